@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "PlumiCore/Foundation/Time.hpp"
+
+#include <unicode/uversion.h>
+
+U_NAMESPACE_BEGIN
+class Calendar;
+U_NAMESPACE_END
+
+namespace plumi {
+
+// A Gregorian calendar in one time zone and locale, over ICU. Everything that
+// asks "which day, which weekday, what hour" goes through one of these, so
+// tests pin the zone, the locale and the first weekday.
+//
+// Wall-clock times that a daylight-saving change skips resolve to the next
+// existing time; times that occur twice resolve to the first occurrence.
+class Calendar {
+public:
+    // Empty ids take the process's defaults (TZ / the system zone, LANG).
+    // `firstWeekday` (1 = Sunday ... 7 = Saturday) overrides the locale's.
+    explicit Calendar(const std::string& timeZoneId = "", const std::string& localeId = "",
+                      std::optional<int> firstWeekday = std::nullopt);
+    // The user's current calendar: system zone and locale.
+    static Calendar current();
+
+    Calendar(const Calendar& other);
+    Calendar& operator=(const Calendar& other);
+    Calendar(Calendar&&) noexcept;
+    Calendar& operator=(Calendar&&) noexcept;
+    ~Calendar();
+
+    std::string timeZoneId() const;
+    std::string localeId() const;
+    int firstWeekday() const;  // 1 = Sunday ... 7 = Saturday
+
+    struct Components {
+        int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+        int weekday = 0;  // 1 = Sunday ... 7 = Saturday
+    };
+    Components components(Time t) const;
+    int weekday(Time t) const { return components(t).weekday; }
+
+    // First moment of the day of `t` (01:00 where midnight is skipped).
+    Time startOfDay(Time t) const;
+    bool isSameDay(Time a, Time b) const;
+    // `t` moved by whole days, keeping the wall-clock time; nothing when ICU fails.
+    std::optional<Time> addingDays(Time t, std::int64_t days) const;
+    std::optional<Time> addingMonths(Time t, std::int64_t months) const;
+    // The day of `t` at the given wall-clock time.
+    std::optional<Time> settingTime(Time t, int hour, int minute, int second) const;
+    // A wall-clock date and time in this calendar.
+    std::optional<Time> date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) const;
+
+    struct Interval {
+        Time start;
+        Time end;  // exclusive
+    };
+    // The week (starting on the first weekday) and the month that contain `t`.
+    std::optional<Interval> weekInterval(Time t) const;
+    std::optional<Interval> monthInterval(Time t) const;
+
+    // The underlying ICU calendar, set to `t`; callers get their own copy.
+    std::unique_ptr<U_ICU_NAMESPACE::Calendar> icuCalendar(Time t) const;
+
+private:
+    std::unique_ptr<U_ICU_NAMESPACE::Calendar> prototype_;
+};
+
+}  // namespace plumi

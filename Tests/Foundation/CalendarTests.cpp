@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "PlumiCore/Foundation/Calendar.hpp"
+
+using namespace plumi;
+
+namespace {
+Time utc(const char* text) { return *parseISO8601(text); }
+}  // namespace
+
+TEST(Calendar, ComponentsFollowTheTimeZone) {
+    const Calendar berlin("Europe/Berlin", "de_DE");
+    const auto c = berlin.components(utc("2026-12-14T23:30:00Z"));
+    EXPECT_EQ(c.year, 2026);
+    EXPECT_EQ(c.month, 12);
+    EXPECT_EQ(c.day, 15);
+    EXPECT_EQ(c.hour, 0);
+    EXPECT_EQ(c.minute, 30);
+    EXPECT_EQ(c.weekday, 3);  // Tuesday
+    EXPECT_EQ(berlin.timeZoneId(), "Europe/Berlin");
+}
+
+TEST(Calendar, FirstWeekdayComesFromLocaleUnlessPinned) {
+    EXPECT_EQ(Calendar("UTC", "en_US").firstWeekday(), 1);
+    EXPECT_EQ(Calendar("UTC", "de_DE").firstWeekday(), 2);
+    EXPECT_EQ(Calendar("UTC", "en_US", 2).firstWeekday(), 2);
+}
+
+TEST(Calendar, SkippedWallTimeMovesForwardAndRepeatedTakesTheFirst) {
+    const Calendar ny("America/New_York", "en_US");
+    // 2026-03-08 02:30 does not exist in New York: the next existing time is 03:00 EDT.
+    EXPECT_EQ(ny.date(2026, 3, 8, 2, 30), utc("2026-03-08T07:00:00Z"));
+    // 2026-11-01 01:30 happens twice: the first is EDT (UTC-4).
+    EXPECT_EQ(ny.date(2026, 11, 1, 1, 30), utc("2026-11-01T05:30:00Z"));
+    EXPECT_FALSE(ny.date(2026, 2, 30));
+    EXPECT_FALSE(ny.date(2026, 1, 1, 24, 0));
+}
+
+TEST(Calendar, DaysAcrossDaylightSavingKeepTheWallClock) {
+    const Calendar ny("America/New_York", "en_US");
+    const Time before = utc("2026-03-07T15:00:00Z");  // 10:00 EST
+    EXPECT_EQ(ny.addingDays(before, 1), utc("2026-03-08T14:00:00Z"));  // 10:00 EDT
+    EXPECT_EQ(ny.startOfDay(utc("2026-03-08T14:00:00Z")), utc("2026-03-08T05:00:00Z"));
+    EXPECT_TRUE(ny.isSameDay(utc("2026-03-08T05:00:00Z"), utc("2026-03-09T03:59:59Z")));
+    EXPECT_FALSE(ny.isSameDay(utc("2026-03-08T05:00:00Z"), utc("2026-03-09T04:00:00Z")));
+}
+
+TEST(Calendar, WeekAndMonthIntervals) {
+    const Time thursday = utc("2026-12-17T12:00:00Z");
+    const auto mondayWeek = Calendar("UTC", "de_DE").weekInterval(thursday);
+    ASSERT_TRUE(mondayWeek);
+    EXPECT_EQ(mondayWeek->start, utc("2026-12-14T00:00:00Z"));
+    EXPECT_EQ(mondayWeek->end, utc("2026-12-21T00:00:00Z"));
+    const auto sundayWeek = Calendar("UTC", "en_US").weekInterval(thursday);
+    EXPECT_EQ(sundayWeek->start, utc("2026-12-13T00:00:00Z"));
+    const auto month = Calendar("UTC", "en_US").monthInterval(thursday);
+    EXPECT_EQ(month->start, utc("2026-12-01T00:00:00Z"));
+    EXPECT_EQ(month->end, utc("2027-01-01T00:00:00Z"));
+}

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts Tamboro. Arguments go to the app.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$here/scripts/setup.sh"
+"$here/scripts/build.sh" "$here/build"
+exec "$here/build/Tamboro" "$@"

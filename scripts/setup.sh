@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what Tamboro needs on Debian 12 (run as root). Idempotent and
+# quiet when everything is already in place.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+packages=(
+  build-essential cmake ninja-build pkg-config git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libicu-dev
+  libcairo2-dev libpango1.0-dev libgtk-3-dev librsvg2-dev
+  libpulse-dev libxss-dev libxi-dev libx11-dev
+  xvfb xauth dbus dbus-x11
+  ffmpeg woff2 python3 python3-fonttools
+)
+# Node.js may come from elsewhere with its own npm; only ask Debian when absent.
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+if [ -x "$here/scripts/install-resources.sh" ]; then
+  "$here/scripts/install-resources.sh"
+fi
