@@ -53,7 +53,8 @@ TEST(JsonCoding, WholeNumbersHaveNoFraction) {
     EXPECT_EQ(json::dump(json::number(-0.0)), "0");
     EXPECT_EQ(json::dump(json::number(2.5)), "2.5");
     EXPECT_EQ(json::dump(json::number(1e300)), "1e+300");
-    EXPECT_EQ(json::dump(json::number(std::nan(""))), "null");
+    EXPECT_THROW(json::number(std::nan("")), json::EncodeError);
+    EXPECT_THROW(json::number(-std::numeric_limits<double>::infinity()), json::EncodeError);
 }
 
 TEST(JsonCoding, ObjectsAreCompactWithSortedKeys) {

@@ -15,7 +15,7 @@ std::optional<Json> parse(const std::string& text) {
 }
 
 Json number(double value) {
-    if (!std::isfinite(value)) return nullptr;
+    if (!std::isfinite(value)) throw EncodeError("not a finite number");
     if (value == std::floor(value) && std::fabs(value) < 9007199254740992.0) {
         if (value == 0) return 0;  // also -0.0
         return static_cast<std::int64_t>(value);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -24,13 +25,19 @@ struct DecodeError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Thrown by writers for a value JSON cannot hold (NaN, infinity); the
+// storage then drops that write, keeping the old file.
+struct EncodeError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // Compact text with sorted keys. Never throws: invalid UTF-8 is replaced.
 std::string dump(const Json& value);
 // Parses text; nothing when it is not JSON.
 std::optional<Json> parse(const std::string& text);
 
 // Writers.
-Json number(double value);  // 5.0 -> 5, 2.5 -> 2.5; NaN and infinities -> null (JSON has no such numbers)
+Json number(double value);  // 5.0 -> 5, 2.5 -> 2.5; NaN and infinities throw EncodeError
 Json date(Time t);
 Json uuid(const Uuid& id);
 
