@@ -1,0 +1,176 @@
+#include "PlumiCore/Storage/DataFileIO.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <system_error>
+
+namespace plumi::fileio {
+
+namespace {
+
+// Owns one file descriptor.
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd = -1) : fd_(fd) {}
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    ~UniqueFd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes now and reports whether the close succeeded: on some file
+    // systems a failed write only shows here.
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& path) {
+    auto folder = path.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// Makes a rename in `folder` durable; a failure only costs durability.
+void syncFolder(const std::filesystem::path& folder) {
+    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid()) ::fsync(fd.get());
+}
+
+// A temporary file beside `path` holding `bytes`, flushed to disk. Removed
+// again when it goes away unless `keep()` was called.
+class TempFile {
+public:
+    TempFile(const std::filesystem::path& path, const std::string& bytes) {
+        std::string name = (folderOf(path) / ("." + path.filename().string() + ".XXXXXX")).string();
+        UniqueFd fd(::mkostemp(name.data(), O_CLOEXEC));
+        if (!fd.valid()) return;
+        path_ = name;
+        ok_ = writeAll(fd.get(), bytes.data(), bytes.size()) && ::fsync(fd.get()) == 0 && fd.close();
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    ~TempFile() {
+        if (!path_.empty()) ::unlink(path_.c_str());
+    }
+    bool ok() const { return ok_; }
+    const std::string& path() const { return path_; }
+    void keep() { path_.clear(); }
+
+private:
+    std::string path_;
+    bool ok_ = false;
+};
+
+}  // namespace
+
+ReadResult readWholeFile(const std::filesystem::path& path) {
+    // Non-blocking so that a FIFO put in the file's place cannot hang the read.
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!fd.valid()) {
+        return {(errno == ENOENT || errno == ENOTDIR) ? ReadStatus::missing : ReadStatus::failed, {}};
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return {ReadStatus::failed, {}};
+
+    ReadResult result{ReadStatus::ok, {}};
+    if (info.st_size > 0) result.bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return {ReadStatus::failed, {}};
+        }
+        if (n == 0) break;
+        result.bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return result;
+}
+
+bool writeAtomically(const std::filesystem::path& path, const std::string& bytes) {
+    TempFile temp(path, bytes);
+    if (!temp.ok()) return false;
+    if (::rename(temp.path().c_str(), path.c_str()) != 0) return false;
+    temp.keep();
+    syncFolder(folderOf(path));
+    return true;
+}
+
+CreateResult createAtomically(const std::filesystem::path& path, const std::string& bytes) {
+    TempFile temp(path, bytes);
+    if (!temp.ok()) return CreateResult::failed;
+    if (::renameat2(AT_FDCWD, temp.path().c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+        temp.keep();
+        syncFolder(folderOf(path));
+        return CreateResult::created;
+    }
+    if (errno == EEXIST) return CreateResult::exists;
+    if (errno != EINVAL && errno != ENOSYS) return CreateResult::failed;
+
+    // The file system cannot rename without replacing; a hard link refuses
+    // to replace too.
+    if (::link(temp.path().c_str(), path.c_str()) == 0) {
+        syncFolder(folderOf(path));
+        return CreateResult::created;
+    }
+    if (errno == EEXIST) return CreateResult::exists;
+
+    // Neither works here: create the file exclusively and write it in place.
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
+    if (!fd.valid()) return errno == EEXIST ? CreateResult::exists : CreateResult::failed;
+    const bool ok = writeAll(fd.get(), bytes.data(), bytes.size()) && ::fsync(fd.get()) == 0 && fd.close();
+    return ok ? CreateResult::created : CreateResult::failed;
+}
+
+AppendResult appendLine(const std::filesystem::path& path, const std::string& line) {
+    UniqueFd fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!fd.valid()) return errno == ENOENT ? AppendResult::missing : AppendResult::failed;
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return AppendResult::failed;
+
+    std::string bytes;
+    if (info.st_size > 0) {
+        char last = '\n';
+        ssize_t n;
+        do {
+            n = ::pread(fd.get(), &last, 1, info.st_size - 1);
+        } while (n < 0 && errno == EINTR);
+        if (n != 1) return AppendResult::failed;
+        if (last != '\n') bytes.push_back('\n');
+    }
+    bytes += line;
+    if (!writeAll(fd.get(), bytes.data(), bytes.size())) return AppendResult::failed;
+    const bool synced = ::fsync(fd.get()) == 0;
+    return fd.close() && synced ? AppendResult::appended : AppendResult::failed;
+}
+
+void createFolder(const std::filesystem::path& folder) {
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+}
+
+}  // namespace plumi::fileio

@@ -1,0 +1,61 @@
+#include "PlumiCore/Storage/DataFolderLock.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <system_error>
+#include <utility>
+
+namespace plumi {
+
+namespace {
+
+std::string describe(const char* what, const std::filesystem::path& path, int error) {
+    return std::string(what) + " " + path.string() + ": " + std::strerror(error);
+}
+
+}  // namespace
+
+DataFolderLock::Attempt DataFolderLock::acquire(const std::filesystem::path& folder) {
+    std::error_code ignored;  // it may exist already; a real failure shows at the open
+    std::filesystem::create_directories(folder, ignored);
+
+    const auto path = folder / ".lock";
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return {Status::failed, std::nullopt, describe("cannot open", path, errno)};
+
+    int result;
+    do {
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) return {Status::heldByAnotherCopy, std::nullopt, {}};
+        return {Status::failed, std::nullopt, describe("cannot lock", path, error)};
+    }
+    return {Status::acquired, DataFolderLock(fd), {}};
+}
+
+DataFolderLock::DataFolderLock(DataFolderLock&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+DataFolderLock& DataFolderLock::operator=(DataFolderLock&& other) noexcept {
+    if (this != &other) {
+        if (descriptor_ >= 0) ::close(descriptor_);
+        descriptor_ = std::exchange(other.descriptor_, -1);
+    }
+    return *this;
+}
+
+DataFolderLock::~DataFolderLock() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+}  // namespace plumi
