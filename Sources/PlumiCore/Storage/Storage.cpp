@@ -93,6 +93,37 @@ void Storage::writeGuarded(GuardedFile& file, const std::string& bytes, const De
     if (fileio::writeAtomically(fileURL(file.name), bytes)) file.knowledge = Knowledge::sound;
 }
 
+// MARK: Settings
+
+namespace {
+
+// Bytes the settings decoder cannot use at all: not JSON, or not an object.
+// (A readable object always yields settings, key by key.)
+bool settingsDecode(const std::string& bytes) {
+    const auto parsed = json::parse(bytes);
+    return parsed && parsed->is_object();
+}
+
+}  // namespace
+
+PlumiSettings Storage::loadSettings() {
+    const auto read = fileio::readWholeFile(fileURL(settingsFileName));
+    const bool decodes = read.status == fileio::ReadStatus::ok && settingsDecode(read.bytes);
+    noteLoad(settingsFile_, read, decodes);
+    if (read.status != fileio::ReadStatus::ok) return PlumiSettings::defaults();
+    return PlumiSettings::decode(read.bytes);
+}
+
+void Storage::save(const PlumiSettings& settings) {
+    std::string bytes;
+    try {
+        bytes = settings.encode();
+    } catch (const std::exception&) {
+        return;
+    }
+    writeGuarded(settingsFile_, bytes, settingsDecode);
+}
+
 // MARK: History
 
 void Storage::append(const BreakRecord& record) {

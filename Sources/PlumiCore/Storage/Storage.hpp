@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PlumiCore/History/BreakRecord.hpp"
+#include "PlumiCore/Settings/PlumiSettings.hpp"
 #include "PlumiCore/Storage/DataFileIO.hpp"
 
 namespace plumi {
@@ -46,6 +47,11 @@ public:
     // Whether settings.json exists.
     bool hasSavedSettings() const;
 
+    // The defaults when the file is missing or cannot be read; otherwise
+    // the tolerant settings decoder's best reading.
+    PlumiSettings loadSettings();
+    void save(const PlumiSettings& settings);
+
     // Adds one line to the history. An existing history file is never
     // replaced: when it cannot be opened the record is dropped.
     void append(const BreakRecord& record);
@@ -72,6 +78,7 @@ private:
     bool keepUnreadable(const GuardedFile& file, const fileio::ReadResult& read) const;
 
     std::filesystem::path directory_;
+    GuardedFile settingsFile_{settingsFileName};
 };
 
 }  // namespace plumi
