@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "Tamboro/LaunchDecision.hpp"
+
+using namespace plumi;
+
+namespace {
+
+LaunchDecision decide(std::vector<std::string> rest) {
+    rest.insert(rest.begin(), "/usr/bin/Tamboro");
+    return decideLaunch(rest);
+}
+
+const ModeRun& mode(const LaunchDecision& d) {
+    static const ModeRun empty;
+    auto* run = std::get_if<ModeRun>(&d);
+    EXPECT_NE(run, nullptr);
+    return run ? *run : empty;
+}
+
+}  // namespace
+
+TEST(LaunchDecision, NormalStartsAndRefusals) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;  // 0: a normal start
+        const char* message;
+    };
+    const Case cases[] = {
+        {{}, 0, ""},
+        {{"--open-settings", "--demo-break"}, 0, ""},
+        {{"--e2e-review", "out/e2e"}, 0, ""},
+        {{"-x", "plain"}, 0, ""},
+        {{"--demo"}, 64, "Unknown option --demo, so Tamboro isn't starting."},
+        {{"--open-settings", "--nope", "--worse"}, 64, "Unknown option --nope, so Tamboro isn't starting."},
+        {{"--appearance", "dark"}, 64, "Unknown option --appearance, so Tamboro isn't starting."},
+        {{"--appearance", "sepia"}, 2, "--appearance takes light, dark or system"},
+        {{"--appearance", "--landing-shots"}, 2, "--appearance takes light, dark or system"},
+        {{"--make-video", "timeline.json"}, 64, "Unknown option --make-video, so Tamboro isn't starting."},
+        {{"--check", "x.png"}, 64, "Unknown option --check, so Tamboro isn't starting."},
+    };
+    for (const auto& c : cases) {
+        const auto d = decide(c.args);
+        if (c.status == 0) {
+            EXPECT_TRUE(std::holds_alternative<NormalStart>(d)) << c.args.size();
+        } else {
+            auto* r = std::get_if<Refusal>(&d);
+            ASSERT_NE(r, nullptr) << c.message;
+            EXPECT_EQ(r->status, c.status);
+            EXPECT_EQ(r->message, c.message);
+        }
+    }
+}
+
+TEST(LaunchDecision, SwitchOrderAndValues) {
+    EXPECT_EQ(mode(decide({"--ux-review", "--sprite-sheet"})).mode, DeveloperMode::spriteSheet);
+    EXPECT_EQ(mode(decide({"--ux-review", "--sprite-sheet"})).folder, "build/sprites");  // unguarded: takes nothing after it
+
+    // A guarded folder refuses a flag; an unguarded one takes it.
+    EXPECT_EQ(mode(decide({"--ux-review", "--appearance", "dark"})).folder, "build/ux");
+    EXPECT_EQ(mode(decide({"--ux-review", "--appearance", "dark"})).reviewAppearance, Appearance::dark);
+    EXPECT_EQ(mode(decide({"--landing-shots", "--appearance", "light"})).folder, "--appearance");
+    EXPECT_EQ(mode(decide({"--ux-review", "--appearance", "DARK"})).reviewAppearance, Appearance::dark);
+    EXPECT_EQ(mode(decide({"--ux-review", "--appearance"})).reviewAppearance, Appearance::light);
+
+    const auto motion = mode(decide({"--motion-clips", "--appearance", "dark"}));
+    EXPECT_EQ(motion.folder, "build/motion");
+    EXPECT_EQ(motion.second, "dark");
+
+    const auto web = mode(decide({"--web-assets", "out", "2026-02-01", "12x"}));
+    EXPECT_EQ(web.folder, "out");
+    EXPECT_EQ(web.second, "2026-02-01");
+    EXPECT_EQ(web.days, 120);
+    EXPECT_EQ(mode(decide({"--web-assets", "out", "e", "30"})).days, 30);
+    EXPECT_EQ(mode(decide({"--web-assets"})).second, webAssetsDefaultEpoch);
+
+    EXPECT_EQ(mode(decide({"--watch-mic", "0"})).seconds, 0);
+    EXPECT_EQ(mode(decide({"--watch-mic", "soon"})).seconds, 120);
+    EXPECT_EQ(mode(decide({"--watch-capture", "2.5"})).seconds, 2.5);
+
+    // The video modes are passed over without both files; a later switch can still run.
+    EXPECT_EQ(mode(decide({"--make-video", "t.json", "--diagnose"})).mode, DeveloperMode::makeVideo);
+    EXPECT_EQ(mode(decide({"--make-video", "t.json", "--diagnose"})).second, "--diagnose");
+    EXPECT_EQ(mode(decide({"--make-social", "--diagnose"})).mode, DeveloperMode::diagnose);
+
+    const auto icon = mode(decide({"--app-icon", "--check", "a.png", "--sync", "b.png"}));
+    EXPECT_EQ(icon.folder, "build/app-icon");
+    EXPECT_EQ(icon.checkFile, "a.png");
+    EXPECT_EQ(icon.syncFile, "b.png");
+    EXPECT_FALSE(mode(decide({"--app-icon", "--check"})).checkFile);
+
+    EXPECT_FALSE(mode(decide({"--live-motion-probe"})).folder);
+    EXPECT_EQ(mode(decide({"--export-sounds"})).folder, "build/sounds");
+}
+
+TEST(LaunchDecision, AppearanceIsReadBeforeTheLaterSwitches) {
+    // The first four switches run even with a bad appearance; the rest do not.
+    EXPECT_EQ(mode(decide({"--render-previews", "--appearance", "sepia"})).mode, DeveloperMode::renderPreviews);
+    const LaunchDecision refused = decide({"--diagnose", "--appearance", "sepia"});
+    auto* refusal = std::get_if<Refusal>(&refused);
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_EQ(refusal->status, 2);
+}
