@@ -119,3 +119,67 @@ TEST(StorageSettings, NoSaveWhenTheUnreadableFileCannotBeKept) {
     storage.save(quietSettings());
     EXPECT_EQ(readFile(temp / "settings.json"), "garbage");
 }
+
+namespace {
+
+EngineSnapshot sampleSnapshot() {
+    EngineSnapshot s;
+    s.savedAt = *parseISO8601("2026-01-05T10:00:00Z");
+    s.workElapsed = 600.5;
+    s.snoozesThisBreak = 1;
+    s.snoozesToday = 2;
+    s.snoozeDay = *parseISO8601("2026-01-05T00:00:00Z");
+    s.advanceSkipsToday = 0;
+    s.nudgeTurn = 3;
+    s.moveCarry = 1200;
+    s.moveRetried = false;
+    ActiveBreak running;
+    running.id = *Uuid::parse("AAAAAAAA-0000-4000-8000-000000000001");
+    running.kind = BreakKind::long_;
+    running.startedAt = *parseISO8601("2026-01-05T09:58:00Z");
+    running.duration = 300;
+    s.activeBreak = running;
+    return s;
+}
+
+}  // namespace
+
+TEST(StorageSnapshot, SavesAndLoads) {
+    TempFolder temp;
+    Storage storage(temp.path());
+    EXPECT_FALSE(storage.loadSnapshot().has_value());
+    storage.save(sampleSnapshot());
+    EXPECT_EQ(Storage(temp.path()).loadSnapshot(), sampleSnapshot());
+    const std::string text = readFile(temp / "engine.json");
+    EXPECT_EQ(json::dump(*json::parse(text)), text);
+
+    EngineSnapshot broken = sampleSnapshot();
+    broken.workElapsed = INFINITY;
+    storage.save(broken);
+    EXPECT_EQ(readFile(temp / "engine.json"), text);
+}
+
+TEST(StorageSnapshot, UnreadableFilesGiveNoSnapshot) {
+    const std::string good = json::dump(sampleSnapshot().toJson());
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string s = good;
+        s.replace(s.find(from), from.size(), to);
+        return s;
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"a date with fractions", replaced("\"savedAt\":\"2026-01-05T10:00:00Z\"", "\"savedAt\":\"2026-01-05T10:00:00.250Z\"")},
+        {"no stopped", replaced("\"stopped\":false,", "")},
+        {"stopped is text", replaced("\"stopped\":false", "\"stopped\":\"no\"")},
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"not an object", "[]"},
+        {"empty", ""},
+    };
+    for (const auto& [name, bytes] : cases) {
+        TempFolder temp;
+        writeFile(temp / "engine.json", bytes);
+        EXPECT_FALSE(Storage(temp.path()).loadSnapshot().has_value()) << name;
+    }
+    TempFolder temp;
+    writeFile(temp / "engine.json", good);
+    EXPECT_TRUE(Storage(temp.path()).loadSnapshot().has_value());
+}

@@ -124,6 +124,26 @@ void Storage::save(const PlumiSettings& settings) {
     writeGuarded(settingsFile_, bytes, settingsDecode);
 }
 
+// MARK: Engine snapshot
+
+std::optional<EngineSnapshot> Storage::loadSnapshot() const {
+    const auto read = fileio::readWholeFile(fileURL(engineFileName));
+    if (read.status != fileio::ReadStatus::ok) return std::nullopt;
+    const auto parsed = json::parse(read.bytes);
+    if (!parsed) return std::nullopt;
+    return EngineSnapshot::fromJson(*parsed);
+}
+
+void Storage::save(const EngineSnapshot& snapshot) {
+    std::string bytes;
+    try {
+        bytes = json::dump(snapshot.toJson());
+    } catch (const std::exception&) {
+        return;
+    }
+    fileio::writeAtomically(fileURL(engineFileName), bytes);
+}
+
 // MARK: History
 
 void Storage::append(const BreakRecord& record) {

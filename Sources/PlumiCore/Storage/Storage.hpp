@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PlumiCore/Engine/EngineSnapshot.hpp"
 #include "PlumiCore/History/BreakRecord.hpp"
 #include "PlumiCore/Settings/PlumiSettings.hpp"
 #include "PlumiCore/Storage/DataFileIO.hpp"
@@ -51,6 +52,11 @@ public:
     // the tolerant settings decoder's best reading.
     PlumiSettings loadSettings();
     void save(const PlumiSettings& settings);
+
+    // Nothing when the file is missing or cannot be read or decoded: the
+    // engine then starts afresh.
+    std::optional<EngineSnapshot> loadSnapshot() const;
+    void save(const EngineSnapshot& snapshot);
 
     // Adds one line to the history. An existing history file is never
     // replaced: when it cannot be opened the record is dropped.
