@@ -8,6 +8,7 @@
 
 #include "PlumiCore/Engine/EngineSnapshot.hpp"
 #include "PlumiCore/History/BreakRecord.hpp"
+#include "PlumiCore/Mascot/PlumiLife.hpp"
 #include "PlumiCore/Settings/PlumiSettings.hpp"
 #include "PlumiCore/Storage/DataFileIO.hpp"
 
@@ -53,6 +54,11 @@ public:
     PlumiSettings loadSettings();
     void save(const PlumiSettings& settings);
 
+    // A fresh life named "Plumi" when the file is missing or cannot be read
+    // or decoded.
+    PlumiLife loadLife();
+    void save(const PlumiLife& life);
+
     // Nothing when the file is missing or cannot be read or decoded: the
     // engine then starts afresh.
     std::optional<EngineSnapshot> loadSnapshot() const;
@@ -85,6 +91,7 @@ private:
 
     std::filesystem::path directory_;
     GuardedFile settingsFile_{settingsFileName};
+    GuardedFile lifeFile_{lifeFileName};
 };
 
 }  // namespace plumi
