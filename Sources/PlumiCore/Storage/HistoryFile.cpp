@@ -1,0 +1,230 @@
+#include "PlumiCore/Storage/HistoryFile.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <exception>
+#include <unordered_map>
+
+namespace plumi::HistoryFile {
+
+namespace {
+
+struct UuidHash {
+    std::size_t operator()(const Uuid& id) const {
+        std::uint64_t a, b;
+        std::memcpy(&a, id.bytes.data(), 8);
+        std::memcpy(&b, id.bytes.data() + 8, 8);
+        return static_cast<std::size_t>(a ^ (b * 0x9E3779B97F4A7C15ull));
+    }
+};
+
+// Reads the plain form of a history line: a flat object of the known keys,
+// each once, with strings free of escapes, unsigned numbers without exponent
+// and no leading zeros. Any other input makes it give up.
+class PlainLineReader {
+public:
+    explicit PlainLineReader(std::string_view line) : text_(line) {}
+
+    std::optional<BreakRecord> read() {
+        skipSpace();
+        if (!take('{')) return std::nullopt;
+        skipSpace();
+        if (take('}')) return std::nullopt;  // no required keys
+        for (;;) {
+            std::string_view key;
+            if (!readString(key)) return std::nullopt;
+            skipSpace();
+            if (!take(':')) return std::nullopt;
+            skipSpace();
+            if (!readMember(key)) return std::nullopt;
+            skipSpace();
+            if (take(',')) {
+                skipSpace();
+                continue;
+            }
+            if (!take('}')) return std::nullopt;
+            break;
+        }
+        skipSpace();
+        if (pos_ != text_.size()) return std::nullopt;
+        constexpr unsigned required = (1u << 7) - 1;  // every key but honestlyRested
+        if ((seen_ & required) != required) return std::nullopt;
+        return record_;
+    }
+
+private:
+    enum Key : unsigned { id, kind, outcome, start, end, scheduledDuration, snoozes, honestlyRested };
+
+    bool readMember(std::string_view key) {
+        static constexpr std::string_view names[] = {"id",  "kind", "outcome", "start",
+                                                      "end", "scheduledDuration", "snoozes", "honestlyRested"};
+        unsigned which = 0;
+        while (which < 8 && names[which] != key) ++which;
+        if (which == 8) return false;  // an extra key: left to the full reader
+        if (seen_ & (1u << which)) return false;
+        seen_ |= 1u << which;
+
+        std::string_view value;
+        switch (which) {
+            case id: {
+                if (!readString(value)) return false;
+                auto parsed = Uuid::parse(std::string(value));
+                if (!parsed) return false;
+                record_.id = *parsed;
+                return true;
+            }
+            case kind: {
+                if (!readString(value)) return false;
+                auto parsed = breakKindFrom(std::string(value));
+                if (!parsed) return false;
+                record_.kind = *parsed;
+                return true;
+            }
+            case outcome: {
+                if (!readString(value)) return false;
+                auto parsed = breakOutcomeFrom(std::string(value));
+                if (!parsed) return false;
+                record_.outcome = *parsed;
+                return true;
+            }
+            case start:
+            case end: {
+                if (!readString(value)) return false;
+                auto parsed = parseISO8601(std::string(value));
+                if (!parsed) return false;
+                (which == start ? record_.start : record_.end) = *parsed;
+                return true;
+            }
+            case scheduledDuration: {
+                if (!readNumber(value, true)) return false;
+                double d = 0;
+                auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), d);
+                if (ec != std::errc() || ptr != value.data() + value.size()) return false;
+                record_.scheduledDuration = d;
+                return true;
+            }
+            case snoozes: {
+                if (!readNumber(value, false)) return false;
+                std::int64_t n = 0;
+                auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+                if (ec != std::errc() || ptr != value.data() + value.size()) return false;
+                record_.snoozes = n;
+                return true;
+            }
+            case honestlyRested:
+                if (takeWord("true")) record_.honestlyRested = true;
+                else if (takeWord("false")) record_.honestlyRested = false;
+                else if (takeWord("null")) record_.honestlyRested = std::nullopt;
+                else return false;
+                return true;
+        }
+        return false;
+    }
+
+    void skipSpace() {
+        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\r')) ++pos_;
+    }
+
+    bool take(char c) {
+        if (pos_ < text_.size() && text_[pos_] == c) {
+            ++pos_;
+            return true;
+        }
+        return false;
+    }
+
+    bool takeWord(std::string_view word) {
+        if (text_.substr(pos_, word.size()) != word) return false;
+        pos_ += word.size();
+        return true;
+    }
+
+    // Printable ASCII only, no escapes.
+    bool readString(std::string_view& out) {
+        if (!take('"')) return false;
+        const std::size_t first = pos_;
+        while (pos_ < text_.size()) {
+            const char c = text_[pos_];
+            if (c == '"') {
+                out = text_.substr(first, pos_ - first);
+                ++pos_;
+                return true;
+            }
+            if (c == '\\' || c < 0x20 || c > 0x7E) return false;
+            ++pos_;
+        }
+        return false;
+    }
+
+    // 0 or [1-9][0-9]*, with a fraction when allowed; short enough to be exact.
+    bool readNumber(std::string_view& out, bool fraction) {
+        const std::size_t first = pos_;
+        auto digits = [&] {
+            const std::size_t from = pos_;
+            while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') ++pos_;
+            return pos_ - from;
+        };
+        const std::size_t whole = digits();
+        if (whole == 0 || whole > 15 || (whole > 1 && text_[first] == '0')) return false;
+        if (fraction && take('.')) {
+            if (digits() == 0) return false;
+        }
+        if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E' || text_[pos_] == '.')) return false;
+        out = text_.substr(first, pos_ - first);
+        return true;
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    unsigned seen_ = 0;
+    BreakRecord record_;
+};
+
+}  // namespace
+
+std::optional<BreakRecord> decodePlainLine(std::string_view line) { return PlainLineReader(line).read(); }
+
+std::optional<BreakRecord> decodeLine(std::string_view line) {
+    if (auto record = decodePlainLine(line)) return record;
+    const json::Json object = json::Json::parse(line.begin(), line.end(), nullptr, false);
+    if (object.is_discarded()) return std::nullopt;
+    return BreakRecord::fromJson(object);
+}
+
+std::optional<std::string> encodeLine(const BreakRecord& record) {
+    try {
+        std::string line = json::dump(record.toJson());
+        line.push_back('\n');
+        return line;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::vector<BreakRecord> decode(std::string_view bytes) {
+    std::vector<BreakRecord> records;
+    std::unordered_map<Uuid, std::size_t, UuidHash> placeOf;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        std::size_t end = bytes.find('\n', pos);
+        if (end == std::string_view::npos) end = bytes.size();
+        const std::string_view line = bytes.substr(pos, end - pos);
+        pos = end + 1;
+        if (line.empty()) continue;
+
+        auto record = decodeLine(line);
+        if (!record) continue;
+        const auto [it, isNew] = placeOf.try_emplace(record->id, records.size());
+        if (isNew) {
+            records.push_back(std::move(*record));
+        } else {
+            records[it->second] = std::move(*record);
+        }
+    }
+    std::stable_sort(records.begin(), records.end(),
+                     [](const BreakRecord& a, const BreakRecord& b) { return a.start < b.start; });
+    return records;
+}
+
+}  // namespace plumi::HistoryFile

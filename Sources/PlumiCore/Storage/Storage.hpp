@@ -1,0 +1,97 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PlumiCore/Engine/EngineSnapshot.hpp"
+#include "PlumiCore/History/BreakRecord.hpp"
+#include "PlumiCore/Mascot/PlumiLife.hpp"
+#include "PlumiCore/Settings/PlumiSettings.hpp"
+#include "PlumiCore/Storage/DataFileIO.hpp"
+
+namespace plumi {
+
+// The data folder and its files: settings.json, engine.json, plumi.json and
+// the JSON Lines history. Every failure is quiet: a read that fails gives the
+// default, a write that fails is dropped and leaves the old file. Whole files
+// are written atomically; the history is only ever appended to.
+//
+// A settings or mascot file that cannot be read is kept beside the original
+// as "<name>.unreadable" before the first save replaces it, so a hand edit
+// or a disk fault never silently destroys what the user had.
+class Storage {
+public:
+    static constexpr const char* settingsFileName = "settings.json";
+    static constexpr const char* engineFileName = "engine.json";
+    static constexpr const char* lifeFileName = "plumi.json";
+    static constexpr const char* historyFileName = "history.jsonl";
+    static constexpr const char* unreadableSuffix = ".unreadable";
+
+    // Creates the folder when it is missing (errors ignored).
+    explicit Storage(std::filesystem::path directory);
+
+    // PLUMI_DATA_DIR when set and not empty, else $XDG_DATA_HOME/Tamboro,
+    // else ~/.local/share/Tamboro. Absolute, without dot segments.
+    static std::filesystem::path defaultDirectory();
+
+    // The same rule over a given environment, for tests. A relative
+    // PLUMI_DATA_DIR is taken from `currentFolder`.
+    using Environment = std::function<std::optional<std::string>(const std::string& name)>;
+    static std::filesystem::path defaultDirectory(const Environment& environment,
+                                                  const std::filesystem::path& currentFolder);
+
+    const std::filesystem::path& directory() const { return directory_; }
+    std::filesystem::path fileURL(const char* name) const { return directory_ / name; }
+
+    // Whether settings.json exists.
+    bool hasSavedSettings() const;
+
+    // The defaults when the file is missing or cannot be read; otherwise
+    // the tolerant settings decoder's best reading.
+    PlumiSettings loadSettings();
+    void save(const PlumiSettings& settings);
+
+    // A fresh life named "Plumi" when the file is missing or cannot be read
+    // or decoded.
+    PlumiLife loadLife();
+    void save(const PlumiLife& life);
+
+    // Nothing when the file is missing or cannot be read or decoded: the
+    // engine then starts afresh.
+    std::optional<EngineSnapshot> loadSnapshot() const;
+    void save(const EngineSnapshot& snapshot);
+
+    // Adds one line to the history. An existing history file is never
+    // replaced: when it cannot be opened the record is dropped.
+    void append(const BreakRecord& record);
+    // The history ordered by start; unreadable lines are skipped.
+    std::vector<BreakRecord> loadHistory() const;
+
+private:
+    // What this storage knows about a file before it overwrites it.
+    enum class Knowledge { unchecked, sound, unreadable };
+
+    struct GuardedFile {
+        const char* name;
+        Knowledge knowledge = Knowledge::unchecked;
+    };
+
+    using Decodes = std::function<bool(const std::string& bytes)>;
+
+    // Records what a load found, so that the first save knows whether the
+    // file must be kept first.
+    static void noteLoad(GuardedFile& file, const fileio::ReadResult& read, bool decodes);
+    // Writes `bytes` over the file atomically, keeping an unreadable old file
+    // beside it first. When that copy cannot be made nothing is written.
+    void writeGuarded(GuardedFile& file, const std::string& bytes, const Decodes& decodes);
+    bool keepUnreadable(const GuardedFile& file, const fileio::ReadResult& read) const;
+
+    std::filesystem::path directory_;
+    GuardedFile settingsFile_{settingsFileName};
+    GuardedFile lifeFile_{lifeFileName};
+};
+
+}  // namespace plumi

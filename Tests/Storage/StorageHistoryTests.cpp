@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "FileHelpers.hpp"
+#include "PlumiCore/Storage/Storage.hpp"
+#include "RecordFixtures.hpp"
+#include "TempFolder.hpp"
+
+using namespace plumi;
+
+namespace {
+
+std::string line(const char* id, const char* start, const char* kind = "short", const char* outcome = "completed",
+                 const char* extra = "") {
+    return std::string("{\"end\":\"") + start + "\"," + extra + "\"id\":\"" + id + "\",\"kind\":\"" + kind +
+           "\",\"outcome\":\"" + outcome + "\",\"scheduledDuration\":20,\"snoozes\":0,\"start\":\"" + start + "\"}";
+}
+
+struct Loaded {
+    std::string id;
+    BreakOutcome outcome;
+    friend bool operator==(const Loaded&, const Loaded&) = default;
+};
+
+std::vector<Loaded> summary(const std::vector<BreakRecord>& records) {
+    std::vector<Loaded> out;
+    for (const auto& r : records) out.push_back({r.id.text(), r.outcome});
+    return out;
+}
+
+std::ostream& operator<<(std::ostream& os, const Loaded& l) {
+    return os << l.id.substr(0, 1) << "/" << rawValue(l.outcome);
+}
+
+}  // namespace
+
+TEST(StorageHistory, LoadsOneRecordPerIdInStartOrder) {
+    using O = BreakOutcome;
+    const std::string a = line(idA, "2026-01-05T10:00:00Z");
+    const std::string b = line(idB, "2026-01-05T09:00:00Z");
+    // Same id as A, later content, and a start equal to B's: it takes A's
+    // place, which the stable sort keeps ahead of B.
+    const std::string aLater = line(idA, "2026-01-05T09:00:00Z", "short", "skipped");
+    const std::string c = line(idC, "2026-01-05T09:00:00Z");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<Loaded> expected;
+    };
+    const std::vector<Case> cases = {
+        {"empty file", "", {}},
+        {"blank lines only", "\n\n\n", {}},
+        {"A, B, broken, A' without final line feed", a + "\n" + b + "\n{\"id\": broken\n" + aLater,
+         {{idA, O::skipped}, {idB, O::completed}}},
+        {"sorted by start", a + "\n" + b + "\n", {{idB, O::completed}, {idA, O::completed}}},
+        {"equal starts keep file order", b + "\n" + c + "\n", {{idB, O::completed}, {idC, O::completed}}},
+        {"equal starts keep file order, reversed", c + "\n" + b + "\n", {{idC, O::completed}, {idB, O::completed}}},
+        {"blank lines between records", "\n" + a + "\n\n\n" + b, {{idB, O::completed}, {idA, O::completed}}},
+        {"carriage returns are whitespace", a + "\r\n" + b + "\r\n", {{idB, O::completed}, {idA, O::completed}}},
+        {"an extra key loads", line(idA, "2026-01-05T10:00:00Z", "short", "completed", "\"mood\":\"sunny\","),
+         {{idA, O::completed}}},
+        {"lower-case id loads", line("aaaaaaaa-0000-4000-8000-000000000001", "2026-01-05T10:00:00Z"),
+         {{idA, O::completed}}},
+        {"unknown kind skipped", line(idA, "2026-01-05T10:00:00Z", "medium") + "\n" + b, {{idB, O::completed}}},
+        {"capitalised kind skipped", line(idA, "2026-01-05T10:00:00Z", "Short") + "\n" + b, {{idB, O::completed}}},
+        {"unknown outcome skipped", line(idA, "2026-01-05T10:00:00Z", "short", "abandoned") + "\n" + b,
+         {{idB, O::completed}}},
+        {"date with fractions skipped", line(idA, "2026-01-05T10:00:00.5Z") + "\n" + b, {{idB, O::completed}}},
+        {"endedEarly read", line(idA, "2026-01-05T10:00:00Z", "long", "endedEarly"), {{idA, O::endedEarly}}},
+        {"a later broken line does not undo a good one", a + "\n" + "{\"id\":\"" + idA + "\"}\n",
+         {{idA, O::completed}}},
+        {"not an object", "[1,2]\n42\n\"text\"\nnull\n" + a, {{idA, O::completed}}},
+    };
+    for (const auto& c : cases) {
+        TempFolder temp;
+        writeFile(temp / "history.jsonl", c.bytes);
+        EXPECT_EQ(summary(Storage(temp.path()).loadHistory()), c.expected) << c.name;
+    }
+}
+
+TEST(StorageHistory, AppendCreatesThenExtendsTheFile) {
+    TempFolder temp;
+    Storage storage(temp.path());
+    EXPECT_TRUE(storage.loadHistory().empty());
+
+    auto first = record(idA, "2026-01-05T10:00:00Z", 20);
+    first.honestlyRested = false;
+    storage.append(first);
+    EXPECT_EQ(readFile(temp / "history.jsonl"),
+              "{\"end\":\"2026-01-05T10:00:20Z\",\"honestlyRested\":false,\"id\":\"" + std::string(idA) +
+                  "\",\"kind\":\"short\",\"outcome\":\"completed\",\"scheduledDuration\":20,\"snoozes\":0,"
+                  "\"start\":\"2026-01-05T10:00:00Z\"}\n");
+
+    const auto second = record(idB, "2026-01-05T09:00:00Z", 300, BreakKind::long_, BreakOutcome::skipped);
+    storage.append(second);
+    EXPECT_EQ(storage.loadHistory(), (std::vector<BreakRecord>{second, first}));
+}
+
+TEST(StorageHistory, AppendAfterATornLineKeepsTheNewRecord) {
+    TempFolder temp;
+    const std::string good = line(idA, "2026-01-05T10:00:00Z");
+    const std::string torn = "{\"end\":\"2026-01-05T11:00:";
+    writeFile(temp / "history.jsonl", good + "\n" + torn);
+    Storage storage(temp.path());
+    const auto next = record(idB, "2026-01-05T12:00:00Z", 20);
+    storage.append(next);
+
+    const auto history = storage.loadHistory();
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[0].id.text(), idA);
+    EXPECT_EQ(history[1], next);
+    // The torn line stays in the file, on its own line.
+    EXPECT_EQ(readFile(temp / "history.jsonl").rfind(good + "\n" + torn + "\n{", 0), 0u);
+}
+
+TEST(StorageHistory, FractionsOfASecondAreDroppedOnWriting) {
+    TempFolder temp;
+    Storage storage(temp.path());
+    auto r = record(idA, "2026-01-05T10:00:00Z", 20);
+    r.start = r.start + 0.7;
+    r.end = r.end + 0.25;
+    r.scheduledDuration = 20.5;
+    storage.append(r);
+
+    const auto history = storage.loadHistory();
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_NE(history[0], r);
+    EXPECT_EQ(history[0].start, *parseISO8601("2026-01-05T10:00:00Z"));
+    EXPECT_EQ(history[0].end, *parseISO8601("2026-01-05T10:00:20Z"));
+    EXPECT_EQ(history[0].scheduledDuration, 20.5);
+}
+
+TEST(StorageHistory, ARecordThatCannotBeEncodedWritesNothing) {
+    TempFolder temp;
+    Storage storage(temp.path());
+    auto bad = record(idA, "2026-01-05T10:00:00Z", 20);
+    bad.scheduledDuration = std::nan("");
+    storage.append(bad);
+    EXPECT_FALSE(std::filesystem::exists(temp / "history.jsonl"));
+
+    storage.append(record(idB, "2026-01-05T10:00:00Z", 20));
+    const std::string before = readFile(temp / "history.jsonl");
+    bad.scheduledDuration = INFINITY;
+    storage.append(bad);
+    EXPECT_EQ(readFile(temp / "history.jsonl"), before);
+}
+
+// Whatever stands at history.jsonl, an append never puts a one-line file in
+// its place.
+TEST(StorageHistory, AnExistingHistoryIsNeverReplaced) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempFolder&)> prepare;
+        std::function<void(const TempFolder&)> check;
+    };
+    const Case cases[] = {
+        {"a folder",
+         [](const TempFolder& t) { std::filesystem::create_directories(t / "history.jsonl/keep"); },
+         [](const TempFolder& t) { EXPECT_TRUE(std::filesystem::is_directory(t / "history.jsonl/keep")); }},
+        {"a dangling link",
+         [](const TempFolder& t) { std::filesystem::create_symlink(t / "elsewhere.jsonl", t / "history.jsonl"); },
+         [](const TempFolder& t) {
+             EXPECT_TRUE(std::filesystem::is_symlink(t / "history.jsonl"));
+             EXPECT_FALSE(std::filesystem::exists(t / "elsewhere.jsonl"));
+         }},
+        {"a link to a history elsewhere",
+         [](const TempFolder& t) {
+             writeFile(t / "elsewhere.jsonl", line(idA, "2026-01-05T08:00:00Z") + "\n");
+             std::filesystem::create_symlink(t / "elsewhere.jsonl", t / "history.jsonl");
+         },
+         [](const TempFolder& t) {
+             EXPECT_TRUE(std::filesystem::is_symlink(t / "history.jsonl"));
+             EXPECT_EQ(Storage(t.path()).loadHistory().size(), 2u);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        c.prepare(temp);
+        Storage(temp.path()).append(record(idB, "2026-01-05T10:00:00Z", 20));
+        c.check(temp);
+    }
+}
+
+TEST(StorageHistory, AFolderThatCannotBeMadeDropsWritesQuietly) {
+    TempFolder temp;
+    writeFile(temp / "plain", "x");
+    Storage storage(temp / "plain/Tamboro");
+    storage.append(record(idA, "2026-01-05T10:00:00Z", 20));
+    EXPECT_TRUE(storage.loadHistory().empty());
+    EXPECT_FALSE(storage.hasSavedSettings());
+    EXPECT_EQ(readFile(temp / "plain"), "x");
+}
