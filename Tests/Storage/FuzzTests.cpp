@@ -10,6 +10,7 @@
 #include "PlumiCore/Storage/HistoryFile.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
 #include "RecordFixtures.hpp"
+#include "SampleValues.hpp"
 #include "TempFolder.hpp"
 
 using namespace plumi;
@@ -59,7 +60,15 @@ std::string randomBytes(std::mt19937& random) {
 // damaged copies, and the document cut at every length up to its end.
 std::vector<std::string> inputs(const std::string& document, unsigned seed) {
     std::mt19937 random(seed);
-    std::vector<std::string> out = {"", "{}", "[]", "null", "0", std::string(100000, '['), std::string(3, '\0')};
+    std::vector<std::string> out = {"", "{}", "[]", "null", "0", std::string(100000, '['),
+                                    std::string(50000, '[') + std::string(50000, ']'), std::string(3, '\0')};
+    // Deep nesting under every key of the document.
+    if (const auto parsed = json::parse(document); parsed && parsed->is_object()) {
+        for (const auto& [key, value] : parsed->items()) {
+            std::string deep = "{\"" + key + "\":" + std::string(20000, '[') + std::string(20000, ']') + "}";
+            out.push_back(deep);
+        }
+    }
     for (std::size_t n = 0; n < document.size(); n += 1 + document.size() / 120) out.push_back(document.substr(0, n));
     for (int i = 0; i < 100; ++i) out.push_back(randomBytes(random));
     for (int i = 0; i < 300; ++i) out.push_back(damage(document, random));
@@ -161,5 +170,73 @@ TEST(Fuzz, DamagedHistoryLinesAreSkipped) {
         const auto after = storage.loadHistory();
         ASSERT_EQ(after.size(), before + 1) << bytes;
         EXPECT_EQ(after.back().id.text(), idC);
+    }
+}
+
+namespace {
+
+bool decodesAsObject(const std::string& bytes) {
+    const auto parsed = json::parse(bytes);
+    return parsed && parsed->is_object();
+}
+
+bool keptCopyExists(const std::filesystem::path& file) {
+    auto kept = file;
+    kept += ".unreadable";
+    return std::filesystem::exists(kept);
+}
+
+}  // namespace
+
+// Settings: bytes that are no JSON object give the defaults; an object goes
+// through the tolerant decoder. Only the first kind is kept aside on saving.
+TEST(Fuzz, DamagedSettingsFiles) {
+    PlumiSettings custom = PlumiSettings::defaults();
+    custom.volume = 0.25;
+    int index = 0;
+    for (const auto& bytes : inputs(custom.encode(), 4)) {
+        TempFolder temp;
+        writeFile(temp / "settings.json", bytes);
+        Storage storage(temp.path());
+        const PlumiSettings loaded = storage.loadSettings();
+        const bool object = decodesAsObject(bytes);
+        if (!object) EXPECT_EQ(loaded, PlumiSettings::defaults()) << bytes;
+        else EXPECT_EQ(loaded, PlumiSettings::decode(bytes)) << bytes;
+        if (index++ % 4 == 0) {  // saving is slower; a share of the inputs is plenty
+            storage.save(loaded);
+            EXPECT_EQ(keptCopyExists(temp / "settings.json"), !object) << bytes;
+            EXPECT_EQ(Storage(temp.path()).loadSettings(), loaded) << bytes;
+        }
+    }
+}
+
+// The mascot life: anything that does not decode gives a fresh life and is
+// kept aside on saving.
+TEST(Fuzz, DamagedLifeFiles) {
+    int index = 0;
+    for (const auto& bytes : inputs(json::dump(sampleLife().toJson()), 5)) {
+        TempFolder temp;
+        writeFile(temp / "plumi.json", bytes);
+        Storage storage(temp.path());
+        const PlumiLife loaded = storage.loadLife();
+        const auto parsed = json::parse(bytes);
+        const auto decoded = parsed ? PlumiLife::fromJson(*parsed) : std::nullopt;
+        EXPECT_EQ(loaded, decoded.value_or(PlumiLife::fresh())) << bytes;
+        if (index++ % 4 == 0) {
+            storage.save(loaded);
+            EXPECT_EQ(keptCopyExists(temp / "plumi.json"), !decoded.has_value()) << bytes;
+            EXPECT_EQ(Storage(temp.path()).loadLife(), loaded) << bytes;
+        }
+    }
+}
+
+// The engine file: anything that does not decode gives no snapshot.
+TEST(Fuzz, DamagedEngineFiles) {
+    TempFolder temp;
+    for (const auto& bytes : inputs(json::dump(sampleSnapshot().toJson()), 6)) {
+        writeFile(temp / "engine.json", bytes);
+        const auto parsed = json::parse(bytes);
+        const auto decoded = parsed ? EngineSnapshot::fromJson(*parsed) : std::nullopt;
+        EXPECT_EQ(Storage(temp.path()).loadSnapshot(), decoded) << bytes;
     }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "FileHelpers.hpp"
+#include "SampleValues.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
 #include "TempFolder.hpp"
 
@@ -120,29 +121,6 @@ TEST(StorageSettings, NoSaveWhenTheUnreadableFileCannotBeKept) {
     EXPECT_EQ(readFile(temp / "settings.json"), "garbage");
 }
 
-namespace {
-
-EngineSnapshot sampleSnapshot() {
-    EngineSnapshot s;
-    s.savedAt = *parseISO8601("2026-01-05T10:00:00Z");
-    s.workElapsed = 600.5;
-    s.snoozesThisBreak = 1;
-    s.snoozesToday = 2;
-    s.snoozeDay = *parseISO8601("2026-01-05T00:00:00Z");
-    s.advanceSkipsToday = 0;
-    s.nudgeTurn = 3;
-    s.moveCarry = 1200;
-    s.moveRetried = false;
-    ActiveBreak running;
-    running.id = *Uuid::parse("AAAAAAAA-0000-4000-8000-000000000001");
-    running.kind = BreakKind::long_;
-    running.startedAt = *parseISO8601("2026-01-05T09:58:00Z");
-    running.duration = 300;
-    s.activeBreak = running;
-    return s;
-}
-
-}  // namespace
 
 TEST(StorageSnapshot, SavesAndLoads) {
     TempFolder temp;
@@ -182,4 +160,50 @@ TEST(StorageSnapshot, UnreadableFilesGiveNoSnapshot) {
     TempFolder temp;
     writeFile(temp / "engine.json", good);
     EXPECT_TRUE(Storage(temp.path()).loadSnapshot().has_value());
+}
+
+
+TEST(StorageLife, NewFolderGivesAFreshLifeThenSavesAndLoads) {
+    TempFolder temp;
+    Storage storage(temp.path());
+    const PlumiLife fresh = storage.loadLife();
+    EXPECT_EQ(fresh.name, "Plumi");
+    EXPECT_TRUE(fresh.days.empty());
+    EXPECT_FALSE(fresh.welcomed.has_value());
+    EXPECT_FALSE(fresh.greetedDay.has_value());
+    EXPECT_FALSE(std::filesystem::exists(temp / "plumi.json"));
+
+    storage.save(sampleLife());
+    EXPECT_EQ(Storage(temp.path()).loadLife(), sampleLife());
+    EXPECT_FALSE(hasKeptCopy(temp, "plumi.json"));
+    const std::string text = readFile(temp / "plumi.json");
+    EXPECT_EQ(json::dump(*json::parse(text)), text);
+}
+
+// An unreadable mascot file gives a fresh life; the file is kept as
+// plumi.json.unreadable before the first save of the life replaces it.
+TEST(StorageLife, AnUnreadableFileIsKeptBeforeItIsReplaced) {
+    const std::string good = json::dump(sampleLife().toJson());
+    const std::pair<const char*, std::string> cases[] = {
+        {"truncated", good.substr(0, good.size() - 5)},
+        {"no name", "{\"days\":{}}"},
+        {"days is a list", "{\"days\":[],\"name\":\"Plumi\"}"},
+        {"not JSON", "Mochi"},
+        {"empty", ""},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        TempFolder temp;
+        writeFile(temp / "plumi.json", bytes);
+        Storage storage(temp.path());
+        EXPECT_EQ(storage.loadLife(), PlumiLife::fresh());
+        EXPECT_EQ(readFile(temp / "plumi.json"), bytes);
+        EXPECT_FALSE(hasKeptCopy(temp, "plumi.json"));  // reading alone changes nothing
+
+        PlumiLife life = storage.loadLife();
+        life.welcomed = true;
+        storage.save(life);
+        EXPECT_EQ(keptCopy(temp, "plumi.json"), bytes);
+        EXPECT_EQ(storage.loadLife(), life);
+    }
 }

@@ -124,6 +124,36 @@ void Storage::save(const PlumiSettings& settings) {
     writeGuarded(settingsFile_, bytes, settingsDecode);
 }
 
+// MARK: Mascot life
+
+namespace {
+
+std::optional<PlumiLife> decodeLife(const std::string& bytes) {
+    const auto parsed = json::parse(bytes);
+    if (!parsed) return std::nullopt;
+    return PlumiLife::fromJson(*parsed);
+}
+
+}  // namespace
+
+PlumiLife Storage::loadLife() {
+    const auto read = fileio::readWholeFile(fileURL(lifeFileName));
+    auto life = read.status == fileio::ReadStatus::ok ? decodeLife(read.bytes) : std::nullopt;
+    noteLoad(lifeFile_, read, life.has_value());
+    if (!life) return PlumiLife::fresh();
+    return std::move(*life);
+}
+
+void Storage::save(const PlumiLife& life) {
+    std::string bytes;
+    try {
+        bytes = json::dump(life.toJson());
+    } catch (const std::exception&) {
+        return;
+    }
+    writeGuarded(lifeFile_, bytes, [](const std::string& old) { return decodeLife(old).has_value(); });
+}
+
 // MARK: Engine snapshot
 
 std::optional<EngineSnapshot> Storage::loadSnapshot() const {

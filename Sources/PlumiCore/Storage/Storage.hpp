@@ -8,6 +8,7 @@
 
 #include "PlumiCore/Engine/EngineSnapshot.hpp"
 #include "PlumiCore/History/BreakRecord.hpp"
+#include "PlumiCore/Mascot/PlumiLife.hpp"
 #include "PlumiCore/Settings/PlumiSettings.hpp"
 #include "PlumiCore/Storage/DataFileIO.hpp"
 
@@ -43,7 +44,6 @@ public:
                                                   const std::filesystem::path& currentFolder);
 
     const std::filesystem::path& directory() const { return directory_; }
-    std::filesystem::path fileURL(const char* name) const { return directory_ / name; }
 
     // Whether settings.json exists.
     bool hasSavedSettings() const;
@@ -52,6 +52,11 @@ public:
     // the tolerant settings decoder's best reading.
     PlumiSettings loadSettings();
     void save(const PlumiSettings& settings);
+
+    // A fresh life named "Plumi" when the file is missing or cannot be read
+    // or decoded.
+    PlumiLife loadLife();
+    void save(const PlumiLife& life);
 
     // Nothing when the file is missing or cannot be read or decoded: the
     // engine then starts afresh.
@@ -65,6 +70,8 @@ public:
     std::vector<BreakRecord> loadHistory() const;
 
 private:
+    std::filesystem::path fileURL(const char* name) const { return directory_ / name; }
+
     // What this storage knows about a file before it overwrites it.
     enum class Knowledge { unchecked, sound, unreadable };
 
@@ -85,6 +92,7 @@ private:
 
     std::filesystem::path directory_;
     GuardedFile settingsFile_{settingsFileName};
+    GuardedFile lifeFile_{lifeFileName};
 };
 
 }  // namespace plumi
