@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "PlumiCore/Engine/EngineTypes.hpp"
+#include "PlumiCore/History/BreakRecord.hpp"
+
 namespace plumi {
 
 const PlumiSettings& PlumiSettings::defaults() {
@@ -38,6 +41,19 @@ void PlumiSettings::setLongBreakEvery(std::optional<std::int64_t> every) {
     }
     longBreaksEnabled = true;
     if (eyeBreaksEnabled) moveInterval = workInterval * static_cast<double>(std::max<std::int64_t>(*every, 1));
+}
+
+double PlumiSettings::breakDuration(BreakKind kind) const {
+    return kind == BreakKind::long_ ? longBreakDuration : shortBreakDuration;
+}
+
+bool PlumiSettings::nudges(WellnessKind kind) const {
+    switch (kind) {
+        case WellnessKind::blink: return blinkEnabled;
+        case WellnessKind::posture: return postureEnabled;
+        case WellnessKind::breath: return breathEnabled;
+    }
+    return false;
 }
 
 std::vector<double> PlumiSettings::nudgeTimes(double gap) const {

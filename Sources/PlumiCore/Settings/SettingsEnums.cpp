@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "PlumiCore/History/BreakRecord.hpp"
+
 namespace plumi {
 
 namespace {
@@ -85,6 +87,15 @@ std::string title(Appearance v) {
         case Appearance::dark: return "Dark";
     }
     return {};
+}
+
+bool before(HeadsUpMode mode, BreakKind kind) {
+    switch (mode) {
+        case HeadsUpMode::off: return false;
+        case HeadsUpMode::all: return true;
+        case HeadsUpMode::longOnly: return kind == BreakKind::long_;
+    }
+    return false;
 }
 
 }  // namespace plumi
