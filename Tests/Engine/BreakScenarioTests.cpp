@@ -158,7 +158,7 @@ TEST(BreakScenario, DailySnoozeLimitStartsAfreshAtMidnight) {
     d.engine.snooze(60, d.now);
     EXPECT_FALSE(d.engine.canSnooze());
     EXPECT_TRUE(d.engine.snooze(60, d.now).empty());
-    d.runUntil(610);  // past midnight
+    d.run(600);  // past midnight
     EXPECT_EQ(d.engine.snoozesToday(), 0);
     EXPECT_TRUE(d.engine.canSnooze());
     // The stretch running across midnight counts for the new day in full.

@@ -40,7 +40,6 @@ public:
     explicit EngineDriver(const PlumiSettings& settings = PlumiSettings::defaults(), Time start = startTime())
         : engine(settings, start, utcCalendar(), [this] { return testId(++idsMade); }),
           now(start),
-          start_(start),
           lastInput_(start) {}
 
     BreakEngine engine;
@@ -54,10 +53,11 @@ public:
     // Typing means a key press half a second ago; otherwise the last one was long ago.
     bool typing = false;
 
-    Time start() const { return start_; }
+    // Times in the log and in at() count from startTime(), also for a driver
+    // made later (an engine made after a restart).
     Time now;
-    double elapsed() const { return now - start_; }
-    Time at(double seconds) const { return start_ + seconds; }
+    double elapsed() const { return now - startTime(); }
+    Time at(double seconds) const { return startTime() + seconds; }
 
     // The user stops touching the computer now; idle time grows from here.
     void goIdle() { idle_ = true; lastInput_ = now; }
@@ -86,7 +86,7 @@ public:
     void run(int seconds) {
         for (int i = 0; i < seconds; ++i) tickAfter(1);
     }
-    // One tick a second until `seconds` after the start.
+    // One tick a second until `seconds` after startTime().
     void runUntil(double seconds) {
         while (elapsed() + 1 <= seconds) tickAfter(1);
     }
@@ -106,7 +106,6 @@ public:
     std::vector<Stamped> log;
 
 private:
-    Time start_;
     bool idle_ = false;
     Time lastInput_;
 };
