@@ -374,6 +374,26 @@ TEST(GaussianBlur, KeepsTheSumAndSpreadsSymmetrically) {
     EXPECT_EQ(same, (std::vector<float>{0, 1, 0}));
 }
 
+TEST(GaussianBlur, TheFastBlurMatchesTheExactOne) {
+    const int w = 300;
+    const int h = 260;
+    std::vector<float> square(static_cast<std::size_t>(w * h), 0.0f);
+    for (int y = 100; y < 160; ++y)
+        for (int x = 110; x < 190; ++x) square[static_cast<std::size_t>(y * w + x)] = 1.0f;
+    for (double sigma : {0.05, 2.0, 7.5, 11.0, 25.0}) {
+        std::vector<float> exact = square;
+        std::vector<float> fast = square;
+        gaussianBlur(exact, w, h, sigma);
+        softBlur(fast, w, h, sigma);
+        float worst = 0;
+        for (std::size_t i = 0; i < exact.size(); ++i) worst = std::max(worst, std::fabs(exact[i] - fast[i]));
+        EXPECT_LT(worst * 255, 1.5) << sigma;
+    }
+    std::vector<float> empty(100, 0.0f);
+    softBlur(empty, 10, 10, 30);
+    EXPECT_EQ(empty, std::vector<float>(100, 0.0f));
+}
+
 TEST(CanvasGradients, LinearAndRadialRunBetweenTheirStops) {
     const std::vector<GradientStop> blackToWhite{{Color::black(), 0}, {Color::white(), 1}};
     const Image linear = filled(100, 10, [&](Canvas& c) { c.paint(LinearGradient{blackToWhite, {0, 0}, {100, 0}}); });
