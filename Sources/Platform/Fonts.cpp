@@ -1,5 +1,7 @@
 #include "Platform/Fonts.hpp"
 
+#include "Platform/Resources.hpp"
+
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -29,6 +31,11 @@ int registerFontFolder(const std::filesystem::path& folder) {
         if (FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file.c_str())) == FcTrue) ++added;
     }
     return added;
+}
+
+int registerBundledFonts() {
+    const std::filesystem::path resources = resourcesFolder();
+    return resources.empty() ? 0 : registerFontFolder(resources / "Fonts");
 }
 
 }  // namespace plumi::platform

@@ -196,13 +196,13 @@ TextLayout Typesetter::layout(const std::vector<TextRun>& runs, const TextStyle&
 }
 
 std::vector<std::string> Typesetter::families() const {
-    PangoFontFamily** list = nullptr;
+    PangoFontFamily** raw = nullptr;
     int count = 0;
-    pango_font_map_list_families(fontMap_.get(), &list, &count);
+    pango_font_map_list_families(fontMap_.get(), &raw, &count);
+    const std::unique_ptr<PangoFontFamily*, GFree> list(raw);  // the families belong to the map
     std::vector<std::string> names;
     names.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) names.emplace_back(pango_font_family_get_name(list[i]));
-    g_free(list);
+    for (int i = 0; i < count; ++i) names.emplace_back(pango_font_family_get_name(list.get()[i]));
     std::sort(names.begin(), names.end());
     return names;
 }
