@@ -319,7 +319,7 @@ void Canvas::masked(const std::function<void(Canvas&)>& content, const std::func
 
 void Canvas::shadowed(const Shadow& shadow, const std::function<void(Canvas&)>& content) {
     if (hidden_) return;
-    const double radius = std::isfinite(shadow.radius) ? std::max(0.0, shadow.radius) : 0.0;
+    const double radius = std::isnan(shadow.radius) ? 0.0 : std::max(0.0, shadow.radius);
     if (!(unit(shadow.color.alpha) > 0) || !finite(shadow.offset)) return content(*this);
     cairo_t* cr = cr_.get();
 
@@ -393,7 +393,8 @@ void Canvas::shadowed(const Shadow& shadow, const std::function<void(Canvas&)>& 
         }
     }
     if (inkX1 < 0) return;  // nothing was drawn, so nothing casts a shadow
-    const int reach = static_cast<int>(std::ceil(3 * sigma * scaleX)) + 1;
+    // Below the image size limit here: the region check above includes it.
+    const int reach = static_cast<int>(std::min<std::int64_t>(clampedInt64(std::ceil(3 * sigma * scaleX)), Image::maxSide)) + 1;
     const int x0 = std::max(0, inkX0 - reach);
     const int y0 = std::max(0, inkY0 - reach);
     const int w = std::min(width - 1, inkX1 + reach) - x0 + 1;
@@ -415,7 +416,7 @@ void Canvas::shadowed(const Shadow& shadow, const std::function<void(Canvas&)>& 
         unsigned char* row = maskPixels + static_cast<std::ptrdiff_t>(y) * maskStride;
         for (int x = 0; x < w; ++x) {
             const float a = alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
-            row[x] = static_cast<unsigned char>(std::clamp(a, 0.0f, 1.0f) * 255.0f + 0.5f);
+            row[x] = static_cast<unsigned char>((a > 0.0f ? (a < 1.0f ? a : 1.0f) : 0.0f) * 255.0f + 0.5f);
         }
     }
     cairo_surface_mark_dirty(mask.get());

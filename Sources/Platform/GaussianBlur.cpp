@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+
+#include "PlumiCore/Foundation/Time.hpp"
 
 namespace plumi::platform {
 namespace {
@@ -11,8 +14,11 @@ namespace {
 // kernel small.
 constexpr double widestSigma = 2048;
 
+// Whole pixels of a value the callers keep within a few thousand.
+int wholePixels(double v) { return static_cast<int>(std::clamp<std::int64_t>(clampedInt64(v), -65536, 65536)); }
+
 std::vector<float> kernelFor(double sigma) {
-    const int reach = static_cast<int>(std::ceil(3 * sigma));
+    const int reach = wholePixels(std::ceil(3 * sigma));
     std::vector<float> k(static_cast<std::size_t>(2 * reach + 1));
     double sum = 0;
     for (int i = -reach; i <= reach; ++i) {
@@ -89,7 +95,7 @@ void softBlur(std::vector<float>& plane, int width, int height, double sigma) {
         }
     }
     if (x1 < 0) return;
-    const int reach = static_cast<int>(std::ceil(3 * sigma)) + 1;
+    const int reach = wholePixels(std::ceil(3 * sigma)) + 1;
     x0 = std::max(0, x0 - reach);
     y0 = std::max(0, y0 - reach);
     x1 = std::min(width - 1, x1 + reach);
@@ -100,7 +106,7 @@ void softBlur(std::vector<float>& plane, int width, int height, double sigma) {
     // Shrink by f: each small pixel is the mean of an f × f block. The small
     // plane has a border of one zero pixel all round, so growing it back
     // needs no bounds checks.
-    const int f = std::max(1, static_cast<int>(sigma / 3));
+    const int f = std::max(1, wholePixels(std::floor(sigma / 3)));
     const int sw = (w + f - 1) / f;
     const int sh = (h + f - 1) / f;
     const int pw = sw + 2;
@@ -123,13 +129,13 @@ void softBlur(std::vector<float>& plane, int width, int height, double sigma) {
     std::vector<float> weight(static_cast<std::size_t>(w));
     for (int x = 0; x < w; ++x) {
         const double u = (x + 0.5) / f - 0.5 + 1;
-        const int ux = static_cast<int>(std::floor(u));
+        const int ux = wholePixels(std::floor(u));
         left[static_cast<std::size_t>(x)] = ux;
         weight[static_cast<std::size_t>(x)] = static_cast<float>(u - ux);
     }
     for (int y = 0; y < h; ++y) {
         const double v = (y + 0.5) / f - 0.5 + 1;
-        const int vy = static_cast<int>(std::floor(v));
+        const int vy = wholePixels(std::floor(v));
         const float fy = static_cast<float>(v - vy);
         const float* upper = small.data() + at(0, vy, pw);
         const float* lower = small.data() + at(0, vy + 1, pw);

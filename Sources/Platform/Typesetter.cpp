@@ -43,7 +43,7 @@ std::string formatNumber(double v) {
 
 guint16 channel16(double v) {
     const double u = std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
-    return static_cast<guint16>(std::lround(u * 65535));
+    return static_cast<guint16>(std::clamp<std::int64_t>(clampedInt64(std::round(u * 65535)), 0, 65535));
 }
 
 void insert(PangoAttrList* list, PangoAttribute* attr, guint start, guint end) {
@@ -66,7 +66,7 @@ PangoFontDescriptionHandle describe(const Font& font) {
         // The face is chosen by weight before the axes apply: asking for the
         // axis's own weight keeps fontconfig from picking a lighter face and
         // thickening it artificially.
-        if (axis.tag == "wght") weight = static_cast<int>(std::clamp(std::lround(axis.value), 100L, 1000L));
+        if (axis.tag == "wght") weight = static_cast<int>(clampedInt64(std::round(std::clamp(axis.value, 100.0, 1000.0))));
         if (!variations.empty()) variations += ',';
         variations += axis.tag + "=" + formatNumber(axis.value);
     }

@@ -340,6 +340,22 @@ TEST(CanvasShadow, FallsOffWithDistanceAndFollowsTheOffset) {
     EXPECT_EQ(moved.pixel(50, 40).red, 255);
 }
 
+TEST(CanvasShadow, OddRadiiStillDrawTheContent) {
+    // Radius 0 is a sharp copy; a NaN radius counts as 0; a radius too wide
+    // to render leaves the shadow out but keeps the content.
+    struct Case {
+        double radius;
+        int shadowAlphaBelow;  // at (20, 33), just under the square, offset 4 down
+    };
+    for (const Case& c : {Case{0, 255}, Case{NAN, 255}, Case{1e300, 0}, Case{INFINITY, 0}}) {
+        const Image image = filled(40, 40, [&](Canvas& cv) {
+            cv.shadowed({Color::black(), c.radius, {0, 4}}, [](Canvas& content) { content.fill(Path::rect({10, 10, 20, 20}), red); });
+        });
+        EXPECT_EQ(image.pixel(20, 20), (Pixel{255, 0, 0, 255})) << c.radius;
+        EXPECT_EQ(alphaAt(image, 20, 32), c.shadowAlphaBelow) << c.radius;
+    }
+}
+
 TEST(CanvasShadow, ScalesWithTheTransform) {
     // Drawn at scale 2 the shadow covers twice the pixels.
     const auto fadeWidth = [](double scale) {
