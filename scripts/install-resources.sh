@@ -48,9 +48,9 @@ trap 'rm -rf "$work"; if [ -n "$staged" ]; then rm -rf "$staged"; fi' EXIT
 
 # Fetches one package tarball and unpacks it into $work/<name>/package.
 fetch() {
-  local spec="$1" name="$2"
+  local package="$1" name="$2"
   mkdir -p "$work/$name"
-  (cd "$work/$name" && npm pack --silent --ignore-scripts "$spec" >/dev/null)
+  (cd "$work/$name" && npm pack --silent --ignore-scripts "$package" >/dev/null)
   tar -xzf "$work/$name"/*.tgz -C "$work/$name"
 }
 

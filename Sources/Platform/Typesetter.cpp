@@ -134,10 +134,10 @@ TextLayout Typesetter::layout(const std::vector<TextRun>& runs, const TextStyle&
     std::string text;
     PangoAttrListHandle attrs(pango_attr_list_new());
     for (const TextRun& run : runs) {
-        std::string piece = validUtf8(run.text);
-        if (style.upperCase) piece = upperCased(piece);
+        std::string runText = validUtf8(run.text);
+        if (style.upperCase) runText = upperCased(runText);
         const auto start = static_cast<guint>(text.size());
-        text += piece;
+        text += runText;
         const auto end = static_cast<guint>(text.size());
         if (start == end) continue;
         if (run.font) insert(attrs.get(), pango_attr_font_desc_new(describe(*run.font).get()), start, end);
