@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 
@@ -89,6 +90,7 @@ std::vector<std::int32_t> ProcFs::pids() const {
     while (dirent* entry = readdir(dir.handle)) {
         if (auto pid = parsePid(entry->d_name)) result.push_back(*pid);
     }
+    std::sort(result.begin(), result.end());
     return result;
 }
 
