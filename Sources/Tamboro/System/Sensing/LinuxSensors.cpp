@@ -50,7 +50,7 @@ LinuxSensors::LinuxSensors(LinuxSensorsConfig config, const CaptureReading* capt
     if (config_.self == 0) config_.self = getpid();
     if (config_.usePulse) pulse_ = std::make_unique<PulseRecorders>(config_.pulseServer);
     if (config_.useX11) desktop_ = std::make_shared<X11Desktop>();
-    if (config_.useBus) inhibitors_ = std::make_unique<Inhibitors>(config_.systemBusAddress);
+    if (config_.useBus) inhibitors_ = std::make_unique<Inhibitors>(config_.systemBusAddress, config_.useSessionBus);
 }
 
 LinuxSensors::~LinuxSensors() = default;

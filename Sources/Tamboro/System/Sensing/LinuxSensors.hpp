@@ -29,6 +29,7 @@ struct LinuxSensorsConfig {
     bool useX11 = true;
     bool useBus = true;
     std::string systemBusAddress;  // the system bus when empty
+    bool useSessionBus = true;     // the session manager's inhibitors
     bool captureAvailable = false;  // whether the platform can see screen capture at all
     std::optional<std::vector<std::filesystem::path>> applicationFolders;  // the session's when empty
     pid_t self = 0;  // this process; getpid() when 0
