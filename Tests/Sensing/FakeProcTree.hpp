@@ -50,8 +50,17 @@ public:
         std::ofstream(dir / "cmdline", std::ios::binary) << cmdline;
         std::ofstream(dir / "comm") << p.comm << "\n";
         std::ofstream(dir / "cgroup") << p.cgroup;
-        for (std::size_t i = 0; i < p.fds.size(); ++i)
+        for (std::size_t i = 0; i < p.fds.size(); ++i) {
             std::filesystem::create_symlink(p.fds[i], dir / "fd" / std::to_string(i));
+            // The kernel reports an open of a watched device; here the test opens it.
+            if (p.fds[i].starts_with(dev.string() + "/")) touch(p.fds[i]);
+        }
+    }
+    // Stands for a process opening or closing a device node.
+    static void touch(const std::string& path) { std::ifstream{path}; }
+    void remove(int pid) {
+        std::error_code ignored;
+        std::filesystem::remove_all(proc / std::to_string(pid), ignored);
     }
     // A camera device node; processes hold it through `videoPath()`.
     void addCamera(const std::string& name = "video0") { std::ofstream(dev / name); }

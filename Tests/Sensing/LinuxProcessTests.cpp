@@ -6,6 +6,7 @@
 #include "Tamboro/System/Processes/DesktopEntries.hpp"
 #include "Tamboro/System/Processes/LinuxApps.hpp"
 #include "Tamboro/System/Processes/ProcFs.hpp"
+#include "Tamboro/System/Sensing/CameraWatch.hpp"
 #include "Tamboro/System/Sensing/LinuxSensors.hpp"
 
 using namespace plumi;
@@ -143,31 +144,59 @@ TEST(LinuxApps, DesktopEntriesFollowTheirFolders) {
     EXPECT_EQ(entries.byId("zoom")->name, "Zoom");
 }
 
-TEST(LinuxSensors, CameraFromOpenDevices) {
+TEST(CameraWatch, ReadsProcessesOnlyWhenADeviceWasTouched) {
     FakeProcTree tree;
     for (int pid = 10; pid < 20; ++pid) tree.add({pid, "/usr/bin/x", {"x"}, "x"});
+    // Someone holds a video path, but there is no such device here: nothing to read.
+    FakeProcess stale{30, "/usr/bin/cheese", {"cheese"}, "cheese"};
+    stale.fds.push_back(tree.videoPath());
+    tree.add(stale);
+    ProcFs proc(tree.proc);
+    CameraWatch camera(proc, tree.dev);
+    EXPECT_FALSE(camera.inUse());
+    EXPECT_EQ(camera.scans(), 0);
+    tree.remove(30);
+
+    tree.addCamera();  // plugged in
+    EXPECT_FALSE(camera.inUse());
+    EXPECT_EQ(camera.scans(), 1);
+    EXPECT_FALSE(camera.inUse());
+    EXPECT_EQ(camera.scans(), 1);  // nothing happened since: no second read
+
+    FakeProcess cheese{40, "/usr/bin/cheese", {"cheese"}, "cheese"};
+    cheese.fds.push_back(tree.videoPath());
+    tree.add(cheese);  // opens the device
+    EXPECT_TRUE(camera.inUse());
+    EXPECT_TRUE(camera.inUse());
+    EXPECT_EQ(camera.scans(), 2);
+
+    tree.remove(40);
+    FakeProcTree::touch(tree.videoPath());  // its exit closes the device
+    EXPECT_FALSE(camera.inUse());
+
+    std::filesystem::remove(tree.dev / "video0");  // unplugged
+    EXPECT_FALSE(camera.inUse());
+    EXPECT_EQ(camera.scans(), 3);
+}
+
+TEST(LinuxSensors, CameraCountsAsACallWhenAsked) {
+    FakeProcTree tree;
+    tree.addCamera();
+    FakeProcess cheese{40, "/usr/bin/cheese", {"cheese"}, "cheese"};
+    cheese.fds.push_back(tree.videoPath());
+    tree.add(cheese);
     LinuxSensorsConfig config;
     config.procRoot = tree.proc;
     config.devRoot = tree.dev;
     config.usePulse = config.useX11 = config.useBus = false;
     config.applicationFolders = std::vector<std::filesystem::path>{tree.applications};
-    {
-        // Someone holds /dev/video0, but there is no such device here: nothing to scan.
-        FakeProcess holder{30, "/usr/bin/cheese", {"cheese"}, "cheese"};
-        holder.fds.push_back("/dev/video0");
-        tree.add(holder);
-        LinuxSensors sensors(config, nullptr);
-        EXPECT_FALSE(sensors.cameraInUse());
-    }
-    tree.addCamera();
     LinuxSensors sensors(config, nullptr);
-    EXPECT_FALSE(sensors.cameraInUse());
-    FakeProcess cheese{40, "/usr/bin/cheese", {"cheese"}, "cheese"};
-    cheese.fds.push_back(tree.videoPath());
-    tree.add(cheese);
-    EXPECT_TRUE(sensors.cameraInUse());
-    std::filesystem::remove_all(tree.proc / "40");
-    EXPECT_FALSE(sensors.cameraInUse());
+    SmartPauseDetector detector(sensors, nullptr);
+    DetectorSettings settings;
+    EXPECT_EQ(detector.poll(settings, Time{}), std::nullopt);
+    EXPECT_TRUE(detector.status().cameraInUse);
+    settings.meetingUsesCamera = true;
+    EXPECT_EQ(detector.poll(settings, Time{}), SmartActivity::meeting());
 }
 
 TEST(LinuxSensors, PhysicalMicrophoneFromAlsa) {

@@ -1,6 +1,5 @@
 #include "Tamboro/System/Sensing/LinuxSensors.hpp"
 
-#include <dirent.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,20 +19,6 @@ const std::set<std::string, std::less<>> audioSystem{"coreaudiod", "corespeechd"
 const std::set<std::string, std::less<>> ignoredKeepAwakeOwners{
     "caffeinate", "Amphetamine", "KeepingYouAwake", "Lungo", "Theine", "powerd", "coreaudiod", "Tamboro"};
 
-bool hasVideoDevice(const std::filesystem::path& devRoot) {
-    DIR* dir = opendir(devRoot.c_str());
-    if (!dir) return false;
-    bool found = false;
-    while (dirent* entry = readdir(dir)) {
-        if (std::string_view(entry->d_name).starts_with("video")) {
-            found = true;
-            break;
-        }
-    }
-    closedir(dir);
-    return found;
-}
-
 DesktopEntries entriesFor(const LinuxSensorsConfig& config) {
     if (config.applicationFolders) return DesktopEntries(*config.applicationFolders);
     return DesktopEntries::forSession();
@@ -46,7 +31,8 @@ LinuxSensors::LinuxSensors(LinuxSensorsConfig config, const CaptureReading* capt
       capture_(capture),
       proc_(config_.procRoot),
       entries_(entriesFor(config_)),
-      apps_(proc_, entries_) {
+      apps_(proc_, entries_),
+      camera_(proc_, config_.devRoot) {
     if (config_.self == 0) config_.self = getpid();
     if (config_.usePulse) pulse_ = std::make_unique<PulseRecorders>(config_.pulseServer);
     if (config_.useX11) desktop_ = std::make_shared<X11Desktop>();
@@ -93,11 +79,7 @@ std::optional<std::vector<AppRef>> LinuxSensors::microphoneApps() {
 
 bool LinuxSensors::physicalMicrophoneRunning() { return alsaCaptureRunning((config_.procRoot / "asound").string()); }
 
-bool LinuxSensors::cameraInUse() {
-    // No camera device at all: nothing to scan for.
-    if (!hasVideoDevice(config_.devRoot)) return false;
-    return proc_.anyProcessHolds((config_.devRoot / "video").string());
-}
+bool LinuxSensors::cameraInUse() { return camera_.inUse(); }
 
 bool LinuxSensors::screenWatcherAvailable() { return config_.captureAvailable; }
 

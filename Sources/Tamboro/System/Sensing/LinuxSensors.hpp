@@ -17,6 +17,7 @@
 #include "Tamboro/System/Processes/DesktopEntries.hpp"
 #include "Tamboro/System/Processes/LinuxApps.hpp"
 #include "Tamboro/System/Processes/ProcFs.hpp"
+#include "Tamboro/System/Sensing/CameraWatch.hpp"
 #include "Tamboro/System/X11/X11Desktop.hpp"
 
 namespace plumi {
@@ -67,6 +68,7 @@ private:
     ProcFs proc_;
     DesktopEntries entries_;
     LinuxApps apps_;
+    CameraWatch camera_;
     std::unique_ptr<PulseRecorders> pulse_;
     std::shared_ptr<X11Desktop> desktop_;
     std::unique_ptr<Inhibitors> inhibitors_;
