@@ -61,8 +61,10 @@ void SerialQueue::run() {
             continue;
         }
         auto first = tasks_.begin();
-        if (first->first > Clock::now()) {
-            wake_.wait_until(lock, first->first);
+        // A copy: the task may be dropped while this thread waits.
+        const Clock::time_point due = first->first;
+        if (due > Clock::now()) {
+            wake_.wait_until(lock, due);
             continue;
         }
         Task task = std::move(first->second);
