@@ -2,6 +2,7 @@
 
 #include "FakeSensors.hpp"
 #include "PlumiCore/Sensing/SmartPauseDetector.hpp"
+#include "PlumiCore/Settings/PlumiSettings.hpp"
 
 using namespace plumi;
 using plumi::testing::appRef;
@@ -360,4 +361,21 @@ TEST(SmartPauseDetector, FullScreenGameThatKeepsTheDisplayAwakeIsAGame) {
     rig.sensors.holders = {appRef(300, "Hades")};
     EXPECT_EQ(rig.poll(), SmartActivity::game("Hades"));
     EXPECT_EQ(rig.status().videoApp, std::nullopt);
+}
+
+TEST(DetectorSettings, TakesTheSettingsFieldsAndDefaults) {
+    PlumiSettings settings;
+    const DetectorSettings defaults = detectorSettings(settings);
+    const DetectorSettings mine;
+    EXPECT_EQ(defaults.dictationApps, mine.dictationApps);
+    EXPECT_EQ(defaults.videoExcludedApps, mine.videoExcludedApps);
+    EXPECT_EQ(defaults.meetingUsesCamera, mine.meetingUsesCamera);
+    EXPECT_EQ(defaults.videoFrontmostOnly, mine.videoFrontmostOnly);
+    settings.focusApps = {"org.gnome.Builder"};
+    settings.smartPauseScreenSharing = false;
+    settings.meetingUsesCamera = true;
+    const DetectorSettings changed = detectorSettings(settings);
+    EXPECT_EQ(changed.focusApps, settings.focusApps);
+    EXPECT_FALSE(changed.smartPauseScreenSharing);
+    EXPECT_TRUE(changed.meetingUsesCamera);
 }

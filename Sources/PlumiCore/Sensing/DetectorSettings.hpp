@@ -1,6 +1,7 @@
 #pragma once
 
 // The settings a detection pass reads, with the defaults of the settings record.
+// The detector reads only these fields and never changes them.
 
 #include <string>
 #include <vector>
@@ -21,5 +22,8 @@ struct DetectorSettings {
     std::vector<std::string> videoExcludedApps{"com.apple.FinalCut", "com.blackmagic-design.DaVinciResolve",
                                                "com.spotify.client", "com.endel.endel"};
 };
+
+struct PlumiSettings;
+DetectorSettings detectorSettings(const PlumiSettings& settings);
 
 }  // namespace plumi

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "PlumiCore/Sensing/SmartPauseDetector.hpp"
+#include "PlumiCore/Settings/PlumiSettings.hpp"
 #include "Tamboro/System/Capture/CaptureLog.hpp"
 #include "Tamboro/System/Sensing/LinuxSensors.hpp"
 
@@ -21,7 +22,9 @@ public:
 
     // One pass at the current time.
     std::optional<SmartActivity> poll(const DetectorSettings& settings);
+    std::optional<SmartActivity> poll(const PlumiSettings& settings) { return poll(detectorSettings(settings)); }
     void refreshDictation(const DetectorSettings& settings) { detector_->refreshDictation(settings); }
+    void refreshDictation(const PlumiSettings& settings) { refreshDictation(detectorSettings(settings)); }
     const DetectorStatus& status() const { return detector_->status(); }
     bool ignoreCurrentCapture() const { return detector_->ignoreCurrentCapture(); }
     void setIgnoreCurrentCapture(bool ignore) { detector_->setIgnoreCurrentCapture(ignore); }
