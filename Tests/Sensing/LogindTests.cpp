@@ -14,6 +14,10 @@
 #include "FakeProcTree.hpp"
 #include "Tamboro/System/Bus/ActivityMonitor.hpp"
 #include "Tamboro/System/Bus/GLibHandles.hpp"
+#include "Tamboro/System/Bus/KeepAwake.hpp"
+
+#include <gio/gunixfdlist.h>
+#include <poll.h>
 #include "Tamboro/System/Bus/ScreenLock.hpp"
 #include "Tamboro/System/Sensing/LinuxSensors.hpp"
 
@@ -34,6 +38,8 @@ constexpr const char* introspection = R"xml(
     <method name="GetSessionByPID"><arg type="u" direction="in"/><arg type="o" direction="out"/></method>
     <method name="ListInhibitors"><arg type="a(ssssuu)" direction="out"/></method>
     <method name="LockSession"><arg type="s" direction="in"/></method>
+    <method name="Inhibit"><arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="s" direction="in"/>
+      <arg type="s" direction="in"/><arg type="h" direction="out"/></method>
     <signal name="PrepareForSleep"><arg type="b"/></signal>
   </interface>
   <interface name="org.freedesktop.login1.Session">
@@ -58,6 +64,8 @@ public:
 
     bool lockedHint = true;
     std::atomic<int> lockRequests{0};
+    std::string inhibitRequest;     // "what/who/why/mode" of the last Inhibit
+    std::atomic<int> inhibitorEnd{-1};  // the write end of the handed-out pipe
 
     // Emits on the service's own connection, from its thread.
     void emit(const char* path, const char* interface, const char* name, GVariant* parameters) {
@@ -119,6 +127,16 @@ private:
                                   static_cast<guint32>(getpid()));
             g_variant_builder_add(&list, "(ssssuu)", "idle", "Editor", "Unsaved document", "block", 1000u, 6u);
             g_dbus_method_invocation_return_value(invocation, g_variant_new("(a(ssssuu))", &list));
+        } else if (name == "Inhibit") {
+            const char *what, *who, *why, *mode;
+            g_variant_get(g_dbus_method_invocation_get_parameters(invocation), "(&s&s&s&s)", &what, &who, &why, &mode);
+            self->inhibitRequest = std::string(what) + "/" + who + "/" + why + "/" + mode;
+            int fds[2];
+            if (pipe2(fds, O_CLOEXEC) != 0) return;
+            self->inhibitorEnd = fds[1];
+            GUnixFDList* list = g_unix_fd_list_new_from_array(&fds[0], 1);  // takes the read end
+            g_dbus_method_invocation_return_value_with_unix_fd_list(invocation, g_variant_new("(h)", 0), list);
+            g_object_unref(list);
         } else if (name == "LockSession") {
             ++self->lockRequests;
             g_dbus_method_invocation_return_value(invocation, nullptr);
@@ -253,6 +271,23 @@ TEST(Logind, VideoFromIdleInhibitors) {
     EXPECT_EQ(holders[0].pid, 321);
     EXPECT_EQ(holders[0].name, "Firefox ESR");
     EXPECT_EQ(holders[0].bundleID, "firefox-esr");
+}
+
+TEST(Logind, KeepAwakeHoldsAnIdleInhibitorWhileItLives) {
+    PrivateBus bus;
+    if (!bus.running()) GTEST_SKIP() << "needs dbus-daemon (Debian package dbus)";
+    FakeLogind logind(bus.address, 0);
+    auto hold = KeepAwake::hold("Long break", bus.address);
+    ASSERT_TRUE(hold);
+    EXPECT_EQ(logind.inhibitRequest, "idle/Tamboro/Long break/block");
+    pollfd end{logind.inhibitorEnd, POLLOUT, 0};
+    ASSERT_EQ(poll(&end, 1, 0), 1);
+    EXPECT_FALSE(end.revents & POLLERR);  // still held
+    hold.reset();
+    ASSERT_EQ(poll(&end, 1, 1000), 1);
+    EXPECT_TRUE(end.revents & POLLERR);  // released: nobody holds the other end
+    close(logind.inhibitorEnd);
+    EXPECT_EQ(KeepAwake::hold("x", "unix:path=/nonexistent/tamboro/bus"), nullptr);
 }
 
 TEST(Logind, NoBusReadsUnlocked) {
