@@ -22,7 +22,19 @@ std::unique_ptr<KeepAwake> KeepAwake::hold(const std::string& why, const std::st
     if (!answer || !list) return nullptr;
     gint32 index = -1;
     g_variant_get(answer.get(), "(h)", &index);
-    const int fd = g_unix_fd_list_get(list.get(), index, nullptr);  // our own duplicate
+    // Take the handles out of the list: a copy left in the reply message would
+    // keep the inhibitor alive after we let go.
+    gint count = 0;
+    gint* fds = g_unix_fd_list_steal_fds(list.get(), &count);
+    int fd = -1;
+    for (gint i = 0; i < count; ++i) {
+        if (i == index) {
+            fd = fds[i];
+        } else {
+            close(fds[i]);
+        }
+    }
+    g_free(fds);
     if (fd < 0) return nullptr;
     return std::unique_ptr<KeepAwake>(new KeepAwake(fd));
 }
