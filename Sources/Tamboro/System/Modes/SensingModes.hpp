@@ -31,7 +31,7 @@ int runWatchCapture(double seconds, const DetectorSettings& settings, std::ostre
 int runDiagnose(const std::filesystem::path& dataFolder, const DetectorSettings& settings,
                 std::ostream& out = std::cout, std::optional<double> secondsSinceKeyPress = std::nullopt);
 
-// The pieces above, with the clock, the sleep and the time stamps passed in.
+// The same modes, with the clock, the sleep and the time stamps passed in.
 struct WatchClock {
     std::function<Time()> now;
     std::function<void(double)> sleep;
