@@ -183,12 +183,16 @@ std::string PlumiSettings::encode() const { return json::dump(toJson()); }
 PlumiSettings PlumiSettings::fromJson(const json::Json& stored) {
     if (!stored.is_object()) return defaults();
 
-    Json working;
-    try {
-        working = defaults().toJson();
-    } catch (const std::exception&) {
-        return defaults();
-    }
+    // The defaults as a document, holding every key: built once, never changed.
+    static const std::optional<Json> defaultDocument = []() -> std::optional<Json> {
+        try {
+            return defaults().toJson();
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }();
+    if (!defaultDocument) return defaults();
+    const Json& working = *defaultDocument;
 
     // Old keys, read from the stored object; they win over the stored values.
     Json migrated = Json::object();
