@@ -25,7 +25,6 @@ struct DaySummary {
     // Time away longer than this (a night, a weekend) is not a break at all.
     static constexpr double longestAway = 14400;
 
-    DaySummary() = default;
     explicit DaySummary(std::string dayKey) : day(std::move(dayKey)) {}
 
     // The breaks that fell due that day; time away is not one.

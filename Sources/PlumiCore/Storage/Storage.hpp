@@ -44,7 +44,6 @@ public:
                                                   const std::filesystem::path& currentFolder);
 
     const std::filesystem::path& directory() const { return directory_; }
-    std::filesystem::path fileURL(const char* name) const { return directory_ / name; }
 
     // Whether settings.json exists.
     bool hasSavedSettings() const;
@@ -71,6 +70,8 @@ public:
     std::vector<BreakRecord> loadHistory() const;
 
 private:
+    std::filesystem::path fileURL(const char* name) const { return directory_ / name; }
+
     // What this storage knows about a file before it overwrites it.
     enum class Knowledge { unchecked, sound, unreadable };
 

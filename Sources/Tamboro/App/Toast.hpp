@@ -15,16 +15,7 @@
 #include "PlumiCore/Foundation/Time.hpp"
 #include "PlumiCore/Foundation/Uuid.hpp"
 #include "PlumiCore/Mascot/PlumiDay.hpp"
-#if __has_include("PlumiCore/Mascot/Recap.hpp")
 #include "PlumiCore/Mascot/Recap.hpp"
-#else
-// Stand-in until the recap record is merged; only the period is used here.
-namespace plumi {
-struct Recap {
-    enum class Period { week, month };
-};
-}  // namespace plumi
-#endif
 #include "Tamboro/Plumi/PlumiMood.hpp"
 
 namespace plumi {

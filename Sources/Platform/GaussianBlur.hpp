@@ -1,0 +1,13 @@
+#pragma once
+
+#include <vector>
+
+namespace plumi::platform {
+
+// Blurs a plane of values (row by row, `width` × `height`) in place with a
+// Gaussian of standard deviation `sigma` pixels, run as two one-dimensional
+// passes. Values beyond the edges count as 0, so the blur fades out there
+// rather than smearing the border. A sigma below 0.1 leaves the plane as is.
+void gaussianBlur(std::vector<float>& plane, int width, int height, double sigma);
+
+}  // namespace plumi::platform

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <pango/pango.h>
+
+#include "Platform/Canvas.hpp"
+#include "Platform/Geometry.hpp"
+#include "Platform/Handles.hpp"
+
+namespace plumi::platform {
+
+// A text set in lines, ready to measure and draw. Made by a Typesetter;
+// measures do not depend on the canvas it is later drawn into, so a window
+// and a PNG of the same view lay out alike.
+class TextLayout {
+public:
+    TextLayout(TextLayout&&) noexcept = default;
+    TextLayout& operator=(TextLayout&&) noexcept = default;
+
+    // The box of the set lines: the widest line by the height of all lines.
+    Size size() const;
+    // Distance from the top of the box to the first line's baseline.
+    double firstBaseline() const;
+    int lineCount() const;
+    // True when the line limit cut the text (an ellipsis shows).
+    bool isTruncated() const;
+    // Draws with the box's top-left corner at `origin`.
+    void draw(Canvas& canvas, Point origin) const;
+
+    PangoLayout* pango() const { return layout_.get(); }
+
+private:
+    friend class Typesetter;
+    TextLayout(GObjectHandle<PangoLayout> layout, Color color);
+
+    GObjectHandle<PangoLayout> layout_;
+    Color color_;
+};
+
+}  // namespace plumi::platform

@@ -1,0 +1,216 @@
+#include "Platform/Typesetter.hpp"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-font.h>
+#include <pango/pangofc-fontmap.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+
+#include "PlumiCore/Foundation/Time.hpp"
+
+namespace plumi::platform {
+namespace {
+
+// Pango measures in 1/1024 of a point.
+int pangoUnits(double points) {
+    return static_cast<int>(std::clamp<std::int64_t>(clampedInt64(std::round(points * PANGO_SCALE)), INT_MIN / 2, INT_MAX / 2));
+}
+
+double points(int units) { return static_cast<double>(units) / PANGO_SCALE; }
+
+std::string validUtf8(std::string_view text) {
+    GString valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
+    return valid ? std::string(valid.get()) : std::string();
+}
+
+std::string upperCased(const std::string& text) {
+    std::string out;
+    icu::UnicodeString::fromUTF8(text).toUpper(icu::Locale::getRoot()).toUTF8String(out);
+    return out;
+}
+
+std::string formatNumber(double v) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string(buffer, result.ptr);
+}
+
+guint16 channel16(double v) {
+    const double u = std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
+    return static_cast<guint16>(std::lround(u * 65535));
+}
+
+void insert(PangoAttrList* list, PangoAttribute* attr, guint start, guint end) {
+    attr->start_index = start;
+    attr->end_index = end;
+    pango_attr_list_insert(list, attr);  // the list takes the attribute
+}
+
+}  // namespace
+
+PangoFontDescriptionHandle describe(const Font& font) {
+    PangoFontDescriptionHandle desc(pango_font_description_new());
+    pango_font_description_set_family(desc.get(), font.family.c_str());
+    const double size = std::isfinite(font.size) ? std::clamp(font.size, 0.01, 10000.0) : 13.0;
+    pango_font_description_set_absolute_size(desc.get(), size * PANGO_SCALE);
+    int weight = std::clamp(font.weight, 100, 1000);
+    std::string variations;
+    for (const FontAxis& axis : font.axes) {
+        if (axis.tag.size() != 4 || !std::isfinite(axis.value)) continue;
+        // The face is chosen by weight before the axes apply: asking for the
+        // axis's own weight keeps fontconfig from picking a lighter face and
+        // thickening it artificially.
+        if (axis.tag == "wght") weight = static_cast<int>(std::clamp(std::lround(axis.value), 100L, 1000L));
+        if (!variations.empty()) variations += ',';
+        variations += axis.tag + "=" + formatNumber(axis.value);
+    }
+    pango_font_description_set_weight(desc.get(), static_cast<PangoWeight>(weight));
+    if (!variations.empty()) pango_font_description_set_variations(desc.get(), variations.c_str());
+    return desc;
+}
+
+TextLayout::TextLayout(GObjectHandle<PangoLayout> layout, Color color) : layout_(std::move(layout)), color_(color) {}
+
+Size TextLayout::size() const {
+    PangoRectangle logical;
+    pango_layout_get_extents(layout_.get(), nullptr, &logical);
+    return {points(logical.width), points(logical.height)};
+}
+
+double TextLayout::firstBaseline() const {
+    PangoRectangle logical;
+    pango_layout_get_extents(layout_.get(), nullptr, &logical);
+    return points(pango_layout_get_baseline(layout_.get()) - logical.y);
+}
+
+int TextLayout::lineCount() const { return pango_layout_get_line_count(layout_.get()); }
+
+bool TextLayout::isTruncated() const { return pango_layout_is_ellipsized(layout_.get()) != FALSE; }
+
+void TextLayout::draw(Canvas& canvas, Point origin) const {
+    if (canvas.drawsNothing() || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return;
+    cairo_t* cr = canvas.cairo();
+    PangoRectangle logical;
+    pango_layout_get_extents(layout_.get(), nullptr, &logical);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    // With a wrap width, Pango aligns lines within that width; the box starts
+    // at the widest line, so lines align to each other instead.
+    cairo_move_to(cr, origin.x - points(logical.x), origin.y - points(logical.y));
+    const auto c = [](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); };
+    cairo_set_source_rgba(cr, c(color_.red), c(color_.green), c(color_.blue), c(color_.alpha));
+    pango_cairo_show_layout(cr, layout_.get());
+    cairo_restore(cr);
+}
+
+Typesetter::Typesetter() : fontMap_(pango_cairo_font_map_new()) {
+    context_.reset(pango_font_map_create_context(fontMap_.get()));
+    CairoFontOptions options(cairo_font_options_create());
+    cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context_.get(), options.get());
+    pango_context_set_round_glyph_positions(context_.get(), FALSE);
+    pango_context_set_base_dir(context_.get(), PANGO_DIRECTION_LTR);
+}
+
+TextLayout Typesetter::layout(std::string_view text, const TextStyle& style, const TextWrap& wrap) const {
+    return layout(std::vector<TextRun>{TextRun{std::string(text), std::nullopt, std::nullopt}}, style, wrap);
+}
+
+TextLayout Typesetter::layout(const std::vector<TextRun>& runs, const TextStyle& style, const TextWrap& wrap) const {
+    GObjectHandle<PangoLayout> layout(pango_layout_new(context_.get()));
+    PangoLayout* pl = layout.get();
+    PangoFontDescriptionHandle base = describe(style.font);
+    pango_layout_set_font_description(pl, base.get());
+
+    std::string text;
+    PangoAttrListHandle attrs(pango_attr_list_new());
+    for (const TextRun& run : runs) {
+        std::string piece = validUtf8(run.text);
+        if (style.upperCase) piece = upperCased(piece);
+        const auto start = static_cast<guint>(text.size());
+        text += piece;
+        const auto end = static_cast<guint>(text.size());
+        if (start == end) continue;
+        if (run.font) insert(attrs.get(), pango_attr_font_desc_new(describe(*run.font).get()), start, end);
+        if (run.color) {
+            insert(attrs.get(), pango_attr_foreground_new(channel16(run.color->red), channel16(run.color->green), channel16(run.color->blue)),
+                   start, end);
+            insert(attrs.get(), pango_attr_foreground_alpha_new(std::max<guint16>(1, channel16(run.color->alpha))), start, end);
+        }
+    }
+    const auto all = static_cast<guint>(text.size());
+    if (style.tracking != 0 && std::isfinite(style.tracking))
+        insert(attrs.get(), pango_attr_letter_spacing_new(pangoUnits(style.tracking)), 0, all);
+    if (style.tabularFigures) insert(attrs.get(), pango_attr_font_features_new("tnum 1"), 0, all);
+    pango_layout_set_text(pl, text.c_str(), static_cast<int>(text.size()));
+    pango_layout_set_attributes(pl, attrs.get());
+
+    pango_layout_set_alignment(pl, style.alignment == TextAlignment::center     ? PANGO_ALIGN_CENTER
+                                   : style.alignment == TextAlignment::trailing ? PANGO_ALIGN_RIGHT
+                                                                                : PANGO_ALIGN_LEFT);
+    if (style.lineSpacing > 0 && std::isfinite(style.lineSpacing))
+        pango_layout_set_spacing(pl, pangoUnits(style.lineSpacing));
+    pango_layout_set_wrap(pl, PANGO_WRAP_WORD_CHAR);
+    if (wrap.width && std::isfinite(*wrap.width)) pango_layout_set_width(pl, std::max(0, pangoUnits(*wrap.width)));
+
+    if (wrap.lineLimit > 0 && pango_layout_get_line_count(pl) > wrap.lineLimit) {
+        // Cut after the last line that may show. Pango ellipsizes only with a
+        // width, and counts a negative height per paragraph, so the cut is
+        // given as the height down to the bottom of the last allowed line.
+        if (pango_layout_get_width(pl) < 0) {
+            PangoRectangle logical;
+            pango_layout_get_extents(pl, nullptr, &logical);
+            pango_layout_set_width(pl, logical.width + 1);
+        }
+        PangoLayoutIterHandle iter(pango_layout_get_iter(pl));
+        for (int i = 0; i + 1 < wrap.lineLimit; ++i) pango_layout_iter_next_line(iter.get());
+        PangoRectangle line;
+        pango_layout_iter_get_line_extents(iter.get(), nullptr, &line);
+        pango_layout_set_ellipsize(pl, PANGO_ELLIPSIZE_END);
+        pango_layout_set_height(pl, line.y + line.height + pango_layout_get_spacing(pl) / 2);
+        if (pango_layout_get_line_count(pl) > wrap.lineLimit) pango_layout_set_height(pl, -wrap.lineLimit);
+    }
+    return TextLayout(std::move(layout), style.color);
+}
+
+std::vector<std::string> Typesetter::families() const {
+    PangoFontFamily** list = nullptr;
+    int count = 0;
+    pango_font_map_list_families(fontMap_.get(), &list, &count);
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) names.emplace_back(pango_font_family_get_name(list[i]));
+    g_free(list);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool Typesetter::hasFamily(std::string_view name) const {
+    const auto names = families();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::optional<ResolvedFace> Typesetter::resolve(const Font& font) const {
+    PangoFontDescriptionHandle desc = describe(font);
+    GObjectHandle<PangoFont> loaded(pango_font_map_load_font(fontMap_.get(), context_.get(), desc.get()));
+    if (!loaded || !PANGO_IS_FC_FONT(loaded.get())) return std::nullopt;
+    FcPattern* pattern = pango_fc_font_get_pattern(PANGO_FC_FONT(loaded.get()));
+    if (pattern == nullptr) return std::nullopt;
+    FcChar8* family = nullptr;
+    FcChar8* file = nullptr;
+    ResolvedFace face;
+    if (FcPatternGetString(pattern, FC_FAMILY, 0, &family) == FcResultMatch)
+        face.family = reinterpret_cast<const char*>(family);
+    if (FcPatternGetString(pattern, FC_FILE, 0, &file) == FcResultMatch) face.file = reinterpret_cast<const char*>(file);
+    return face;
+}
+
+}  // namespace plumi::platform
