@@ -275,6 +275,9 @@ public:
 
     // --- Break screen ---
     void closeBreakScreen();
+    // How an answer reads aloud: the title, then the subtitle as a sentence
+    // of its own, with the middle dots read as commas.
+    static std::string spokenAnswer(const Toast& toast);
 
     // --- Notices ---
     // Shows a toast whatever the screen-recording rule says.

@@ -154,15 +154,12 @@ std::string replacingDots(std::string text) {
     return text;
 }
 
-// How a toast reads aloud: the title, then the subtitle as its own sentence,
-// with the middle dots read as commas.
-std::string spoken(const Toast& toast) {
-    if (!toast.subtitle) return toast.title;
-    const bool empty = toast.title.empty();
-    return toast.title + (!empty && endsSentence(toast.title) ? " " : ". ") + replacingDots(*toast.subtitle);
-}
-
 }  // namespace
+
+std::string AppModel::spokenAnswer(const Toast& toast) {
+    if (!toast.subtitle) return toast.title;
+    return toast.title + (endsSentence(toast.title) ? " " : ". ") + replacingDots(*toast.subtitle);
+}
 
 void AppModel::answer(const Toast& toast, std::optional<Asked> where) {
     if (where == Asked::headsUp && headsUpVisible()) {
@@ -175,12 +172,12 @@ void AppModel::answer(const Toast& toast, std::optional<Asked> where) {
         // The menu itself shows the new state.
         hideHeadsUp();
         if (toast.mood == PlumiMood::snoozed) okayUntil_.set(now() + okayTime);
-        announce(spoken(toast));
+        announce(spokenAnswer(toast));
         return;
     }
     if (where == Asked::breakScreen) {
         hideHeadsUp();
-        announce(spoken(toast));
+        announce(spokenAnswer(toast));
         return;
     }
     hideHeadsUp();
