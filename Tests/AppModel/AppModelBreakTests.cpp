@@ -8,6 +8,7 @@
 #include "PlumiCore/Mascot/BreakWords.hpp"
 
 using namespace plumi;
+using namespace plumi::app;
 using fakes::World;
 using Cue = SoundPlayer::Cue;
 

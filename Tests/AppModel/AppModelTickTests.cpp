@@ -6,6 +6,7 @@
 #include "FakesWorld.hpp"
 
 using namespace plumi;
+using namespace plumi::app;
 using fakes::World;
 using Cue = SoundPlayer::Cue;
 

@@ -6,6 +6,7 @@
 #include "PlumiCore/Mascot/DayKey.hpp"
 
 using namespace plumi;
+using namespace plumi::app;
 using fakes::World;
 
 namespace {

@@ -40,7 +40,7 @@ void AppModel::handle(const std::vector<EngineEvent>& events) {
                         return;
                     }
                     showHeadsUp();
-                    if (s.alertSoundsEnabled) services_.sounds->play(SoundPlayer::Cue::headsUp, headsUpCueShare * s.volume);
+                    if (s.alertSoundsEnabled) services_.sounds->play(app::SoundPlayer::Cue::headsUp, headsUpCueShare * s.volume);
                 } else if constexpr (std::is_same_v<E, event::BreakStarted>) {
                     beginBreakScreen(e.activeBreak, false);
                 } else if constexpr (std::is_same_v<E, event::BreakAwaitingEnd>) {
@@ -72,7 +72,7 @@ void AppModel::handle(const std::vector<EngineEvent>& events) {
                     }
                 } else if constexpr (std::is_same_v<E, event::Wellness>) {
                     if (hidesToasts()) return;
-                    if (s.reminderSoundsEnabled) services_.sounds->play(SoundPlayer::Cue::reminder, nudgeCueShare * s.volume);
+                    if (s.reminderSoundsEnabled) services_.sounds->play(app::SoundPlayer::Cue::reminder, nudgeCueShare * s.volume);
                     switch (e.kind) {
                         case WellnessKind::blink: showToast(Toast::blink(nudgeLinger, today())); break;
                         case WellnessKind::posture: showToast(Toast::posture(nudgeLinger, today())); break;

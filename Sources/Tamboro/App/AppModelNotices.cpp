@@ -56,7 +56,7 @@ void AppModel::popoverDidClose() {
     if (hidesWarnings() || !shouldShowHeadsUp() || !(secondsUntilBreak() > s.countdownDuration + replayMargin)) return;
     now_.set(clockNow());
     showHeadsUp();
-    if (s.alertSoundsEnabled) services_.sounds->play(SoundPlayer::Cue::headsUp, 0.7 * s.volume);
+    if (s.alertSoundsEnabled) services_.sounds->play(app::SoundPlayer::Cue::headsUp, 0.7 * s.volume);
 }
 
 void AppModel::showToast(const Toast& toast) {
@@ -94,7 +94,7 @@ void AppModel::ignoreSmartPause() {
 }
 
 void AppModel::ignoreCurrentCapture() {
-    SmartPauseDetector& d = *services_.detector;
+    app::SmartPauseDetector& d = *services_.detector;
     d.setIgnoreCurrentCapture(true);
     // The engine sees the new answer at the next tick.
     smartCache_ = d.poll(settings());
@@ -112,7 +112,7 @@ std::optional<std::string> AppModel::shareKeepsWaitingNote() const {
     return "You're sharing your screen too, so Plumi keeps waiting";
 }
 
-bool AppModel::dragging(const ActivityInput::Reading& input) {
+bool AppModel::dragging(const app::ActivityInput::Reading& input) {
     return (input.leftButtonHeldFor && *input.leftButtonHeldFor > dragThreshold) ||
            (input.rightButtonHeldFor && *input.rightButtonHeldFor > dragThreshold);
 }
@@ -121,7 +121,7 @@ bool AppModel::dragging(const ActivityInput::Reading& input) {
 void AppModel::noticeTyping() {
     if (!settings().holdOffWhileTyping && !engine_->waitingForPause()) return;
     if (engine_->typingHoldSpent()) return;
-    const ActivityInput::Reading input = services_.input->read();
+    const app::ActivityInput::Reading input = services_.input->read();
     const bool drag = dragging(input);
     if (drag) dragging_.set(true);
     if (typingNow()) return;
@@ -130,11 +130,11 @@ void AppModel::noticeTyping() {
 
 void AppModel::noticeDictation() {
     if (!settings().holdOffWhileTyping) return;
-    SmartPauseDetector& d = *services_.detector;
+    app::SmartPauseDetector& d = *services_.detector;
     d.refreshDictation(settings());
     const bool dictating = d.status().dictating;
     if (dictating == detectorStatus().dictating) return;
-    DetectorStatus status = detectorStatus();
+    app::DetectorStatus status = detectorStatus();
     status.dictating = dictating;
     detectorStatus_.set(std::move(status));
     if (dictating && !engine_->typingHoldSpent()) typingNow_.set(true);

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace plumi {
+namespace plumi::app {
 
 // Whether the user can see the screen at all: locked, displays asleep, or the
 // whole system asleep. The platform layer follows the session and power
@@ -14,7 +14,7 @@ public:
     virtual bool systemAsleep() const = 0;
 
     // Any of the three: the break timer treats them alike.
-    bool screenAway() const { return screenLocked() || displaysAsleep() || systemAsleep(); }
+    bool locked() const { return screenLocked() || displaysAsleep() || systemAsleep(); }
 };
 
-}  // namespace plumi
+}  // namespace plumi::app

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace plumi {
+namespace plumi::app {
 
 // What the smart-pause detector saw at its last look. The default value is
 // the empty status: nothing in use, nothing captured, nothing ignored.
@@ -40,4 +40,4 @@ struct DetectorStatus {
     friend bool operator==(const DetectorStatus&, const DetectorStatus&) = default;
 };
 
-}  // namespace plumi
+}  // namespace plumi::app

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace plumi {
+namespace plumi::app {
 
 // Opening the app at login.
 class LoginItem {
@@ -17,4 +17,4 @@ public:
     virtual std::optional<std::string> set(bool enabled) = 0;
 };
 
-}  // namespace plumi
+}  // namespace plumi::app

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace plumi {
+namespace plumi::app {
 
 // Locks the screen at once; failures are ignored.
 class ScreenLock {
@@ -9,4 +9,4 @@ public:
     virtual void lockNow() = 0;
 };
 
-}  // namespace plumi
+}  // namespace plumi::app

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace plumi {
+namespace plumi::app {
 
 // Plays the synthesised cues. Silent when there is no sound server.
 class SoundPlayer {
@@ -12,4 +12,4 @@ public:
     virtual void play(Cue cue, double volume) = 0;
 };
 
-}  // namespace plumi
+}  // namespace plumi::app
