@@ -41,9 +41,9 @@ BreakRecord naturalBreak(Time end, double away) {
 TEST(AppModelEvents, AHeadsUpWaitsBehindTheOpenMenuAndComesWhenItCloses) {
     struct Case {
         const char* name;
-        int workedBefore;                      // seconds of the 60 s rhythm
-        std::optional<SmartActivity> smart;    // an activity that began meanwhile
-        bool captured;                         // warnings hidden meanwhile
+        int workedBefore;                    // seconds of the 60 s rhythm
+        std::optional<SmartActivity> smart;  // an activity that began meanwhile
+        bool captured;                       // warnings hidden meanwhile
         bool shows;
     };
     const Case cases[] = {

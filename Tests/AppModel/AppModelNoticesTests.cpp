@@ -124,7 +124,8 @@ TEST(AppModelNotices, ACallWithTheScreenSharedKeepsWaitingAndSaysWhy) {
     World w;
     AppModel& m = make(w);
     work(m, 20, SmartActivity::meeting("Zoom"), SmartActivity::screenSharing("Zoom"));
-    EXPECT_EQ(m.shareKeepsWaitingNote(), std::optional<std::string>("You're sharing your screen too, so Plumi keeps waiting"));
+    EXPECT_EQ(m.shareKeepsWaitingNote(),
+              std::optional<std::string>("You're sharing your screen too, so Plumi keeps waiting"));
 
     w.detector->seen.screenCaptured = true;
     w.detector->seen.captureApp = "Zoom";
@@ -133,7 +134,8 @@ TEST(AppModelNotices, ACallWithTheScreenSharedKeepsWaitingAndSaysWhy) {
     EXPECT_EQ(w.detector->polls, 1);
     EXPECT_TRUE(m.detectorStatus().captureIgnored);
     EXPECT_FALSE(m.detectorStatus().screenCaptured);
-    EXPECT_EQ(m.shareKeepsWaitingNote(), std::optional<std::string>("Your screen may be shared too, so Plumi keeps waiting"));
+    EXPECT_EQ(m.shareKeepsWaitingNote(),
+              std::optional<std::string>("Your screen may be shared too, so Plumi keeps waiting"));
 
     work(m, 1, SmartActivity::video("Player"), SmartActivity::screenSharing("Zoom"));
     EXPECT_FALSE(m.shareKeepsWaitingNote());

@@ -59,10 +59,8 @@ TEST(AppModelTick, AButtonHeldLongerThanAThirdOfASecondCountsAsTyping) {
         bool dragging;
     };
     const Case cases[] = {
-        {"no button", std::nullopt, std::nullopt, false},
-        {"left held 0.2 s", 0.2, std::nullopt, false},
-        {"left held 0.3 s", 0.3, std::nullopt, false},
-        {"left held 0.5 s", 0.5, std::nullopt, true},
+        {"no button", std::nullopt, std::nullopt, false}, {"left held 0.2 s", 0.2, std::nullopt, false},
+        {"left held 0.3 s", 0.3, std::nullopt, false},    {"left held 0.5 s", 0.5, std::nullopt, true},
         {"right held 0.5 s", std::nullopt, 0.5, true},
     };
     for (const Case& c : cases) {
@@ -129,8 +127,10 @@ TEST(AppModelTick, AScreenShareIsReportedOnlyUnderACall) {
     };
     const Case cases[] = {
         {"video while captured", SmartActivity::video("Player"), true, true, false, std::nullopt},
-        {"call while captured", SmartActivity::meeting("Zoom"), true, true, false, SmartActivity::screenSharing("Meet")},
-        {"call, capture ignored", SmartActivity::meeting("Zoom"), true, true, true, SmartActivity::screenSharing("Meet")},
+        {"call while captured", SmartActivity::meeting("Zoom"), true, true, false,
+         SmartActivity::screenSharing("Meet")},
+        {"call, capture ignored", SmartActivity::meeting("Zoom"), true, true, true,
+         SmartActivity::screenSharing("Meet")},
         {"call, sharing pause off", SmartActivity::meeting("Zoom"), false, true, false, std::nullopt},
         {"call, nothing captured", SmartActivity::meeting("Zoom"), true, false, false, std::nullopt},
     };
@@ -251,9 +251,10 @@ TEST(AppModelTick, PokesPlayTheirCueWhenPokeSoundsAreOn) {
     World w;
     AppModel& m = startWelcomed(w, fakes::quickRhythm(), false);
     const double volume = m.settings().volume;
-    for (auto [gesture, cue] : {std::pair{PlumiGesture::dizzy, Cue::dizzy}, std::pair{PlumiGesture::giggle, Cue::giggle},
-                                std::pair{PlumiGesture::boop, Cue::boop}, std::pair{PlumiGesture::wave, Cue::hello},
-                                std::pair{PlumiGesture::still, Cue::hello}}) {
+    for (auto [gesture, cue] :
+         {std::pair{PlumiGesture::dizzy, Cue::dizzy}, std::pair{PlumiGesture::giggle, Cue::giggle},
+          std::pair{PlumiGesture::boop, Cue::boop}, std::pair{PlumiGesture::wave, Cue::hello},
+          std::pair{PlumiGesture::still, Cue::hello}}) {
         w.sounds->played.clear();
         m.poked(gesture);
         ASSERT_EQ(w.sounds->played.size(), 1u);

@@ -171,8 +171,7 @@ TEST(AppModelWelcome, DueRecapsAreAnnouncedOnePerGreetingTickTheLastFirst) {
     w.tick();  // the 65th
     EXPECT_EQ(recapTitles(w),
               (std::vector<std::string>{"Your month with Plumi is ready", "Your week with Plumi is ready"}));
-    EXPECT_EQ(m.life().announcedRecaps,
-              std::optional<std::vector<std::string>>({"month-2026-11", "week-2026-12-06"}));
+    EXPECT_EQ(m.life().announcedRecaps, std::optional<std::vector<std::string>>({"month-2026-11", "week-2026-12-06"}));
     w.ticks(60);
     EXPECT_EQ(recapTitles(w).size(), 2u);
 }

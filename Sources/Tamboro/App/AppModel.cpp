@@ -161,8 +161,7 @@ void AppModel::sync() {
     const bool typingHold = h && std::holds_alternative<hold::Typing>(*h);
     const double left = secondsUntilBreak();
     const double span = settings().countdownDuration;
-    const bool wanted = working && span > 0 && !hidesWarnings() &&
-                        (typingHold || (!h && left > 0 && left <= span));
+    const bool wanted = working && span > 0 && !hidesWarnings() && (typingHold || (!h && left > 0 && left <= span));
 
     const bool wasVisible = countdownVisible_;
     if (wanted != countdownVisible_) {

@@ -78,11 +78,11 @@ public:
 
     // The first-run welcome page's choice of rhythm.
     struct WelcomeRhythm {
-        double quickEvery = 0;      // seconds between eye breaks
-        double quickLength = 0;     // seconds of an eye break
-        std::int64_t longEvery = 0; // every how many eye breaks a long break comes
-        double longLength = 0;      // seconds of a long break
-        std::int64_t nudges = 0;    // nudges between breaks
+        double quickEvery = 0;       // seconds between eye breaks
+        double quickLength = 0;      // seconds of an eye break
+        std::int64_t longEvery = 0;  // every how many eye breaks a long break comes
+        double longLength = 0;       // seconds of a long break
+        std::int64_t nudges = 0;     // nudges between breaks
         friend bool operator==(const WelcomeRhythm&, const WelcomeRhythm&) = default;
     };
 

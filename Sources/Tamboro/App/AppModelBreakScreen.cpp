@@ -23,9 +23,12 @@ void AppModel::beginBreakScreen(const ActiveBreak& activeBreak, bool resuming) {
     if (!resuming || breakTitle().empty()) {
         const bool isLong = activeBreak.kind == BreakKind::long_ ||
                             (activeBreak.kind == BreakKind::custom && activeBreak.duration >= longWordsThreshold);
-        const BreakWords::Context context{isLong, clockNow(), today(),
+        const BreakWords::Context context{isLong,
+                                          clockNow(),
+                                          today(),
                                           heldBy && heldBy->kind == SmartActivity::Kind::meeting,
-                                          !activeBreak.isPreview(), calendar_};
+                                          !activeBreak.isPreview(),
+                                          calendar_};
         BreakWords::Words words = breakWords_.next(context, services_.random);
         const auto& custom = isLong ? settings().customLongTitles : settings().customShortTitles;
         if (!custom.empty()) words.title = custom[drawIndex(services_.random, custom.size())];
@@ -74,7 +77,8 @@ void AppModel::finish(const BreakRecord& finished) {
 
     if (!breakScreen()) {
         // Nothing on screen to celebrate in: a toast takes its place.
-        showToast(plainToast(announcement.value_or("Break complete"), revealDetail(today()), PlumiMood::celebrate, true));
+        showToast(
+            plainToast(announcement.value_or("Break complete"), revealDetail(today()), PlumiMood::celebrate, true));
         return;
     }
 

@@ -11,9 +11,7 @@ namespace {
 
 bool isWorking(const Phase& phase) { return std::holds_alternative<phase::Working>(phase); }
 
-bool isSmartHold(const std::optional<HoldReason>& hold) {
-    return hold && std::holds_alternative<hold::Smart>(*hold);
-}
+bool isSmartHold(const std::optional<HoldReason>& hold) { return hold && std::holds_alternative<hold::Smart>(*hold); }
 
 }  // namespace
 
@@ -28,8 +26,8 @@ bool AppModel::hidesWarnings() const { return hidesToasts() && !engine_->ignorin
 bool AppModel::shouldShowHeadsUp() const {
     if (!isWorking(phase()) || isSmartHold(hold())) return false;
     const PlumiSettings& s = settings();
-    const bool leads = s.headsUp == HeadsUpMode::all ||
-                       (s.headsUp == HeadsUpMode::longOnly && upcomingKind() == BreakKind::long_);
+    const bool leads =
+        s.headsUp == HeadsUpMode::all || (s.headsUp == HeadsUpMode::longOnly && upcomingKind() == BreakKind::long_);
     const double lead = leads ? s.headsUpLead : 0;
     return secondsUntilBreak() <= std::max(lead, s.countdownDuration) + headsUpSlack;
 }
