@@ -1,12 +1,9 @@
 #pragma once
 
+#include "Tamboro/System/Bus/ScreenLock.hpp"
+
 namespace plumi::app {
 
-// Locks the screen at once; failures are ignored.
-class ScreenLock {
-public:
-    virtual ~ScreenLock() = default;
-    virtual void lockNow() = 0;
-};
+using ScreenLock = plumi::ScreenLock;
 
 }  // namespace plumi::app
