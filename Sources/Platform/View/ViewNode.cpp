@@ -46,6 +46,7 @@ LayoutNode* LayoutPass::instantiate(const View& view, const Environment& env, La
         return &node;
     }
     node.view = view.node().get();
+    node.keep = view.node();
     node.view->build(node, *this);
     if (node.view->isUnaryModifier() && node.children.size() == 1) {
         const LayoutNode* child = node.children.front();

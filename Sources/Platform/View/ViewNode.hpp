@@ -87,6 +87,7 @@ public:
 // children, measurements and final frame.
 struct LayoutNode {
     const ViewNode* view = nullptr;
+    std::shared_ptr<const ViewNode> keep;  // views made during layout live as long as the pass
     Environment env;
     LayoutNode* parent = nullptr;
     std::vector<LayoutNode*> children;
