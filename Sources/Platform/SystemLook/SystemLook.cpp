@@ -1,5 +1,7 @@
 #include "Platform/SystemLook/SystemLook.hpp"
 
+#include "Platform/View/EnvironmentKeys.hpp"
+
 namespace plumi::platform {
 namespace {
 
@@ -10,6 +12,13 @@ const SystemLookValues* activeOverride = nullptr;
 
 Appearance SystemLookValues::appearance() const {
     return {scheme == SchemePreference::dark ? ColorScheme::dark : ColorScheme::light, increaseContrast};
+}
+
+Environment withSystemLook(const Environment& env, const SystemLookValues& look) {
+    Appearance a = look.appearance();
+    return env.with(colorSchemeKey, a.scheme)
+        .with(increasedContrastKey, a.increasedContrast)
+        .with(reduceMotionKey, look.reduceMotion);
 }
 
 SystemLookValues resolveSystemLook(const SystemLookSources& s) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "Platform/View/Environment.hpp"
 #include "Platform/View/ViewColor.hpp"
 
 namespace plumi::platform {
@@ -22,6 +23,10 @@ struct SystemLookValues {
 
     friend bool operator==(const SystemLookValues&, const SystemLookValues&) = default;
 };
+
+// `env` with the look's colour scheme (light without a preference),
+// increased contrast and reduce motion: what a window's views start from.
+Environment withSystemLook(const Environment& env, const SystemLookValues& look);
 
 // What the desktop answered, source by source; a missing answer is absent.
 struct SystemLookSources {
