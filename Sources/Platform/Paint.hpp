@@ -9,7 +9,7 @@
 namespace plumi::platform {
 
 struct GradientStop {
-    Color color;
+    Color color{};
     double location = 0;  // 0...1 along the gradient
 
     friend bool operator==(const GradientStop&, const GradientStop&) = default;
@@ -17,16 +17,16 @@ struct GradientStop {
 
 // Colours along the line from `start` to `end`, held flat beyond both ends.
 struct LinearGradient {
-    std::vector<GradientStop> stops;
-    Point start;
-    Point end;
+    std::vector<GradientStop> stops{};
+    Point start{};
+    Point end{};
 };
 
 // Colours from the circle of `startRadius` to the circle of `endRadius`
 // about `center`, held flat beyond both.
 struct RadialGradient {
-    std::vector<GradientStop> stops;
-    Point center;
+    std::vector<GradientStop> stops{};
+    Point center{};
     double startRadius = 0;
     double endRadius = 0;
 };
@@ -62,7 +62,7 @@ enum class BlendMode { normal, clear };
 struct Shadow {
     Color color = Color::black().withOpacity(0.33);
     double radius = 0;
-    Point offset;
+    Point offset{};
 };
 
 }  // namespace plumi::platform
