@@ -58,7 +58,8 @@ enum class BlendMode { normal, clear };
 // A blurred copy of what is drawn, tinted with `color` and moved by
 // `offset`, placed behind it. `radius` is the blur radius as a view states
 // it; the Gaussian's standard deviation is half the radius, so the shadow
-// fades out about one and a half radii beyond the shape's edge.
+// fades out about one and a half radii beyond the shape's edge. A radius of
+// 0 (or NaN) gives a sharp copy; one too wide to render gives no shadow.
 struct Shadow {
     Color color = Color::black().withOpacity(0.33);
     double radius = 0;

@@ -45,7 +45,7 @@ struct TextStyle {
     TextAlignment alignment = TextAlignment::leading;
 };
 
-// A piece of a text with its own font or colour; what it leaves out comes
+// A stretch of a text with its own font or colour; what it leaves out comes
 // from the TextStyle.
 struct TextRun {
     std::string text{};

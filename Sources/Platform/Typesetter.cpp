@@ -43,7 +43,7 @@ std::string formatNumber(double v) {
 
 guint16 channel16(double v) {
     const double u = std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
-    return static_cast<guint16>(std::lround(u * 65535));
+    return static_cast<guint16>(std::clamp<std::int64_t>(clampedInt64(std::round(u * 65535)), 0, 65535));
 }
 
 void insert(PangoAttrList* list, PangoAttribute* attr, guint start, guint end) {
@@ -66,7 +66,7 @@ PangoFontDescriptionHandle describe(const Font& font) {
         // The face is chosen by weight before the axes apply: asking for the
         // axis's own weight keeps fontconfig from picking a lighter face and
         // thickening it artificially.
-        if (axis.tag == "wght") weight = static_cast<int>(std::clamp(std::lround(axis.value), 100L, 1000L));
+        if (axis.tag == "wght") weight = static_cast<int>(clampedInt64(std::round(std::clamp(axis.value, 100.0, 1000.0))));
         if (!variations.empty()) variations += ',';
         variations += axis.tag + "=" + formatNumber(axis.value);
     }
@@ -134,10 +134,10 @@ TextLayout Typesetter::layout(const std::vector<TextRun>& runs, const TextStyle&
     std::string text;
     PangoAttrListHandle attrs(pango_attr_list_new());
     for (const TextRun& run : runs) {
-        std::string piece = validUtf8(run.text);
-        if (style.upperCase) piece = upperCased(piece);
+        std::string runText = validUtf8(run.text);
+        if (style.upperCase) runText = upperCased(runText);
         const auto start = static_cast<guint>(text.size());
-        text += piece;
+        text += runText;
         const auto end = static_cast<guint>(text.size());
         if (start == end) continue;
         if (run.font) insert(attrs.get(), pango_attr_font_desc_new(describe(*run.font).get()), start, end);
@@ -196,13 +196,13 @@ TextLayout Typesetter::layout(const std::vector<TextRun>& runs, const TextStyle&
 }
 
 std::vector<std::string> Typesetter::families() const {
-    PangoFontFamily** list = nullptr;
+    PangoFontFamily** raw = nullptr;
     int count = 0;
-    pango_font_map_list_families(fontMap_.get(), &list, &count);
+    pango_font_map_list_families(fontMap_.get(), &raw, &count);
+    const std::unique_ptr<PangoFontFamily*, GFree> list(raw);  // the families belong to the map
     std::vector<std::string> names;
     names.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) names.emplace_back(pango_font_family_get_name(list[i]));
-    g_free(list);
+    for (int i = 0; i < count; ++i) names.emplace_back(pango_font_family_get_name(list.get()[i]));
     std::sort(names.begin(), names.end());
     return names;
 }

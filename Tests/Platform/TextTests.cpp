@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 
 #include "Platform/Canvas.hpp"
@@ -31,7 +32,7 @@ TextStyle styled(Font font) {
 class Text : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (bundledFontsInstalled()) registerFontFolder(resourcesFolder() / "Fonts");
+        if (bundledFontsInstalled()) registerBundledFonts();
         typesetter = std::make_unique<Typesetter>();
     }
     static void TearDownTestSuite() { typesetter.reset(); }
@@ -46,6 +47,14 @@ protected:
 
 // Fails with what to do, rather than letting every text test fail obscurely.
 TEST(BundledFonts, AreInstalledBySetup) { EXPECT_TRUE(bundledFontsInstalled()); }
+
+TEST(BundledFonts, MissingFoldersAndBadFilesRegisterNothing) {
+    plumi::platform::testing::TemporaryFolder folder;
+    EXPECT_EQ(registerFontFolder(folder.path() / "absent"), 0);
+    std::ofstream(folder.path() / "broken.ttf") << "not a font";
+    std::ofstream(folder.path() / "notes.txt") << "not a font either";
+    EXPECT_EQ(registerFontFolder(folder.path()), 0);
+}
 
 TEST_F(Text, BothFamiliesResolveToTheirOwnFiles) {
     const auto fonts = resourcesFolder() / "Fonts";

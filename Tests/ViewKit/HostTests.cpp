@@ -4,7 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,8 +28,6 @@
 #undef None
 #undef Bool
 #undef Status
-
-extern char** environ;
 
 using namespace plumi;
 using namespace plumi::platform;
@@ -55,35 +53,58 @@ std::optional<std::string> findXvfb() {
 class PrivateDisplay {
 public:
     bool start() {
+        // Servers starting at the same moment can trip over each other: try again.
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            if (startOnce()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100 * (attempt + 1)));
+        }
+        return false;
+    }
+
+    bool startOnce() {
         auto xvfb = findXvfb();
         if (!xvfb) return false;
-        for (int n = 87; n < 160; ++n) {
-            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
-                std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)))
-                continue;
-            name_ = ":" + std::to_string(n);
-            std::string program = *xvfb;
-            std::string screen = "1280x800x24";
-            char* argv[] = {program.data(), name_.data(), const_cast<char*>("-screen"), const_cast<char*>("0"),
-                            screen.data(), const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), nullptr};
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-            int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ);
-            posix_spawn_file_actions_destroy(&actions);
-            if (rc != 0) return false;
-            for (int i = 0; i < 200; ++i) {
-                if (Display* d = XOpenDisplay(name_.c_str())) {
-                    XCloseDisplay(d);
-                    return true;
-                }
-                int status = 0;
-                if (waitpid(pid_, &status, WNOHANG) == pid_) break;  // lost the race for this number
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // The server picks a free display itself and writes its number to
+        // the pipe: no race with other test processes for a number.
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        std::string program = *xvfb;
+        std::string fd = std::to_string(fds[1]);
+        char* argv[] = {program.data(), const_cast<char*>("-displayfd"), fd.data(), const_cast<char*>("-screen"),
+                        const_cast<char*>("0"), const_cast<char*>("1280x800x24"), const_cast<char*>("-nolisten"),
+                        const_cast<char*>("tcp"), nullptr};
+        pid_ = fork();
+        if (pid_ < 0) return false;
+        if (pid_ == 0) {
+            // The server goes when the tests go, even if they crash.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            close(fds[0]);
+            int devnull = open("/dev/null", O_WRONLY);
+            if (devnull >= 0) {
+                dup2(devnull, STDOUT_FILENO);
+                dup2(devnull, STDERR_FILENO);
             }
-            stop();
+            execv(program.c_str(), argv);
+            _exit(127);
         }
+        close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (number.empty()) {
+            stop();
+            return false;
+        }
+        name_ = ":" + number;
+        for (int i = 0; i < 200; ++i) {
+            if (Display* d = XOpenDisplay(name_.c_str())) {
+                XCloseDisplay(d);
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        stop();
         return false;
     }
     void stop() {
@@ -138,13 +159,26 @@ protected:
             return;
         }
         setenv("DISPLAY", display_->name().c_str(), 1);
+        // A server that has just come up may still turn GDK away: ask again.
+        gdk_set_allowed_backends("x11");
+        for (int i = 0; i < 30 && !gdk_display_get_default(); ++i) {
+            if (GdkDisplay* d = gdk_display_open(display_->name().c_str())) {
+                gdk_display_manager_set_default_display(gdk_display_manager_get(), d);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
         started_ = startWindowing();
-        if (!started_) std::fprintf(stderr, "GTK did not start on %s\n", display_->name().c_str());
+        if (!started_) {
+            Display* d = XOpenDisplay(display_->name().c_str());
+            std::fprintf(stderr, "GTK did not start on %s (server %s)\n", display_->name().c_str(), d ? "answers" : "is gone");
+            if (d) XCloseDisplay(d);
+        }
     }
     static void TearDownTestSuite() {
-        if (started_) {
-            if (GdkDisplay* d = gdk_display_get_default()) gdk_display_close(d);
-        }
+        // The display connection stays open (closing it leaves GDK's window
+        // surfaces unreachable); nothing talks to it once the server is gone.
+        if (started_) gdk_display_flush(gdk_display_get_default());
         display_->stop();
         delete display_;
         display_ = nullptr;

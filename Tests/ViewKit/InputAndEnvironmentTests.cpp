@@ -177,3 +177,29 @@ TEST(ExplicitTime, TheSameInstantDrawsTheSamePixels) {
     EXPECT_EQ(a.premultipliedRGBA(), b.premultipliedRGBA());
     EXPECT_NE(a.premultipliedRGBA(), c.premultipliedRGBA());
 }
+
+TEST(ViewState, KeptWhileTheViewIsDrawnAndForgottenAfter) {
+    ViewStateStore store;
+    int made = 0;
+    auto counter = [&](bool shown) {
+        return EnvironmentReader([&, shown](const Environment& env) {
+            if (!shown) return View();
+            int& taps = env[viewStateKey]->value<int>("mascot.taps", [&] { ++made; return 0; });
+            ++taps;
+            return box(1, 1);
+        });
+    };
+    Environment env = Environment().with(viewStateKey, &store);
+    for (int frame = 0; frame < 3; ++frame) {
+        layOut(counter(true), {10, 10}, env);
+        store.endFrame();
+    }
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(store.value<int>("mascot.taps", [] { return -1; }), 3);
+    store.endFrame();
+    layOut(counter(false), {10, 10}, env);
+    store.endFrame();
+    EXPECT_EQ(store.size(), 0u);
+    layOut(counter(true), {10, 10}, env);
+    EXPECT_EQ(made, 2);  // back after a frame away: fresh state
+}

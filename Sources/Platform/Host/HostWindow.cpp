@@ -150,7 +150,8 @@ void HostWindow::draw(void* crPointer) {
     double scale = gtk_widget_get_scale_factor(window_);
     Time time = now();
     Environment env = environment_.with(interactionKey, std::shared_ptr<const InteractionState>(interaction_))
-                          .with(windowVisibleKey, true);
+                          .with(windowVisibleKey, true)
+                          .with(viewStateKey, &state_);
     View root = content_ ? content_() : View();
     layout_ = std::make_unique<ViewLayout>(root, size, time, resources_, rootEnvironment(env, time, scale));
 
@@ -166,6 +167,7 @@ void HostWindow::draw(void* crPointer) {
         layout_->draw(canvas);
     }
     resources_.endFrame();
+    state_.endFrame();
     ++drawCount_;
     lastFrameMicros_ = g_get_monotonic_time();
     updateFrameClock(layout_->frameInterval());

@@ -13,6 +13,7 @@
 #include "Platform/View/Input.hpp"
 #include "Platform/View/View.hpp"
 #include "Platform/View/ViewLayout.hpp"
+#include "Platform/View/ViewStateStore.hpp"
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GdkFrameClock GdkFrameClock;
@@ -85,6 +86,7 @@ public:
     void setKeyHandler(std::function<bool(const KeyEvent&)> handler);
     void focus(const std::string& controlId);
     const InteractionState& interaction() const { return *interaction_; }
+    const ViewStateStore& viewState() const { return state_; }
 
     // The pointer and keys as the display reports them (window points);
     // public so tests can drive a window without a real pointer.
@@ -120,6 +122,7 @@ private:
     bool composited_ = false;
     std::unique_ptr<ViewLayout> layout_;
     std::shared_ptr<InteractionState> interaction_;
+    ViewStateStore state_;
     std::map<std::string, std::function<void(bool)>> hovering_;
     std::function<bool(const KeyEvent&)> keyHandler_;
     std::optional<Rect> inputRegion_;

@@ -104,7 +104,6 @@ struct LayoutNode {
 
     // Per-kind results kept from measuring to drawing.
     std::shared_ptr<void> scratch;
-    int chosen = -1;
 
     struct CacheEntry {
         ProposedSize proposal;

@@ -10,3 +10,4 @@
 #include "Platform/View/View.hpp"
 #include "Platform/View/ViewLayout.hpp"
 #include "Platform/View/ViewResources.hpp"
+#include "Platform/View/ViewStateStore.hpp"
