@@ -104,7 +104,8 @@ PlumiView::PlumiView(PlumiViewInputs inputs, std::shared_ptr<PlumiViewState> giv
             const auto& clock = env[plumiClockKey];
             // The mood's time runs on the frame's date: drawing never reads the wall clock.
             state->showMood(inputs.mood, env[platform::frameTimeKey], env[platform::reduceMotionKey]);
-            if (!clock) state->layoutIn(env[viewWindowKey]);
+            // Only a kept state can follow its window: a fresh one lives for one frame.
+            if (!clock && given) state->layoutIn(env[viewWindowKey]);
 
             const bool paused = !clock && !state->inSight();
             platform::View content = platform::TimelineView(
