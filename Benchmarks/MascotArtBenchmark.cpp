@@ -1,0 +1,48 @@
+// The cost of drawing one mascot frame: every trait revealed, a sticker
+// outline, a breathing, jelly-bent body (so the outline is warped) and a
+// gesture in progress.
+#include <benchmark/benchmark.h>
+
+#include "Platform/Canvas.hpp"
+#include "Platform/Image.hpp"
+#include "Tamboro/Plumi/SoftPlumi.hpp"
+
+namespace {
+
+using namespace plumi;
+
+PlumiDay fullDay() {
+    const PlumiTraits traits{PlumiPersonality::playful, PlumiTraits::Eyes::round, PlumiTraits::Mouth::cat,
+                             PlumiTraits::Cheeks::freckles, PlumiTraits::Accessory::beanie, PlumiTraits::Keepsake::tea};
+    return PlumiDay("2025-05-05", PlumiBase::sakura, traits, 6, 0, 3);
+}
+
+PlumiPose livelyPose() {
+    PlumiPose pose;
+    pose.breathe = 0.6;
+    pose.sway = 6;
+    pose.sag = 2;
+    pose.gesture = PlumiGesture::wave;
+    pose.progress = 0.45;
+    return pose;
+}
+
+void drawOne(benchmark::State& state, double width, double height) {
+    platform::Image image(static_cast<int>(width), static_cast<int>(height));
+    const PlumiDay day = fullDay();
+    const PlumiPose pose = livelyPose();
+    SoftPlumi::shapes();  // paths are parsed once per process, not per frame
+    for (auto _ : state) {
+        platform::Canvas canvas(image);
+        SoftPlumi::draw(canvas, {width, height}, day, pose, true, {});
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_FullPlumi240(benchmark::State& state) { drawOne(state, 240, 240); }
+void BM_FullPlumi360x384(benchmark::State& state) { drawOne(state, 360, 384); }
+
+BENCHMARK(BM_FullPlumi240)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullPlumi360x384)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

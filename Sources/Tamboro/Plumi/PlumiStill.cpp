@@ -1,0 +1,45 @@
+#include "Tamboro/Plumi/PlumiStill.hpp"
+
+#include <algorithm>
+
+#include "Platform/View/Views.hpp"
+#include "Tamboro/Plumi/SoftPlumi.hpp"
+
+namespace plumi {
+
+PlumiStillGeometry plumiStillGeometry(platform::Size square) {
+    const double w = square.width;
+    const double h = square.height;
+    const double s = std::min(w, h);
+    return {s,
+            {-0.25 * s, -0.45 * s, w + 0.5 * s, h + 0.6 * s},
+            {(w - s) / 2 + s / 4, (h - s) / 2 + 0.45 * s}};
+}
+
+namespace {
+
+platform::View stillContent(const PlumiDay& day, const PlumiPose& pose, platform::Size square) {
+    const PlumiStillGeometry g = plumiStillGeometry(square);
+    return platform::EnvironmentReader([day, pose, g](const platform::Environment& env) {
+               const bool sticker = env[plumiStickerKey];
+               return platform::CanvasView([day, pose, g, sticker](platform::Canvas& canvas, platform::Size) {
+                          auto saved = canvas.saved();
+                          canvas.translate(g.drawOrigin.x, g.drawOrigin.y);
+                          SoftPlumi::draw(canvas, {g.side, g.side}, day, pose, sticker, SoftPlumi::Tweaks{});
+                      })
+                   .frame(platform::FrameSpec{g.canvas.width, g.canvas.height})
+                   .id("plumi.still.canvas");
+           })
+        .offset(g.canvas.x, g.canvas.y)
+        .allowsHitTesting(false);
+}
+
+}  // namespace
+
+PlumiStill::PlumiStill(PlumiDay day, PlumiPose pose)
+    : View(platform::GeometryReader([day = std::move(day), pose](platform::Size square) {
+               return stillContent(day, pose, square);
+           })
+               .aspectRatio(1.0, platform::ContentMode::fit)) {}
+
+}  // namespace plumi

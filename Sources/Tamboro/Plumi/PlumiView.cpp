@@ -1,0 +1,133 @@
+#include "Tamboro/Plumi/PlumiView.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+
+#include "Platform/View/Views.hpp"
+#include "Tamboro/Plumi/MoodAnimator.hpp"
+#include "Tamboro/Plumi/PlumiClock.hpp"
+#include "Tamboro/Plumi/PlumiStill.hpp"
+#include "Tamboro/Plumi/PlumiViewPokes.hpp"
+#include "Tamboro/Plumi/SoftPlumi.hpp"
+
+namespace plumi {
+namespace {
+
+Time systemNow() {
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    return Time::fromUnix(std::chrono::duration<double>(since).count());
+}
+
+// At most 30 frames a second.
+constexpr double frameInterval = 1.0 / 30;
+
+JellyMemory::Look pointerLook(const PlumiViewFrame& frame, const PlumiViewState& state) {
+    if (auto fixed = frame.fixedLook()) return *fixed;
+    if (!frame.followsPointer()) return {};
+    const auto window = state.anchor()->window();
+    const auto rect = state.anchor()->frameOnScreen();
+    if (!window || !rect) return {};  // not in a window yet: straight ahead
+    const auto mouse = window->pointerOnScreen();
+    if (!mouse) return {};
+    return lookTowardPointer(*rect, *mouse);
+}
+
+std::string controlIdFor(const void* state) {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "plumi.view.%p", state);
+    return buffer;
+}
+
+}  // namespace
+
+PlumiViewState::PlumiViewState(std::function<Time()> wallClock, WindowSight::Post post)
+    : wallClock_(wallClock ? std::move(wallClock) : systemNow),
+      anchor_(std::make_shared<ScreenAnchor>()),
+      sight_(post ? std::move(post) : postToMainLoop) {
+    sight_.setOnChange([this](bool inSight) {
+        if (inSight == inSight_) return;
+        inSight_ = inSight;
+        // Coming back into sight needs a frame to start the timeline again.
+        if (auto window = sight_.window()) window->invalidate();
+    });
+}
+
+Time PlumiViewState::moodStart(Time now) {
+    if (!moodStart_) moodStart_ = now;
+    return *moodStart_;
+}
+
+void PlumiViewState::showMood(PlumiMood mood, Time now, bool reduceMotion) {
+    // The first frame is the first read of the mood's start.
+    moodStart(now);
+    if (shownMood_ && *shownMood_ != mood) {
+        if (*shownMood_ == PlumiMood::pulled)
+            letGo_ = PlumiLetGo{now, PlumiAnimator::pullAmount(now - moodStart(now), reduceMotion)};
+        moodStart_ = now;
+    }
+    shownMood_ = mood;
+}
+
+PlumiGesture PlumiViewState::poked(const PlumiDay& day) {
+    const Time now = wallClock_();
+    const PlumiGesture gesture = registerPoke(pokes_, now, day);
+    poke_ = PlumiReaction{gesture, now};
+    return gesture;
+}
+
+void PlumiViewState::layoutIn(const std::shared_ptr<ViewWindow>& window) {
+    if (window != sight_.window()) sight_.moveToWindow(window);
+}
+
+PlumiPose plumiViewPose(const PlumiViewInputs& inputs, PlumiViewState& state, const platform::Environment& env,
+                        Time d) {
+    const PlumiViewFrame frame{inputs,
+                               state.moodStart(env[platform::frameTimeKey]),
+                               state.letGo(),
+                               state.poke(),
+                               env[platform::reduceMotionKey],
+                               env[plumiClockKey]};
+    const PlumiHeadTop headTop = [&inputs](const PlumiPose& pose) {
+        const platform::Point top = SoftPlumi::top(pose, inputs.day, SoftPlumi::Tweaks{});
+        return PlumiJelly::Vector{top.x, top.y};
+    };
+    return framePose(frame, d, pointerLook(frame, state), state.memory(), headTop);
+}
+
+PlumiView::PlumiView(PlumiViewInputs inputs, std::shared_ptr<PlumiViewState> given)
+    : inputs_(inputs), controlId_(controlIdFor(given.get())) {
+    std::string id = controlId_;
+    static_cast<platform::View&>(*this) = platform::EnvironmentReader(
+        [inputs = std::move(inputs), given = std::move(given), id](const platform::Environment& env) {
+            auto state = given ? given : std::make_shared<PlumiViewState>();
+            const auto& clock = env[plumiClockKey];
+            // The mood's time runs on the frame's date: drawing never reads the wall clock.
+            state->showMood(inputs.mood, env[platform::frameTimeKey], env[platform::reduceMotionKey]);
+            // Only a kept state can follow its window: a fresh one lives for one frame.
+            if (!clock && given) state->layoutIn(env[viewWindowKey]);
+
+            const bool paused = !clock && !state->inSight();
+            platform::View content = platform::TimelineView(
+                platform::TimelineSpec{frameInterval, paused}, [inputs, state, env](Time d) -> platform::View {
+                    return PlumiStill(inputs.day, plumiViewPose(inputs, *state, env, d));
+                });
+            if (inputs.pokable && !clock) content = content.background(ScreenAnchorView(state->anchor()));
+            content = content.contentShape(platform::ViewShape::rectangle());
+            if (!inputs.pokable) return content;
+
+            auto onPoke = env[plumiPokeHandlerKey];
+            platform::ControlActions actions;
+            actions.cursor = platform::CursorStyle::pointingHand;
+            actions.onTap = [state, day = inputs.day, onPoke] {
+                const PlumiGesture gesture = state->poked(day);
+                if (onPoke) onPoke(gesture);
+            };
+            return platform::View(platform::Control(id, std::move(actions),
+                                                    [content](const platform::ControlState&) { return content; }));
+        });
+}
+
+PlumiAccessibility PlumiView::accessibility() const { return plumiAccessibility(inputs_.day, inputs_.pokable); }
+
+}  // namespace plumi

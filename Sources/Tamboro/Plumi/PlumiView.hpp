@@ -1,0 +1,95 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/View/Environment.hpp"
+#include "Platform/View/View.hpp"
+#include "PlumiCore/Foundation/Time.hpp"
+#include "Tamboro/Plumi/JellyMemory.hpp"
+#include "Tamboro/Plumi/PlumiViewAccessibility.hpp"
+#include "Tamboro/Plumi/PlumiViewAnchor.hpp"
+#include "Tamboro/Plumi/PlumiViewPose.hpp"
+#include "Tamboro/Plumi/WindowSight.hpp"
+
+namespace plumi {
+
+// Called after each poke with the gesture it started; the app plays a sound
+// cue for it. Set once for every window's environment; none by default.
+inline const platform::EnvironmentKey<std::function<void(PlumiGesture)>> plumiPokeHandlerKey{nullptr};
+
+// What one mascot view remembers between frames. Each value takes its
+// starting value the first time it is read and then lives as long as the
+// view keeps this state: whoever shows a living mascot keeps one per mascot
+// (a view given none starts afresh at every frame, which only a fixed clock
+// makes sensible). Main thread only.
+class PlumiViewState {
+public:
+    // `wallClock` gives the current date for pokes; `post` runs sight
+    // reports later on the main loop.
+    explicit PlumiViewState(std::function<Time()> wallClock = {}, WindowSight::Post post = {});
+    PlumiViewState(const PlumiViewState&) = delete;
+    PlumiViewState& operator=(const PlumiViewState&) = delete;
+
+    // When the current mood began; the first read starts it at `now`.
+    Time moodStart(Time now);
+    std::optional<PlumiLetGo> letGo() const { return letGo_; }
+    std::optional<PlumiReaction> poke() const { return poke_; }
+    const std::vector<Time>& pokes() const { return pokes_; }
+    bool inSight() const { return inSight_; }
+    JellyMemory& memory() { return memory_; }
+    const std::shared_ptr<ScreenAnchor>& anchor() const { return anchor_; }
+    WindowSight& sight() { return sight_; }
+
+    // The mood shown at `now`: a change from the mood shown before starts
+    // the new mood's time there, and leaving the pulled mood lets go from
+    // where the pull had reached. The first mood seen is no change.
+    void showMood(PlumiMood mood, Time now, bool reduceMotion);
+    // One tap on a pokable mascot, at the wall clock's date; gives the
+    // gesture it starts.
+    PlumiGesture poked(const PlumiDay& day);
+    // The view was laid out in `window` (none off screen).
+    void layoutIn(const std::shared_ptr<ViewWindow>& window);
+
+private:
+    std::function<Time()> wallClock_;
+    std::optional<Time> moodStart_;
+    std::optional<PlumiMood> shownMood_;
+    std::optional<PlumiLetGo> letGo_;
+    std::optional<PlumiReaction> poke_;
+    std::vector<Time> pokes_;
+    std::shared_ptr<ScreenAnchor> anchor_;
+    bool inSight_ = true;
+    JellyMemory memory_;
+    WindowSight sight_;
+};
+
+// The living mascot: one day's creature doing one mood, drawn as a still of
+// the pose of each frame, up to 30 times a second. It wobbles, follows the
+// pointer when pokable, answers taps with gestures, and stops animating
+// while its window cannot be seen. A fixed clock in the environment
+// (`plumiClockKey`) draws its `now` and counts mood time from its `start`,
+// so recordings come out the same on every run.
+class PlumiView : public platform::View {
+public:
+    explicit PlumiView(PlumiViewInputs inputs, std::shared_ptr<PlumiViewState> state = nullptr);
+
+    // What assistive technologies are told: one element with the creature's
+    // name; a pokable mascot is a button with the hint "Poke Plumi".
+    PlumiAccessibility accessibility() const;
+    // The identity of its tap target.
+    const std::string& controlId() const { return controlId_; }
+
+private:
+    PlumiViewInputs inputs_;
+    std::string controlId_;
+};
+
+// The pose a mascot view draws at `d`, with its state and environment.
+PlumiPose plumiViewPose(const PlumiViewInputs& inputs, PlumiViewState& state, const platform::Environment& env,
+                        Time d);
+
+}  // namespace plumi

@@ -1,0 +1,130 @@
+#include "Tamboro/Plumi/WindowSightGtk.hpp"
+
+#include <gtk/gtk.h>
+
+#include <vector>
+
+#include "Platform/Host/ScreenSpace.hpp"
+#include "PlumiCore/Foundation/Time.hpp"
+
+namespace plumi {
+namespace {
+
+class GtkViewWindow final : public ViewWindow {
+public:
+    explicit GtkViewWindow(GtkWidget* widget) : widget_(widget) {
+        g_object_add_weak_pointer(G_OBJECT(widget_), reinterpret_cast<gpointer*>(&widget_));
+        gtk_widget_add_events(widget_, GDK_VISIBILITY_NOTIFY_MASK);
+        if (GdkWindow* w = gtk_widget_get_window(widget_))
+            gdk_window_set_events(w, static_cast<GdkEventMask>(gdk_window_get_events(w) | GDK_VISIBILITY_NOTIFY_MASK));
+        // Cover is tracked from the first event on, whoever observes.
+        coverHandler_ = g_signal_connect(widget_, "visibility-notify-event",
+                                         G_CALLBACK(+[](GtkWidget*, GdkEventVisibility* e, gpointer self) -> gboolean {
+                                             static_cast<GtkViewWindow*>(self)->obscured_ =
+                                                 e->state == GDK_VISIBILITY_FULLY_OBSCURED;
+                                             return FALSE;
+                                         }),
+                                         this);
+        unmapHandler_ = g_signal_connect(widget_, "unmap", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+                                             static_cast<GtkViewWindow*>(self)->obscured_ = false;
+                                         }),
+                                         this);
+    }
+
+    ~GtkViewWindow() override {
+        if (!widget_) return;
+        g_signal_handler_disconnect(widget_, coverHandler_);
+        g_signal_handler_disconnect(widget_, unmapHandler_);
+        g_object_remove_weak_pointer(G_OBJECT(widget_), reinterpret_cast<gpointer*>(&widget_));
+    }
+
+    Sight sight() const override {
+        if (!widget_) return {};
+        Sight s;
+        s.visible = gtk_widget_get_mapped(widget_);
+        s.onScreen = false;
+        const platform::Rect frame = frameOnScreen();
+        for (const platform::Screen& screen : platform::currentScreens()) {
+            const platform::Rect& f = screen.frame;
+            if (frame.x < f.maxX() && frame.maxX() > f.x && frame.y < f.maxY() && frame.maxY() > f.y) s.onScreen = true;
+        }
+        s.occlusionVisible = !obscured_;
+        return s;
+    }
+
+    platform::Rect frameOnScreen() const override {
+        if (!widget_) return {};
+        int x = 0, y = 0;
+        gtk_window_get_position(GTK_WINDOW(widget_), &x, &y);
+        const double w = gtk_widget_get_allocated_width(widget_);
+        const double h = gtk_widget_get_allocated_height(widget_);
+        return platform::currentScreenSpace().toUp({double(x), double(y), w, h});
+    }
+
+    std::optional<platform::Point> pointerOnScreen() const override {
+        if (!widget_) return std::nullopt;
+        GdkDisplay* display = gtk_widget_get_display(widget_);
+        GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+        GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+        if (!pointer) return std::nullopt;
+        int x = 0, y = 0;
+        gdk_device_get_position(pointer, nullptr, &x, &y);
+        return platform::currentScreenSpace().pointToUp({double(x), double(y)});
+    }
+
+    std::shared_ptr<void> observe(std::function<void()> visibilityChanged,
+                                  std::function<void()> occlusionChanged) override {
+        if (!widget_) return nullptr;
+        return std::make_shared<Observation>(widget_, std::move(visibilityChanged), std::move(occlusionChanged));
+    }
+
+    void invalidate() override {
+        if (widget_) gtk_widget_queue_draw(widget_);
+    }
+
+private:
+    // Connected signal handlers, disconnected when the observation goes
+    // (unless the widget went first).
+    struct Observation {
+        Observation(GtkWidget* widget, std::function<void()> visibility, std::function<void()> occlusion)
+            : widget(widget), visibility(std::move(visibility)), occlusion(std::move(occlusion)) {
+            g_object_add_weak_pointer(G_OBJECT(widget), reinterpret_cast<gpointer*>(&this->widget));
+            auto shown = +[](GtkWidget*, gpointer self) { static_cast<Observation*>(self)->visibility(); };
+            handlers.push_back(g_signal_connect_after(widget, "map", G_CALLBACK(shown), this));
+            handlers.push_back(g_signal_connect_after(widget, "unmap", G_CALLBACK(shown), this));
+            handlers.push_back(g_signal_connect_after(
+                widget, "visibility-notify-event",
+                G_CALLBACK(+[](GtkWidget*, GdkEventVisibility*, gpointer self) -> gboolean {
+                    static_cast<Observation*>(self)->occlusion();
+                    return FALSE;
+                }),
+                this));
+        }
+        ~Observation() {
+            if (!widget) return;
+            for (gulong id : handlers) g_signal_handler_disconnect(widget, id);
+            g_object_remove_weak_pointer(G_OBJECT(widget), reinterpret_cast<gpointer*>(&widget));
+        }
+        Observation(const Observation&) = delete;
+        Observation& operator=(const Observation&) = delete;
+
+        GtkWidget* widget;
+        std::function<void()> visibility;
+        std::function<void()> occlusion;
+        std::vector<gulong> handlers;
+    };
+
+    GtkWidget* widget_;
+    gulong coverHandler_ = 0;
+    gulong unmapHandler_ = 0;
+    bool obscured_ = false;
+};
+
+}  // namespace
+
+std::shared_ptr<ViewWindow> gtkViewWindow(GtkWidget* window) {
+    if (!window) return nullptr;
+    return std::make_shared<GtkViewWindow>(window);
+}
+
+}  // namespace plumi

@@ -1,0 +1,268 @@
+// The living mascot in a real window, under a private Xvfb server that the
+// tests start and stop themselves; skipped when Xvfb is not installed.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "LivingMascotSupport.hpp"
+#include "Platform/Host/HostWindow.hpp"
+#include "Tamboro/Plumi/PlumiView.hpp"
+#include "Tamboro/Plumi/WindowSightGtk.hpp"
+
+// X11 last: its macros would clash with the headers above.
+#include <gtk/gtk.h>
+#include <X11/Xlib.h>
+#undef None
+#undef Bool
+#undef Status
+
+namespace plumi {
+namespace {
+
+using namespace plumi::testing;
+using platform::HostWindow;
+using platform::HostWindowOptions;
+
+std::optional<std::string> findXvfb() {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    std::size_t from = 0;
+    while (from <= dirs.size()) {
+        std::size_t end = dirs.find(':', from);
+        if (end == std::string::npos) end = dirs.size();
+        std::filesystem::path candidate = std::filesystem::path(dirs.substr(from, end - from)) / "Xvfb";
+        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        from = end + 1;
+    }
+    return std::nullopt;
+}
+
+// A private X server for this file's tests: no window manager and no
+// compositor, so the server reports when a window is fully covered. The
+// server picks a free display itself and goes when the tests go.
+class PrivateDisplay {
+public:
+    bool start() {
+        // Servers starting at the same moment can trip over each other: try again.
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            if (startOnce()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100 * (attempt + 1)));
+        }
+        return false;
+    }
+    void stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+        }
+        pid_ = -1;
+    }
+    const std::string& name() const { return name_; }
+
+private:
+    bool startOnce() {
+        auto xvfb = findXvfb();
+        if (!xvfb) return false;
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        std::string program = *xvfb;
+        std::string fd = std::to_string(fds[1]);
+        char* argv[] = {program.data(), const_cast<char*>("-displayfd"), fd.data(), const_cast<char*>("-screen"),
+                        const_cast<char*>("0"), const_cast<char*>("1280x800x24"), const_cast<char*>("-nolisten"),
+                        const_cast<char*>("tcp"), nullptr};
+        pid_ = fork();
+        if (pid_ < 0) {
+            close(fds[0]);
+            close(fds[1]);
+            return false;
+        }
+        if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            close(fds[0]);
+            const int devnull = open("/dev/null", O_WRONLY);
+            if (devnull >= 0) {
+                dup2(devnull, STDOUT_FILENO);
+                dup2(devnull, STDERR_FILENO);
+            }
+            execv(program.c_str(), argv);
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        char ch = 0;
+        while (read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
+        close(fds[0]);
+        if (number.empty()) {
+            stop();
+            return false;
+        }
+        name_ = ":" + number;
+        for (int i = 0; i < 200; ++i) {
+            if (Display* d = XOpenDisplay(name_.c_str())) {
+                XCloseDisplay(d);
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        stop();
+        return false;
+    }
+
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+// Runs the main loop for a while. Cairo's X11 backend keeps per-display
+// caches of what it drew with that it never frees, even when the display
+// closes; the leak checker is told to look away from the drawing here (our
+// own drawing code is checked by the off-screen tests).
+void pump(double seconds) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler noLeakChecks;
+#endif
+    bool done = false;
+    g_timeout_add(static_cast<guint>(seconds * 1000), +[](gpointer flag) -> gboolean {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+    }, &done);
+    while (!done) g_main_context_iteration(nullptr, TRUE);
+}
+
+class PlumiViewOnXvfb : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        display_ = new PrivateDisplay();
+        if (!display_->start()) return;
+        setenv("DISPLAY", display_->name().c_str(), 1);
+        // A server that has just come up may still turn GDK away: ask again.
+        gdk_set_allowed_backends("x11");
+        for (int i = 0; i < 30 && !gdk_display_get_default(); ++i) {
+            if (GdkDisplay* d = gdk_display_open(display_->name().c_str())) {
+                gdk_display_manager_set_default_display(gdk_display_manager_get(), d);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        started_ = platform::startWindowing();
+    }
+    static void TearDownTestSuite() {
+        if (started_) {
+            if (GdkDisplay* d = gdk_display_get_default()) gdk_display_close(d);
+        }
+        display_->stop();
+        delete display_;
+        display_ = nullptr;
+    }
+    void SetUp() override {
+        if (!started_) GTEST_SKIP() << "Xvfb is not available";
+    }
+
+    // A window showing an idle, pokable Plumi that knows its window.
+    struct MascotWindow {
+        std::shared_ptr<PlumiViewState> state = std::make_shared<PlumiViewState>();
+        HostWindow host;
+        explicit MascotWindow(platform::Point origin)
+            : host(HostWindowOptions{.size = {160, 160}},
+                   [state = state] {
+                       return PlumiView(PlumiViewInputs{.day = sampleDay(), .mood = PlumiMood::idle, .pokable = true},
+                                        state);
+                   },
+                   sharedResources()) {
+            host.setEnvironment(
+                platform::Environment{}.with(viewWindowKey, gtkViewWindow(host.widget())));
+            host.setFrameOrigin(origin);
+        }
+    };
+
+    static PrivateDisplay* display_;
+    static bool started_;
+};
+PrivateDisplay* PlumiViewOnXvfb::display_ = nullptr;
+bool PlumiViewOnXvfb::started_ = false;
+
+TEST_F(PlumiViewOnXvfb, RedrawsWhileShownAndStopsWhenHidden) {
+    MascotWindow w({200, 200});
+    w.host.show();
+    pump(0.6);
+    EXPECT_TRUE(w.state->inSight());
+    EXPECT_TRUE(w.host.frameClockRunning());
+    const std::uint64_t shown = w.host.drawCount();
+    EXPECT_GT(shown, 6u);  // about 30 frames a second
+
+    w.host.hide();
+    pump(0.2);
+    EXPECT_FALSE(w.state->inSight());
+    const std::uint64_t hidden = w.host.drawCount();
+    pump(2.0);
+    EXPECT_EQ(w.host.drawCount(), hidden);  // no redraws for two seconds
+    EXPECT_FALSE(w.host.frameClockRunning());
+
+    w.host.show();
+    pump(0.5);
+    EXPECT_TRUE(w.state->inSight());
+    EXPECT_GT(w.host.drawCount(), hidden + 5);
+    w.host.hide();
+}
+
+TEST_F(PlumiViewOnXvfb, StopsWhileFullyCoveredAndGoesOnWhenUncovered) {
+    MascotWindow w({200, 200});
+    w.host.show();
+    pump(0.4);
+    ASSERT_TRUE(w.state->inSight());
+
+    // A bigger window on top of it, covering it entirely.
+    HostWindow cover(HostWindowOptions{.size = {300, 300}, .transparent = false},
+                     [] { return platform::Fill(platform::ShapeStyle::foreground()); }, sharedResources());
+    cover.setFrameOrigin({150, 150});
+    cover.show();
+    pump(0.4);
+    EXPECT_FALSE(w.state->inSight());
+    const std::uint64_t covered = w.host.drawCount();
+    pump(2.0);
+    EXPECT_EQ(w.host.drawCount(), covered);
+    EXPECT_FALSE(w.host.frameClockRunning());
+
+    cover.hide();
+    pump(0.5);
+    EXPECT_TRUE(w.state->inSight());
+    EXPECT_GT(w.host.drawCount(), covered + 5);
+    w.host.hide();
+}
+
+TEST_F(PlumiViewOnXvfb, LooksTowardThePointer) {
+    MascotWindow w({200, 200});
+    w.host.show();
+    pump(0.3);
+    Display* x = XOpenDisplay(display_->name().c_str());
+    ASSERT_NE(x, nullptr);
+    // Far to the right of the window, at its height (y down on the display).
+    XWarpPointer(x, 0, DefaultRootWindow(x), 0, 0, 0, 0, 1200, 800 - 280);
+    XFlush(x);
+    XCloseDisplay(x);
+    pump(0.2);
+    const PlumiPose pose = plumiViewPose(PlumiViewInputs{.day = sampleDay(), .mood = PlumiMood::idle, .pokable = true, .calm = true},
+                                         *w.state, platform::Environment{}, Time{1000});
+    EXPECT_GT(pose.look, 0.9);
+    EXPECT_NEAR(pose.lookY, 0, 0.05);
+    w.host.hide();
+}
+
+}  // namespace
+}  // namespace plumi
