@@ -40,6 +40,7 @@ void AppWindow::present() {
 void AppWindow::close() {
     if (!gtk_widget_get_visible(GTK_WIDGET(window_))) return;
     if (willClose) willClose();
+    presence_.windowClosing(window_);
     gtk_widget_hide(GTK_WIDGET(window_));
 }
 

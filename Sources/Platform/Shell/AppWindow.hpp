@@ -27,7 +27,8 @@ public:
     // Makes the app regular, centres the window the first time and brings
     // it to the front with the keyboard focus.
     void present();
-    // Closes it as its close button does.
+    // Closes it as its close button does: tells `willClose`, returns the
+    // app to an accessory when no other app window is left, then hides.
     void close();
     bool shown() const { return isShownOrIconified(window_); }
 

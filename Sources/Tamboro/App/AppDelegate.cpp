@@ -230,7 +230,6 @@ void AppDelegate::openCollage(Recap::Period period, Time date) {
 void AppDelegate::windowWillClose(platform::AppWindow& window) {
     if (&window == settingsWindow_.get()) ++settingsVisit_;
     if (&window == welcomeWindow_.get()) welcomeClosed();
-    presence_.windowClosing(window.window());
 }
 
 void AppDelegate::welcomeClosed() {
