@@ -35,6 +35,8 @@ TEST(EntryProcess, RefusalsStopBeforeTouchingTheDataFolder) {
         {{"--appearance", "sepia"}, 2, "--appearance takes light, dark or system\n"},
         {{"--appearance", "--ux-review"}, 2, "--appearance takes light, dark or system\n"},
         {{"--appearance", "dark"}, 64, "Unknown option --appearance, so Tamboro isn't starting.\n"},
+        // Without its two values the video mode is passed over, then refused.
+        {{"--make-video", "timeline.json"}, 64, "Unknown option --make-video, so Tamboro isn't starting.\n"},
     };
     TemporaryFolder root;
     for (const Case& c : cases) {
@@ -45,6 +47,19 @@ TEST(EntryProcess, RefusalsStopBeforeTouchingTheDataFolder) {
         EXPECT_EQ(child.err(), c.error);
         EXPECT_EQ(child.out(), "");
         EXPECT_FALSE(std::filesystem::exists(folder)) << "no folder, no lock before the option check";
+    }
+}
+
+TEST(EntryProcess, DeveloperModesRunWithoutTheDataFolderAndExitZero) {
+    TemporaryFolder root;
+    const auto folder = root.path() / "data";
+    for (std::vector<std::string> options : {std::vector<std::string>{"--sprite-sheet", (root.path() / "s").string()},
+                                             {"--live-motion-probe"},
+                                             {"--demo", "--looks-sheets", (root.path() / "l").string()}}) {
+        Child child = launch(options, folder, {{"DISPLAY", std::nullopt}});
+        EXPECT_EQ(child.wait(), 0) << options[0];
+        EXPECT_EQ(child.err(), "");
+        EXPECT_FALSE(std::filesystem::exists(folder)) << "a mode never takes the folder's lock";
     }
 }
 

@@ -62,8 +62,6 @@ TEST(MainMenu, ItemsTitlesAndShortcuts) {
         EXPECT_EQ(item.command, row.command);
         EXPECT_EQ(static_cast<bool>(item.action), !row.command.has_value());
     }
-    EXPECT_EQ(platform::acceleratorName(*flat[0].second), "<Primary>comma");
-    EXPECT_EQ(platform::acceleratorName(*flat[5].second), "<Primary><Shift>z");
 }
 
 TEST(MainMenu, SettingsAndQuitAreRefusedOnlyDuringABreak) {

@@ -1,7 +1,5 @@
 #include "Platform/Shell/MenuBar.hpp"
 
-#include "Platform/Handles.hpp"
-
 namespace plumi::platform {
 
 namespace {
@@ -45,13 +43,6 @@ bool hasSignal(GtkWidget* widget, const char* name) {
 }
 
 }  // namespace
-
-std::string acceleratorName(const MenuItemSpec& item) {
-    GString name(gtk_accelerator_name(gdk_unicode_to_keyval(static_cast<unsigned char>(item.key)),
-                                      static_cast<GdkModifierType>(GDK_CONTROL_MASK |
-                                                                   (item.shift ? GDK_SHIFT_MASK : 0))));
-    return name.get();
-}
 
 GtkWidget* buildMenuBar(const MenuBarModel& model, GtkWindow* window) {
     GtkAccelGroup* accelerators = gtk_accel_group_new();

@@ -16,7 +16,4 @@ GtkWidget* buildMenuBar(const MenuBarModel& model, GtkWindow* window);
 // widget knows them, and do nothing otherwise.
 void sendStandardCommand(GtkWindow* window, StandardCommand command);
 
-// Ctrl (and Shift) with the key of `item`, as GTK writes an accelerator.
-std::string acceleratorName(const MenuItemSpec& item);
-
 }  // namespace plumi::platform
