@@ -8,6 +8,7 @@
 #include "PlumiCore/Mascot/BreakWords.hpp"
 
 using namespace plumi;
+using namespace plumi::app;
 using fakes::World;
 using Cue = SoundPlayer::Cue;
 
@@ -162,11 +163,12 @@ TEST(AppModelBreak, SnoozeAnswersWhereItWasAsked) {
             EXPECT_EQ(w.headsUp.answers[0].title, "Snoozed for 5 min");
             EXPECT_EQ(w.headsUp.answers[0].subtitle, "Got it! Plumi will hum to itself until then.");
         }
-        EXPECT_EQ(w.toasts.titles(), c.asToast ? std::vector<std::string>{"Snoozed for 5 min"}
-                                               : std::vector<std::string>{});
+        EXPECT_EQ(w.toasts.titles(),
+                  c.asToast ? std::vector<std::string>{"Snoozed for 5 min"} : std::vector<std::string>{});
         EXPECT_EQ(w.a11y->announced,
-                  c.announced ? std::vector<std::string>{"Snoozed for 5 min. Got it! Plumi will hum to itself until then."}
-                              : std::vector<std::string>{});
+                  c.announced
+                      ? std::vector<std::string>{"Snoozed for 5 min. Got it! Plumi will hum to itself until then."}
+                      : std::vector<std::string>{});
         EXPECT_EQ(m.okayUntil(), c.okay ? std::optional<Time>(w.clock + 1.4) : std::nullopt);
         if (c.duringBreak) {
             ASSERT_EQ(w.overlay.hides.size(), 1u);
@@ -312,7 +314,8 @@ TEST(AppModelBreak, ANewBreakMakesAPendingCloseDoNothing) {
     AppModel& m = startQuick(w);
     m.setNow(w.clock);
     m.handle(m.engine().startPreview(2, w.clock));
-    ASSERT_TRUE(w.tickUntil([&] { return m.breakScreen() == std::optional<BreakScreenPhase>(breakscreen::PreviewDone{}); }));
+    ASSERT_TRUE(
+        w.tickUntil([&] { return m.breakScreen() == std::optional<BreakScreenPhase>(breakscreen::PreviewDone{}); }));
     w.wait(1);
     m.setNow(w.clock);
     m.handle(m.engine().startBreak(BreakKind::short_, 30.0, w.clock));

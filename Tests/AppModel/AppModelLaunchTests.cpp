@@ -5,6 +5,7 @@
 #include "FakesWorld.hpp"
 
 using namespace plumi;
+using namespace plumi::app;
 using fakes::World;
 
 namespace {

@@ -24,6 +24,7 @@
 namespace fakes {
 
 using namespace plumi;
+using namespace plumi::app;
 
 struct Activity final : ActivityMonitor {
     bool locked = false, displaysOff = false, asleep = false;

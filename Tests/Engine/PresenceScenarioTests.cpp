@@ -184,6 +184,23 @@ TEST(SmartPause, HoldsADueBreakAndGivesABreatherWhenItEnds) {
                         }));
 }
 
+TEST(SmartPause, HeadsUpComesAgainAfterTheBreather) {
+    EngineDriver d(headsUpForAll());
+    d.runUntil(1150);
+    d.smartActivity = SmartActivity::focusApp("Xcode");
+    d.runUntil(1180);
+    d.smartActivity.reset();
+    d.runUntil(1250);
+    EXPECT_EQ(d.take(), (std::vector<Stamped>{
+                            {600, nudge(WellnessKind::blink)},
+                            {1140, headsUp(kShort, 60)},
+                            {1151, activityChanged(SmartActivity::focusApp("Xcode"))},
+                            {1181, activityChanged(std::nullopt)},
+                            {1181, headsUp(kShort, 59)},
+                            {1240, started(breakAt(1, kShort, 1240, 45))},
+                        }));
+}
+
 TEST(SmartPause, BreatherIsTakenBackWhenTheActivityReturns) {
     PlumiSettings s;
     s.smartPauseCooldown = 70;

@@ -17,15 +17,15 @@ void fill(std::unique_ptr<T>& service) {
 }
 
 AppModel::Services withDefaults(AppModel::Services services) {
-    fill<ActivityMonitor, inert::Activity>(services.activity);
-    fill<SmartPauseDetector, inert::Detector>(services.detector);
-    fill<SoundPlayer, inert::Sounds>(services.sounds);
-    fill<ActivityInput, inert::Input>(services.input);
-    fill<ScreenLock, inert::Lock>(services.screenLock);
-    fill<LoginItem, inert::Login>(services.loginItem);
-    fill<KeepAwake, inert::Awake>(services.keepAwake);
-    fill<FrontApps, inert::Apps>(services.frontApps);
-    fill<A11y, inert::Accessibility>(services.a11y);
+    fill<app::ActivityMonitor, app::inert::Activity>(services.activity);
+    fill<app::SmartPauseDetector, app::inert::Detector>(services.detector);
+    fill<app::SoundPlayer, app::inert::Sounds>(services.sounds);
+    fill<app::ActivityInput, app::inert::Input>(services.input);
+    fill<app::ScreenLock, app::inert::Lock>(services.screenLock);
+    fill<app::LoginItem, app::inert::Login>(services.loginItem);
+    fill<app::KeepAwake, app::inert::Awake>(services.keepAwake);
+    fill<app::FrontApps, app::inert::Apps>(services.frontApps);
+    fill<app::A11y, app::inert::Accessibility>(services.a11y);
     // Without a scheduler nothing delayed ever runs: a headless model is
     // driven by hand.
     if (!services.scheduler) services.scheduler = std::make_shared<ManualScheduler>();
@@ -161,8 +161,7 @@ void AppModel::sync() {
     const bool typingHold = h && std::holds_alternative<hold::Typing>(*h);
     const double left = secondsUntilBreak();
     const double span = settings().countdownDuration;
-    const bool wanted = working && span > 0 && !hidesWarnings() &&
-                        (typingHold || (!h && left > 0 && left <= span));
+    const bool wanted = working && span > 0 && !hidesWarnings() && (typingHold || (!h && left > 0 && left <= span));
 
     const bool wasVisible = countdownVisible_;
     if (wanted != countdownVisible_) {

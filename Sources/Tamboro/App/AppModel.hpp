@@ -78,11 +78,11 @@ public:
 
     // The first-run welcome page's choice of rhythm.
     struct WelcomeRhythm {
-        double quickEvery = 0;      // seconds between eye breaks
-        double quickLength = 0;     // seconds of an eye break
-        std::int64_t longEvery = 0; // every how many eye breaks a long break comes
-        double longLength = 0;      // seconds of a long break
-        std::int64_t nudges = 0;    // nudges between breaks
+        double quickEvery = 0;       // seconds between eye breaks
+        double quickLength = 0;      // seconds of an eye break
+        std::int64_t longEvery = 0;  // every how many eye breaks a long break comes
+        double longLength = 0;       // seconds of a long break
+        std::int64_t nudges = 0;     // nudges between breaks
         friend bool operator==(const WelcomeRhythm&, const WelcomeRhythm&) = default;
     };
 
@@ -111,15 +111,15 @@ public:
     // What the model runs on. Services left empty are replaced by inert ones
     // that see nothing and show nothing (developer modes run headless).
     struct Services {
-        std::unique_ptr<ActivityMonitor> activity;
-        std::unique_ptr<SmartPauseDetector> detector;
-        std::unique_ptr<SoundPlayer> sounds;
-        std::unique_ptr<ActivityInput> input;
-        std::unique_ptr<ScreenLock> screenLock;
-        std::unique_ptr<LoginItem> loginItem;
-        std::unique_ptr<KeepAwake> keepAwake;
-        std::unique_ptr<FrontApps> frontApps;
-        std::unique_ptr<A11y> a11y;
+        std::unique_ptr<app::ActivityMonitor> activity;
+        std::unique_ptr<app::SmartPauseDetector> detector;
+        std::unique_ptr<app::SoundPlayer> sounds;
+        std::unique_ptr<app::ActivityInput> input;
+        std::unique_ptr<app::ScreenLock> screenLock;
+        std::unique_ptr<app::LoginItem> loginItem;
+        std::unique_ptr<app::KeepAwake> keepAwake;
+        std::unique_ptr<app::FrontApps> frontApps;
+        std::unique_ptr<app::A11y> a11y;
         // Runs the delayed closes and the screen lock. Without one, delayed
         // work never runs.
         std::shared_ptr<Scheduler> scheduler;
@@ -148,8 +148,8 @@ public:
     Storage& storage() { return storage_; }
     BreakEngine& engine() { return *engine_; }
     const BreakEngine& engine() const { return *engine_; }
-    SmartPauseDetector& detector() { return *services_.detector; }
-    ActivityMonitor& activity() { return *services_.activity; }
+    app::SmartPauseDetector& detector() { return *services_.detector; }
+    app::ActivityMonitor& activity() { return *services_.activity; }
     const Calendar& calendar() const { return calendar_; }
 
     // --- Observable state ---
@@ -182,7 +182,7 @@ public:
     const std::string& breakSubtitle() const { return breakSubtitle_.get(); }
     const std::optional<Time>& readingUntil() const { return readingUntil_.get(); }
     const std::optional<Time>& celebrateUntil() const { return celebrateUntil_.get(); }
-    const DetectorStatus& detectorStatus() const { return detectorStatus_.get(); }
+    const app::DetectorStatus& detectorStatus() const { return detectorStatus_.get(); }
     const std::optional<std::string>& loginItemError() const { return loginItemError_.get(); }
     const std::optional<std::string>& breakHint() const { return breakHint_.get(); }
     const Uuid& revealToken() const { return revealToken_.get(); }
@@ -206,7 +206,7 @@ public:
     bool countdownVisible() const { return countdownVisible_; }
     std::int64_t tickCount() const { return tickCount_; }
     const std::optional<SmartActivity>& smartCache() const { return smartCache_; }
-    const std::optional<FrontApps::App>& previousApp() const { return previousApp_; }
+    const std::optional<app::FrontApps::App>& previousApp() const { return previousApp_; }
     const std::optional<HeldReveal>& heldReveal() const { return heldReveal_; }
     // The last toast the model put up.
     const std::optional<Toast>& lastToast() const { return lastToast_; }
@@ -239,7 +239,7 @@ public:
     // One timer fire: reads the clock and the input, then ticks.
     void tick();
     // One tick at a given time with a given input.
-    void tick(Time now, const ActivityInput::Reading& input);
+    void tick(Time now, const app::ActivityInput::Reading& input);
     // Applies one signals record to the engine and does the tick's chores.
     void step(const Signals& signals);
     // Seconds until the timer should fire next: 1, or a little after the end
@@ -247,8 +247,8 @@ public:
     double nextTickDelay() const { return nextTickDelay_; }
     // A mascot was poked.
     void poked(PlumiGesture gesture);
-    static SoundPlayer::Cue pokeCue(PlumiGesture gesture);
-    void playFun(SoundPlayer::Cue cue);
+    static app::SoundPlayer::Cue pokeCue(PlumiGesture gesture);
+    void playFun(app::SoundPlayer::Cue cue);
     // The developer modes' fast-forward: `count` simulated seconds without
     // the timer, the detector or the system's input times.
     void workForReview(std::int64_t count, std::optional<SmartActivity> smart, std::optional<SmartActivity> liveShare,
@@ -369,7 +369,7 @@ private:
     void rollDayIfNeeded();
     void captureChanged();
     void announceFinishedRecaps();
-    static bool dragging(const ActivityInput::Reading& input);
+    static bool dragging(const app::ActivityInput::Reading& input);
 
     ChangeRegistrar registrar_;
     Services services_;
@@ -411,7 +411,7 @@ private:
     Observed<std::string> breakSubtitle_;
     Observed<std::optional<Time>> readingUntil_;
     Observed<std::optional<Time>> celebrateUntil_;
-    Observed<DetectorStatus> detectorStatus_;
+    Observed<app::DetectorStatus> detectorStatus_;
     Observed<std::optional<std::string>> loginItemError_;
     Observed<std::optional<std::string>> breakHint_;
     Observed<Uuid> revealToken_;
@@ -421,7 +421,7 @@ private:
     double nextTickDelay_ = tickInterval;
     std::int64_t tickCount_ = 0;
     std::optional<SmartActivity> smartCache_;
-    std::optional<FrontApps::App> previousApp_;
+    std::optional<app::FrontApps::App> previousApp_;
     Uuid screenCloseToken_;
     std::optional<HeldReveal> heldReveal_;
     std::uint32_t keepAwakeId_ = 0;

@@ -23,9 +23,12 @@ void AppModel::beginBreakScreen(const ActiveBreak& activeBreak, bool resuming) {
     if (!resuming || breakTitle().empty()) {
         const bool isLong = activeBreak.kind == BreakKind::long_ ||
                             (activeBreak.kind == BreakKind::custom && activeBreak.duration >= longWordsThreshold);
-        const BreakWords::Context context{isLong, clockNow(), today(),
+        const BreakWords::Context context{isLong,
+                                          clockNow(),
+                                          today(),
                                           heldBy && heldBy->kind == SmartActivity::Kind::meeting,
-                                          !activeBreak.isPreview(), calendar_};
+                                          !activeBreak.isPreview(),
+                                          calendar_};
         BreakWords::Words words = breakWords_.next(context, services_.random);
         const auto& custom = isLong ? settings().customLongTitles : settings().customShortTitles;
         if (!custom.empty()) words.title = custom[drawIndex(services_.random, custom.size())];
@@ -38,18 +41,18 @@ void AppModel::beginBreakScreen(const ActiveBreak& activeBreak, bool resuming) {
     heldReveal_.reset();
 
     // Opened from this app's own menu, the app from before stays remembered.
-    const std::optional<FrontApps::App> front = services_.frontApps->frontmost();
+    const std::optional<app::FrontApps::App> front = services_.frontApps->frontmost();
     if (!front || !front->isThisApp) previousApp_ = front;
 
     if (overlay) overlay->show(activeBreak);
     didShow(Shown::breakScreenUp());
 
     const PlumiSettings& s = settings();
-    if (s.breakSoundsEnabled && !resuming) services_.sounds->play(SoundPlayer::Cue::breakStart, s.volume);
+    if (s.breakSoundsEnabled && !resuming) services_.sounds->play(app::SoundPlayer::Cue::breakStart, s.volume);
 
     if (activeBreak.isPreview()) return;
     if (activeBreak.kind == BreakKind::long_ && keepAwakeId_ == 0)
-        keepAwakeId_ = services_.keepAwake->hold(KeepAwake::longBreakName);
+        keepAwakeId_ = services_.keepAwake->hold(app::KeepAwake::longBreakName);
     // Not cancelled: the screen locks even if the break ended meanwhile.
     if (s.lockMacWhenBreakStarts && !resuming)
         services_.scheduler->after(screenLockDelay, alive_.guard([this] { services_.screenLock->lockNow(); }));
@@ -66,7 +69,7 @@ void AppModel::finish(const BreakRecord& finished) {
     }
 
     const PlumiSettings& s = settings();
-    if (s.breakSoundsEnabled) services_.sounds->play(SoundPlayer::Cue::breakEnd, s.volume);
+    if (s.breakSoundsEnabled) services_.sounds->play(app::SoundPlayer::Cue::breakEnd, s.volume);
     celebrateUntil_.set(now() + celebrationTime);
 
     std::optional<std::string> announcement;
@@ -74,13 +77,14 @@ void AppModel::finish(const BreakRecord& finished) {
 
     if (!breakScreen()) {
         // Nothing on screen to celebrate in: a toast takes its place.
-        showToast(plainToast(announcement.value_or("Break complete"), revealDetail(today()), PlumiMood::celebrate, true));
+        showToast(
+            plainToast(announcement.value_or("Break complete"), revealDetail(today()), PlumiMood::celebrate, true));
         return;
     }
 
     const bool grew = announcement.has_value();
     breakScreen_.set(breakscreen::Celebrating{finished, std::move(announcement)});
-    if (services_.activity->screenAway()) {
+    if (services_.activity->locked()) {
         // Nobody to see it: the celebration waits for the user, and the
         // machine may sleep meanwhile.
         heldReveal_ = HeldReveal{now(), grew};

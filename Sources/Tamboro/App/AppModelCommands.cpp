@@ -71,7 +71,8 @@ void AppModel::pauseUntilTomorrow() {
     if (*end <= now()) end = calendar_.startOfDay(now() + 2 * 86400.0);
     engine_->pause(end, now());
     sync();
-    answer(plainToast("Paused until tomorrow", "Breaks pick up again tomorrow.", PlumiMood::sleeping, false), Asked::menu);
+    answer(plainToast("Paused until tomorrow", "Breaks pick up again tomorrow.", PlumiMood::sleeping, false),
+           Asked::menu);
 }
 
 void AppModel::toggleRunning() {

@@ -40,7 +40,8 @@ void AppModel::handle(const std::vector<EngineEvent>& events) {
                         return;
                     }
                     showHeadsUp();
-                    if (s.alertSoundsEnabled) services_.sounds->play(SoundPlayer::Cue::headsUp, headsUpCueShare * s.volume);
+                    if (s.alertSoundsEnabled)
+                        services_.sounds->play(app::SoundPlayer::Cue::headsUp, headsUpCueShare * s.volume);
                 } else if constexpr (std::is_same_v<E, event::BreakStarted>) {
                     beginBreakScreen(e.activeBreak, false);
                 } else if constexpr (std::is_same_v<E, event::BreakAwaitingEnd>) {
@@ -72,7 +73,8 @@ void AppModel::handle(const std::vector<EngineEvent>& events) {
                     }
                 } else if constexpr (std::is_same_v<E, event::Wellness>) {
                     if (hidesToasts()) return;
-                    if (s.reminderSoundsEnabled) services_.sounds->play(SoundPlayer::Cue::reminder, nudgeCueShare * s.volume);
+                    if (s.reminderSoundsEnabled)
+                        services_.sounds->play(app::SoundPlayer::Cue::reminder, nudgeCueShare * s.volume);
                     switch (e.kind) {
                         case WellnessKind::blink: showToast(Toast::blink(nudgeLinger, today())); break;
                         case WellnessKind::posture: showToast(Toast::posture(nudgeLinger, today())); break;
@@ -85,7 +87,8 @@ void AppModel::handle(const std::vector<EngineEvent>& events) {
                     // The clock at this moment, not the model's `now`.
                     const Time at = clockNow();
                     if (e.inside) {
-                        showToast(plainToast("Plumi's up!", breaksOnUntil(s.officeHoursEnd(at, calendar_), at, calendar_),
+                        showToast(plainToast("Plumi's up!",
+                                             breaksOnUntil(s.officeHoursEnd(at, calendar_), at, calendar_),
                                              PlumiMood::peek, true));
                     } else {
                         const std::string when = seeYou(s.nextOfficeHoursStart(at, calendar_), at, calendar_);

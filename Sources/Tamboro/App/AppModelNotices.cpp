@@ -11,9 +11,7 @@ namespace {
 
 bool isWorking(const Phase& phase) { return std::holds_alternative<phase::Working>(phase); }
 
-bool isSmartHold(const std::optional<HoldReason>& hold) {
-    return hold && std::holds_alternative<hold::Smart>(*hold);
-}
+bool isSmartHold(const std::optional<HoldReason>& hold) { return hold && std::holds_alternative<hold::Smart>(*hold); }
 
 }  // namespace
 
@@ -28,8 +26,8 @@ bool AppModel::hidesWarnings() const { return hidesToasts() && !engine_->ignorin
 bool AppModel::shouldShowHeadsUp() const {
     if (!isWorking(phase()) || isSmartHold(hold())) return false;
     const PlumiSettings& s = settings();
-    const bool leads = s.headsUp == HeadsUpMode::all ||
-                       (s.headsUp == HeadsUpMode::longOnly && upcomingKind() == BreakKind::long_);
+    const bool leads =
+        s.headsUp == HeadsUpMode::all || (s.headsUp == HeadsUpMode::longOnly && upcomingKind() == BreakKind::long_);
     const double lead = leads ? s.headsUpLead : 0;
     return secondsUntilBreak() <= std::max(lead, s.countdownDuration) + headsUpSlack;
 }
@@ -56,7 +54,7 @@ void AppModel::popoverDidClose() {
     if (hidesWarnings() || !shouldShowHeadsUp() || !(secondsUntilBreak() > s.countdownDuration + replayMargin)) return;
     now_.set(clockNow());
     showHeadsUp();
-    if (s.alertSoundsEnabled) services_.sounds->play(SoundPlayer::Cue::headsUp, 0.7 * s.volume);
+    if (s.alertSoundsEnabled) services_.sounds->play(app::SoundPlayer::Cue::headsUp, 0.7 * s.volume);
 }
 
 void AppModel::showToast(const Toast& toast) {
@@ -94,7 +92,7 @@ void AppModel::ignoreSmartPause() {
 }
 
 void AppModel::ignoreCurrentCapture() {
-    SmartPauseDetector& d = *services_.detector;
+    app::SmartPauseDetector& d = *services_.detector;
     d.setIgnoreCurrentCapture(true);
     // The engine sees the new answer at the next tick.
     smartCache_ = d.poll(settings());
@@ -112,7 +110,7 @@ std::optional<std::string> AppModel::shareKeepsWaitingNote() const {
     return "You're sharing your screen too, so Plumi keeps waiting";
 }
 
-bool AppModel::dragging(const ActivityInput::Reading& input) {
+bool AppModel::dragging(const app::ActivityInput::Reading& input) {
     return (input.leftButtonHeldFor && *input.leftButtonHeldFor > dragThreshold) ||
            (input.rightButtonHeldFor && *input.rightButtonHeldFor > dragThreshold);
 }
@@ -121,7 +119,7 @@ bool AppModel::dragging(const ActivityInput::Reading& input) {
 void AppModel::noticeTyping() {
     if (!settings().holdOffWhileTyping && !engine_->waitingForPause()) return;
     if (engine_->typingHoldSpent()) return;
-    const ActivityInput::Reading input = services_.input->read();
+    const app::ActivityInput::Reading input = services_.input->read();
     const bool drag = dragging(input);
     if (drag) dragging_.set(true);
     if (typingNow()) return;
@@ -130,11 +128,11 @@ void AppModel::noticeTyping() {
 
 void AppModel::noticeDictation() {
     if (!settings().holdOffWhileTyping) return;
-    SmartPauseDetector& d = *services_.detector;
+    app::SmartPauseDetector& d = *services_.detector;
     d.refreshDictation(settings());
     const bool dictating = d.status().dictating;
     if (dictating == detectorStatus().dictating) return;
-    DetectorStatus status = detectorStatus();
+    app::DetectorStatus status = detectorStatus();
     status.dictating = dictating;
     detectorStatus_.set(std::move(status));
     if (dictating && !engine_->typingHoldSpent()) typingNow_.set(true);

@@ -38,7 +38,7 @@ void AppModel::start(bool ticking) {
 
 void AppModel::tick() { tick(clockNow(), services_.input->read()); }
 
-void AppModel::tick(Time at, const ActivityInput::Reading& input) {
+void AppModel::tick(Time at, const app::ActivityInput::Reading& input) {
     if (tickCount_ % detectorPollEvery == 0) {
         smartCache_ = services_.detector->poll(settings());
         detectorStatus_.set(services_.detector->status());
@@ -50,7 +50,7 @@ void AppModel::tick(Time at, const ActivityInput::Reading& input) {
     signals.idleSeconds = input.secondsSinceAnyInput;
     // Dictating and dragging count as typing.
     signals.secondsSinceKeyDown = detectorStatus().dictating || dragging() ? 0 : input.secondsSinceKeyDown;
-    signals.screenLocked = services_.activity->screenAway();
+    signals.screenLocked = services_.activity->locked();
     signals.smartActivity = smartCache_;
     signals.liveShare = shareUnderCall();
     signals.withinOfficeHours = settings().isWithinOfficeHours(at, calendar_);
@@ -61,7 +61,7 @@ void AppModel::tick(Time at, const ActivityInput::Reading& input) {
 std::optional<SmartActivity> AppModel::shareUnderCall() const {
     if (!smartCache_ || smartCache_->kind != SmartActivity::Kind::meeting) return std::nullopt;
     if (!settings().smartPauseScreenSharing) return std::nullopt;
-    const DetectorStatus& status = detectorStatus();
+    const app::DetectorStatus& status = detectorStatus();
     if (!status.screenCaptured && !status.captureIgnored) return std::nullopt;
     return SmartActivity::screenSharing(status.captureApp);
 }
@@ -96,7 +96,7 @@ void AppModel::endOnTheBeat() {
 void AppModel::releaseHeldReveal(const Signals& signals) {
     if (!heldReveal_) return;
     if (!breakScreen() || !std::holds_alternative<breakscreen::Celebrating>(*breakScreen())) return;
-    if (services_.activity->screenAway()) return;
+    if (services_.activity->locked()) return;
     if (signals.idleSeconds >= returnWindow) return;
     const HeldReveal held = *heldReveal_;
     heldReveal_.reset();
@@ -122,18 +122,18 @@ void AppModel::captureChanged() {
     if (countdown) countdown->updateSharing();
 }
 
-SoundPlayer::Cue AppModel::pokeCue(PlumiGesture gesture) {
+app::SoundPlayer::Cue AppModel::pokeCue(PlumiGesture gesture) {
     switch (gesture) {
-        case PlumiGesture::dizzy: return SoundPlayer::Cue::dizzy;
-        case PlumiGesture::giggle: return SoundPlayer::Cue::giggle;
-        case PlumiGesture::boop: return SoundPlayer::Cue::boop;
-        default: return SoundPlayer::Cue::hello;
+        case PlumiGesture::dizzy: return app::SoundPlayer::Cue::dizzy;
+        case PlumiGesture::giggle: return app::SoundPlayer::Cue::giggle;
+        case PlumiGesture::boop: return app::SoundPlayer::Cue::boop;
+        default: return app::SoundPlayer::Cue::hello;
     }
 }
 
 void AppModel::poked(PlumiGesture gesture) { playFun(pokeCue(gesture)); }
 
-void AppModel::playFun(SoundPlayer::Cue cue) {
+void AppModel::playFun(app::SoundPlayer::Cue cue) {
     const PlumiSettings& s = settings();
     if (s.pokeSoundsEnabled && s.volume > 0) services_.sounds->play(cue, pokeShare * s.volume);
 }

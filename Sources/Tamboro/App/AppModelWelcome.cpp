@@ -37,13 +37,14 @@ void AppModel::completeWelcome(std::optional<WelcomeRhythm> rhythm, std::optiona
     sync();
 
     if (std::holds_alternative<phase::Stopped>(engine_->phase())) {
-        showToast(plainToast("Take a look around", "Breaks stay off until you wake Plumi up, in Settings or the menu bar.",
+        showToast(plainToast("Take a look around",
+                             "Breaks stay off until you wake Plumi up, in Settings or the menu bar.",
                              PlumiMood::sleeping, false));
     } else {
-        showToast(plainToast("Plumi's on",
-                             "First break in " + Format::duration(engine_->secondsUntilBreak()) +
-                                 ". I'll be up in the menu bar.",
-                             PlumiMood::peek, false));
+        showToast(plainToast(
+            "Plumi's on",
+            "First break in " + Format::duration(engine_->secondsUntilBreak()) + ". I'll be up in the menu bar.",
+            PlumiMood::peek, false));
     }
 }
 

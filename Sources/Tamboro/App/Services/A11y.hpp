@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace plumi {
+namespace plumi::app {
 
 // Accessibility: announcements for screen readers, and the user's motion
 // preference.
@@ -15,4 +15,4 @@ public:
     virtual bool reduceMotion() const = 0;
 };
 
-}  // namespace plumi
+}  // namespace plumi::app

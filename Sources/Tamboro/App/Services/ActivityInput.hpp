@@ -2,7 +2,7 @@
 
 #include <optional>
 
-namespace plumi {
+namespace plumi::app {
 
 // The user's input as the session sees it, read once per tick and when the
 // countdown pill looks for typing between ticks.
@@ -22,4 +22,4 @@ public:
     virtual Reading read() = 0;
 };
 
-}  // namespace plumi
+}  // namespace plumi::app

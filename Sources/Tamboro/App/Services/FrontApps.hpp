@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace plumi {
+namespace plumi::app {
 
 // The app in front, remembered when a break screen comes up so that the user
 // lands back where they were when it closes.
@@ -26,4 +26,4 @@ public:
     virtual void activate(const App& app) = 0;
 };
 
-}  // namespace plumi
+}  // namespace plumi::app

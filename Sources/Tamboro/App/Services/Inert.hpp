@@ -15,7 +15,7 @@
 #include "Tamboro/App/Services/SmartPauseDetector.hpp"
 #include "Tamboro/App/Services/SoundPlayer.hpp"
 
-namespace plumi::inert {
+namespace plumi::app::inert {
 
 class Activity final : public ActivityMonitor {
 public:
@@ -80,4 +80,4 @@ public:
     bool reduceMotion() const override { return false; }
 };
 
-}  // namespace plumi::inert
+}  // namespace plumi::app::inert

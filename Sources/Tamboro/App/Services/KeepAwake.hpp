@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace plumi {
+namespace plumi::app {
 
 // A hold against idle system sleep, taken during a long break.
 class KeepAwake {
@@ -17,4 +17,4 @@ public:
     virtual void release(std::uint32_t id) = 0;
 };
 
-}  // namespace plumi
+}  // namespace plumi::app

@@ -1,12 +1,9 @@
 #pragma once
 
-namespace plumi {
+#include "Tamboro/System/Bus/ScreenLock.hpp"
 
-// Locks the screen at once; failures are ignored.
-class ScreenLock {
-public:
-    virtual ~ScreenLock() = default;
-    virtual void lockNow() = 0;
-};
+namespace plumi::app {
 
-}  // namespace plumi
+using ScreenLock = plumi::ScreenLock;
+
+}  // namespace plumi::app

@@ -7,7 +7,7 @@
 #include "PlumiCore/Settings/PlumiSettings.hpp"
 #include "Tamboro/App/Services/DetectorStatus.hpp"
 
-namespace plumi {
+namespace plumi::app {
 
 // Decides from what the computer is doing whether a break must wait. The app
 // model polls it every third tick; a failed platform query reads as not in use.
@@ -35,4 +35,4 @@ public:
     virtual void stopCaptureLog() = 0;
 };
 
-}  // namespace plumi
+}  // namespace plumi::app
