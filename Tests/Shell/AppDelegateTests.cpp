@@ -22,11 +22,11 @@ struct RecordedToasts final : ToastController {
 };
 
 // Sees the screen captured (or not) at every poll.
-struct CaptureDetector final : SmartPauseDetector {
-    DetectorStatus seen;
+struct CaptureDetector final : app::SmartPauseDetector {
+    app::DetectorStatus seen;
     std::optional<SmartActivity> poll(const PlumiSettings&) override { return std::nullopt; }
     void refreshDictation(const PlumiSettings&) override {}
-    const DetectorStatus& status() const override { return seen; }
+    const app::DetectorStatus& status() const override { return seen; }
     bool ignoreCurrentCapture() const override { return false; }
     void setIgnoreCurrentCapture(bool) override {}
     void setCaptureChangeHandler(std::function<void()>) override {}
@@ -35,7 +35,7 @@ struct CaptureDetector final : SmartPauseDetector {
     int stops = 0;
 };
 
-struct EnabledLogin final : LoginItem {
+struct EnabledLogin final : app::LoginItem {
     bool enabled = false;
     std::optional<std::string> refusal;
     bool isEnabled() const override { return enabled; }

@@ -7,6 +7,7 @@
 #include "Platform/Shell/AttachedSheets.hpp"
 #include "Platform/Shell/GLibScheduler.hpp"
 #include "PlumiCore/Storage/DataFolderLock.hpp"
+#include "Tamboro/System/AppServices.hpp"
 
 namespace plumi {
 
@@ -56,7 +57,7 @@ private:
 };
 
 // The session's input as the model reads it.
-class SessionInput final : public ActivityInput {
+class SessionInput final : public app::ActivityInput {
 public:
     explicit SessionInput(std::unique_ptr<platform::ActivityInput> source) : source_(std::move(source)) {}
     Reading read() override {
@@ -86,6 +87,9 @@ struct AppDelegate::StandIns {
 AppModel::Services AppDelegate::systemServices() {
     AppModel::Services services;
     services.input = std::make_unique<SessionInput>(platform::openActivityInput());
+    services.detector = std::make_unique<LinuxSmartPauseDetector>();
+    services.sounds = std::make_unique<LinuxSoundPlayer>();
+    services.keepAwake = std::make_unique<LogindKeepAwake>();
     services.scheduler = std::make_shared<platform::GLibScheduler>();
     return services;
 }

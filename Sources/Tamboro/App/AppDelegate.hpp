@@ -47,9 +47,9 @@ public:
         std::function<void()> terminate;
     };
 
-    // The services of the running app on this system: the session's input
-    // and the main loop's scheduler; the rest stay inert until their
-    // backends exist.
+    // The services of the running app on this system: the session's input,
+    // the smart-pause detector, the sounds, the sleep hold and the main
+    // loop's scheduler; the rest stay inert until their backends exist.
     static AppModel::Services systemServices();
 
     AppDelegate(platform::AppPresence& presence, Setup setup);
@@ -112,7 +112,7 @@ private:
     platform::AppPresence& presence_;
     Setup setup_;
     AppModel::Clock clock_;
-    LoginItem* loginItem_ = nullptr;  // the model's, kept for the welcome's close
+    app::LoginItem* loginItem_ = nullptr;  // the model's, kept for the welcome's close
     platform::MenuBarModel menu_;
     std::unique_ptr<StandIns> standIns_;
     std::unique_ptr<AppModel> model_;
