@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "Platform/Fonts.hpp"
-#include "Platform/Resources.hpp"
 #include "Platform/Shell/AppPresence.hpp"
 #include "Platform/Shell/BusSignal.hpp"
 #include "Platform/Shell/MainLoop.hpp"
@@ -28,11 +27,6 @@ using namespace plumi;
 constexpr int folderUnusable = 73;
 // The status of a start without a display to show the app on.
 constexpr int noDisplay = 1;
-
-void registerFonts() {
-    const auto resources = platform::resourcesFolder();
-    if (!resources.empty()) platform::registerFontFolder(resources / "Fonts");
-}
 
 int runApplication(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
     if (!platform::connectDisplay()) {
@@ -83,7 +77,7 @@ int start(const std::vector<std::string>& arguments) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv, argv + argc);
-    registerFonts();
+    platform::registerBundledFonts();
     const LaunchDecision decision = decideLaunch(arguments);
     if (const auto* run = std::get_if<ModeRun>(&decision)) return runDeveloperMode(*run);
     if (const auto* refusal = std::get_if<Refusal>(&decision)) {

@@ -18,11 +18,6 @@ Child launch(const std::vector<std::string>& options, const std::filesystem::pat
     std::vector<std::string> arguments{TAMBORO_EXECUTABLE};
     arguments.insert(arguments.end(), options.begin(), options.end());
     environment["PLUMI_DATA_DIR"] = dataFolder.string();
-    // Under the leak checker, the font caches GTK's libraries keep at exit
-    // are theirs, not the app's.
-    const char* leakOptions = std::getenv("LSAN_OPTIONS");
-    environment["LSAN_OPTIONS"] = std::string(leakOptions != nullptr ? leakOptions : "") +
-                                  ":suppressions=" TAMBORO_SHELL_LEAK_SUPPRESSIONS;
     return Child(arguments, environmentWith(environment));
 }
 
