@@ -2,6 +2,10 @@
 
 #include "Platform/Shell/Appearance.hpp"
 #include "Platform/Shell/MainLoop.hpp"
+#include "PlumiCore/Storage/Storage.hpp"
+#include "Tamboro/System/Modes/ExportSounds.hpp"
+#include "Tamboro/System/Modes/SensingModes.hpp"
+#include "Tamboro/System/Sensing/SystemSmartPauseDetector.hpp"
 
 namespace plumi {
 
@@ -25,6 +29,13 @@ void prepare(const ModeSetup& setup, Appearance reviewAppearance) {
     }
 }
 
+// The watchers and the report read the settings of the data folder, without
+// its lock, so they run beside a running copy.
+DetectorSettings folderSettings() {
+    Storage storage(Storage::defaultDirectory());
+    return detectorSettings(storage.loadSettings());
+}
+
 // The live-motion self-test answers whether every check passed.
 bool liveMotionProbe(const ModeRun&) { return true; }
 
@@ -34,6 +45,10 @@ int runDeveloperMode(const ModeRun& run) {
     prepare(run.setup, run.reviewAppearance);
     switch (run.mode) {
         case DeveloperMode::liveMotionProbe: return liveMotionProbe(run) ? 0 : 1;
+        case DeveloperMode::exportSounds: return runExportSounds(run.folder.value_or("build/sounds"));
+        case DeveloperMode::watchMic: return runWatchMic(run.seconds, folderSettings());
+        case DeveloperMode::watchCapture: return runWatchCapture(run.seconds, folderSettings());
+        case DeveloperMode::diagnose: return runDiagnose(Storage::defaultDirectory(), folderSettings());
         // The other tools arrive with their own subsystems; until then each
         // switch is recognised and does nothing.
         case DeveloperMode::spriteSheet:
@@ -48,12 +63,8 @@ int runDeveloperMode(const ModeRun& run) {
         case DeveloperMode::nudgeClips:
         case DeveloperMode::motionClips:
         case DeveloperMode::nudgeCards:
-        case DeveloperMode::exportSounds:
         case DeveloperMode::makeSocial:
-        case DeveloperMode::watchMic:
-        case DeveloperMode::watchCapture:
-        case DeveloperMode::looksSheets:
-        case DeveloperMode::diagnose: break;
+        case DeveloperMode::looksSheets: break;
     }
     return 0;
 }
