@@ -1,0 +1,52 @@
+#include "Platform/Shell/AppWindow.hpp"
+
+#include "Platform/Shell/MenuBar.hpp"
+
+namespace plumi::platform {
+
+AppWindow::AppWindow(const std::string& title, AppPresence& presence, const MenuBarModel* menu)
+    : presence_(presence), window_(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL))) {
+    // Keep our own reference: GTK holds toplevels only while they live, and
+    // this object decides when the window goes.
+    g_object_ref_sink(window_);
+    gtk_window_set_role(window_, appWindowRole);
+    gtk_window_set_title(window_, title.c_str());
+    gtk_window_set_resizable(window_, FALSE);
+    gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
+    GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    if (menu != nullptr) gtk_box_pack_start(GTK_BOX(column), buildMenuBar(*menu, window_), FALSE, FALSE, 0);
+    content_ = GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
+    gtk_box_pack_start(GTK_BOX(column), GTK_WIDGET(content_), TRUE, TRUE, 0);
+    gtk_container_add(GTK_CONTAINER(window_), column);
+    gtk_widget_show_all(column);
+    g_signal_connect(window_, "delete-event", G_CALLBACK(&AppWindow::deleteRequested), this);
+}
+
+AppWindow::~AppWindow() {
+    g_signal_handlers_disconnect_by_data(window_, this);
+    gtk_widget_destroy(GTK_WIDGET(window_));
+    g_object_unref(window_);
+}
+
+void AppWindow::present() {
+    presence_.setPolicy(ActivationPolicy::regular);
+    if (!placed_) {
+        gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
+        placed_ = true;
+    }
+    gtk_window_present(window_);
+}
+
+void AppWindow::close() {
+    if (!gtk_widget_get_visible(GTK_WIDGET(window_))) return;
+    if (willClose) willClose();
+    presence_.windowClosing(window_);
+    gtk_widget_hide(GTK_WIDGET(window_));
+}
+
+gboolean AppWindow::deleteRequested(GtkWidget*, GdkEvent*, gpointer self) {
+    static_cast<AppWindow*>(self)->close();
+    return TRUE;  // hidden, not destroyed
+}
+
+}  // namespace plumi::platform

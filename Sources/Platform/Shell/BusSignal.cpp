@@ -1,0 +1,70 @@
+#include "Platform/Shell/BusSignal.hpp"
+
+#include "Platform/Shell/SessionBus.hpp"
+
+namespace plumi::platform {
+
+std::optional<BusSignalName> BusSignalName::parse(std::string_view dotted) {
+    const auto dot = dotted.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == dotted.size()) return std::nullopt;
+    BusSignalName name{std::string(dotted.substr(0, dot)), std::string(dotted.substr(dot + 1)), "/"};
+    for (char c : name.interface) name.objectPath += c == '.' ? '/' : c;
+    if (!g_dbus_is_interface_name(name.interface.c_str()) || !g_dbus_is_member_name(name.member.c_str()) ||
+        !g_variant_is_object_path(name.objectPath.c_str()))
+        return std::nullopt;
+    return name;
+}
+
+std::string busText(const std::string& text) {
+    if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
+    GString valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
+    return valid.get();
+}
+
+bool postBusSignal(std::string_view dottedName, const std::string& text) {
+    const auto name = BusSignalName::parse(dottedName);
+    if (!name) return false;
+    auto bus = sessionBus();
+    if (!bus) return false;
+    const std::string body = busText(text);
+    GError* raw = nullptr;
+    const bool sent = g_dbus_connection_emit_signal(bus.get(), nullptr, name->objectPath.c_str(),
+                                                    name->interface.c_str(), name->member.c_str(),
+                                                    g_variant_new("(s)", body.c_str()), &raw) != FALSE;
+    GErrorHandle error(raw);
+    if (!sent) return false;
+    // Delivered at once: the caller usually exits right after.
+    GError* flushRaw = nullptr;
+    const bool flushed = g_dbus_connection_flush_sync(bus.get(), nullptr, &flushRaw) != FALSE;
+    GErrorHandle flushError(flushRaw);
+    return flushed;
+}
+
+BusSignalListener::BusSignalListener(std::string_view dottedName, const std::string& text,
+                                     std::function<void()> heard)
+    : heard_(std::move(heard)) {
+    const auto name = BusSignalName::parse(dottedName);
+    if (!name) return;
+    bus_ = sessionBus();
+    if (!bus_) return;
+    const std::string body = busText(text);
+    subscription_ = g_dbus_connection_signal_subscribe(bus_.get(), nullptr, name->interface.c_str(),
+                                                       name->member.c_str(), name->objectPath.c_str(),
+                                                       body.c_str(), G_DBUS_SIGNAL_FLAGS_NONE,
+                                                       &BusSignalListener::received, this, nullptr);
+}
+
+BusSignalListener::~BusSignalListener() {
+    if (subscription_ != 0) g_dbus_connection_signal_unsubscribe(bus_.get(), subscription_);
+}
+
+void BusSignalListener::received(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                                 GVariant* parameters, gpointer self) {
+    // The bus already matched the first argument; a signal of another shape
+    // with the same name is not ours.
+    if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(s)"))) return;
+    auto* listener = static_cast<BusSignalListener*>(self);
+    if (listener->heard_) listener->heard_();
+}
+
+}  // namespace plumi::platform

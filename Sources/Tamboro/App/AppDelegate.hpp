@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/Shell/AppPresence.hpp"
+#include "Platform/Shell/AppWindow.hpp"
+#include "Platform/Shell/BusSignal.hpp"
+#include "Platform/Shell/MenuBarModel.hpp"
+#include "Platform/Shell/TickTimer.hpp"
+#include "Tamboro/App/AppModel.hpp"
+
+namespace plumi {
+
+// The presenters the model drives. Those the shell leaves empty are
+// stand-ins that show nothing; the delegate owns the stand-ins, not these.
+struct AppPresenters {
+    StatusItemController* statusItem = nullptr;
+    HeadsUpController* headsUp = nullptr;
+    BreakScreenPresenting* overlay = nullptr;
+    ToastController* toasts = nullptr;
+    CountdownController* countdown = nullptr;
+};
+
+// The application's delegate: builds the app model over the data folder at
+// launch, attaches the presenters, runs the tick, answers a second copy on
+// the same folder, acts on the start options, and owns the app's windows
+// (settings, welcome, legal), switching the app between a menu-bar
+// accessory and a regular app as they open and close.
+class AppDelegate {
+public:
+    struct Setup {
+        // The process's arguments; the start options are read from them.
+        std::vector<std::string> arguments;
+        // The data folder, standardized; the second-copy signal names it.
+        std::filesystem::path dataFolder;
+        // The services the model runs on; empty ones are inert.
+        AppModel::Services services;
+        AppPresenters presenters;
+        // Asks the application to terminate (the loop stops after the
+        // final saves).
+        std::function<void()> terminate;
+    };
+
+    // The services of the running app on this system: the session's input,
+    // the smart-pause detector, the sounds, the sleep hold and the main
+    // loop's scheduler; the rest stay inert until their backends exist.
+    static AppModel::Services systemServices();
+
+    AppDelegate(platform::AppPresence& presence, Setup setup);
+    ~AppDelegate();
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+
+    // The menu bar the app's windows show; set before the launch.
+    void installMenu(platform::MenuBarModel menu) { menu_ = std::move(menu); }
+
+    // The launch: model, presenters, tick, second-copy listener, start
+    // options, then the welcome or the day's greeting.
+    void didFinishLaunching();
+    // Opening the app again while it runs: the welcome while the user is not
+    // welcomed, else the settings.
+    bool shouldHandleReopen();
+    // The system's quit request (a quit signal): ends sheets and terminates,
+    // during a break too.
+    void quitRequested();
+    // The final saves: engine snapshot and mascot life; the capture-log
+    // reader stops. Runs once, after the loop stopped.
+    void willTerminate();
+
+    void showSettings();
+    void showWelcome();
+    // Shows a legal page in a new window titled after its document.
+    void showLegal(const std::string& documentTitle);
+    // Opens the settings at the crew of the week or month of `date`.
+    void openCollage(Recap::Period period, Time date);
+
+    // The second copy's toast, by the rule of the model's toasts.
+    void anotherCopyStarted();
+
+    // True while a break that is not a preview runs; false before launch.
+    bool onBreak() const;
+
+    AppModel* model() { return model_.get(); }
+    platform::AppWindow* settingsWindow() { return settingsWindow_.get(); }
+    platform::AppWindow* welcomeWindow() { return welcomeWindow_.get(); }
+    platform::AppWindow* legalWindow() { return legalWindow_.get(); }
+    // Counts the closings of the settings window: each opening after one
+    // starts from a fresh settings view.
+    std::int64_t settingsVisit() const { return settingsVisit_; }
+    bool listensForSecondCopy() const { return anotherCopy_ && anotherCopy_->listening(); }
+
+    static constexpr double demoBreakLength = 12;
+
+private:
+    struct StandIns;
+
+    std::unique_ptr<platform::AppWindow> present(std::unique_ptr<platform::AppWindow> existing,
+                                                 const std::string& title);
+    void windowWillClose(platform::AppWindow& window);
+    void welcomeClosed();
+    void actOnStartOptions();
+    bool hasArgument(const std::string& option) const;
+    void tick();
+    void applyAppearance(Appearance appearance);
+
+    platform::AppPresence& presence_;
+    Setup setup_;
+    AppModel::Clock clock_;
+    app::LoginItem* loginItem_ = nullptr;  // the model's, kept for the welcome's close
+    platform::MenuBarModel menu_;
+    std::unique_ptr<StandIns> standIns_;
+    std::unique_ptr<AppModel> model_;
+    std::unique_ptr<platform::AppWindow> settingsWindow_;
+    std::unique_ptr<platform::AppWindow> welcomeWindow_;
+    std::unique_ptr<platform::AppWindow> legalWindow_;
+    // Windows that closed from inside their own close path wait here to be
+    // released, never while their own code still runs.
+    std::vector<std::unique_ptr<platform::AppWindow>> retired_;
+    std::unique_ptr<platform::BusSignalListener> anotherCopy_;
+    std::unique_ptr<platform::TickTimer> timer_;
+    std::int64_t settingsVisit_ = 0;
+    bool terminated_ = false;
+};
+
+}  // namespace plumi

@@ -1,0 +1,153 @@
+// X11 input as the tick reads it: idle time, key presses and held buttons,
+// from synthetic input on the private X server.
+
+#include "Platform/Shell/X11ActivityInput.hpp"
+#include "ShellTesting.hpp"
+
+#ifdef TAMBORO_HAVE_XTEST
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#endif
+
+using namespace plumi::platform;
+
+namespace {
+
+// A clock the test moves by hand, so hold times are exact.
+struct HandClock {
+    double seconds = 1024;  // whole steps of a power of two stay exact
+    MonotonicClock clock() {
+        return [this] { return seconds; };
+    }
+};
+
+#ifdef TAMBORO_HAVE_XTEST
+// Presses and releases as a user would, through the XTest extension.
+class SyntheticInput {
+public:
+    SyntheticInput() : display_(XOpenDisplay(nullptr)) {}
+    ~SyntheticInput() {
+        if (display_ != nullptr) XCloseDisplay(display_);
+    }
+    bool ready() const {
+        int a = 0, b = 0, c = 0, d = 0;
+        return display_ != nullptr && XTestQueryExtension(display_, &a, &b, &c, &d);
+    }
+    void key(KeySym symbol) {
+        const KeyCode code = XKeysymToKeycode(display_, symbol);
+        XTestFakeKeyEvent(display_, code, True, 0);
+        XTestFakeKeyEvent(display_, code, False, 0);
+        XSync(display_, False);
+    }
+    void button(unsigned int number, bool down) {
+        XTestFakeButtonEvent(display_, number, down ? True : False, 0);
+        XSync(display_, False);
+    }
+    void move(int x, int y) {
+        XTestFakeMotionEvent(display_, -1, x, y, 0);
+        XSync(display_, False);
+    }
+
+private:
+    Display* display_;
+};
+#endif
+
+// Reads until `done` holds, letting the server's events arrive.
+ActivityReading readUntil(X11ActivityInput& input, const std::function<bool(const ActivityReading&)>& done) {
+    ActivityReading reading = input.read();
+    for (int i = 0; i < 100 && !done(reading); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        reading = input.read();
+    }
+    return reading;
+}
+
+}  // namespace
+
+TEST(X11ActivityInput, NoDisplayMeansNoX11Source) {
+    EXPECT_EQ(X11ActivityInput::open("unix:/nonexistent-display-socket:97", systemMonotonicClock()), nullptr);
+}
+
+#ifdef TAMBORO_HAVE_XTEST
+TEST(X11ActivityInput, AKeyPressBringsTheKeyTimeBackToZero) {
+    SHELL_NEEDS_DISPLAY();
+    SyntheticInput user;
+    if (!user.ready()) GTEST_SKIP() << "no XTest on this server";
+    HandClock hand;
+    auto input = X11ActivityInput::open(nullptr, hand.clock());
+    ASSERT_TRUE(input);
+    ASSERT_TRUE(input->seesKeys());
+
+    ActivityReading before = input->read();
+    EXPECT_EQ(before.secondsSinceKeyDown, noKeyPressSeen) << "no key seen yet reads as long ago";
+    EXPECT_FALSE(before.leftButtonHeldFor);
+
+    user.key(XK_a);
+    ActivityReading after = readUntil(*input, [](const ActivityReading& r) { return r.secondsSinceKeyDown == 0; });
+    EXPECT_EQ(after.secondsSinceKeyDown, 0);
+    EXPECT_LT(after.idleSeconds, 1.0);
+
+    hand.seconds += 7.5;
+    EXPECT_DOUBLE_EQ(input->read().secondsSinceKeyDown, 7.5);
+
+    // Pointer motion and clicks are input, not key presses.
+    user.move(200, 200);
+    user.button(1, true);
+    user.button(1, false);
+    hand.seconds += 1;
+    ActivityReading later = readUntil(*input, [](const ActivityReading&) { return true; });
+    EXPECT_DOUBLE_EQ(later.secondsSinceKeyDown, 8.5);
+}
+
+TEST(X11ActivityInput, AHeldButtonCountsFromItsPress) {
+    SHELL_NEEDS_DISPLAY();
+    SyntheticInput user;
+    if (!user.ready()) GTEST_SKIP() << "no XTest on this server";
+    HandClock hand;
+    auto input = X11ActivityInput::open(nullptr, hand.clock());
+    ASSERT_TRUE(input);
+
+    user.button(1, true);
+    ActivityReading pressed = readUntil(*input, [](const ActivityReading& r) { return r.leftButtonHeldFor.has_value(); });
+    ASSERT_TRUE(pressed.leftButtonHeldFor);
+    EXPECT_EQ(*pressed.leftButtonHeldFor, 0);
+    EXPECT_FALSE(pressed.rightButtonHeldFor);
+
+    hand.seconds += 0.5;
+    user.button(3, true);
+    ActivityReading both = readUntil(*input, [](const ActivityReading& r) { return r.rightButtonHeldFor.has_value(); });
+    EXPECT_DOUBLE_EQ(both.leftButtonHeldFor.value_or(-1), 0.5);
+    EXPECT_DOUBLE_EQ(both.rightButtonHeldFor.value_or(-1), 0);
+
+    user.button(1, false);
+    user.button(3, false);
+    ActivityReading released = readUntil(*input, [](const ActivityReading& r) {
+        return !r.leftButtonHeldFor && !r.rightButtonHeldFor;
+    });
+    EXPECT_FALSE(released.leftButtonHeldFor);
+    EXPECT_FALSE(released.rightButtonHeldFor);
+
+    // The scroll wheel is a press and release at once: never a hold.
+    user.button(4, true);
+    user.button(4, false);
+    hand.seconds += 1;
+    EXPECT_FALSE(readUntil(*input, [](const ActivityReading&) { return true; }).leftButtonHeldFor);
+}
+
+TEST(X11ActivityInput, KeysArriveOnTheLoopBetweenReads) {
+    SHELL_NEEDS_DISPLAY();
+    SyntheticInput user;
+    if (!user.ready()) GTEST_SKIP() << "no XTest on this server";
+    HandClock hand;
+    auto input = X11ActivityInput::open(nullptr, hand.clock());
+    ASSERT_TRUE(input);
+    input->read();
+    user.key(XK_b);
+    // The loop stamps the press when it comes in, not at the next read.
+    shelltest::spinFor(0.2);
+    hand.seconds += 2;
+    EXPECT_DOUBLE_EQ(input->read().secondsSinceKeyDown, 2);
+}
+#endif

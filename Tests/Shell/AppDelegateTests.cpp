@@ -1,0 +1,261 @@
+// The delegate over a real app model on a private data folder: the first
+// launch, the windows, the start options, the second copy's toast, the break
+// rule of the menu and the final saves.
+
+#include <fstream>
+
+#include "GtkTesting.hpp"
+#include "Platform/Shell/BusSignal.hpp"
+#include "PlumiCore/Storage/DataFolderLock.hpp"
+#include "Tamboro/App/AppDelegate.hpp"
+#include "Tamboro/App/MainMenu.hpp"
+
+using namespace plumi;
+using namespace shelltest;
+
+namespace {
+
+struct RecordedToasts final : ToastController {
+    std::vector<Toast> shown;
+    void show(const Toast& toast) override { shown.push_back(toast); }
+    void updateSharing() override {}
+};
+
+// Sees the screen captured (or not) at every poll.
+struct CaptureDetector final : app::SmartPauseDetector {
+    app::DetectorStatus seen;
+    std::optional<SmartActivity> poll(const PlumiSettings&) override { return std::nullopt; }
+    void refreshDictation(const PlumiSettings&) override {}
+    const app::DetectorStatus& status() const override { return seen; }
+    bool ignoreCurrentCapture() const override { return false; }
+    void setIgnoreCurrentCapture(bool) override {}
+    void setCaptureChangeHandler(std::function<void()>) override {}
+    void startCaptureLog() override {}
+    void stopCaptureLog() override { ++stops; }
+    int stops = 0;
+};
+
+struct EnabledLogin final : app::LoginItem {
+    bool enabled = false;
+    std::optional<std::string> refusal;
+    bool isEnabled() const override { return enabled; }
+    bool canRegister() const override { return true; }
+    std::optional<std::string> set(bool on) override {
+        if (!refusal) enabled = on;
+        return refusal;
+    }
+};
+
+// A delegate as the entry makes it, on its own folder.
+struct Launched {
+    TemporaryFolder folder;
+    platform::AppPresence presence;
+    RecordedToasts toasts;
+    int terminations = 0;
+    CaptureDetector* detector = nullptr;
+    EnabledLogin* login = nullptr;
+    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<MainMenu> menu;
+
+    explicit Launched(std::vector<std::string> options = {}, const std::string& settingsJson = "",
+                      const std::string& lifeJson = "") {
+        if (!settingsJson.empty()) std::ofstream(folder.path() / "settings.json") << settingsJson;
+        if (!lifeJson.empty()) std::ofstream(folder.path() / "plumi.json") << lifeJson;
+        options.insert(options.begin(), "Tamboro");
+        AppModel::Services services;
+        auto detectorService = std::make_unique<CaptureDetector>();
+        detector = detectorService.get();
+        services.detector = std::move(detectorService);
+        auto loginService = std::make_unique<EnabledLogin>();
+        login = loginService.get();
+        services.loginItem = std::move(loginService);
+        services.scheduler = std::make_shared<ManualScheduler>();
+        AppPresenters presenters;
+        presenters.toasts = &toasts;
+        delegate = std::make_unique<AppDelegate>(
+            presence, AppDelegate::Setup{options, folder.path(), std::move(services), presenters,
+                                         [this] { ++terminations; }});
+        menu = std::make_unique<MainMenu>([this] { delegate->showSettings(); }, [this] { return delegate->onBreak(); },
+                                          [this] { ++terminations; });
+        delegate->installMenu(menu->build());
+    }
+    void launch() { delegate->didFinishLaunching(); }
+    AppModel& model() { return *delegate->model(); }
+};
+
+// A life that has met the user, so launches greet instead of welcoming.
+const std::string welcomedLife = R"({"days":{},"name":"Plumi","welcomed":true})";
+
+}  // namespace
+
+TEST(AppDelegate, AFirstLaunchWelcomesAndClosingTheWelcomeLeavesBreaksOff) {
+    SHELL_NEEDS_GTK();
+    Launched app;
+    app.launch();
+    EXPECT_TRUE(std::filesystem::exists(app.folder.path() / "plumi.json"));
+    ASSERT_NE(app.delegate->welcomeWindow(), nullptr);
+    EXPECT_STREQ(gtk_window_get_title(app.delegate->welcomeWindow()->window()), "Welcome to Tamboro");
+    EXPECT_TRUE(app.delegate->welcomeWindow()->shown());
+    EXPECT_EQ(app.presence.policy(), platform::ActivationPolicy::regular);
+    EXPECT_TRUE(app.toasts.shown.empty()) << "no arrival toast before the welcome";
+    EXPECT_TRUE(std::holds_alternative<phase::Stopped>(app.model().phase()));
+
+    app.delegate->welcomeWindow()->close();
+    EXPECT_EQ(app.delegate->welcomeWindow(), nullptr) << "forgotten once closed";
+    EXPECT_EQ(app.model().life().welcomed, true);
+    EXPECT_TRUE(std::holds_alternative<phase::Stopped>(app.model().phase())) << "closing is not a start";
+    EXPECT_FALSE(std::filesystem::exists(app.folder.path() / "settings.json")) << "no setting changed";
+    EXPECT_EQ(app.presence.policy(), platform::ActivationPolicy::accessory);
+
+    // Reopening once welcomed shows the settings, not the welcome again.
+    app.delegate->shouldHandleReopen();
+    EXPECT_EQ(app.delegate->welcomeWindow(), nullptr);
+    ASSERT_NE(app.delegate->settingsWindow(), nullptr);
+    EXPECT_TRUE(app.delegate->settingsWindow()->shown());
+}
+
+TEST(AppDelegate, TheSettingsWindowIsMadeOnceAndEachVisitAfterAClosingIsFresh) {
+    SHELL_NEEDS_GTK();
+    Launched app({}, "", welcomedLife);
+    app.launch();
+    EXPECT_EQ(app.delegate->welcomeWindow(), nullptr);
+    EXPECT_EQ(app.presence.policy(), platform::ActivationPolicy::accessory);
+
+    app.delegate->showSettings();
+    platform::AppWindow* first = app.delegate->settingsWindow();
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(gtk_window_get_title(first->window()), "Tamboro settings");
+    app.delegate->showSettings();
+    EXPECT_EQ(app.delegate->settingsWindow(), first);
+    EXPECT_EQ(app.delegate->settingsVisit(), 0);
+
+    // A legal page keeps the app regular while either window is open.
+    app.delegate->showLegal("Privacy");
+    platform::AppWindow* privacy = app.delegate->legalWindow();
+    ASSERT_NE(privacy, nullptr);
+    EXPECT_STREQ(gtk_window_get_title(privacy->window()), "Tamboro \u00B7 Privacy");
+    app.delegate->showLegal("Terms");
+    EXPECT_NE(app.delegate->legalWindow(), nullptr);
+    EXPECT_STREQ(gtk_window_get_title(app.delegate->legalWindow()->window()), "Tamboro \u00B7 Terms");
+
+    first->close();
+    EXPECT_EQ(app.delegate->settingsVisit(), 1);
+    EXPECT_EQ(app.presence.policy(), platform::ActivationPolicy::regular);
+    app.delegate->legalWindow()->close();
+    EXPECT_EQ(app.presence.policy(), platform::ActivationPolicy::accessory);
+
+    app.delegate->showSettings();
+    EXPECT_EQ(app.delegate->settingsWindow(), first) << "the same window, reused";
+    EXPECT_TRUE(first->shown());
+    EXPECT_EQ(app.presence.policy(), platform::ActivationPolicy::regular);
+}
+
+TEST(AppDelegate, ASecondCopyOnThisFolderGetsItsToast) {
+    SHELL_NEEDS_GTK();
+    SHELL_NEEDS_BUS();
+    Launched app({}, "", welcomedLife);
+    app.launch();
+    ASSERT_TRUE(app.delegate->listensForSecondCopy());
+    app.toasts.shown.clear();  // the day's greeting
+
+    const std::string name(DataFolderLock::anotherCopyStarted);
+    platform::postBusSignal(name, (app.folder.path() / "elsewhere").string());
+    platform::postBusSignal(name, app.folder.path().string());
+    ASSERT_TRUE(spinUntil([&] { return !app.toasts.shown.empty(); }));
+    spinFor(0.1);
+    ASSERT_EQ(app.toasts.shown.size(), 1u);
+    const Toast& toast = app.toasts.shown[0];
+    EXPECT_EQ(toast.title, "Plumi's already here");
+    EXPECT_EQ(toast.subtitle, "It's up in the menu bar.");
+    EXPECT_EQ(toast.mood, PlumiMood::peek);
+    EXPECT_EQ(toast.placement, Toast::Placement::top);
+    EXPECT_TRUE(toast.closable);
+    EXPECT_EQ(toast.duration, 4);
+    EXPECT_FALSE(toast.action);
+    EXPECT_FALSE(toast.followAlong);
+}
+
+TEST(AppDelegate, TheSecondCopyToastIsHiddenFromACapturedScreenWhenAsked) {
+    SHELL_NEEDS_GTK();
+    struct Case {
+        bool hide;
+        bool captured;
+        bool shown;
+    };
+    for (const Case c : {Case{true, true, false}, Case{true, false, true}, Case{false, true, true}}) {
+        Launched app({}, std::string(R"({"hideRemindersFromScreenRecordings":)") + (c.hide ? "true" : "false") + "}",
+                     welcomedLife);
+        app.detector->seen.screenCaptured = c.captured;
+        app.launch();  // the first tick polls the detector
+        app.toasts.shown.clear();
+        app.delegate->anotherCopyStarted();
+        EXPECT_EQ(app.toasts.shown.size(), c.shown ? 1u : 0u) << c.hide << c.captured;
+    }
+}
+
+TEST(AppDelegate, StartOptions) {
+    SHELL_NEEDS_GTK();
+    {
+        Launched app({"--demo-break"}, "", welcomedLife);
+        app.launch();
+        const auto* onBreak = std::get_if<phase::OnBreak>(&app.model().phase());
+        ASSERT_NE(onBreak, nullptr);
+        EXPECT_TRUE(onBreak->activeBreak.isPreview());
+        EXPECT_EQ(onBreak->activeBreak.duration, 12);
+        EXPECT_FALSE(app.delegate->onBreak()) << "a preview does not lock the menu";
+    }
+    {
+        Launched app({"--open-collage"}, "", welcomedLife);
+        app.launch();
+        ASSERT_NE(app.delegate->settingsWindow(), nullptr);
+        EXPECT_TRUE(app.delegate->settingsWindow()->shown());
+        const auto& turn = app.model().settingsTurn();
+        ASSERT_TRUE(turn);
+        EXPECT_EQ(turn->page, SettingsPage::plumi);
+        EXPECT_FALSE(turn->row);
+        ASSERT_TRUE(turn->crew);
+        EXPECT_EQ(turn->crew->period, Recap::Period::week);
+        EXPECT_LT(std::abs(turn->crew->date - AppModel::systemNow()), 60);
+    }
+    {
+        Launched app({"--open-settings", "--enable-launch-at-login"}, "", welcomedLife);
+        app.login->refusal = "Open at login isn't available here.";
+        app.launch();
+        EXPECT_TRUE(app.delegate->settingsWindow() && app.delegate->settingsWindow()->shown());
+        EXPECT_EQ(app.model().loginItemError(), std::optional<std::string>("Open at login isn't available here."));
+    }
+}
+
+TEST(AppDelegate, TheMenuIsLockedOnlyDuringARealBreak) {
+    SHELL_NEEDS_GTK();
+    Launched app({}, "", welcomedLife);
+    EXPECT_FALSE(app.delegate->onBreak()) << "before the model exists";
+    app.launch();
+    EXPECT_TRUE(app.menu->settingsAndQuitEnabled());
+    app.model().handle(app.model().engine().startBreak(BreakKind::short_, 20, AppModel::systemNow()));
+    EXPECT_TRUE(app.delegate->onBreak());
+    EXPECT_FALSE(app.menu->settingsAndQuitEnabled());
+    app.menu->quit();
+    app.menu->settings();
+    EXPECT_EQ(app.terminations, 0);
+    EXPECT_EQ(app.delegate->settingsWindow(), nullptr);
+    // The system's quit request quits whatever runs.
+    app.delegate->quitRequested();
+    EXPECT_EQ(app.terminations, 1);
+}
+
+TEST(AppDelegate, TerminatingSavesTheEngineAndTheMascotOnce) {
+    SHELL_NEEDS_GTK();
+    Launched app({}, "", welcomedLife);
+    app.launch();
+    const auto engineFile = app.folder.path() / "engine.json";
+    EXPECT_FALSE(std::filesystem::exists(engineFile));
+    std::filesystem::remove(app.folder.path() / "plumi.json");
+    app.delegate->willTerminate();
+    EXPECT_TRUE(std::filesystem::exists(engineFile));
+    EXPECT_TRUE(std::filesystem::exists(app.folder.path() / "plumi.json"));
+    EXPECT_EQ(app.detector->stops, 1);
+    std::filesystem::remove(engineFile);
+    app.delegate->willTerminate();
+    EXPECT_FALSE(std::filesystem::exists(engineFile)) << "the final saves run once";
+}

@@ -1,0 +1,65 @@
+// The second-copy signal on the session bus.
+
+#include "Platform/Shell/BusSignal.hpp"
+#include "PlumiCore/Storage/DataFolderLock.hpp"
+#include "ShellTesting.hpp"
+
+using namespace plumi::platform;
+using shelltest::spinFor;
+using shelltest::spinUntil;
+
+TEST(BusSignalName, DottedNamesSplitIntoInterfaceMemberAndPath) {
+    const auto name = BusSignalName::parse(plumi::DataFolderLock::anotherCopyStarted);
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->interface, "com.velunor.tamboro");
+    EXPECT_EQ(name->member, "anotherCopyStarted");
+    EXPECT_EQ(name->objectPath, "/com/velunor/tamboro");
+    for (const char* bad : {"", "nodots", ".leading", "trailing.", "a..b", "com.velunor.tamboro.has-dash", "com.1x.y"})
+        EXPECT_FALSE(BusSignalName::parse(bad)) << bad;
+}
+
+TEST(BusSignal, ARunningCopyHearsOnlyItsOwnFolder) {
+    SHELL_NEEDS_BUS();
+    const std::string name(plumi::DataFolderLock::anotherCopyStarted);
+    int mine = 0;
+    int other = 0;
+    BusSignalListener listener(name, "/home/ada/.local/share/Tamboro", [&] { ++mine; });
+    BusSignalListener elsewhere(name, "/tmp/other copy", [&] { ++other; });
+    ASSERT_TRUE(listener.listening());
+
+    EXPECT_TRUE(postBusSignal(name, "/home/ada/.local/share/Tamboro"));
+    EXPECT_TRUE(postBusSignal(name, "/home/ada/.local/share/Tamboro/"));  // another text, another folder
+    EXPECT_TRUE(postBusSignal(name, "/home/ada/.local/share"));
+    EXPECT_TRUE(spinUntil([&] { return mine == 1; }));
+    spinFor(0.1);
+    EXPECT_EQ(mine, 1);
+    EXPECT_EQ(other, 0);
+}
+
+TEST(BusSignal, APathThatIsNotUtf8IsMendedAlikeOnBothSides) {
+    SHELL_NEEDS_BUS();
+    const std::string name(plumi::DataFolderLock::anotherCopyStarted);
+    const std::string latin1Folder = "/data/caf\xE9";  // a byte path from an older locale
+    EXPECT_NE(busText(latin1Folder), latin1Folder);
+    EXPECT_EQ(busText("/data/caf\u00E9"), "/data/caf\u00E9");
+    int heard = 0;
+    BusSignalListener listener(name, latin1Folder, [&] { ++heard; });
+    EXPECT_TRUE(postBusSignal(name, latin1Folder));
+    EXPECT_TRUE(spinUntil([&] { return heard == 1; }));
+}
+
+TEST(BusSignal, ASignalOfTheSameNameInAnotherShapeIsIgnored) {
+    SHELL_NEEDS_BUS();
+    const std::string name(plumi::DataFolderLock::anotherCopyStarted);
+    int heard = 0;
+    BusSignalListener listener(name, "/data", [&] { ++heard; });
+    GError* error = nullptr;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    ASSERT_NE(bus, nullptr);
+    g_dbus_connection_emit_signal(bus, nullptr, "/com/velunor/tamboro", "com.velunor.tamboro", "anotherCopyStarted",
+                                  g_variant_new("(si)", "/data", 7), nullptr);
+    g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+    g_object_unref(bus);
+    spinFor(0.15);
+    EXPECT_EQ(heard, 0);
+}

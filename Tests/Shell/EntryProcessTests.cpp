@@ -1,0 +1,151 @@
+// The executable as a user starts it: refusals, a second copy, a first
+// launch and the quit signal, each on a private data folder.
+
+#include <gio/gio.h>
+
+#include <fstream>
+
+#include "Platform/Shell/BusSignal.hpp"
+#include "PlumiCore/Storage/DataFolderLock.hpp"
+#include "ShellTesting.hpp"
+
+using namespace shelltest;
+
+namespace {
+
+Child launch(const std::vector<std::string>& options, const std::filesystem::path& dataFolder,
+             std::map<std::string, std::optional<std::string>> environment = {}) {
+    std::vector<std::string> arguments{TAMBORO_EXECUTABLE};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    environment["PLUMI_DATA_DIR"] = dataFolder.string();
+    return Child(arguments, environmentWith(environment));
+}
+
+}  // namespace
+
+TEST(EntryProcess, RefusalsStopBeforeTouchingTheDataFolder) {
+    struct Case {
+        std::vector<std::string> options;
+        int status;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--demo"}, 64, "Unknown option --demo, so Tamboro isn't starting.\n"},
+        {{"--open-settings", "--frobnicate", "--demo"}, 64, "Unknown option --frobnicate, so Tamboro isn't starting.\n"},
+        {{"--appearance", "sepia"}, 2, "--appearance takes light, dark or system\n"},
+        {{"--appearance", "--ux-review"}, 2, "--appearance takes light, dark or system\n"},
+        {{"--appearance", "dark"}, 64, "Unknown option --appearance, so Tamboro isn't starting.\n"},
+        // Without its two values the video mode is passed over, then refused.
+        {{"--make-video", "timeline.json"}, 64, "Unknown option --make-video, so Tamboro isn't starting.\n"},
+    };
+    TemporaryFolder root;
+    for (const Case& c : cases) {
+        const auto folder = root.path() / "data";
+        Child child = launch(c.options, folder);
+        ASSERT_TRUE(child.started());
+        EXPECT_EQ(child.wait(), c.status) << c.options[0];
+        EXPECT_EQ(child.err(), c.error);
+        EXPECT_EQ(child.out(), "");
+        EXPECT_FALSE(std::filesystem::exists(folder)) << "no folder, no lock before the option check";
+    }
+}
+
+TEST(EntryProcess, DeveloperModesRunWithoutTheDataFolderAndExitZero) {
+    TemporaryFolder root;
+    const auto folder = root.path() / "data";
+    for (std::vector<std::string> options : {std::vector<std::string>{"--sprite-sheet", (root.path() / "s").string()},
+                                             {"--live-motion-probe"},
+                                             {"--demo", "--looks-sheets", (root.path() / "l").string()}}) {
+        Child child = launch(options, folder, {{"DISPLAY", std::nullopt}});
+        EXPECT_EQ(child.wait(), 0) << options[0];
+        EXPECT_EQ(child.err(), "");
+        EXPECT_FALSE(std::filesystem::exists(folder)) << "a mode never takes the folder's lock";
+    }
+}
+
+TEST(EntryProcess, SecondCopyTellsTheUserAndLeavesQuietlyWithoutABus) {
+    TemporaryFolder root;
+    // This test process plays the running copy by holding the folder's lock.
+    auto held = plumi::DataFolderLock::acquire(root.path());
+    ASSERT_EQ(held.status, plumi::DataFolderLock::Status::acquired);
+    Child second = launch({}, root.path(),
+                          {{"DBUS_SESSION_BUS_ADDRESS", std::nullopt}, {"XDG_RUNTIME_DIR", root.path().string()},
+                           {"DISPLAY", std::nullopt}});
+    EXPECT_EQ(second.wait(), 0);
+    EXPECT_EQ(second.out(), "Tamboro is already running on " + root.path().string() +
+                                ". Set PLUMI_DATA_DIR to another folder to run a second copy.\n");
+    EXPECT_EQ(second.err(), "");
+}
+
+TEST(EntryProcess, SecondCopyPostsItsStandardizedFolderOnTheBus) {
+    SHELL_NEEDS_BUS();
+    TemporaryFolder root;
+    const auto folder = root.path() / "data";
+    auto held = plumi::DataFolderLock::acquire(folder);
+    ASSERT_EQ(held.status, plumi::DataFolderLock::Status::acquired);
+
+    std::vector<std::string> heard;
+    // Listen the way the running copy does, and for another folder too.
+    plumi::platform::BusSignalListener ours(plumi::DataFolderLock::anotherCopyStarted, folder.string(),
+                                            [&] { heard.push_back("ours"); });
+    plumi::platform::BusSignalListener other(plumi::DataFolderLock::anotherCopyStarted,
+                                             (root.path() / "other").string(), [&] { heard.push_back("other"); });
+    ASSERT_TRUE(ours.listening());
+
+    // Dot segments are resolved before the folder is named on the bus.
+    Child second = launch({}, root.path() / "x" / ".." / "data");
+    EXPECT_EQ(second.wait(), 0);
+    EXPECT_EQ(second.out(), "Tamboro is already running on " + folder.string() +
+                                ". Set PLUMI_DATA_DIR to another folder to run a second copy.\n");
+    EXPECT_TRUE(spinUntil([&] { return !heard.empty(); }));
+    spinFor(0.1);
+    EXPECT_EQ(heard, std::vector<std::string>{"ours"});
+}
+
+TEST(EntryProcess, AnUnusableDataFolderIsAClearErrorNotAnUnguardedRun) {
+    TemporaryFolder root;
+    // A plain file where the folder should be: nothing can be made inside.
+    const auto blocker = root.path() / "file";
+    std::ofstream(blocker) << "not a folder";
+    const auto folder = blocker / "data";
+    Child child = launch({}, folder);
+    EXPECT_EQ(child.wait(), 73);
+    EXPECT_EQ(child.out(), "");
+    EXPECT_EQ(child.err().rfind("Tamboro can't use the data folder " + folder.string() + " (", 0), 0u) << child.err();
+    EXPECT_EQ(std::count(child.err().begin(), child.err().end(), '\n'), 1);
+}
+
+TEST(EntryProcess, FirstLaunchWritesTheMascotAndTheQuitSignalSavesTheEngine) {
+    SHELL_NEEDS_DISPLAY();
+    SHELL_NEEDS_BUS();
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        TemporaryFolder root;
+        Child app = launch({}, root.path());
+        ASSERT_TRUE(app.started());
+        ASSERT_TRUE(waitForFile(root.path() / "plumi.json")) << app.err();
+        EXPECT_FALSE(std::filesystem::exists(root.path() / "engine.json"));
+        // The quit path is in place before the model first writes, so the
+        // signal may come at any moment from here on.
+        app.signal(signalNumber);
+        EXPECT_EQ(app.wait(), 0) << "signal " << signalNumber << ": " << app.err();
+        EXPECT_TRUE(std::filesystem::exists(root.path() / "engine.json")) << "signal " << signalNumber;
+        EXPECT_TRUE(std::filesystem::exists(root.path() / "plumi.json"));
+        EXPECT_EQ(app.out(), "");
+    }
+}
+
+TEST(EntryProcess, TwoCopiesOnTwoFoldersBothRun) {
+    SHELL_NEEDS_DISPLAY();
+    SHELL_NEEDS_BUS();
+    TemporaryFolder a;
+    TemporaryFolder b;
+    Child first = launch({}, a.path());
+    Child second = launch({}, b.path());
+    ASSERT_TRUE(waitForFile(a.path() / "plumi.json"));
+    ASSERT_TRUE(waitForFile(b.path() / "plumi.json"));
+    first.signal(SIGTERM);
+    second.signal(SIGTERM);
+    EXPECT_EQ(first.wait(), 0);
+    EXPECT_EQ(second.wait(), 0);
+    EXPECT_EQ(first.out() + second.out(), "");
+}

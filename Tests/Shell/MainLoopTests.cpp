@@ -1,0 +1,135 @@
+// The main loop's timer, scheduler and quit signals.
+
+#include <cmath>
+#include <csignal>
+#include <limits>
+
+#include "Platform/Shell/GLibScheduler.hpp"
+#include "Platform/Shell/MainLoop.hpp"
+#include "Platform/Shell/MainLoopSource.hpp"
+#include "Platform/Shell/QuitSignals.hpp"
+#include "Platform/Shell/TickTimer.hpp"
+#include "ShellTesting.hpp"
+
+using namespace plumi::platform;
+using shelltest::spinFor;
+using shelltest::spinUntil;
+
+TEST(MainLoopTimeouts, DelaysBecomeMillisecondsSafely) {
+    struct Case {
+        double seconds;
+        guint ms;
+    };
+    const Case cases[] = {
+        {0.25, 250}, {1.0, 1000}, {0.0004, 1}, {0, 0}, {-3, 0}, {std::nan(""), 0},
+        {1e300, std::numeric_limits<guint>::max()}, {std::numeric_limits<double>::infinity(), std::numeric_limits<guint>::max()},
+    };
+    for (const Case& c : cases) EXPECT_EQ(timeoutMilliseconds(c.seconds), c.ms) << c.seconds;
+}
+
+TEST(TickTimer, FirstTickAtOnceThenEveryInterval) {
+    int ticks = 0;
+    TickTimer timer([&] { ++ticks; }, 0.02);
+    timer.start(true);
+    EXPECT_EQ(ticks, 1) << "the first tick runs inside start";
+    EXPECT_TRUE(spinUntil([&] { return ticks >= 4; }));
+    timer.stop();
+    const int stopped = ticks;
+    spinFor(0.1);
+    EXPECT_EQ(ticks, stopped);
+}
+
+TEST(TickTimer, AMovedFireHappensOnceThenTheCadenceResumes) {
+    // A long interval: only the moved fire can happen within the test.
+    int ticks = 0;
+    TickTimer timer([&] { ++ticks; }, 30);
+    timer.start(false);
+    EXPECT_EQ(ticks, 0);
+    timer.fireNextAfter(0.02);
+    EXPECT_TRUE(spinUntil([&] { return ticks == 1; }));
+    spinFor(0.15);
+    EXPECT_EQ(ticks, 1) << "after the moved fire the timer waits a whole interval again";
+    EXPECT_TRUE(timer.running());
+}
+
+TEST(TickTimer, TheTickMayMoveItsOwnNextFireOrStopTheTimer) {
+    int ticks = 0;
+    TickTimer* self = nullptr;
+    TickTimer timer(
+        [&] {
+            ++ticks;
+            if (ticks < 3) self->fireNextAfter(0.01);
+            if (ticks == 3) self->stop();
+        },
+        30);
+    self = &timer;
+    timer.start(true);
+    EXPECT_TRUE(spinUntil([&] { return ticks == 3; }));
+    spinFor(0.05);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_FALSE(timer.running());
+}
+
+TEST(GLibScheduler, RunsTasksInTheOrderTheyFallDue) {
+    GLibScheduler scheduler;
+    std::vector<std::string> ran;
+    scheduler.after(0.06, [&] { ran.push_back("late"); });
+    scheduler.after(0.0, [&] { ran.push_back("now"); });
+    scheduler.after(std::nan(""), [&] { ran.push_back("nan is now"); });
+    scheduler.after(0.02, [&] {
+        ran.push_back("early");
+        scheduler.after(0.0, [&] { ran.push_back("added by a task"); });
+    });
+    EXPECT_EQ(scheduler.pending(), 4u);
+    EXPECT_TRUE(spinUntil([&] { return ran.size() == 5; }));
+    EXPECT_EQ(ran, (std::vector<std::string>{"now", "nan is now", "early", "added by a task", "late"}));
+    EXPECT_EQ(scheduler.pending(), 0u);
+}
+
+TEST(GLibScheduler, TasksOfAGoneSchedulerNeverRun) {
+    bool ran = false;
+    {
+        GLibScheduler scheduler;
+        scheduler.after(0.0, [&] { ran = true; });
+    }
+    spinFor(0.05);
+    EXPECT_FALSE(ran);
+}
+
+TEST(GLibScheduler, ATaskMayDropItsScheduler) {
+    auto scheduler = std::make_unique<GLibScheduler>();
+    bool later = false;
+    scheduler->after(0.0, [&] { scheduler.reset(); });
+    scheduler->after(0.03, [&] { later = true; });
+    EXPECT_TRUE(spinUntil([&] { return scheduler == nullptr; }));
+    spinFor(0.08);
+    EXPECT_FALSE(later);
+}
+
+TEST(QuitSignals, EachQuitSignalArrivesOnTheLoopAndTheProcessLivesOn) {
+    std::vector<int> received;
+    QuitSignalWatch watch([&](int number) { received.push_back(number); });
+    for (int number : QuitSignalWatch::signals()) {
+        ASSERT_EQ(::raise(number), 0);
+        // Nothing happens inside the handler: only the loop delivers it.
+        EXPECT_TRUE(spinUntil([&] { return !received.empty() && received.back() == number; })) << number;
+    }
+    EXPECT_EQ(received, (std::vector<int>{SIGTERM, SIGINT, SIGHUP}));
+}
+
+TEST(MainLoop, QuitBeforeRunReturnsAtOnceAndQuitFromInsideEndsTheRun) {
+    MainLoop early;
+    early.quit();
+    early.run();  // returns at once
+
+    MainLoop loop;
+    GLibScheduler scheduler;
+    bool ran = false;
+    scheduler.after(0.01, [&] {
+        ran = true;
+        loop.quit();
+    });
+    loop.run();
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(loop.running());
+}
