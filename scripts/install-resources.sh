@@ -40,15 +40,17 @@ for tool in npm tar woff2_decompress "$python"; do
   fi
 done
 
-# A private working folder (mktemp -d makes it 0700), removed on any exit.
+# A private working folder (mktemp -d makes it 0700), removed on any exit
+# together with an unfinished staging folder.
 work="$(mktemp -d "${TMPDIR:-/tmp}/tamboro-resources.XXXXXXXX")"
-trap 'rm -rf "$work"' EXIT
+staged=""
+trap 'rm -rf "$work"; if [ -n "$staged" ]; then rm -rf "$staged"; fi' EXIT
 
 # Fetches one package tarball and unpacks it into $work/<name>/package.
 fetch() {
-  local spec="$1" name="$2"
+  local package="$1" name="$2"
   mkdir -p "$work/$name"
-  (cd "$work/$name" && npm pack --silent --ignore-scripts "$spec" >/dev/null)
+  (cd "$work/$name" && npm pack --silent --ignore-scripts "$package" >/dev/null)
   tar -xzf "$work/$name"/*.tgz -C "$work/$name"
 }
 
@@ -92,6 +94,7 @@ PY
   echo "$fonts_stamp" >"$staged/.installed"
   chmod 755 "$staged"
   replace "$staged" Fonts
+  staged=""
 fi
 
 if ! symbols_ok; then
@@ -104,4 +107,5 @@ if ! symbols_ok; then
   echo "$symbols_stamp" >"$staged/.installed"
   chmod 755 "$staged"
   replace "$staged" Symbols
+  staged=""
 fi

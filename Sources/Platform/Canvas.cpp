@@ -319,7 +319,7 @@ void Canvas::masked(const std::function<void(Canvas&)>& content, const std::func
 
 void Canvas::shadowed(const Shadow& shadow, const std::function<void(Canvas&)>& content) {
     if (hidden_) return;
-    const double radius = std::isfinite(shadow.radius) ? std::max(0.0, shadow.radius) : 0.0;
+    const double radius = std::isnan(shadow.radius) ? 0.0 : std::max(0.0, shadow.radius);
     if (!(unit(shadow.color.alpha) > 0) || !finite(shadow.offset)) return content(*this);
     cairo_t* cr = cr_.get();
 
@@ -344,11 +344,13 @@ void Canvas::shadowed(const Shadow& shadow, const std::function<void(Canvas&)>& 
     const double bottom = std::ceil(y2 + spread + std::fabs(oy));
     double scaleX = 1, scaleY = 1;
     cairo_surface_get_device_scale(cairo_get_target(cr), &scaleX, &scaleY);
-    const auto w = checkedInt64(std::ceil((right - left) * scaleX));
-    const auto h = checkedInt64(std::ceil((bottom - top) * scaleY));
-    if (!w || !h || *w <= 0 || *h <= 0 || *w > Image::maxSide || *h > Image::maxSide) return content(*this);
-    const int width = static_cast<int>(*w);
-    const int height = static_cast<int>(*h);
+    const auto pixelsWide = checkedInt64(std::ceil((right - left) * scaleX));
+    const auto pixelsHigh = checkedInt64(std::ceil((bottom - top) * scaleY));
+    if (!pixelsWide || !pixelsHigh || *pixelsWide <= 0 || *pixelsHigh <= 0 || *pixelsWide > Image::maxSide ||
+        *pixelsHigh > Image::maxSide)
+        return content(*this);
+    const int width = static_cast<int>(*pixelsWide);
+    const int height = static_cast<int>(*pixelsHigh);
 
     CairoSurface drawn(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     cairo_surface_set_device_scale(drawn.get(), scaleX, scaleY);
@@ -371,30 +373,50 @@ void Canvas::shadowed(const Shadow& shadow, const std::function<void(Canvas&)>& 
     }
     cairo_surface_flush(drawn.get());
 
-    // The blurred alpha of what was drawn, as an 8-bit mask.
+    // Only the part that was drawn on, and the blur's reach around it, needs
+    // work.
     const int drawnStride = cairo_image_surface_get_stride(drawn.get());
     const unsigned char* pixels = cairo_image_surface_get_data(drawn.get());
-    std::vector<float> alpha(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const auto alphaAt = [&](int x, int y) {
+        std::uint32_t v;
+        std::memcpy(&v, pixels + static_cast<std::ptrdiff_t>(y) * drawnStride + static_cast<std::ptrdiff_t>(x) * 4, 4);
+        return v >> 24;
+    };
+    int inkX0 = width, inkY0 = height, inkX1 = -1, inkY1 = -1;
     for (int y = 0; y < height; ++y) {
-        const unsigned char* row = pixels + static_cast<std::ptrdiff_t>(y) * drawnStride;
         for (int x = 0; x < width; ++x) {
-            std::uint32_t v;
-            std::memcpy(&v, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
-            alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
-                static_cast<float>(v >> 24) / 255.0f;
+            if (alphaAt(x, y) == 0) continue;
+            inkX0 = std::min(inkX0, x);
+            inkX1 = std::max(inkX1, x);
+            inkY0 = std::min(inkY0, y);
+            inkY1 = std::max(inkY1, y);
         }
     }
-    gaussianBlur(alpha, width, height, sigma * scaleX);
-    CairoSurface mask(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
+    if (inkX1 < 0) return;  // nothing was drawn, so nothing casts a shadow
+    // Below the image size limit here: the region check above includes it.
+    const int reach = static_cast<int>(std::min<std::int64_t>(clampedInt64(std::ceil(3 * sigma * scaleX)), Image::maxSide)) + 1;
+    const int x0 = std::max(0, inkX0 - reach);
+    const int y0 = std::max(0, inkY0 - reach);
+    const int w = std::min(width - 1, inkX1 + reach) - x0 + 1;
+    const int h = std::min(height - 1, inkY1 + reach) - y0 + 1;
+
+    // The blurred alpha of what was drawn, as an 8-bit mask.
+    std::vector<float> alpha(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
+                static_cast<float>(alphaAt(x0 + x, y0 + y)) / 255.0f;
+    softBlur(alpha, w, h, sigma * scaleX);
+    CairoSurface mask(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
     cairo_surface_set_device_scale(mask.get(), scaleX, scaleY);
     cairo_surface_flush(mask.get());
     const int maskStride = cairo_image_surface_get_stride(mask.get());
     unsigned char* maskPixels = cairo_image_surface_get_data(mask.get());
-    for (int y = 0; y < height; ++y) {
+    for (int y = 0; y < h; ++y) {
         unsigned char* row = maskPixels + static_cast<std::ptrdiff_t>(y) * maskStride;
-        for (int x = 0; x < width; ++x) {
-            const float a = alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
-            row[x] = static_cast<unsigned char>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
+        for (int x = 0; x < w; ++x) {
+            const float a = alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+            row[x] = static_cast<unsigned char>((a > 0.0f ? (a < 1.0f ? a : 1.0f) : 0.0f) * 255.0f + 0.5f);
         }
     }
     cairo_surface_mark_dirty(mask.get());
@@ -403,7 +425,11 @@ void Canvas::shadowed(const Shadow& shadow, const std::function<void(Canvas&)>& 
     cairo_identity_matrix(cr);
     const Color& c = shadow.color;
     cairo_set_source_rgba(cr, unit(c.red), unit(c.green), unit(c.blue), unit(c.alpha));
-    cairo_mask_surface(cr, mask.get(), left + ox, top + oy);
+    cairo_mask_surface(cr, mask.get(), left + x0 / scaleX + ox, top + y0 / scaleY + oy);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, left + inkX0 / scaleX, top + inkY0 / scaleY, (inkX1 - inkX0 + 1) / scaleX,
+                    (inkY1 - inkY0 + 1) / scaleY);
+    cairo_clip(cr);
     cairo_set_source_surface(cr, drawn.get(), left, top);
     cairo_paint(cr);
     cairo_restore(cr);

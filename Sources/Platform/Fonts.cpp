@@ -1,5 +1,7 @@
 #include "Platform/Fonts.hpp"
 
+#include "Platform/Resources.hpp"
+
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -31,4 +33,17 @@ int registerFontFolder(const std::filesystem::path& folder) {
     return added;
 }
 
+int registerBundledFonts() {
+    const std::filesystem::path resources = resourcesFolder();
+    return resources.empty() ? 0 : registerFontFolder(resources / "Fonts");
+}
+
 }  // namespace plumi::platform
+
+// Fontconfig links a font pattern to its elements by a stored offset rather
+// than a pointer, so LeakSanitizer cannot see the patterns of registered
+// fonts as referenced and reports them as leaked when the process ends. They
+// live, by design, as long as the process. Sanitizer builds read these
+// suppressions (quietly); other builds never call these.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" __attribute__((used)) const char* __lsan_default_options() { return "print_suppressions=0"; }

@@ -15,4 +15,8 @@ inline constexpr const char* bodyFamily = "Figtree";
 // unreadable file is skipped without a word.
 int registerFontFolder(const std::filesystem::path& folder);
 
+// Registers the Fonts folder of the app's resources (see Resources.hpp): what
+// the app does first thing at start.
+int registerBundledFonts();
+
 }  // namespace plumi::platform

@@ -10,4 +10,11 @@ namespace plumi::platform {
 // rather than smearing the border. A sigma below 0.1 leaves the plane as is.
 void gaussianBlur(std::vector<float>& plane, int width, int height, double sigma);
 
+// The same blur, faster for wide ones: above a few pixels of sigma it blurs a
+// copy shrunk by a whole factor and scales it back up, with the sigma
+// corrected for what shrinking and growing add, so the result differs from
+// gaussianBlur by about one level in 255. Only the part of the plane that
+// holds values, and its surroundings, is worked on.
+void softBlur(std::vector<float>& plane, int width, int height, double sigma);
+
 }  // namespace plumi::platform

@@ -31,10 +31,11 @@ using PangoLayoutIterHandle = UniqueHandle<PangoLayoutIter, pango_layout_iter_fr
 using FcPatternHandle = UniqueHandle<FcPattern, FcPatternDestroy>;
 using GErrorHandle = UniqueHandle<GError, g_error_free>;
 
-struct GFreeString {
-    void operator()(char* p) const noexcept { g_free(p); }
+// Memory GLib hands over to be released with g_free.
+struct GFree {
+    void operator()(void* p) const noexcept { g_free(p); }
 };
-using GString = std::unique_ptr<char, GFreeString>;
+using GString = std::unique_ptr<char, GFree>;
 
 // Any GObject (PangoFontMap, PangoContext, PangoLayout, RsvgHandle, ...).
 struct GObjectUnref {

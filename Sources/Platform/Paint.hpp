@@ -9,7 +9,7 @@
 namespace plumi::platform {
 
 struct GradientStop {
-    Color color;
+    Color color{};
     double location = 0;  // 0...1 along the gradient
 
     friend bool operator==(const GradientStop&, const GradientStop&) = default;
@@ -17,16 +17,16 @@ struct GradientStop {
 
 // Colours along the line from `start` to `end`, held flat beyond both ends.
 struct LinearGradient {
-    std::vector<GradientStop> stops;
-    Point start;
-    Point end;
+    std::vector<GradientStop> stops{};
+    Point start{};
+    Point end{};
 };
 
 // Colours from the circle of `startRadius` to the circle of `endRadius`
 // about `center`, held flat beyond both.
 struct RadialGradient {
-    std::vector<GradientStop> stops;
-    Point center;
+    std::vector<GradientStop> stops{};
+    Point center{};
     double startRadius = 0;
     double endRadius = 0;
 };
@@ -58,11 +58,12 @@ enum class BlendMode { normal, clear };
 // A blurred copy of what is drawn, tinted with `color` and moved by
 // `offset`, placed behind it. `radius` is the blur radius as a view states
 // it; the Gaussian's standard deviation is half the radius, so the shadow
-// fades out about one and a half radii beyond the shape's edge.
+// fades out about one and a half radii beyond the shape's edge. A radius of
+// 0 (or NaN) gives a sharp copy; one too wide to render gives no shadow.
 struct Shadow {
     Color color = Color::black().withOpacity(0.33);
     double radius = 0;
-    Point offset;
+    Point offset{};
 };
 
 }  // namespace plumi::platform

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+
+#include "PlumiCore/Foundation/Time.hpp"
 
 namespace plumi::platform {
 namespace {
@@ -222,9 +225,10 @@ void Path::addArc(Point center, double radius, double startAngle, double endAngl
         moveTo(start);
     }
     if (sweep == 0 || radius == 0) return;
-    const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (pi / 2) - 1e-9)));
-    const double step = sweep / pieces;
-    for (int i = 0; i < pieces; ++i) arcSegment(center, radius, startAngle + i * step, startAngle + (i + 1) * step);
+    // At most a full turn: one to four quarter turns.
+    const int quarters = static_cast<int>(std::clamp<std::int64_t>(clampedInt64(std::ceil(std::fabs(sweep) / (pi / 2) - 1e-9)), 1, 4));
+    const double step = sweep / quarters;
+    for (int i = 0; i < quarters; ++i) arcSegment(center, radius, startAngle + i * step, startAngle + (i + 1) * step);
 }
 
 void Path::addPath(const Path& other) { addPath(other, Transform::identity()); }

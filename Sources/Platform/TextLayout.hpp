@@ -30,10 +30,11 @@ public:
 
 private:
     friend class Typesetter;
-    TextLayout(GObjectHandle<PangoLayout> layout, Color color);
+    TextLayout(GObjectHandle<PangoLayout> layout, Color color, bool truncated);
 
     GObjectHandle<PangoLayout> layout_;
     Color color_;
+    bool truncated_ = false;
 };
 
 }  // namespace plumi::platform

@@ -24,7 +24,7 @@ struct Font {
     std::string family = "sans-serif";
     double size = 13;  // points
     int weight = 400;
-    std::vector<FontAxis> axes;
+    std::vector<FontAxis> axes{};
 
     friend bool operator==(const Font&, const Font&) = default;
 };
@@ -36,7 +36,7 @@ enum class TextAlignment { leading, center, trailing };
 // the same advance; `upperCase` shows the text in capitals. Lines are aligned
 // to each other by `alignment`.
 struct TextStyle {
-    Font font;
+    Font font{};
     Color color = Color::black();
     double tracking = 0;
     double lineSpacing = 0;
@@ -45,18 +45,18 @@ struct TextStyle {
     TextAlignment alignment = TextAlignment::leading;
 };
 
-// A piece of a text with its own font or colour; what it leaves out comes
+// A stretch of a text with its own font or colour; what it leaves out comes
 // from the TextStyle.
 struct TextRun {
-    std::string text;
-    std::optional<Font> font;
-    std::optional<Color> color;
+    std::string text{};
+    std::optional<Font> font{};
+    std::optional<Color> color{};
 };
 
 // Where a text may go: wrapped to `width` points when set, and cut to at most
 // `lineLimit` lines (0: no limit), ending in an ellipsis when cut.
 struct TextWrap {
-    std::optional<double> width;
+    std::optional<double> width{};
     int lineLimit = 0;
 };
 

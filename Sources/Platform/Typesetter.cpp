@@ -43,7 +43,7 @@ std::string formatNumber(double v) {
 
 guint16 channel16(double v) {
     const double u = std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
-    return static_cast<guint16>(std::lround(u * 65535));
+    return static_cast<guint16>(std::clamp<std::int64_t>(clampedInt64(std::round(u * 65535)), 0, 65535));
 }
 
 void insert(PangoAttrList* list, PangoAttribute* attr, guint start, guint end) {
@@ -66,7 +66,7 @@ PangoFontDescriptionHandle describe(const Font& font) {
         // The face is chosen by weight before the axes apply: asking for the
         // axis's own weight keeps fontconfig from picking a lighter face and
         // thickening it artificially.
-        if (axis.tag == "wght") weight = static_cast<int>(std::clamp(std::lround(axis.value), 100L, 1000L));
+        if (axis.tag == "wght") weight = static_cast<int>(clampedInt64(std::round(std::clamp(axis.value, 100.0, 1000.0))));
         if (!variations.empty()) variations += ',';
         variations += axis.tag + "=" + formatNumber(axis.value);
     }
@@ -75,7 +75,8 @@ PangoFontDescriptionHandle describe(const Font& font) {
     return desc;
 }
 
-TextLayout::TextLayout(GObjectHandle<PangoLayout> layout, Color color) : layout_(std::move(layout)), color_(color) {}
+TextLayout::TextLayout(GObjectHandle<PangoLayout> layout, Color color, bool truncated)
+    : layout_(std::move(layout)), color_(color), truncated_(truncated) {}
 
 Size TextLayout::size() const {
     PangoRectangle logical;
@@ -91,7 +92,7 @@ double TextLayout::firstBaseline() const {
 
 int TextLayout::lineCount() const { return pango_layout_get_line_count(layout_.get()); }
 
-bool TextLayout::isTruncated() const { return pango_layout_is_ellipsized(layout_.get()) != FALSE; }
+bool TextLayout::isTruncated() const { return truncated_; }
 
 void TextLayout::draw(Canvas& canvas, Point origin) const {
     if (canvas.drawsNothing() || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return;
@@ -133,10 +134,10 @@ TextLayout Typesetter::layout(const std::vector<TextRun>& runs, const TextStyle&
     std::string text;
     PangoAttrListHandle attrs(pango_attr_list_new());
     for (const TextRun& run : runs) {
-        std::string piece = validUtf8(run.text);
-        if (style.upperCase) piece = upperCased(piece);
+        std::string runText = validUtf8(run.text);
+        if (style.upperCase) runText = upperCased(runText);
         const auto start = static_cast<guint>(text.size());
-        text += piece;
+        text += runText;
         const auto end = static_cast<guint>(text.size());
         if (start == end) continue;
         if (run.font) insert(attrs.get(), pango_attr_font_desc_new(describe(*run.font).get()), start, end);
@@ -161,10 +162,11 @@ TextLayout Typesetter::layout(const std::vector<TextRun>& runs, const TextStyle&
     pango_layout_set_wrap(pl, PANGO_WRAP_WORD_CHAR);
     if (wrap.width && std::isfinite(*wrap.width)) pango_layout_set_width(pl, std::max(0, pangoUnits(*wrap.width)));
 
+    bool truncated = false;
     if (wrap.lineLimit > 0 && pango_layout_get_line_count(pl) > wrap.lineLimit) {
-        // Cut after the last line that may show. Pango ellipsizes only with a
-        // width, and counts a negative height per paragraph, so the cut is
-        // given as the height down to the bottom of the last allowed line.
+        truncated = true;
+        // Pango ellipsizes only with a width, so a text without one gets its
+        // natural width (which changes no line).
         if (pango_layout_get_width(pl) < 0) {
             PangoRectangle logical;
             pango_layout_get_extents(pl, nullptr, &logical);
@@ -172,23 +174,35 @@ TextLayout Typesetter::layout(const std::vector<TextRun>& runs, const TextStyle&
         }
         PangoLayoutIterHandle iter(pango_layout_get_iter(pl));
         for (int i = 0; i + 1 < wrap.lineLimit; ++i) pango_layout_iter_next_line(iter.get());
-        PangoRectangle line;
-        pango_layout_iter_get_line_extents(iter.get(), nullptr, &line);
+        PangoRectangle last;
+        pango_layout_iter_get_line_extents(iter.get(), nullptr, &last);
+        const auto from = static_cast<std::size_t>(pango_layout_iter_get_index(iter.get()));
+        // Pango drops whole paragraphs past a height without a mark, so the
+        // text ends with the paragraph of the last line that shows, marked
+        // with an ellipsis when paragraphs follow.
+        const std::size_t paragraphEnd = std::min(text.find_first_of("\r\n", from), text.find("\u2029", from));
+        if (paragraphEnd != std::string::npos) {
+            text.resize(paragraphEnd);
+            text += "\u2026";
+            pango_layout_set_text(pl, text.c_str(), static_cast<int>(text.size()));
+        }
+        // Within that paragraph Pango cuts at the height down to the last
+        // allowed line and ends it with an ellipsis.
         pango_layout_set_ellipsize(pl, PANGO_ELLIPSIZE_END);
-        pango_layout_set_height(pl, line.y + line.height + pango_layout_get_spacing(pl) / 2);
+        pango_layout_set_height(pl, last.y + last.height + pango_layout_get_spacing(pl) / 2);
         if (pango_layout_get_line_count(pl) > wrap.lineLimit) pango_layout_set_height(pl, -wrap.lineLimit);
     }
-    return TextLayout(std::move(layout), style.color);
+    return TextLayout(std::move(layout), style.color, truncated);
 }
 
 std::vector<std::string> Typesetter::families() const {
-    PangoFontFamily** list = nullptr;
+    PangoFontFamily** raw = nullptr;
     int count = 0;
-    pango_font_map_list_families(fontMap_.get(), &list, &count);
+    pango_font_map_list_families(fontMap_.get(), &raw, &count);
+    const std::unique_ptr<PangoFontFamily*, GFree> list(raw);  // the families belong to the map
     std::vector<std::string> names;
     names.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) names.emplace_back(pango_font_family_get_name(list[i]));
-    g_free(list);
+    for (int i = 0; i < count; ++i) names.emplace_back(pango_font_family_get_name(list.get()[i]));
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -340,6 +340,22 @@ TEST(CanvasShadow, FallsOffWithDistanceAndFollowsTheOffset) {
     EXPECT_EQ(moved.pixel(50, 40).red, 255);
 }
 
+TEST(CanvasShadow, OddRadiiStillDrawTheContent) {
+    // Radius 0 is a sharp copy; a NaN radius counts as 0; a radius too wide
+    // to render leaves the shadow out but keeps the content.
+    struct Case {
+        double radius;
+        int shadowAlphaBelow;  // at (20, 33), just under the square, offset 4 down
+    };
+    for (const Case& c : {Case{0, 255}, Case{NAN, 255}, Case{1e300, 0}, Case{INFINITY, 0}}) {
+        const Image image = filled(40, 40, [&](Canvas& cv) {
+            cv.shadowed({Color::black(), c.radius, {0, 4}}, [](Canvas& content) { content.fill(Path::rect({10, 10, 20, 20}), red); });
+        });
+        EXPECT_EQ(image.pixel(20, 20), (Pixel{255, 0, 0, 255})) << c.radius;
+        EXPECT_EQ(alphaAt(image, 20, 32), c.shadowAlphaBelow) << c.radius;
+    }
+}
+
 TEST(CanvasShadow, ScalesWithTheTransform) {
     // Drawn at scale 2 the shadow covers twice the pixels.
     const auto fadeWidth = [](double scale) {
@@ -372,6 +388,26 @@ TEST(GaussianBlur, KeepsTheSumAndSpreadsSymmetrically) {
     gaussianBlur(same, 3, 1, 0.05);
     gaussianBlur(same, 3, 1, NAN);
     EXPECT_EQ(same, (std::vector<float>{0, 1, 0}));
+}
+
+TEST(GaussianBlur, TheFastBlurMatchesTheExactOne) {
+    const int w = 300;
+    const int h = 260;
+    std::vector<float> square(static_cast<std::size_t>(w * h), 0.0f);
+    for (int y = 100; y < 160; ++y)
+        for (int x = 110; x < 190; ++x) square[static_cast<std::size_t>(y * w + x)] = 1.0f;
+    for (double sigma : {0.05, 2.0, 7.5, 11.0, 25.0}) {
+        std::vector<float> exact = square;
+        std::vector<float> fast = square;
+        gaussianBlur(exact, w, h, sigma);
+        softBlur(fast, w, h, sigma);
+        float worst = 0;
+        for (std::size_t i = 0; i < exact.size(); ++i) worst = std::max(worst, std::fabs(exact[i] - fast[i]));
+        EXPECT_LT(worst * 255, 1.5) << sigma;
+    }
+    std::vector<float> empty(100, 0.0f);
+    softBlur(empty, 10, 10, 30);
+    EXPECT_EQ(empty, std::vector<float>(100, 0.0f));
 }
 
 TEST(CanvasGradients, LinearAndRadialRunBetweenTheirStops) {

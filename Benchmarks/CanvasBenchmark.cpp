@@ -1,0 +1,50 @@
+#include <benchmark/benchmark.h>
+
+#include "Platform/Canvas.hpp"
+#include "Platform/Fonts.hpp"
+#include "Platform/Resources.hpp"
+#include "Platform/Typesetter.hpp"
+
+using namespace plumi::platform;
+
+// One sticker as the design system draws it: shadow block, rim, face, outline.
+static void StickerFrame(benchmark::State& state) {
+    Image image = Image::ofPoints({200, 80}, 2);
+    const Rect face{6, 6, 180, 60};
+    const Color ink = Color::rgb(0x141418);
+    for (auto _ : state) {
+        Canvas canvas(image);
+        canvas.fill(Path::roundedRect(face.insetBy(-3, -3).offsetBy(4, 4), 19), ink);
+        canvas.fill(Path::roundedRect(face.insetBy(-3, -3), 19), Color::white());
+        canvas.fill(Path::roundedRect(face, 16), Color::rgb(0xC9F25C));
+        canvas.strokeBorder(Shape::roundedRectangle(16), face, ink, {.width = 2});
+        benchmark::DoNotOptimize(image.surface());
+    }
+}
+BENCHMARK(StickerFrame);
+
+// A menu-sized card with a soft shadow of radius 22 at scale 2.
+static void ShadowedCard(benchmark::State& state) {
+    Image image = Image::ofPoints({420, 360}, 2);
+    for (auto _ : state) {
+        Canvas canvas(image);
+        canvas.shadowed({Color::black().withOpacity(0.18), 22, {0, 10}},
+                        [](Canvas& c) { c.fill(Path::roundedRect({40, 30, 340, 280}, 14), Color::white()); });
+        benchmark::DoNotOptimize(image.surface());
+    }
+}
+BENCHMARK(ShadowedCard)->Unit(benchmark::kMillisecond);
+
+static void LayoutParagraph(benchmark::State& state) {
+    registerFontFolder(resourcesFolder() / "Fonts");
+    Typesetter typesetter;
+    TextStyle style;
+    style.font = Font{bodyFamily, 14, 400, {{"wght", 500}}};
+    style.tabularFigures = true;
+    for (auto _ : state) {
+        auto layout = typesetter.layout("Plumi waits while you\u2019re on a call, watching, playing, or typing.", style,
+                                        {.width = 240, .lineLimit = 2});
+        benchmark::DoNotOptimize(layout.size());
+    }
+}
+BENCHMARK(LayoutParagraph);

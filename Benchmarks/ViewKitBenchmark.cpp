@@ -1,0 +1,82 @@
+// Layout and drawing of a view tree of about a hundred nodes at 800 x 640.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "Platform/Fonts.hpp"
+#include "Platform/Resources.hpp"
+#include "Platform/View/Views.hpp"
+
+using namespace plumi;
+using namespace plumi::platform;
+
+namespace {
+
+ViewResources& resources() {
+    static const int fonts = registerFontFolder(resourcesFolder() / "Fonts");
+    static ViewResources shared;
+    (void)fonts;
+    return shared;
+}
+
+View row(int i) {
+    return HStack(HStackSpec{.spacing = 12}, {
+               ShapeView(ViewShape::circle(), Color::rgb(0xC9F25C)).frame(FrameSpec{24, 24}),
+               VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 2}, {
+                   Text("Break number " + std::to_string(i)),
+                   Text("rest your eyes").foregroundColor(Color::rgb(0x5C5C64)),
+               }),
+               Spacer(),
+               ShapeView(ViewShape::capsule(), Color::rgb(0x141418)).frame(FrameSpec{120.0 * (i + 1) / 8, 10}),
+           })
+        .padding(10)
+        .background(ShapeView(ViewShape::roundedRectangle(12), Color::white()))
+        .id("row" + std::to_string(i));
+}
+
+View tree() {
+    std::vector<View> rows;
+    for (int i = 0; i < 8; ++i) rows.push_back(row(i));
+    return VStack(VStackSpec{.spacing = 8}, std::move(rows))
+        .padding(24)
+        .frame(FlexFrameSpec{.maxWidth = unbounded, .maxHeight = unbounded})
+        .background(Fill(Color::rgb(0xF2F2EC)));
+}
+
+void BM_LayoutOnly(benchmark::State& state) {
+    View root = tree();
+    ViewResources& res = resources();
+    std::size_t nodes = 0;
+    for (auto _ : state) {
+        ViewLayout layout(root, {800, 640}, Time{800000000}, res);
+        nodes = layout.nodeCount();
+        benchmark::DoNotOptimize(layout);
+        res.endFrame();
+    }
+    state.counters["nodes"] = static_cast<double>(nodes);
+}
+BENCHMARK(BM_LayoutOnly)->Unit(benchmark::kMillisecond);
+
+// What the host does per frame before drawing: build the values, lay out.
+void BM_BuildAndLayout(benchmark::State& state) {
+    ViewResources& res = resources();
+    for (auto _ : state) {
+        ViewLayout layout(tree(), {800, 640}, Time{800000000}, res);
+        benchmark::DoNotOptimize(layout);
+        res.endFrame();
+    }
+}
+BENCHMARK(BM_BuildAndLayout)->Unit(benchmark::kMillisecond);
+
+void BM_LayoutAndRender(benchmark::State& state) {
+    View root = tree();
+    ViewResources& res = resources();
+    for (auto _ : state) {
+        Image image = render(root, {800, 640}, 1, Time{800000000}, {}, &res);
+        benchmark::DoNotOptimize(image);
+    }
+}
+BENCHMARK(BM_LayoutAndRender)->Unit(benchmark::kMillisecond);
+
+}  // namespace

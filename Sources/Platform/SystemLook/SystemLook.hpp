@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "Platform/View/Environment.hpp"
+#include "Platform/View/ViewColor.hpp"
+
+namespace plumi::platform {
+
+// The desktop's light or dark preference; `none` when it states none.
+enum class SchemePreference { none, light, dark };
+
+// The system's look settings the app follows.
+struct SystemLookValues {
+    SchemePreference scheme = SchemePreference::none;
+    bool increaseContrast = false;
+    bool reduceMotion = false;
+
+    // The appearance roles resolve against: no preference counts as light.
+    Appearance appearance() const;
+
+    friend bool operator==(const SystemLookValues&, const SystemLookValues&) = default;
+};
+
+// `env` with the look's colour scheme (light without a preference),
+// increased contrast and reduce motion: what a window's views start from.
+Environment withSystemLook(const Environment& env, const SystemLookValues& look);
+
+// What the desktop answered, source by source; a missing answer is absent.
+struct SystemLookSources {
+    // org.freedesktop.appearance of the desktop portal.
+    std::optional<std::uint32_t> portalColorScheme;    // 0 none, 1 prefer dark, 2 prefer light
+    std::optional<std::uint32_t> portalContrast;       // 0 none, 1 high
+    std::optional<std::uint32_t> portalReducedMotion;  // 0 none, 1 reduced
+    // GNOME's interface keys.
+    std::optional<std::string> gnomeColorScheme;  // "default", "prefer-dark", "prefer-light"
+    std::optional<bool> gnomeEnableAnimations;
+    std::optional<bool> gnomeHighContrast;
+};
+
+// The portal speaks first; a missing answer, or one that states no
+// preference, leaves the word to GNOME's keys; without either, the defaults
+// (no scheme preference, normal contrast, full motion).
+SystemLookValues resolveSystemLook(const SystemLookSources& sources);
+
+// Asks the desktop portal and GNOME's settings. Talks to the session bus
+// only when one is already running (it never starts one), with a short
+// timeout; anything unanswered stays absent.
+SystemLookSources readSystemLookSources();
+
+// The look, read from the desktop once on first use and kept for the life of
+// the process: views never query the desktop per frame. Main thread only.
+class SystemLook {
+public:
+    static const SystemLookValues& current();
+
+    // While one lives, current() answers its values instead (tests, and the
+    // headless developer modes that must not touch the session bus).
+    class Override {
+    public:
+        explicit Override(SystemLookValues values);
+        ~Override();
+        Override(const Override&) = delete;
+        Override& operator=(const Override&) = delete;
+
+    private:
+        SystemLookValues values_;
+        const SystemLookValues* previous_;
+    };
+};
+
+}  // namespace plumi::platform

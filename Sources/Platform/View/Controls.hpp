@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "Platform/View/Input.hpp"
+#include "Platform/View/View.hpp"
+
+namespace plumi::platform {
+
+// An interactive view: the host routes clicks, drags and keys for `id` to
+// its actions, and rebuilds the label from the control's current state.
+// The whole frame takes hits unless a content shape narrows it.
+class Control : public View {
+public:
+    Control(std::string id, ControlActions actions, std::function<View(const ControlState&)> label);
+};
+
+// A control that runs `action` when clicked.
+class Button : public Control {
+public:
+    Button(std::string id, std::function<void()> action, std::function<View(const ControlState&)> label);
+    Button(std::string id, std::function<void()> action, View label);
+};
+
+}  // namespace plumi::platform

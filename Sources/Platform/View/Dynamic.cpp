@@ -1,0 +1,123 @@
+// Views made while the tree is laid out: environment readers, timelines,
+// geometry readers; and the environment and identity modifiers.
+
+#include "Platform/View/Dynamic.hpp"
+
+#include "Platform/View/EnvironmentKeys.hpp"
+#include "Platform/View/ViewNode.hpp"
+
+namespace plumi::platform {
+namespace {
+
+class EnvironmentChangeNode final : public UnaryNode {
+public:
+    EnvironmentChangeNode(View child, std::function<Environment(const Environment&)> change)
+        : UnaryNode(std::move(child)), change_(std::move(change)) {}
+
+protected:
+    Environment childEnvironment(const LayoutNode& self) const override { return change_(self.env); }
+
+private:
+    std::function<Environment(const Environment&)> change_;
+};
+
+class IdentityNode final : public UnaryNode {
+public:
+    IdentityNode(View child, std::string id) : UnaryNode(std::move(child)), id_(std::move(id)) {}
+    void build(LayoutNode& self, LayoutPass& pass) const override {
+        UnaryNode::build(self, pass);
+        self.identity = &id_;
+    }
+
+private:
+    std::string id_;
+};
+
+class ReaderNode final : public ViewNode {
+public:
+    explicit ReaderNode(std::function<View(const Environment&)> content) : content_(std::move(content)) {}
+    void build(LayoutNode& self, LayoutPass& pass) const override {
+        LayoutNode* child = pass.instantiate(content_(self.env), self.env, &self);
+        self.children.push_back(child);
+        self.priority = child->priority;
+        self.spacer = child->spacer;
+        self.empty = child->empty;
+    }
+    Measured measure(LayoutNode& self, ProposedSize p, LayoutPass& pass) const override {
+        return pass.measure(*self.children[0], p);
+    }
+
+private:
+    std::function<View(const Environment&)> content_;
+};
+
+class TimelineNode final : public ViewNode {
+public:
+    TimelineNode(TimelineSpec spec, std::function<View(Time)> content) : spec_(spec), content_(std::move(content)) {}
+    void build(LayoutNode& self, LayoutPass& pass) const override {
+        if (!spec_.paused) pass.requestFrames(spec_.minimumInterval);
+        LayoutNode* child = pass.instantiate(content_(animationTimeOf(self.env)), self.env, &self);
+        self.children.push_back(child);
+        self.priority = child->priority;
+        self.empty = child->empty;
+    }
+    Measured measure(LayoutNode& self, ProposedSize p, LayoutPass& pass) const override {
+        return pass.measure(*self.children[0], p);
+    }
+
+private:
+    TimelineSpec spec_;
+    std::function<View(Time)> content_;
+};
+
+class AnimatingNode final : public UnaryNode {
+public:
+    AnimatingNode(View child, Time until) : UnaryNode(std::move(child)), until_(until) {}
+    void build(LayoutNode& self, LayoutPass& pass) const override {
+        if (self.env[frameTimeKey] < until_) pass.requestFrames(1.0 / 60);
+        UnaryNode::build(self, pass);
+    }
+
+private:
+    Time until_;
+};
+
+// The content is made when the reader is placed, from its size; a new size
+// in a later placement makes it anew.
+class GeometryNode final : public ViewNode {
+public:
+    explicit GeometryNode(std::function<View(Size)> content) : content_(std::move(content)) {}
+    Measured measure(LayoutNode&, ProposedSize p, LayoutPass&) const override {
+        return Measured::plain(p.replacingUnspecified());
+    }
+    void place(LayoutNode& self, const Rect& b, ProposedSize, LayoutPass& pass) const override {
+        self.children.clear();
+        LayoutNode* child = pass.instantiate(content_(b.size()), self.env, &self);
+        self.children.push_back(child);
+        ProposedSize q = ProposedSize::of(b.size());
+        Size s = pass.sizeThatFits(*child, q);
+        pass.place(*child, Rect{b.x, b.y, s.width, s.height}, q);
+    }
+
+private:
+    std::function<View(Size)> content_;
+};
+
+}  // namespace
+
+View View::transformEnvironment(std::function<Environment(const Environment&)> change) const {
+    return View(std::make_shared<EnvironmentChangeNode>(*this, std::move(change)));
+}
+View View::foregroundColor(ViewColor color) const { return environment(foregroundColorKey, std::move(color)); }
+View View::colorScheme(ColorScheme scheme) const { return environment(colorSchemeKey, scheme); }
+View View::id(std::string identity) const { return View(std::make_shared<IdentityNode>(*this, std::move(identity))); }
+View View::animatingUntil(Time until) const { return View(std::make_shared<AnimatingNode>(*this, until)); }
+
+EnvironmentReader::EnvironmentReader(std::function<View(const Environment&)> content)
+    : View(std::make_shared<ReaderNode>(std::move(content))) {}
+TimelineView::TimelineView(TimelineSpec spec, std::function<View(Time)> content)
+    : View(std::make_shared<TimelineNode>(spec, std::move(content))) {}
+GeometryReader::GeometryReader(std::function<View(Size)> content)
+    : View(std::make_shared<GeometryNode>(std::move(content))) {}
+
+}  // namespace plumi::platform

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+
+#include "PlumiCore/Foundation/Time.hpp"
+#include "Platform/View/Environment.hpp"
+#include "Platform/View/View.hpp"
+
+namespace plumi::platform {
+
+// A view made from the environment it lands in (the colour scheme, the
+// frame's time, the host's per-view state ...).
+class EnvironmentReader : public View {
+public:
+    explicit EnvironmentReader(std::function<View(const Environment&)> content);
+};
+
+struct TimelineSpec {
+    double minimumInterval = 1.0 / 60;  // seconds between frames at most this often
+    bool paused = false;
+};
+
+// A view redrawn for every frame while not paused. The content gets the
+// frame's time, or the fixed clock's `now` when one is set.
+class TimelineView : public View {
+public:
+    TimelineView(TimelineSpec spec, std::function<View(Time)> content);
+};
+
+// A view made from the size it is offered: it takes the whole proposal
+// (10 by 10 when none is given) and lays its content out at its top left.
+class GeometryReader : public View {
+public:
+    explicit GeometryReader(std::function<View(Size)> content);
+};
+
+}  // namespace plumi::platform

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "PlumiCore/Foundation/Time.hpp"
+#include "Platform/View/Environment.hpp"
+#include "Platform/View/TextSettings.hpp"
+#include "Platform/View/ViewColor.hpp"
+
+namespace plumi::platform {
+
+class InteractionState;
+class ViewStateStore;
+
+// A fixed clock for recordings and previews: views that animate draw `now`
+// instead of the frame's time and count their motion from `start`.
+struct FixedClock {
+    Time now;
+    Time start;
+    friend bool operator==(const FixedClock&, const FixedClock&) = default;
+};
+
+inline const EnvironmentKey<ColorScheme> colorSchemeKey{ColorScheme::light};
+inline const EnvironmentKey<bool> increasedContrastKey{false};
+inline const EnvironmentKey<bool> reduceMotionKey{false};
+inline const EnvironmentKey<std::optional<FixedClock>> fixedClockKey{std::nullopt};
+// The instant being drawn; set for the whole tree by each layout.
+inline const EnvironmentKey<Time> frameTimeKey{Time{}};
+// Whether the window that shows the tree can be seen; a hidden window stops
+// animating views.
+inline const EnvironmentKey<bool> windowVisibleKey{true};
+inline const EnvironmentKey<bool> isEnabledKey{true};
+inline const EnvironmentKey<double> displayScaleKey{1.0};
+// Near-black in light, near-white in dark, like plain text on a window.
+inline const EnvironmentKey<ViewColor> foregroundColorKey{ViewColor::dynamic([](const Appearance& a) {
+    return a.scheme == ColorScheme::dark ? Color::white() : Color::black();
+})};
+inline const EnvironmentKey<TextSettings> textSettingsKey{TextSettings{}};
+// Hover, press and focus per control id; set by the host.
+inline const EnvironmentKey<std::shared_ptr<const InteractionState>> interactionKey{nullptr};
+// Per-view state kept across frames by the host; none off screen unless given.
+inline const EnvironmentKey<ViewStateStore*> viewStateKey{nullptr};
+
+inline Appearance appearanceOf(const Environment& env) {
+    return {env[colorSchemeKey], env[increasedContrastKey]};
+}
+
+// The time animations should draw: the fixed clock's when one is set.
+inline Time animationTimeOf(const Environment& env) {
+    const auto& clock = env[fixedClockKey];
+    return clock ? clock->now : env[frameTimeKey];
+}
+
+}  // namespace plumi::platform

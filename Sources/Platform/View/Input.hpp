@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "PlumiCore/Foundation/Time.hpp"
+#include "Platform/Geometry.hpp"
+
+namespace plumi::platform {
+
+enum class CursorStyle { arrow, pointingHand };
+
+// Modifier keys held with a key or a click.
+enum KeyModifier : unsigned { modShift = 1, modControl = 2, modAlt = 4, modSuper = 8 };
+
+struct KeyEvent {
+    std::uint32_t keyval = 0;  // an X keysym (GDK_KEY_Escape, GDK_KEY_Return, ...)
+    std::string text;          // what the key types, UTF-8; empty for control keys
+    unsigned modifiers = 0;
+    bool repeat = false;
+};
+
+// A drag over a control, in the control's own coordinates (its frame's top
+// left is the origin).
+struct DragEvent {
+    enum class Phase { changed, ended };
+    Phase phase = Phase::changed;
+    Point start;
+    Point location;
+};
+
+// What a control looks like right now, as the host tracks it by id. The
+// change times let a view animate from explicit time.
+struct ControlState {
+    bool hovered = false;
+    bool pressed = false;
+    bool focused = false;
+    bool enabled = true;
+    Time hoverChanged;
+    Time pressChanged;
+};
+
+// Hover, press and focus by control id, kept by the host between frames.
+class InteractionState {
+public:
+    std::string hovered;  // the control under the pointer
+    std::string pressed;  // the control the pointer went down on, while held
+    std::string focused;  // the control that takes the keys
+    std::map<std::string, Time> hoverChanged;
+    std::map<std::string, Time> pressChanged;
+
+    ControlState state(const std::string& id) const;
+};
+
+// What a control does with input.
+struct ControlActions {
+    std::function<void()> onTap;                     // released over the control it went down on
+    std::function<void(bool)> onPressChanged;        // went down (true) and came up (false)
+    std::function<void(const DragEvent&)> onDrag;    // moved while held
+    std::function<bool(const KeyEvent&)> onKey;      // a key while focused; true when used
+    bool focusable = false;
+    CursorStyle cursor = CursorStyle::arrow;
+    std::string help;                                // tooltip text
+};
+
+}  // namespace plumi::platform

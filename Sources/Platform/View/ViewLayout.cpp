@@ -1,0 +1,193 @@
+#include "Platform/View/ViewLayout.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/View/EnvironmentKeys.hpp"
+#include "Platform/View/ViewNode.hpp"
+#include "Platform/View/ViewResources.hpp"
+
+namespace plumi::platform {
+namespace {
+
+// The transform from a node's children's space to the window: every
+// scale and rotation of its ancestors and of itself.
+Transform toWindow(const LayoutNode* node) {
+    Transform t;
+    for (const LayoutNode* n = node; n; n = n->parent) {
+        if (auto own = n->view->drawTransform(*n)) t = t.then(*own);
+    }
+    return t;
+}
+
+Rect boundsOf(const Rect& r, const Transform& t) {
+    Point corners[] = {t.apply({r.minX(), r.minY()}), t.apply({r.maxX(), r.minY()}),
+                       t.apply({r.minX(), r.maxY()}), t.apply({r.maxX(), r.maxY()})};
+    double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Point& c : corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+InspectedNode inspect(const LayoutNode& node) {
+    InspectedNode out;
+    out.id = node.identity ? *node.identity : std::string();
+    out.frame = node.frame;
+    // Effects right under the identity belong to it too.
+    const LayoutNode* inner = &node;
+    while (inner->view->isUnaryModifier() && inner->children.size() == 1) inner = inner->children.front();
+    Transform t = toWindow(inner);
+    // toWindow(inner) holds the transforms between inner and the node too.
+    out.visualFrame = boundsOf(node.frame, t);
+    for (const LayoutNode* n = inner; n; n = n->parent) {
+        out.opacity *= n->view->ownOpacity();
+        Size s = n->view->ownScale();
+        out.scale.width *= s.width;
+        out.scale.height *= s.height;
+    }
+    return out;
+}
+
+template <class F>
+void walk(const LayoutNode* node, F&& f) {
+    if (!node->placed) return;
+    f(*node);
+    for (const LayoutNode* c : node->children) walk(c, f);
+}
+
+// Whether a point in window space lies inside the node's own area, passing
+// every clip and hidden modifier above it.
+std::optional<Point> pointIn(const LayoutNode& node, Point windowPoint) {
+    std::vector<const LayoutNode*> chain;
+    for (const LayoutNode* n = &node; n; n = n->parent) chain.push_back(n);
+    Point p = windowPoint;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const LayoutNode* n = *it;
+        if (n == &node) break;
+        auto q = n->view->innerPoint(*n, p);
+        if (!q) return std::nullopt;
+        p = *q;
+    }
+    return p;
+}
+
+}  // namespace
+
+Environment rootEnvironment(const Environment& base, Time time, double scale) {
+    return base.with(frameTimeKey, time).with(displayScaleKey, scale);
+}
+
+ViewLayout::ViewLayout(const View& root, Size size, Time time, ViewResources& resources, const Environment& env)
+    : pass_(std::make_unique<LayoutPass>(time, resources)), root_(root), resources_(&resources), size_(size),
+      time_(time) {
+    Environment e = env.contains(frameTimeKey) ? env : env.with(frameTimeKey, time);
+    rootNode_ = pass_->instantiate(root_, e, nullptr);
+    ProposedSize proposal = ProposedSize::of(size);
+    Size s = pass_->sizeThatFits(*rootNode_, proposal);
+    // The content sits in the middle of the window.
+    Rect window{0, 0, size.width, size.height};
+    pass_->place(*rootNode_, Rect::of(alignedOrigin(s, window, Alignment::center()), s), proposal);
+}
+
+ViewLayout::~ViewLayout() = default;
+ViewLayout::ViewLayout(ViewLayout&&) noexcept = default;
+ViewLayout& ViewLayout::operator=(ViewLayout&&) noexcept = default;
+
+void ViewLayout::draw(Canvas& canvas) const {
+    DrawContext context{canvas, *resources_};
+    rootNode_->view->draw(*rootNode_, context);
+}
+
+std::optional<InspectedNode> ViewLayout::find(std::string_view id) const {
+    auto all = findAll(id);
+    if (all.empty()) return std::nullopt;
+    return all.front();
+}
+
+std::vector<InspectedNode> ViewLayout::findAll(std::string_view id) const {
+    std::vector<InspectedNode> out;
+    walk(rootNode_, [&](const LayoutNode& n) {
+        if (n.identity && *n.identity == id) out.push_back(inspect(n));
+    });
+    return out;
+}
+
+std::vector<std::string> ViewLayout::identities() const {
+    std::vector<std::string> out;
+    walk(rootNode_, [&](const LayoutNode& n) {
+        if (n.identity) out.push_back(*n.identity);
+    });
+    return out;
+}
+
+std::optional<ControlHit> ViewLayout::controlAt(Point p) const {
+    Hit h = rootNode_->view->hitTest(*rootNode_, p);
+    if (!h.control || !h.control->identity) return std::nullopt;
+    return control(*h.control->identity, p);
+}
+
+std::optional<ControlHit> ViewLayout::control(std::string_view id, Point windowPoint) const {
+    std::optional<ControlHit> out;
+    walk(rootNode_, [&](const LayoutNode& n) {
+        if (out || !n.identity || *n.identity != id) return;
+        const ControlActions* actions = n.view->controlActions();
+        if (!actions) return;
+        ControlHit hit;
+        hit.id = *n.identity;
+        hit.actions = actions;
+        hit.frame = n.frame;
+        Transform t = n.parent ? toWindow(n.parent) : Transform{};
+        Point inner = t.inverted() ? t.inverted()->apply(windowPoint) : windowPoint;
+        hit.local = {inner.x - n.frame.x, inner.y - n.frame.y};
+        out = hit;
+    });
+    return out;
+}
+
+std::vector<HoverHit> ViewLayout::hoverAt(Point p) const {
+    std::vector<HoverHit> out;
+    walk(rootNode_, [&](const LayoutNode& n) {
+        const auto* hover = n.view->hoverAction();
+        const auto* actions = n.view->controlActions();
+        if ((!hover && !actions) || !n.identity) return;
+        auto local = pointIn(n, p);
+        if (!local || !n.frame.contains(*local)) return;
+        if (actions && !n.env[isEnabledKey]) return;
+        out.push_back({*n.identity, hover});
+    });
+    return out;
+}
+
+std::vector<std::string> ViewLayout::focusableControls() const {
+    std::vector<std::string> out;
+    walk(rootNode_, [&](const LayoutNode& n) {
+        const ControlActions* a = n.view->controlActions();
+        if (a && a->focusable && n.identity && n.env[isEnabledKey]) out.push_back(*n.identity);
+    });
+    return out;
+}
+
+std::optional<double> ViewLayout::frameInterval() const { return pass_->requestedFrameInterval(); }
+std::size_t ViewLayout::nodeCount() const { return pass_->nodeCount(); }
+
+Image render(const View& view, Size size, double scale, Time time, const Environment& env,
+             ViewResources* resources) {
+    std::unique_ptr<ViewResources> own;
+    if (!resources) {
+        own = std::make_unique<ViewResources>();
+        resources = own.get();
+    }
+    Image image = Image::ofPoints(size, scale);
+    Environment e = rootEnvironment(env, time, scale);
+    ViewLayout layout(view, size, time, *resources, e);
+    Canvas canvas(image);
+    layout.draw(canvas);
+    resources->endFrame();
+    return image;
+}
+
+}  // namespace plumi::platform

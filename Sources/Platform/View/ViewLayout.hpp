@@ -1,0 +1,97 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "PlumiCore/Foundation/Time.hpp"
+#include "Platform/Canvas.hpp"
+#include "Platform/Image.hpp"
+#include "Platform/View/Environment.hpp"
+#include "Platform/View/Input.hpp"
+#include "Platform/View/View.hpp"
+
+namespace plumi::platform {
+
+class LayoutPass;
+class ViewResources;
+struct LayoutNode;
+
+// What inspection reports about a view with an identity.
+struct InspectedNode {
+    std::string id;
+    Rect frame;        // layout frame in the root's space
+    Rect visualFrame;  // the frame as drawn, after every offset, scale and rotation on it and above it
+    double opacity = 1;  // every group opacity on it and above it, multiplied
+    Size scale{1, 1};    // every scale effect on it and above it, multiplied
+};
+
+// A control under a point, with the point in the control's own coordinates.
+struct ControlHit {
+    std::string id;
+    const ControlActions* actions = nullptr;
+    Point local;
+    Rect frame;
+};
+
+// A hover region (or control) under a point.
+struct HoverHit {
+    std::string id;
+    const std::function<void(bool)>* action = nullptr;  // for hover regions; none for controls
+};
+
+// A tree laid out at one size and one instant: drawn, inspected and
+// hit-tested from the same frames.
+class ViewLayout {
+public:
+    ViewLayout(const View& root, Size size, Time time, ViewResources& resources, const Environment& env = {});
+    ~ViewLayout();
+    ViewLayout(ViewLayout&&) noexcept;
+    ViewLayout& operator=(ViewLayout&&) noexcept;
+
+    Size size() const { return size_; }
+    Time time() const { return time_; }
+    void draw(Canvas& canvas) const;
+
+    // The first view (in drawing order) with the identity, or nothing.
+    std::optional<InspectedNode> find(std::string_view id) const;
+    std::vector<InspectedNode> findAll(std::string_view id) const;
+    std::vector<std::string> identities() const;
+
+    // The control that takes a click at `p` (window coordinates): the
+    // frontmost content there decides; nothing when it belongs to no control.
+    std::optional<ControlHit> controlAt(Point p) const;
+    // The control with this id, for keys and for drags that left it.
+    std::optional<ControlHit> control(std::string_view id, Point windowPoint = {}) const;
+    // Every hover region and control whose area holds `p`.
+    std::vector<HoverHit> hoverAt(Point p) const;
+    // The focusable controls in drawing order.
+    std::vector<std::string> focusableControls() const;
+
+    // While something animates: the longest gap the host may leave between frames.
+    std::optional<double> frameInterval() const;
+    std::size_t nodeCount() const;
+
+private:
+    std::unique_ptr<LayoutPass> pass_;
+    View root_;
+    LayoutNode* rootNode_ = nullptr;
+    ViewResources* resources_ = nullptr;
+    Size size_;
+    Time time_;
+};
+
+// The environment every layout starts from: the frame's time, scale,
+// appearance and so on are added on top of `base`.
+Environment rootEnvironment(const Environment& base, Time time, double scale);
+
+// Draws a view into a new image of `size` points at `scale` pixels per
+// point, at the instant `time`; no display needed. Without `resources` a
+// private set is made for this one call.
+Image render(const View& view, Size size, double scale, Time time, const Environment& env = {},
+             ViewResources* resources = nullptr);
+
+}  // namespace plumi::platform

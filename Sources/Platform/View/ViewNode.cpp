@@ -1,0 +1,126 @@
+#include "Platform/View/ViewNode.hpp"
+
+
+namespace plumi::platform {
+
+void ViewNode::build(LayoutNode&, LayoutPass&) const {}
+
+void ViewNode::place(LayoutNode& self, const Rect& bounds, ProposedSize proposal, LayoutPass& pass) const {
+    for (LayoutNode* child : self.children) pass.place(*child, bounds, proposal);
+}
+
+void drawChildren(const LayoutNode& self, DrawContext& context) {
+    for (const LayoutNode* child : self.children) {
+        if (child->placed) child->view->draw(*child, context);
+    }
+}
+
+void ViewNode::draw(const LayoutNode& self, DrawContext& context) const { drawChildren(self, context); }
+
+std::optional<Point> ViewNode::innerPoint(const LayoutNode&, Point point) const { return point; }
+
+Hit ViewNode::hitTest(const LayoutNode& self, Point point) const {
+    std::optional<Point> p = innerPoint(self, point);
+    if (!p) return {};
+    for (auto it = self.children.rbegin(); it != self.children.rend(); ++it) {
+        const LayoutNode* child = *it;
+        if (!child->placed) continue;
+        Hit h = child->view->hitTest(*child, *p);
+        if (h.hit) return h;
+    }
+    return {};
+}
+
+LayoutNode* LayoutPass::instantiate(const View& view, const Environment& env, LayoutNode* parent) {
+    static const class EmptyNode final : public ViewNode {
+        Measured measure(LayoutNode&, ProposedSize, LayoutPass&) const override { return Measured::plain({0, 0}); }
+        Hit hitTest(const LayoutNode&, Point) const override { return {}; }
+    } emptyNode;
+
+    LayoutNode& node = nodes_.emplace_back();
+    node.env = env;
+    node.parent = parent;
+    if (view.isEmpty()) {
+        node.view = &emptyNode;
+        node.empty = true;
+        return &node;
+    }
+    node.view = view.node().get();
+    node.keep = view.node();
+    node.view->build(node, *this);
+    if (node.view->isUnaryModifier() && node.children.size() == 1) {
+        const LayoutNode* child = node.children.front();
+        node.priority = child->priority;
+        node.spacer = child->spacer;
+        node.empty = child->empty;
+    }
+    return &node;
+}
+
+Measured LayoutPass::measure(LayoutNode& node, ProposedSize proposal) {
+    for (int i = 0; i < node.cacheCount; ++i) {
+        if (node.cache[i].proposal == proposal) return node.cache[i].result;
+    }
+    Measured m = node.view->measure(node, proposal, *this);
+    constexpr int capacity = static_cast<int>(sizeof(LayoutNode::cache) / sizeof(LayoutNode::CacheEntry));
+    if (node.cacheCount < capacity) {
+        node.cache[node.cacheCount++] = {proposal, m};
+    } else {
+        node.cache[node.cacheNext] = {proposal, m};
+        node.cacheNext = (node.cacheNext + 1) % capacity;
+    }
+    return m;
+}
+
+void LayoutPass::place(LayoutNode& node, const Rect& bounds, ProposedSize proposal) {
+    node.frame = bounds;
+    node.placedProposal = proposal;
+    node.placed = true;
+    node.view->place(node, bounds, proposal, *this);
+}
+
+void LayoutPass::requestFrames(double interval) {
+    if (!(interval > 0)) interval = 1.0 / 60;
+    if (!frameInterval_ || interval < *frameInterval_) frameInterval_ = interval;
+}
+
+double alignedX(double childWidth, double x, double width, HAlign alignment) {
+    switch (alignment) {
+    case HAlign::leading: return x;
+    case HAlign::center: return x + (width - childWidth) / 2;
+    case HAlign::trailing: return x + width - childWidth;
+    }
+    return x;
+}
+
+Point alignedOrigin(Size child, const Rect& in, Alignment alignment) {
+    double y = in.y;
+    switch (alignment.vertical) {
+    case VAlign::top:
+    case VAlign::firstTextBaseline: y = in.y; break;
+    case VAlign::center: y = in.y + (in.height - child.height) / 2; break;
+    case VAlign::bottom:
+    case VAlign::lastTextBaseline: y = in.y + in.height - child.height; break;
+    }
+    return {alignedX(child.width, in.x, in.width, alignment.horizontal), y};
+}
+
+double clampDimension(double v, std::optional<double> lo, std::optional<double> hi) {
+    if (lo && v < *lo) v = *lo;
+    if (hi && v > *hi) v = *hi;
+    return v;
+}
+
+}  // namespace plumi::platform
+
+namespace plumi::platform {
+
+void UnaryNode::build(LayoutNode& self, LayoutPass& pass) const {
+    self.children.push_back(pass.instantiate(child_, childEnvironment(self), &self));
+}
+
+Measured UnaryNode::measure(LayoutNode& self, ProposedSize proposal, LayoutPass& pass) const {
+    return pass.measure(only(self), proposal);
+}
+
+}  // namespace plumi::platform

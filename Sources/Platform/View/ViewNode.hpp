@@ -1,0 +1,170 @@
+#pragma once
+
+// The machinery under View: the node kinds implement it; app code never needs
+// this header.
+
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PlumiCore/Foundation/Time.hpp"
+#include "Platform/View/Environment.hpp"
+#include "Platform/View/LayoutTypes.hpp"
+#include "Platform/View/Input.hpp"
+#include "Platform/View/LayoutTypes.hpp"
+#include "Platform/View/View.hpp"
+
+namespace plumi::platform {
+
+class Canvas;
+class LayoutPass;
+class ViewResources;
+struct LayoutNode;
+
+// A child's answer to a proposal: its size and, when it holds text, where its
+// first and last baselines lie (from its top). Without text both baselines
+// are the bottom edge.
+struct Measured {
+    Size size;
+    double firstBaseline = 0;
+    double lastBaseline = 0;
+    bool explicitBaseline = false;
+
+    static Measured plain(Size s) { return {s, s.height, s.height, false}; }
+};
+
+// What a point hit: the nearest control around the frontmost content there.
+struct Hit {
+    bool hit = false;                    // some content or control lies under the point
+    const LayoutNode* control = nullptr; // the control that takes it, if any
+};
+
+// Where drawing happens.
+struct DrawContext {
+    Canvas& canvas;
+    ViewResources& resources;
+};
+
+void drawChildren(const LayoutNode& self, DrawContext& context);
+
+class ViewNode {
+public:
+    virtual ~ViewNode() = default;
+
+    // Makes the node's children; called once, when its instance is made.
+    virtual void build(LayoutNode& self, LayoutPass& pass) const;
+    virtual Measured measure(LayoutNode& self, ProposedSize proposal, LayoutPass& pass) const = 0;
+    // Places the children in `bounds`, the rectangle of the size this node
+    // answered for `proposal`. The default gives every child the same bounds.
+    virtual void place(LayoutNode& self, const Rect& bounds, ProposedSize proposal, LayoutPass& pass) const;
+    // Draws the node and its children. The default draws the children in order.
+    virtual void draw(const LayoutNode& self, DrawContext& context) const;
+    // The default maps the point with innerPoint and asks the children,
+    // frontmost (last) first.
+    virtual Hit hitTest(const LayoutNode& self, Point point) const;
+    // Maps a point from the parent's space into the space the children are
+    // laid out in; nothing when no point gets through (clipped, hidden).
+    virtual std::optional<Point> innerPoint(const LayoutNode& self, Point point) const;
+    // Passes layout traits (priority, spacer-ness) of its only child upward.
+    virtual bool isUnaryModifier() const { return false; }
+    // What inspection reports for this node.
+    virtual double ownOpacity() const { return 1; }
+    virtual Size ownScale() const { return {1, 1}; }
+    // The transform from the children's space to the parent's, for nodes that
+    // scale or rotate what they draw.
+    virtual std::optional<Transform> drawTransform(const LayoutNode&) const { return std::nullopt; }
+    // For controls: what they do with input.
+    virtual const ControlActions* controlActions() const { return nullptr; }
+    // For hover regions: the callback for entering and leaving.
+    virtual const std::function<void(bool)>* hoverAction() const { return nullptr; }
+};
+
+// One use of a view in one layout pass: the node with its environment,
+// children, measurements and final frame.
+struct LayoutNode {
+    const ViewNode* view = nullptr;
+    std::shared_ptr<const ViewNode> keep;  // views made during layout live as long as the pass
+    Environment env;
+    LayoutNode* parent = nullptr;
+    std::vector<LayoutNode*> children;
+    double priority = 0;
+    bool spacer = false;
+    bool empty = false;
+    const std::string* identity = nullptr;
+
+    // Frame in the root's layout space (offsets included, scale and rotation
+    // effects not), set when the node is placed.
+    Rect frame;
+    ProposedSize placedProposal;
+    bool placed = false;
+
+    // Per-kind results kept from measuring to drawing.
+    std::shared_ptr<void> scratch;
+
+    struct CacheEntry {
+        ProposedSize proposal;
+        Measured result;
+    };
+    CacheEntry cache[6];
+    int cacheCount = 0;
+    int cacheNext = 0;
+};
+
+// One layout of one tree at one instant.
+class LayoutPass {
+public:
+    LayoutPass(Time time, ViewResources& resources) : time_(time), resources_(resources) {}
+    LayoutPass(const LayoutPass&) = delete;
+    LayoutPass& operator=(const LayoutPass&) = delete;
+
+    LayoutNode* instantiate(const View& view, const Environment& env, LayoutNode* parent);
+    Measured measure(LayoutNode& node, ProposedSize proposal);
+    Size sizeThatFits(LayoutNode& node, ProposedSize proposal) { return measure(node, proposal).size; }
+    void place(LayoutNode& node, const Rect& bounds, ProposedSize proposal);
+
+    Time time() const { return time_; }
+    ViewResources& resources() { return resources_; }
+    // Asks the host for frames no further apart than `interval` seconds.
+    void requestFrames(double interval);
+    std::optional<double> requestedFrameInterval() const { return frameInterval_; }
+    std::size_t nodeCount() const { return nodes_.size(); }
+
+private:
+    Time time_;
+    ViewResources& resources_;
+    std::deque<LayoutNode> nodes_;
+    std::optional<double> frameInterval_;
+};
+
+// Helpers shared by the node kinds.
+// Where a child of the given size sits in `in`. Baseline alignments count as
+// top (first) and bottom (last) here: with one child there is nothing to line up.
+Point alignedOrigin(Size child, const Rect& in, Alignment alignment);
+double alignedX(double childWidth, double x, double width, HAlign alignment);
+double clampDimension(double v, std::optional<double> lo, std::optional<double> hi);
+
+}  // namespace plumi::platform
+
+namespace plumi::platform {
+
+// A node that wraps one child: by default it lays out, draws and hit-tests
+// exactly like the child, and passes the child's layout traits up.
+class UnaryNode : public ViewNode {
+public:
+    explicit UnaryNode(View child) : child_(std::move(child)) {}
+    void build(LayoutNode& self, LayoutPass& pass) const override;
+    Measured measure(LayoutNode& self, ProposedSize proposal, LayoutPass& pass) const override;
+    bool isUnaryModifier() const override { return true; }
+
+protected:
+    static LayoutNode& only(const LayoutNode& self) { return *self.children.front(); }
+    // The environment the child sees.
+    virtual Environment childEnvironment(const LayoutNode& self) const { return self.env; }
+    View child_;
+};
+
+}  // namespace plumi::platform

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Platform/Symbols.hpp"
+#include "Platform/TextLayout.hpp"
+#include "Platform/TextStyle.hpp"
+#include "Platform/Typesetter.hpp"
+
+namespace plumi::platform {
+
+// What laying out and drawing views needs besides the tree: the typesetter
+// with a cache of set texts (the same text in the same style is set once
+// while it stays in use) and the symbols. One per thread that draws; the
+// host keeps one for its windows.
+class ViewResources {
+public:
+    // Symbols from `symbolsFolder`; by default the app's Resources/Symbols.
+    explicit ViewResources(std::filesystem::path symbolsFolder = {});
+    ViewResources(const ViewResources&) = delete;
+    ViewResources& operator=(const ViewResources&) = delete;
+
+    Typesetter& typesetter() { return typesetter_; }
+    SymbolLibrary& symbols() { return symbols_; }
+
+    std::shared_ptr<const TextLayout> layout(const std::vector<TextRun>& runs, const TextStyle& style,
+                                             const TextWrap& wrap);
+    // Called after each frame: texts unused for a while are let go.
+    void endFrame();
+    std::size_t cachedTexts() const { return texts_.size(); }
+
+private:
+    struct Entry {
+        std::shared_ptr<const TextLayout> layout;
+        std::uint64_t lastUse = 0;
+    };
+    Typesetter typesetter_;
+    SymbolLibrary symbols_;
+    std::unordered_map<std::string, Entry> texts_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace plumi::platform

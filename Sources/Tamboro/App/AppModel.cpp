@@ -1,0 +1,187 @@
+// The app model's state, its construction from the data folder, and sync().
+
+#include "Tamboro/App/AppModel.hpp"
+
+#include <chrono>
+
+#include "Tamboro/App/Format.hpp"
+#include "Tamboro/App/Services/Inert.hpp"
+
+namespace plumi {
+
+namespace {
+
+template <class T, class Inert>
+void fill(std::unique_ptr<T>& service) {
+    if (!service) service = std::make_unique<Inert>();
+}
+
+AppModel::Services withDefaults(AppModel::Services services) {
+    fill<app::ActivityMonitor, app::inert::Activity>(services.activity);
+    fill<app::SmartPauseDetector, app::inert::Detector>(services.detector);
+    fill<app::SoundPlayer, app::inert::Sounds>(services.sounds);
+    fill<app::ActivityInput, app::inert::Input>(services.input);
+    fill<app::ScreenLock, app::inert::Lock>(services.screenLock);
+    fill<app::LoginItem, app::inert::Login>(services.loginItem);
+    fill<app::KeepAwake, app::inert::Awake>(services.keepAwake);
+    fill<app::FrontApps, app::inert::Apps>(services.frontApps);
+    fill<app::A11y, app::inert::Accessibility>(services.a11y);
+    // Without a scheduler nothing delayed ever runs: a headless model is
+    // driven by hand.
+    if (!services.scheduler) services.scheduler = std::make_shared<ManualScheduler>();
+    if (!services.clock) services.clock = &AppModel::systemNow;
+    if (!services.random) services.random = systemRandomIndex();
+    return services;
+}
+
+}  // namespace
+
+Time AppModel::systemNow() {
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    return Time::fromUnix(std::chrono::duration<double>(since).count());
+}
+
+AppModel::AppModel(Storage storage, Services services)
+    : services_(withDefaults(std::move(services))),
+      calendar_(services_.calendar ? *services_.calendar : Calendar::current()),
+      storage_(std::move(storage)),
+      settings_(registrar_, "settings"),
+      life_(registrar_, "life"),
+      history_(registrar_, "history"),
+      now_(registrar_, "now"),
+      phase_(registrar_, "phase", phase::Working{}),
+      secondsUntilBreak_(registrar_, "secondsUntilBreak", 0.0),
+      upcomingKind_(registrar_, "upcomingKind", BreakKind::short_),
+      hold_(registrar_, "hold"),
+      typingHoldEnds_(registrar_, "typingHoldEnds"),
+      dragging_(registrar_, "dragging", false),
+      typingNow_(registrar_, "typingNow", false),
+      snoozesRemaining_(registrar_, "snoozesRemaining"),
+      canSnooze_(registrar_, "canSnooze", true),
+      longestStretchToday_(registrar_, "longestStretchToday", 0.0),
+      ignoringSmartPause_(registrar_, "ignoringSmartPause", false),
+      rawSmartActivity_(registrar_, "rawSmartActivity"),
+      canIgnoreSmartPause_(registrar_, "canIgnoreSmartPause", false),
+      liveShare_(registrar_, "liveShare"),
+      overdue_(registrar_, "overdue", 0.0),
+      breatherAfter_(registrar_, "breatherAfter"),
+      nodUntil_(registrar_, "nodUntil"),
+      okayUntil_(registrar_, "okayUntil"),
+      today_(registrar_, "today", PlumiDay("", PlumiBase::plain, std::nullopt, 0, 0, PlumiDay::currentSpriteVersion)),
+      headsUpVisible_(registrar_, "headsUpVisible", false),
+      breakScreen_(registrar_, "breakScreen"),
+      breakTitle_(registrar_, "breakTitle"),
+      breakSubtitle_(registrar_, "breakSubtitle"),
+      readingUntil_(registrar_, "readingUntil"),
+      celebrateUntil_(registrar_, "celebrateUntil"),
+      detectorStatus_(registrar_, "detectorStatus"),
+      loginItemError_(registrar_, "loginItemError"),
+      breakHint_(registrar_, "breakHint"),
+      revealToken_(registrar_, "revealToken", Uuid::random()),
+      settingsTurn_(registrar_, "settingsTurn"),
+      screenCloseToken_(Uuid::random()) {
+    settings_.set(storage_.loadSettings());
+
+    const Time start = clockNow();
+    now_.set(start);
+    engine_ = std::make_unique<BreakEngine>(settings(), start, calendar_);
+    if (auto snapshot = storage_.loadSnapshot()) engine_->restore(*snapshot, start);
+
+    // A brand-new user is not welcomed yet; a life that already has days but
+    // no mark comes from before the mark existed and counts as welcomed.
+    PlumiLife life = storage_.loadLife();
+    if (life.days.empty() && !life.welcomed) life.welcomed = false;
+    today_.set(life.today(start, calendar_, services_.random));
+    life_.set(std::move(life));
+
+    history_.set(storage_.loadHistory());
+    // Today's new day and the welcome mark go to disk at once.
+    storage_.save(this->life());
+    sync();
+}
+
+AppModel::~AppModel() = default;
+
+StatusInputs AppModel::statusInputs() const {
+    StatusInputs in;
+    in.now = now();
+    in.phase = phase();
+    in.hold = hold();
+    in.celebrateUntil = celebrateUntil();
+    in.nodUntil = nodUntil();
+    in.okayUntil = okayUntil();
+    in.readingUntil = readingUntil();
+    in.typingHoldEnds = typingHoldEnds();
+    in.headsUpVisible = headsUpVisible();
+    in.dragging = dragging();
+    in.dictating = detectorStatus().dictating;
+    in.notWaitingShown = notWaitingShown();
+    in.secondsUntilBreak = secondsUntilBreak();
+    in.overdue = overdue();
+    in.upcomingKind = upcomingKind();
+    in.breatherAfter = breatherAfter();
+    return in;
+}
+
+std::string AppModel::breaksOnUntil(std::optional<Time> until, Time now, const Calendar& calendar) {
+    return plumi::breaksOnUntil(until, now, calendar);
+}
+
+std::string AppModel::seeYou(std::optional<Time> date, Time now, const Calendar& calendar) {
+    return plumi::seeYou(date, now, calendar);
+}
+
+void AppModel::setLife(PlumiLife life) { life_.set(std::move(life)); }
+
+void AppModel::sync() {
+    const BreakEngine& e = *engine_;
+    phase_.set(e.phase());
+    secondsUntilBreak_.set(e.secondsUntilBreak());
+    upcomingKind_.set(e.upcomingKind());
+    hold_.set(e.hold());
+    typingHoldEnds_.set(e.typingHoldEnds());
+    snoozesRemaining_.set(e.snoozesRemaining());
+    canSnooze_.set(e.canSnooze());
+    longestStretchToday_.set(e.longestStretchToday());
+    ignoringSmartPause_.set(e.ignoringSmartPause());
+    rawSmartActivity_.set(e.rawSmartActivity());
+    canIgnoreSmartPause_.set(e.canIgnoreSmartPause());
+    liveShare_.set(e.liveShare());
+    overdue_.set(e.overdue());
+    breatherAfter_.set(e.breatherAfter());
+
+    const bool working = std::holds_alternative<phase::Working>(e.phase());
+    // Remembered while working, so the break that follows knows it came
+    // right after a call.
+    if (working) breatherBeforeBreak_ = e.breatherAfter();
+
+    if (headsUpVisible() && !shouldShowHeadsUp()) hideHeadsUp();
+
+    const auto& h = hold();
+    const bool typingHold = h && std::holds_alternative<hold::Typing>(*h);
+    const double left = secondsUntilBreak();
+    const double span = settings().countdownDuration;
+    const bool wanted = working && span > 0 && !hidesWarnings() && (typingHold || (!h && left > 0 && left <= span));
+
+    const bool wasVisible = countdownVisible_;
+    if (wanted != countdownVisible_) {
+        countdownVisible_ = wanted;
+        if (wanted) {
+            // The pill replaces the heads-up note, except while it holds the
+            // break for typing.
+            if (!typingHold) hideHeadsUp();
+            if (countdown) countdown->show();
+            didShow(Shown::countdownPill());
+        } else if (countdown) {
+            countdown->hide();
+        }
+    }
+    if (wanted && wasVisible && countdown) {
+        if (auto size = countdown->shownSize(); size && *size != CountdownController::pillSize)
+            countdown->setShownSize(CountdownController::pillSize);
+    }
+
+    if (statusItem) statusItem->refresh();
+}
+
+}  // namespace plumi

@@ -1,0 +1,434 @@
+#pragma once
+
+// The one central model of the running app. It keeps the data folder's
+// storage, owns the break engine and the system services, holds the current
+// settings, mascot life, today's Plumi and the break history, mirrors the
+// engine's state into observable properties, and drives the presenters that
+// the shell attaches: the status item, the heads-up note, the break screen,
+// the toasts and the countdown pill.
+//
+// Everything runs on the main thread. The model never reads the clock on its
+// own: the tick is given its time, and user commands stamp `now` from the
+// injected clock. Every delay goes through the injected scheduler.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PlumiCore/Engine/BreakEngine.hpp"
+#include "PlumiCore/Engine/EngineTypes.hpp"
+#include "PlumiCore/Foundation/Calendar.hpp"
+#include "PlumiCore/Foundation/Time.hpp"
+#include "PlumiCore/Foundation/Uuid.hpp"
+#include "PlumiCore/History/BreakRecord.hpp"
+#include "PlumiCore/Mascot/BreakWordsPicker.hpp"
+#include "PlumiCore/Mascot/PlumiDay.hpp"
+#include "PlumiCore/Mascot/PlumiGesture.hpp"
+#include "PlumiCore/Mascot/PlumiLife.hpp"
+#include "PlumiCore/Mascot/RandomIndex.hpp"
+#include "PlumiCore/Mascot/Recap.hpp"
+#include "PlumiCore/Settings/PlumiSettings.hpp"
+#include "PlumiCore/Storage/Storage.hpp"
+#include "Tamboro/App/Observed.hpp"
+#include "Tamboro/App/Scheduler.hpp"
+#include "Tamboro/App/Services/A11y.hpp"
+#include "Tamboro/App/Services/ActivityInput.hpp"
+#include "Tamboro/App/Services/ActivityMonitor.hpp"
+#include "Tamboro/App/Services/BreakScreenPhase.hpp"
+#include "Tamboro/App/Services/DetectorStatus.hpp"
+#include "Tamboro/App/Services/FrontApps.hpp"
+#include "Tamboro/App/Services/KeepAwake.hpp"
+#include "Tamboro/App/Services/LoginItem.hpp"
+#include "Tamboro/App/Services/Presenters.hpp"
+#include "Tamboro/App/Services/ScreenLock.hpp"
+#include "Tamboro/App/Services/SmartPauseDetector.hpp"
+#include "Tamboro/App/Services/SoundPlayer.hpp"
+#include "Tamboro/App/StatusTexts.hpp"
+#include "Tamboro/App/Toast.hpp"
+
+namespace plumi {
+
+// The settings pages in sidebar order.
+enum class SettingsPage { breaks, reminders, smartPause, general, plumi };
+
+// Which week or month of the crew to show: the one that contains `date`.
+struct CrewAnchor {
+    Recap::Period period = Recap::Period::week;
+    Time date;
+    friend bool operator==(const CrewAnchor&, const CrewAnchor&) = default;
+};
+
+// A request to open the settings window at a page, a row or a crew week or
+// month. A fresh id makes every request a change of its own.
+struct SettingsTurn {
+    SettingsPage page = SettingsPage::breaks;
+    std::optional<std::string> row;
+    std::optional<CrewAnchor> crew;
+    Uuid id = Uuid::random();
+    friend bool operator==(const SettingsTurn&, const SettingsTurn&) = default;
+};
+
+class AppModel {
+public:
+    // Where a user's request was made, so that its answer shows there.
+    enum class Asked { headsUp, menu, breakScreen };
+
+    // The first-run welcome page's choice of rhythm.
+    struct WelcomeRhythm {
+        double quickEvery = 0;       // seconds between eye breaks
+        double quickLength = 0;      // seconds of an eye break
+        std::int64_t longEvery = 0;  // every how many eye breaks a long break comes
+        double longLength = 0;       // seconds of a long break
+        std::int64_t nudges = 0;     // nudges between breaks
+        friend bool operator==(const WelcomeRhythm&, const WelcomeRhythm&) = default;
+    };
+
+    // A finished break whose celebration waits on screen until the user is back.
+    struct HeldReveal {
+        Time finishedAt;
+        bool grew = false;
+        friend bool operator==(const HeldReveal&, const HeldReveal&) = default;
+    };
+
+    // A surface the model put on screen.
+    struct Shown {
+        enum class Kind { toast, headsUp, countdown, breakScreen };
+        Kind kind = Kind::toast;
+        std::optional<Toast> toast;  // for a toast
+
+        static Shown ofToast(Toast toast) { return {Kind::toast, std::move(toast)}; }
+        static Shown headsUpNote() { return {Kind::headsUp, std::nullopt}; }
+        static Shown countdownPill() { return {Kind::countdown, std::nullopt}; }
+        static Shown breakScreenUp() { return {Kind::breakScreen, std::nullopt}; }
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+
+    using Clock = std::function<Time()>;
+
+    // What the model runs on. Services left empty are replaced by inert ones
+    // that see nothing and show nothing (developer modes run headless).
+    struct Services {
+        std::unique_ptr<app::ActivityMonitor> activity;
+        std::unique_ptr<app::SmartPauseDetector> detector;
+        std::unique_ptr<app::SoundPlayer> sounds;
+        std::unique_ptr<app::ActivityInput> input;
+        std::unique_ptr<app::ScreenLock> screenLock;
+        std::unique_ptr<app::LoginItem> loginItem;
+        std::unique_ptr<app::KeepAwake> keepAwake;
+        std::unique_ptr<app::FrontApps> frontApps;
+        std::unique_ptr<app::A11y> a11y;
+        // Runs the delayed closes and the screen lock. Without one, delayed
+        // work never runs.
+        std::shared_ptr<Scheduler> scheduler;
+        // The current time; the system clock when empty.
+        Clock clock;
+        // The user's calendar; the system's zone and locale when empty.
+        std::optional<Calendar> calendar;
+        // The source of chance; the system's generator when empty.
+        RandomIndex random;
+    };
+
+    // Reads the data folder at once and never fails: unreadable files give
+    // defaults, a fresh life or no engine snapshot.
+    AppModel(Storage storage, Services services);
+    ~AppModel();
+    AppModel(const AppModel&) = delete;
+    AppModel& operator=(const AppModel&) = delete;
+
+    // The wall clock as the model reads it for commands.
+    static Time systemNow();
+
+    // --- Observation ---
+    ChangeRegistrar& registrar() { return registrar_; }
+
+    // --- What the model holds ---
+    Storage& storage() { return storage_; }
+    BreakEngine& engine() { return *engine_; }
+    const BreakEngine& engine() const { return *engine_; }
+    app::SmartPauseDetector& detector() { return *services_.detector; }
+    app::ActivityMonitor& activity() { return *services_.activity; }
+    const Calendar& calendar() const { return calendar_; }
+
+    // --- Observable state ---
+    const PlumiSettings& settings() const { return settings_.get(); }
+    const PlumiLife& life() const { return life_.get(); }
+    const std::vector<BreakRecord>& history() const { return history_.get(); }
+    Time now() const { return now_.get(); }
+    const Phase& phase() const { return phase_.get(); }
+    double secondsUntilBreak() const { return secondsUntilBreak_.get(); }
+    BreakKind upcomingKind() const { return upcomingKind_.get(); }
+    const std::optional<HoldReason>& hold() const { return hold_.get(); }
+    const std::optional<Time>& typingHoldEnds() const { return typingHoldEnds_.get(); }
+    bool dragging() const { return dragging_.get(); }
+    bool typingNow() const { return typingNow_.get(); }
+    const std::optional<std::int64_t>& snoozesRemaining() const { return snoozesRemaining_.get(); }
+    bool canSnooze() const { return canSnooze_.get(); }
+    double longestStretchToday() const { return longestStretchToday_.get(); }
+    bool ignoringSmartPause() const { return ignoringSmartPause_.get(); }
+    const std::optional<SmartActivity>& rawSmartActivity() const { return rawSmartActivity_.get(); }
+    bool canIgnoreSmartPause() const { return canIgnoreSmartPause_.get(); }
+    const std::optional<SmartActivity>& liveShare() const { return liveShare_.get(); }
+    double overdue() const { return overdue_.get(); }
+    const std::optional<SmartActivity>& breatherAfter() const { return breatherAfter_.get(); }
+    const std::optional<Time>& nodUntil() const { return nodUntil_.get(); }
+    const std::optional<Time>& okayUntil() const { return okayUntil_.get(); }
+    const PlumiDay& today() const { return today_.get(); }
+    bool headsUpVisible() const { return headsUpVisible_.get(); }
+    const std::optional<BreakScreenPhase>& breakScreen() const { return breakScreen_.get(); }
+    const std::string& breakTitle() const { return breakTitle_.get(); }
+    const std::string& breakSubtitle() const { return breakSubtitle_.get(); }
+    const std::optional<Time>& readingUntil() const { return readingUntil_.get(); }
+    const std::optional<Time>& celebrateUntil() const { return celebrateUntil_.get(); }
+    const app::DetectorStatus& detectorStatus() const { return detectorStatus_.get(); }
+    const std::optional<std::string>& loginItemError() const { return loginItemError_.get(); }
+    const std::optional<std::string>& breakHint() const { return breakHint_.get(); }
+    const Uuid& revealToken() const { return revealToken_.get(); }
+    const std::optional<SettingsTurn>& settingsTurn() const { return settingsTurn_.get(); }
+
+    // Views and developer modes write these directly.
+    void setNow(Time value) { now_.set(value); }
+    void setDragging(bool value) { dragging_.set(value); }
+    void setTypingNow(bool value) { typingNow_.set(value); }
+    void setBreakTitle(std::string value) { breakTitle_.set(std::move(value)); }
+    void setBreakSubtitle(std::string value) { breakSubtitle_.set(std::move(value)); }
+    void setBreakScreen(std::optional<BreakScreenPhase> value) { breakScreen_.set(std::move(value)); }
+    void setBreakHint(std::optional<std::string> value) { breakHint_.set(std::move(value)); }
+    void setLoginItemError(std::optional<std::string> value) { loginItemError_.set(std::move(value)); }
+    void setSettingsTurn(std::optional<SettingsTurn> value) { settingsTurn_.set(std::move(value)); }
+
+    // --- Plain state (not observed) ---
+    const std::optional<SmartActivity>& breatherBeforeBreak() const { return breatherBeforeBreak_; }
+    const std::optional<Asked>& asked() const { return asked_; }
+    bool headsUpPending() const { return headsUpPending_; }
+    bool countdownVisible() const { return countdownVisible_; }
+    std::int64_t tickCount() const { return tickCount_; }
+    const std::optional<SmartActivity>& smartCache() const { return smartCache_; }
+    const std::optional<app::FrontApps::App>& previousApp() const { return previousApp_; }
+    const std::optional<HeldReveal>& heldReveal() const { return heldReveal_; }
+    // The last toast the model put up.
+    const std::optional<Toast>& lastToast() const { return lastToast_; }
+    // The hold against idle sleep during a long break.
+    bool keepAwakeHeld() const { return keepAwakeId_ != 0; }
+
+    // --- Presenters and callbacks, attached by the shell; not owned ---
+    StatusItemController* statusItem = nullptr;
+    HeadsUpController* headsUp = nullptr;
+    BreakScreenPresenting* overlay = nullptr;
+    ToastController* toasts = nullptr;
+    CountdownController* countdown = nullptr;
+    // Told the new appearance after a settings change that altered it.
+    std::function<void(Appearance)> appearanceChanged = [](Appearance) {};
+    // Opens the crew collage at a week or month (a recap toast's click).
+    std::function<void(Recap::Period, Time)> openCollage;
+    // Told of every surface the model puts on screen.
+    std::function<void(const Shown&)> didShow = [](const Shown&) {};
+
+    // --- State and construction ---
+    // Copies the engine's state into the mirrors and keeps the countdown
+    // pill, the heads-up note and the status item in step with it.
+    void sync();
+
+    // --- The tick ---
+    // Called once by the shell after the presenters are attached. With
+    // ticking, starts the capture-log reader and runs the first tick at once;
+    // the shell then calls tick() after every nextTickDelay().
+    void start(bool ticking);
+    // One timer fire: reads the clock and the input, then ticks.
+    void tick();
+    // One tick at a given time with a given input.
+    void tick(Time now, const app::ActivityInput::Reading& input);
+    // Applies one signals record to the engine and does the tick's chores.
+    void step(const Signals& signals);
+    // Seconds until the timer should fire next: 1, or a little after the end
+    // of a break that ends within the next second, so the end lands on a tick.
+    double nextTickDelay() const { return nextTickDelay_; }
+    // A mascot was poked.
+    void poked(PlumiGesture gesture);
+    static app::SoundPlayer::Cue pokeCue(PlumiGesture gesture);
+    void playFun(app::SoundPlayer::Cue cue);
+    // The developer modes' fast-forward: `count` simulated seconds without
+    // the timer, the detector or the system's input times.
+    void workForReview(std::int64_t count, std::optional<SmartActivity> smart, std::optional<SmartActivity> liveShare,
+                       bool typing, bool dragging, bool withinOfficeHours, bool handled);
+
+    // --- Settings and user commands ---
+    void update(const std::function<void(PlumiSettings&)>& change);
+    void snooze(double seconds, Asked from);
+    // The break after this task: the engine waits for a pause in the work.
+    void afterThis(Asked from);
+    // Nothing: until the user resumes.
+    void pause(std::optional<double> seconds);
+    void pauseUntilTomorrow();
+    void toggleRunning();
+    void renamePlumi(std::string name);
+    void resumeNow();
+    void restartTimers();
+    // Undoes "Don't wait this time".
+    void waitAgain();
+
+    // --- Engine events ---
+    // Acts on every event in order, then syncs once.
+    void handle(const std::vector<EngineEvent>& events);
+
+    // --- Break screen ---
+    void closeBreakScreen();
+    // How an answer reads aloud: the title, then the subtitle as a sentence
+    // of its own, with the middle dots read as commas.
+    static std::string spokenAnswer(const Toast& toast);
+
+    // --- Notices ---
+    // Shows a toast whatever the screen-recording rule says.
+    void previewToast(const Toast& toast);
+    void hideHeadsUp();
+    void headsUpTimeIsUp();
+    void popoverDidClose();
+    void ignoreSmartPause();
+    void ignoreCurrentCapture();
+    bool notWaitingShown() const;
+    std::optional<std::string> shareKeepsWaitingNote() const;
+    void noticeTyping();
+    void noticeDictation();
+
+    // --- Welcome and greeting ---
+    void completeWelcome(std::optional<WelcomeRhythm> rhythm, std::optional<bool> openAtLogin, bool start);
+    void greetToday();
+    // The week or month that contains `date`.
+    Recap recap(Recap::Period period, Time date) const;
+    // The just-finished recap the user has not opened yet.
+    std::optional<Recap> unseenRecap() const;
+    void markSeen(const Recap& recap);
+
+    // --- Status texts and mood ---
+    StatusInputs statusInputs() const;
+    PlumiMood mood() const { return StatusTexts::mood(statusInputs()); }
+    PlumiMood typingAlongMood() const { return StatusTexts::typingAlongMood(statusInputs()); }
+    std::string typingHoldVerb() const { return StatusTexts::typingHoldVerb(statusInputs()); }
+    std::optional<double> typingHoldLeft() const { return StatusTexts::typingHoldLeft(statusInputs()); }
+    std::string statusLine() const { return StatusTexts::statusLine(statusInputs(), settings(), calendar_); }
+    std::int64_t streak() const { return StatusTexts::streak(life(), settings(), now(), calendar_); }
+    DaySummary todaySummary() const { return StatusTexts::todaySummary(history(), today(), calendar_); }
+
+    // --- Time texts ---
+    // "Breaks are on until 7:00 PM." or "Breaks are on."
+    static std::string breaksOnUntil(std::optional<Time> until, Time now, const Calendar& calendar);
+    // "at 10:00 AM", "tomorrow", a weekday name, or "soon".
+    static std::string seeYou(std::optional<Time> date, Time now, const Calendar& calendar);
+
+    // --- Constants ---
+    static constexpr double tickInterval = 1.0;
+    static constexpr double endAlignment = 0.25;
+    static constexpr double dragThreshold = 0.3;
+    static constexpr double typingWindow = 1.5;
+    static constexpr double returnWindow = 1.5;
+    static constexpr double lateReturnReplay = 8.0;
+    static constexpr double closeAfterReveal = 3.0;
+    static constexpr double closeOtherwise = 2.0;
+    static constexpr double previewCloseDelay = 4.0;
+    static constexpr double celebrationTime = 5.0;
+    static constexpr double screenLockDelay = 1.5;
+    static constexpr double longWordsThreshold = 120;
+    static constexpr double okayTime = 1.4;
+    static constexpr double nodTime = 2.0;
+    static constexpr double headsUpSlack = 1.0;
+    static constexpr double replayMargin = 3.0;
+
+private:
+    Time clockNow() const { return services_.clock(); }
+    bool hidesWarnings() const;
+    bool shouldShowHeadsUp() const;
+    void showHeadsUp();
+    void setLife(PlumiLife life);
+    // Drops the toast while reminders are hidden from a captured screen.
+    bool hidesToasts() const;
+    void showToast(const Toast& toast);
+    void announce(const std::string& text);
+    // A toast of the model's own wording: reading-time duration, at the top.
+    static Toast plainToast(std::string title, std::string subtitle, PlumiMood mood, bool closable);
+
+    // The break screen.
+    void beginBreakScreen(const ActiveBreak& activeBreak, bool resuming);
+    void finish(const BreakRecord& record);
+    struct Revealed {
+        std::int64_t before = 0;
+        std::int64_t after = 0;
+    };
+    Revealed record(const BreakRecord& record);
+    void scheduleScreenClose(double seconds);
+    // A preview's time ran out: show its end, then close.
+    void showPreviewDone();
+    void answer(const Toast& toast, std::optional<Asked> asked);
+    void releaseKeepAwake();
+
+    // The tick's chores.
+    std::optional<SmartActivity> shareUnderCall() const;
+    void endOnTheBeat();
+    void releaseHeldReveal(const Signals& signals);
+    void rollDayIfNeeded();
+    void captureChanged();
+    void announceFinishedRecaps();
+    static bool dragging(const app::ActivityInput::Reading& input);
+
+    ChangeRegistrar registrar_;
+    Services services_;
+    Calendar calendar_;
+    Storage storage_;
+    std::unique_ptr<BreakEngine> engine_;
+
+    Observed<PlumiSettings> settings_;
+    Observed<PlumiLife> life_;
+    Observed<std::vector<BreakRecord>> history_;
+    Observed<Time> now_;
+    Observed<Phase> phase_;
+    Observed<double> secondsUntilBreak_;
+    Observed<BreakKind> upcomingKind_;
+    Observed<std::optional<HoldReason>> hold_;
+    Observed<std::optional<Time>> typingHoldEnds_;
+    Observed<bool> dragging_;
+    Observed<bool> typingNow_;
+    Observed<std::optional<std::int64_t>> snoozesRemaining_;
+    Observed<bool> canSnooze_;
+    Observed<double> longestStretchToday_;
+    Observed<bool> ignoringSmartPause_;
+    Observed<std::optional<SmartActivity>> rawSmartActivity_;
+    Observed<bool> canIgnoreSmartPause_;
+    Observed<std::optional<SmartActivity>> liveShare_;
+    Observed<double> overdue_;
+    Observed<std::optional<SmartActivity>> breatherAfter_;
+    std::optional<SmartActivity> breatherBeforeBreak_;
+    BreakWordPicker breakWords_;
+    Observed<std::optional<Time>> nodUntil_;
+    Observed<std::optional<Time>> okayUntil_;
+    std::optional<Asked> asked_;
+    Observed<PlumiDay> today_;
+    Observed<bool> headsUpVisible_;
+    bool headsUpPending_ = false;
+    bool countdownVisible_ = false;
+    Observed<std::optional<BreakScreenPhase>> breakScreen_;
+    Observed<std::string> breakTitle_;
+    Observed<std::string> breakSubtitle_;
+    Observed<std::optional<Time>> readingUntil_;
+    Observed<std::optional<Time>> celebrateUntil_;
+    Observed<app::DetectorStatus> detectorStatus_;
+    Observed<std::optional<std::string>> loginItemError_;
+    Observed<std::optional<std::string>> breakHint_;
+    Observed<Uuid> revealToken_;
+    Observed<std::optional<SettingsTurn>> settingsTurn_;
+
+    bool ticking_ = false;
+    double nextTickDelay_ = tickInterval;
+    std::int64_t tickCount_ = 0;
+    std::optional<SmartActivity> smartCache_;
+    std::optional<app::FrontApps::App> previousApp_;
+    Uuid screenCloseToken_;
+    std::optional<HeldReveal> heldReveal_;
+    std::uint32_t keepAwakeId_ = 0;
+    std::optional<Toast> lastToast_;
+
+    // Last: delayed tasks check it, so it must go first when the model does.
+    LifetimeGuard alive_;
+};
+
+}  // namespace plumi

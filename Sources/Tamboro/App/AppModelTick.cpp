@@ -1,0 +1,162 @@
+// The one-second tick: from the user's activity to the engine's events, and
+// the chores that hang on it (typing flag, held celebrations, the day's roll,
+// snapshot saves, recaps and the greeting).
+
+#include "Tamboro/App/AppModel.hpp"
+
+#include "PlumiCore/Mascot/DayKey.hpp"
+
+namespace plumi {
+
+namespace {
+
+constexpr std::int64_t detectorPollEvery = 3;
+constexpr std::int64_t snapshotEvery = 15;
+constexpr std::int64_t greetingEvery = 60;
+constexpr std::int64_t greetingTick = 5;
+constexpr double pokeShare = 0.7;
+
+}  // namespace
+
+void AppModel::start(bool ticking) {
+    if (ticking) {
+        services_.detector->setCaptureChangeHandler(alive_.guard([this] { captureChanged(); }));
+        services_.detector->startCaptureLog();
+        ticking_ = true;
+    }
+    // Breaks stay off until the welcome is done; an absent mark is an older
+    // life that counts as welcomed.
+    if (life().welcomed == false) engine_->stop(clockNow());
+    // A break that was running when the app last quit comes back on screen.
+    if (auto active = engine_->activeBreak(); active && std::holds_alternative<phase::OnBreak>(engine_->phase()))
+        beginBreakScreen(*active, true);
+    if (ticking)
+        tick();
+    else
+        sync();
+}
+
+void AppModel::tick() { tick(clockNow(), services_.input->read()); }
+
+void AppModel::tick(Time at, const app::ActivityInput::Reading& input) {
+    if (tickCount_ % detectorPollEvery == 0) {
+        smartCache_ = services_.detector->poll(settings());
+        detectorStatus_.set(services_.detector->status());
+    }
+    dragging_.set(dragging(input));
+
+    Signals signals;
+    signals.now = at;
+    signals.idleSeconds = input.secondsSinceAnyInput;
+    // Dictating and dragging count as typing.
+    signals.secondsSinceKeyDown = detectorStatus().dictating || dragging() ? 0 : input.secondsSinceKeyDown;
+    signals.screenLocked = services_.activity->locked();
+    signals.smartActivity = smartCache_;
+    signals.liveShare = shareUnderCall();
+    signals.withinOfficeHours = settings().isWithinOfficeHours(at, calendar_);
+    step(signals);
+    endOnTheBeat();
+}
+
+std::optional<SmartActivity> AppModel::shareUnderCall() const {
+    if (!smartCache_ || smartCache_->kind != SmartActivity::Kind::meeting) return std::nullopt;
+    if (!settings().smartPauseScreenSharing) return std::nullopt;
+    const app::DetectorStatus& status = detectorStatus();
+    if (!status.screenCaptured && !status.captureIgnored) return std::nullopt;
+    return SmartActivity::screenSharing(status.captureApp);
+}
+
+void AppModel::step(const Signals& signals) {
+    now_.set(signals.now);
+    ++tickCount_;
+    handle(engine_->tick(signals));
+
+    const bool holdsForTyping = settings().holdOffWhileTyping || engine_->waitingForPause();
+    typingNow_.set(holdsForTyping && signals.secondsSinceKeyDown < typingWindow && !engine_->typingHoldSpent());
+
+    releaseHeldReveal(signals);
+    rollDayIfNeeded();
+    if (tickCount_ % snapshotEvery == 0) storage_.save(engine_->snapshot(now()));
+    if (tickCount_ % greetingEvery == greetingTick) {
+        announceFinishedRecaps();
+        greetToday();
+    }
+}
+
+void AppModel::endOnTheBeat() {
+    nextTickDelay_ = tickInterval;
+    if (!ticking_) return;
+    const auto* onBreak = std::get_if<phase::OnBreak>(&engine_->phase());
+    if (!onBreak || onBreak->activeBreak.awaitingEnd) return;
+    const double left = onBreak->activeBreak.endsAt() - now();
+    if (left > 0 && left <= tickInterval) nextTickDelay_ = left + endAlignment;
+}
+
+// A celebration kept up while nobody could see it ends once the user is back.
+void AppModel::releaseHeldReveal(const Signals& signals) {
+    if (!heldReveal_) return;
+    if (!breakScreen() || !std::holds_alternative<breakscreen::Celebrating>(*breakScreen())) return;
+    if (services_.activity->locked()) return;
+    if (signals.idleSeconds >= returnWindow) return;
+    const HeldReveal held = *heldReveal_;
+    heldReveal_.reset();
+    // Long after the break: play the reveal again for the returning user.
+    if (now() - held.finishedAt >= lateReturnReplay) revealToken_.set(Uuid::random());
+    scheduleScreenClose(held.grew ? closeAfterReveal : closeOtherwise);
+}
+
+void AppModel::rollDayIfNeeded() {
+    if (DayKey::string(now(), calendar_) == today().day) return;
+    if (heldReveal_) closeBreakScreen();
+    PlumiLife life = this->life();
+    PlumiDay day = life.today(now(), calendar_, services_.random);
+    setLife(std::move(life));
+    today_.set(std::move(day));
+    storage_.save(this->life());
+    greetToday();
+}
+
+void AppModel::captureChanged() {
+    if (headsUp) headsUp->updateSharing();
+    if (toasts) toasts->updateSharing();
+    if (countdown) countdown->updateSharing();
+}
+
+app::SoundPlayer::Cue AppModel::pokeCue(PlumiGesture gesture) {
+    switch (gesture) {
+        case PlumiGesture::dizzy: return app::SoundPlayer::Cue::dizzy;
+        case PlumiGesture::giggle: return app::SoundPlayer::Cue::giggle;
+        case PlumiGesture::boop: return app::SoundPlayer::Cue::boop;
+        default: return app::SoundPlayer::Cue::hello;
+    }
+}
+
+void AppModel::poked(PlumiGesture gesture) { playFun(pokeCue(gesture)); }
+
+void AppModel::playFun(app::SoundPlayer::Cue cue) {
+    const PlumiSettings& s = settings();
+    if (s.pokeSoundsEnabled && s.volume > 0) services_.sounds->play(cue, pokeShare * s.volume);
+}
+
+void AppModel::workForReview(std::int64_t count, std::optional<SmartActivity> smart,
+                             std::optional<SmartActivity> liveShare, bool typing, bool dragging, bool withinOfficeHours,
+                             bool handled) {
+    dragging_.set(dragging);
+    typingNow_.set(settings().holdOffWhileTyping && (typing || dragging));
+    for (std::int64_t i = 0; i < count; ++i) {
+        now_.set(now() + 1.0);
+        Signals signals;
+        signals.now = now();
+        signals.idleSeconds = 0;
+        signals.secondsSinceKeyDown = typing || dragging ? 0.2 : std::numeric_limits<double>::infinity();
+        signals.screenLocked = false;
+        signals.smartActivity = smart;
+        signals.liveShare = liveShare;
+        signals.withinOfficeHours = withinOfficeHours;
+        auto events = engine_->tick(signals);
+        if (handled) handle(events);
+    }
+    sync();
+}
+
+}  // namespace plumi

@@ -1,0 +1,103 @@
+// The user's relation to the mascot: finishing the welcome, greeting each
+// day's new Plumi, announcing a finished week or month once, and the crew
+// views' questions about recaps.
+
+#include <algorithm>
+#include <set>
+
+#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/Format.hpp"
+
+namespace plumi {
+
+void AppModel::completeWelcome(std::optional<WelcomeRhythm> rhythm, std::optional<bool> openAtLogin, bool start) {
+    if (rhythm) {
+        update([&](PlumiSettings& s) {
+            s.eyeBreaksEnabled = true;
+            s.longBreaksEnabled = true;
+            s.workInterval = rhythm->quickEvery;
+            s.shortBreakDuration = rhythm->quickLength;
+            s.longBreakDuration = rhythm->longLength;
+            s.moveInterval = rhythm->quickEvery * static_cast<double>(rhythm->longEvery);
+            s.nudgesBetween = rhythm->nudges;
+        });
+    }
+    if (openAtLogin && *openAtLogin != services_.loginItem->isEnabled())
+        loginItemError_.set(services_.loginItem->set(*openAtLogin));
+
+    PlumiLife life = this->life();
+    life.welcomed = true;
+    // No arrival toast follows the welcome on the same day.
+    life.greetedDay = today().day;
+    setLife(std::move(life));
+    storage_.save(this->life());
+
+    now_.set(clockNow());
+    if (start && std::holds_alternative<phase::Stopped>(engine_->phase())) engine_->start(now());
+    sync();
+
+    if (std::holds_alternative<phase::Stopped>(engine_->phase())) {
+        showToast(plainToast("Take a look around",
+                             "Breaks stay off until you wake Plumi up, in Settings or the menu bar.",
+                             PlumiMood::sleeping, false));
+    } else {
+        showToast(plainToast(
+            "Plumi's on",
+            "First break in " + Format::duration(engine_->secondsUntilBreak()) + ". I'll be up in the menu bar.",
+            PlumiMood::peek, false));
+    }
+}
+
+void AppModel::greetToday() {
+    if (life().welcomed == false) return;
+    if (life().greetedDay == today().day) return;
+    // Not spent while hidden: tried again at the next greeting tick.
+    if (hidesToasts()) return;
+    PlumiLife life = this->life();
+    life.greetedDay = today().day;
+    setLife(std::move(life));
+    storage_.save(this->life());
+    // A Plumi that already rested has met the user.
+    if (today().rests > 0) return;
+    showToast(Toast::arrival(today()));
+}
+
+void AppModel::announceFinishedRecaps() {
+    if (!std::holds_alternative<phase::Working>(phase()) || headsUpVisible() || hold()) return;
+    if (hidesToasts()) return;
+
+    const std::vector<std::string> announced = life().announcedRecaps.value_or(std::vector<std::string>{});
+    std::vector<std::string> known = announced;
+    if (life().seenRecaps) known.insert(known.end(), life().seenRecaps->begin(), life().seenRecaps->end());
+    const std::vector<Recap> due = Recap::dueAnnouncements(now(), known, life(), history(), calendar_);
+    if (due.empty()) return;
+    const Recap& recap = due.back();
+
+    std::set<std::string> keys(announced.begin(), announced.end());
+    keys.insert(recap.key);
+    PlumiLife life = this->life();
+    life.announcedRecaps = std::vector<std::string>(keys.begin(), keys.end());
+    setLife(std::move(life));
+    storage_.save(this->life());
+
+    showToast(Toast::recap(recap.period, recap.start, static_cast<std::int64_t>(recap.presentPlumis().size()),
+                           recap.completed));
+}
+
+Recap AppModel::recap(Recap::Period period, Time date) const {
+    return Recap::containing(date, period, life(), history(), calendar_);
+}
+
+std::optional<Recap> AppModel::unseenRecap() const {
+    return Recap::unseenFinished(clockNow(), life().seenRecaps.value_or(std::vector<std::string>{}), life(), history(),
+                                 calendar_);
+}
+
+void AppModel::markSeen(const Recap& recap) {
+    PlumiLife life = this->life();
+    if (!markRecapSeen(life, recap, clockNow(), calendar_)) return;
+    setLife(std::move(life));
+    storage_.save(this->life());
+}
+
+}  // namespace plumi

@@ -1,0 +1,46 @@
+#pragma once
+
+// Who records from a microphone, as the sound server knows it: PulseAudio
+// source outputs that are not corked, on sources that are not the monitor of
+// an output (listening to the speakers is not a call). PipeWire's pulse server
+// answers the same questions.
+
+#include <sys/types.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plumi {
+
+struct AudioRecorder {
+    pid_t pid = 0;  // 0 when the client did not say
+    std::string applicationName;
+    std::string binary;
+};
+
+class PulseRecorders {
+public:
+    // The default server, or the one named ("unix:/path").
+    explicit PulseRecorders(std::optional<std::string> server = std::nullopt);
+    ~PulseRecorders();
+    PulseRecorders(const PulseRecorders&) = delete;
+    PulseRecorders& operator=(const PulseRecorders&) = delete;
+
+    // Nothing when no server answers; never starts one.
+    std::optional<std::vector<AudioRecorder>> recorders();
+
+private:
+    struct Connection;
+    bool connect();
+
+    std::optional<std::string> server_;
+    std::unique_ptr<Connection> connection_;
+};
+
+// Reads capture devices that run, from /proc/asound: the fallback when no
+// sound server can say who records. Loopback cards are not microphones.
+bool alsaCaptureRunning(const std::string& asoundRoot = "/proc/asound");
+
+}  // namespace plumi

@@ -1,0 +1,68 @@
+#include "Tamboro/System/Bus/Inhibitors.hpp"
+
+#include <cstring>
+
+namespace plumi {
+
+namespace {
+constexpr guint32 gnomeIdleFlag = 8;
+
+bool inhibitsIdle(const char* what) {
+    // A colon-separated list such as "sleep:idle".
+    std::string list = what ? what : "";
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(':', start);
+        if (end == std::string::npos) end = list.size();
+        if (list.compare(start, end - start, "idle") == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+}  // namespace
+
+Inhibitors::Inhibitors(const std::string& systemBusAddress, bool useSessionBus)
+    : system_(connectSystemBus(systemBusAddress)), session_(useSessionBus ? connectSessionBus() : nullptr) {}
+
+std::vector<IdleInhibitor> Inhibitors::idleInhibitors() {
+    std::vector<IdleInhibitor> result;
+    if (auto reply = callMethod(system_.get(), "org.freedesktop.login1", "/org/freedesktop/login1",
+                                "org.freedesktop.login1.Manager", "ListInhibitors", nullptr, "(a(ssssuu))")) {
+        GVariantIter* iter = nullptr;
+        g_variant_get(reply.get(), "(a(ssssuu))", &iter);
+        const char *what, *who, *why, *mode;
+        guint32 uid, pid;
+        while (g_variant_iter_next(iter, "(&s&s&s&suu)", &what, &who, &why, &mode, &uid, &pid)) {
+            if (!inhibitsIdle(what)) continue;
+            result.push_back({who, why, static_cast<pid_t>(pid & 0x7fffffff), std::nullopt});
+        }
+        g_variant_iter_free(iter);
+    }
+    if (auto reply = callMethod(session_.get(), "org.gnome.SessionManager", "/org/gnome/SessionManager",
+                                "org.gnome.SessionManager", "GetInhibitors", nullptr, "(ao)")) {
+        GVariantIter* iter = nullptr;
+        g_variant_get(reply.get(), "(ao)", &iter);
+        const char* path = nullptr;
+        while (g_variant_iter_next(iter, "&o", &path)) {
+            const char* interface = "org.gnome.SessionManager.Inhibitor";
+            auto flags = callMethod(session_.get(), "org.gnome.SessionManager", path, interface, "GetFlags", nullptr, "(u)");
+            if (!flags) continue;
+            guint32 value = 0;
+            g_variant_get(flags.get(), "(u)", &value);
+            if (!(value & gnomeIdleFlag)) continue;
+            auto app = callMethod(session_.get(), "org.gnome.SessionManager", path, interface, "GetAppId", nullptr, "(s)");
+            auto reason = callMethod(session_.get(), "org.gnome.SessionManager", path, interface, "GetReason", nullptr, "(s)");
+            const char* appId = "";
+            const char* why = "";
+            if (app) g_variant_get(app.get(), "(&s)", &appId);
+            if (reason) g_variant_get(reason.get(), "(&s)", &why);
+            std::string id = appId;
+            if (id.ends_with(".desktop")) id.resize(id.size() - 8);
+            result.push_back({id, why, 0, id.empty() ? std::nullopt : std::optional<std::string>(id)});
+        }
+        g_variant_iter_free(iter);
+    }
+    return result;
+}
+
+}  // namespace plumi

@@ -1,0 +1,167 @@
+#include "Tamboro/System/Modes/SensingModes.hpp"
+
+#include <unicode/datefmt.h>
+#include <unicode/unistr.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "Tamboro/System/Capture/CaptureLog.hpp"
+#include "Tamboro/System/Sensing/SystemSmartPauseDetector.hpp"
+
+namespace plumi {
+
+namespace {
+
+constexpr double defaultWatchSeconds = 120;
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const auto& name : names) {
+        if (!text.empty()) text += ", ";
+        text += name;
+    }
+    return text;
+}
+
+// A watch of NaN seconds is the default watch; a negative one watches nothing.
+double watchSeconds(double seconds) { return std::isnan(seconds) ? defaultWatchSeconds : seconds; }
+
+std::string seconds(const std::optional<double>& value) {
+    if (!value || !std::isfinite(*value)) return "unavailable";
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.1f", *value);
+    return buffer;
+}
+
+}  // namespace
+
+WatchClock WatchClock::system() {
+    WatchClock clock;
+    clock.now = currentTime;
+    clock.sleep = [](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); };
+    clock.stamp = [](Time t) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium));
+        if (!format) return std::string();
+        icu::UnicodeString text;
+        format->format(t.unixSeconds() * 1000.0, text, status);
+        std::string out;
+        text.toUTF8String(out);
+        return out;
+    };
+    return clock;
+}
+
+std::string activityText(const std::optional<SmartActivity>& activity) { return activity ? activity->title() : "none"; }
+
+std::string capturersText(const std::optional<std::vector<std::string>>& capturers) {
+    if (!capturers) return "unknown";
+    if (capturers->empty()) return "none";
+    return joined(*capturers);
+}
+
+void watchMicrophone(double seconds, SmartPauseDetector& detector, const DetectorSettings& settings, std::ostream& out,
+                     const WatchClock& clock) {
+    const Time end = clock.now() + watchSeconds(seconds);
+    while (clock.now() < end) {
+        auto activity = detector.poll(settings, clock.now());
+        const auto& status = detector.status();
+        out << clock.stamp(clock.now()) << "  mic apps: [" << joined(status.microphoneApps)
+            << "]  dictating: " << (status.dictating ? "true" : "false") << "  auto-pause: " << activityText(activity)
+            << "\n"
+            << std::flush;
+        clock.sleep(2);
+    }
+}
+
+void watchCapture(double seconds, SmartPauseDetector& detector, CaptureLog& log, const DetectorSettings& settings,
+                  std::ostream& out, const WatchClock& clock) {
+    log.start();
+    const Time end = clock.now() + watchSeconds(seconds);
+    std::string last;
+    while (clock.now() < end) {
+        auto activity = detector.poll(settings, clock.now());
+        const auto& status = detector.status();
+        std::string line = "capturers: [" + capturersText(log.latest()) + "]  share: ";
+        line += status.screenCaptured ? status.captureApp.value_or("unnamed") : "no";
+        if (status.captureNotSharing) {
+            line += "  not a share: " + status.captureNotSharing->app + " (" +
+                    CaptureAttribution::word(status.captureNotSharing->kind) + ")";
+        }
+        line += "  auto-pause: " + activityText(activity);
+        if (line != last) {
+            out << clock.stamp(clock.now()) << "  " << line << "\n" << std::flush;
+            last = line;
+        }
+        clock.sleep(0.25);
+    }
+    log.stop();
+}
+
+void writeDiagnosis(std::ostream& out, const Diagnosis& d) {
+    const DetectorStatus& s = d.status;
+    out << "data folder:      " << d.dataFolder << "\n";
+    out << "idle seconds:     " << seconds(d.idleSeconds) << "\n";
+    out << "since key press:  " << seconds(d.secondsSinceKeyPress) << "\n";
+    out << "microphone:       " << (s.microphoneInUse ? "in use" : "idle") << "  apps: " << joined(s.microphoneApps)
+        << (s.dictating ? " (dictation)" : "") << "\n";
+    out << "screen capture:   ";
+    if (!s.captureDetectionAvailable) {
+        out << "unavailable";
+    } else if (s.screenCaptured) {
+        out << "detected (" << s.captureApp.value_or("unknown app") << ")";
+    } else if (s.captureNotSharing) {
+        out << "not a share (" << s.captureNotSharing->app << ", " << CaptureAttribution::word(s.captureNotSharing->kind)
+            << ")";
+    } else {
+        out << "not detected";
+    }
+    out << "\n";
+    out << "capturers (log):  " << capturersText(d.capturers) << "\n";
+    out << "camera:           " << (s.cameraInUse ? "in use" : "idle") << "\n";
+    out << "meeting app:      " << s.meetingApp.value_or("none running") << "\n";
+    out << "video/keep-awake: " << s.videoApp.value_or("none") << (s.videoAppIsFrontmost ? " (frontmost)" : "") << "\n";
+    out << "game in front:    ";
+    if (s.gameApp) {
+        out << *s.gameApp << " (" << (s.gameFillsScreen ? "fills the screen" : "in a window") << ")";
+    } else {
+        out << "none";
+    }
+    out << "\n";
+    out << "frontmost app:    " << s.frontmostName.value_or("?") << " [" << s.frontmostBundleID.value_or("?") << "]\n";
+    out << "auto-pause now:  " << activityText(d.activity) << "\n";
+    out << std::flush;
+}
+
+int runWatchMic(double seconds, const DetectorSettings& settings, std::ostream& out) {
+    SystemSmartPauseDetector detector;  // its capture log is never started here
+    watchMicrophone(seconds, detector.rules(), settings, out, WatchClock::system());
+    return 0;
+}
+
+int runWatchCapture(double seconds, const DetectorSettings& settings, std::ostream& out) {
+    SystemSmartPauseDetector detector;
+    watchCapture(seconds, detector.rules(), detector.captureLog(), settings, out, WatchClock::system());
+    return 0;
+}
+
+int runDiagnose(const std::filesystem::path& dataFolder, const DetectorSettings& settings, std::ostream& out,
+                std::optional<double> secondsSinceKeyPress) {
+    SystemSmartPauseDetector detector;
+    detector.captureLog().lookBackNow();
+    Diagnosis diagnosis;
+    diagnosis.dataFolder = dataFolder.string();
+    diagnosis.activity = detector.poll(settings);
+    diagnosis.status = detector.status();
+    diagnosis.capturers = detector.captureLog().latest();
+    if (auto desktop = detector.sensors().desktop()) diagnosis.idleSeconds = desktop->idleSeconds();
+    diagnosis.secondsSinceKeyPress = secondsSinceKeyPress;
+    writeDiagnosis(out, diagnosis);
+    return 0;
+}
+
+}  // namespace plumi

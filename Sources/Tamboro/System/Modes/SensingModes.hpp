@@ -1,0 +1,63 @@
+#pragma once
+
+// The microphone watcher, the screen-capture watcher and the one-shot
+// diagnosis report: developer modes that poll a smart-pause detector of their
+// own, beside a running copy of the app.
+
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PlumiCore/Foundation/Time.hpp"
+#include "PlumiCore/Sensing/DetectorSettings.hpp"
+#include "PlumiCore/Sensing/SmartPauseDetector.hpp"
+
+namespace plumi {
+
+class CaptureLog;
+
+// `--watch-mic SECONDS`: a line every 2 s with the microphone users, whether
+// they dictate and what auto-pause says.
+int runWatchMic(double seconds, const DetectorSettings& settings, std::ostream& out = std::cout);
+// `--watch-capture SECONDS`: starts the capture log and prints a line whenever
+// what it and the detector say about screen capture changes (looked at every 0.25 s).
+int runWatchCapture(double seconds, const DetectorSettings& settings, std::ostream& out = std::cout);
+// `--diagnose`: looks back once, polls once and prints twelve lines. The time
+// since the last key press is only known to a running input monitor; without
+// one the line says "unavailable".
+int runDiagnose(const std::filesystem::path& dataFolder, const DetectorSettings& settings,
+                std::ostream& out = std::cout, std::optional<double> secondsSinceKeyPress = std::nullopt);
+
+// The same modes, with the clock, the sleep and the time stamps passed in.
+struct WatchClock {
+    std::function<Time()> now;
+    std::function<void(double)> sleep;
+    std::function<std::string(Time)> stamp;
+    // The wall clock, real sleeps, the locale's medium time style.
+    static WatchClock system();
+};
+
+// "none" for no activity, else its title.
+std::string activityText(const std::optional<SmartActivity>& activity);
+// "unknown" before the log answered, "none" for an empty list, else the names.
+std::string capturersText(const std::optional<std::vector<std::string>>& capturers);
+
+void watchMicrophone(double seconds, SmartPauseDetector& detector, const DetectorSettings& settings, std::ostream& out,
+                     const WatchClock& clock);
+void watchCapture(double seconds, SmartPauseDetector& detector, CaptureLog& log, const DetectorSettings& settings,
+                  std::ostream& out, const WatchClock& clock);
+
+struct Diagnosis {
+    std::string dataFolder;
+    std::optional<double> idleSeconds;
+    std::optional<double> secondsSinceKeyPress;
+    DetectorStatus status;
+    std::optional<std::vector<std::string>> capturers;
+    std::optional<SmartActivity> activity;
+};
+void writeDiagnosis(std::ostream& out, const Diagnosis& diagnosis);
+
+}  // namespace plumi

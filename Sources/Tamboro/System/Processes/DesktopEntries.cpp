@@ -1,0 +1,253 @@
+#include "Tamboro/System/Processes/DesktopEntries.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "PlumiCore/Sensing/TextRules.hpp"
+#include "Tamboro/System/Processes/ProcFs.hpp"
+
+namespace plumi {
+
+namespace {
+
+// Launchers and interpreters say nothing about which app runs.
+const std::set<std::string, std::less<>> genericPrograms{
+    "env", "sh", "bash", "dash", "flatpak", "snap", "python", "python3", "perl", "ruby", "node", "java", "gjs",
+    "wine", "wine64", "sudo", "pkexec", "xdg-open", "gtk-launch", "exo-open", "kioclient5", "steam"};
+
+std::string unescapeValue(std::string_view value) {
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            switch (value[++i]) {
+                case 's': out += ' '; break;
+                case 'n': out += '\n'; break;
+                case 't': out += '\t'; break;
+                case 'r': out += '\r'; break;
+                default: out += value[i]; break;
+            }
+            continue;
+        }
+        out += value[i];
+    }
+    return out;
+}
+
+std::vector<std::string> splitList(const std::string& value) {
+    std::vector<std::string> items;
+    std::string item;
+    for (char c : value) {
+        if (c == ';') {
+            if (!item.empty()) items.push_back(item);
+            item.clear();
+        } else {
+            item += c;
+        }
+    }
+    if (!item.empty()) items.push_back(item);
+    return items;
+}
+
+// The first word of an Exec line that is not "env" or a VAR=value, quotes removed.
+std::string programOf(const std::string& exec) {
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false, any = false;
+    for (std::size_t i = 0; i < exec.size(); ++i) {
+        const char c = exec[i];
+        if (quoted) {
+            if (c == '\\' && i + 1 < exec.size()) {
+                word += exec[++i];
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                word += c;
+            }
+        } else if (c == '"') {
+            quoted = any = true;
+        } else if (c == ' ' || c == '\t') {
+            if (any || !word.empty()) words.push_back(word);
+            word.clear();
+            any = false;
+        } else {
+            word += c;
+        }
+    }
+    if (any || !word.empty()) words.push_back(word);
+    for (const auto& w : words) {
+        if (w == "env" || (w.find('=') != std::string::npos && w.find('/') == std::string::npos)) continue;
+        return w;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<DesktopEntry> parseDesktopEntry(const std::string& text, const std::string& id,
+                                              const std::string& language) {
+    // Language tags to try for Name: "de_DE", then "de".
+    std::vector<std::string> tags;
+    std::string lang = language.substr(0, language.find_first_of(".@"));
+    if (!lang.empty() && lang != "C" && lang != "POSIX") {
+        tags.push_back(lang);
+        if (auto under = lang.find('_'); under != std::string::npos) tags.push_back(lang.substr(0, under));
+    }
+
+    std::map<std::string, std::string> values;
+    bool inGroup = false;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        if (line[0] == '[') {
+            inGroup = line == "[Desktop Entry]";
+            continue;
+        }
+        if (!inGroup) continue;
+        const auto equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        std::string key = sensing::trimmedWhitespace(line.substr(0, equals));
+        std::string value = sensing::trimmedWhitespace(line.substr(equals + 1));
+        values.try_emplace(key, value);  // the first of a repeated key counts
+    }
+    const auto get = [&](const std::string& key) {
+        auto it = values.find(key);
+        return it == values.end() ? std::string() : it->second;
+    };
+    if (get("Type") != "Application" || get("Hidden") == "true") return std::nullopt;
+    DesktopEntry entry;
+    entry.id = id;
+    entry.name = unescapeValue(get("Name"));
+    for (const auto& tag : tags) {
+        if (auto it = values.find("Name[" + tag + "]"); it != values.end() && !it->second.empty()) {
+            entry.name = unescapeValue(it->second);
+            break;
+        }
+    }
+    if (entry.name.empty()) return std::nullopt;
+    entry.icon = unescapeValue(get("Icon"));
+    entry.categories = splitList(unescapeValue(get("Categories")));
+    entry.program = unescapeValue(get("TryExec"));
+    if (entry.program.empty()) entry.program = programOf(unescapeValue(get("Exec")));
+    entry.startupWMClass = unescapeValue(get("StartupWMClass"));
+    return entry;
+}
+
+DesktopEntries::DesktopEntries(std::vector<std::filesystem::path> folders, std::string language)
+    : folders_(std::move(folders)), language_(std::move(language)) {
+    load();
+}
+
+DesktopEntries DesktopEntries::forSession() {
+    std::vector<std::filesystem::path> folders;
+    const char* home = std::getenv("HOME");
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && *dataHome == '/') {
+        folders.emplace_back(std::filesystem::path(dataHome) / "applications");
+    } else if (home && *home) {
+        folders.emplace_back(std::filesystem::path(home) / ".local/share/applications");
+    }
+    const char* dataDirs = std::getenv("XDG_DATA_DIRS");
+    std::string dirs = (dataDirs && *dataDirs) ? dataDirs : "/usr/local/share:/usr/share";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string dir = dirs.substr(start, end - start);
+        if (!dir.empty() && dir[0] == '/') folders.emplace_back(std::filesystem::path(dir) / "applications");
+        start = end + 1;
+    }
+    std::string language;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (const char* value = std::getenv(name); value && *value) {
+            language = value;
+            break;
+        }
+    }
+    return DesktopEntries(std::move(folders), language);
+}
+
+std::vector<std::pair<std::filesystem::path, std::filesystem::file_time_type>> DesktopEntries::stamps() const {
+    std::vector<std::pair<std::filesystem::path, std::filesystem::file_time_type>> result;
+    for (const auto& folder : folders_) {
+        std::error_code error;
+        auto time = std::filesystem::last_write_time(folder, error);
+        result.emplace_back(folder, error ? std::filesystem::file_time_type{} : time);
+    }
+    return result;
+}
+
+void DesktopEntries::refreshIfChanged() {
+    if (stamps() != stamps_) load();
+}
+
+void DesktopEntries::load() {
+    stamps_ = stamps();
+    entries_.clear();
+    byPath_.clear();
+    byFileName_.clear();
+    byClass_.clear();
+    for (const auto& folder : folders_) {
+        std::error_code error;
+        std::filesystem::recursive_directory_iterator it(folder, error), end;
+        for (; !error && it != end; it.increment(error)) {
+            if (it.depth() > 3) {
+                it.disable_recursion_pending();
+                continue;
+            }
+            const auto& path = it->path();
+            if (path.extension() != ".desktop" || !it->is_regular_file(error)) continue;
+            std::string id = std::filesystem::relative(path, folder, error).string();
+            if (error) continue;
+            for (char& c : id) {
+                if (c == '/') c = '-';
+            }
+            id.resize(id.size() - 8);
+            if (entries_.count(id)) continue;  // an earlier folder wins
+            std::ifstream in(path);
+            std::stringstream text;
+            text << in.rdbuf();
+            auto entry = parseDesktopEntry(text.str(), id, language_);
+            if (!entry) {
+                // A hidden or broken entry still shadows the same id further down.
+                entries_.emplace(id, DesktopEntry{});
+                continue;
+            }
+            entry->path = path;
+            entries_.emplace(id, *entry);
+        }
+    }
+    for (auto& [id, entry] : entries_) {
+        if (entry.id.empty()) continue;
+        if (!entry.startupWMClass.empty()) byClass_.try_emplace(sensing::lowercased(entry.startupWMClass), id);
+        byClass_.try_emplace(sensing::lowercased(id), id);
+        const std::string file = lastPathComponent(entry.program);
+        if (file.empty() || genericPrograms.count(file)) continue;
+        if (entry.program[0] == '/') byPath_.try_emplace(entry.program, id);
+        byFileName_.try_emplace(file, id);
+    }
+}
+
+const DesktopEntry* DesktopEntries::byId(const std::string& id) const {
+    auto it = entries_.find(id);
+    if (it == entries_.end() || it->second.id.empty()) return nullptr;
+    return &it->second;
+}
+
+const DesktopEntry* DesktopEntries::byExecutable(const std::string& path) const {
+    if (path.empty()) return nullptr;
+    if (auto it = byPath_.find(path); it != byPath_.end()) return byId(it->second);
+    const std::string file = lastPathComponent(path);
+    if (auto it = byFileName_.find(file); it != byFileName_.end()) return byId(it->second);
+    return nullptr;
+}
+
+const DesktopEntry* DesktopEntries::byWindowClass(const std::string& wmClass) const {
+    if (wmClass.empty()) return nullptr;
+    if (auto it = byClass_.find(sensing::lowercased(wmClass)); it != byClass_.end()) return byId(it->second);
+    return nullptr;
+}
+
+}  // namespace plumi

@@ -1,0 +1,46 @@
+#pragma once
+
+// Process facts read from /proc (or from a tree laid out like it, for tests).
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plumi {
+
+class ProcFs {
+public:
+    explicit ProcFs(std::filesystem::path root = "/proc");
+
+    const std::filesystem::path& root() const { return root_; }
+    std::vector<std::int32_t> pids() const;
+    // The executable's path; " (deleted)" from an upgraded binary is dropped.
+    std::optional<std::string> executablePath(std::int32_t pid) const;
+    std::vector<std::string> commandLine(std::int32_t pid) const;
+    // `comm`: the kernel's name, cut at 15 bytes.
+    std::optional<std::string> comm(std::int32_t pid) const;
+    // The name the process goes by: the last part of argv[0] when it starts
+    // with `comm` (so the whole of a long name), else `comm`.
+    std::optional<std::string> processName(std::int32_t pid) const;
+    // The application id of the systemd scope or service the process runs in
+    // (desktops start apps in "app-<launcher>-<id>-<n>.scope").
+    std::optional<std::string> cgroupAppId(std::int32_t pid) const;
+    // Whether a process holds open a file whose path starts with `prefix`.
+    bool holdsFile(std::int32_t pid, std::string_view prefix) const;
+    bool anyProcessHolds(std::string_view prefix) const;
+
+private:
+    std::filesystem::path root_;
+};
+
+// "app-gnome-org.gnome.Terminal-1234.scope" -> "org.gnome.Terminal"; pure.
+std::optional<std::string> appIdFromCgroup(std::string_view cgroupFile);
+// The last part of a path, also of a Windows path under wine.
+std::string lastPathComponent(std::string_view path);
+
+}  // namespace plumi

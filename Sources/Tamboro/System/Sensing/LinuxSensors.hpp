@@ -1,0 +1,77 @@
+#pragma once
+
+// The smart-pause sensors on Linux: PulseAudio for the microphone, /proc for
+// the camera and processes, desktop entries for app identity, EWMH for the
+// app in front and its windows, logind and the session manager for what
+// keeps the display awake, and PipeWire (through the capture log) for screen
+// capture.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "PlumiCore/Sensing/SmartPauseSensors.hpp"
+#include "Tamboro/System/Audio/PulseRecorders.hpp"
+#include "Tamboro/System/Bus/Inhibitors.hpp"
+#include "Tamboro/System/Processes/DesktopEntries.hpp"
+#include "Tamboro/System/Processes/LinuxApps.hpp"
+#include "Tamboro/System/Processes/ProcFs.hpp"
+#include "Tamboro/System/Sensing/CameraWatch.hpp"
+#include "Tamboro/System/X11/X11Desktop.hpp"
+
+namespace plumi {
+
+struct LinuxSensorsConfig {
+    std::filesystem::path procRoot = "/proc";
+    std::filesystem::path devRoot = "/dev";
+    bool usePulse = true;
+    std::optional<std::string> pulseServer;  // the default server when empty
+    bool useX11 = true;
+    bool useBus = true;
+    std::string systemBusAddress;  // the system bus when empty
+    bool useSessionBus = true;     // the session manager's inhibitors
+    bool captureAvailable = false;  // whether the platform can see screen capture at all
+    std::optional<std::vector<std::filesystem::path>> applicationFolders;  // the session's when empty
+    pid_t self = 0;  // this process; getpid() when 0
+};
+
+class LinuxSensors final : public SmartPauseSensors {
+public:
+    // `capture` (may be null) answers whether something watches the screen.
+    LinuxSensors(LinuxSensorsConfig config, const CaptureReading* capture);
+    ~LinuxSensors() override;
+
+    std::optional<FrontApp> frontmostApp() override;
+    std::optional<std::vector<AppRef>> microphoneApps() override;
+    bool physicalMicrophoneRunning() override;
+    bool cameraInUse() override;
+    bool screenWatcherAvailable() override;
+    std::optional<bool> screenWatched() override;
+    std::optional<std::string> runningApplicationName(const std::string& id) override;
+    std::optional<std::string> installedApplicationName(const std::string& id) override;
+    std::vector<std::string> runningProcessNames() override;
+    std::vector<std::string> runningApplicationIDs() override;
+    std::optional<std::string> executablePath(std::int32_t pid) override;
+    std::optional<std::string> processName(std::int32_t pid) override;
+    ApplicationFacts applicationFacts(std::int32_t pid, const std::string& executable) override;
+    std::vector<GameDetection::Rect> windowBounds(std::int32_t pid) override;
+    std::vector<GameDetection::Display> displays() override;
+    std::vector<AppRef> displaySleepHolders() override;
+
+    // Shared with the lock and sleep watcher (display sleep) and the diagnosis.
+    std::shared_ptr<X11Desktop> desktop() const { return desktop_; }
+
+private:
+    LinuxSensorsConfig config_;
+    const CaptureReading* capture_;
+    ProcFs proc_;
+    DesktopEntries entries_;
+    LinuxApps apps_;
+    CameraWatch camera_;
+    std::unique_ptr<PulseRecorders> pulse_;
+    std::shared_ptr<X11Desktop> desktop_;
+    std::unique_ptr<Inhibitors> inhibitors_;
+};
+
+}  // namespace plumi

@@ -1,0 +1,30 @@
+#pragma once
+
+// Where synthesised cues go to be heard. The live output is the sound server;
+// tests pass a recording fake.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace plumi {
+
+// One cue sounding; it stays alive until it has finished.
+class PlayingSound {
+public:
+    virtual ~PlayingSound() = default;
+    virtual bool isPlaying() const = 0;
+};
+
+class SoundOutput {
+public:
+    virtual ~SoundOutput() = default;
+    // Starts a WAV image at a volume; nothing when it cannot be played.
+    virtual std::unique_ptr<PlayingSound> start(const std::vector<std::uint8_t>& wav, float volume) = 0;
+};
+
+// Plays through the PulseAudio (or PipeWire) server with the simple API; silent
+// when there is no server.
+std::unique_ptr<SoundOutput> makePulseSoundOutput();
+
+}  // namespace plumi

@@ -1,0 +1,44 @@
+#include "Tamboro/UI/Design/Segments.hpp"
+
+#include "Platform/View/Controls.hpp"
+#include "Platform/View/Leaves.hpp"
+#include "Platform/View/Stacks.hpp"
+#include "Tamboro/UI/Design/Role.hpp"
+#include "Tamboro/UI/Design/StickerBackground.hpp"
+#include "Tamboro/UI/Design/TextModifiers.hpp"
+
+namespace plumi {
+
+using platform::View;
+
+View segmentsView(const std::string& id, const std::vector<std::string>& labels, std::optional<std::size_t> selected,
+                  std::function<void(std::size_t)> onSelect, StickerButtonStyle::Size size) {
+    const bool compact = size == StickerButtonStyle::Size::compact;
+    const auto capsule = Theme::capsule();
+    std::vector<View> segments;
+    segments.reserve(labels.size());
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const bool isSelected = selected == i;
+        View text = typeStyle(platform::Text(labels[i]), compact ? TypeToken::caption : TypeToken::callout,
+                              FontWeight::bold);
+        text = lowerCased(text)
+                   .foregroundColor(isSelected ? Role::onSelected() : Role::text())
+                   .padding(platform::edgesHorizontal, compact ? 10 : 12)
+                   .frame(platform::FrameSpec{.height = compact ? 18.0 : 24.0})
+                   .background(platform::ShapeView(capsule, isSelected ? Role::selected()
+                                                                       : platform::ViewColor(platform::Color::clear())))
+                   .contentShape(capsule);
+        segments.push_back(platform::Button(id + "." + std::to_string(i), [onSelect, i] {
+            if (onSelect) onSelect(i);
+        }, text));
+    }
+    return platform::HStack(platform::HStackSpec{.spacing = 0}, std::move(segments))
+        .padding(3)
+        .background(platform::ShapeView(capsule, Role::field()))
+        // The outline only draws: clicks go through it to the segments.
+        .overlay(platform::StrokeView(capsule, Role::line(), platform::StrokeStyle{.width = 2}, true)
+                     .allowsHitTesting(false))
+        .fixedSize();
+}
+
+}  // namespace plumi

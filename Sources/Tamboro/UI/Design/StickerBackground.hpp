@@ -1,0 +1,63 @@
+#pragma once
+
+#include <vector>
+
+#include "Platform/Canvas.hpp"
+#include "Platform/Shape.hpp"
+#include "Platform/View/View.hpp"
+#include "Platform/View/ViewColor.hpp"
+
+namespace plumi {
+
+// A rounded rectangle with continuous corners, or a capsule, that can be
+// inset (amounts add up); a rounded rectangle's radius shrinks with it.
+using AnyInsettableShape = platform::Shape;
+
+namespace Theme {
+// A capsule with circular ends.
+inline AnyInsettableShape capsule() { return platform::Shape::capsule(platform::CornerStyle::circular); }
+}  // namespace Theme
+
+// One layer of a sticker, back to front.
+struct StickerLayer {
+    enum class Part { shadow, shadowRim, dieCut, dieCutEdge, keyline, face, outline };
+    Part part = Part::face;
+    AnyInsettableShape shape;
+    platform::Rect rect;  // the rectangle the shape is drawn in (before its own inset)
+    platform::ViewColor color;
+    double borderWidth = 0;  // 0: filled; otherwise a border inside the edge
+
+    // Where the layer's edge lies: the rectangle after the shape's inset.
+    platform::Rect edge() const { return rect.insetBy(shape.insetAmount, shape.insetAmount); }
+};
+
+// The paper-sticker drawing behind any content: a hard shadow block moved
+// right and down by `lift`, a die-cut rim, the dark-mode keyline, the face
+// and its outline. It fills the content's frame exactly; the shadow and the
+// rim reach beyond it.
+struct StickerBackground {
+    platform::ViewColor fill;
+    double radius = 0;
+    double lift = 0;
+    double line = 2;
+    platform::ViewColor ink;
+    platform::ViewColor shadow;
+    double dieCut = 0;
+    bool capsule = false;
+    bool keyline = false;
+
+    // The face's shape, and the rim's (radius + die cut).
+    AnyInsettableShape inner() const;
+    AnyInsettableShape outer() const;
+
+    // The layers for a frame of `size`, in the given colour scheme, on or
+    // off a pop sticker.
+    std::vector<StickerLayer> layers(platform::Size size, platform::ColorScheme scheme, bool onPopSticker) const;
+    void draw(platform::Canvas& canvas, platform::Size size, const platform::Appearance& appearance,
+              bool onPopSticker) const;
+
+    // The view: reads the colour scheme and the pop-sticker flag where it lands.
+    platform::View view() const;
+};
+
+}  // namespace plumi

@@ -1,0 +1,173 @@
+// Construction from the data folder, sync() and the start of the tick.
+
+#include <gtest/gtest.h>
+
+#include "FakesWorld.hpp"
+
+using namespace plumi;
+using namespace plumi::app;
+using fakes::World;
+
+namespace {
+
+bool isTyping(const std::optional<HoldReason>& hold) { return hold && std::holds_alternative<hold::Typing>(*hold); }
+
+}  // namespace
+
+TEST(AppModelLaunch, EmptyFolderWritesTheLifeAndStaysStoppedUntilWelcomed) {
+    World w;
+    AppModel& m = w.make();
+
+    EXPECT_TRUE(std::filesystem::exists(w.file("plumi.json")));
+    EXPECT_FALSE(std::filesystem::exists(w.file("settings.json")));
+    EXPECT_EQ(m.settings(), PlumiSettings::defaults());
+    EXPECT_TRUE(m.history().empty());
+    EXPECT_EQ(m.now(), w.clock);
+    EXPECT_EQ(m.today().day, "2026-12-14");
+    EXPECT_EQ(m.life().welcomed, std::optional<bool>(false));
+    ASSERT_EQ(m.life().days.size(), 1u);
+
+    const PlumiLife onDisk = w.storage().loadLife();
+    EXPECT_EQ(onDisk.welcomed, std::optional<bool>(false));
+    EXPECT_EQ(onDisk.days.count("2026-12-14"), 1u);
+
+    EXPECT_TRUE(w.working());
+    m.start(true);
+    EXPECT_TRUE(w.stopped());
+    EXPECT_TRUE(w.detector->logStarted);
+    EXPECT_EQ(w.detector->polls, 1);
+    EXPECT_EQ(m.tickCount(), 1);
+    EXPECT_TRUE(w.toasts.shown.empty());
+    EXPECT_GT(w.statusItem.refreshes, 0);
+    EXPECT_EQ(m.statusLine(), "Plumi is off");
+}
+
+TEST(AppModelLaunch, OlderLifeWithDaysButNoMarkCountsAsWelcomed) {
+    World w;
+    {
+        Storage s = w.storage();
+        PlumiLife life;
+        life.today(w.clock - 3 * 86400.0, w.calendar);
+        ASSERT_FALSE(life.welcomed);
+        s.save(life);
+    }
+    AppModel& m = w.make();
+    EXPECT_FALSE(m.life().welcomed.has_value());
+    EXPECT_EQ(m.life().days.size(), 2u);
+    m.start(true);
+    EXPECT_TRUE(w.working());
+}
+
+TEST(AppModelLaunch, RestoredBreakComesBackOnScreenWhenTheTickStarts) {
+    World w;
+    PlumiSettings settings = fakes::quickRhythm();
+    settings.lockMacWhenBreakStarts = true;
+    w.saveSettings(settings);
+    w.saveWelcomedLife();
+    {
+        BreakEngine engine(settings, w.clock - 10, w.calendar);
+        engine.startBreak(BreakKind::long_, std::nullopt, w.clock - 10);
+        Storage s = w.storage();
+        s.save(engine.snapshot(w.clock - 5));
+    }
+    AppModel& m = w.make();
+    EXPECT_TRUE(w.onBreak());
+    // Construction restores the break but does not show it.
+    EXPECT_TRUE(w.overlay.shows.empty());
+    EXPECT_FALSE(m.breakScreen());
+
+    m.start(false);
+    ASSERT_EQ(w.overlay.shows.size(), 1u);
+    EXPECT_EQ(w.overlay.shows[0].kind, BreakKind::long_);
+    EXPECT_EQ(m.breakScreen(), std::optional<BreakScreenPhase>(breakscreen::Resting{}));
+    EXPECT_FALSE(m.breakTitle().empty());
+    // Resumed: no start cue and no lock, but a long break keeps the machine awake.
+    EXPECT_TRUE(w.sounds->played.empty());
+    w.wait(5);
+    EXPECT_EQ(w.lock->locks, 0);
+    EXPECT_EQ(w.awake->holds, std::vector<std::string>{"Tamboro long break"});
+    EXPECT_TRUE(m.keepAwakeHeld());
+}
+
+TEST(AppModelLaunch, SyncWithoutEngineChangeAnnouncesNothing) {
+    World w;
+    w.saveWelcomedLife();
+    AppModel& m = w.make();
+    m.start(false);
+    m.workForReview(10, std::nullopt, std::nullopt, false, false, true, true);
+    const auto before = m.registrar().changes();
+    m.sync();
+    m.sync();
+    EXPECT_EQ(m.registrar().changes(), before);
+}
+
+TEST(AppModelLaunch, CountdownPillShowsForTheLastSecondsAndReplacesTheHeadsUp) {
+    World w;
+    w.saveSettings(fakes::quickRhythm());
+    w.saveWelcomedLife();
+    AppModel& m = w.make();
+    m.start(false);
+
+    m.workForReview(45, std::nullopt, std::nullopt, false, false, true, true);
+    EXPECT_TRUE(m.headsUpVisible());
+    EXPECT_EQ(w.headsUp.shows, 1);
+
+    m.workForReview(9, std::nullopt, std::nullopt, false, false, true, true);
+    EXPECT_DOUBLE_EQ(m.secondsUntilBreak(), 6);
+    EXPECT_FALSE(m.countdownVisible());
+
+    m.workForReview(1, std::nullopt, std::nullopt, false, false, true, true);
+    EXPECT_DOUBLE_EQ(m.secondsUntilBreak(), 5);
+    EXPECT_TRUE(m.countdownVisible());
+    EXPECT_EQ(w.countdown.shows, 1);
+    EXPECT_EQ(w.shown.back(), AppModel::Shown::countdownPill());
+    // The pill replaces the note on the way to a break.
+    EXPECT_FALSE(m.headsUpVisible());
+    EXPECT_GE(w.headsUp.hides, 1);
+
+    // A panel that grew is set back to the pill's size while it stays.
+    w.countdown.size = CountdownController::Size{300, 120};
+    m.sync();
+    EXPECT_EQ(w.countdown.resizes, std::vector<CountdownController::Size>{CountdownController::pillSize});
+
+    // A smart hold takes the pill away.
+    m.workForReview(1, SmartActivity::video("Player"), std::nullopt, false, false, true, true);
+    EXPECT_FALSE(m.countdownVisible());
+    EXPECT_EQ(w.countdown.hides, 1);
+}
+
+TEST(AppModelLaunch, CountdownPillForATypingHoldKeepsTheHeadsUp) {
+    World w;
+    PlumiSettings settings = fakes::quickRhythm();
+    settings.countdownDuration = 0;
+    w.saveSettings(settings);
+    w.saveWelcomedLife();
+    AppModel& m = w.make();
+    m.start(false);
+
+    // Without a countdown there is never a pill, not even while typing holds the break.
+    m.workForReview(59, std::nullopt, std::nullopt, false, false, true, true);
+    m.workForReview(2, std::nullopt, std::nullopt, true, false, true, true);
+    ASSERT_TRUE(isTyping(m.hold()));
+    EXPECT_TRUE(m.headsUpVisible());
+    EXPECT_FALSE(m.countdownVisible());
+    EXPECT_EQ(w.countdown.shows, 0);
+
+    const int hidesBefore = w.headsUp.hides;
+    m.update([](PlumiSettings& s) { s.countdownDuration = 5; });
+    EXPECT_TRUE(m.countdownVisible());
+    EXPECT_TRUE(m.headsUpVisible());
+    EXPECT_EQ(w.headsUp.hides, hidesBefore);
+}
+
+TEST(AppModelLaunch, CountdownPillLeavesWhileWarningsAreHiddenFromACapturedScreen) {
+    World w;
+    w.saveSettings(fakes::quickRhythm());
+    w.saveWelcomedLife();
+    AppModel& m = w.make();
+    m.start(true);
+    ASSERT_TRUE(w.tickUntil([&] { return m.countdownVisible(); }));
+    w.detector->seen.screenCaptured = true;
+    ASSERT_TRUE(w.tickUntil([&] { return !m.countdownVisible(); }, 3));
+    EXPECT_EQ(w.countdown.hides, 1);
+}

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "Platform/SystemLook/SystemLook.hpp"
+
+using namespace plumi::platform;
+
+TEST(SystemLookSettings, PortalFirstThenGnomeKeysThenDefaults) {
+    struct Case {
+        const char* what;
+        SystemLookSources sources;
+        SystemLookValues expected;
+    };
+    const Case cases[] = {
+        {"nothing answered", {}, {}},
+        {"portal prefers dark", {.portalColorScheme = 1u}, {.scheme = SchemePreference::dark}},
+        {"portal prefers light over GNOME's dark", {.portalColorScheme = 2u, .gnomeColorScheme = "prefer-dark"},
+         {.scheme = SchemePreference::light}},
+        {"portal without preference leaves it to GNOME", {.portalColorScheme = 0u, .gnomeColorScheme = "prefer-dark"},
+         {.scheme = SchemePreference::dark}},
+        {"GNOME default is no preference", {.gnomeColorScheme = "default"}, {}},
+        {"an unknown portal value counts as none", {.portalColorScheme = 7u}, {}},
+        {"portal high contrast", {.portalContrast = 1u}, {.increaseContrast = true}},
+        {"GNOME high contrast", {.portalContrast = 0u, .gnomeHighContrast = true}, {.increaseContrast = true}},
+        {"portal reduced motion", {.portalReducedMotion = 1u, .gnomeEnableAnimations = true}, {.reduceMotion = true}},
+        {"GNOME animations off", {.gnomeEnableAnimations = false}, {.reduceMotion = true}},
+        {"GNOME animations on", {.gnomeEnableAnimations = true}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(resolveSystemLook(c.sources), c.expected) << c.what;
+}
+
+TEST(SystemLookSettings, AppearanceCountsNoPreferenceAsLight) {
+    EXPECT_EQ((SystemLookValues{}.appearance()), (Appearance{ColorScheme::light, false}));
+    EXPECT_EQ((SystemLookValues{.scheme = SchemePreference::dark, .increaseContrast = true}.appearance()),
+              (Appearance{ColorScheme::dark, true}));
+}
+
+TEST(SystemLookSettings, OverridesNestAndEndWithTheirScope) {
+    SystemLook::Override outer({.reduceMotion = true});
+    EXPECT_TRUE(SystemLook::current().reduceMotion);
+    {
+        SystemLook::Override inner({.increaseContrast = true});
+        EXPECT_TRUE(SystemLook::current().increaseContrast);
+        EXPECT_FALSE(SystemLook::current().reduceMotion);
+    }
+    EXPECT_TRUE(SystemLook::current().reduceMotion);
+    EXPECT_FALSE(SystemLook::current().increaseContrast);
+}

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "Tamboro/System/Login/LoginItem.hpp"
+
+using namespace plumi;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Home {
+    fs::path root;
+    std::map<std::string, std::string> env;
+    Home() {
+        std::string templ = (fs::temp_directory_path() / "tamboro-home-XXXXXX").string();
+        root = mkdtemp(templ.data());
+        env["HOME"] = root.string();
+    }
+    ~Home() { fs::remove_all(root); }
+    fs::path program(const std::string& relative) {
+        const auto path = root / relative;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << "#!/bin/true\n";
+        return path;
+    }
+    AutostartLoginItem item(const fs::path& executable) {
+        return AutostartLoginItem(root / ".config/autostart", executable, [this](const char* name) -> const char* {
+            auto it = env.find(name);
+            return it == env.end() ? nullptr : it->second.c_str();
+        });
+    }
+    std::string entry() {
+        std::ifstream in(root / ".config/autostart/tamboro.desktop");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+}  // namespace
+
+TEST(LoginItem, OnlyAnInstalledCopyRegisters) {
+    Home home;
+    auto build = home.item(home.program("src/tamboro/build/Tamboro"));
+    EXPECT_FALSE(build.canRegister());
+    for (bool on : {true, false}) EXPECT_EQ(build.set(on), AutostartLoginItem::refusal);
+    EXPECT_FALSE(fs::exists(home.root / ".config/autostart"));
+
+    const auto installed = home.program(".local/bin/tamboro");
+    EXPECT_TRUE(home.item(installed).canRegister());
+    // Through a link that points at the installed copy.
+    fs::create_symlink(installed, home.root / "tamboro-link");
+    EXPECT_TRUE(home.item(home.root / "tamboro-link").canRegister());
+
+    // A scratch data folder refuses, even when the variable is empty.
+    home.env["PLUMI_DATA_DIR"] = "";
+    EXPECT_FALSE(home.item(installed).canRegister());
+    EXPECT_EQ(home.item(installed).set(true), AutostartLoginItem::refusal);
+    EXPECT_FALSE(home.item(installed).isEnabled());
+}
+
+TEST(LoginItem, WritesAndRemovesTheAutostartEntry) {
+    Home home;
+    auto item = home.item(home.program(".local/bin/tamboro"));
+    EXPECT_FALSE(item.isEnabled());
+    EXPECT_EQ(item.set(true), std::nullopt);
+    EXPECT_TRUE(item.isEnabled());
+    const std::string text = home.entry();
+    EXPECT_NE(text.find("[Desktop Entry]\nType=Application\nName=Tamboro\n"), std::string::npos);
+    EXPECT_NE(text.find("Exec=\"" + (home.root / ".local/bin/tamboro").string() + "\"\n"), std::string::npos);
+    EXPECT_EQ(fs::status(home.root / ".config/autostart/tamboro.desktop").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(item.set(false), std::nullopt);
+    EXPECT_FALSE(item.isEnabled());
+    EXPECT_EQ(item.set(false), std::nullopt);  // already off
+}
+
+TEST(LoginItem, ExecQuotesWhatAShellWouldRead) {
+    EXPECT_EQ(AutostartLoginItem::entryText("/opt/Tam boro/\"x\" $HOME `id` a\\b"),
+              "[Desktop Entry]\nType=Application\nName=Tamboro\nComment=Break reminder\n"
+              "Exec=\"/opt/Tam boro/\\\\\"x\\\\\" \\\\$HOME \\\\`id\\\\` a\\\\\\\\b\"\n"
+              "Terminal=false\nX-GNOME-Autostart-enabled=true\n");
+}
+
+TEST(LoginItem, AFailedWriteSaysWhy) {
+    Home home;
+    fs::create_directories(home.root / ".config");
+    std::ofstream(home.root / ".config/autostart") << "not a folder";
+    auto item = home.item(home.program(".local/bin/tamboro"));
+    auto message = item.set(true);
+    ASSERT_TRUE(message);
+    EXPECT_NE(*message, AutostartLoginItem::refusal);
+    EXPECT_FALSE(message->empty());
+}

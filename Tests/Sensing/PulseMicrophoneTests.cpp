@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "PlumiCore/Sensing/SmartPauseDetector.hpp"
+#include "Tamboro/System/Audio/PulseRecorders.hpp"
+#include "Tamboro/System/Sensing/LinuxSensors.hpp"
+
+extern char** environ;
+
+using namespace plumi;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A child with its own environment, stopped and reaped when the test ends.
+class Child {
+public:
+    Child(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment) {
+        std::vector<std::string> env = extraEnvironment;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            const std::string name = entry.substr(0, entry.find('='));
+            bool replaced = false;
+            for (const auto& extra : extraEnvironment) replaced |= extra.starts_with(name + "=");
+            if (!replaced) env.push_back(entry);
+        }
+        std::vector<char*> args, envp;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&pid_, argv[0].c_str(), &files, nullptr, args.data(), envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&files);
+    }
+    ~Child() { stop(); }
+    void stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+template <class F>
+bool eventually(F condition, std::chrono::milliseconds limit = 10000ms) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return condition();
+}
+
+}  // namespace
+
+TEST(PulseMicrophone, RecordingClientHoldsBreaks) {
+    const std::string server = "/usr/bin/pulseaudio", parec = "/usr/bin/parec";
+    if (access(server.c_str(), X_OK) != 0 || access(parec.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "needs the PulseAudio server and parec (Debian packages pulseaudio, pulseaudio-utils)";
+
+    std::string templ = (std::filesystem::temp_directory_path() / "tamboro-pulse-XXXXXX").string();
+    const std::filesystem::path dir = mkdtemp(templ.data());
+    const std::string socket = (dir / "native").string();
+    const std::vector<std::string> env{"HOME=" + dir.string(), "XDG_RUNTIME_DIR=" + dir.string(),
+                                       "XDG_CONFIG_HOME=" + (dir / "config").string(), "PULSE_SERVER=unix:" + socket};
+    {
+        Child pulse({server, "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                     "--load=module-null-source source_name=mic", "--load=module-null-sink sink_name=speakers",
+                     "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket},
+                    env);
+        ASSERT_GT(pulse.pid(), 0);
+        PulseRecorders recorders("unix:" + socket);
+        ASSERT_TRUE(eventually([&] { return recorders.recorders().has_value(); })) << "the private server did not start";
+
+        LinuxSensorsConfig config;
+        config.usePulse = true;
+        config.pulseServer = "unix:" + socket;
+        config.useX11 = config.useBus = false;
+        config.applicationFolders = std::vector<std::filesystem::path>{};
+        LinuxSensors sensors(config, nullptr);
+        SmartPauseDetector detector(sensors, nullptr);
+        DetectorSettings settings;
+        EXPECT_EQ(detector.poll(settings, Time{}), std::nullopt);
+        EXPECT_FALSE(detector.status().microphoneInUse);
+
+        // Listening to the speakers is not a call.
+        Child monitor({parec, "--server=unix:" + socket, "--device=speakers.monitor"}, env);
+        // Recording the microphone is.
+        Child recording({parec, "--server=unix:" + socket, "--device=mic"}, env);
+        ASSERT_TRUE(eventually([&] {
+            auto list = recorders.recorders();
+            return list && list->size() == 1;
+        }));
+        const auto list = recorders.recorders();
+        EXPECT_EQ(list->front().pid, recording.pid());
+        EXPECT_EQ(detector.poll(settings, Time{}), SmartActivity::meeting("parec"));
+        EXPECT_TRUE(detector.status().microphoneInUse);
+        EXPECT_EQ(detector.status().microphoneApps, std::vector<std::string>{"parec"});
+
+        // Listed as a dictation tool, the same recording is dictation.
+        settings.dictationApps = {"PAREC"};
+        EXPECT_EQ(detector.poll(settings, Time{}), std::nullopt);
+        EXPECT_TRUE(detector.status().dictating);
+        settings = DetectorSettings{};
+
+        recording.stop();
+        ASSERT_TRUE(eventually([&] {
+            detector.poll(settings, Time{});
+            return !detector.status().microphoneInUse;
+        }));
+        EXPECT_TRUE(detector.status().microphoneApps.empty());
+
+        // The server goes away: no per-process answer any more.
+        pulse.stop();
+        EXPECT_EQ(recorders.recorders(), std::nullopt);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(PulseMicrophone, NoServerAnswersNothing) {
+    PulseRecorders recorders("unix:/nonexistent/tamboro/pulse");
+    EXPECT_EQ(recorders.recorders(), std::nullopt);
+}

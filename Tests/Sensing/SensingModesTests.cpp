@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "FakeSensors.hpp"
+#include "Tamboro/System/Capture/CaptureLog.hpp"
+#include "Tamboro/System/Modes/SensingModes.hpp"
+
+using namespace plumi;
+using plumi::testing::appRef;
+using plumi::testing::FakeSensors;
+
+namespace {
+
+// A clock that moves only when the mode sleeps.
+struct ScriptedClock {
+    Time t{1000};
+    std::vector<double> sleeps;
+    WatchClock clock() {
+        WatchClock c;
+        c.now = [this] { return t; };
+        c.sleep = [this](double s) {
+            sleeps.push_back(s);
+            t = t + s;
+        };
+        c.stamp = [](Time at) { return "T+" + std::to_string(static_cast<int>(at.sinceReference - 1000)); };
+        return c;
+    }
+};
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+}  // namespace
+
+TEST(WatchMic, ZeroSecondsPrintsNothing) {
+    std::ostringstream out;
+    EXPECT_EQ(runWatchMic(0, DetectorSettings{}, out), 0);
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST(WatchMic, LineEveryTwoSeconds) {
+    FakeSensors sensors;
+    sensors.mic = std::vector<AppRef>{appRef(1, "Wispr Flow", "com.wispr"), appRef(2, "Zoom", "Zoom")};
+    SmartPauseDetector detector(sensors, nullptr);
+    ScriptedClock clock;
+    std::ostringstream out;
+    watchMicrophone(4, detector, DetectorSettings{}, out, clock.clock());
+    EXPECT_EQ(lines(out.str()),
+              (std::vector<std::string>{
+                  "T+0  mic apps: [Wispr Flow, Zoom]  dictating: false  auto-pause: On a call in Zoom",
+                  "T+2  mic apps: [Wispr Flow, Zoom]  dictating: false  auto-pause: On a call in Zoom"}));
+    EXPECT_EQ(clock.sleeps, (std::vector<double>{2, 2}));
+}
+
+TEST(WatchCapture, PrintsOnlyChanges) {
+    FakeSensors sensors;
+    CaptureLog log(CaptureSource{{"/nonexistent/tool"}, {"/nonexistent/tool"}, makeLogEventDecoder});
+    SmartPauseDetector detector(sensors, &log);
+    ScriptedClock clock;
+    std::ostringstream out;
+    watchCapture(1, detector, log, DetectorSettings{}, out, clock.clock());
+    EXPECT_EQ(lines(out.str()),
+              (std::vector<std::string>{"T+0  capturers: [unknown]  share: no  auto-pause: none"}));
+    EXPECT_EQ(clock.sleeps.size(), 4u);
+}
+
+TEST(Diagnose, TwelveLabelledLines) {
+    Diagnosis d;
+    d.dataFolder = "/home/u/.local/share/Tamboro";
+    d.idleSeconds = 3.25;
+    d.status.microphoneInUse = false;
+    d.status.microphoneApps = {"Wispr Flow"};
+    d.status.dictating = true;
+    d.status.captureDetectionAvailable = true;
+    d.status.captureNotSharing = DetectorStatus::NotSharing{"Remote Management", CaptureAttribution::Kind::remote};
+    d.status.cameraInUse = true;
+    d.status.videoApp = "Firefox";
+    d.status.videoAppIsFrontmost = true;
+    d.status.gameApp = "Hades";
+    d.status.frontmostName = "Firefox";
+    d.capturers = std::vector<std::string>{};
+    d.activity = SmartActivity::video("Firefox");
+    std::ostringstream out;
+    writeDiagnosis(out, d);
+    EXPECT_EQ(lines(out.str()), (std::vector<std::string>{
+                                    "data folder:      /home/u/.local/share/Tamboro",
+                                    "idle seconds:     3.2",
+                                    "since key press:  unavailable",
+                                    "microphone:       idle  apps: Wispr Flow (dictation)",
+                                    "screen capture:   not a share (Remote Management, remote)",
+                                    "capturers (log):  none",
+                                    "camera:           in use",
+                                    "meeting app:      none running",
+                                    "video/keep-awake: Firefox (frontmost)",
+                                    "game in front:    Hades (in a window)",
+                                    "frontmost app:    Firefox [?]",
+                                    "auto-pause now:  Watching video in Firefox",
+                                }));
+
+    d.status = DetectorStatus{};
+    d.status.captureDetectionAvailable = true;
+    d.status.screenCaptured = true;
+    d.capturers.reset();
+    std::ostringstream second;
+    writeDiagnosis(second, d);
+    auto text = lines(second.str());
+    EXPECT_EQ(text[4], "screen capture:   detected (unknown app)");
+    EXPECT_EQ(text[5], "capturers (log):  unknown");
+    d.status.captureDetectionAvailable = false;
+    std::ostringstream third;
+    writeDiagnosis(third, d);
+    EXPECT_EQ(lines(third.str())[4], "screen capture:   unavailable");
+}
+
+TEST(Diagnose, RunsOnThisMachine) {
+    std::ostringstream out;
+    EXPECT_EQ(runDiagnose("/tmp/data", DetectorSettings{}, out), 0);
+    const auto text = lines(out.str());
+    ASSERT_EQ(text.size(), 12u);
+    const char* labels[] = {"data folder:      ", "idle seconds:     ", "since key press:  ", "microphone:       ",
+                            "screen capture:   ", "capturers (log):  ", "camera:           ", "meeting app:      ",
+                            "video/keep-awake: ", "game in front:    ", "frontmost app:    ", "auto-pause now:  "};
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(text[i].rfind(labels[i], 0), 0u) << text[i];
+    EXPECT_EQ(text[0], "data folder:      /tmp/data");
+}

@@ -1,0 +1,337 @@
+// The GTK host under a private Xvfb server, started and stopped here.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "Platform/Host/HostWindow.hpp"
+#include "Platform/Host/ScreenSpace.hpp"
+#include "ViewKitTestSupport.hpp"
+
+// X11 last: its macros (None, Bool, Status) would clash with the headers above.
+#include <gtk/gtk.h>
+#include <gdk/gdkx.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
+#undef None
+#undef Bool
+#undef Status
+
+using namespace plumi;
+using namespace plumi::platform;
+using namespace plumi::platform::testing;
+
+namespace {
+
+std::optional<std::string> findXvfb() {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::filesystem::path candidate = std::filesystem::path(dirs.substr(start, end - start)) / "Xvfb";
+        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+// A private X server for the tests of this file.
+class PrivateDisplay {
+public:
+    bool start() {
+        // Servers starting at the same moment can trip over each other: try again.
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            if (startOnce()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100 * (attempt + 1)));
+        }
+        return false;
+    }
+
+    bool startOnce() {
+        auto xvfb = findXvfb();
+        if (!xvfb) return false;
+        // The server picks a free display itself and writes its number to
+        // the pipe: no race with other test processes for a number.
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        std::string program = *xvfb;
+        std::string fd = std::to_string(fds[1]);
+        char* argv[] = {program.data(), const_cast<char*>("-displayfd"), fd.data(), const_cast<char*>("-screen"),
+                        const_cast<char*>("0"), const_cast<char*>("1280x800x24"), const_cast<char*>("-nolisten"),
+                        const_cast<char*>("tcp"), nullptr};
+        pid_ = fork();
+        if (pid_ < 0) return false;
+        if (pid_ == 0) {
+            // The server goes when the tests go, even if they crash.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            close(fds[0]);
+            int devnull = open("/dev/null", O_WRONLY);
+            if (devnull >= 0) {
+                dup2(devnull, STDOUT_FILENO);
+                dup2(devnull, STDERR_FILENO);
+            }
+            execv(program.c_str(), argv);
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (number.empty()) {
+            stop();
+            return false;
+        }
+        name_ = ":" + number;
+        for (int i = 0; i < 200; ++i) {
+            if (Display* d = XOpenDisplay(name_.c_str())) {
+                XCloseDisplay(d);
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        stop();
+        return false;
+    }
+    void stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+        }
+        pid_ = -1;
+    }
+    const std::string& name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+void pump(double seconds) {
+    bool done = false;
+    g_timeout_add(static_cast<guint>(seconds * 1000), +[](gpointer flag) -> gboolean {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+    }, &done);
+    while (!done) g_main_context_iteration(nullptr, TRUE);
+}
+
+Display* xDisplay() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
+Window xWindow(const HostWindow& w) { return gdk_x11_window_get_xid(gtk_widget_get_window(w.widget())); }
+
+int inputRectangles(const HostWindow& w) {
+    int count = 0, ordering = 0;
+    XRectangle* rects = XShapeGetRectangles(xDisplay(), xWindow(w), ShapeInput, &count, &ordering);
+    if (rects) XFree(rects);
+    return count;
+}
+
+View note(std::function<void()> tapped = [] {}) {
+    return ZStack({
+        ShapeView(ViewShape::roundedRectangle(16), Color::rgb(0xFFC94A)),
+        Button("note.ok", std::move(tapped), Text("ok").padding(8)).id("note.ok"),
+    });
+}
+
+}  // namespace
+
+class HostOnXvfb : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        display_ = new PrivateDisplay();
+        if (!display_->start()) {
+            std::fprintf(stderr, "no private display\n");
+            return;
+        }
+        setenv("DISPLAY", display_->name().c_str(), 1);
+        // A server that has just come up may still turn GDK away: ask again.
+        gdk_set_allowed_backends("x11");
+        for (int i = 0; i < 30 && !gdk_display_get_default(); ++i) {
+            if (GdkDisplay* d = gdk_display_open(display_->name().c_str())) {
+                gdk_display_manager_set_default_display(gdk_display_manager_get(), d);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        started_ = startWindowing();
+        if (!started_) {
+            Display* d = XOpenDisplay(display_->name().c_str());
+            std::fprintf(stderr, "GTK did not start on %s (server %s)\n", display_->name().c_str(), d ? "answers" : "is gone");
+            if (d) XCloseDisplay(d);
+        }
+    }
+    static void TearDownTestSuite() {
+        // The display connection stays open (closing it leaves GDK's window
+        // surfaces unreachable); nothing talks to it once the server is gone.
+        if (started_) gdk_display_flush(gdk_display_get_default());
+        display_->stop();
+        delete display_;
+        display_ = nullptr;
+    }
+    void SetUp() override {
+        if (!started_) GTEST_SKIP() << "Xvfb is not available";
+    }
+
+    static PrivateDisplay* display_;
+    static bool started_;
+};
+PrivateDisplay* HostOnXvfb::display_ = nullptr;
+bool HostOnXvfb::started_ = false;
+
+TEST_F(HostOnXvfb, ScreensAreReportedWithTheOriginBottomLeft) {
+    auto screens = currentScreens();
+    ASSERT_EQ(screens.size(), 1u);
+    EXPECT_EQ(screens[0].frame, (Rect{0, 0, 1280, 800}));
+    EXPECT_EQ(screens[0].workArea, (Rect{0, 0, 1280, 800}));
+    ScreenSpace space = currentScreenSpace();
+    EXPECT_EQ(space.toDown({1064, 684, 200, 100}), (Rect{1064, 16, 200, 100}));
+    EXPECT_EQ(space.toUp(space.toDown({5, 6, 7, 8})), (Rect{5, 6, 7, 8}));
+}
+
+TEST_F(HostOnXvfb, APanelShowsAtItsTopRightPlaceWithoutTakingFocus) {
+    HostWindow panel(HostWindowOptions{.size = {200, 100}}, [] { return note(); }, sharedResources());
+    Rect screen = currentScreens().front().frame;
+    panel.setFrameOrigin({screen.maxX() - 200 - 16, screen.maxY() - 100 - 16});
+    panel.show();
+    pump(0.3);
+
+    ASSERT_TRUE(gtk_widget_get_mapped(panel.widget()));
+    int x = 0, y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(panel.widget()), &x, &y);
+    EXPECT_EQ(x, 1064);
+    EXPECT_EQ(y, 16);
+    EXPECT_EQ(panel.frame(), (Rect{1064, 684, 200, 100}));
+    EXPECT_GE(panel.drawCount(), 1u);
+    ASSERT_NE(panel.lastLayout(), nullptr);
+    EXPECT_TRUE(panel.lastLayout()->find("note.ok"));
+
+    // Never focused: the keyboard stays where it was.
+    EXPECT_FALSE(gtk_window_is_active(GTK_WINDOW(panel.widget())));
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(xDisplay(), &focus, &revert);
+    EXPECT_NE(focus, xWindow(panel));
+    panel.hide();
+}
+
+TEST_F(HostOnXvfb, ClickThroughLeavesNoInputArea) {
+    HostWindow panel(HostWindowOptions{.size = {120, 80}, .clickThrough = true}, [] { return note(); },
+                     sharedResources());
+    panel.setFrameOrigin({100, 100});
+    panel.show();
+    pump(0.2);
+    EXPECT_EQ(inputRectangles(panel), 0);  // clicks reach whatever lies below
+
+    panel.setClickThrough(false);
+    pump(0.05);
+    EXPECT_GE(inputRectangles(panel), 1);
+
+    panel.setInputRegion(Rect{0, 0, 40, 20});
+    pump(0.05);
+    int count = 0, ordering = 0;
+    XRectangle* r = XShapeGetRectangles(xDisplay(), xWindow(panel), ShapeInput, &count, &ordering);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(r[0].width, 40);
+    EXPECT_EQ(r[0].height, 20);
+    XFree(r);
+    panel.hide();
+}
+
+TEST_F(HostOnXvfb, TheFrameClockStopsWhenNothingMoves) {
+    // Moves for 0.4 s, then rests.
+    plumi::Time until = plumi::Time::fromUnix(static_cast<double>(g_get_real_time()) / 1e6) + 0.4;
+    HostWindow panel(HostWindowOptions{.size = {120, 80}}, [until] {
+        return EnvironmentReader([until](const Environment& env) {
+            plumi::Time t = env[frameTimeKey];
+            return TimelineView({.paused = t >= until}, [until](plumi::Time now) {
+                return box(20, 20).offset(std::min(now - until, 0.0) * 100, 0);
+            });
+        });
+    }, sharedResources());
+    panel.setFrameOrigin({300, 300});
+    panel.show();
+    pump(0.15);
+    EXPECT_TRUE(panel.frameClockRunning());
+    pump(0.6);
+    std::uint64_t moving = panel.drawCount();
+    EXPECT_GT(moving, 5u);  // frames while it moved
+    EXPECT_FALSE(panel.frameClockRunning());
+
+    pump(2.0);
+    EXPECT_EQ(panel.drawCount(), moving);  // two seconds of stillness: no redraws
+
+    // A model change draws once, and only once.
+    panel.invalidate();
+    pump(0.3);
+    EXPECT_EQ(panel.drawCount(), moving + 1);
+    panel.hide();
+}
+
+TEST_F(HostOnXvfb, AHiddenWindowCostsNothing) {
+    HostWindow panel(HostWindowOptions{.size = {60, 60}},
+                     [] { return TimelineView({}, [](plumi::Time t) { return box(20, 20).rotationEffect(t.sinceReference); }); },
+                     sharedResources());
+    panel.setFrameOrigin({10, 10});
+    panel.show();
+    pump(0.3);
+    EXPECT_TRUE(panel.frameClockRunning());
+    EXPECT_GT(panel.drawCount(), 3u);
+    panel.hide();
+    std::uint64_t hidden = panel.drawCount();
+    pump(0.5);
+    EXPECT_EQ(panel.drawCount(), hidden);
+    EXPECT_FALSE(panel.frameClockRunning());
+}
+
+TEST_F(HostOnXvfb, InputReachesControlsByIdAndKeysTheFocus) {
+    int taps = 0;
+    std::vector<std::string> keys;
+    HostWindow window(HostWindowOptions{.size = {200, 100}, .panel = false}, [&] {
+        return HStack({
+            Button("a", [&] { ++taps; }, box(40, 40)),
+            Control("b", ControlActions{.onKey = [&](const KeyEvent& k) { keys.push_back("b:" + k.text); return true; },
+                                        .focusable = true},
+                    [](const ControlState& s) { return box(40, 40).opacity(s.focused ? 1 : 0.5); }),
+        });
+    }, sharedResources());
+    window.setKeyHandler([&](const KeyEvent& k) { keys.push_back("window:" + k.text); return true; });
+    window.show();
+    pump(0.3);
+    ASSERT_NE(window.lastLayout(), nullptr);
+    Rect a = window.lastLayout()->control("a")->frame;
+    Rect b = window.lastLayout()->control("b")->frame;
+
+    window.pointerMoved({a.midX(), a.midY()});
+    EXPECT_EQ(window.interaction().hovered, "a");
+    window.pointerPressed({a.midX(), a.midY()});
+    EXPECT_EQ(window.interaction().pressed, "a");
+    window.pointerReleased({a.midX(), a.midY()});
+    EXPECT_EQ(taps, 1);
+    // Released somewhere else: no tap.
+    window.pointerPressed({a.midX(), a.midY()});
+    window.pointerReleased({b.midX(), b.midY()});
+    EXPECT_EQ(taps, 1);
+
+    window.keyPressed(KeyEvent{.keyval = 'x', .text = "x"});
+    window.pointerPressed({b.midX(), b.midY()});
+    window.pointerReleased({b.midX(), b.midY()});
+    EXPECT_EQ(window.interaction().focused, "b");
+    window.keyPressed(KeyEvent{.keyval = 'y', .text = "y"});
+    EXPECT_EQ(keys, (std::vector<std::string>{"window:x", "b:y"}));
+    window.hide();
+}

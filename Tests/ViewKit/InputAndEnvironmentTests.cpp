@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "ViewKitTestSupport.hpp"
+
+using namespace plumi;
+using namespace plumi::platform;
+using namespace plumi::platform::testing;
+
+namespace {
+
+View button(const std::string& id, double w, double h) {
+    return Button(id, [] {}, box(w, h));
+}
+
+std::string controlAt(const ViewLayout& layout, Point p) {
+    auto hit = layout.controlAt(p);
+    return hit ? hit->id : "";
+}
+
+}  // namespace
+
+TEST(HitTesting, TheFrontmostContentDecidesTheControl) {
+    // A 100 x 100 window: a button filling it, a smaller button on top, a
+    // plain sticker above part of that, and a view that takes no hits.
+    View root = ZStack({
+        button("back", 100, 100),
+        button("front", 40, 40),
+        box(10, 10).offset(15, 15),  // covers part of "front", belongs to no control
+        box(100, 10).offset(0, -45).allowsHitTesting(false),
+    });
+    ViewLayout layout = layOut(root, {100, 100});
+    struct Case { Point p; const char* expected; };
+    const Case cases[] = {
+        {{5, 50}, "back"},
+        {{50, 50}, "front"},
+        {{65, 65}, ""},       // the plain view on top swallows the click
+        {{50, 2}, "back"},    // the view that takes no hits lets it through
+        {{-5, 50}, ""},       // outside the window's content
+    };
+    for (const Case& c : cases) EXPECT_EQ(controlAt(layout, c.p), c.expected) << c.p.x << "," << c.p.y;
+}
+
+TEST(HitTesting, TransformsClipsAndShapesAreRespected) {
+    View root = ZStack(Alignment::topLeading(), {
+        button("scaled", 20, 20).scaleEffect(2, UnitPoint::topLeading()),
+        button("moved", 10, 10).offset(60, 0),
+        button("round", 40, 40).contentShape(ViewShape::circle()).offset(0, 50),
+        button("clipped", 40, 40).frame(FrameSpec{20, 20}).clipped().offset(50, 50),
+    }).frame(FrameSpec{100, 100, Alignment::topLeading()});
+    ViewLayout layout = layOut(root, {100, 100});
+    struct Case { Point p; const char* expected; };
+    const Case cases[] = {
+        {{30, 30}, "scaled"},  // only inside the scaled-up drawing
+        {{65, 5}, "moved"},
+        {{20, 70}, "round"},
+        {{2, 52}, ""},         // the circle's corner
+        {{60, 60}, "clipped"},
+        {{45, 60}, ""},        // the button overhangs its clip here
+    };
+    for (const Case& c : cases) EXPECT_EQ(controlAt(layout, c.p), c.expected) << c.p.x << "," << c.p.y;
+
+    // A drag point arrives in the control's own coordinates.
+    auto hit = layout.controlAt({30, 30});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->local, (Point{15, 15}));
+}
+
+TEST(HitTesting, DisabledControlsBlockButDoNotAct) {
+    View root = ZStack({button("under", 50, 50), button("off", 50, 50).environment(isEnabledKey, false)});
+    ViewLayout layout = layOut(root, {50, 50});
+    EXPECT_EQ(controlAt(layout, {25, 25}), "");
+    for (const HoverHit& h : layout.hoverAt({25, 25})) EXPECT_NE(h.id, "off");
+}
+
+TEST(HitTesting, HoverRegionsNeverTakeClicks) {
+    bool entered = false;
+    View card = button("close", 20, 20)
+                    .frame(FrameSpec{100, 60, Alignment::topTrailing()})
+                    .onHover("card", [&](bool in) { entered = in; });
+    ViewLayout layout = layOut(card, {100, 60});
+    EXPECT_EQ(controlAt(layout, {90, 10}), "close");
+    EXPECT_EQ(controlAt(layout, {20, 40}), "");
+    auto hovers = layout.hoverAt({90, 10});
+    ASSERT_EQ(hovers.size(), 2u);
+    EXPECT_EQ(hovers[0].id, "card");
+    EXPECT_EQ(hovers[1].id, "close");
+    (*hovers[0].action)(true);
+    EXPECT_TRUE(entered);
+    EXPECT_EQ(layout.hoverAt({20, 40}).size(), 1u);
+}
+
+TEST(ControlStates, LabelsAreBuiltFromTheHostsState) {
+    auto interaction = std::make_shared<InteractionState>();
+    interaction->hovered = "go";
+    interaction->pressed = "go";
+    interaction->hoverChanged["go"] = Time{100};
+    ControlState seen;
+    View v = Control("go", ControlActions{.focusable = true}, [&](const ControlState& s) {
+        seen = s;
+        return box(10, 10);
+    });
+    layOut(v, {10, 10}, Environment().with(interactionKey, std::shared_ptr<const InteractionState>(interaction)));
+    EXPECT_TRUE(seen.hovered);
+    EXPECT_TRUE(seen.pressed);
+    EXPECT_FALSE(seen.focused);
+    EXPECT_EQ(seen.hoverChanged, Time{100});
+    ViewLayout plain = layOut(v, {10, 10});
+    EXPECT_FALSE(seen.hovered);
+    EXPECT_EQ(plain.focusableControls(), std::vector<std::string>{"go"});
+}
+
+namespace {
+const EnvironmentKey<int> depthKey{0};
+}
+
+TEST(EnvironmentValues, FlowDownAndNearestSettingWins) {
+    std::vector<int> seen;
+    auto reader = [&](const char* id) {
+        return EnvironmentReader([&seen](const Environment& env) {
+                   seen.push_back(env[depthKey]);
+                   return box(1, 1);
+               }).id(id);
+    };
+    View tree = VStack({reader("a"), VStack({reader("b")}).environment(depthKey, 2), reader("c")})
+                    .environment(depthKey, 1);
+    layOut(VStack({tree, reader("d")}), {50, 50});
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 1, 0}));
+}
+
+TEST(EnvironmentValues, DynamicColoursResolveWhereTheyAreDrawn) {
+    ViewColor c = ViewColor::dynamic([](const Appearance& a) {
+        if (a.increasedContrast) return Color::rgb(0x0000FF);
+        return a.scheme == ColorScheme::dark ? Color::white() : Color::black();
+    });
+    View v = HStack(HStackSpec{.spacing = 0}, {Fill(c).frame(FrameSpec{10, 10}),
+                                                Fill(c).frame(FrameSpec{10, 10}).colorScheme(ColorScheme::dark),
+                                                Fill(c).frame(FrameSpec{10, 10}).environment(increasedContrastKey, true)});
+    Image image = render(v, {30, 10}, 1, Time{}, {}, &sharedResources());
+    EXPECT_EQ(image.pixel(5, 5), (Pixel{0, 0, 0, 255}));
+    EXPECT_EQ(image.pixel(15, 5), (Pixel{255, 255, 255, 255}));
+    EXPECT_EQ(image.pixel(25, 5), (Pixel{0, 0, 255, 255}));
+}
+
+TEST(ExplicitTime, TimelinesDrawTheFrameTimeOrTheFixedClock) {
+    std::vector<double> drawn;
+    auto timeline = [&](bool paused) {
+        return TimelineView({.minimumInterval = 1.0 / 30, .paused = paused}, [&drawn](Time t) {
+            drawn.push_back(t.sinceReference);
+            return box(1, 1);
+        });
+    };
+    ViewLayout running = layOut(timeline(false), {10, 10}, {}, Time{500});
+    EXPECT_EQ(drawn.back(), 500);
+    ASSERT_TRUE(running.frameInterval());
+    EXPECT_NEAR(*running.frameInterval(), 1.0 / 30, 1e-12);
+
+    ViewLayout still = layOut(timeline(true), {10, 10}, {}, Time{600});
+    EXPECT_FALSE(still.frameInterval());
+
+    Environment fixed = Environment().with(fixedClockKey, std::optional<FixedClock>(FixedClock{Time{42}, Time{40}}));
+    layOut(timeline(false), {10, 10}, fixed, Time{700});
+    EXPECT_EQ(drawn.back(), 42);
+
+    // Nothing animates: the host may stop its frame clock.
+    EXPECT_FALSE(layOut(box(1, 1), {10, 10}).frameInterval());
+    EXPECT_TRUE(layOut(box(1, 1).animatingUntil(Time{10}), {10, 10}, {}, Time{9.5}).frameInterval());
+    EXPECT_FALSE(layOut(box(1, 1).animatingUntil(Time{10}), {10, 10}, {}, Time{10}).frameInterval());
+}
+
+TEST(ExplicitTime, TheSameInstantDrawsTheSamePixels) {
+    auto spinner = TimelineView({}, [](Time t) {
+        return box(30, 6).rotationEffect(t.sinceReference * 90);
+    });
+    Image a = render(spinner, {40, 40}, 1, Time{1.25}, {}, &sharedResources());
+    Image b = render(spinner, {40, 40}, 1, Time{1.25}, {}, &sharedResources());
+    Image c = render(spinner, {40, 40}, 1, Time{1.5}, {}, &sharedResources());
+    EXPECT_EQ(a.premultipliedRGBA(), b.premultipliedRGBA());
+    EXPECT_NE(a.premultipliedRGBA(), c.premultipliedRGBA());
+}
+
+TEST(ViewState, KeptWhileTheViewIsDrawnAndForgottenAfter) {
+    ViewStateStore store;
+    int made = 0;
+    auto counter = [&](bool shown) {
+        return EnvironmentReader([&, shown](const Environment& env) {
+            if (!shown) return View();
+            int& taps = env[viewStateKey]->value<int>("mascot.taps", [&] { ++made; return 0; });
+            ++taps;
+            return box(1, 1);
+        });
+    };
+    Environment env = Environment().with(viewStateKey, &store);
+    for (int frame = 0; frame < 3; ++frame) {
+        layOut(counter(true), {10, 10}, env);
+        store.endFrame();
+    }
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(store.value<int>("mascot.taps", [] { return -1; }), 3);
+    store.endFrame();
+    layOut(counter(false), {10, 10}, env);
+    store.endFrame();
+    EXPECT_EQ(store.size(), 0u);
+    layOut(counter(true), {10, 10}, env);
+    EXPECT_EQ(made, 2);  // back after a frame away: fresh state
+}
