@@ -28,7 +28,7 @@ PlumiPose livelyPose() {
 }
 
 void drawOne(benchmark::State& state, double width, double height) {
-    platform::Image image(static_cast<int>(width), static_cast<int>(height));
+    platform::Image image = platform::Image::ofPoints({width, height}, 1);
     const PlumiDay day = fullDay();
     const PlumiPose pose = livelyPose();
     SoftPlumi::shapes();  // paths are parsed once per process, not per frame

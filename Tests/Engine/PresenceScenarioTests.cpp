@@ -397,6 +397,49 @@ TEST(Typing, WaitForAPauseHoldsTheLongBreakUpTo900Seconds) {
                         }));
 }
 
+// Which key press counts as typing at the countdown: one under 1.5 s ago, or,
+// while the long break waits for a pause, one under 20 s ago even with holding
+// off turned off.
+TEST(Typing, KeyPressAgeThatFreezesTheCountdown) {
+    struct Case {
+        bool waitForPause;
+        bool holdOffWhileTyping;
+        double secondsSinceKeyDown;
+        bool frozen;
+    };
+    const std::vector<Case> cases{
+        {false, true, 1.0, true},   {false, true, 1.5, false}, {false, false, 0.5, false},
+        {true, false, 15, true},    {true, true, 19.9, true},  {true, true, 20, false},
+    };
+    for (const Case& c : cases) {
+        PlumiSettings s;
+        s.eyeBreaksEnabled = false;  // every break long, every 1200 s
+        s.moveInterval = 1200;
+        s.countdownDuration = 10;
+        s.holdOffWhileTyping = c.holdOffWhileTyping;
+        BreakEngine e(s, startTime(), utcCalendar());
+        Time t = startTime();
+        auto tick = [&](double sinceKey) {
+            t = t + 1;
+            Signals sg;
+            sg.now = t;
+            sg.secondsSinceKeyDown = sinceKey;
+            e.tick(sg);
+        };
+        while (e.workElapsed() < 1150) tick(100);
+        if (c.waitForPause) {
+            ASSERT_EQ(e.waitForPause(t).size(), 1u);  // 300 s more work before the break
+        }
+        while (e.secondsUntilBreak() > 8) tick(100);
+        const double before = e.workElapsed();
+        tick(c.secondsSinceKeyDown);
+        EXPECT_EQ(e.workElapsed(), c.frozen ? before : before + 1)
+            << c.waitForPause << " " << c.holdOffWhileTyping << " " << c.secondsSinceKeyDown;
+        EXPECT_EQ(e.hold().has_value(), c.frozen)
+            << c.waitForPause << " " << c.holdOffWhileTyping << " " << c.secondsSinceKeyDown;
+    }
+}
+
 TEST(Typing, WaitForAPauseOnlyBeforeALongBreak) {
     EngineDriver d;
     d.runUntil(100);

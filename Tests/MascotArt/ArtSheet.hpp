@@ -33,9 +33,10 @@ inline const platform::Typesetter& labelSetter() {
 // small label under it.
 class ArtSheet {
 public:
-    ArtSheet(int columns, int rows, double cell, bool labels = true, platform::Color ground = platform::Color::rgb(0xF2F2EC))
-        : columns_(columns), cell_(cell), label_(labels ? 16 : 0),
-          image_(static_cast<int>(columns * (cell + gap)) + gap, static_cast<int>(rows * (cell + gap + label_)) + gap, 1),
+    ArtSheet(int columns, int rows, double cell, bool labels = true, platform::Color ground = platform::Color::rgb(0xF2F2EC),
+             double cellHeight = 0)
+        : columns_(columns), cell_(cell), cellHeight_(cellHeight > 0 ? cellHeight : cell), label_(labels ? 16 : 0),
+          image_(platform::Image::ofPoints({columns * (cell + gap) + gap, rows * (cellHeight_ + gap + label_) + gap}, 1)),
           canvas_(std::make_unique<platform::Canvas>(image_)) {
         canvas_->fill(platform::Path::rect({0, 0, static_cast<double>(image_.width()), static_cast<double>(image_.height())}), ground);
     }
@@ -46,18 +47,18 @@ public:
     void add(const std::string& label, const std::function<void(platform::Canvas&, platform::Size)>& draw) {
         const int col = index_ % columns_, row = index_ / columns_;
         ++index_;
-        const double x = gap + col * (cell_ + gap), y = gap + row * (cell_ + gap + label_);
+        const double x = gap + col * (cell_ + gap), y = gap + row * (cellHeight_ + gap + label_);
         {
             auto saved = canvas_->saved();
             canvas_->translate(x, y);
-            draw(*canvas_, {cell_, cell_});
+            draw(*canvas_, {cell_, cellHeight_});
         }
         if (label_ > 0 && !label.empty()) {
             platform::TextStyle style;
             style.font = {platform::bodyFamily, 10, 500, {}};
             style.color = platform::Color::rgb(0x55525A);
             const auto layout = labelSetter().layout(label, style, {.width = cell_ + gap - 2, .lineLimit = 1});
-            layout.draw(*canvas_, {x, y + cell_ + 1});
+            layout.draw(*canvas_, {x, y + cellHeight_ + 1});
         }
     }
 
@@ -70,6 +71,7 @@ private:
     static constexpr int gap = 6;
     int columns_;
     double cell_;
+    double cellHeight_;
     double label_;
     platform::Image image_;
     mutable std::unique_ptr<platform::Canvas> canvas_;

@@ -271,6 +271,11 @@ TEST(MascotPipeline, FaceFollowsLidsAndLooks) {
     EXPECT_TRUE(near(record(dayOf(6), pose).in(Step::eyes)[0].transform.apply({0, 0}), {8, 0}));
 }
 
+TEST(MascotPipeline, AnEmptySizeDrawsNothing) {
+    EXPECT_TRUE(record(dayOf(6), {}, true, {}, {0, 120}).ops.empty());
+    EXPECT_TRUE(record(dayOf(6), {}, true, {}, {std::nan(""), 120}).ops.empty());
+}
+
 TEST(MascotPipeline, CanvasKeepsTheFitApplied) {
     platform::Image image(120, 100);
     platform::Canvas canvas(image);

@@ -185,6 +185,10 @@ TEST(SettingsCoding, TolerantReading) {
         PlumiSettings expected = defaults();
         c.expect(expected);
         EXPECT_EQ(decoded(c.file), expected) << c.what;
+        // Every object here gives settings of its own, even `{}`; the rest give none.
+        const auto parsed = json::parse(c.file);
+        EXPECT_EQ(PlumiSettings::decodeStored(c.file), parsed && parsed->is_object() ? std::optional(expected) : std::nullopt)
+            << c.what;
     }
 }
 
@@ -214,6 +218,7 @@ TEST(SettingsCoding, AValueOfTheWrongFormCostsTheWholeRecord) {
     for (const char* entry : bad) {
         const std::string file = std::string(R"({"volume":0.2,)") + entry + "}";
         EXPECT_EQ(decoded(file), defaults()) << file;
+        EXPECT_EQ(PlumiSettings::decodeStored(file), std::nullopt) << file;
     }
 }
 

@@ -189,7 +189,9 @@ bool keptCopyExists(const std::filesystem::path& file) {
 }  // namespace
 
 // Settings: bytes that are no JSON object give the defaults; an object goes
-// through the tolerant decoder. Only the first kind is kept aside on saving.
+// through the tolerant decoder. Bytes that give no settings of their own (no
+// object, or an object with a value of the wrong form, which costs the whole
+// record) are kept aside on saving; anything else is read, so nothing is lost.
 TEST(Fuzz, DamagedSettingsFiles) {
     PlumiSettings custom = PlumiSettings::defaults();
     custom.volume = 0.25;
@@ -203,8 +205,13 @@ TEST(Fuzz, DamagedSettingsFiles) {
         if (!object) EXPECT_EQ(loaded, PlumiSettings::defaults()) << bytes;
         else EXPECT_EQ(loaded, PlumiSettings::decode(bytes)) << bytes;
         if (index++ % 4 == 0) {  // saving is slower; a share of the inputs is plenty
+            const bool givesNothing = !PlumiSettings::decodeStored(bytes).has_value();
+            if (givesNothing) {
+                EXPECT_EQ(loaded, PlumiSettings::defaults()) << bytes;
+            }
+            EXPECT_TRUE(object || givesNothing) << bytes;
             storage.save(loaded);
-            EXPECT_EQ(keptCopyExists(temp / "settings.json"), !object) << bytes;
+            EXPECT_EQ(keptCopyExists(temp / "settings.json"), givesNothing) << bytes;
             EXPECT_EQ(Storage(temp.path()).loadSettings(), loaded) << bytes;
         }
     }

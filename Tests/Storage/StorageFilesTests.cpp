@@ -45,13 +45,19 @@ TEST(StorageSettings, NewFolderGivesDefaultsUntilTheFirstSave) {
 }
 
 TEST(StorageSettings, ATolerantReadLeavesTheFileAlone) {
-    TempFolder temp;
-    writeFile(temp / "settings.json", "{\"volume\":0.2,\"unknownKey\":1}");
-    Storage storage(temp.path());
-    EXPECT_EQ(storage.loadSettings(), quietSettings());
-    EXPECT_EQ(readFile(temp / "settings.json"), "{\"volume\":0.2,\"unknownKey\":1}");
-    storage.save(quietSettings());
-    EXPECT_FALSE(hasKeptCopy(temp, "settings.json"));
+    // Unknown keys, missing keys, an unknown look and old keys are read, not lost.
+    for (const char* bytes : {"{\"volume\":0.2,\"unknownKey\":1}", "{}", "{\"appearance\":\"sepia\"}",
+                              "{\"headsUpEnabled\":false,\"workInterval\":1500,\"longBreakEvery\":3}"}) {
+        SCOPED_TRACE(bytes);
+        TempFolder temp;
+        writeFile(temp / "settings.json", bytes);
+        Storage storage(temp.path());
+        storage.loadSettings();
+        EXPECT_EQ(readFile(temp / "settings.json"), bytes);
+        storage.save(quietSettings());
+        EXPECT_FALSE(hasKeptCopy(temp, "settings.json"));
+        EXPECT_EQ(storage.loadSettings(), quietSettings());
+    }
 }
 
 TEST(StorageSettings, ANonFiniteValueIsNotSaved) {
@@ -78,6 +84,11 @@ TEST(StorageSettings, AnUnreadableFileIsKeptBeforeItIsReplaced) {
         {"an array", "[1,2,3]"},
         {"a string", "\"volume\""},
         {"binary", std::string("\x00\xFF\xFE{", 4)},
+        // JSON objects that still give no settings of their own: one value of
+        // the wrong form costs the whole record.
+        {"an enforcement that names no case", "{\"volume\":0.2,\"enforcement\":\"strict\"}"},
+        {"a limit with two keys", "{\"focusApps\":[\"code\"],\"snoozesPerDay\":{\"count\":{\"_0\":2},\"unlimited\":{}}}"},
+        {"a duration held as text", "{\"workInterval\":\"1200\"}"},
     };
     for (const auto& c : cases) {
         for (bool loadFirst : {true, false}) {

@@ -154,6 +154,10 @@ struct PlumiSettings {
     // gives all defaults when a known key holds a value of the wrong form.
     static PlumiSettings fromJson(const json::Json& stored);
     static PlumiSettings decode(const std::string& bytes);
+    // As `decode`, but nothing where `decode` falls back to the defaults
+    // because the bytes give no settings of their own: not JSON, not an
+    // object, or a known key holding a value of the wrong form.
+    static std::optional<PlumiSettings> decodeStored(const std::string& bytes);
     // Compact text with sorted keys; may throw json::EncodeError.
     std::string encode() const;
 };

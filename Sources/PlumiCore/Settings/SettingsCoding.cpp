@@ -180,18 +180,22 @@ json::Json PlumiSettings::toJson() const {
 
 std::string PlumiSettings::encode() const { return json::dump(toJson()); }
 
-PlumiSettings PlumiSettings::fromJson(const json::Json& stored) {
-    if (!stored.is_object()) return defaults();
+namespace {
+
+// The settings a stored object gives, or nothing when it gives none of its own.
+std::optional<PlumiSettings> readStored(const Json& stored) {
+    using S = PlumiSettings;
+    if (!stored.is_object()) return std::nullopt;
 
     // The defaults as a document, holding every key: built once, never changed.
     static const std::optional<Json> defaultDocument = []() -> std::optional<Json> {
         try {
-            return defaults().toJson();
+            return S::defaults().toJson();
         } catch (const std::exception&) {
             return std::nullopt;
         }
     }();
-    if (!defaultDocument) return defaults();
+    if (!defaultDocument) return std::nullopt;
     const Json& working = *defaultDocument;
 
     // Old keys, read from the stored object; they win over the stored values.
@@ -216,23 +220,29 @@ PlumiSettings PlumiSettings::fromJson(const json::Json& stored) {
         PLUMI_SETTINGS_FIELDS(PLUMI_DECODE_FIELD)
 #undef PLUMI_DECODE_FIELD
     } catch (const json::DecodeError&) {
-        return defaults();
+        return std::nullopt;
     } catch (const Json::exception&) {
-        return defaults();
+        return std::nullopt;
     }
 
     out.clampToSafeRanges();
     if (out.eyeBreaksEnabled && out.longBreaksEnabled && out.workInterval > 0)
-        out.moveInterval = fittedMove(out.moveInterval, out.workInterval);
+        out.moveInterval = S::fittedMove(out.moveInterval, out.workInterval);
     else
         out.fitNudgesToMoveBreaks();
     return out;
 }
 
-PlumiSettings PlumiSettings::decode(const std::string& bytes) {
+}  // namespace
+
+PlumiSettings PlumiSettings::fromJson(const json::Json& stored) { return readStored(stored).value_or(defaults()); }
+
+PlumiSettings PlumiSettings::decode(const std::string& bytes) { return decodeStored(bytes).value_or(defaults()); }
+
+std::optional<PlumiSettings> PlumiSettings::decodeStored(const std::string& bytes) {
     const auto parsed = json::parse(bytes);
-    if (!parsed) return defaults();
-    return fromJson(*parsed);
+    if (!parsed) return std::nullopt;
+    return readStored(*parsed);
 }
 
 }  // namespace plumi

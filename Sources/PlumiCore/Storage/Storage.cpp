@@ -97,21 +97,19 @@ void Storage::writeGuarded(GuardedFile& file, const std::string& bytes, const De
 
 namespace {
 
-// Bytes the settings decoder cannot use at all: not JSON, or not an object.
-// (A readable object always yields settings, key by key.)
-bool settingsDecode(const std::string& bytes) {
-    const auto parsed = json::parse(bytes);
-    return parsed && parsed->is_object();
-}
+// Whether the bytes give settings of their own. An object with a single value
+// of the wrong form gives none: the decoder falls back to every default, and
+// the file must then be kept like one that is not JSON at all.
+bool settingsDecode(const std::string& bytes) { return PlumiSettings::decodeStored(bytes).has_value(); }
 
 }  // namespace
 
 PlumiSettings Storage::loadSettings() {
     const auto read = fileio::readWholeFile(fileURL(settingsFileName));
-    const bool decodes = read.status == fileio::ReadStatus::ok && settingsDecode(read.bytes);
-    noteLoad(settingsFile_, read, decodes);
-    if (read.status != fileio::ReadStatus::ok) return PlumiSettings::defaults();
-    return PlumiSettings::decode(read.bytes);
+    auto settings = read.status == fileio::ReadStatus::ok ? PlumiSettings::decodeStored(read.bytes) : std::nullopt;
+    noteLoad(settingsFile_, read, settings.has_value());
+    if (!settings) return PlumiSettings::defaults();
+    return std::move(*settings);
 }
 
 void Storage::save(const PlumiSettings& settings) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "Tamboro/UI/Design/Theme.hpp"
+
 namespace plumi::SoftPlumi {
 namespace {
 
@@ -19,7 +21,7 @@ const Color& defaultInk() {
 }
 
 const Color& artInk() {
-    static const Color ink = Color::rgb(0x141418);
+    static const Color ink = Theme::ink();
     return ink;
 }
 

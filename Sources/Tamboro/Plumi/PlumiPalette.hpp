@@ -20,8 +20,8 @@ const platform::Color& defaultInk();
 
 Palette palette(PlumiBase base);
 
-// The dark ink of outlines in artwork (141418), the same in every
-// appearance: the sticker's cut line and the logo's face.
+// The design's artwork ink (141418), the same in every appearance: the
+// sticker's cut line.
 const platform::Color& artInk();
 
 }  // namespace plumi::SoftPlumi

@@ -26,7 +26,7 @@ constexpr std::array literals{
                    "C60 136 60 126 52 128C46 130 40 133 40 126Z"},
     ArtPathLiteral{ArtPath::mitarashiShine, "mitarashiShine", "M84 110Q96 94 128 93"},
     ArtPathLiteral{ArtPath::kuriNut, "kuriNut",
-                   "M166 94C172 100 187 108 187 120C187 129 178 133 166 133C154 133 146 129 146 120C146 108 160 100 166 94Z"},
+                   "M162 94C170 99 187 108 187 120C187 129 178 133 166 133C154 133 146 129 146 120C146 109 155 100 162 94Z"},
     ArtPathLiteral{ArtPath::kuriBase, "kuriBase", "M149 123C160 134 176 134 186 122"},
     ArtPathLiteral{ArtPath::imoSkin, "imoSkin", "M29 209C60 188 100 201 136 198C172 195 208 186 243 206V240H29Z"},
     ArtPathLiteral{ArtPath::imoEdge, "imoEdge", "M34 209C62 185 100 200 136 197C172 194 206 182 240 206"},

@@ -69,6 +69,8 @@ void draw(ArtSurface& surface, const Transform& base, Size size, const PlumiDay&
           const Tweaks& tweaks) {
     // 1. Fit.
     const double side = std::min(size.width, size.height);
+    // An empty or unusable size has nothing to show.
+    if (!(side > 0) || !std::isfinite(side)) return;
     const double k = side / 270;
     const ArtContext art(surface, fitTransform(size).then(base));
     const Parts parts = tweaks.parts;
