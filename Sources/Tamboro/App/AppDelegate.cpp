@@ -7,7 +7,14 @@
 #include "Platform/Shell/AttachedSheets.hpp"
 #include "Platform/Shell/GLibScheduler.hpp"
 #include "PlumiCore/Storage/DataFolderLock.hpp"
+#include "Platform/Accessibility/AtkAnnouncer.hpp"
 #include "Tamboro/System/AppServices.hpp"
+#include "Tamboro/System/Bus/ActivityMonitor.hpp"
+#include "Tamboro/System/Bus/ScreenLock.hpp"
+#include "Tamboro/System/Login/LoginItem.hpp"
+#include "Tamboro/System/PlatformA11y.hpp"
+#include "Tamboro/System/X11/X11Desktop.hpp"
+#include "Tamboro/System/X11/X11FrontApps.hpp"
 
 namespace plumi {
 
@@ -90,6 +97,11 @@ AppModel::Services AppDelegate::systemServices() {
     services.detector = std::make_unique<LinuxSmartPauseDetector>();
     services.sounds = std::make_unique<LinuxSoundPlayer>();
     services.keepAwake = std::make_unique<LogindKeepAwake>();
+    services.activity = std::make_unique<LogindActivityMonitor>("", std::make_shared<X11Desktop>());
+    services.screenLock = std::make_unique<LogindScreenLock>();
+    services.loginItem = std::make_unique<AutostartLoginItem>(AutostartLoginItem::forSession());
+    services.frontApps = std::make_unique<X11FrontApps>();
+    services.a11y = std::make_unique<PlatformA11y>(std::make_unique<platform::AtkAnnouncer>());
     services.scheduler = std::make_shared<platform::GLibScheduler>();
     return services;
 }

@@ -1,0 +1,11 @@
+#include "Tamboro/System/PlatformA11y.hpp"
+
+#include "Platform/SystemLook/SystemLook.hpp"
+
+namespace plumi {
+
+PlatformA11y::PlatformA11y(std::unique_ptr<platform::A11y> announcer) : announcer_(std::move(announcer)) {}
+
+bool PlatformA11y::reduceMotion() const { return platform::SystemLook::current().reduceMotion; }
+
+}  // namespace plumi
