@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <glib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -97,4 +98,48 @@ TEST(LoginItem, AFailedWriteSaysWhy) {
     ASSERT_TRUE(message);
     EXPECT_NE(*message, AutostartLoginItem::refusal);
     EXPECT_FALSE(message->empty());
+}
+
+// What a session does with the entry: read the Exec key as a desktop-file
+// string, turn "%%" back into "%" (every other "%x" is a field code the
+// launcher fills in), then split it as the shell would.
+TEST(LoginItem, ExecSurvivesTheLaunchersReading) {
+    const char* paths[] = {
+        "/usr/bin/tamboro",
+        "/opt/Tam boro/\"x\" $HOME `id` a\\b",
+        "/opt/100%/tamboro",
+        "/opt/%f%U/tamboro",
+        "/opt/two\nlines/tamboro",
+        "/opt/tab\there/cr\rhere/tamboro",
+    };
+    for (const char* path : paths) {
+        const std::string text = AutostartLoginItem::entryText(path);
+        GKeyFile* file = g_key_file_new();
+        GError* error = nullptr;
+        ASSERT_TRUE(g_key_file_load_from_data(file, text.c_str(), text.size(), G_KEY_FILE_NONE, &error)) << path;
+        gchar** keys = g_key_file_get_keys(file, "Desktop Entry", nullptr, nullptr);
+        EXPECT_EQ(g_strv_length(keys), 6u) << path;  // no key smuggled in by the path
+        g_strfreev(keys);
+        gchar* exec = g_key_file_get_string(file, "Desktop Entry", "Exec", nullptr);
+        ASSERT_NE(exec, nullptr) << path;
+        std::string expanded;
+        bool strayFieldCode = false;
+        for (const char* c = exec; *c; ++c) {
+            if (*c == '%') {
+                if (c[1] != '%') strayFieldCode = true;
+                ++c;
+                if (!*c) break;
+            }
+            expanded += *c;
+        }
+        EXPECT_FALSE(strayFieldCode) << path;
+        gint argc = 0;
+        gchar** argv = nullptr;
+        ASSERT_TRUE(g_shell_parse_argv(expanded.c_str(), &argc, &argv, nullptr)) << path;
+        EXPECT_EQ(argc, 1) << path;
+        EXPECT_STREQ(argv[0], path);
+        g_strfreev(argv);
+        g_free(exec);
+        g_key_file_free(file);
+    }
 }

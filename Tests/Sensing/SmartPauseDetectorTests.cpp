@@ -365,12 +365,23 @@ TEST(SmartPauseDetector, FullScreenGameThatKeepsTheDisplayAwakeIsAGame) {
 
 TEST(DetectorSettings, TakesTheSettingsFieldsAndDefaults) {
     PlumiSettings settings;
-    const DetectorSettings defaults = detectorSettings(settings);
-    const DetectorSettings mine;
-    EXPECT_EQ(defaults.dictationApps, mine.dictationApps);
-    EXPECT_EQ(defaults.videoExcludedApps, mine.videoExcludedApps);
-    EXPECT_EQ(defaults.meetingUsesCamera, mine.meetingUsesCamera);
-    EXPECT_EQ(defaults.videoFrontmostOnly, mine.videoFrontmostOnly);
+    // The settings record's defaults, and the detector's own, are these.
+    for (const DetectorSettings& defaults : {detectorSettings(settings), DetectorSettings{}}) {
+        EXPECT_EQ(defaults.dictationApps,
+                  (std::vector<std::string>{"com.anthropic.claudefordesktop", "com.openai.codex", "Wispr Flow",
+                                            "superwhisper", "MacWhisper", "VoiceInk"}));
+        EXPECT_EQ(defaults.videoExcludedApps,
+                  (std::vector<std::string>{"com.apple.FinalCut", "com.blackmagic-design.DaVinciResolve",
+                                            "com.spotify.client", "com.endel.endel"}));
+        EXPECT_TRUE(defaults.focusApps.empty());
+        EXPECT_TRUE(defaults.smartPauseMeetings);
+        EXPECT_TRUE(defaults.meetingUsesMicrophone);
+        EXPECT_FALSE(defaults.meetingUsesCamera);
+        EXPECT_TRUE(defaults.smartPauseScreenSharing);
+        EXPECT_TRUE(defaults.smartPauseGames);
+        EXPECT_TRUE(defaults.smartPauseVideo);
+        EXPECT_TRUE(defaults.videoFrontmostOnly);
+    }
     settings.focusApps = {"org.gnome.Builder"};
     settings.smartPauseScreenSharing = false;
     settings.meetingUsesCamera = true;

@@ -180,3 +180,32 @@ TEST(ExportSounds, ReportsAFolderItCannotWrite) {
     EXPECT_NE(errors.str().find("could not write"), std::string::npos);
     EXPECT_NE(errors.str().find("chime.wav"), std::string::npos);
 }
+
+TEST(ExportSounds, PlantedLinksBesideTheFilesAreNotFollowed) {
+    // In a shared folder someone may leave links where the export writes its
+    // partial files; the export must write its own files, never the links' targets.
+    TempDir dir;
+    const auto folder = dir.path / "shared";
+    std::filesystem::create_directories(folder);
+    const std::pair<const char*, Cue> files[] = {
+        {"boop", Cue::boop},   {"hello", Cue::hello}, {"giggle", Cue::giggle},  {"dizzy", Cue::dizzy},
+        {"boing", Cue::boing}, {"pop", Cue::pop},     {"chime", Cue::breakEnd},
+    };
+    for (const auto& [name, cue] : files) {
+        const auto victim = dir.path / (std::string(name) + ".victim");
+        std::ofstream(victim) << "keep me";
+        std::filesystem::create_symlink(victim, folder / (std::string(name) + ".wav.partial"));
+    }
+    std::ostringstream errors;
+    EXPECT_EQ(runExportSounds(folder, errors), 0) << errors.str();
+    for (const auto& [name, cue] : files) {
+        std::ifstream victim(dir.path / (std::string(name) + ".victim"), std::ios::binary);
+        const std::string kept{std::istreambuf_iterator<char>(victim), std::istreambuf_iterator<char>()};
+        EXPECT_TRUE(kept == "keep me") << name << " was overwritten";
+        const auto written = folder / (std::string(name) + ".wav");
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(written))) << name;
+        std::ifstream in(written, std::ios::binary);
+        const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_TRUE(bytes == SoundSynthesis::wav(cue)) << name;
+    }
+}

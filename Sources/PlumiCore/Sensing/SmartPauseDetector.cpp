@@ -64,7 +64,8 @@ std::optional<SmartActivity> SmartPauseDetector::poll(const DetectorSettings& se
         if (gameName(holder.pid)) continue;
         status.videoApp = holder.name;
         if (front) {
-            const bool samePid = front->pid == holder.pid;
+            // A process id of 0 is one the platform could not tell: no match.
+            const bool samePid = front->pid > 0 && front->pid == holder.pid;
             // An empty name would be a prefix of every name.
             const bool sameName = front->name && !front->name->empty() && !holder.name.empty() &&
                                   (sensing::startsWith(holder.name, *front->name) ||

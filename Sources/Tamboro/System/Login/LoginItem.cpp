@@ -26,19 +26,27 @@ bool isInstalled(const std::filesystem::path& executable, const char* home) {
     return false;
 }
 
-// Exec quoting: the path in double quotes with ", `, $ and \ escaped, then
-// every backslash doubled once more for the desktop file's string escaping.
+// Exec quoting: the path in double quotes with ", `, $ and \ escaped and a
+// literal "%" doubled (else the launcher reads a field code), then the desktop
+// file's string escaping: every backslash doubled once more, and line breaks
+// and tabs written as escapes, so the path stays on the one Exec line.
 std::string execValue(const std::string& path) {
     std::string quoted = "\"";
     for (char c : path) {
         if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+        if (c == '%') quoted += '%';
         quoted += c;
     }
     quoted += '"';
     std::string escaped;
     for (char c : quoted) {
-        if (c == '\\') escaped += '\\';
-        escaped += c;
+        switch (c) {
+            case '\\': escaped += "\\\\"; break;
+            case '\n': escaped += "\\n"; break;
+            case '\t': escaped += "\\t"; break;
+            case '\r': escaped += "\\r"; break;
+            default: escaped += c; break;
+        }
     }
     return escaped;
 }

@@ -1,8 +1,10 @@
 #include "Tamboro/System/Modes/ExportSounds.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <utility>
 
 #include "Tamboro/System/Sound/SoundPlayer.hpp"
@@ -11,30 +13,43 @@ namespace plumi {
 
 namespace {
 
-// Writes beside the target and renames, so a failed write never leaves half a file.
+// Writes beside the target and renames, so a failed write never leaves half a
+// file. The partial file is always made new: whatever stands under its name
+// (a link someone left in a shared folder, say) is removed, never written through.
 bool writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& data, std::string& why) {
     std::filesystem::path temporary = path;
     temporary += ".partial";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            why = std::strerror(errno);
-            return false;
+    if (unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+        why = std::strerror(errno);
+        return false;
+    }
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    std::size_t done = 0;
+    int writeErrno = 0;
+    while (done < data.size()) {
+        const ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            writeErrno = n < 0 ? errno : EIO;
+            break;
         }
-        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-        out.close();
-        if (!out) {
-            why = "write failed";
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (close(fd) != 0 && writeErrno == 0) writeErrno = errno;
+    if (writeErrno != 0) {
+        why = std::strerror(writeErrno);
+        unlink(temporary.c_str());
+        return false;
     }
     std::error_code error;
     std::filesystem::rename(temporary, path, error);
     if (error) {
         why = error.message();
-        std::filesystem::remove(temporary, error);
+        unlink(temporary.c_str());
         return false;
     }
     return true;
