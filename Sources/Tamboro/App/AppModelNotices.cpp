@@ -71,14 +71,7 @@ void AppModel::previewToast(const Toast& toast) {
 void AppModel::announce(const std::string& text) { services_.a11y->announce(text); }
 
 Toast AppModel::plainToast(std::string title, std::string subtitle, PlumiMood mood, bool closable) {
-    Toast toast;
-    toast.duration = Toast::readingTime(title, subtitle);
-    toast.title = std::move(title);
-    toast.subtitle = std::move(subtitle);
-    toast.mood = mood;
-    toast.placement = Toast::Placement::top;
-    toast.closable = closable;
-    return toast;
+    return Toast::reading(std::move(title), std::move(subtitle), mood, closable);
 }
 
 void AppModel::ignoreSmartPause() {

@@ -79,18 +79,6 @@ std::string plural(std::int64_t count, const char* noun) {
     return text;
 }
 
-// A plain toast at the top, lasting its reading time.
-Toast readingToast(std::string title, std::string subtitle, PlumiMood mood, bool closable) {
-    Toast toast;
-    toast.duration = Toast::readingTime(title, subtitle);
-    toast.title = std::move(title);
-    toast.subtitle = std::move(subtitle);
-    toast.mood = mood;
-    toast.placement = Toast::Placement::top;
-    toast.closable = closable;
-    return toast;
-}
-
 Toast nudge(WellnessKind kind, PlumiMood mood, double duration, Toast::FollowAlong followAlong) {
     Toast toast;
     toast.title = std::string(NudgeCopy::title(kind));
@@ -123,6 +111,17 @@ double Toast::readingTime(std::string_view title, std::string_view subtitle) {
     return std::round(2 * seconds) / 2;
 }
 
+Toast Toast::reading(std::string title, std::string subtitle, PlumiMood mood, bool closable) {
+    Toast toast;
+    toast.duration = readingTime(title, subtitle);
+    toast.title = std::move(title);
+    toast.subtitle = std::move(subtitle);
+    toast.mood = mood;
+    toast.placement = Placement::top;
+    toast.closable = closable;
+    return toast;
+}
+
 Toast Toast::blink(double linger, const PlumiDay&) {
     return nudge(WellnessKind::blink, PlumiMood::blinking, linger + blinkLength, Blinks{3});
 }
@@ -137,21 +136,21 @@ Toast Toast::breath(double linger, const PlumiDay&) {
 
 Toast Toast::arrival(const PlumiDay& day) {
     Copy::Arrival copy = Copy::arrival(day);
-    return readingToast(std::move(copy.title), std::move(copy.line), PlumiMood::peek, true);
+    return Toast::reading(std::move(copy.title), std::move(copy.line), PlumiMood::peek, true);
 }
 
 Toast Toast::afterThis() {
-    return readingToast("Snoozed for " + Format::duration(300),
+    return Toast::reading("Snoozed for " + Format::duration(300),
                         "Got it! If you're still typing then, Plumi will wait.", PlumiMood::snoozed, false);
 }
 
 Toast Toast::snoozed(double seconds) {
-    return readingToast("Snoozed for " + Format::duration(seconds), "Got it! Plumi will hum to itself until then.",
+    return Toast::reading("Snoozed for " + Format::duration(seconds), "Got it! Plumi will hum to itself until then.",
                         PlumiMood::snoozed, false);
 }
 
 Toast Toast::smartPause(const SmartActivity& activity) {
-    return readingToast("Plumi will wait",
+    return Toast::reading("Plumi will wait",
                         activity.title() + ". Breaks wait " + MenuLines::waitLine(activity) + ".",
                         PlumiMood::humming, true);
 }
@@ -171,12 +170,12 @@ Toast Toast::recap(Recap::Period period, Time from, std::int64_t plumis, std::in
 Toast Toast::welcomeBack(double away, bool asMoveBreak, std::optional<std::string> grew) {
     std::string awayLine =
         Format::duration(away) + " away counts as " + (asMoveBreak ? "your long break" : "a break") + ".";
-    if (grew) return readingToast(std::move(*grew), "Welcome back! " + awayLine, PlumiMood::celebrate, true);
-    return readingToast("Welcome back!", std::move(awayLine), PlumiMood::peek, true);
+    if (grew) return Toast::reading(std::move(*grew), "Welcome back! " + awayLine, PlumiMood::celebrate, true);
+    return Toast::reading("Welcome back!", std::move(awayLine), PlumiMood::peek, true);
 }
 
 Toast Toast::freshStart(double nextBreakIn) {
-    return readingToast("Welcome back!", "Fresh start: next break in " + Format::duration(nextBreakIn) + ".",
+    return Toast::reading("Welcome back!", "Fresh start: next break in " + Format::duration(nextBreakIn) + ".",
                         PlumiMood::peek, true);
 }
 

@@ -67,6 +67,9 @@ struct Toast {
     // Seconds a reader needs for the title and the subtitle: 1.5 s plus 0.3 s a
     // word, at least 4 s, rounded to the nearest half second.
     static double readingTime(std::string_view title, std::string_view subtitle);
+    // A plain toast at the top that stays for its reading time; the model's
+    // own notices are made this way too.
+    static Toast reading(std::string title, std::string subtitle, PlumiMood mood, bool closable);
 
     // The nudge cards; `linger` is how long a card stays after its exercise.
     // The day does not enter the toast.
