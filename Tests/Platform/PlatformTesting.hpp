@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/TempFolder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,23 +25,7 @@ inline int inkedPixels(const Image& image) {
     return count;
 }
 
-// A private folder (0700) removed when the test ends.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/tamboro-test-XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using TemporaryFolder = testsupport::TempFolder;
 
 // Whether setup has installed the bundled fonts; the message says what to do.
 inline ::testing::AssertionResult bundledFontsInstalled() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/TempFolder.hpp"
+
 // A private X server and session bus for the shell's tests, started on first
 // use and stopped when the test process ends, plus helpers to run the app as
 // a child process and to spin the main loop.
@@ -27,23 +29,7 @@ extern char** environ;
 
 namespace shelltest {
 
-// A private folder (0700) removed when the test ends.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/tamboro-shell-XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using TemporaryFolder = testsupport::TempFolder;
 
 inline std::optional<std::string> findProgram(const std::string& name) {
     const char* path = std::getenv("PATH");

@@ -4,7 +4,9 @@
 
 #include "FileHelpers.hpp"
 #include "PlumiCore/Storage/DataFileIO.hpp"
-#include "TempFolder.hpp"
+#include "Support/TempFolder.hpp"
+
+using testsupport::TempFolder;
 
 using namespace plumi;
 using namespace plumi::fileio;

@@ -9,7 +9,9 @@
 
 #include "FileHelpers.hpp"
 #include "PlumiCore/Storage/DataFolderLock.hpp"
-#include "TempFolder.hpp"
+#include "Support/TempFolder.hpp"
+
+using testsupport::TempFolder;
 
 using namespace plumi;
 using Status = DataFolderLock::Status;

@@ -4,7 +4,9 @@
 #include <map>
 
 #include "PlumiCore/Storage/Storage.hpp"
-#include "TempFolder.hpp"
+#include "Support/TempFolder.hpp"
+
+using testsupport::TempFolder;
 
 using namespace plumi;
 

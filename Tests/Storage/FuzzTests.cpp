@@ -11,7 +11,9 @@
 #include "PlumiCore/Storage/Storage.hpp"
 #include "RecordFixtures.hpp"
 #include "SampleValues.hpp"
-#include "TempFolder.hpp"
+#include "Support/TempFolder.hpp"
+
+using testsupport::TempFolder;
 
 using namespace plumi;
 

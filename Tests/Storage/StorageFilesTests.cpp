@@ -5,7 +5,9 @@
 #include "FileHelpers.hpp"
 #include "SampleValues.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
-#include "TempFolder.hpp"
+#include "Support/TempFolder.hpp"
+
+using testsupport::TempFolder;
 
 using namespace plumi;
 

@@ -5,7 +5,9 @@
 #include "FileHelpers.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
 #include "RecordFixtures.hpp"
-#include "TempFolder.hpp"
+#include "Support/TempFolder.hpp"
+
+using testsupport::TempFolder;
 
 using namespace plumi;
 

@@ -5,12 +5,14 @@
 #include <stdexcept>
 #include <string>
 
-// A private folder for one test, removed with everything in it afterwards.
+namespace testsupport {
+
+// A private folder (0700) for one test, removed with everything in it afterwards.
 class TempFolder {
 public:
     TempFolder() {
         const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/tamboro-storage-XXXXXX";
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/tamboro-test-XXXXXX";
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
@@ -29,3 +31,5 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+}  // namespace testsupport
