@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/PrivateDisplay.hpp"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -39,95 +41,7 @@ using namespace plumi::testing;
 using platform::HostWindow;
 using platform::HostWindowOptions;
 
-std::optional<std::string> findXvfb() {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    std::size_t from = 0;
-    while (from <= dirs.size()) {
-        std::size_t end = dirs.find(':', from);
-        if (end == std::string::npos) end = dirs.size();
-        std::filesystem::path candidate = std::filesystem::path(dirs.substr(from, end - from)) / "Xvfb";
-        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
-        from = end + 1;
-    }
-    return std::nullopt;
-}
-
-// A private X server for this file's tests: no window manager and no
-// compositor, so the server reports when a window is fully covered. The
-// server picks a free display itself and goes when the tests go.
-class PrivateDisplay {
-public:
-    bool start() {
-        // Servers starting at the same moment can trip over each other: try again.
-        for (int attempt = 0; attempt < 4; ++attempt) {
-            if (startOnce()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100 * (attempt + 1)));
-        }
-        return false;
-    }
-    void stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
-        pid_ = -1;
-    }
-    const std::string& name() const { return name_; }
-
-private:
-    bool startOnce() {
-        auto xvfb = findXvfb();
-        if (!xvfb) return false;
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        std::string program = *xvfb;
-        std::string fd = std::to_string(fds[1]);
-        char* argv[] = {program.data(), const_cast<char*>("-displayfd"), fd.data(), const_cast<char*>("-screen"),
-                        const_cast<char*>("0"), const_cast<char*>("1280x800x24"), const_cast<char*>("-nolisten"),
-                        const_cast<char*>("tcp"), nullptr};
-        pid_ = fork();
-        if (pid_ < 0) {
-            close(fds[0]);
-            close(fds[1]);
-            return false;
-        }
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            close(fds[0]);
-            const int devnull = open("/dev/null", O_WRONLY);
-            if (devnull >= 0) {
-                dup2(devnull, STDOUT_FILENO);
-                dup2(devnull, STDERR_FILENO);
-            }
-            execv(program.c_str(), argv);
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char ch = 0;
-        while (read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
-        close(fds[0]);
-        if (number.empty()) {
-            stop();
-            return false;
-        }
-        name_ = ":" + number;
-        for (int i = 0; i < 200; ++i) {
-            if (Display* d = XOpenDisplay(name_.c_str())) {
-                XCloseDisplay(d);
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        stop();
-        return false;
-    }
-
-    pid_t pid_ = -1;
-    std::string name_;
-};
+using testsupport::PrivateDisplay;
 
 // Runs the main loop for a while. Cairo's X11 backend keeps per-display
 // caches of what it drew with that it never frees, even when the display

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/PrivateDisplay.hpp"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -35,92 +37,7 @@ using namespace plumi::platform::testing;
 
 namespace {
 
-std::optional<std::string> findXvfb() {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= dirs.size()) {
-        std::size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        std::filesystem::path candidate = std::filesystem::path(dirs.substr(start, end - start)) / "Xvfb";
-        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
-        start = end + 1;
-    }
-    return std::nullopt;
-}
-
-// A private X server for the tests of this file.
-class PrivateDisplay {
-public:
-    bool start() {
-        // Servers starting at the same moment can trip over each other: try again.
-        for (int attempt = 0; attempt < 4; ++attempt) {
-            if (startOnce()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100 * (attempt + 1)));
-        }
-        return false;
-    }
-
-    bool startOnce() {
-        auto xvfb = findXvfb();
-        if (!xvfb) return false;
-        // The server picks a free display itself and writes its number to
-        // the pipe: no race with other test processes for a number.
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        std::string program = *xvfb;
-        std::string fd = std::to_string(fds[1]);
-        char* argv[] = {program.data(), const_cast<char*>("-displayfd"), fd.data(), const_cast<char*>("-screen"),
-                        const_cast<char*>("0"), const_cast<char*>("1280x800x24"), const_cast<char*>("-nolisten"),
-                        const_cast<char*>("tcp"), nullptr};
-        pid_ = fork();
-        if (pid_ < 0) return false;
-        if (pid_ == 0) {
-            // The server goes when the tests go, even if they crash.
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            close(fds[0]);
-            int devnull = open("/dev/null", O_WRONLY);
-            if (devnull >= 0) {
-                dup2(devnull, STDOUT_FILENO);
-                dup2(devnull, STDERR_FILENO);
-            }
-            execv(program.c_str(), argv);
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (number.empty()) {
-            stop();
-            return false;
-        }
-        name_ = ":" + number;
-        for (int i = 0; i < 200; ++i) {
-            if (Display* d = XOpenDisplay(name_.c_str())) {
-                XCloseDisplay(d);
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        stop();
-        return false;
-    }
-    void stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
-        pid_ = -1;
-    }
-    const std::string& name() const { return name_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
+using testsupport::PrivateDisplay;
 
 void pump(double seconds) {
     bool done = false;
