@@ -74,7 +74,7 @@ View row(const RowSpec& spec, View control) {
         labels.push_back(captionText(*spec.detail).fixedSize(false, true));
     }
     View line = HStack(HStackSpec{.alignment = VAlign::center, .spacing = 12},
-                       {VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 2}, std::move(labels)),
+                       {VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 2}, std::move(labels)).layoutPriority(1),
                         Spacer(12), std::move(control)})
                     .padding(EdgeInsets{12, 16, 12, 16})
                     .frame(FlexFrameSpec{.minHeight = 48, .alignment = Alignment::center()});
