@@ -1,0 +1,69 @@
+#pragma once
+
+// What the settings window hands down to its pages and their controls: the
+// flashed row, the open folds, and the window's own services for menus,
+// popovers and typed text.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Platform/View/Views.hpp"
+#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/UI/Design/Surface.hpp"
+
+namespace plumi::settingsui {
+
+// The row being flashed, by its title, and the surface it lights up in.
+struct SettingsHighlight {
+    std::string row;
+    Surface surface = Surface::card;
+    friend bool operator==(const SettingsHighlight&, const SettingsHighlight&) = default;
+};
+
+// The pages whose "more options" fold is open, and how to change them.
+// Without a setter (the default) writes are dropped.
+struct UnfoldedBinding {
+    std::set<SettingsPage> pages;
+    std::function<void(std::set<SettingsPage>)> set;
+    bool contains(SettingsPage page) const { return pages.count(page) != 0; }
+};
+
+// One entry of a pull-down menu; a divider entry has no title.
+struct MenuEntry {
+    std::string title;
+    bool marked = false;
+    std::function<void()> action;
+    bool divider = false;
+    static MenuEntry separator() { return {"", false, nullptr, true}; }
+};
+
+// Builds a popover's content; `close` dismisses it.
+using PopoverContent = std::function<platform::View(std::function<void()> close)>;
+
+// The window's services for the controls inside it. Off screen there is
+// none and the controls draw the same but open nothing.
+class SettingsUi {
+public:
+    virtual ~SettingsUi() = default;
+    virtual void showMenu(const std::string& anchor, std::vector<MenuEntry> entries) = 0;
+    virtual void showPopover(const std::string& anchor, PopoverContent content) = 0;
+    virtual void closePopover() = 0;
+    // Text being typed into a field, kept by the window per field id.
+    virtual std::string text(const std::string& field) const = 0;
+    virtual void setText(const std::string& field, std::string value) = 0;
+    // Keyboard focus for a field (the title list keeps it after adding).
+    virtual void focus(const std::string& field) = 0;
+    // Chooses apps to add; their desktop-entry ids, none when cancelled.
+    virtual std::vector<std::string> chooseApps() = 0;
+};
+
+inline const platform::EnvironmentKey<bool> settingsShowsAllKey{false};
+inline const platform::EnvironmentKey<UnfoldedBinding> settingsUnfoldedKey{UnfoldedBinding{}};
+inline const platform::EnvironmentKey<std::optional<SettingsHighlight>> settingsHighlightKey{std::nullopt};
+inline const platform::EnvironmentKey<SettingsUi*> settingsUiKey{nullptr};
+
+}  // namespace plumi::settingsui

@@ -1,0 +1,184 @@
+#include <algorithm>
+#include <cctype>
+
+#include "PlumiCore/Foundation/LocaleFormat.hpp"
+#include "PlumiCore/Mascot/PlumiBase.hpp"
+#include "Tamboro/UI/Design/DashedRule.hpp"
+#include "Tamboro/UI/Design/Role.hpp"
+#include "Tamboro/UI/Design/StickerButton.hpp"
+#include "Tamboro/UI/Design/TypeToken.hpp"
+#include "Tamboro/UI/Settings/SettingsKit.hpp"
+#include "Tamboro/UI/Settings/SettingsWindow.hpp"
+
+namespace plumi::settingsui {
+
+using namespace platform;
+
+namespace {
+
+const StickerButtonStyle compactSecondary{StickerButtonStyle::Kind::secondary, StickerButtonStyle::Size::compact,
+                                          false, false};
+
+std::string weekdayName(std::int64_t weekday, const Calendar& calendar) {
+    if (weekday < 1 || weekday > 7) return "Day " + std::to_string(weekday);
+    // 2001-01-07 was a Sunday.
+    auto sunday = calendar.date(2001, 1, 7, 12);
+    if (!sunday) return "Day " + std::to_string(weekday);
+    auto day = calendar.addingDays(*sunday, static_cast<int>(weekday - 1));
+    return day ? LocaleFormat::weekdayName(*day, calendar) : "Day " + std::to_string(weekday);
+}
+
+std::string timeText(std::int64_t minute, const Calendar& calendar) {
+    auto t = calendar.date(2001, 1, 1, static_cast<int>(minute / 60), static_cast<int>(minute % 60));
+    return t ? LocaleFormat::shortTime(*t, calendar) : std::to_string(minute / 60) + ":" + std::to_string(minute % 60);
+}
+
+}  // namespace
+
+std::string appName(const std::string& entry) {
+    static const std::map<std::string, std::string> known{
+        {"com.apple.FinalCut", "Final Cut Pro"},  {"com.blackmagic-design.DaVinciResolve", "DaVinci Resolve"},
+        {"com.spotify.client", "Spotify"},        {"com.endel.endel", "Endel"},
+        {"com.anthropic.claudefordesktop", "Claude"}};
+    if (auto it = known.find(entry); it != known.end()) return it->second;
+    std::vector<std::string> pieces;
+    std::string piece;
+    for (char c : entry) {
+        if (c == '.') {
+            if (!piece.empty()) pieces.push_back(piece);
+            piece.clear();
+        } else {
+            piece += c;
+        }
+    }
+    if (!piece.empty()) pieces.push_back(piece);
+    if (pieces.size() < 2 || entry.find(' ') != std::string::npos) return entry;
+    for (char c : pieces.front())
+        if (!(c >= 'a' && c <= 'z')) return entry;
+    std::string last = pieces.back();
+    last[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(last[0])));
+    return last;
+}
+
+View appListCard(AppModel& m, const std::string& title, const std::string& footer,
+                 std::vector<std::string> PlumiSettings::*field) {
+    auto apps = binding(m, field);
+    std::vector<View> content;
+    const StickerButtonStyle quiet{StickerButtonStyle::Kind::quiet, StickerButtonStyle::Size::compact, false, true};
+    for (const std::string& entry : apps()) {
+        auto remove = [apps, entry] {
+            auto list = apps();
+            list.erase(std::remove(list.begin(), list.end(), entry), list.end());
+            apps.set(list);
+        };
+        View icon = SymbolView("app.dashed", 15).foregroundColor(Role::textMuted()).frame(FrameSpec{.width = 24, .height = 24});
+        content.push_back(HStack(HStackSpec{.alignment = VAlign::center, .spacing = 12},
+                                 {icon,
+                                  VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 2},
+                                         {typeStyle(Text(appName(entry)), TypeToken::body, FontWeight::semibold)}),
+                                  Spacer(), stickerButton("settings.apps." + title + "." + entry, ButtonLabel{"", "xmark"}, remove, quiet)})
+                              .padding(edgesHorizontal, 16)
+                              .frame(FlexFrameSpec{.minHeight = 44}));
+        content.push_back(dashedRule(Role::rule()).padding(edgesHorizontal, 16));
+    }
+    View add = EnvironmentReader([apps, title](const Environment& env) {
+        SettingsUi* ui = env[settingsUiKey];
+        return View(HStack({stickerButton("settings.apps.add." + title, ButtonLabel{"Add an app", "plus"},
+                                          [ui, apps] {
+                                              if (!ui) return;
+                                              for (const std::string& id : ui->chooseApps()) {
+                                                  auto list = apps();
+                                                  if (std::find(list.begin(), list.end(), id) != list.end()) continue;
+                                                  list.push_back(id);
+                                                  apps.set(list);
+                                              }
+                                          },
+                                          compactSecondary),
+                            Spacer()}));
+    });
+    content.push_back(add.padding(EdgeInsets{12, 16, 12, 16}));
+    return card(title, footer, std::nullopt, std::move(content));
+}
+
+View dayRow(AppModel& m, std::size_t index) {
+    const PlumiSettings& s = m.settings();
+    if (index >= s.officeHours.size()) return View();
+    const DaySchedule day = s.officeHours[index];
+    auto minuteSetter = [&m, index](std::int64_t DaySchedule::*field) {
+        return [&m, index, field](std::int64_t v) {
+            m.update([&](PlumiSettings& st) {
+                if (index < st.officeHours.size()) st.officeHours[index].*field = v;
+            });
+        };
+    };
+    (void)minuteSetter;
+    std::vector<View> parts;
+    if (day.enabled) {
+        parts.push_back(menuButton("settings.day." + std::to_string(index) + ".start", timeText(day.startMinute, m.calendar()), [] { return std::vector<MenuEntry>{}; }));
+        parts.push_back(captionText("to").fixedSize());
+        parts.push_back(menuButton("settings.day." + std::to_string(index) + ".end", timeText(day.endMinute, m.calendar()), [] { return std::vector<MenuEntry>{}; }));
+    } else {
+        parts.push_back(captionText("Day off").fixedSize());
+    }
+    Binding<bool> enabled{[&m, index] { return index < m.settings().officeHours.size() && m.settings().officeHours[index].enabled; },
+                          [&m, index](bool on) {
+                              m.update([&](PlumiSettings& st) {
+                                  if (index < st.officeHours.size()) st.officeHours[index].enabled = on;
+                              });
+                          }};
+    parts.push_back(settingSwitch("settings.day." + std::to_string(index) + ".on", enabled));
+    return row({weekdayName(day.weekday, m.calendar()), std::nullopt, true, true},
+               HStack(HStackSpec{.alignment = VAlign::center, .spacing = 8}, std::move(parts)).layoutPriority(1));
+}
+
+std::string sameHoursHelp(const PlumiSettings& s, const Calendar& calendar) {
+    std::vector<const DaySchedule*> on;
+    for (const auto& d : s.officeHours)
+        if (d.enabled) on.push_back(&d);
+    if (on.size() < 2) return "Turn on two or more workdays first.";
+    if (s.workdaysShareHours()) return "Your workdays already have the same hours.";
+    return "Gives every workday " + weekdayName(on.front()->weekday, calendar) + "'s hours.";
+}
+
+View sameHoursButton(AppModel& m) {
+    const bool shared = m.settings().workdaysShareHours();
+    return HStack({stickerButton("settings.sameHours", ButtonLabel{"Same for all workdays", "doc.on.doc.fill"},
+                                 [&m] { m.update([](PlumiSettings& s) { s.shareFirstWorkdayHours(); }); }, compactSecondary)
+                       .environment(isEnabledKey, !shared),
+                   Spacer()})
+        .padding(EdgeInsets{12, 16, 12, 16});
+}
+
+View revealStrip(AppModel& m) {
+    const std::int64_t r = m.today().revealed();
+    std::vector<View> cells;
+    for (std::int64_t i = 0; i <= PlumiDay::revealStepCount; ++i) {
+        const bool current = r == i;
+        const bool reached = r >= i;
+        std::string text = current ? (i == 0 ? "now" : std::to_string(i) + " \u00B7 now") : (i == 0 ? "start" : std::to_string(i));
+        View label = typeStyle(Text(text), TypeToken::label)
+                         .foregroundColor(current ? Role::onSelected() : reached ? Role::text() : Role::textMuted())
+                         .padding(edgesHorizontal, 8)
+                         .frame(FrameSpec{.height = 20})
+                         .background(ShapeView(ViewShape::capsule(), ShapeStyle(current ? Role::selected() : ViewColor(Color::clear()))));
+        cells.push_back(VStack(VStackSpec{.alignment = HAlign::center, .spacing = 4}, {label})
+                            .frame(FlexFrameSpec{.maxWidth = unbounded}));
+    }
+    return HStack(HStackSpec{.spacing = 0}, std::move(cells));
+}
+
+View flavorCard(AppModel& m, const std::string& title, const std::vector<PlumiBase>& flavors, const std::string& footer) {
+    std::vector<View> cells;
+    for (PlumiBase base : flavors) {
+        const bool today = base == m.today().base;
+        cells.push_back(typeStyle(Text(std::string(name(base))), TypeToken::caption, today ? FontWeight::bold : FontWeight::medium)
+                            .foregroundColor(today ? Role::onSelected() : Role::textMuted())
+                            .padding(edgesHorizontal, 8)
+                            .frame(FrameSpec{.height = 20})
+                            .background(ShapeView(ViewShape::capsule(), ShapeStyle(today ? Role::selected() : ViewColor(Color::clear())))));
+    }
+    std::vector<GridItem> columns(6, GridItem::flexible(10));
+    return card(title, footer, std::nullopt, {Grid(columns, std::move(cells), 4, 8).padding(12)});
+}
+
+}  // namespace plumi::settingsui

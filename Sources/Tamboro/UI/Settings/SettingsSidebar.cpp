@@ -1,0 +1,127 @@
+#include <cctype>
+
+#include "PlumiCore/Mascot/PlumiPersonality.hpp"
+#include "PlumiCore/Mascot/RevealStep.hpp"
+#include "Tamboro/Plumi/PlumiPalette.hpp"
+#include "Tamboro/Plumi/PlumiView.hpp"
+#include "Tamboro/UI/Design/Role.hpp"
+#include "Tamboro/UI/Design/Sticker.hpp"
+#include "Tamboro/UI/Design/StickerButton.hpp"
+#include "Tamboro/UI/Design/TextModifiers.hpp"
+#include "Tamboro/UI/Design/Theme.hpp"
+#include "Tamboro/UI/Design/TypeToken.hpp"
+#include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
+#include "Tamboro/UI/Settings/SettingsWindow.hpp"
+
+namespace plumi::settingsui {
+
+using namespace platform;
+
+namespace {
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+View brandRow(AppModel& model) {
+    const PlumiDay& today = model.today();
+    const bool warm = Theme::clashesWithSoda(SoftPlumi::palette(today.base).body);
+    PlumiViewInputs inputs{today, model.mood(), std::nullopt, true, std::nullopt, false};
+    View tile = sticker(PlumiView(inputs).frame(FrameSpec{.width = 60, .height = 60}).padding(4),
+                        warm ? Surface::plumiTileWarm : Surface::plumiTile, Radius::control, Lift::raised);
+    std::vector<View> names{lineLimit(typeStyle(Text(model.life().name), TypeToken::title), 1),
+                            lineLimit(typeStyle(Text(std::string(name(today.base))), TypeToken::caption)
+                                          .foregroundColor(Role::textMuted()), 1)};
+    if (today.shows(RevealStep::arms)) {
+        names.push_back(lineLimit(typeStyle(Text(lower(name(today.traits.personality))), TypeToken::caption)
+                                      .foregroundColor(Role::textMuted()), 1));
+    }
+    return HStack(HStackSpec{.alignment = VAlign::center, .spacing = 12},
+                  {tile.id("settings.sidebar.plumi"),
+                   VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 2}, std::move(names))})
+        .padding(EdgeInsets{40, 8, 24, 8});
+}
+
+View pageRow(SettingsPage page, bool selected, std::function<void(int)> select) {
+    const SettingsPageInfo& info = pageInfo(page);
+    const bool general = page == SettingsPage::general;
+    const ViewShape tileShape = ViewShape::roundedRectangle(8);
+    View icon = SymbolView(info.symbol, rawValue(IconSize::small))
+                    .foregroundColor(general ? Role::text() : Role::onPop())
+                    .frame(FrameSpec{.width = 24, .height = 24})
+                    .background(ShapeView(tileShape, ShapeStyle(fill(info.accent))))
+                    .overlay(StrokeView(tileShape, ShapeStyle(general ? Role::line() : Role::onPop()),
+                                        StrokeStyle{.width = 1.5}, true));
+    icon = keyline(icon, Shape::roundedRectangle(8), !selected);
+    View label = HStack(HStackSpec{.alignment = VAlign::center, .spacing = 12},
+                        {icon, typeStyle(Text(info.title), TypeToken::body, FontWeight::bold)
+                                   .foregroundColor(selected ? Role::onSelected() : Role::text()),
+                         Spacer()})
+                     .padding(edgesHorizontal, 8)
+                     .frame(FlexFrameSpec{.minHeight = 40, .maxHeight = 40});
+    if (selected) {
+        label = label.background(
+            ShapeView(ViewShape::roundedRectangle(12), ShapeStyle(Role::selected())).id("settings.sidebar.pill"));
+    }
+    const int raw = rawValue(page);
+    return Button("settings.sidebar." + std::to_string(raw), [select, raw] { select(raw); }, label)
+        .contentShape(ViewShape::rectangle());
+}
+
+}  // namespace
+
+View sidebarStatus(AppModel& model, std::function<Time()> clock) {
+    std::vector<View> parts;
+    const StickerButtonStyle primary{StickerButtonStyle::Kind::primary, StickerButtonStyle::Size::regular, false,
+                                     false};
+    const StickerButtonStyle secondary{StickerButtonStyle::Kind::secondary, StickerButtonStyle::Size::regular, false,
+                                       false};
+    if (std::holds_alternative<phase::Stopped>(model.phase())) {
+        View offCard = VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 4},
+                              {typeStyle(Text("Plumi is off"), TypeToken::label),
+                               typeStyle(Text("No breaks or nudges until you wake Plumi up."), TypeToken::caption)
+                                   .foregroundColor(Role::textMuted())
+                                   .fixedSize(false, true)})
+                           .padding(12)
+                           .frame(FlexFrameSpec{.maxWidth = unbounded, .alignment = Alignment::leading()});
+        parts.push_back(sticker(offCard, Surface::card, Radius::card, Lift::flat).padding(edgeBottom, 4));
+        parts.push_back(stickerButton("settings.wake", ButtonLabel{"Wake Plumi up", "power"},
+                                      [&model] { model.toggleRunning(); }, primary)
+                            .fixedSize());
+    } else {
+        parts.push_back(lineLimit(typeStyle(Text(model.statusLine()), TypeToken::caption), 2)
+                            .foregroundColor(Role::textMuted())
+                            .fixedSize(false, true)
+                            .padding(edgeBottom, 4)
+                            .id("settings.sidebar.status"));
+    }
+    parts.push_back(stickerButton("settings.previewBreak", ButtonLabel{"Preview a break", "play.fill"},
+                                  [&model, clock] {
+                                      const Time now = clock ? clock() : AppModel::systemNow();
+                                      model.setNow(now);
+                                      model.handle(model.engine().startPreview(10, now));
+                                  },
+                                  secondary)
+                        .fixedSize());
+    return VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 8}, std::move(parts));
+}
+
+View settingsSidebar(AppModel& model, int tab, std::function<void(int)> select, std::function<Time()> clock) {
+    const SettingsPage shown = shownPage(tab);
+    std::vector<View> parts{brandRow(model)};
+    for (SettingsPage page : allSettingsPages) parts.push_back(pageRow(page, page == shown, select));
+    parts.push_back(Spacer());
+    parts.push_back(sidebarStatus(model, std::move(clock)).padding(EdgeInsets{0, 8, 24, 8}));
+    return VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 4}, std::move(parts))
+        .padding(edgesHorizontal, 12)
+        .frame(FlexFrameSpec{.minWidth = SettingsWindow::sidebarWidth, .maxWidth = SettingsWindow::sidebarWidth,
+                             .maxHeight = unbounded, .alignment = Alignment::top()})
+        .background(Fill(ShapeStyle(Role::sidebar())))
+        .overlay(ShapeView(ViewShape::rectangle(), ShapeStyle(Role::line())).frame(FlexFrameSpec{.minWidth = 2, .maxWidth = 2, .maxHeight = unbounded}),
+                 Alignment::trailing())
+        .id("settings.sidebar");
+}
+
+}  // namespace plumi::settingsui

@@ -1,0 +1,241 @@
+#include "Tamboro/UI/Settings/SettingsWindow.hpp"
+
+#include <algorithm>
+
+#include "Tamboro/Plumi/PlumiView.hpp"
+#include "Tamboro/System/Login/LoginItem.hpp"
+#include "Tamboro/UI/Design/PageGround.hpp"
+#include "Tamboro/UI/Design/Role.hpp"
+#include "Tamboro/UI/Design/Sticker.hpp"
+#include "Tamboro/UI/Design/TypeToken.hpp"
+#include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
+
+namespace plumi::settingsui {
+
+using namespace platform;
+
+SettingsWindow::SettingsWindow(AppModel& model, SettingsWindowServices services)
+    : model_(model), services_(std::move(services)) {
+    if (services_.loginItem) loginOn_ = services_.loginItem->isEnabled();
+    subscription_ = model_.registrar().subscribe([this](std::string_view) {
+        if (model_.settingsTurn()) handleTurn();
+    });
+    // A turn stored before the window was shown is handled at once.
+    handleTurn();
+}
+
+SettingsWindow::~SettingsWindow() { model_.registrar().unsubscribe(subscription_); }
+
+void SettingsWindow::changed() {
+    if (services_.invalidate) services_.invalidate();
+}
+
+void SettingsWindow::handleTurn() {
+    const std::optional<SettingsTurn> turn = model_.settingsTurn();
+    if (!turn) return;
+    tab_ = rawValue(turn->page);
+    if (turn->row) show(*turn->row, turn->page);
+    if (turn->crew) {
+        crew_ = turn->crew;
+        scroll_ = 0;  // to "settings.top"
+    }
+    changed();
+    model_.setSettingsTurn(std::nullopt);
+}
+
+void SettingsWindow::show(const std::string& row, SettingsPage page) {
+    unfolded_.insert(page);
+    if (!services_.scheduler) return;
+    auto scheduler = services_.scheduler;
+    scheduler->after(0.4, alive_.guard([this, row, scheduler] {
+        scrollToRow(row);
+        highlight_ = row;
+        changed();
+        scheduler->after(1.6, alive_.guard([this] {
+            highlight_.reset();
+            changed();
+        }));
+    }));
+}
+
+void SettingsWindow::scrollToRow(const std::string& row) {
+    if (!services_.resources) return;
+    const Size size{width - sidebarWidth, 100000};
+    const double saved = scroll_;
+    scroll_ = 0;
+    ViewLayout layout(withEnvironment(column()), size, model_.now(), *services_.resources);
+    scroll_ = saved;
+    auto found = layout.find(row);
+    if (!found) return;  // no such row on the page: the scroll stays
+    auto top = layout.find("settings.column");
+    const double contentHeight = top ? top->frame.height : found->frame.maxY();
+    const double target = (found->frame.y + found->frame.height / 2) - viewportHeight_ / 2;
+    scroll_ = std::clamp(target, 0.0, std::max(0.0, contentHeight - viewportHeight_));
+}
+
+void SettingsWindow::scrollBy(double dy) {
+    scroll_ = std::max(0.0, scroll_ + dy);
+    changed();
+}
+
+void SettingsWindow::setLoginOn(bool on) {
+    if (!services_.loginItem) return;
+    model_.setLoginItemError(services_.loginItem->set(on));
+    // The system's answer, not a change by the user: no second call.
+    loginOn_ = services_.loginItem->isEnabled();
+    changed();
+}
+
+// --- Popovers, menus, text ---------------------------------------------------
+
+void SettingsWindow::showMenu(const std::string& anchor, std::vector<MenuEntry> entries) {
+    showPopover(anchor, [this, anchor, entries](std::function<void()> close) {
+        std::vector<View> items;
+        int index = 0;
+        for (const MenuEntry& entry : entries) {
+            if (entry.divider) {
+                items.push_back(ShapeView(ViewShape::rectangle(), ShapeStyle(Role::line()))
+                                    .frame(FrameSpec{.height = 1})
+                                    .padding(EdgeInsets{4, 8, 4, 8}));
+                continue;
+            }
+            auto action = entry.action;
+            View label = HStack(HStackSpec{.alignment = VAlign::center, .spacing = 6},
+                                {SymbolView("checkmark", 11).opacity(entry.marked ? 1 : 0),
+                                 typeStyle(Text(entry.title), TypeToken::callout), Spacer()})
+                             .padding(EdgeInsets{4, 8, 4, 12})
+                             .frame(FlexFrameSpec{.minWidth = 160, .maxWidth = unbounded});
+            items.push_back(Button(anchor + ".item." + std::to_string(index++), [action, close] {
+                                close();
+                                if (action) action();
+                            },
+                                   [label](const ControlState& state) {
+                                       if (!state.hovered) return label;
+                                       return label.background(ShapeView(ViewShape::roundedRectangle(6),
+                                                                         ShapeStyle(Role::field())));
+                                   }));
+        }
+        (void)this;
+        return View(VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 0}, std::move(items)).padding(6).fixedSize());
+    });
+}
+
+void SettingsWindow::showPopover(const std::string&, PopoverContent content) {
+    popover_ = std::make_shared<PopoverContent>(std::move(content));
+    changed();
+}
+
+void SettingsWindow::closePopover() {
+    popover_.reset();
+    changed();
+}
+
+std::string SettingsWindow::text(const std::string& field) const {
+    auto it = texts_.find(field);
+    return it == texts_.end() ? std::string() : it->second;
+}
+
+void SettingsWindow::setText(const std::string& field, std::string value) {
+    texts_[field] = std::move(value);
+    changed();
+}
+
+void SettingsWindow::focus(const std::string& field) {
+    focused_ = field;
+    changed();
+}
+
+std::vector<std::string> SettingsWindow::chooseApps() {
+    if (!services_.chooseApps) return {};
+    return services_.chooseApps();
+}
+
+bool SettingsWindow::key(const KeyEvent& key) {
+    if (key.keyval == 0xff1b && popover_) {  // Escape
+        closePopover();
+        return true;
+    }
+    return false;
+}
+
+// --- The view --------------------------------------------------------------
+
+View SettingsWindow::header(SettingsPage page) {
+    const SettingsPageInfo& info = pageInfo(page);
+    std::vector<View> parts{
+        VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 8},
+               {typeStyle(Text(info.title), TypeToken::windowTitle),
+                typeStyle(Text(info.headerLine), TypeToken::body).foregroundColor(Role::textMuted()).fixedSize(false, true)})
+            .layoutPriority(1),
+        Spacer()};
+    if (info.headerMood) {
+        PlumiViewInputs inputs{model_.today(), *info.headerMood, std::nullopt, true, std::nullopt, false};
+        parts.push_back(PlumiView(inputs).frame(FrameSpec{.width = 88, .height = 88}).id("settings.header.plumi"));
+    }
+    return HStack(HStackSpec{.alignment = VAlign::center, .spacing = 16}, std::move(parts)).id("settings.top");
+}
+
+View SettingsWindow::content(SettingsPage page) {
+    switch (page) {
+        case SettingsPage::reminders: return remindersPage(model_);
+        case SettingsPage::smartPause: return smartPausePage(model_);
+        case SettingsPage::general: return generalPage(model_, this);
+        case SettingsPage::plumi: return plumiPage(model_, crew_, this);
+        case SettingsPage::breaks: break;
+    }
+    return breaksPage(model_);
+}
+
+View SettingsWindow::column() {
+    const SettingsPage page = shownPage(tab_);
+    return VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 32}, {header(page), content(page)})
+        .padding(EdgeInsets{40, 32, 32, 32})
+        .frame(FlexFrameSpec{.maxWidth = unbounded, .alignment = Alignment::topLeading()})
+        .fixedSize(false, true)
+        .id("settings.column");
+}
+
+View SettingsWindow::overlayLayer() {
+    if (!popover_) return View();
+    auto content = popover_;
+    auto close = [this] { closePopover(); };
+    View catcher = Button("settings.popover.outside", close, Fill(ShapeStyle(Color::clear())));
+    View box = sticker((*content)(close).background(Fill(ShapeStyle(Role::page()))), Surface::card, Radius::control,
+                       Lift::raised, true, false);
+    return ZStack(Alignment::center(), {catcher, box.id("settings.popover")});
+}
+
+View SettingsWindow::view() {
+    View page = column();
+    const double offset = scroll_;
+    // The column scrolls inside the space it is offered, its top at the top.
+    View scroller = GeometryReader([page, offset](Size size) {
+                        return page.offset(0, -offset)
+                            .frame(FrameSpec{.width = size.width, .height = size.height,
+                                             .alignment = Alignment::topLeading()})
+                            .clipped();
+                    }).background(pageGround());
+    View sidebar = settingsSidebar(model_, tab_, [this](int t) { setTab(t); }, services_.clock);
+    View frame = HStack(HStackSpec{.alignment = VAlign::center, .spacing = 0}, {sidebar, scroller})
+                     .frame(FlexFrameSpec{.minWidth = width, .maxWidth = width, .minHeight = minHeight,
+                                          .maxHeight = unbounded})
+                     .background(pageGround())
+                     .overlay(overlayLayer());
+    return withEnvironment(frame);
+}
+
+View SettingsWindow::withEnvironment(const View& view) {
+    const SettingsPage page = shownPage(tab_);
+    std::optional<SettingsHighlight> highlight;
+    if (highlight_) highlight = SettingsHighlight{*highlight_, pageInfo(page).accent};
+    UnfoldedBinding unfolded{unfolded_, [this](std::set<SettingsPage> pages) {
+                                 unfolded_ = std::move(pages);
+                                 changed();
+                             }};
+    return view.environment(settingsUnfoldedKey, unfolded)
+        .environment(settingsHighlightKey, highlight)
+        .environment(settingsUiKey, static_cast<SettingsUi*>(this))
+        .foregroundColor(Role::text());
+}
+
+}  // namespace plumi::settingsui

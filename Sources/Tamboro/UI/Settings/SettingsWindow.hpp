@@ -1,0 +1,145 @@
+#pragma once
+
+// The settings window's root view and the state of one visit: the shown
+// page, the crew anchor of a deep link, the open folds, the flashed row,
+// the scroll position and an open menu or popover. The shell makes a new
+// one for every visit of the window, so each visit starts fresh.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "Platform/View/Views.hpp"
+#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/Scheduler.hpp"
+#include "Tamboro/UI/Settings/SettingsEnvironment.hpp"
+
+namespace plumi {
+class LoginItem;
+}
+
+namespace plumi::settingsui {
+
+struct SettingsWindowServices {
+    // Runs the scroll-and-flash of a deep link; without one it never runs.
+    std::shared_ptr<Scheduler> scheduler;
+    // Lays the page out to find a row's place for a deep link's scroll.
+    platform::ViewResources* resources = nullptr;
+    // The system login item behind "Open Tamboro when I log in"; none: the switch stays off.
+    LoginItem* loginItem = nullptr;
+    // Plays the volume sample; none: silent.
+    std::function<void(double volume)> playSample;
+    // The app picker of the app lists: desktop-entry ids, none when cancelled.
+    std::function<std::vector<std::string>()> chooseApps;
+    // The app's own desktop-entry id, never added to a list.
+    std::string ownAppId = "tamboro";
+    // Asks the host to draw again (state changed outside the model).
+    std::function<void()> invalidate;
+    // The crew page of the Plumi page; none: a marked empty slot.
+    std::function<platform::View(AppModel&, std::optional<CrewAnchor>)> crew;
+    // The wall clock, for "Preview a break".
+    std::function<Time()> clock;
+};
+
+class SettingsWindow final : public SettingsUi {
+public:
+    static constexpr double width = 800;
+    static constexpr double minHeight = 640;
+    static constexpr double sidebarWidth = 212;
+
+    SettingsWindow(AppModel& model, SettingsWindowServices services);
+    ~SettingsWindow() override;
+    SettingsWindow(const SettingsWindow&) = delete;
+    SettingsWindow& operator=(const SettingsWindow&) = delete;
+
+    // The root view, built from the current state.
+    platform::View view();
+    // Escape closes an open menu or popover; keys reach focused fields through the host.
+    bool key(const platform::KeyEvent& key);
+    // A wheel turn over the page column, in points (down is positive).
+    void scrollBy(double dy);
+    // The window's height, for the scroll limits.
+    void setViewportHeight(double height) { viewportHeight_ = height; }
+
+    // --- State (read by tests and the developer renders) ---
+    int tab() const { return tab_; }
+    void setTab(int tab) { tab_ = tab; changed(); }
+    const std::optional<CrewAnchor>& crew() const { return crew_; }
+    const std::set<SettingsPage>& unfolded() const { return unfolded_; }
+    const std::optional<std::string>& highlight() const { return highlight_; }
+    double scrollOffset() const { return scroll_; }
+    bool popoverShown() const { return popover_ != nullptr; }
+    std::optional<bool> loginOn() const { return loginOn_; }
+    void setLoginOn(bool on);
+
+    // Handles the model's stored turn, if any, and clears it.
+    void handleTurn();
+    // Unfolds the page; 0.4 s later scrolls to the row and flashes it for 1.6 s.
+    void show(const std::string& row, SettingsPage page);
+
+    // SettingsUi
+    void showMenu(const std::string& anchor, std::vector<MenuEntry> entries) override;
+    void showPopover(const std::string& anchor, PopoverContent content) override;
+    void closePopover() override;
+    std::string text(const std::string& field) const override;
+    void setText(const std::string& field, std::string value) override;
+    void focus(const std::string& field) override;
+    std::vector<std::string> chooseApps() override;
+
+    AppModel& model() { return model_; }
+    const SettingsWindowServices& services() const { return services_; }
+
+private:
+    platform::View column();
+    platform::View header(SettingsPage page);
+    platform::View content(SettingsPage page);
+    platform::View overlayLayer();
+    platform::View withEnvironment(const platform::View& view);
+    void scrollToRow(const std::string& row);
+    void changed();
+
+    AppModel& model_;
+    SettingsWindowServices services_;
+    std::uint64_t subscription_ = 0;
+    int tab_ = 0;
+    std::optional<CrewAnchor> crew_;
+    std::set<SettingsPage> unfolded_;
+    std::optional<std::string> highlight_;
+    double scroll_ = 0;
+    double viewportHeight_ = minHeight;
+    std::shared_ptr<PopoverContent> popover_;
+    std::map<std::string, std::string> texts_;
+    std::optional<bool> loginOn_;
+    std::string focused_;
+    LifetimeGuard alive_;
+};
+
+// The sidebar column and its status block.
+platform::View settingsSidebar(AppModel& model, int tab, std::function<void(int)> select,
+                               std::function<Time()> clock);
+platform::View sidebarStatus(AppModel& model, std::function<Time()> clock);
+
+// The pages.
+platform::View breaksPage(AppModel& model);
+platform::View remindersPage(AppModel& model);
+platform::View smartPausePage(AppModel& model);
+platform::View generalPage(AppModel& model, SettingsWindow* window);
+platform::View plumiPage(AppModel& model, std::optional<CrewAnchor> crew, SettingsWindow* window);
+
+// Parts of the pages.
+platform::View appListCard(AppModel& model, const std::string& title, const std::string& footer,
+                           std::vector<std::string> PlumiSettings::*field);
+platform::View dayRow(AppModel& model, std::size_t index);
+platform::View sameHoursButton(AppModel& model);
+platform::View revealStrip(AppModel& model);
+platform::View flavorCard(AppModel& model, const std::string& title, const std::vector<PlumiBase>& flavors,
+                          const std::string& footer);
+std::string sameHoursHelp(const PlumiSettings& settings, const Calendar& calendar);
+// The name of a desktop entry's app, or a guess from a reverse-DNS id.
+std::string appName(const std::string& entry);
+
+}  // namespace plumi::settingsui
