@@ -33,7 +33,7 @@ platform::View RecapShareCard::view() const {
     platform::View footer =
         HStack(HStackSpec{VAlign::bottom, std::nullopt},
                {VStack(VStackSpec{HAlign::leading, 4.0},
-                       {typeStyle(Text(shareTitle(recap)), TypeToken::windowTitle).id("share.title"),
+                       {typeStyle(Text(shareTitle(recap)), TypeToken::windowTitle).fixedSize().id("share.title"),
                         typeStyle(Text(RecapCopy::summary(recap, now, calendar)), TypeToken::body)
                             .foregroundColor(Role::textMuted())
                             .fixedSize(false, true)
