@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "Platform/View/View.hpp"
+#include "PlumiCore/History/DaySummary.hpp"
+#include "PlumiCore/Mascot/PlumiDay.hpp"
+#include "Tamboro/Plumi/PlumiView.hpp"
+
+namespace plumi {
+
+class AppModel;
+
+// The story of the chosen day: its Plumi, date, break line, character line
+// and the "How it grew" checklist. Read-only.
+struct StoryPanel {
+    const AppModel* model = nullptr;
+    std::optional<PlumiDay> day;
+    bool wide = true;
+    bool calm = false;
+    bool periodIsEmpty = false;
+    // Keeps the live mascot's animation between frames; none starts afresh.
+    std::shared_ptr<PlumiViewState> mascotState;
+
+    platform::View about(const PlumiDay& day, const DaySummary& summary) const;
+    platform::View grew(const PlumiDay& day, int columns) const;
+    platform::View view() const;
+};
+
+}  // namespace plumi

@@ -1,0 +1,93 @@
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "CrewFixtures.hpp"
+#include "Platform/Image.hpp"
+#include "Tamboro/App/ShareExport.hpp"
+
+using namespace crew;
+namespace fs = std::filesystem;
+
+TEST(ShareExport, FrameSizesAreEvenPixels) {
+    struct Case {
+        platform::Size points;
+        ShareShape shape;
+        int w, h;
+    };
+    const Case cases[] = {
+        {{360, 640}, ShareShape::tall, 1080, 1920},
+        {{960, 400}, ShareShape::wide, 1920, 800},
+        {{960.3, 401}, ShareShape::wide, 1920, 802},
+        {{100.4, 50.9}, ShareShape::wide, 200, 100},
+    };
+    for (const auto& c : cases) {
+        const auto p = ShareExport::pixelsFor(c.points, c.shape);
+        EXPECT_EQ(p.width, c.w);
+        EXPECT_EQ(p.height, c.h);
+    }
+}
+
+TEST(ShareExport, PictureAndVideoLandInAPrivateFolder) {
+    TempFolder runtime;
+    const Time now = at(2026, 12, 16, 15);
+    std::vector<std::pair<int, std::int64_t>> days{{0, 6}, {1, 3}, {3, 1}};
+    const Recap week = recapWith(Recap::Period::week, now, days);
+    ShareExport exporter({runtime.path(), {}, [now] { return now; }, utc()});
+    exporter.clear();  // nothing there yet: nothing happens
+
+    const fs::path picture = exporter.picture(week, ShareShape::tall);
+    EXPECT_EQ(picture.filename(), "My week with Plumi.png");
+    EXPECT_EQ(picture.parent_path(), runtime.path() / "Tamboro share");
+    struct stat info {};
+    ASSERT_EQ(::stat(picture.parent_path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    const auto image = platform::Image::readPNG(picture);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 1080);
+    EXPECT_EQ(image->height(), 1920);
+
+    if (!exporter.canMakeVideos()) {
+        GTEST_SKIP() << "ffmpeg is not installed";
+    }
+    std::vector<double> reports;
+    const fs::path video = exporter.video(week, ShareShape::wide, [&](double f) { reports.push_back(f); });
+    EXPECT_EQ(video.filename(), "My week with Plumi.mp4");
+    EXPECT_TRUE(fs::exists(picture));  // side by side
+    std::ifstream in(video, std::ios::binary);
+    char head[12] = {};
+    in.read(head, 12);
+    EXPECT_EQ(std::string(head + 4, 4), "ftyp");
+    ASSERT_EQ(reports.size(), 31u);
+    EXPECT_NEAR(reports.front(), 1.0 / 30, 1e-12);
+    EXPECT_EQ(reports[29], 1.0);
+    EXPECT_EQ(reports[30], 1.0);
+
+    exporter.clear();
+    EXPECT_FALSE(fs::exists(runtime.path() / "Tamboro share"));
+}
+
+TEST(ShareExport, CancelledOrFailedVideoLeavesNoFile) {
+    TempFolder runtime;
+    const Time now = at(2026, 12, 16, 15);
+    const Recap week = recapWith(Recap::Period::week, now, {{0, 6}});
+    ShareExport missing({runtime.path(), (runtime.path() / "no-such-encoder").string(), [now] { return now; }, utc()});
+    EXPECT_FALSE(missing.canMakeVideos());
+    EXPECT_THROW(missing.video(week, ShareShape::tall), ShareExportError);
+
+    // An encoder that exits at once: the writes meet a closed pipe (EPIPE),
+    // which must fail the export, not kill the process.
+    ShareExport quitter({runtime.path(), "/bin/true", [now] { return now; }, utc()});
+    EXPECT_THROW(quitter.video(week, ShareShape::tall), ShareExportError);
+    EXPECT_FALSE(fs::exists(runtime.path() / "Tamboro share" / "My week with Plumi.mp4"));
+
+    ShareExport exporter({runtime.path(), {}, [now] { return now; }, utc()});
+    if (!exporter.canMakeVideos()) GTEST_SKIP() << "ffmpeg is not installed";
+    std::vector<double> reports;
+    EXPECT_THROW(exporter.video(week, ShareShape::tall, [&](double f) { reports.push_back(f); }, [] { return true; }),
+                 ShareExportCancelled);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_FALSE(fs::exists(runtime.path() / "Tamboro share" / "My week with Plumi.mp4"));
+}

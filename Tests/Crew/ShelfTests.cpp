@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "CrewFixtures.hpp"
+#include "Tamboro/UI/Crew/Shelf.hpp"
+
+using namespace crew;
+
+TEST(Shelf, WeekIsOneRowOfSevenCubbies) {
+    const Shelf shelf(recapWith(Recap::Period::week, at(2026, 12, 16), {{2, 3}}), utc());
+    EXPECT_EQ(shelf.rows, 1);
+    EXPECT_EQ(shelf.leading, 0);
+    EXPECT_EQ(shelf.height(), 480);
+    const auto cells = shelf.cells();
+    ASSERT_EQ(cells.size(), 7u);
+    EXPECT_EQ(cells[0].rect, (platform::Rect{64, 64, 196, 270}));
+    EXPECT_EQ(cells[6].rect, (platform::Rect{64 + 214 * 6, 64, 196, 270}));
+    EXPECT_TRUE(cells[2].day.has_value());
+    EXPECT_FALSE(cells[3].day.has_value());
+    for (const auto& c : cells) EXPECT_TRUE(c.inPeriod);
+}
+
+TEST(Shelf, MonthRowsAndLeadingFollowTheFirstWeekday) {
+    struct Case {
+        int year, month;
+        std::optional<int> firstWeekday;
+        int leading, rows;
+        double height;
+    };
+    const Case cases[] = {
+        {2026, 2, 1, 0, 4, 1206},  // Feb 2026 starts on a Sunday, 28 days
+        {2026, 8, 1, 6, 6, 1742},  // Aug 2026 starts on a Saturday, 31 days
+        {2026, 8, 2, 5, 6, 1742},  // the same month with Monday first
+        {2026, 2, 2, 6, 5, 1474},
+    };
+    for (const auto& c : cases) {
+        const Calendar cal = utc(c.firstWeekday);
+        const Shelf shelf(Recap::containing(at(c.year, c.month, 10), Recap::Period::month, PlumiLife::fresh(), {}, cal),
+                          cal);
+        EXPECT_EQ(shelf.leading, c.leading) << c.month << "/" << *c.firstWeekday;
+        EXPECT_EQ(shelf.rows, c.rows);
+        EXPECT_EQ(shelf.height(), c.height);
+        const auto cells = shelf.cells();
+        EXPECT_EQ(cells.front().rect, (platform::Rect{64 + 214.0 * c.leading, 94, 196, 244}));
+        const int last = c.leading + static_cast<int>(cells.size()) - 1;
+        EXPECT_EQ(cells.back().rect.y, 94 + 268.0 * (last / 7));
+    }
+}
+
+TEST(Shelf, WeekdayLettersStartOnTheFirstWeekday) {
+    EXPECT_EQ(Shelf::weekdayLetters(utc(1)), (std::vector<std::string>{"S", "M", "T", "W", "T", "F", "S"}));
+    EXPECT_EQ(Shelf::weekdayLetters(utc(2)), (std::vector<std::string>{"M", "T", "W", "T", "F", "S", "S"}));
+}
+
+TEST(Shelf, ChosenRingKeepsFivePointsOnScreen) {
+    struct Case {
+        double scale, width, shadow, outset;
+    };
+    const Case cases[] = {
+        {1.0, 5, 3, 2.5},
+        {0.5, 5 / 0.6, 3 / 0.6, 2.5},
+        {0.6, 5 / 0.6, 3 / 0.6, 15.5 - 4 / 0.6 - 3 / 0.6},
+    };
+    for (const auto& c : cases) {
+        const auto ring = Shelf::ring(c.scale);
+        EXPECT_NEAR(ring.width, c.width, 1e-9) << c.scale;
+        EXPECT_NEAR(ring.shadow, c.shadow, 1e-9) << c.scale;
+        EXPECT_NEAR(ring.outset, c.outset, 1e-9) << c.scale;
+    }
+}
