@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CrewFixtures.hpp"
+#include "Support/BundledFonts.hpp"
 #include "Platform/View/Views.hpp"
 #include "Tamboro/App/ShareExport.hpp"
 #include "Tamboro/UI/Crew/CollageView.hpp"
@@ -16,6 +17,9 @@ using namespace crew;
 namespace fs = std::filesystem;
 
 namespace {
+
+// Before any text is laid out, as the app's entry does.
+const int bundledFonts = testsupport::registerBundledFontsOnce();
 
 fs::path outFolder() {
     fs::path dir = fs::path("Tests") / "CrewRenders";
