@@ -106,7 +106,7 @@ void BreakOverlayController::checkVisibility(std::uint64_t build, std::size_t sc
                                              std::optional<platform::Screen> primary,
                                              std::vector<platform::Screen> covered) {
     // A later build or a hide has replaced these windows.
-    if (build != build_ || windows_.empty()) return;
+    if (build != build_) return;
     const std::vector<platform::Screen> all =
         setup_.display.screens ? setup_.display.screens() : std::vector<platform::Screen>{};
     auto indexOf = [&all](const platform::Screen& screen) {
