@@ -139,7 +139,7 @@ bool BreakView::milestone() const {
     return false;
 }
 
-RevealBeats BreakView::beats(Time t, bool reduceMotion) const {
+RevealBeats BreakView::beats(Time t, bool reduceMotion, std::optional<Time> startsAt) const {
     const auto p = phase();
     if (!p || !std::holds_alternative<breakscreen::Celebrating>(*p)) return {};
     const Uuid& token = model_->revealToken();
@@ -147,7 +147,7 @@ RevealBeats BreakView::beats(Time t, bool reduceMotion) const {
     if (!reveal || reveal->token != token) {
         // A leaving screen keeps the reveal it played; it never starts one.
         if (stage_->leftAt() && reveal) return reveal->beats(t);
-        reveal = RevealPlayback{token, t, grew(), isPrimary_ && (grew() || milestone()), reduceMotion};
+        reveal = RevealPlayback{token, startsAt.value_or(t), grew(), isPrimary_ && (grew() || milestone()), reduceMotion};
     }
     return reveal->beats(t);
 }
@@ -331,8 +331,10 @@ View BreakView::scene(const platform::Environment& env) const {
     const BreakView self = *this;
     std::vector<View> layers{background()};
     // The countdown steps land on the break's quarter seconds.
-    layers.push_back(platform::TimelineView(platform::TimelineSpec{0.25, false}, [self, reduceMotion](Time at) {
-        const RevealBeats beats = self.beats(at, reduceMotion);
+    std::optional<Time> clockStart;
+    if (const auto& clock = env[platform::fixedClockKey]) clockStart = clock->start;
+    layers.push_back(platform::TimelineView(platform::TimelineSpec{0.25, false}, [self, reduceMotion, clockStart](Time at) {
+        const RevealBeats beats = self.beats(at, reduceMotion, clockStart);
         View content = self.isPrimary_ ? self.primary(at, beats, reduceMotion) : self.secondary(at, beats);
         if (self.memory_->reveal && self.memory_->reveal->token == self.model_->revealToken())
             content = content.animatingUntil(self.memory_->reveal->movingUntil());

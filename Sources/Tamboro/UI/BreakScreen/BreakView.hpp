@@ -96,8 +96,9 @@ public:
     // The phase as a number: resting 0, celebrating 1, preview done 2, none 3.
     static int phaseNumber(const std::optional<BreakScreenPhase>& phase);
     // The beats shown at `t`; starts the reveal the first time a view sees
-    // the model's token while celebrating.
-    RevealBeats beats(Time t, bool reduceMotion) const;
+    // the model's token while celebrating, at `t` or at `startsAt` when given
+    // (a fixed clock's start, so recordings repeat).
+    RevealBeats beats(Time t, bool reduceMotion, std::optional<Time> startsAt = std::nullopt) const;
 
     // Words and controls of the primary window.
     platform::View restingWords(const ActiveBreak& b, Time t, const std::shared_ptr<BreakStage>& stage) const;
