@@ -87,6 +87,9 @@ public:
     static std::unique_ptr<BreakOverlayController> live(AppModel& model, platform::ViewResources& resources,
                                                         std::function<void()> lockScreen);
 
+    // GTK windows on the current screens of the default display.
+    static BreakScreenDisplay liveDisplay(platform::ViewResources& resources);
+
     void show(const ActiveBreak& activeBreak) override;
     void hide(const std::optional<BreakScreenPhase>& showing) override;
 

@@ -75,18 +75,24 @@ std::shared_ptr<void> observeMonitors(std::function<void()> changed) {
 
 }  // namespace
 
+BreakScreenDisplay BreakOverlayController::liveDisplay(platform::ViewResources& resources) {
+    BreakScreenDisplay display;
+    display.screens = [] { return platform::currentScreens(); };
+    display.pointer = [] { return currentPointer(); };
+    display.makeWindow = [&resources](const platform::Screen& screen, bool primary, const BreakView& view,
+                                            std::function<bool(std::uint32_t)> keys) -> std::unique_ptr<BreakWindow> {
+        return std::make_unique<HostBreakWindow>(screen, primary, view, std::move(keys), resources);
+    };
+    display.observeScreens = observeMonitors;
+    display.activate = [] {};
+    return display;
+}
+
 std::unique_ptr<BreakOverlayController> BreakOverlayController::live(AppModel& model,
                                                                      platform::ViewResources& resources,
                                                                      std::function<void()> lockScreen) {
     Setup setup;
-    setup.display.screens = [] { return platform::currentScreens(); };
-    setup.display.pointer = [] { return currentPointer(); };
-    setup.display.makeWindow = [&resources](const platform::Screen& screen, bool primary, const BreakView& view,
-                                            std::function<bool(std::uint32_t)> keys) -> std::unique_ptr<BreakWindow> {
-        return std::make_unique<HostBreakWindow>(screen, primary, view, std::move(keys), resources);
-    };
-    setup.display.observeScreens = observeMonitors;
-    setup.display.activate = [] {};
+    setup.display = liveDisplay(resources);
     setup.scheduler = std::make_shared<platform::GLibScheduler>();
     setup.clock = &AppModel::systemNow;
     setup.viewOptions.lockScreen = std::move(lockScreen);
