@@ -24,13 +24,17 @@ struct FakeWindow final : BreakWindow {
     double windowAlpha = 1;
     int fronts = 0;
     int invalidations = 0;
+    int* orderedOut = nullptr;  // the display's count, which outlives the window
 
     void orderFront(bool makeKey) override {
         shown = true;
         key = key || makeKey;
         ++fronts;
     }
-    void orderOut() override { shown = false; }
+    void orderOut() override {
+        if (shown && orderedOut) ++*orderedOut;
+        shown = false;
+    }
     void ignoreMouse() override { mouseIgnored = true; }
     bool isVisible() const override { return shown && !hiddenByOthers; }
     bool onActiveSpace() const override { return true; }
@@ -52,10 +56,12 @@ inline platform::Screen screen(const char* name, double x, double y, double w, d
 struct FakeDisplay {
     std::vector<platform::Screen> screens{screen("Left", 0, 0, 1440, 900), screen("Right", 1440, 0, 1920, 1080)};
     std::optional<platform::Point> pointer = platform::Point{2000, 500};
-    // Every window ever made, alive or not (the controller owns them).
+    // Every window ever made; the controller owns them, so only those still
+    // in its list may be looked at.
     std::vector<FakeWindow*> made;
     std::function<void()> screensChanged;
     int activations = 0;
+    int orderedOut = 0;
 
     BreakScreenDisplay display() {
         BreakScreenDisplay d;
@@ -66,6 +72,7 @@ struct FakeDisplay {
             auto w = std::make_unique<FakeWindow>();
             w->screen = s;
             w->primary = primary;
+            w->orderedOut = &orderedOut;
             made.push_back(w.get());
             return w;
         };

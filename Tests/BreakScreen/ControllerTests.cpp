@@ -222,7 +222,7 @@ TEST(BreakOverlay, ScreenChangeRebuildsWithoutASecondEntrance) {
     s.display.screensChanged();
     EXPECT_EQ(s.controller->stage(), stage);
     ASSERT_EQ(s.controller->windows().size(), 1u);
-    EXPECT_FALSE(s.display.made[0]->shown);  // the old windows went
+    EXPECT_EQ(s.display.orderedOut, 2);  // the old windows went
     s.world.wait(1.0);  // the first build's check is due now: it writes nothing
     EXPECT_FALSE(std::filesystem::exists(s.world.file("overlay.log")));
     s.world.wait(0.6);
@@ -271,8 +271,9 @@ TEST(BreakOverlay, HideThenShowStartsAFreshStageWhileTheOldWindowsLeave) {
     for (auto* w : old) EXPECT_TRUE(w->shown);
     s.world.wait(0.36);
     for (auto* w : old) EXPECT_TRUE(w->shown);
+    EXPECT_EQ(s.display.orderedOut, 0);
     s.world.wait(0.02);
-    for (auto* w : old) EXPECT_FALSE(w->shown);  // ordered out 0.37 s after the exit began
+    EXPECT_EQ(s.display.orderedOut, 2);  // ordered out 0.37 s after the exit began
     EXPECT_EQ(s.controller->windows().size(), 2u);
 }
 
