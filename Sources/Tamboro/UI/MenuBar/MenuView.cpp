@@ -155,7 +155,8 @@ View MenuView::statusGroup(const MenuState& s) const {
     if (card.label) {
         View label = styled(*card.label, TypeToken::label).id("menu.cardLabel");
         if (std::holds_alternative<phase::Working>(s.phase)) {
-            std::vector<View> row{label, platform::Spacer(0)};
+            // Before the spacer, so the label keeps its words beside a tag.
+            std::vector<View> row{label.layoutPriority(1), platform::Spacer(0)};
             if (auto tag = MenuRules::holdTag(s)) {
                 row.push_back(menubar::StickerTag{.text = tag->text,
                                                   .fill = Role::live(),
@@ -273,7 +274,8 @@ View MenuView::actions(const MenuState& s) const {
 View MenuView::footer(const MenuState& s) const {
     View crew = helpButton("menu.crew", stickerLabel({"plumi crew & stats", "square.grid.2x2.fill"}, IconSize::regular),
                            openCollage, {Kind::link, Size::regular}, MenuRules::crewHelp(unseenRecap))
-                    .padding(platform::edgeLeading, -12);
+                    .padding(platform::edgeLeading, -12)
+                    .layoutPriority(1);
     View settings = helpButton("menu.settings", platform::SymbolView("gearshape.fill", rawValue(IconSize::regular)),
                                openSettings, {Kind::link, Size::regular, false, true}, "Settings");
     View more = helpButton("menu.more", platform::SymbolView("ellipsis", rawValue(IconSize::regular)),
