@@ -193,7 +193,7 @@ View MenuView::statusGroup(const MenuState& s) const {
     }
     lines.push_back(value);
     if (card.laterIfTyping)
-        lines.push_back(styled("Later if you\u2019re still typing", TypeToken::callout, FontWeight::semibold));
+        lines.push_back(styled("Later if you're still typing", TypeToken::callout, FontWeight::semibold));
     View cardView = sticker(VStack(VStackSpec{.alignment = platform::HAlign::leading, .spacing = 4.0}, std::move(lines))
                                 .padding(EdgeInsets{12, 16, 8, 16})
                                 .frame(FlexFrameSpec{.maxWidth = platform::unbounded,
