@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Platform/View/View.hpp"
+#include "PlumiCore/Foundation/Time.hpp"
+#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/Plumi/PlumiView.hpp"
+
+namespace plumi {
+
+// What one pill remembers while it shows: whether it has said that the
+// break waits (the mascot then idles instead of peeking), and when that
+// message last came or went (its block fades in from there).
+struct PillMemory {
+    bool typedAlong = false;
+    std::optional<bool> waits;
+    Time changed{-63113904000.0};
+
+    // Tells the memory what the pill says at `now`.
+    void observe(bool waitsNow, Time now);
+};
+
+// The pill's content: the day's mascot beside "Quick break in" over the
+// seconds left, or "Break waits" over "finish typing" while a typing hold
+// lets the user finish.
+struct CountdownView {
+    AppModel* model = nullptr;
+    std::shared_ptr<PillMemory> memory = std::make_shared<PillMemory>();
+    std::shared_ptr<PlumiViewState> plumi;
+
+    platform::View body() const;
+
+    // Whether the pill says that the break waits.
+    static bool waitsForTyping(const AppModel& model);
+    // The whole seconds shown, rounded up.
+    static std::int64_t secondsLeft(const AppModel& model);
+
+    static constexpr double pillHeight = 56;
+};
+
+}  // namespace plumi
