@@ -37,19 +37,20 @@ void PillMemory::observe(bool waitsNow, Time now) {
     }
 }
 
-bool CountdownView::waitsForTyping(const AppModel& model) {
-    const auto& hold = model.hold();
-    if (!hold) return model.typingNow();
-    if (!std::holds_alternative<hold::Typing>(*hold)) return false;
-    if (model.secondsUntilBreak() > 0) return true;
-    const auto left = model.typingHoldLeft();
-    return left && *left > 10;
+PillFacts PillFacts::of(const AppModel& model) {
+    return {model.hold(), model.secondsUntilBreak(), model.typingHoldLeft(), model.typingNow()};
 }
 
-std::int64_t CountdownView::secondsLeft(const AppModel& model) {
-    const auto& hold = model.hold();
-    double seconds = model.secondsUntilBreak();
-    if (hold && std::holds_alternative<hold::Typing>(*hold) && seconds <= 0) seconds = model.typingHoldLeft().value_or(0);
+bool CountdownView::waitsForTyping(const PillFacts& f) {
+    if (!f.hold) return f.typingNow;
+    if (!std::holds_alternative<hold::Typing>(*f.hold)) return false;
+    if (f.secondsUntilBreak > 0) return true;
+    return f.typingHoldLeft && *f.typingHoldLeft > 10;
+}
+
+std::int64_t CountdownView::secondsLeft(const PillFacts& f) {
+    double seconds = f.secondsUntilBreak;
+    if (f.hold && std::holds_alternative<hold::Typing>(*f.hold) && seconds <= 0) seconds = f.typingHoldLeft.value_or(0);
     return clampedInt64(std::ceil(seconds));
 }
 
@@ -78,8 +79,8 @@ View CountdownView::body() const {
     } else {
         lines = platform::VStack(
             {.alignment = platform::HAlign::leading, .spacing = 0},
-            {typeStyle(platform::Text(std::string(title(m.upcomingKind())) + " in"), TypeToken::label).id("pill.first"),
-             typeStyle(platform::Text(std::to_string(secondsLeft(m))), TypeToken::numeralSmall).id("pill.second")});
+            {typeStyle(platform::Text(std::string(plumi::title(m.upcomingKind())) + " in"), TypeToken::label).id("pill.first"),
+             typeStyle(platform::Text(std::to_string(secondsLeft(PillFacts::of(m)))), TypeToken::numeralSmall).id("pill.second")});
     }
     // A new message fades in; the old one is gone at once.
     const Time changed = memory->changed;

@@ -24,6 +24,16 @@ struct PillMemory {
     void observe(bool waitsNow, Time now);
 };
 
+// What the pill's message depends on.
+struct PillFacts {
+    std::optional<HoldReason> hold;
+    double secondsUntilBreak = 0;
+    std::optional<double> typingHoldLeft;
+    bool typingNow = false;
+
+    static PillFacts of(const AppModel& model);
+};
+
 // The pill's content: the day's mascot beside "Quick break in" over the
 // seconds left, or "Break waits" over "finish typing" while a typing hold
 // lets the user finish.
@@ -35,9 +45,10 @@ struct CountdownView {
     platform::View body() const;
 
     // Whether the pill says that the break waits.
-    static bool waitsForTyping(const AppModel& model);
+    static bool waitsForTyping(const PillFacts& facts);
+    static bool waitsForTyping(const AppModel& model) { return waitsForTyping(PillFacts::of(model)); }
     // The whole seconds shown, rounded up.
-    static std::int64_t secondsLeft(const AppModel& model);
+    static std::int64_t secondsLeft(const PillFacts& facts);
 
     static constexpr double pillHeight = 56;
 };

@@ -90,20 +90,34 @@ std::optional<std::string> HeadsUpView::snoozeNote(const std::optional<std::int6
     return std::to_string(*remaining) + " snoozes left";
 }
 
-std::vector<std::string> HeadsUpView::statusLines(const AppModel& model) {
-    if (typingHold(model.hold())) {
-        if (model.dragging()) return {"The break starts when you let go"};
+HeadsUpFacts HeadsUpFacts::of(const AppModel& model, Time now) {
+    HeadsUpFacts f;
+    f.hold = model.hold();
+    f.dragging = model.dragging();
+    f.breatherAfter = model.breatherAfter();
+    f.ignoringSmartPause = model.ignoringSmartPause();
+    f.rawSmartActivity = model.rawSmartActivity();
+    f.upcomingKind = model.upcomingKind();
+    f.snoozesRemaining = model.snoozesRemaining();
+    f.canSnooze = model.canSnooze();
+    f.canWaitForPause = model.engine().canWaitForPause();
+    f.canSkip = model.engine().canSkip(now);
+    return f;
+}
+
+std::vector<std::string> HeadsUpView::statusLines(const HeadsUpFacts& f) {
+    if (typingHold(f.hold)) {
+        if (f.dragging) return {"The break starts when you let go"};
         return {"The break starts when you pause"};
     }
-    if (const auto& breather = model.breatherAfter())
-        return {breatherPhrase(breather->kind) + " \u00B7 a short breather first"};
-    if (!model.ignoringSmartPause()) {
-        if (model.upcomingKind() == BreakKind::long_) return {"A good one to stand up for", "Time to stand up"};
-        if (auto note = snoozeNote(model.snoozesRemaining()))
+    if (f.breatherAfter) return {breatherPhrase(f.breatherAfter->kind) + " \u00B7 a short breather first"};
+    if (!f.ignoringSmartPause) {
+        if (f.upcomingKind == BreakKind::long_) return {"A good one to stand up for", "Time to stand up"};
+        if (auto note = snoozeNote(f.snoozesRemaining))
             return {"Plumi's getting ready \u00B7 " + *note, "Plumi's getting ready"};
         return {"Plumi's getting ready to rest with you", "Plumi's getting ready"};
     }
-    if (const auto& raw = model.rawSmartActivity(); raw && raw->kind != SmartActivity::Kind::screenSharing) {
+    if (const auto& raw = f.rawSmartActivity; raw && raw->kind != SmartActivity::Kind::screenSharing) {
         std::string x;
         switch (raw->kind) {
             case SmartActivity::Kind::meeting: x = "the call"; break;
@@ -116,27 +130,38 @@ std::vector<std::string> HeadsUpView::statusLines(const AppModel& model) {
     return {"Okay, not waiting this time"};
 }
 
-std::vector<std::string> HeadsUpView::buttonTitles(const AppModel& model, Time now) {
-    const bool waitLayout = model.upcomingKind() == BreakKind::long_ && model.engine().canWaitForPause() &&
-                            model.canSnooze() && !model.hold();
-    if (waitLayout) return {"Break now", "Snooze 5 min"};
-    std::vector<std::string> titles{"Break now"};
-    const bool canSkip = model.engine().canSkip(now);
-    if (model.canSnooze()) {
-        if (canSkip) {
-            titles.push_back("Snooze " + Format::duration(300));
+std::vector<HeadsUpView::Button> HeadsUpView::buttons(const HeadsUpFacts& f) {
+    if (f.upcomingKind == BreakKind::long_ && f.canWaitForPause && f.canSnooze && !f.hold)
+        return {Button::breakNow, Button::afterThis};
+    std::vector<Button> out{Button::breakNow};
+    if (f.canSnooze) {
+        if (f.canSkip) {
+            out.push_back(Button::snoozeFive);
         } else {
-            titles.push_back("Snooze " + Format::duration(60));
-            titles.push_back(Format::duration(300));
+            out.push_back(Button::snoozeOne);
+            out.push_back(Button::fiveMore);
         }
     }
-    if (canSkip) titles.push_back("Skip");
-    return titles;
+    if (f.canSkip) out.push_back(Button::skip);
+    return out;
+}
+
+std::string HeadsUpView::title(Button button) {
+    switch (button) {
+        case Button::breakNow: return "Break now";
+        case Button::snoozeOne: return "Snooze " + Format::duration(60);
+        case Button::snoozeFive:
+        case Button::afterThis: return "Snooze " + Format::duration(300);
+        case Button::fiveMore: return Format::duration(300);
+        case Button::skip: return "Skip";
+    }
+    return "";
 }
 
 View HeadsUpView::card(const std::optional<Toast>& toast, double t) const {
     AppModel& m = *model;
     const Time now = currentTime();
+    const HeadsUpFacts facts = HeadsUpFacts::of(m, now);
     const bool typing = typingHold(m.hold());
 
     // The mascot.
@@ -160,12 +185,12 @@ View HeadsUpView::card(const std::optional<Toast>& toast, double t) const {
         } else {
             headline = platform::HStack(
                 {.alignment = platform::VAlign::center, .spacing = 8},
-                {typeStyle(platform::Text(std::string(title(m.upcomingKind())) + " in"), TypeToken::title)
+                {typeStyle(platform::Text(std::string(plumi::title(m.upcomingKind())) + " in"), TypeToken::title)
                      .id("headsUp.headline"),
                  timeChip(Format::clock(m.secondsUntilBreak())).id("headsUp.chip")});
         }
         // Status: the first wording that fits.
-        const auto lines = statusLines(m);
+        const auto lines = statusLines(facts);
         std::vector<View> options;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             View line = lineLimit(platform::Text(lines[i]), 1).id("headsUp.status." + std::to_string(i));
@@ -191,35 +216,36 @@ View HeadsUpView::card(const std::optional<Toast>& toast, double t) const {
                 return [model, seconds] { model->snooze(seconds, AppModel::Asked::headsUp); };
             };
             using Kind = StickerButtonStyle::Kind;
-            std::vector<View> buttons{
-                noteButton("headsUp.breakNow", {"Break now", ""}, breakNow, buttonStyle(Kind::primary)).fixedSize()};
-            const bool waitLayout = m.upcomingKind() == BreakKind::long_ && m.engine().canWaitForPause() &&
-                                    m.canSnooze() && !m.hold();
-            if (waitLayout) {
-                buttons.push_back(noteButton("headsUp.snooze5", {"Snooze " + Format::duration(300), ""},
-                                             [model] { model->afterThis(AppModel::Asked::headsUp); },
-                                             buttonStyle(Kind::secondary),
-                                             "If you're still typing then, the break waits till you finish, " +
-                                                 Format::duration(900) + " at most")
-                                      .fixedSize());
-            } else {
-                const bool canSkip = m.engine().canSkip(now);
-                if (m.canSnooze()) {
-                    if (canSkip) {
-                        buttons.push_back(noteButton("headsUp.snooze5", {"Snooze " + Format::duration(300), ""},
-                                                     snooze(300), buttonStyle(Kind::secondary))
-                                              .fixedSize());
-                    } else {
-                        buttons.push_back(noteButton("headsUp.snooze1", {"Snooze " + Format::duration(60), ""},
-                                                     snooze(60), buttonStyle(Kind::secondary))
-                                              .fixedSize());
-                        buttons.push_back(noteButton("headsUp.snooze5", {Format::duration(300), ""}, snooze(300),
-                                                     buttonStyle(Kind::secondary), "Snooze " + Format::duration(300))
-                                              .fixedSize());
-                    }
+            std::vector<View> buttons;
+            for (Button b : HeadsUpView::buttons(facts)) {
+                const std::string label = title(b);
+                switch (b) {
+                    case Button::breakNow:
+                        buttons.push_back(noteButton("headsUp.breakNow", {label, ""}, breakNow, buttonStyle(Kind::primary)));
+                        break;
+                    case Button::afterThis:
+                        buttons.push_back(noteButton("headsUp.snooze5", {label, ""},
+                                                     [model] { model->afterThis(AppModel::Asked::headsUp); },
+                                                     buttonStyle(Kind::secondary),
+                                                     "If you're still typing then, the break waits till you finish, " +
+                                                         Format::duration(900) + " at most"));
+                        break;
+                    case Button::snoozeFive:
+                        buttons.push_back(noteButton("headsUp.snooze5", {label, ""}, snooze(300), buttonStyle(Kind::secondary)));
+                        break;
+                    case Button::snoozeOne:
+                        buttons.push_back(noteButton("headsUp.snooze1", {label, ""}, snooze(60), buttonStyle(Kind::secondary)));
+                        break;
+                    case Button::fiveMore:
+                        // Read aloud as what it does.
+                        buttons.push_back(noteButton("headsUp.snooze5", {label, ""}, snooze(300),
+                                                     buttonStyle(Kind::secondary), "Snooze " + Format::duration(300)));
+                        break;
+                    case Button::skip:
+                        buttons.push_back(noteButton("headsUp.skip", {label, ""}, skip, buttonStyle(Kind::quiet)));
+                        break;
                 }
-                if (canSkip)
-                    buttons.push_back(noteButton("headsUp.skip", {"Skip", ""}, skip, buttonStyle(Kind::quiet)).fixedSize());
+                buttons.back() = buttons.back().fixedSize();
             }
             rows.push_back(platform::HStack({.alignment = platform::VAlign::center, .spacing = 8}, buttons)
                                .padding(platform::edgeTop, 8)

@@ -45,6 +45,22 @@ private:
     std::optional<Time> started_;
 };
 
+// What the heads-up card's words and buttons depend on.
+struct HeadsUpFacts {
+    std::optional<HoldReason> hold;
+    bool dragging = false;
+    std::optional<SmartActivity> breatherAfter;
+    bool ignoringSmartPause = false;
+    std::optional<SmartActivity> rawSmartActivity;
+    BreakKind upcomingKind = BreakKind::short_;
+    std::optional<std::int64_t> snoozesRemaining;
+    bool canSnooze = false;
+    bool canWaitForPause = false;
+    bool canSkip = false;
+
+    static HeadsUpFacts of(const AppModel& model, Time now);
+};
+
 // The heads-up card: the day's mascot beside the countdown to the coming
 // break (headline, status line, buttons), or beside the answer once the user
 // answered from the note. 410 x 132 points in the note.
@@ -65,11 +81,13 @@ struct HeadsUpView {
     platform::View card(const std::optional<Toast>& toast, double t) const;
 
     // The status wordings, longest first.
-    static std::vector<std::string> statusLines(const AppModel& model);
+    static std::vector<std::string> statusLines(const HeadsUpFacts& facts);
     // "1 snooze left", "3 snoozes left"; none without a limit.
     static std::optional<std::string> snoozeNote(const std::optional<std::int64_t>& remaining);
-    // The buttons' titles, in order.
-    static std::vector<std::string> buttonTitles(const AppModel& model, Time now);
+    // The buttons, in order.
+    enum class Button { breakNow, snoozeOne, snoozeFive, fiveMore, afterThis, skip };
+    static std::vector<Button> buttons(const HeadsUpFacts& facts);
+    static std::string title(Button button);
 
     static constexpr double width = 410;
     static constexpr double height = 132;
