@@ -271,7 +271,8 @@ View HeadsUpView::card(const std::optional<Toast>& toast, double t) const {
         const double from = *countdownHeight;
         if (from != 0) blockHeight = from + grow.value(t - 0.07) * (72 - from);
     }
-    View layered = platform::ZStack(platform::Alignment::topLeading(), {block});
+    // The words take the room they need before the spacer takes the rest.
+    View layered = platform::ZStack(platform::Alignment::topLeading(), {block}).layoutPriority(1);
     if (blockHeight)
         layered = layered.frame(platform::FrameSpec{std::nullopt, *blockHeight, platform::Alignment::top()});
 

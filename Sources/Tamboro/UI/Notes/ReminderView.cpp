@@ -43,7 +43,9 @@ View ReminderView::card(double t, Time date, bool reduceMotion, const NotePose& 
     View content =
         platform::HStack({.alignment = platform::VAlign::center, .spacing = 12},
                          {hopsIn(View(PlumiView(mascot, plumi)).frame(platform::FrameSpec{76.0, 76.0})),
-                          platform::VStack({.alignment = platform::HAlign::leading, .spacing = 8}, {words}),
+                          // The words take their room before the spacer.
+                          platform::VStack({.alignment = platform::HAlign::leading, .spacing = 8}, {words})
+                              .layoutPriority(1),
                           platform::Spacer(0)})
             .foregroundColor(Role::text())
             .padding(platform::EdgeInsets{0, 12, 0, 16})
