@@ -9,6 +9,8 @@
 #include "PlumiCore/Storage/DataFolderLock.hpp"
 #include "Tamboro/App/AppDelegate.hpp"
 #include "Tamboro/App/MainMenu.hpp"
+#include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
+#include "Tamboro/UI/Settings/SettingsWindow.hpp"
 
 using namespace plumi;
 using namespace shelltest;
@@ -209,13 +211,15 @@ TEST(AppDelegate, StartOptions) {
         app.launch();
         ASSERT_NE(app.delegate->settingsWindow(), nullptr);
         EXPECT_TRUE(app.delegate->settingsWindow()->shown());
-        const auto& turn = app.model().settingsTurn();
-        ASSERT_TRUE(turn);
-        EXPECT_EQ(turn->page, SettingsPage::plumi);
-        EXPECT_FALSE(turn->row);
-        ASSERT_TRUE(turn->crew);
-        EXPECT_EQ(turn->crew->period, Recap::Period::week);
-        EXPECT_LT(std::abs(turn->crew->date - AppModel::systemNow()), 60);
+        // The window's view took the turn: the Plumi page at this week's crew.
+        EXPECT_FALSE(app.model().settingsTurn());
+        settingsui::SettingsWindow* view = app.delegate->settingsView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(settingsui::shownPage(view->tab()), SettingsPage::plumi);
+        EXPECT_TRUE(view->unfolded().empty()) << "no row to unfold";
+        ASSERT_TRUE(view->crew());
+        EXPECT_EQ(view->crew()->period, Recap::Period::week);
+        EXPECT_LT(std::abs(view->crew()->date - AppModel::systemNow()), 60);
     }
     {
         Launched app({"--open-settings", "--enable-launch-at-login"}, "", welcomedLife);

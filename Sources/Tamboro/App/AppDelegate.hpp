@@ -13,9 +13,28 @@
 #include "Platform/Shell/BusSignal.hpp"
 #include "Platform/Shell/MenuBarModel.hpp"
 #include "Platform/Shell/TickTimer.hpp"
+#include "Platform/View/View.hpp"
 #include "Tamboro/App/AppModel.hpp"
 
+namespace plumi::platform {
+class ViewArea;
+class ViewResources;
+}  // namespace plumi::platform
+
+namespace plumi::settingsui {
+class SettingsWindow;
+}
+
 namespace plumi {
+
+// The desktop-entry id of the desktop file `file` when it lies in one of the
+// applications folders `folders` (its path below the folder, "/" as "-",
+// without ".desktop"); nothing for any other file.
+std::optional<std::string> desktopEntryId(const std::filesystem::path& file,
+                                          const std::vector<std::filesystem::path>& folders);
+// The applications folders of the session: $XDG_DATA_HOME/applications, then
+// those of $XDG_DATA_DIRS.
+std::vector<std::filesystem::path> applicationFolders();
 
 // The presenters the model drives. Those the shell leaves empty are
 // stand-ins that show nothing; the delegate owns the stand-ins, not these.
@@ -90,6 +109,10 @@ public:
     platform::AppWindow* settingsWindow() { return settingsWindow_.get(); }
     platform::AppWindow* welcomeWindow() { return welcomeWindow_.get(); }
     platform::AppWindow* legalWindow() { return legalWindow_.get(); }
+    // The settings view of the current visit and the area that shows it;
+    // none while the window is closed.
+    settingsui::SettingsWindow* settingsView();
+    platform::ViewArea* settingsArea();
     // Counts the closings of the settings window: each opening after one
     // starts from a fresh settings view.
     std::int64_t settingsVisit() const { return settingsVisit_; }
@@ -99,9 +122,18 @@ public:
 
 private:
     struct StandIns;
+    struct SettingsVisit;
 
     std::unique_ptr<platform::AppWindow> present(std::unique_ptr<platform::AppWindow> existing,
                                                  const std::string& title);
+    std::unique_ptr<platform::AppWindow> makeWindow(const std::string& title);
+    void releaseRetired();
+    void openSettingsVisit();
+    void closeSettingsVisit();
+    platform::View crewSlot(SettingsVisit& visit, std::optional<CrewAnchor> anchor);
+    void scheduleAmbient(SettingsVisit& visit);
+    platform::ViewResources& resources();
+    std::vector<std::string> chooseApps();
     void windowWillClose(platform::AppWindow& window);
     void welcomeClosed();
     void actOnStartOptions();
@@ -113,6 +145,9 @@ private:
     Setup setup_;
     AppModel::Clock clock_;
     app::LoginItem* loginItem_ = nullptr;  // the model's, kept for the welcome's close
+    app::SoundPlayer* sounds_ = nullptr;   // the model's, for the volume sample
+    std::shared_ptr<Scheduler> scheduler_;  // the model's
+    std::unique_ptr<platform::ViewResources> resources_;
     platform::MenuBarModel menu_;
     std::unique_ptr<StandIns> standIns_;
     std::unique_ptr<AppModel> model_;
@@ -122,6 +157,11 @@ private:
     // Windows that closed from inside their own close path wait here to be
     // released, never while their own code still runs.
     std::vector<std::unique_ptr<platform::AppWindow>> retired_;
+    // One visit of the settings window: made when it opens, retired when it
+    // closes (released later, never from inside its own code).
+    std::unique_ptr<SettingsVisit> settings_;
+    std::vector<std::unique_ptr<SettingsVisit>> retiredVisits_;
+    std::uint64_t modelSubscription_ = 0;
     std::unique_ptr<platform::BusSignalListener> anotherCopy_;
     std::unique_ptr<platform::TickTimer> timer_;
     std::int64_t settingsVisit_ = 0;

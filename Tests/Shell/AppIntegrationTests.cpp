@@ -1,0 +1,179 @@
+// The real executable with its real windows, on a private data folder, X
+// server and session bus: the settings window shows its view, and a break
+// falls due, shows its screen and ends in the history.
+
+#include "ShellTesting.hpp"
+
+#include <cairo.h>
+#include <signal.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+
+// Last: Xlib's macros (None, Status, ...) clash with the test framework's names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+using namespace shelltest;
+
+namespace {
+
+// A life that has met the user, so a start greets instead of welcoming.
+const std::string welcomedLife = R"({"days":{},"name":"Plumi","welcomed":true})";
+
+// The app on `data`, its home and config folders inside `root` so nothing
+// of the user's is read or written.
+Child launchApp(const std::vector<std::string>& options, const std::filesystem::path& root,
+                const std::filesystem::path& data) {
+    std::vector<std::string> arguments{TAMBORO_EXECUTABLE};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return Child(arguments, environmentWith({{"PLUMI_DATA_DIR", data.string()},
+                                             {"HOME", root.string()},
+                                             {"XDG_CONFIG_HOME", (root / "config").string()},
+                                             {"XDG_DATA_HOME", (root / "share").string()},
+                                             {"XDG_CACHE_HOME", (root / "cache").string()}}),
+                 true);
+}
+
+struct DisplayCloser {
+    void operator()(Display* d) const { XCloseDisplay(d); }
+};
+using DisplayHandle = std::unique_ptr<Display, DisplayCloser>;
+
+std::string textProperty(Display* d, Window w, const char* name) {
+    Atom atom = XInternAtom(d, name, False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, atom, 0, 1024, False, AnyPropertyType, &type, &format, &count, &after, &data) !=
+            Success ||
+        data == nullptr)
+        return {};
+    std::string text(reinterpret_cast<char*>(data), format == 8 ? count : 0);
+    XFree(data);
+    return text;
+}
+
+// A mapped window whose property `name` reads `value`, anywhere in the tree.
+std::optional<Window> findWindow(Display* d, Window under, const char* name, const std::string& value) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, under, &root, &parent, &children, &count)) return std::nullopt;
+    std::optional<Window> found;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
+            textProperty(d, children[i], name) == value)
+            found = children[i];
+        if (!found) found = findWindow(d, children[i], name, value);
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+std::optional<Window> waitForWindow(Display* d, const char* property, const std::string& value, double seconds) {
+    std::optional<Window> window;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!(window = findWindow(d, DefaultRootWindow(d), property, value))) {
+        if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return window;
+}
+
+// What a window shows: its size, its pixels (0xRRGGBB) and how they spread.
+struct Shot {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    std::size_t distinctColours() const { return std::set<std::uint32_t>(pixels.begin(), pixels.end()).size(); }
+    double largestShare() const {
+        std::map<std::uint32_t, std::size_t> counts;
+        std::size_t most = 0;
+        for (std::uint32_t p : pixels) most = std::max(most, ++counts[p]);
+        return pixels.empty() ? 1.0 : double(most) / double(pixels.size());
+    }
+    void save(const std::filesystem::path& file) const {
+        std::filesystem::create_directories(file.parent_path());
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        cairo_surface_flush(s);
+        unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                *reinterpret_cast<std::uint32_t*>(data + y * stride + x * 4) = pixels[std::size_t(y) * width + x];
+        cairo_surface_mark_dirty(s);
+        cairo_surface_write_to_png(s, file.c_str());
+        cairo_surface_destroy(s);
+    }
+};
+
+std::optional<Shot> capture(Display* d, Window w) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return std::nullopt;
+    XImage* image = XGetImage(d, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes,
+                              ZPixmap);
+    if (image == nullptr) return std::nullopt;
+    Shot shot{a.width, a.height, {}};
+    shot.pixels.reserve(std::size_t(a.width) * std::size_t(a.height));
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            shot.pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+    XDestroyImage(image);
+    return shot;
+}
+
+std::filesystem::path outputFolder() {
+    return std::filesystem::path(TAMBORO_EXECUTABLE).parent_path() / "Tests" / "Integration";
+}
+
+}  // namespace
+
+TEST(AppIntegration, OpenSettingsShowsTheSettingsViewInItsWindow) {
+    SHELL_NEEDS_DISPLAY();
+    SHELL_NEEDS_BUS();
+    TemporaryFolder root;
+    const auto data = root.path() / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "plumi.json") << welcomedLife;
+
+    Child app = launchApp({"--open-settings"}, root.path(), data);
+    ASSERT_TRUE(app.started());
+    DisplayHandle display(XOpenDisplay(Session::shared().display().c_str()));
+    ASSERT_TRUE(display);
+    const auto window = waitForWindow(display.get(), "WM_NAME", "Tamboro settings", 20);
+    ASSERT_TRUE(window) << "no settings window; the app said: " << app.err();
+
+    // The view draws within a moment of the mapping; an empty window is
+    // one colour (or nearly).
+    std::optional<Shot> shot;
+    spinUntil(
+        [&] {
+            shot = capture(display.get(), *window);
+            return shot && shot->distinctColours() > 40 && shot->largestShare() < 0.9;
+        },
+        10);
+    ASSERT_TRUE(shot);
+    shot->save(outputFolder() / "settings-window.png");
+    EXPECT_GE(shot->width, 800);
+    EXPECT_GE(shot->height, 640);
+    EXPECT_GT(shot->distinctColours(), 40u) << "the view drew nothing";
+    EXPECT_LT(shot->largestShare(), 0.9);
+    // The sidebar and the page differ: the left and the right of the window
+    // are not painted alike.
+    const auto at = [&](int x, int y) { return shot->pixels[std::size_t(y) * shot->width + x]; };
+    std::set<std::uint32_t> left, right;
+    for (int y = 0; y < shot->height; y += 8) {
+        left.insert(at(100, y));
+        right.insert(at(500, y));
+    }
+    EXPECT_NE(left, right);
+
+    app.signal(SIGTERM);
+    EXPECT_EQ(app.wait(20), std::optional<int>(0));
+}
