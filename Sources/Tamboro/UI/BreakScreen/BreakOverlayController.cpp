@@ -1,0 +1,241 @@
+#include "Tamboro/UI/BreakScreen/BreakOverlayController.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/UI/BreakScreen/OverlayLog.hpp"
+#include "Tamboro/UI/BreakScreen/ScreenUnderPointer.hpp"
+
+namespace plumi {
+
+namespace {
+
+std::string whole(double value) { return std::to_string(clampedInt64(std::trunc(value))); }
+
+std::string screenName(const platform::Screen& screen, std::size_t index) {
+    return screen.name.empty() ? "Screen " + std::to_string(index + 1) : screen.name;
+}
+
+}  // namespace
+
+BreakOverlayController::BreakOverlayController(AppModel& model, Setup setup) : model_(model), setup_(std::move(setup)) {
+    if (!setup_.scheduler) setup_.scheduler = std::make_shared<ManualScheduler>();
+    if (!setup_.viewOptions.clock)
+        setup_.viewOptions.clock = setup_.clock ? setup_.clock : std::function<Time()>(&AppModel::systemNow);
+    // Every window follows the model: a change redraws them.
+    modelListener_ = model_.registrar().subscribe([this](std::string_view) {
+        for (auto& window : windows_) window->invalidate();
+    });
+}
+
+BreakOverlayController::~BreakOverlayController() {
+    model_.registrar().unsubscribe(modelListener_);
+    for (auto& window : windows_) window->orderOut();
+}
+
+Time BreakOverlayController::now() const { return setup_.clock ? setup_.clock() : AppModel::systemNow(); }
+
+double BreakOverlayController::escWindow() const {
+    return model_.settings().enforcement == Enforcement::hardcore ? 3.0 : 2.5;
+}
+
+std::optional<std::string> BreakOverlayController::escUnavailable(Time at) const {
+    if (model_.settings().doubleEscapeAction == EscapeAction::snooze) {
+        if (model_.canSnooze()) return std::nullopt;
+        return "No snoozes left";
+    }
+    if (model_.engine().canSkip(at)) return std::nullopt;
+    return "Skip shows up in a moment";
+}
+
+void BreakOverlayController::show(const ActiveBreak& activeBreak) {
+    shownBreak_ = activeBreak;
+    buildWindows();
+    if (setup_.display.activate) setup_.display.activate();
+    escPresses_.clear();
+    hintToken_ = Uuid::random();
+    if (model_.breakHint()) model_.setBreakHint(std::nullopt);
+    keysInstalled_ = true;
+    if (!screenObserver_ && setup_.display.observeScreens) {
+        screenObserver_ = setup_.display.observeScreens(alive_.guard([this] {
+            if (!windows_.empty()) buildWindows();
+        }));
+    }
+}
+
+void BreakOverlayController::buildWindows() {
+    // A rebuild keeps the stage, so the views do not enter a second time.
+    if (windows_.empty()) stage_ = std::make_shared<BreakStage>(now(), shownBreak_);
+    for (auto& window : windows_) window->orderOut();
+    windows_.clear();
+    ++build_;
+
+    const std::vector<platform::Screen> attached =
+        setup_.display.screens ? setup_.display.screens() : std::vector<platform::Screen>{};
+    const std::optional<platform::Point> pointer =
+        setup_.display.pointer ? setup_.display.pointer() : std::optional<platform::Point>{};
+    const std::optional<platform::Screen> primary = screenUnderPointer(attached, pointer);
+
+    std::vector<platform::Screen> covered;
+    if (model_.settings().showBreakOnAllScreens) covered = attached;
+    else if (primary) covered.push_back(*primary);
+
+    std::vector<std::size_t> indices;
+    for (const platform::Screen& screen : covered) {
+        const bool isPrimary = primary && screen == *primary;
+        if (!setup_.display.makeWindow) break;
+        BreakView view(model_, isPrimary, stage_, setup_.viewOptions);
+        auto window = setup_.display.makeWindow(
+            screen, isPrimary, view, [this, alive = std::weak_ptr<const int>(aliveToken_)](std::uint32_t keyval) {
+                return alive.lock() ? handleKey(keyval) : false;
+            });
+        if (!window) continue;
+        window->orderFront(isPrimary);
+        windows_.push_back(std::move(window));
+    }
+
+    const std::uint64_t build = build_;
+    setup_.scheduler->after(visibilityCheckDelay, alive_.guard([this, build, count = covered.size(),
+                                                                 all = attached.size(), primary, covered] {
+        checkVisibility(build, count, all, primary, covered);
+    }));
+}
+
+void BreakOverlayController::checkVisibility(std::uint64_t build, std::size_t screenCount, std::size_t attached,
+                                             std::optional<platform::Screen> primary,
+                                             std::vector<platform::Screen> covered) {
+    // A later build or a hide has replaced these windows.
+    if (build != build_) return;
+    const std::vector<platform::Screen> all =
+        setup_.display.screens ? setup_.display.screens() : std::vector<platform::Screen>{};
+    auto indexOf = [&all](const platform::Screen& screen) {
+        const auto it = std::find(all.begin(), all.end(), screen);
+        return it == all.end() ? std::size_t{0} : static_cast<std::size_t>(it - all.begin());
+    };
+    std::vector<std::string> lines;
+    lines.push_back("break on " + std::to_string(screenCount) + " of " + std::to_string(attached) +
+                    " screens, pointer on " + (primary ? screenName(*primary, indexOf(*primary)) : "?"));
+    for (std::size_t i = 0; i < windows_.size(); ++i) {
+        BreakWindow& window = *windows_[i];
+        const platform::Rect f = window.frame();
+        const std::string where = i < covered.size() ? screenName(covered[i], indexOf(covered[i])) : "no screen";
+        const bool visible = window.isVisible();
+        const bool active = window.onActiveSpace();
+        const bool showing = visible && active && window.occlusionVisible();
+        std::string line = "  " + where + " " + whole(f.x) + "," + whole(f.y) + " " + whole(f.width) + "x" +
+                           whole(f.height) + " alpha " + OverlayLog::decimal(window.alpha()) + " ";
+        if (showing) {
+            line += "showing";
+        } else {
+            line += std::string("NOT showing (visible ") + (visible ? "true" : "false") + ", active space " +
+                    (active ? "true" : "false") + ") - brought back";
+            window.setAlpha(1.0);
+            window.orderFront(false);
+        }
+        lines.push_back(std::move(line));
+    }
+    OverlayLog::write(model_.storage().directory(), now(), lines);
+}
+
+void BreakOverlayController::showHint(const std::string& text, double seconds) {
+    const Uuid token = Uuid::random();
+    hintToken_ = token;
+    model_.setBreakHint(text);
+    setup_.scheduler->after(seconds, alive_.guard([this, token] {
+        if (hintToken_ == token) model_.setBreakHint(std::nullopt);
+    }));
+}
+
+void BreakOverlayController::run(const std::function<std::vector<EngineEvent>(Time)>& command, Time at) {
+    model_.setNow(at);
+    model_.handle(command(at));
+}
+
+bool BreakOverlayController::handleKey(std::uint32_t keyval) {
+    if (!keysInstalled_ || windows_.empty()) return false;
+    const Time at = now();
+    const auto& screen = model_.breakScreen();
+    if (keyval == keyReturn || keyval == keyKeypadEnter) {
+        if (screen && std::holds_alternative<breakscreen::Celebrating>(*screen)) {
+            model_.closeBreakScreen();
+        } else if (model_.engine().canEndBreak(at)) {
+            run([this](Time t) { return model_.engine().endBreak(t); }, at);
+        }
+        return true;
+    }
+    if (keyval == keyEscape) {
+        escape(at);
+        return true;
+    }
+    return false;
+}
+
+void BreakOverlayController::escape(Time at) {
+    const double window = escWindow();
+    if (!escPresses_.empty() && at - escPresses_.back() < window) escPresses_.push_back(at);
+    else escPresses_ = {at};
+
+    const auto& screen = model_.breakScreen();
+    if (!screen || !std::holds_alternative<breakscreen::Resting>(*screen)) {
+        model_.closeBreakScreen();
+        return;
+    }
+    if (const auto* on = std::get_if<phase::OnBreak>(&model_.phase()); on && on->activeBreak.isPreview()) {
+        run([this](Time t) { return model_.engine().skip(t, false); }, at);
+        return;
+    }
+    if (model_.engine().canEndBreak(at)) {
+        escPresses_.clear();
+        run([this](Time t) { return model_.engine().endBreak(t); }, at);
+        return;
+    }
+    const PlumiSettings& s = model_.settings();
+    if (s.enforcement != Enforcement::hardcore) {
+        if (const auto reason = escUnavailable(at)) {
+            escPresses_.clear();
+            const double unlocks = model_.engine().skipUnlocksIn(at).value_or(window);
+            showHint(*reason, std::max(std::min(unlocks, window), 1.0));
+            return;
+        }
+        const bool snooze = s.doubleEscapeAction == EscapeAction::snooze;
+        if (escPresses_.size() < 2) {
+            showHint(snooze ? "Press Esc once more to snooze 5 min" : "Press Esc once more to skip", window);
+            return;
+        }
+        escPresses_.clear();
+        if (snooze) model_.snooze(300, AppModel::Asked::breakScreen);
+        else run([this](Time t) { return model_.engine().skip(t, false); }, at);
+        return;
+    }
+    const std::size_t n = escPresses_.size();
+    if (n >= 5) {
+        escPresses_.clear();
+        run([this](Time t) { return model_.engine().skip(t, true); }, at);
+    } else if (n == 4) {
+        showHint("No skipping \u00B7 press Esc once more for an emergency exit", window);
+    } else {
+        showHint("No skipping \u00B7 press Esc " + std::to_string(5 - n) + " more times for an emergency exit", window);
+    }
+}
+
+void BreakOverlayController::hide(const std::optional<BreakScreenPhase>& showing) {
+    keysInstalled_ = false;
+    screenObserver_.reset();
+    auto leaving = std::make_shared<std::vector<std::unique_ptr<BreakWindow>>>(std::move(windows_));
+    windows_.clear();
+    ++build_;
+    stage_->leave(showing, now());
+    for (auto& window : *leaving) {
+        window->ignoreMouse();
+        window->invalidate();
+    }
+    if (leaving->empty()) return;
+    // Not guarded: the leaving windows go out even when the controller is gone.
+    setup_.scheduler->after(BreakStage::exitDuration, [leaving] {
+        for (auto& window : *leaving) window->orderOut();
+        leaving->clear();
+    });
+}
+
+}  // namespace plumi

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/Geometry.hpp"
+#include "Platform/Host/ScreenSpace.hpp"
+#include "PlumiCore/Engine/EngineTypes.hpp"
+#include "PlumiCore/Foundation/Time.hpp"
+#include "PlumiCore/Foundation/Uuid.hpp"
+#include "Tamboro/App/Scheduler.hpp"
+#include "Tamboro/App/Services/Presenters.hpp"
+#include "Tamboro/UI/BreakScreen/BreakStage.hpp"
+#include "Tamboro/UI/BreakScreen/BreakView.hpp"
+
+namespace plumi {
+
+namespace platform {
+class ViewResources;
+}
+class AppModel;
+
+// One full-screen break window as the controller uses it.
+class BreakWindow {
+public:
+    virtual ~BreakWindow() = default;
+    // Shows the window; the primary one also takes the keyboard.
+    virtual void orderFront(bool makeKey) = 0;
+    virtual void orderOut() = 0;
+    virtual void ignoreMouse() = 0;
+    virtual bool isVisible() const = 0;
+    virtual bool onActiveSpace() const = 0;
+    virtual bool occlusionVisible() const = 0;
+    virtual platform::Rect frame() const = 0;
+    virtual double alpha() const = 0;
+    virtual void setAlpha(double alpha) = 0;
+    // The model changed: draw again.
+    virtual void invalidate() = 0;
+};
+
+// What the controller needs of the windowing system.
+struct BreakScreenDisplay {
+    // The attached screens in the system's order, the main screen first.
+    std::function<std::vector<platform::Screen>()> screens;
+    // The pointer in screen points, y up.
+    std::function<std::optional<platform::Point>()> pointer;
+    // A new window covering the screen, showing the view, sending its keys
+    // to `keys` (true when used); not yet shown.
+    std::function<std::unique_ptr<BreakWindow>(const platform::Screen& screen, bool primary, const BreakView& view,
+                                               std::function<bool(std::uint32_t keyval)> keys)>
+        makeWindow;
+    // Calls back on every change of the screens' arrangement while the
+    // returned token lives.
+    std::function<std::shared_ptr<void>(std::function<void()>)> observeScreens;
+    // Brings the app to the front.
+    std::function<void()> activate;
+};
+
+// Puts the full-screen break screen up on the screen under the pointer (or
+// on every screen) and takes it down; owns the break's keys (Return and Esc)
+// and its timed hint lines while it is up. Main thread only.
+class BreakOverlayController final : public BreakScreenPresenting {
+public:
+    struct Setup {
+        BreakScreenDisplay display;
+        // Runs the delayed work: the visibility check, hint clearing and the
+        // windows' order-out.
+        std::shared_ptr<Scheduler> scheduler;
+        // The current time; the system clock when empty.
+        std::function<Time()> clock;
+        // The lock button's action and the look of the views.
+        BreakViewOptions viewOptions;
+    };
+
+    BreakOverlayController(AppModel& model, Setup setup);
+    ~BreakOverlayController() override;
+    BreakOverlayController(const BreakOverlayController&) = delete;
+    BreakOverlayController& operator=(const BreakOverlayController&) = delete;
+
+    // The controller of the running app: GTK windows on the current screens,
+    // GLib timers, and the screen lock for the lock button.
+    static std::unique_ptr<BreakOverlayController> live(AppModel& model, platform::ViewResources& resources,
+                                                        std::function<void()> lockScreen);
+
+    // GTK windows on the current screens of the default display.
+    static BreakScreenDisplay liveDisplay(platform::ViewResources& resources);
+
+    void show(const ActiveBreak& activeBreak) override;
+    void hide(const std::optional<BreakScreenPhase>& showing) override;
+
+    // A key pressed on a break window: true swallows it.
+    bool handleKey(std::uint32_t keyval);
+
+    const std::vector<std::unique_ptr<BreakWindow>>& windows() const { return windows_; }
+    const std::shared_ptr<BreakStage>& stage() const { return stage_; }
+    const std::optional<ActiveBreak>& shownBreak() const { return shownBreak_; }
+    const std::vector<Time>& escPresses() const { return escPresses_; }
+    bool keysInstalled() const { return keysInstalled_; }
+    bool observingScreens() const { return screenObserver_ != nullptr; }
+
+    // Seconds in which a second Esc counts: 3.0 in hardcore, else 2.5.
+    double escWindow() const;
+    // Why the double-Esc action cannot run now; nothing when it can.
+    std::optional<std::string> escUnavailable(Time now) const;
+
+    static constexpr double visibilityCheckDelay = 1.5;
+    static constexpr std::uint32_t keyReturn = 0xff0d;
+    static constexpr std::uint32_t keyKeypadEnter = 0xff8d;
+    static constexpr std::uint32_t keyEscape = 0xff1b;
+
+private:
+    void buildWindows();
+    void checkVisibility(std::uint64_t build, std::size_t screenCount, std::size_t attached,
+                         std::optional<platform::Screen> primary, std::vector<platform::Screen> covered);
+    void showHint(const std::string& text, double seconds);
+    Time now() const;
+    // The command path: stamp the model's time, run, hand the events over.
+    void run(const std::function<std::vector<EngineEvent>(Time)>& command, Time at);
+    void escape(Time now);
+
+    AppModel& model_;
+    Setup setup_;
+    std::vector<std::unique_ptr<BreakWindow>> windows_;
+    bool keysInstalled_ = false;
+    std::shared_ptr<void> screenObserver_;
+    std::vector<Time> escPresses_;
+    Uuid hintToken_ = Uuid::random();
+    std::shared_ptr<BreakStage> stage_ = std::make_shared<BreakStage>();
+    std::optional<ActiveBreak> shownBreak_;
+    std::uint64_t build_ = 0;
+    std::uint64_t modelListener_ = 0;
+    std::uint64_t stageListener_ = 0;
+    std::shared_ptr<const int> aliveToken_ = std::make_shared<const int>(0);
+    LifetimeGuard alive_;
+};
+
+}  // namespace plumi

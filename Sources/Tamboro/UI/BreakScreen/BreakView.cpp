@@ -1,0 +1,350 @@
+// The break screen's scene: background, mascot, words, buttons and top bar,
+// by the phase the app model shows, and the reveal after a completed break.
+
+#include "Tamboro/UI/BreakScreen/BreakView.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/View/Dynamic.hpp"
+#include "Platform/View/EnvironmentKeys.hpp"
+#include "Platform/View/Leaves.hpp"
+#include "Platform/View/Stacks.hpp"
+#include "PlumiCore/Foundation/LocaleFormat.hpp"
+#include "PlumiCore/Motion/MotionCurve.hpp"
+#include "PlumiCore/Motion/MotionSpring.hpp"
+#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/Format.hpp"
+#include "Tamboro/Plumi/PlumiView.hpp"
+#include "Tamboro/UI/BreakScreen/CelebrationPieces.hpp"
+#include "Tamboro/UI/BreakScreen/ConfettiBurst.hpp"
+#include "Tamboro/UI/BreakScreen/CountdownRing.hpp"
+#include "Tamboro/UI/Design/PageGround.hpp"
+#include "Tamboro/UI/Design/Role.hpp"
+#include "Tamboro/UI/Design/StickerButton.hpp"
+#include "Tamboro/UI/Design/TypeToken.hpp"
+#include "Tamboro/UI/Design/VisualEffect.hpp"
+
+namespace plumi {
+
+using platform::View;
+
+namespace {
+
+constexpr Motion::Spring crouchSpring{0.3, 0.86};
+constexpr Motion::Spring popSpring{0.34, 0.48};
+// Incoming words after a change of phase: 0.2 s late, then 0.4 s.
+constexpr Motion::Curve phaseIn{0.4, 0.2, 0.0, 0.0, 1.0};
+constexpr double phaseInDelay = 0.2;
+
+View centredLines(const View& view) {
+    return view.transformEnvironment([](const platform::Environment& env) {
+        platform::TextSettings s = env[platform::textSettingsKey];
+        s.alignment = platform::TextAlignment::center;
+        return env.with(platform::textSettingsKey, s);
+    });
+}
+
+}  // namespace
+
+// --- Reveal timing ---
+
+RevealBeats RevealPlayback::beats(Time t) const {
+    RevealBeats out;
+    out.token = token;
+    if (reduceMotion) {
+        out.popped = true;
+        out.tagged = true;
+        return out;
+    }
+    const double e = t - begun;
+    const double pop = popAt();
+    out.crouched = grew && e >= 0;
+    out.popped = e >= pop;
+    out.tagged = e >= pop + tagDelay;
+    if (confetti && e >= pop && e < pop + burstLength) out.burst = begun + pop;
+    if (grew) {
+        out.plumiScale = out.popped ? 0.92 + 0.08 * popSpring.value(e - pop) : 1 - 0.08 * crouchSpring.value(e);
+    }
+    return out;
+}
+
+Time RevealPlayback::movingUntil() const {
+    if (reduceMotion) return begun;
+    return begun + popAt() + std::max(burstLength, popSpring.settleTime());
+}
+
+// --- The view ---
+
+BreakView::BreakView(AppModel& model, bool isPrimary, std::shared_ptr<BreakStage> stage, Options options,
+                     std::shared_ptr<BreakViewMemory> memory)
+    : model_(&model),
+      isPrimary_(isPrimary),
+      stage_(stage ? std::move(stage) : std::make_shared<BreakStage>()),
+      options_(std::move(options)),
+      memory_(memory ? std::move(memory) : std::make_shared<BreakViewMemory>()) {
+    if (!memory_->plumi) memory_->plumi = std::make_shared<PlumiViewState>();
+    if (!memory_->secondaryPlumi) memory_->secondaryPlumi = std::make_shared<PlumiViewState>();
+}
+
+const std::shared_ptr<BreakStage>& BreakView::settled() {
+    static const std::shared_ptr<BreakStage> stage = std::make_shared<BreakStage>();
+    return stage;
+}
+
+std::optional<BreakScreenPhase> BreakView::phase() const {
+    if (!stage_->leftAt()) return model_->breakScreen();
+    return stage_->lastPhase();
+}
+
+std::optional<ActiveBreak> BreakView::currentBreak() const {
+    if (const auto* on = std::get_if<phase::OnBreak>(&model_->phase())) return on->activeBreak;
+    if (stage_->leftAt()) return stage_->shownBreak();
+    return std::nullopt;
+}
+
+std::optional<ActiveBreak> BreakView::shownBreak() const {
+    if (auto current = currentBreak()) return current;
+    return stage_->shownBreak();
+}
+
+int BreakView::phaseNumber(const std::optional<BreakScreenPhase>& phase) {
+    if (!phase) return 3;
+    if (std::holds_alternative<breakscreen::Resting>(*phase)) return 0;
+    if (std::holds_alternative<breakscreen::Celebrating>(*phase)) return 1;
+    return 2;
+}
+
+bool BreakView::grew() const {
+    const auto p = phase();
+    const auto* celebrating = p ? std::get_if<breakscreen::Celebrating>(&*p) : nullptr;
+    return celebrating && celebrating->announcement && model_->today().revealed() >= 1;
+}
+
+bool BreakView::isFinished(const ActiveBreak& b, Time at) const {
+    if (b.isPreview()) return false;
+    if (b.awaitingEnd) return true;
+    if (b.startedAt + b.duration > at) return false;
+    return model_->settings().holdUntilEndPressed;
+}
+
+bool BreakView::milestone() const {
+    const auto p = phase();
+    const auto* celebrating = p ? std::get_if<breakscreen::Celebrating>(&*p) : nullptr;
+    if (!celebrating) return false;
+    const PlumiDay& today = model_->today();
+    if (today.isFullyRevealed() && celebrating->announcement) return true;
+    const std::int64_t streak = model_->streak();
+    if (streak >= 7 && streak % 7 == 0) return today.rests == 1;
+    return false;
+}
+
+RevealBeats BreakView::beats(Time t, bool reduceMotion, std::optional<Time> startsAt) const {
+    const auto p = phase();
+    if (!p || !std::holds_alternative<breakscreen::Celebrating>(*p)) return {};
+    const Uuid& token = model_->revealToken();
+    auto& reveal = memory_->reveal;
+    if (!reveal || reveal->token != token) {
+        // A leaving screen keeps the reveal it played; it never starts one.
+        if (stage_->leftAt() && reveal) return reveal->beats(t);
+        reveal = RevealPlayback{token, startsAt.value_or(t), grew(), isPrimary_ && (grew() || milestone()), reduceMotion};
+    }
+    return reveal->beats(t);
+}
+
+BreakView::Look BreakView::look(Time at, const RevealBeats& beats) const {
+    Look out{model_->today(), PlumiMood::idle};
+    const auto p = phase();
+    if (p && std::holds_alternative<breakscreen::Celebrating>(*p)) {
+        if (grew() && !beats.popped) {
+            out.day.rests = out.day.revealed() - 1;
+            out.mood = PlumiMood::idle;
+        } else {
+            out.mood = PlumiMood::celebrate;
+        }
+        return out;
+    }
+    if (p && std::holds_alternative<breakscreen::PreviewDone>(*p)) {
+        out.mood = PlumiMood::celebrate;
+        return out;
+    }
+    const auto shown = shownBreak();
+    if (!shown) out.mood = PlumiMood::idle;
+    else if (isFinished(*shown, at)) out.mood = PlumiMood::celebrate;
+    else if (shown->kind == BreakKind::long_) out.mood = PlumiMood::stretching;
+    else out.mood = PlumiMood::gazing;
+    return out;
+}
+
+View BreakView::body() const {
+    const BreakView self = *this;
+    return darkRoles(View(platform::EnvironmentReader([self](const platform::Environment& env) { return self.scene(env); })));
+}
+
+View BreakView::background() const {
+    const bool opaque = model_->settings().breakScreenStyle == BreakScreenStyle::gradient || options_.reduceTransparency;
+    View ground;
+    if (opaque) {
+        ground = pageGround();
+    } else {
+        ground = platform::ZStack({visualEffect(VisualMaterial::fullScreenUI, VisualBlending::behindWindow),
+                                   View(platform::Fill(Role::page())).opacity(0.82), DotGrid(28, Role::grain())});
+    }
+    return breakEntrance(ground.id("break.background"), BreakPart::ground(), stage_);
+}
+
+View BreakView::topBar(Time now) const {
+    const PlumiSettings& s = model_->settings();
+    std::vector<View> items;
+    if (s.showClockOnBreak) {
+        const Calendar& calendar = model_->calendar();
+        items.push_back(platform::TimelineView(platform::TimelineSpec{1.0, false}, [&calendar](Time t) {
+            return typeStyle(platform::Text(LocaleFormat::shortTime(t, calendar)), TypeToken::lead, FontWeight::semibold)
+                .foregroundColor(Role::textMuted())
+                .id("break.clock");
+        }));
+    }
+    items.push_back(platform::Spacer());
+    const auto current = currentBreak();
+    const auto p = phase();
+    const bool resting = p && std::holds_alternative<breakscreen::Resting>(*p);
+    if (isPrimary_ && s.showLockButtonOnBreak && resting && !(current && current->isPreview()) &&
+        options_.lockScreen) {
+        auto lock = options_.lockScreen;
+        items.push_back(stickerButton("break.lock", ButtonLabel{"Lock screen", "lock.fill"}, [lock] { lock(); },
+                                      StickerButtonStyle{StickerButtonStyle::Kind::secondary,
+                                                         StickerButtonStyle::Size::regular, false, false}));
+    }
+    (void)now;
+    View row = platform::HStack(platform::HStackSpec{.alignment = platform::VAlign::top}, std::move(items));
+    View bar = platform::VStack({row, platform::Spacer()}).padding(platform::EdgeInsets{40, 40, 0, 40});
+    return breakEntrance(bar, BreakPart::words(3), stage_);
+}
+
+View BreakView::primaryPlumi(Time at, const RevealBeats& beats) const {
+    const Look l = look(at, beats);
+    PlumiViewInputs inputs{l.day, l.mood, std::nullopt, false, std::nullopt, false};
+    View mascot = View(PlumiView(inputs, memory_->plumi)).frame(platform::FrameSpec{220, 220}).id("break.plumi");
+    const double scale = beats.crouched && !beats.popped ? std::min(beats.plumiScale, 1.0) : beats.plumiScale;
+    if (scale != 1) mascot = mascot.scaleEffect(scale, platform::UnitPoint::bottom());
+    const auto p = phase();
+    if (p && std::holds_alternative<breakscreen::Celebrating>(*p))
+        mascot = mascot.overlay(RevealTag{model_, grew(), beats.tagged}.view(), platform::Alignment::bottom());
+    if (beats.burst)
+        mascot = mascot.background(ConfettiBurst{*beats.burst, milestone()}
+                                       .view()
+                                       .frame(platform::FrameSpec{760, 480})
+                                       .offset(0, 16)
+                                       .allowsHitTesting(false)
+                                       .id("break.confetti"),
+                                   platform::Alignment::bottom());
+    return breakEntrance(mascot, BreakPart::plumi(), stage_);
+}
+
+View BreakView::wordsBlock(Time at, const RevealBeats& beats, bool reduceMotion) const {
+    std::vector<View> measuring;
+    if (const auto shown = shownBreak()) measuring.push_back(restingWords(*shown, at, settled()));
+    measuring.push_back(RevealWords{model_, std::nullopt, false}.view());
+    measuring.push_back(previewWords());
+    View hiddenGroup =
+        View(platform::ZStack(platform::Alignment::top(), std::move(measuring))).hidden().allowsHitTesting(false);
+
+    const auto p = phase();
+    View visible;
+    if (p) {
+        if (const auto* celebrating = std::get_if<breakscreen::Celebrating>(&*p)) {
+            visible = breakEntrance(RevealWords{model_, celebrating->announcement, beats.popped}.view(),
+                                    BreakPart::words(0), stage_);
+        } else if (std::holds_alternative<breakscreen::Resting>(*p)) {
+            if (const auto current = currentBreak()) visible = restingWords(*current, at, stage_);
+        } else {
+            visible = breakEntrance(previewWords(), BreakPart::words(0), stage_);
+        }
+    }
+    // A new phase's words rise in a moment after the old ones went; the
+    // reveal words make their own entrance.
+    const int number = phaseNumber(p);
+    if (memory_->phaseNumber != number) {
+        if (memory_->phaseNumber >= 0) memory_->phaseChangedAt = at;
+        memory_->phaseNumber = number;
+    }
+    if (memory_->phaseChangedAt && number != 1 && !visible.isEmpty()) {
+        const double progress = phaseIn.value(at - *memory_->phaseChangedAt - phaseInDelay);
+        if (progress < 1) {
+            visible = visible.opacity(progress);
+            if (!reduceMotion) visible = visible.offset(0, 8 * (1 - progress));
+            visible = visible.animatingUntil(*memory_->phaseChangedAt + phaseInDelay + phaseIn.duration);
+        }
+    }
+    return platform::ZStack(platform::Alignment::top(), {hiddenGroup, visible});
+}
+
+View BreakView::buttonsBlock(Time at) const {
+    std::vector<View> layers;
+    if (const auto shown = shownBreak())
+        layers.push_back(restingButtons(*shown, at, settled()).hidden().allowsHitTesting(false));
+    const auto p = phase();
+    if (p && std::holds_alternative<breakscreen::Resting>(*p))
+        if (const auto current = currentBreak()) layers.push_back(restingButtons(*current, at, stage_));
+    return platform::ZStack(std::move(layers));
+}
+
+View BreakView::primary(Time at, const RevealBeats& beats, bool reduceMotion) const {
+    return View(platform::VStack(platform::VStackSpec{.alignment = platform::HAlign::center, .spacing = 0.0},
+                                 {platform::Spacer(72), primaryPlumi(at, beats), wordsBlock(at, beats, reduceMotion),
+                                  platform::Spacer(), buttonsBlock(at)}))
+        .padding(platform::edgesHorizontal, 40);
+}
+
+View BreakView::secondary(Time at, const RevealBeats& beats) const {
+    const auto p = phase();
+    const auto current = currentBreak();
+    const bool resting = p && std::holds_alternative<breakscreen::Resting>(*p);
+    View content;
+    if (resting && current && isFinished(*current, at)) {
+        content = centredLines(View(platform::VStack(
+            platform::VStackSpec{.alignment = platform::HAlign::center, .spacing = 8.0},
+            {typeStyle(platform::Text("Break complete"), TypeToken::breakTitle).foregroundColor(Role::text()),
+             typeStyle(platform::Text("Press Return or Esc to end the break"), TypeToken::lead)
+                 .foregroundColor(Role::textMuted())})));
+    } else {
+        const Look l = look(at, beats);
+        PlumiViewInputs inputs{l.day, l.mood, std::nullopt, false, std::nullopt, false};
+        View mascot =
+            View(PlumiView(inputs, memory_->secondaryPlumi)).frame(platform::FrameSpec{160, 160}).id("break.plumi");
+        std::vector<View> countdown{typeStyle(platform::Text(Format::clock(0)), TypeToken::numeral).hidden()};
+        if (resting && current)
+            countdown.push_back(typeStyle(platform::Text(Format::clock(std::max(
+                                              current->startedAt + current->duration - at, 0.0))),
+                                          TypeToken::numeral)
+                                    .foregroundColor(Role::text())
+                                    .id("break.countdown"));
+        content = platform::VStack(platform::VStackSpec{.alignment = platform::HAlign::center, .spacing = 24.0},
+                                   {mascot, platform::ZStack(std::move(countdown))});
+    }
+    return breakEntrance(content, BreakPart::words(0), stage_);
+}
+
+View BreakView::scene(const platform::Environment& env) const {
+    const bool reduceMotion = env[platform::reduceMotionKey];
+    const auto current = currentBreak();
+    const BreakView self = *this;
+    std::vector<View> layers{background()};
+    // The countdown steps land on the break's quarter seconds.
+    std::optional<Time> clockStart;
+    if (const auto& clock = env[platform::fixedClockKey]) clockStart = clock->start;
+    layers.push_back(platform::TimelineView(platform::TimelineSpec{0.25, false}, [self, reduceMotion, clockStart](Time at) {
+        const RevealBeats beats = self.beats(at, reduceMotion, clockStart);
+        View content = self.isPrimary_ ? self.primary(at, beats, reduceMotion) : self.secondary(at, beats);
+        if (self.memory_->reveal && self.memory_->reveal->token == self.model_->revealToken())
+            content = content.animatingUntil(self.memory_->reveal->movingUntil());
+        return content;
+    }));
+    const PlumiSettings& s = model_->settings();
+    if (s.showClockOnBreak || (isPrimary_ && s.showLockButtonOnBreak))
+        layers.push_back(topBar(animationTimeOf(env)));
+    (void)current;
+    return platform::ZStack(std::move(layers));
+}
+
+}  // namespace plumi

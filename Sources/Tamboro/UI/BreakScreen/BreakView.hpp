@@ -1,0 +1,140 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Platform/View/View.hpp"
+#include "PlumiCore/Engine/EngineTypes.hpp"
+#include "PlumiCore/Foundation/Time.hpp"
+#include "PlumiCore/Foundation/Uuid.hpp"
+#include "PlumiCore/Mascot/PlumiDay.hpp"
+#include "Tamboro/App/Services/BreakScreenPhase.hpp"
+#include "Tamboro/Plumi/PlumiMood.hpp"
+#include "Tamboro/UI/BreakScreen/BreakStage.hpp"
+
+namespace plumi {
+
+class AppModel;
+class PlumiViewState;
+
+// Where the reveal after a break stands at one instant.
+struct RevealBeats {
+    std::optional<Uuid> token;
+    bool crouched = false;
+    bool popped = false;
+    bool tagged = false;
+    std::optional<Time> burst;  // when the confetti started, while it shows
+    double plumiScale = 1;      // the crouch and the spring back, about the feet
+    friend bool operator==(const RevealBeats&, const RevealBeats&) = default;
+};
+
+// The reveal's timing, from the moment a view first saw the model's reveal
+// token: a crouch when a trait grew, then the pop, the tag 0.14 s later and
+// the confetti for 2.2 s from the pop. Computed from the elapsed time, so any
+// instant can be drawn on its own.
+struct RevealPlayback {
+    Uuid token;
+    Time begun;
+    bool grew = false;
+    bool confetti = false;  // primary screen, and a trait grew or a milestone
+    bool reduceMotion = false;
+
+    static constexpr double crouchWait = 0.45;
+    static constexpr double plainWait = 0.15;
+    static constexpr double tagDelay = 0.14;
+    static constexpr double burstLength = 2.2;
+
+    double popAt() const { return grew ? crouchWait : plainWait; }
+    RevealBeats beats(Time t) const;
+    // Until when something of the reveal moves.
+    Time movingUntil() const;
+};
+
+// What the break view keeps between redraws of its window.
+struct BreakViewMemory {
+    std::optional<RevealPlayback> reveal;
+    int phaseNumber = -1;
+    std::optional<Time> phaseChangedAt;
+    std::shared_ptr<PlumiViewState> plumi;
+    std::shared_ptr<PlumiViewState> secondaryPlumi;
+};
+
+struct BreakViewOptions {
+    // The current time for the commands the buttons give.
+    std::function<Time()> clock;
+    // The lock button's action; none hides the button.
+    std::function<void()> lockScreen;
+    // The opaque background instead of the see-through one.
+    bool reduceTransparency = false;
+};
+
+// The content of every break-screen window: the full scene on the primary
+// screen, a quiet copy on the others; always in the dark colour scheme.
+class BreakView {
+public:
+    using Options = BreakViewOptions;
+
+    BreakView(AppModel& model, bool isPrimary, std::shared_ptr<BreakStage> stage = std::make_shared<BreakStage>(),
+              Options options = {}, std::shared_ptr<BreakViewMemory> memory = nullptr);
+
+    platform::View body() const;
+
+    // The break is over and waits for the user to end it.
+    bool isFinished(const ActiveBreak& activeBreak, Time at) const;
+    struct Look {
+        PlumiDay day;
+        PlumiMood mood = PlumiMood::idle;
+    };
+    Look look(Time at, const RevealBeats& beats) const;
+    bool milestone() const;
+    std::optional<BreakScreenPhase> phase() const;
+    std::optional<ActiveBreak> currentBreak() const;
+    std::optional<ActiveBreak> shownBreak() const;
+    bool grew() const;
+    // The phase as a number: resting 0, celebrating 1, preview done 2, none 3.
+    static int phaseNumber(const std::optional<BreakScreenPhase>& phase);
+    // The beats shown at `t`; starts the reveal the first time a view sees
+    // the model's token while celebrating, at `t` or at `startsAt` when given
+    // (a fixed clock's start, so recordings repeat).
+    RevealBeats beats(Time t, bool reduceMotion, std::optional<Time> startsAt = std::nullopt) const;
+
+    // Words and controls of the primary window.
+    platform::View restingWords(const ActiveBreak& b, Time t, const std::shared_ptr<BreakStage>& stage) const;
+    platform::View previewWords() const;
+    platform::View restingButtons(const ActiveBreak& b, Time t, const std::shared_ptr<BreakStage>& stage) const;
+    platform::View controls(bool done, Time now) const;
+    std::string footnote(bool done, Time now) const;
+    static platform::View footer(const std::string& text, bool hint);
+    bool snoozesRanOut() const;
+    // Skip is offered now (not hardcore, and no wait left).
+    bool skipOpen(Time now) const;
+
+    // The buttons' commands, through the app model.
+    void endBreak() const;
+    void snooze(double seconds) const;
+    void skip() const;
+
+    // A stage that never moves, for the measuring copies.
+    static const std::shared_ptr<BreakStage>& settled();
+
+private:
+    platform::View scene(const platform::Environment& env) const;
+    platform::View background() const;
+    platform::View topBar(Time now) const;
+    platform::View primary(Time at, const RevealBeats& beats, bool reduceMotion) const;
+    platform::View secondary(Time at, const RevealBeats& beats) const;
+    platform::View primaryPlumi(Time at, const RevealBeats& beats) const;
+    platform::View wordsBlock(Time at, const RevealBeats& beats, bool reduceMotion) const;
+    platform::View buttonsBlock(Time at) const;
+    Time commandTime() const;
+
+    AppModel* model_;
+    bool isPrimary_;
+    std::shared_ptr<BreakStage> stage_;
+    Options options_;
+    std::shared_ptr<BreakViewMemory> memory_;
+};
+
+}  // namespace plumi

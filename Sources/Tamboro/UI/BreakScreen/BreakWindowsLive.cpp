@@ -1,0 +1,102 @@
+// The break screen on the real display: one borderless, always-on-top GTK
+// window per covered screen.
+
+#include <gtk/gtk.h>
+
+#include "Platform/Host/HostWindow.hpp"
+#include "Platform/Shell/GLibScheduler.hpp"
+#include "Platform/View/EnvironmentKeys.hpp"
+#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/UI/BreakScreen/BreakOverlayController.hpp"
+#include "Tamboro/UI/BreakScreen/ScreenUnderPointer.hpp"
+
+namespace plumi {
+namespace {
+
+class HostBreakWindow final : public BreakWindow {
+public:
+    HostBreakWindow(const platform::Screen& screen, bool primary, const BreakView& view,
+                    std::function<bool(std::uint32_t)> keys, platform::ViewResources& resources)
+        : host_(options(screen, primary), [view] { return view.body(); }, resources) {
+        host_.setFrame(screen.frame);
+        host_.setAlpha(1.0);
+        host_.setEnvironment(platform::Environment{}.with(platform::colorSchemeKey, platform::ColorScheme::dark));
+        host_.setKeyHandler([keys = std::move(keys)](const platform::KeyEvent& key) { return keys(key.keyval); });
+    }
+
+    void orderFront(bool makeKey) override {
+        host_.show();
+        GtkWindow* window = GTK_WINDOW(host_.widget());
+        gtk_window_fullscreen(window);
+        if (makeKey) gtk_window_present(window);
+        host_.invalidate();
+    }
+    void orderOut() override { host_.hide(); }
+    void ignoreMouse() override { host_.setClickThrough(true); }
+    bool isVisible() const override { return host_.isVisible(); }
+    bool onActiveSpace() const override { return true; }
+    bool occlusionVisible() const override { return host_.isVisible(); }
+    platform::Rect frame() const override { return host_.frame(); }
+    double alpha() const override { return host_.alpha(); }
+    void setAlpha(double alpha) override { host_.setAlpha(alpha); }
+    void invalidate() override { host_.invalidate(); }
+
+private:
+    static platform::HostWindowOptions options(const platform::Screen& screen, bool primary) {
+        platform::HostWindowOptions o;
+        o.size = {screen.frame.width, screen.frame.height};
+        o.panel = false;
+        o.acceptsFocus = primary;
+        o.transparent = true;
+        o.opaqueBackground = platform::Color::black();
+        o.level = platform::WindowLevel::screenSaver;
+        o.allWorkspaces = true;
+        o.identifier = primary ? "break-screen" : "break-screen-other";
+        return o;
+    }
+
+    platform::HostWindow host_;
+};
+
+// Calls back while the token lives whenever monitors come, go or change.
+std::shared_ptr<void> observeMonitors(std::function<void()> changed) {
+    GdkScreen* screen = gdk_screen_get_default();
+    if (screen == nullptr) return std::make_shared<int>(0);
+    auto callback = std::make_shared<std::function<void()>>(std::move(changed));
+    const gulong monitors = g_signal_connect_swapped(
+        screen, "monitors-changed", G_CALLBACK(+[](std::function<void()>* f) { (*f)(); }), callback.get());
+    const gulong size = g_signal_connect_swapped(screen, "size-changed",
+                                                 G_CALLBACK(+[](std::function<void()>* f) { (*f)(); }), callback.get());
+    return std::shared_ptr<void>(callback.get(), [screen, monitors, size, callback](void*) {
+        g_signal_handler_disconnect(screen, monitors);
+        g_signal_handler_disconnect(screen, size);
+    });
+}
+
+}  // namespace
+
+BreakScreenDisplay BreakOverlayController::liveDisplay(platform::ViewResources& resources) {
+    BreakScreenDisplay display;
+    display.screens = [] { return platform::currentScreens(); };
+    display.pointer = [] { return currentPointer(); };
+    display.makeWindow = [&resources](const platform::Screen& screen, bool primary, const BreakView& view,
+                                            std::function<bool(std::uint32_t)> keys) -> std::unique_ptr<BreakWindow> {
+        return std::make_unique<HostBreakWindow>(screen, primary, view, std::move(keys), resources);
+    };
+    display.observeScreens = observeMonitors;
+    display.activate = [] {};
+    return display;
+}
+
+std::unique_ptr<BreakOverlayController> BreakOverlayController::live(AppModel& model,
+                                                                     platform::ViewResources& resources,
+                                                                     std::function<void()> lockScreen) {
+    Setup setup;
+    setup.display = liveDisplay(resources);
+    setup.scheduler = std::make_shared<platform::GLibScheduler>();
+    setup.clock = &AppModel::systemNow;
+    setup.viewOptions.lockScreen = std::move(lockScreen);
+    return std::make_unique<BreakOverlayController>(model, std::move(setup));
+}
+
+}  // namespace plumi

@@ -1,0 +1,72 @@
+#include "Tamboro/UI/BreakScreen/CountdownRing.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "Platform/Canvas.hpp"
+#include "Platform/View/Dynamic.hpp"
+#include "Platform/View/EnvironmentKeys.hpp"
+#include "Platform/View/Leaves.hpp"
+#include "Platform/View/Stacks.hpp"
+#include "Tamboro/UI/Design/PageGround.hpp"
+#include "Tamboro/UI/Design/Role.hpp"
+#include "Tamboro/UI/Design/TextModifiers.hpp"
+#include "Tamboro/UI/Design/TypeToken.hpp"
+
+namespace plumi {
+
+using platform::View;
+
+platform::Path CountdownRing::arc(double progress, platform::Size size) {
+    platform::Path path;
+    if (!(progress > 0)) return path;
+    const double side = std::min(size.width, size.height);
+    const double radius = side / 2 - trackInset;
+    if (!(radius > 0)) return path;
+    const platform::Point centre{size.width / 2, size.height / 2};
+    const double start = -std::numbers::pi / 2;
+    const double sweep = 2 * std::numbers::pi * std::min(progress, 1.0);
+    path.addArc(centre, radius, start, start + sweep, true);
+    return path;
+}
+
+View CountdownRing::view() const {
+    const double p = progress;
+    View rings = platform::EnvironmentReader([p](const platform::Environment& env) {
+        const platform::Appearance appearance = platform::appearanceOf(env);
+        const platform::Color disc = Role::card().resolve(appearance);
+        const platform::Color rim = Role::line().resolve(appearance);
+        const platform::Color track = Role::rule().resolve(appearance);
+        const platform::Color go = Role::go().resolve(appearance);
+        return View(platform::CanvasView([=](platform::Canvas& canvas, platform::Size size) {
+            const double side = std::min(size.width, size.height);
+            if (!(side > 0)) return;
+            const platform::Rect square{(size.width - side) / 2, (size.height - side) / 2, side, side};
+            canvas.fill(platform::Path::ellipse(square), disc);
+            canvas.stroke(platform::Path::ellipse(square.insetBy(1, 1)), rim, platform::StrokeStyle{.width = 2});
+            const platform::Rect inner = square.insetBy(trackInset, trackInset);
+            if (inner.width > 0)
+                canvas.stroke(platform::Path::ellipse(inner), track,
+                              platform::StrokeStyle{.width = trackWidth, .cap = platform::LineCap::butt});
+            canvas.stroke(arc(p, size), go, platform::StrokeStyle{.width = trackWidth, .cap = platform::LineCap::round});
+        }));
+    });
+    View text = typeStyle(platform::Text(label), TypeToken::numeralMedium)
+                    .transformEnvironment([](const platform::Environment& env) {
+                        platform::TextSettings s = env[platform::textSettingsKey];
+                        s.lineLimit = 1;
+                        s.minimumScaleFactor = 0.7;
+                        return env.with(platform::textSettingsKey, s);
+                    })
+                    .foregroundColor(Role::text())
+                    .padding(platform::edgesHorizontal, 16)
+                    .id("countdown.label");
+    return platform::ZStack({rings, text});
+}
+
+View DotGrid(double spacing, platform::ViewColor color) {
+    return dotGrid(spacing, color).allowsHitTesting(false);
+}
+
+}  // namespace plumi

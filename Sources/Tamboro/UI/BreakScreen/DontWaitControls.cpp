@@ -1,0 +1,85 @@
+#include "Tamboro/UI/BreakScreen/DontWaitControls.hpp"
+
+#include "Platform/View/Leaves.hpp"
+#include "Platform/View/Stacks.hpp"
+#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/UI/BreakScreen/CelebrationPieces.hpp"
+#include "Tamboro/UI/Design/Role.hpp"
+#include "Tamboro/UI/Design/StickerButton.hpp"
+#include "Tamboro/UI/Design/TypeToken.hpp"
+
+namespace plumi {
+
+using platform::View;
+
+namespace {
+
+std::optional<std::string> undoWords(const SmartActivity& activity) {
+    if (activity.kind == SmartActivity::Kind::screenSharing) return std::nullopt;
+    return DontWaitButton::words(activity);
+}
+
+}  // namespace
+
+std::string DontWaitButton::words(const SmartActivity& activity) {
+    switch (activity.kind) {
+        case SmartActivity::Kind::meeting: return "the call";
+        case SmartActivity::Kind::screenSharing: return "the share";
+        case SmartActivity::Kind::video: return "the video";
+        case SmartActivity::Kind::game: return "the game";
+        case SmartActivity::Kind::focusApp: return activity.app.value_or("");
+    }
+    return "";
+}
+
+std::string DontWaitButton::helpText() const {
+    return "Plumi stops waiting for " + words(activity) + " until your next break. Undo puts the hold back.";
+}
+
+std::string DontWaitButton::accessibilityHint() const {
+    return "Plumi stops waiting for " + words(activity) + " until your next break";
+}
+
+void DontWaitButton::press() const {
+    if (model) model->ignoreSmartPause();
+}
+
+View DontWaitButton::view() const {
+    const DontWaitButton self = *this;
+    return stickerButton("dontWait", ButtonLabel{"Don\u2019t wait this time", "forward.fill"}, [self] { self.press(); },
+                         StickerButtonStyle{StickerButtonStyle::Kind::secondary, StickerButtonStyle::Size::compact,
+                                            false, false})
+        .fixedSize();
+}
+
+std::string NotWaitingControls::undoHelp() const {
+    if (!model || !model->ignoringSmartPause() || !model->rawSmartActivity()) return "Wait again";
+    const auto w = undoWords(*model->rawSmartActivity());
+    if (!w) return "Wait again";
+    return "Wait for " + *w + " again";
+}
+
+void NotWaitingControls::undo() const {
+    // The model stamps the time, tells the engine, stops the nod, syncs and
+    // announces "Plumi will wait again".
+    if (model) model->waitAgain();
+}
+
+View NotWaitingControls::tag() const {
+    std::vector<View> items{
+        StickerTag{"Not waiting", Role::card(), Role::text(), Role::line(), 0, false, false, false}.view()};
+    if (saysHowLong) items.push_back(typeStyle(platform::Text("till next break"), TypeToken::callout));
+    return View(platform::HStack(platform::HStackSpec{.alignment = platform::VAlign::center, .spacing = 8.0},
+                                 std::move(items)))
+        .id("notWaiting.tag");
+}
+
+View NotWaitingControls::undoButton() const {
+    const NotWaitingControls self = *this;
+    return stickerButton("notWaiting.undo", ButtonLabel{"Undo", "arrow.uturn.backward"}, [self] { self.undo(); },
+                         StickerButtonStyle{StickerButtonStyle::Kind::quiet, StickerButtonStyle::Size::compact, false,
+                                            false})
+        .fixedSize();
+}
+
+}  // namespace plumi

@@ -1,0 +1,37 @@
+#include "Tamboro/UI/BreakScreen/ScreenUnderPointer.hpp"
+
+#include <gtk/gtk.h>
+
+namespace plumi {
+
+bool pointerIn(const platform::Rect& frame, platform::Point p) {
+    // Y grows upwards: the bottom edge is the rectangle's minimum y.
+    return p.x >= frame.x && p.x < frame.x + frame.width && p.y > frame.y && p.y <= frame.y + frame.height;
+}
+
+std::optional<platform::Screen> screenUnderPointer(const std::vector<platform::Screen>& screens,
+                                                   std::optional<platform::Point> pointer) {
+    if (pointer)
+        for (const platform::Screen& screen : screens)
+            if (pointerIn(screen.frame, *pointer)) return screen;
+    if (screens.empty()) return std::nullopt;
+    return screens.front();
+}
+
+std::optional<platform::Point> currentPointer() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr) return std::nullopt;
+    GdkSeat* seat = gdk_display_get_default_seat(display);
+    GdkDevice* device = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+    if (device == nullptr) return std::nullopt;
+    int x = 0;
+    int y = 0;
+    gdk_device_get_position(device, nullptr, &x, &y);
+    return platform::currentScreenSpace().pointToUp({double(x), double(y)});
+}
+
+std::optional<platform::Screen> screenUnderMouse() {
+    return screenUnderPointer(platform::currentScreens(), currentPointer());
+}
+
+}  // namespace plumi

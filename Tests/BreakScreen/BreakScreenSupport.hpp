@@ -1,0 +1,125 @@
+#pragma once
+
+// A fake display for the break screen controller, and an app model on a
+// break, over the app model's own test world.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "../AppModel/FakesWorld.hpp"
+#include "Tamboro/UI/BreakScreen/BreakOverlayController.hpp"
+
+namespace breaktest {
+
+using namespace plumi;
+
+struct FakeWindow final : BreakWindow {
+    platform::Screen screen;
+    bool primary = false;
+    bool shown = false;
+    bool key = false;
+    bool mouseIgnored = false;
+    bool hiddenByOthers = false;  // the check sees it as not showing
+    double windowAlpha = 1;
+    int fronts = 0;
+    int invalidations = 0;
+    int* orderedOut = nullptr;  // the display's count, which outlives the window
+
+    void orderFront(bool makeKey) override {
+        shown = true;
+        key = key || makeKey;
+        ++fronts;
+    }
+    void orderOut() override {
+        if (shown && orderedOut) ++*orderedOut;
+        shown = false;
+    }
+    void ignoreMouse() override { mouseIgnored = true; }
+    bool isVisible() const override { return shown && !hiddenByOthers; }
+    bool onActiveSpace() const override { return true; }
+    bool occlusionVisible() const override { return shown && !hiddenByOthers; }
+    platform::Rect frame() const override { return screen.frame; }
+    double alpha() const override { return windowAlpha; }
+    void setAlpha(double a) override { windowAlpha = a; }
+    void invalidate() override { ++invalidations; }
+};
+
+inline platform::Screen screen(const char* name, double x, double y, double w, double h) {
+    platform::Screen s;
+    s.frame = {x, y, w, h};
+    s.workArea = s.frame;
+    s.name = name;
+    return s;
+}
+
+struct FakeDisplay {
+    std::vector<platform::Screen> screens{screen("Left", 0, 0, 1440, 900), screen("Right", 1440, 0, 1920, 1080)};
+    std::optional<platform::Point> pointer = platform::Point{2000, 500};
+    // Every window ever made; the controller owns them, so only those still
+    // in its list may be looked at.
+    std::vector<FakeWindow*> made;
+    std::function<void()> screensChanged;
+    int activations = 0;
+    int orderedOut = 0;
+
+    BreakScreenDisplay display() {
+        BreakScreenDisplay d;
+        d.screens = [this] { return screens; };
+        d.pointer = [this] { return pointer; };
+        d.makeWindow = [this](const platform::Screen& s, bool primary, const BreakView&,
+                              std::function<bool(std::uint32_t)>) -> std::unique_ptr<BreakWindow> {
+            auto w = std::make_unique<FakeWindow>();
+            w->screen = s;
+            w->primary = primary;
+            w->orderedOut = &orderedOut;
+            made.push_back(w.get());
+            return w;
+        };
+        d.observeScreens = [this](std::function<void()> f) -> std::shared_ptr<void> {
+            screensChanged = std::move(f);
+            return std::shared_ptr<void>(this, [this](void*) { screensChanged = nullptr; });
+        };
+        d.activate = [this] { ++activations; };
+        return d;
+    }
+};
+
+// A welcomed model with a real controller attached, its clock and scheduler
+// shared with the world.
+struct Stage {
+    fakes::World world;
+    FakeDisplay display;
+    std::unique_ptr<BreakOverlayController> controller;
+
+    explicit Stage(std::function<void(PlumiSettings&)> change = {}) {
+        PlumiSettings s = fakes::quickRhythm();
+        if (change) change(s);
+        world.saveSettings(s);
+        world.saveWelcomedLife();
+        AppModel& m = world.make();
+        BreakOverlayController::Setup setup;
+        setup.display = display.display();
+        setup.scheduler = world.scheduler;
+        setup.clock = [this] { return world.clock; };
+        controller = std::make_unique<BreakOverlayController>(m, std::move(setup));
+        m.overlay = controller.get();
+        m.start(false);
+    }
+    AppModel& model() { return *world.model; }
+
+    void startBreak(BreakKind kind = BreakKind::short_, double duration = 20) {
+        model().setNow(world.clock);
+        model().handle(model().engine().startBreak(kind, duration, world.clock));
+    }
+    void startPreview(double duration = 12) {
+        model().setNow(world.clock);
+        model().handle(model().engine().startPreview(duration, world.clock));
+    }
+    bool esc() { return controller->handleKey(BreakOverlayController::keyEscape); }
+    bool enter() { return controller->handleKey(BreakOverlayController::keyReturn); }
+    std::optional<std::string> hint() { return model().breakHint(); }
+    bool onBreak() { return world.onBreak(); }
+};
+
+}  // namespace breaktest

@@ -1,0 +1,328 @@
+// The break screen controller with a fake display: which screens it covers,
+// the keys by enforcement level, the hints and their times, rebuilds, the
+// exit, and overlay.log.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "BreakScreenSupport.hpp"
+#include "Tamboro/UI/BreakScreen/OverlayLog.hpp"
+
+using namespace plumi;
+using breaktest::Stage;
+
+namespace {
+
+void setEnforcement(PlumiSettings& s, Enforcement e, EscapeAction action = EscapeAction::skip) {
+    s.enforcement = e;
+    s.doubleEscapeAction = action;
+}
+
+}  // namespace
+
+TEST(BreakOverlay, CoversThePointersScreenOrEveryScreen) {
+    Stage one([](PlumiSettings& s) { s.showBreakOnAllScreens = false; });
+    one.startBreak();
+    ASSERT_EQ(one.controller->windows().size(), 1u);
+    ASSERT_EQ(one.display.made.size(), 1u);
+    EXPECT_EQ(one.display.made[0]->screen.name, "Right");
+    EXPECT_TRUE(one.display.made[0]->primary);
+    EXPECT_TRUE(one.display.made[0]->key);
+    EXPECT_EQ(one.display.activations, 1);
+
+    Stage all;
+    all.display.pointer = platform::Point{-50, -50};  // off every screen: the main screen
+    all.startBreak();
+    ASSERT_EQ(all.display.made.size(), 2u);
+    EXPECT_TRUE(all.display.made[0]->primary);
+    EXPECT_FALSE(all.display.made[1]->primary);
+    EXPECT_FALSE(all.display.made[1]->key);
+    EXPECT_TRUE(all.display.made[1]->shown);
+}
+
+TEST(BreakOverlay, NoScreensBuildsNothingAndKeysPassThrough) {
+    Stage s([](PlumiSettings& p) { p.showBreakOnAllScreens = false; });
+    s.display.screens.clear();
+    s.startBreak();
+    EXPECT_TRUE(s.controller->windows().empty());
+    EXPECT_FALSE(s.esc());
+    s.world.wait(2);
+    // The check still reports the build: nothing chosen, no pointer screen.
+    const std::string log = fakes::readFile(s.world.file("overlay.log"));
+    EXPECT_NE(log.find(" break on 0 of 0 screens, pointer on ?\n"), std::string::npos) << log;
+}
+
+TEST(BreakOverlay, CasualDoubleEscSkipsWithinTheWindow) {
+    Stage s([](PlumiSettings& p) { setEnforcement(p, Enforcement::casual); });
+    s.startBreak();
+    EXPECT_TRUE(s.esc());
+    EXPECT_EQ(s.hint(), "Press Esc once more to skip");
+    s.world.wait(2.49);
+    EXPECT_EQ(s.hint(), "Press Esc once more to skip");
+    s.world.wait(0.02);
+    EXPECT_EQ(s.hint(), std::nullopt);  // shown for the 2.5 s window
+    // 2.5 s or more apart: a first press again.
+    s.esc();
+    s.world.wait(2.5);
+    s.esc();
+    EXPECT_TRUE(s.onBreak());
+    EXPECT_EQ(s.controller->escPresses().size(), 1u);
+    s.world.wait(1);
+    s.esc();
+    EXPECT_FALSE(s.onBreak());
+    ASSERT_EQ(s.model().history().size(), 1u);
+    EXPECT_EQ(s.model().history()[0].outcome, BreakOutcome::skipped);
+}
+
+TEST(BreakOverlay, DoubleEscSnoozesFiveMinutes) {
+    Stage s([](PlumiSettings& p) { setEnforcement(p, Enforcement::casual, EscapeAction::snooze); });
+    s.startBreak();
+    s.esc();
+    EXPECT_EQ(s.hint(), "Press Esc once more to snooze 5 min");
+    s.esc();
+    EXPECT_TRUE(s.world.working());
+    EXPECT_TRUE(s.model().history().empty());  // a snooze leaves no record
+    EXPECT_FALSE(s.world.a11y->announced.empty());  // answered on the break screen, aloud
+}
+
+TEST(BreakOverlay, NoSnoozesLeftIsAHintAndRestartsTheRun) {
+    Stage s([](PlumiSettings& p) {
+        setEnforcement(p, Enforcement::casual, EscapeAction::snooze);
+        p.snoozesPerBreak = Limit::count(0);
+    });
+    s.startBreak();
+    s.esc();
+    EXPECT_EQ(s.hint(), "No snoozes left");
+    EXPECT_TRUE(s.controller->escPresses().empty());
+    s.esc();
+    EXPECT_TRUE(s.onBreak());
+    // No unlock time: the hint stays for the Esc window.
+    s.world.wait(2.4);
+    EXPECT_EQ(s.hint(), "No snoozes left");
+    s.world.wait(0.2);
+    EXPECT_EQ(s.hint(), std::nullopt);
+}
+
+TEST(BreakOverlay, BalancedSkipWaitsForTheUnlock) {
+    Stage s([](PlumiSettings& p) { setEnforcement(p, Enforcement::balanced); });
+    s.startBreak();
+    s.world.wait(4);  // one second before skipping unlocks
+    s.esc();
+    EXPECT_EQ(s.hint(), "Skip shows up in a moment");
+    s.world.wait(0.99);
+    EXPECT_EQ(s.hint(), "Skip shows up in a moment");  // at least 1 s
+    s.world.wait(0.02);
+    EXPECT_EQ(s.hint(), std::nullopt);
+
+    Stage early([](PlumiSettings& p) { setEnforcement(p, Enforcement::balanced); });
+    early.startBreak();
+    early.esc();  // 5 s left: shown for at most the 2.5 s window
+    early.world.wait(2.49);
+    EXPECT_TRUE(early.hint().has_value());
+    early.world.wait(0.02);
+    EXPECT_FALSE(early.hint().has_value());
+    early.world.wait(3);
+    early.esc();
+    early.esc();
+    EXPECT_FALSE(early.onBreak());
+}
+
+TEST(BreakOverlay, HardcoreCountsDownToTheEmergencyExit) {
+    Stage s([](PlumiSettings& p) { setEnforcement(p, Enforcement::hardcore); });
+    s.startBreak(BreakKind::short_, 600);
+    const std::vector<std::string> hints{
+        "No skipping \u00B7 press Esc 4 more times for an emergency exit",
+        "No skipping \u00B7 press Esc 3 more times for an emergency exit",
+        "No skipping \u00B7 press Esc 2 more times for an emergency exit",
+        "No skipping \u00B7 press Esc once more for an emergency exit",
+    };
+    for (const std::string& expected : hints) {
+        s.esc();
+        EXPECT_EQ(s.hint(), expected);
+        s.world.wait(2.9);  // within the 3.0 s window
+    }
+    EXPECT_TRUE(s.onBreak());
+    s.esc();
+    EXPECT_FALSE(s.onBreak());
+    EXPECT_EQ(s.model().history().back().outcome, BreakOutcome::skipped);
+}
+
+TEST(BreakOverlay, HardcoreRunBreaksAfterThreeSeconds) {
+    Stage s([](PlumiSettings& p) { setEnforcement(p, Enforcement::hardcore); });
+    s.startBreak(BreakKind::short_, 600);
+    for (int i = 0; i < 4; ++i) s.esc();
+    s.world.wait(3.0);
+    s.esc();
+    EXPECT_TRUE(s.onBreak());
+    EXPECT_EQ(s.hint(), "No skipping \u00B7 press Esc 4 more times for an emergency exit");
+}
+
+TEST(BreakOverlay, ReturnAndEscEndABreakWhoseTimeIsUp) {
+    for (Enforcement e : {Enforcement::casual, Enforcement::balanced, Enforcement::hardcore}) {
+        for (bool viaReturn : {true, false}) {
+            Stage s([e](PlumiSettings& p) {
+                setEnforcement(p, e);
+                p.holdUntilEndPressed = true;
+            });
+            s.startBreak(BreakKind::short_, 20);
+            EXPECT_TRUE(s.enter());  // swallowed, but too early to end
+            EXPECT_TRUE(s.onBreak());
+            s.world.tick(21);
+            ASSERT_TRUE(s.onBreak()) << "held until ended";
+            viaReturn ? s.enter() : s.esc();
+            EXPECT_FALSE(s.onBreak());
+            EXPECT_EQ(s.model().history().back().outcome, BreakOutcome::completed);
+            EXPECT_TRUE(std::holds_alternative<breakscreen::Celebrating>(*s.model().breakScreen()));
+        }
+    }
+}
+
+TEST(BreakOverlay, PreviewLeavesOnEscAndEndsOnReturn) {
+    Stage s;
+    s.startPreview();
+    s.esc();
+    EXPECT_FALSE(s.onBreak());
+    EXPECT_TRUE(s.model().history().empty());
+
+    Stage r;
+    r.startPreview();
+    r.enter();
+    EXPECT_FALSE(r.onBreak());
+}
+
+TEST(BreakOverlay, KeysOnTheCelebrationCloseTheScreen) {
+    for (bool viaReturn : {true, false}) {
+        Stage s([](PlumiSettings& p) { p.holdUntilEndPressed = true; });
+        s.startBreak();
+        s.world.tick(21);
+        s.enter();
+        ASSERT_TRUE(std::holds_alternative<breakscreen::Celebrating>(*s.model().breakScreen()));
+        viaReturn ? s.enter() : s.esc();
+        EXPECT_FALSE(s.model().breakScreen().has_value());
+        EXPECT_TRUE(s.controller->windows().empty());
+    }
+}
+
+TEST(BreakOverlay, OtherKeysPassThrough) {
+    Stage s;
+    s.startBreak();
+    EXPECT_FALSE(s.controller->handleKey('a'));
+    EXPECT_FALSE(s.controller->handleKey(0xff09));  // Tab
+}
+
+TEST(BreakOverlay, ScreenChangeRebuildsWithoutASecondEntrance) {
+    Stage s;
+    s.startBreak();
+    const auto stage = s.controller->stage();
+    ASSERT_EQ(s.display.made.size(), 2u);
+    s.world.wait(1);
+    s.display.screens.pop_back();
+    ASSERT_TRUE(s.display.screensChanged);
+    s.display.screensChanged();
+    EXPECT_EQ(s.controller->stage(), stage);
+    ASSERT_EQ(s.controller->windows().size(), 1u);
+    EXPECT_EQ(s.display.orderedOut, 2);  // the old windows went
+    s.world.wait(1.0);  // the first build's check is due now: it writes nothing
+    EXPECT_FALSE(std::filesystem::exists(s.world.file("overlay.log")));
+    s.world.wait(0.6);
+    const std::string log = fakes::readFile(s.world.file("overlay.log"));
+    EXPECT_EQ(fakes::lineCount(s.world.file("overlay.log")), 2u) << log;
+    EXPECT_NE(log.find(" break on 1 of 1 screens, pointer on Left\n  Left 0,0 1440x900 alpha 1.0 showing\n"),
+              std::string::npos)
+        << log;
+}
+
+TEST(BreakOverlay, VisibilityCheckBringsBackAHiddenWindow) {
+    Stage s;
+    s.startBreak();
+    s.display.made[1]->hiddenByOthers = true;
+    s.display.made[1]->windowAlpha = 0.5;
+    const int fronts = s.display.made[1]->fronts;
+    s.world.wait(1.5);
+    const std::string log = fakes::readFile(s.world.file("overlay.log"));
+    EXPECT_NE(log.find("Z break on 2 of 2 screens, pointer on Right\n"
+                       "  Left 0,0 1440x900 alpha 1.0 showing\n"
+                       "  Right 1440,0 1920x1080 alpha 0.5 NOT showing (visible false, active space true) - "
+                       "brought back\n"),
+              std::string::npos)
+        << log;
+    EXPECT_DOUBLE_EQ(s.display.made[1]->windowAlpha, 1.0);
+    EXPECT_EQ(s.display.made[1]->fronts, fronts + 1);
+}
+
+TEST(BreakOverlay, HideThenShowStartsAFreshStageWhileTheOldWindowsLeave) {
+    Stage s;
+    s.startBreak();
+    auto first = s.controller->stage();
+    std::vector<breaktest::FakeWindow*> old = s.display.made;
+    s.world.wait(1);
+    s.model().closeBreakScreen();
+    EXPECT_TRUE(first->leftAt().has_value());
+    EXPECT_TRUE(std::holds_alternative<breakscreen::Resting>(*first->lastPhase()));
+    for (auto* w : old) EXPECT_TRUE(w->mouseIgnored);
+    EXPECT_FALSE(s.controller->keysInstalled());
+    EXPECT_FALSE(s.controller->observingScreens());
+
+    s.controller->show(std::get<phase::OnBreak>(s.model().phase()).activeBreak);
+    EXPECT_NE(s.controller->stage(), first);
+    EXPECT_FALSE(s.controller->stage()->leftAt().has_value());
+    EXPECT_EQ(s.controller->windows().size(), 2u);
+    for (auto* w : old) EXPECT_TRUE(w->shown);
+    s.world.wait(0.36);
+    for (auto* w : old) EXPECT_TRUE(w->shown);
+    EXPECT_EQ(s.display.orderedOut, 0);
+    s.world.wait(0.02);
+    EXPECT_EQ(s.display.orderedOut, 2);  // ordered out 0.37 s after the exit began
+    EXPECT_EQ(s.controller->windows().size(), 2u);
+}
+
+TEST(BreakOverlay, ShowWhileUpKeepsTheStageAndClearsTheRun) {
+    Stage s;
+    s.startBreak();
+    auto stage = s.controller->stage();
+    s.esc();
+    ASSERT_TRUE(s.hint().has_value());
+    s.controller->show(std::get<phase::OnBreak>(s.model().phase()).activeBreak);
+    EXPECT_EQ(s.controller->stage(), stage);
+    EXPECT_TRUE(s.controller->escPresses().empty());
+    EXPECT_FALSE(s.hint().has_value());
+    // The old hint's timer no longer clears anything it does not own.
+    s.esc();
+    s.world.wait(2.0);
+    EXPECT_TRUE(s.hint().has_value());
+}
+
+TEST(BreakOverlay, HideWithNothingUpOnlyLeavesTheStage) {
+    Stage s;
+    s.controller->hide(std::nullopt);
+    EXPECT_TRUE(s.controller->stage()->leftAt().has_value());
+    EXPECT_EQ(s.world.scheduler->pending(), 0u);
+}
+
+TEST(OverlayLogFile, KeepsTheLastTwoHundredLinesAndStampsTheBatch) {
+    std::string old;
+    for (int i = 1; i <= 250; ++i) old += "line " + std::to_string(i) + "\n\n";
+    const Time stamp = *parseISO8601("2025-03-04T09:15:02Z") + 0.7;
+    const std::string text = OverlayLog::appended(old, stamp, {"first", "  second"});
+    EXPECT_EQ(text.rfind("line 51\n", 0), 0u);
+    EXPECT_EQ(text.find("line 50\n"), std::string::npos);
+    EXPECT_NE(text.find("line 250\n2025-03-04T09:15:02Z first\n  second\n"), std::string::npos);
+    std::size_t lines = 0;
+    for (char c : text) lines += c == '\n';
+    EXPECT_EQ(lines, 202u);
+    EXPECT_EQ(OverlayLog::appended("", stamp, {"only"}), "2025-03-04T09:15:02Z only\n");
+}
+
+TEST(OverlayLogFile, UnreadableLogIsRewrittenAndUnwritableFolderIsQuiet) {
+    fakes::TempFolder folder;
+    std::filesystem::create_directory(folder.path() / "overlay.log");  // a folder where the file should be
+    EXPECT_FALSE(OverlayLog::write(folder.path(), Time{0}, {"x"}));
+    EXPECT_FALSE(OverlayLog::write(folder.path() / "missing", Time{0}, {"x"}));
+    EXPECT_TRUE(OverlayLog::write(folder.path(), Time{0}, {"x"}) == false);
+    std::filesystem::remove(folder.path() / "overlay.log");
+    EXPECT_TRUE(OverlayLog::write(folder.path(), Time{0}, {"x"}));
+    EXPECT_EQ(fakes::readFile(folder.path() / "overlay.log"), "2001-01-01T00:00:00Z x\n");
+    EXPECT_EQ(OverlayLog::decimal(1.0), "1.0");
+    EXPECT_EQ(OverlayLog::decimal(0.5), "0.5");
+}

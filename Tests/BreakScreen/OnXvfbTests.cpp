@@ -1,0 +1,138 @@
+// The break screen in real GTK windows on a private Xvfb server that the
+// test starts itself; skipped when Xvfb is missing.
+
+#include <gtest/gtest.h>
+
+#include "../Shell/ShellTesting.hpp"
+#include "BreakScreenSupport.hpp"
+#include "Platform/Fonts.hpp"
+#include "Platform/Host/HostWindow.hpp"
+#include "Platform/Resources.hpp"
+#include "Platform/Shell/GLibScheduler.hpp"
+#include "Platform/View/ViewResources.hpp"
+
+#include <gtk/gtk.h>
+
+using namespace plumi;
+
+namespace {
+
+platform::ViewResources& resources() {
+    static const int fonts = platform::registerFontFolder(platform::resourcesFolder() / "Fonts");
+    static platform::ViewResources shared;
+    (void)fonts;
+    return shared;
+}
+
+GtkWindow* windowWithRole(const char* role) {
+    GList* all = gtk_window_list_toplevels();
+    GtkWindow* found = nullptr;
+    for (GList* l = all; l; l = l->next) {
+        GtkWindow* w = GTK_WINDOW(l->data);
+        const char* r = gtk_window_get_role(w);
+        if (r && std::string(r) == role && gtk_widget_get_mapped(GTK_WIDGET(w))) found = w;
+    }
+    g_list_free(all);
+    return found;
+}
+
+void pressKey(GtkWindow* window, guint keyval) {
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(window))));
+    event->key.keyval = keyval;
+    event->key.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+// A model on the live display, its clock the world's, its delays on GLib.
+struct LiveStage {
+    fakes::World world;
+    std::unique_ptr<BreakOverlayController> controller;
+
+    explicit LiveStage(std::function<void(PlumiSettings&)> change) {
+        PlumiSettings s = fakes::quickRhythm();
+        s.showBreakOnAllScreens = false;
+        s.enforcement = Enforcement::casual;
+        if (change) change(s);
+        world.saveSettings(s);
+        world.saveWelcomedLife();
+        AppModel& m = world.make();
+        BreakOverlayController::Setup setup;
+        setup.display = BreakOverlayController::liveDisplay(resources());
+        setup.scheduler = std::make_shared<platform::GLibScheduler>();
+        setup.clock = [this] { return world.clock; };
+        controller = std::make_unique<BreakOverlayController>(m, std::move(setup));
+        m.overlay = controller.get();
+        m.start(false);
+    }
+    AppModel& model() { return *world.model; }
+    void startBreak(double duration = 20) {
+        model().setNow(world.clock);
+        model().handle(model().engine().startBreak(BreakKind::short_, duration, world.clock));
+    }
+};
+
+}  // namespace
+
+TEST(BreakScreenOnXvfb, FullScreenOnThePointersScreenAndEscSkips) {
+    SHELL_NEEDS_DISPLAY();
+    ASSERT_TRUE(platform::startWindowing());
+    LiveStage s(nullptr);
+    s.startBreak();
+    ASSERT_EQ(s.controller->windows().size(), 1u);
+    ASSERT_TRUE(shelltest::spinUntil([] { return windowWithRole("break-screen") != nullptr; }));
+    GtkWindow* window = windowWithRole("break-screen");
+    EXPECT_EQ(windowWithRole("break-screen-other"), nullptr);
+    ASSERT_TRUE(shelltest::spinUntil([&] {
+        GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
+        return gdk && gdk_window_get_width(gdk) == 1280 && gdk_window_get_height(gdk) == 800;
+    }));
+    int x = -1, y = -1;
+    gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(window)), &x, &y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    const platform::Screen screen = platform::currentScreens().front();
+    EXPECT_EQ(s.controller->windows()[0]->frame(), screen.frame);
+
+    pressKey(window, GDK_KEY_Escape);
+    EXPECT_EQ(s.model().breakHint(), "Press Esc once more to skip");
+    s.world.clock = s.world.clock + 1;
+    pressKey(window, GDK_KEY_Escape);
+    EXPECT_FALSE(s.world.onBreak());
+    EXPECT_EQ(s.model().history().back().outcome, BreakOutcome::skipped);
+    // The window leaves 0.37 s after the exit began.
+    EXPECT_TRUE(shelltest::spinUntil([] { return windowWithRole("break-screen") == nullptr; }, 3));
+}
+
+TEST(BreakScreenOnXvfb, ReturnEndsABreakWaitingToBeEndedAndTheLogRecordsTheBuild) {
+    SHELL_NEEDS_DISPLAY();
+    ASSERT_TRUE(platform::startWindowing());
+    LiveStage s([](PlumiSettings& p) { p.holdUntilEndPressed = true; });
+    s.startBreak(20);
+    ASSERT_TRUE(shelltest::spinUntil([] { return windowWithRole("break-screen") != nullptr; }));
+    GtkWindow* window = windowWithRole("break-screen");
+    pressKey(window, GDK_KEY_Return);  // too early: swallowed, nothing happens
+    EXPECT_TRUE(s.world.onBreak());
+    pressKey(window, GDK_KEY_a);
+    EXPECT_TRUE(s.world.onBreak());
+    // The visibility check 1.5 s after the build.
+    ASSERT_TRUE(shelltest::waitForFile(s.world.file("overlay.log"), 0) ||
+                shelltest::spinUntil([&] { return std::filesystem::exists(s.world.file("overlay.log")); }, 4));
+    const std::string log = fakes::readFile(s.world.file("overlay.log"));
+    EXPECT_NE(log.find(" break on 1 of 1 screens, pointer on "), std::string::npos) << log;
+    EXPECT_NE(log.find(" 0,0 1280x800 alpha 1.0 showing\n"), std::string::npos) << log;
+
+    s.world.tick(21);
+    ASSERT_TRUE(s.world.onBreak());
+    pressKey(window, GDK_KEY_KP_Enter);
+    EXPECT_FALSE(s.world.onBreak());
+    EXPECT_EQ(s.model().history().back().outcome, BreakOutcome::completed);
+    ASSERT_TRUE(s.model().breakScreen().has_value());
+    EXPECT_TRUE(std::holds_alternative<breakscreen::Celebrating>(*s.model().breakScreen()));
+    // The celebration is still on the same window; Return closes it.
+    pressKey(window, GDK_KEY_Return);
+    EXPECT_FALSE(s.model().breakScreen().has_value());
+    EXPECT_TRUE(shelltest::spinUntil([] { return windowWithRole("break-screen") == nullptr; }, 3));
+}
