@@ -1,0 +1,27 @@
+#include "Tamboro/UI/Notes/FloatingNotes.hpp"
+
+#include "Platform/Accessibility/AtkAnnouncer.hpp"
+#include "Tamboro/System/AppServices.hpp"
+
+namespace plumi {
+
+GtkNoteDesk::Capturers captureReaderOf(AppModel& model) {
+    auto* live = dynamic_cast<LinuxSmartPauseDetector*>(&model.detector());
+    if (!live) return {};
+    return [live]() -> std::optional<std::vector<std::string>> { return live->system().captureLog().latest(); };
+}
+
+std::unique_ptr<FloatingNotes> makeFloatingNotes(AppModel& model, GtkNoteDesk::Announce announce) {
+    if (!announce) {
+        auto announcer = std::make_shared<platform::AtkAnnouncer>();
+        announce = [announcer](const std::string& text) { announcer->announce(text); };
+    }
+    auto notes = std::make_unique<FloatingNotes>();
+    notes->desk = std::make_unique<GtkNoteDesk>(captureReaderOf(model), std::move(announce));
+    notes->headsUp = std::make_unique<HeadsUpPresenter>(model, *notes->desk);
+    notes->countdown = std::make_unique<CountdownPresenter>(model, *notes->desk);
+    notes->toasts = std::make_unique<ToastPresenter>(model, *notes->desk);
+    return notes;
+}
+
+}  // namespace plumi

@@ -1,0 +1,175 @@
+#include "Tamboro/UI/Notes/GtkNoteDesk.hpp"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+
+#include "Platform/Host/HostWindow.hpp"
+#include "Platform/SystemLook/SystemLook.hpp"
+#include "Tamboro/System/X11/X11Desktop.hpp"
+
+namespace plumi {
+
+namespace {
+
+// A note panel: a host window that never activates the app.
+class HostPanelWindow final : public PanelWindow {
+public:
+    HostPanelWindow(platform::Size size, const std::string& identifier, platform::ViewResources& resources)
+        : host_(platform::HostWindowOptions{.size = size,
+                                            .panel = true,
+                                            .acceptsFocus = false,
+                                            .transparent = true,
+                                            .clickThrough = false,
+                                            .level = platform::WindowLevel::status,
+                                            .allWorkspaces = true,
+                                            .identifier = identifier},
+                [] { return platform::View(); }, resources),
+          size_(size) {
+        host_.setFrame({0, 0, size.width, size.height});
+    }
+    ~HostPanelWindow() override { stopFrames(); }
+
+    void setContent(std::function<platform::View()> content) override { host_.setContent(std::move(content)); }
+    void invalidate() override { host_.invalidate(); }
+    void setFrame(const platform::Rect& frame) override {
+        size_ = {frame.width, frame.height};
+        origin_ = {frame.x, frame.y};
+        host_.setFrame(frame);
+    }
+    // The frame as last set: the window manager is not asked (it may not
+    // have placed a window that is not yet shown).
+    platform::Rect frame() const override { return {origin_.x, origin_.y, size_.width, size_.height}; }
+    void setAlpha(double alpha) override {
+        alpha_ = alpha;
+        host_.setAlpha(alpha);
+    }
+    double alpha() const override { return alpha_; }
+    void setIgnoresMouse(bool ignores) override {
+        ignoresMouse_ = ignores;
+        host_.setClickThrough(ignores);
+    }
+    bool ignoresMouse() const override { return ignoresMouse_; }
+    void setSharingType(SharingType type) override { sharing_ = type; }
+    SharingType sharingType() const override { return sharing_; }
+    void orderFront() override {
+        host_.show();
+        if (GdkWindow* w = gtk_widget_get_window(host_.widget())) gdk_window_raise(w);
+    }
+    void orderOut() override {
+        stopFrames();
+        host_.hide();
+    }
+    bool isVisible() const override { return host_.isVisible(); }
+    std::optional<platform::Rect> viewFrame(const std::string& id) const override {
+        const platform::ViewLayout* layout = host_.lastLayout();
+        if (!layout) return std::nullopt;
+        auto node = layout->find(id);
+        if (!node) return std::nullopt;
+        return node->visualFrame;
+    }
+
+    void startFrames(std::function<void(double)> frame) override {
+        stopFrames();
+        frame_ = std::move(frame);
+        tickId_ = gtk_widget_add_tick_callback(
+            host_.widget(),
+            +[](GtkWidget*, GdkFrameClock* clock, gpointer self) -> gboolean {
+                auto* panel = static_cast<HostPanelWindow*>(self);
+                const double stamp = static_cast<double>(gdk_frame_clock_get_frame_time(clock)) / 1e6;
+                // The callback may stop the frames: keep it alive for the call.
+                auto frame = panel->frame_;
+                if (frame) frame(stamp);
+                return G_SOURCE_CONTINUE;
+            },
+            this, nullptr);
+    }
+    void stopFrames() override {
+        if (tickId_ != 0) gtk_widget_remove_tick_callback(host_.widget(), tickId_);
+        tickId_ = 0;
+        frame_ = nullptr;
+    }
+
+private:
+    platform::HostWindow host_;
+    platform::Size size_;
+    platform::Point origin_;
+    double alpha_ = 1;
+    bool ignoresMouse_ = false;
+    SharingType sharing_ = SharingType::readOnly;
+    std::function<void(double)> frame_;
+    guint tickId_ = 0;
+};
+
+}  // namespace
+
+GtkNoteDesk::GtkNoteDesk(Capturers capturers, Announce announce)
+    : capturers_(std::move(capturers)), announce_(std::move(announce)) {}
+
+GtkNoteDesk::~GtkNoteDesk() = default;
+
+std::unique_ptr<PanelWindow> GtkNoteDesk::makeWindow(platform::Size size, const std::string& identifier) {
+    return std::make_unique<HostPanelWindow>(size, identifier, resources_);
+}
+
+std::vector<platform::Screen> GtkNoteDesk::screens() { return platform::currentScreens(); }
+
+std::optional<platform::Point> GtkNoteDesk::pointer() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) return std::nullopt;
+    GdkSeat* seat = gdk_display_get_default_seat(display);
+    GdkDevice* device = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (!device) return std::nullopt;
+    int x = 0, y = 0;
+    gdk_device_get_position(device, nullptr, &x, &y);
+    return platform::currentScreenSpace().pointToUp({double(x), double(y)});
+}
+
+X11Desktop& GtkNoteDesk::desktop() {
+    if (!desktop_) desktop_ = std::make_unique<X11Desktop>();
+    return *desktop_;
+}
+
+std::optional<std::int64_t> GtkNoteDesk::frontmostPid() {
+    lastFrontPid_.reset();
+    auto active = desktop().activeWindow();
+    if (!active || active->pid <= 0) return std::nullopt;
+    lastFrontPid_ = active->pid;
+    return lastFrontPid_;
+}
+
+std::vector<NudgePlacement::ListedWindow> GtkNoteDesk::windowList() {
+    std::vector<NudgePlacement::ListedWindow> list;
+    if (!lastFrontPid_) return list;
+    const auto screens = platform::currentScreens();
+    if (screens.empty()) return list;
+    // Window-list space starts at the top left of the first screen.
+    const platform::Rect primary = platform::currentScreenSpace().toDown(screens.front().frame);
+    auto windows = desktop().windowsOf(static_cast<pid_t>(*lastFrontPid_));
+    // The window manager lists bottom to top; the rule walks front to back.
+    std::reverse(windows.begin(), windows.end());
+    for (const auto& w : windows) {
+        NudgePlacement::ListedWindow listed;
+        listed.ownerPid = *lastFrontPid_;
+        listed.layer = 0;  // the desktop has no window layers; hidden and clear windows are already left out
+        listed.bounds = notes::Rect{w.x - primary.x, w.y - primary.y, w.width, w.height};
+        list.push_back(listed);
+    }
+    return list;
+}
+
+Time GtkNoteDesk::now() { return Time::fromUnix(static_cast<double>(g_get_real_time()) / 1e6); }
+
+double GtkNoteDesk::monotonic() { return static_cast<double>(g_get_monotonic_time()) / 1e6; }
+
+bool GtkNoteDesk::reduceMotion() { return platform::SystemLook::current().reduceMotion; }
+
+void GtkNoteDesk::announce(const std::string& text) {
+    if (announce_) announce_(text);
+}
+
+std::optional<std::vector<std::string>> GtkNoteDesk::capturers() {
+    return capturers_ ? capturers_() : std::nullopt;
+}
+
+}  // namespace plumi

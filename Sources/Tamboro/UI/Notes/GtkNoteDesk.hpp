@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/Shell/GLibScheduler.hpp"
+#include "Platform/View/ViewResources.hpp"
+#include "Tamboro/UI/Notes/NoteDesk.hpp"
+
+namespace plumi {
+
+class X11Desktop;
+
+// The notes' desk on GTK and X11: host windows as override-redirect panels
+// (they never take focus), the monitors, the pointer through GDK, the front
+// app's windows through the window manager (EWMH), GLib timers and frame
+// clocks. X11 has no per-window exclusion from screen capture: a panel keeps
+// the sharing type it was given, and captures show it either way.
+class GtkNoteDesk final : public NoteDesk {
+public:
+    using Capturers = std::function<std::optional<std::vector<std::string>>()>;
+    using Announce = std::function<void(const std::string&)>;
+
+    GtkNoteDesk(Capturers capturers, Announce announce);
+    ~GtkNoteDesk() override;
+
+    std::unique_ptr<PanelWindow> makeWindow(platform::Size size, const std::string& identifier) override;
+    std::vector<platform::Screen> screens() override;
+    std::optional<platform::Point> pointer() override;
+    std::optional<std::int64_t> frontmostPid() override;
+    std::vector<NudgePlacement::ListedWindow> windowList() override;
+    Time now() override;
+    double monotonic() override;
+    Scheduler& scheduler() override { return scheduler_; }
+    bool reduceMotion() override;
+    void announce(const std::string& text) override;
+    std::optional<std::vector<std::string>> capturers() override;
+
+    platform::ViewResources& resources() { return resources_; }
+
+private:
+    X11Desktop& desktop();
+
+    Capturers capturers_;
+    Announce announce_;
+    platform::ViewResources resources_;
+    platform::GLibScheduler scheduler_;
+    std::unique_ptr<X11Desktop> desktop_;
+    std::optional<std::int64_t> lastFrontPid_;
+};
+
+}  // namespace plumi
