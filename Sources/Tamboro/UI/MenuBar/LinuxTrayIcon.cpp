@@ -1,0 +1,104 @@
+#include <gtk/gtk.h>
+
+#include "Platform/Shell/SessionBus.hpp"
+#include "Tamboro/UI/MenuBar/LinuxStatusItem.hpp"
+#include "Tamboro/UI/MenuBar/StatusNotifierItem.hpp"
+
+namespace plumi {
+
+namespace {
+
+// The tray of the session: the StatusNotifierItem while a watcher is on the
+// bus; otherwise the old system tray icon, which shows no text.
+class LinuxTrayIcon final : public TrayIcon {
+public:
+    LinuxTrayIcon() {
+        if (auto bus = platform::sessionBus()) {
+            sni_ = std::make_unique<StatusNotifierItem>(bus.get());
+            sni_->activated = [this](int x, int y) { activated({double(x), double(y)}); };
+            sni_->watcherChanged = [this](bool present) {
+                if (present) dropFallback();
+                else makeFallback();
+            };
+        }
+        if (!sni_ || !sni_->exported()) makeFallback();
+    }
+    ~LinuxTrayIcon() override { dropFallback(); }
+
+    void setIcon(std::shared_ptr<const platform::Image> icon) override {
+        icon_ = std::move(icon);
+        if (sni_) sni_->setIcon(icon_);
+        applyFallbackIcon();
+    }
+    void setTitle(const std::string& title) override {
+        title_ = title;
+        if (sni_) sni_->setLabel(title);
+    }
+    void setToolTip(const std::string& text) override {
+        toolTip_ = text;
+        if (sni_) sni_->setToolTip("Tamboro", text);
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        if (fallback_) gtk_status_icon_set_tooltip_text(fallback_, text.c_str());
+        G_GNUC_END_IGNORE_DEPRECATIONS
+    }
+    void setAccessibleLabel(const std::string& text) override {
+        label_ = text;
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        if (fallback_) gtk_status_icon_set_title(fallback_, text.c_str());
+        G_GNUC_END_IGNORE_DEPRECATIONS
+    }
+
+private:
+    void makeFallback() {
+        if (fallback_ || gdk_display_get_default() == nullptr) return;
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        fallback_ = gtk_status_icon_new();
+        gtk_status_icon_set_title(fallback_, label_.c_str());
+        gtk_status_icon_set_tooltip_text(fallback_, toolTip_.c_str());
+        g_signal_connect(fallback_, "activate", G_CALLBACK(&LinuxTrayIcon::fallbackClicked), this);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+        applyFallbackIcon();
+    }
+
+    static void fallbackClicked(GtkStatusIcon* icon, gpointer self) {
+        GdkRectangle area{};
+        GtkOrientation orientation{};
+        GdkScreen* screen = nullptr;
+        platform::Point at{0, 0};
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        if (gtk_status_icon_get_geometry(icon, &screen, &area, &orientation))
+            at = {area.x + area.width / 2.0, double(area.y + area.height)};
+        G_GNUC_END_IGNORE_DEPRECATIONS
+        static_cast<LinuxTrayIcon*>(self)->activated(at);
+    }
+
+    void dropFallback() {
+        if (!fallback_) return;
+        g_signal_handlers_disconnect_by_data(fallback_, this);
+        g_object_unref(fallback_);
+        fallback_ = nullptr;
+    }
+
+    void applyFallbackIcon() {
+        if (!fallback_ || !icon_) return;
+        GdkPixbuf* pixbuf = gdk_pixbuf_get_from_surface(icon_->surface(), 0, 0, icon_->width(), icon_->height());
+        if (pixbuf == nullptr) return;
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        gtk_status_icon_set_from_pixbuf(fallback_, pixbuf);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+        g_object_unref(pixbuf);
+    }
+
+    std::unique_ptr<StatusNotifierItem> sni_;
+    GtkStatusIcon* fallback_ = nullptr;
+    std::shared_ptr<const platform::Image> icon_;
+    std::string title_;
+    std::string toolTip_;
+    std::string label_ = "Tamboro";
+};
+
+}  // namespace
+
+std::unique_ptr<TrayIcon> makeTrayIcon() { return std::make_unique<LinuxTrayIcon>(); }
+
+}  // namespace plumi

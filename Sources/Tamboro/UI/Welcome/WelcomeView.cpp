@@ -1,0 +1,259 @@
+#include "Tamboro/UI/Welcome/WelcomeView.hpp"
+
+#include <algorithm>
+
+#include <gdk/gdkkeysyms.h>
+
+#include "Platform/View/Views.hpp"
+#include "Tamboro/Plumi/PlumiView.hpp"
+#include "Tamboro/Plumi/SoftPlumi.hpp"
+#include "Tamboro/UI/Design/DashedRule.hpp"
+#include "Tamboro/UI/Design/PageGround.hpp"
+#include "Tamboro/UI/Design/RevealDots.hpp"
+#include "Tamboro/UI/Design/Role.hpp"
+#include "Tamboro/UI/Design/Segments.hpp"
+#include "Tamboro/UI/Design/Sticker.hpp"
+#include "Tamboro/UI/Design/StickerButton.hpp"
+#include "Tamboro/UI/Design/StickerSwitch.hpp"
+#include "Tamboro/UI/Design/Theme.hpp"
+#include "Tamboro/UI/Design/TypeToken.hpp"
+#include "Tamboro/UI/MenuBar/TagStickers.hpp"
+#include "Tamboro/UI/Settings/BreakLayers.hpp"
+
+namespace plumi {
+
+using platform::EdgeInsets;
+using platform::FrameSpec;
+using platform::HStack;
+using platform::HStackSpec;
+using platform::Text;
+using platform::View;
+using platform::VStack;
+using platform::VStackSpec;
+using Kind = StickerButtonStyle::Kind;
+using Size = StickerButtonStyle::Size;
+
+namespace {
+
+View styled(const std::string& text, TypeToken token, std::optional<FontWeight> weight = std::nullopt) {
+    return typeStyle(Text(text), token, weight);
+}
+
+View muted(const View& view) { return view.foregroundColor(Role::textMuted()); }
+
+VStackSpec leading(double spacing) { return {.alignment = platform::HAlign::leading, .spacing = spacing}; }
+
+// One row of the rhythm card: title and detail, then the control.
+View question(const std::string& id, const std::string& title, const std::string& detail, View control) {
+    return HStack(HStackSpec{.spacing = 12.0},
+                  {VStack(leading(2), {styled(title, TypeToken::body, FontWeight::bold),
+                                       muted(styled(detail, TypeToken::caption))})
+                       .layoutPriority(1),
+                   platform::Spacer(), control})
+        .padding(EdgeInsets{12, 16, 12, 16})
+        .frame(platform::FlexFrameSpec{.minHeight = 48})
+        .id(id);
+}
+
+View word(const std::string& text) { return muted(styled(text, TypeToken::callout)); }
+
+std::string nudgeWord(std::int64_t n) {
+    static const char* const words[] = {"none", "one", "two"};
+    return words[std::clamp<std::int64_t>(n, 0, 2)];
+}
+
+}  // namespace
+
+WelcomeView::WelcomeView(AppModel& model, bool customizing, std::function<void(bool)> done)
+    : model_(model), done_(std::move(done)), rhythm_(rhythmOf(model.settings())), customizing_(customizing) {}
+
+WelcomeView::Rhythm WelcomeView::rhythmOf(const PlumiSettings& s) {
+    Rhythm r;
+    r.quickEvery = s.workInterval;
+    r.quickLength = s.shortBreakDuration;
+    r.longLength = s.longBreakDuration;
+    r.nudges = s.nudgesBetween;
+    const auto nth = s.moveBreakNth();
+    r.longEvery = nth ? std::clamp<std::int64_t>(*nth, 2, 4) : 3;
+    return r;
+}
+
+std::vector<double> WelcomeView::withSaved(double saved, std::vector<double> choices) {
+    if (std::find(choices.begin(), choices.end(), saved) != choices.end()) return choices;
+    choices.push_back(saved);
+    std::sort(choices.begin(), choices.end());
+    return choices;
+}
+
+void WelcomeView::setRhythm(Rhythm rhythm) {
+    rhythm_ = rhythm;
+    changed();
+}
+
+void WelcomeView::toggleCustomizing() {
+    customizing_ = !customizing_;
+    changed();
+}
+
+void WelcomeView::setOpenAtLogin(bool on) {
+    openAtLogin_ = on;
+    changed();
+}
+
+void WelcomeView::startBreaks() {
+    model_.completeWelcome(rhythm_, openAtLogin_, true);
+    if (done_) done_(true);
+}
+
+void WelcomeView::previewBreak() {
+    const Time now = clock ? clock() : AppModel::systemNow();
+    model_.setNow(now);
+    model_.handle(model_.engine().startPreview(10, now));
+}
+
+bool WelcomeView::handleKey(const platform::KeyEvent& key) {
+    if (key.keyval != GDK_KEY_Return && key.keyval != GDK_KEY_KP_Enter) return false;
+    startBreaks();
+    return true;
+}
+
+View WelcomeView::hello() const {
+    const PlumiDay& today = model_.today();
+    const bool warm = Theme::clashesWithSoda(SoftPlumi::palette(today.base).body);
+    PlumiViewInputs inputs{.day = today, .mood = PlumiMood::peek, .pokable = true};
+    View tag = menubar::StickerTag{.text = std::string(name(today.base)),
+                                   .fill = fill(warm ? Surface::personality : Surface::time),
+                                   .ink = Role::onPop(),
+                                   .outline = Role::onPop(),
+                                   .tilt = -2,
+                                   .keyline = true}
+                   .view()
+                   .fixedSize()
+                   .offset(-1.5, 8)
+                   .id("welcome.flavor");
+    View tile = sticker(View(PlumiView(inputs, mascot)).frame(FrameSpec{112, 112}).padding(12),
+                          warm ? Surface::plumiTileWarm : Surface::plumiTile, Radius::large, Lift::raised)
+                      .overlay(tag, platform::Alignment::bottom())
+                      .padding(platform::edgeBottom, 8)
+                      .id("welcome.mascot");
+    View words = VStack(leading(8), {muted(styled("Welcome to Tamboro", TypeToken::label)),
+                                     styled("Hi, I'm " + model_.life().name + "!", TypeToken::windowTitle)
+                                         .id("welcome.hi"),
+                                     muted(styled("I'll remind you to rest your eyes and stretch now and then. "
+                                                  "Every break we take together shows a little more of me: eyes, a "
+                                                  "smile, tiny paws, and more.",
+                                                  TypeToken::body))
+                                         .fixedSize(false, true)
+                                         .id("welcome.intro"),
+                                     RevealDots{today, true, false}.view().padding(platform::edgeTop, 4)});
+    return HStack(HStackSpec{.spacing = 24.0}, {tile, words});
+}
+
+View WelcomeView::layers() {
+    WelcomeView* self = this;  // the controls change the page's own state
+    auto seconds = [self](const std::string& id, std::vector<double> options, double value,
+                          double Rhythm::*field, std::function<std::string(double)> label) {
+        return Segments<double>{.id = id,
+                                .options = std::move(options),
+                                .value = value,
+                                .onSelect = [self, field](const double& v) {
+                                    Rhythm r = self->rhythm_;
+                                    r.*field = v;
+                                    self->setRhythm(r);
+                                },
+                                .size = Size::regular,
+                                .label = std::move(label)}
+            .view();
+    };
+    auto count = [self](const std::string& id, std::vector<std::int64_t> options, std::int64_t value,
+                        std::int64_t Rhythm::*field, std::function<std::string(std::int64_t)> label) {
+        return Segments<std::int64_t>{.id = id,
+                                      .options = std::move(options),
+                                      .value = value,
+                                      .onSelect = [self, field](const std::int64_t& v) {
+                                          Rhythm r = self->rhythm_;
+                                          r.*field = v;
+                                          self->setRhythm(r);
+                                      },
+                                      .size = Size::regular,
+                                      .label = std::move(label)}
+            .view();
+    };
+    const Rhythm& r = rhythm_;
+    auto rule = [] { return dashedRule(Role::rule()).padding(platform::edgesHorizontal, 16); };
+    std::vector<View> rows;
+    rows.push_back(question(
+        "welcome.quick", "Quick breaks", BreakLayers::lengthLabel(r.quickLength) + " to rest your eyes",
+        HStack(HStackSpec{.spacing = 8.0},
+               {word("every"), seconds("welcome.quickEvery", withSaved(r.quickEvery, quickChoices), r.quickEvery,
+                                       &Rhythm::quickEvery, &BreakLayers::moveLabel)})
+            .fixedSize()));
+    rows.push_back(rule());
+    rows.push_back(question(
+        "welcome.long", "Long breaks",
+        BreakLayers::lengthLabel(r.longLength) + " to stand up, about every " +
+            BreakLayers::aboutEvery(r.quickEvery * static_cast<double>(r.longEvery)),
+        HStack(HStackSpec{.spacing = 8.0},
+               {word("every"),
+                count("welcome.longEvery", longEveryChoices, r.longEvery, &Rhythm::longEvery, &BreakLayers::ordinal),
+                word("break")})
+            .fixedSize()));
+    if (customizing_) {
+        rows.push_back(rule());
+        rows.push_back(question("welcome.quickLength", "Quick break length", "Time to rest your eyes",
+                                seconds("welcome.quickLengths", withSaved(r.quickLength, quickLengths), r.quickLength,
+                                        &Rhythm::quickLength, &BreakLayers::lengthLabel)));
+        rows.push_back(rule());
+        rows.push_back(question("welcome.longLength", "Long break length", "Time to stand up",
+                                seconds("welcome.longLengths", withSaved(r.longLength, longLengths), r.longLength,
+                                        &Rhythm::longLength, &BreakLayers::lengthLabel)));
+        rows.push_back(rule());
+        rows.push_back(question("welcome.nudges", "Nudges in between", "Blink, sit up, breathe",
+                                count("welcome.nudgeCount", nudgeChoices, r.nudges, &Rhythm::nudges, &nudgeWord)));
+    }
+    View card = sticker(VStack(VStackSpec{.spacing = 0.0}, std::move(rows)), Surface::card, Radius::card, Lift::raised)
+                    .id("welcome.card");
+    View more = stickerButton("welcome.customize",
+                              customizing_ ? ButtonLabel{"fewer options", "chevron.up"}
+                                           : ButtonLabel{"customize", "chevron.down"},
+                              [self] { self->toggleCustomizing(); }, {Kind::secondary, Size::compact})
+                    .fixedSize();
+    View below = HStack(HStackSpec{.spacing = 12.0},
+                        {more, muted(styled("You can change any of this later in Settings.", TypeToken::caption))})
+                     .padding(EdgeInsets{4, 16, 0, 16});
+    return VStack(leading(8), {muted(styled("Pick a rhythm", TypeToken::label)).padding(platform::edgeLeading, 16),
+                               card, below});
+}
+
+View WelcomeView::login() {
+    WelcomeView* self = this;
+    return HStack(HStackSpec{.spacing = 12.0},
+                  {stickerSwitch("welcome.login", openAtLogin_, [self](bool on) { self->setOpenAtLogin(on); }),
+                   VStack(leading(2), {styled("Open Tamboro when I log in", TypeToken::body, FontWeight::bold),
+                                       muted(styled("So your breaks keep their rhythm from day to day.",
+                                                    TypeToken::caption))})})
+        .id("welcome.loginRow");
+}
+
+View WelcomeView::actions() {
+    WelcomeView* self = this;
+    return HStack(HStackSpec{.spacing = 12.0},
+                  {stickerButton("welcome.start", {"Start breaks", ""}, [self] { self->startBreaks(); },
+                                 {Kind::primary, Size::large})
+                       .fixedSize(),
+                   stickerButton("welcome.preview", {"Preview a break", "play.fill"}, [self] { self->previewBreak(); },
+                                 {Kind::secondary, Size::large})
+                       .fixedSize(),
+                   platform::Spacer()});
+}
+
+View WelcomeView::body() {
+    return VStack(leading(0), {hello(), layers().padding(platform::edgeTop, 32), login().padding(platform::edgeTop, 24),
+                               actions().padding(platform::edgeTop, 32)})
+        .padding(EdgeInsets{48, 32, 32, 32})
+        .frame(FrameSpec{.width = width})
+        .foregroundColor(Role::text())
+        .background(pageGround());
+}
+
+}  // namespace plumi

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "MenuTesting.hpp"
+#include "Tamboro/UI/Design/Role.hpp"
+#include "Tamboro/UI/Design/Surface.hpp"
+#include "Tamboro/UI/MenuBar/FittingSize.hpp"
+#include "Tamboro/UI/MenuBar/MenuView.hpp"
+
+using namespace plumi;
+using namespace menutest;
+using platform::Rect;
+
+namespace {
+
+PlumiDay grownDay(std::int64_t rests, PlumiBase base = PlumiBase::ramune) {
+    PlumiDay day("2026-12-14", base, std::nullopt, rests, 0, PlumiDay::currentSpriteVersion);
+    day.traits.personality = PlumiPersonality::curious;
+    return day;
+}
+
+MenuState base() {
+    MenuState s;
+    s.now = renderTime;
+    s.today = grownDay(3);
+    s.streak = 4;
+    s.todaySummary.completed = 3;
+    s.todaySummary.restTime = 240;
+    s.breakTarget = 1200;
+    s.canSnooze = true;
+    s.mood = PlumiMood::idle;
+    return s;
+}
+
+struct Staged {
+    const char* name;
+    MenuState state;
+};
+
+std::vector<Staged> mainStates() {
+    std::vector<Staged> out;
+    MenuState working = base();
+    working.secondsUntilBreak = 754;
+    out.push_back({"Working", working});
+
+    MenuState lastMinute = base();
+    lastMinute.secondsUntilBreak = 42;
+    lastMinute.breatherAfter = SmartActivity::meeting();
+    out.push_back({"LastMinute", lastMinute});
+
+    MenuState onBreak = base();
+    onBreak.phase = phase::OnBreak{};
+    onBreak.statusLine = "Quick break \u00B7 0:17 left";
+    onBreak.mood = PlumiMood::resting;
+    out.push_back({"OnBreak", onBreak});
+
+    MenuState paused = base();
+    paused.phase = phase::Paused{pause::Manual{renderTime + 1500}};
+    paused.pauseEndsToday = true;
+    paused.mood = PlumiMood::sleeping;
+    out.push_back({"Paused", paused});
+
+    MenuState offHours = base();
+    offHours.phase = phase::Paused{pause::OffHours{}};
+    offHours.backLine = "tomorrow at 9:00\u202FAM";
+    offHours.mood = PlumiMood::sleeping;
+    out.push_back({"OffHours", offHours});
+
+    MenuState smart = base();
+    smart.secondsUntilBreak = 0;
+    smart.hold = hold::Smart{SmartActivity::meeting("Zoom")};
+    smart.shareKeepsWaitingNote = "You\u2019re sharing your screen too, so Plumi keeps waiting";
+    smart.mood = PlumiMood::waiting;
+    out.push_back({"SmartHold", smart});
+
+    MenuState stopped = base();
+    stopped.phase = phase::Stopped{};
+    stopped.streak = 1;
+    stopped.todaySummary.completed = 0;
+    stopped.mood = PlumiMood::sleeping;
+    out.push_back({"Stopped", stopped});
+    return out;
+}
+
+// Fonts are registered before any view names a family.
+class MenuViewTest : public ::testing::Test {
+protected:
+    void SetUp() override { resources(); }
+};
+
+platform::Size sizeOf(const platform::View& view) {
+    return fittingSize(view, resources(), fixedEnvironment(), std::nullopt, renderTime);
+}
+
+bool inside(const Rect& inner, const Rect& outer) {
+    return inner.x >= outer.x - 0.5 && inner.y >= outer.y - 0.5 && inner.maxX() <= outer.maxX() + 0.5 &&
+           inner.maxY() <= outer.maxY() + 0.5;
+}
+
+}  // namespace
+
+TEST_F(MenuViewTest, RendersEveryMainStateAtItsWidth) {
+    MenuView menu;
+    for (ColorScheme colors : {ColorScheme::light, ColorScheme::dark}) {
+        const auto env = fixedEnvironment(colors);
+        for (const Staged& staged : mainStates()) {
+            SCOPED_TRACE(staged.name);
+            const platform::View view = menu.body(staged.state);
+            const platform::Size size = fittingSize(view, resources(), env, std::nullopt, renderTime);
+            EXPECT_DOUBLE_EQ(size.width, MenuView::width);
+            EXPECT_GT(size.height, 260);
+            EXPECT_LT(size.height, 460);
+            const auto layout = layOut(view, size, env, renderTime);
+            // The card's words stay inside the card; the footer inside the popover.
+            const Rect card = frameOf(layout, "menu.card");
+            EXPECT_TRUE(inside(frameOf(layout, "menu.cardValue"), card));
+            EXPECT_TRUE(inside(frameOf(layout, "menu.footer"), Rect::of(size)));
+            EXPECT_TRUE(inside(frameOf(layout, "menu.name"), Rect::of(size)));
+            const auto image = draw(view, size, env, renderTime, 2);
+            writePNG(image, std::string("Popover-") + staged.name + (colors == ColorScheme::dark ? "-dark" : "") +
+                                ".png");
+        }
+    }
+}
+
+TEST_F(MenuViewTest, TheCardTurnsTheTimeColourInTheLastMinute) {
+    MenuView menu;
+    for (double left : {61.0, 60.0}) {
+        MenuState s = base();
+        s.secondsUntilBreak = left;
+        const auto view = menu.body(s);
+        const auto size = sizeOf(view);
+        const auto layout = layOut(view, size, fixedEnvironment(), renderTime);
+        const Rect card = frameOf(layout, "menu.card");
+        const auto image = draw(view, size, fixedEnvironment(), renderTime, 1);
+        // A point in the card below the bar, clear of text.
+        const auto colour = pixelHex(image, card.midX(), card.y + 7);
+        const Surface expected = left > 60 ? Surface::card : Surface::time;
+        EXPECT_EQ(hexText(colour), hexText(hex(fill(expected).resolve(light)))) << left;
+    }
+}
+
+TEST_F(MenuViewTest, ACallThatHoldsADueBreakKeepsTheCardHeight) {
+    MenuView menu;
+    MenuState counting = base();
+    counting.secondsUntilBreak = 30;
+    counting.hold = hold::Smart{SmartActivity::meeting()};
+    MenuState held = counting;
+    held.secondsUntilBreak = 0;
+    const auto a = layOut(menu.body(counting), {350, 600}, fixedEnvironment(), renderTime);
+    const auto b = layOut(menu.body(held), {350, 600}, fixedEnvironment(), renderTime);
+    EXPECT_NEAR(frameOf(a, "menu.card").height, frameOf(b, "menu.card").height, 0.5);
+    EXPECT_TRUE(a.find("menu.holdTag").has_value());
+    EXPECT_TRUE(b.find("menu.holdTag").has_value());
+}
+
+TEST_F(MenuViewTest, OptionalPiecesShowOnlyWhenTheyApply) {
+    MenuView menu;
+    MenuState s = base();
+    s.secondsUntilBreak = 300;
+    s.streak = 1;
+    s.todaySummary.completed = 0;
+    auto layout = layOut(menu.body(s), {350, 600}, fixedEnvironment(), renderTime);
+    EXPECT_FALSE(layout.find("menu.streak"));
+    EXPECT_FALSE(layout.find("menu.today"));
+    EXPECT_FALSE(layout.find("menu.shareNote"));
+    EXPECT_TRUE(layout.find("menu.snooze"));
+    s.streak = 2;
+    s.todaySummary.completed = 1;
+    s.phase = phase::OnBreak{};
+    layout = layOut(menu.body(s), {350, 600}, fixedEnvironment(), renderTime);
+    EXPECT_TRUE(layout.find("menu.streak"));
+    EXPECT_TRUE(layout.find("menu.today"));
+    EXPECT_FALSE(layout.find("menu.actions"));  // nothing to do during a break
+    EXPECT_TRUE(layout.find("menu.footer"));
+}

@@ -1,0 +1,238 @@
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+
+#include "../Shell/ShellTesting.hpp"
+#include "Platform/Canvas.hpp"
+#include "Tamboro/UI/MenuBar/MenuBarIcon.hpp"
+#include "Tamboro/UI/MenuBar/StatusNotifierItem.hpp"
+
+using namespace plumi;
+
+namespace {
+
+// A session bus of the test's own, with connections made to it directly.
+class PrivateBus {
+public:
+    PrivateBus() {
+        if (auto daemon = shelltest::findProgram("dbus-daemon")) {
+            server_ = std::make_unique<shelltest::Server>(
+                *daemon, std::vector<std::string>{"--session", "--nofork", "--nopidfile", "--print-address=@FD@"},
+                "@FD@");
+            if (server_->line() && !server_->line()->empty()) address_ = *server_->line();
+        }
+    }
+    bool running() const { return !address_.empty(); }
+    GDBusConnection* connect() const {
+        GError* error = nullptr;
+        GDBusConnection* c = g_dbus_connection_new_for_address_sync(
+            address_.c_str(),
+            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, &error);
+        if (error) g_error_free(error);
+        return c;
+    }
+
+private:
+    std::unique_ptr<shelltest::Server> server_;
+    std::string address_;
+};
+
+// Stands in for the panel's watcher: takes the watcher's name and records
+// every item that registers.
+class FakeWatcher {
+public:
+    explicit FakeWatcher(GDBusConnection* connection) : connection_(connection) {
+        GError* error = nullptr;
+        info_ = g_dbus_node_info_new_for_xml(
+            "<node><interface name='org.kde.StatusNotifierWatcher'>"
+            "<method name='RegisterStatusNotifierItem'><arg type='s' direction='in'/></method>"
+            "</interface></node>",
+            &error);
+        static const GDBusInterfaceVTable vtable{
+            +[](GDBusConnection*, const gchar* sender, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+                GDBusMethodInvocation* invocation, gpointer self) {
+                const gchar* service = nullptr;
+                g_variant_get(parameters, "(&s)", &service);
+                auto* watcher = static_cast<FakeWatcher*>(self);
+                watcher->registered.push_back(service);
+                watcher->senders.push_back(sender);
+                g_dbus_method_invocation_return_value(invocation, nullptr);
+            },
+            nullptr, nullptr, {}};
+        object_ = g_dbus_connection_register_object(connection_, "/StatusNotifierWatcher", info_->interfaces[0],
+                                                    &vtable, this, nullptr, nullptr);
+        owner_ = g_bus_own_name_on_connection(connection_, "org.kde.StatusNotifierWatcher", G_BUS_NAME_OWNER_FLAGS_NONE,
+                                              nullptr, nullptr, nullptr, nullptr);
+    }
+    ~FakeWatcher() {
+        g_bus_unown_name(owner_);
+        g_dbus_connection_unregister_object(connection_, object_);
+        g_dbus_node_info_unref(info_);
+    }
+    std::vector<std::string> registered;
+    std::vector<std::string> senders;
+
+private:
+    GDBusConnection* connection_;
+    GDBusNodeInfo* info_ = nullptr;
+    unsigned object_ = 0;
+    unsigned owner_ = 0;
+};
+
+// Calls the item and runs the main loop meanwhile: the item answers from it.
+GVariant* call(GDBusConnection* c, const std::string& service, const char* interface, const char* method,
+               GVariant* parameters) {
+    struct Answer {
+        bool done = false;
+        GVariant* reply = nullptr;
+        std::string error;
+    } answer;
+    g_dbus_connection_call(
+        c, service.c_str(), StatusNotifierItem::objectPath, interface, method, parameters, nullptr,
+        G_DBUS_CALL_FLAGS_NONE, 2000, nullptr,
+        +[](GObject* source, GAsyncResult* result, gpointer data) {
+            auto* a = static_cast<Answer*>(data);
+            GError* error = nullptr;
+            a->reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+            if (error) {
+                a->error = error->message;
+                g_error_free(error);
+            }
+            a->done = true;
+        },
+        &answer);
+    shelltest::spinUntil([&] { return answer.done; });
+    if (!answer.error.empty()) ADD_FAILURE() << answer.error;
+    return answer.reply;
+}
+
+GVariant* property(GDBusConnection* c, const std::string& service, const char* name) {
+    GVariant* reply = call(c, service, "org.freedesktop.DBus.Properties", "Get",
+                           g_variant_new("(ss)", "org.kde.StatusNotifierItem", name));
+    if (!reply) return nullptr;
+    GVariant* value = nullptr;
+    g_variant_get(reply, "(v)", &value);
+    g_variant_unref(reply);
+    return value;
+}
+
+std::string stringProperty(GDBusConnection* c, const std::string& service, const char* name) {
+    GVariant* v = property(c, service, name);
+    if (!v) return "<none>";
+    std::string out = g_variant_get_string(v, nullptr);
+    g_variant_unref(v);
+    return out;
+}
+
+}  // namespace
+
+TEST(StatusNotifierItem, RegistersWithTheWatcherAndShowsItsTitle) {
+    PrivateBus bus;
+    if (!bus.running()) GTEST_SKIP() << "needs dbus-daemon (Debian package dbus)";
+    GDBusConnection* panel = bus.connect();
+    GDBusConnection* app = bus.connect();
+    ASSERT_TRUE(panel && app);
+    {
+        FakeWatcher watcher(panel);
+        StatusNotifierItem item(app);
+        ASSERT_TRUE(item.exported());
+        std::vector<std::pair<int, int>> clicks;
+        item.activated = [&](int x, int y) { clicks.emplace_back(x, y); };
+
+        ASSERT_TRUE(shelltest::spinUntil([&] { return item.registered(); }));
+        ASSERT_EQ(watcher.registered.size(), 1u);
+        EXPECT_EQ(watcher.registered[0], item.serviceName());
+        EXPECT_TRUE(item.watcherPresent());
+
+        // The panel reads the label, the icon and the tooltip.
+        std::vector<std::string> labelSignals;
+        const unsigned subscription = g_dbus_connection_signal_subscribe(
+            panel, item.serviceName().c_str(), "org.kde.StatusNotifierItem", "XAyatanaNewLabel",
+            StatusNotifierItem::objectPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+            +[](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+                gpointer out) {
+                const gchar* label = nullptr;
+                const gchar* guide = nullptr;
+                g_variant_get(parameters, "(&s&s)", &label, &guide);
+                static_cast<std::vector<std::string>*>(out)->push_back(label);
+            },
+            &labelSignals, nullptr);
+        MenuBarIcon::Cache icons;
+        item.setIcon(icons.image(MenuBarIcon::Mood::awake(2), true));
+        item.setLabel("12m");
+        item.setToolTip("Tamboro", "Next break in 12 min");
+        ASSERT_TRUE(shelltest::spinUntil([&] { return !labelSignals.empty(); }));
+        EXPECT_EQ(labelSignals.back(), "12m");
+        EXPECT_EQ(stringProperty(panel, item.serviceName(), "XAyatanaLabel"), "12m");
+        EXPECT_EQ(stringProperty(panel, item.serviceName(), "Title"), "Tamboro");
+        EXPECT_EQ(stringProperty(panel, item.serviceName(), "Status"), "Active");
+
+        GVariant* pixmaps = property(panel, item.serviceName(), "IconPixmap");
+        ASSERT_TRUE(pixmaps);
+        ASSERT_EQ(g_variant_n_children(pixmaps), 1u);
+        gint32 w = 0, h = 0;
+        GVariant* data = nullptr;
+        g_variant_get_child(pixmaps, 0, "(ii@ay)", &w, &h, &data);
+        EXPECT_EQ(w, 44);
+        EXPECT_EQ(h, 32);
+        EXPECT_EQ(g_variant_n_children(data), std::size_t(44 * 32 * 4));
+        g_variant_unref(data);
+        g_variant_unref(pixmaps);
+
+        GVariant* tip = property(panel, item.serviceName(), "ToolTip");
+        ASSERT_TRUE(tip);
+        const gchar* tipText = nullptr;
+        g_variant_get_child(tip, 3, "&s", &tipText);
+        EXPECT_STREQ(tipText, "Next break in 12 min");
+        g_variant_unref(tip);
+
+        // A click in the panel reaches the app with its point.
+        GVariant* reply = call(panel, item.serviceName(), "org.kde.StatusNotifierItem", "Activate",
+                               g_variant_new("(ii)", 640, 12));
+        ASSERT_TRUE(reply);
+        g_variant_unref(reply);
+        ASSERT_TRUE(shelltest::spinUntil([&] { return !clicks.empty(); }));
+        EXPECT_EQ(clicks.front(), std::make_pair(640, 12));
+        g_dbus_connection_signal_unsubscribe(panel, subscription);
+    }
+    g_object_unref(app);
+    g_object_unref(panel);
+}
+
+TEST(StatusNotifierItem, TellsWhenNoWatcherIsThereAndRegistersWhenOneComes) {
+    PrivateBus bus;
+    if (!bus.running()) GTEST_SKIP() << "needs dbus-daemon (Debian package dbus)";
+    GDBusConnection* panel = bus.connect();
+    GDBusConnection* app = bus.connect();
+    ASSERT_TRUE(panel && app);
+    {
+        StatusNotifierItem item(app);
+        std::vector<bool> changes;
+        item.watcherChanged = [&](bool present) { changes.push_back(present); };
+        ASSERT_TRUE(shelltest::spinUntil([&] { return !changes.empty(); }));
+        EXPECT_EQ(changes.front(), false);  // the owner falls back to the old tray
+        EXPECT_FALSE(item.registered());
+        auto watcher = std::make_unique<FakeWatcher>(panel);
+        ASSERT_TRUE(shelltest::spinUntil([&] { return item.registered(); }));
+        EXPECT_EQ(changes.back(), true);
+        watcher.reset();
+        ASSERT_TRUE(shelltest::spinUntil([&] { return !item.watcherPresent(); }));
+        EXPECT_EQ(changes.back(), false);
+    }
+    g_object_unref(app);
+    g_object_unref(panel);
+}
+
+TEST(StatusNotifierItem, PixmapsAreStraightArgbInNetworkOrder) {
+    platform::Image image(2, 1, 1);
+    platform::Canvas canvas(image);
+    canvas.fill(platform::Path::rect({0, 0, 1, 1}), platform::Color::rgb(0xFF8000, 0.5));
+    const auto bytes = StatusNotifierItem::argbPixels(image);
+    ASSERT_EQ(bytes.size(), 8u);
+    EXPECT_NEAR(bytes[0], 128, 1);  // alpha first
+    EXPECT_NEAR(bytes[1], 255, 2);  // red, no longer premultiplied
+    EXPECT_NEAR(bytes[2], 128, 2);
+    EXPECT_EQ(bytes[3], 0);
+    EXPECT_EQ(bytes[4], 0);  // the clear pixel
+}
