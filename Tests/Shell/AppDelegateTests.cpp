@@ -132,13 +132,13 @@ TEST(AppDelegate, TheSettingsWindowIsMadeOnceAndEachVisitAfterAClosingIsFresh) {
     EXPECT_EQ(app.delegate->settingsVisit(), 0);
 
     // A legal page keeps the app regular while either window is open.
-    app.delegate->showLegal("Privacy");
+    app.delegate->showLegal(Legal::Page::privacy);
     platform::AppWindow* privacy = app.delegate->legalWindow();
     ASSERT_NE(privacy, nullptr);
     EXPECT_STREQ(gtk_window_get_title(privacy->window()), "Tamboro \u00B7 Privacy");
-    app.delegate->showLegal("Terms");
+    app.delegate->showLegal(Legal::Page::license);
     EXPECT_NE(app.delegate->legalWindow(), nullptr);
-    EXPECT_STREQ(gtk_window_get_title(app.delegate->legalWindow()->window()), "Tamboro \u00B7 Terms");
+    EXPECT_STREQ(gtk_window_get_title(app.delegate->legalWindow()->window()), "Tamboro \u00B7 License agreement");
 
     first->close();
     EXPECT_EQ(app.delegate->settingsVisit(), 1);

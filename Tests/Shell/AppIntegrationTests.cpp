@@ -5,6 +5,7 @@
 #include "ShellTesting.hpp"
 
 #include <cairo.h>
+#include <gdk/gdk.h>
 #include <signal.h>
 
 #include <fstream>
@@ -14,7 +15,12 @@
 
 // Last: Xlib's macros (None, Status, ...) clash with the test framework's names.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
+#ifdef TAMBORO_HAVE_XTEST
+#include <X11/extensions/XTest.h>
+#endif
 
 using namespace shelltest;
 
@@ -42,6 +48,18 @@ struct DisplayCloser {
 };
 using DisplayHandle = std::unique_ptr<Display, DisplayCloser>;
 
+// The app's windows come and go while the tree is read: a window gone
+// between two requests is no failure here (the requests report it).
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+DisplayHandle openDisplay() {
+    // Windows this test process made earlier (and released) must be gone
+    // from the server, with any grab they held, before the app's are read.
+    if (GdkDisplay* own = gdk_display_get_default()) gdk_display_sync(own);
+    XSetErrorHandler(ignoreErrors);
+    return DisplayHandle(XOpenDisplay(Session::shared().display().c_str()));
+}
+
 std::string textProperty(Display* d, Window w, const char* name) {
     Atom atom = XInternAtom(d, name, False);
     Atom type = None;
@@ -57,8 +75,24 @@ std::string textProperty(Display* d, Window w, const char* name) {
     return text;
 }
 
-// A mapped window whose property `name` reads `value`, anywhere in the tree.
-std::optional<Window> findWindow(Display* d, Window under, const char* name, const std::string& value) {
+long windowPid(Display* d, Window w) {
+    Atom atom = XInternAtom(d, "_NET_WM_PID", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    if (XGetWindowProperty(d, w, atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        if (format == 32 && count == 1) pid = *reinterpret_cast<long*>(data);
+        XFree(data);
+    }
+    return pid;
+}
+
+// A mapped window of process `pid` whose property `name` reads `value`,
+// anywhere in the tree.
+std::optional<Window> findWindow(Display* d, Window under, pid_t pid, const char* name, const std::string& value) {
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
@@ -67,18 +101,19 @@ std::optional<Window> findWindow(Display* d, Window under, const char* name, con
     for (unsigned i = 0; i < count && !found; ++i) {
         XWindowAttributes a;
         if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
-            textProperty(d, children[i], name) == value)
+            textProperty(d, children[i], name) == value && windowPid(d, children[i]) == pid)
             found = children[i];
-        if (!found) found = findWindow(d, children[i], name, value);
+        if (!found) found = findWindow(d, children[i], pid, name, value);
     }
     if (children != nullptr) XFree(children);
     return found;
 }
 
-std::optional<Window> waitForWindow(Display* d, const char* property, const std::string& value, double seconds) {
+std::optional<Window> waitForWindow(Display* d, pid_t pid, const char* property, const std::string& value,
+                                    double seconds) {
     std::optional<Window> window;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!(window = findWindow(d, DefaultRootWindow(d), property, value))) {
+    while (!(window = findWindow(d, DefaultRootWindow(d), pid, property, value))) {
         if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -128,6 +163,40 @@ std::optional<Shot> capture(Display* d, Window w) {
     return shot;
 }
 
+// A key pressed and released on `window`: given the keyboard focus first,
+// then typed through the XTest extension where there is one, else sent.
+void pressKey(Display* d, Window window, KeySym symbol) {
+    XSetInputFocus(d, window, RevertToParent, CurrentTime);
+    XSync(d, False);
+    const KeyCode code = XKeysymToKeycode(d, symbol);
+#ifdef TAMBORO_HAVE_XTEST
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+#else
+    XKeyEvent e{};
+    e.type = KeyPress;
+    e.display = d;
+    e.window = window;
+    e.root = DefaultRootWindow(d);
+    e.subwindow = 0;
+    e.time = CurrentTime;
+    e.same_screen = True;
+    e.keycode = code;
+    XSendEvent(d, window, True, KeyPressMask, reinterpret_cast<XEvent*>(&e));
+    e.type = KeyRelease;
+    XSendEvent(d, window, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&e));
+#endif
+    XSync(d, False);
+}
+
+std::size_t lineCount(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::size_t lines = 0;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) ++lines;
+    return lines;
+}
+
 std::filesystem::path outputFolder() {
     return std::filesystem::path(TAMBORO_EXECUTABLE).parent_path() / "Tests" / "Integration";
 }
@@ -144,9 +213,9 @@ TEST(AppIntegration, OpenSettingsShowsTheSettingsViewInItsWindow) {
 
     Child app = launchApp({"--open-settings"}, root.path(), data);
     ASSERT_TRUE(app.started());
-    DisplayHandle display(XOpenDisplay(Session::shared().display().c_str()));
+    DisplayHandle display = openDisplay();
     ASSERT_TRUE(display);
-    const auto window = waitForWindow(display.get(), "WM_NAME", "Tamboro settings", 20);
+    const auto window = waitForWindow(display.get(), app.pid(), "WM_NAME", "Tamboro settings", 20);
     ASSERT_TRUE(window) << "no settings window; the app said: " << app.err();
 
     // The view draws within a moment of the mapping; an empty window is
@@ -173,6 +242,62 @@ TEST(AppIntegration, OpenSettingsShowsTheSettingsViewInItsWindow) {
         right.insert(at(500, y));
     }
     EXPECT_NE(left, right);
+
+    app.signal(SIGTERM);
+    EXPECT_EQ(app.wait(20), std::optional<int>(0));
+}
+
+TEST(AppIntegration, ABreakFallsDueShowsItsScreenAndEscTwiceSkipsItIntoTheHistory) {
+    SHELL_NEEDS_DISPLAY();
+    SHELL_NEEDS_BUS();
+    TemporaryFolder root;
+    const auto data = root.path() / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "plumi.json") << welcomedLife;
+    // A quick break every 3 s on the screen under the pointer; Esc twice
+    // skips at any time. Nothing may hold the break back: the idle X server
+    // would count as away, and no typing, app or note may stand in its way.
+    std::ofstream(data / "settings.json") << R"({
+        "workInterval": 3, "shortBreakDuration": 30, "longBreaksEnabled": false,
+        "nudgesBetween": 0, "nudgeInterval": 0, "headsUp": "off", "countdownDuration": 0,
+        "enforcement": "casual", "showBreakOnAllScreens": false, "holdUntilEndPressed": false,
+        "pauseAfterInactivity": 86400, "holdOffWhileTyping": false,
+        "smartPauseMeetings": false, "smartPauseVideo": false, "smartPauseGames": false,
+        "smartPauseScreenSharing": false, "breakSoundsEnabled": false, "alertSoundsEnabled": false,
+        "lockMacWhenBreakStarts": false, "officeHoursEnabled": false})";
+
+    Child app = launchApp({}, root.path(), data);
+    ASSERT_TRUE(app.started());
+    DisplayHandle display = openDisplay();
+    ASSERT_TRUE(display);
+    const auto window = waitForWindow(display.get(), app.pid(), "WM_WINDOW_ROLE", "break-screen", 30);
+    ASSERT_TRUE(window) << "no break screen; the app said: " << app.err();
+
+    // The screen draws: not one flat colour.
+    std::optional<Shot> shot;
+    spinUntil(
+        [&] {
+            shot = capture(display.get(), *window);
+            return shot && shot->distinctColours() > 40;
+        },
+        10);
+    ASSERT_TRUE(shot);
+    shot->save(outputFolder() / "break-screen.png");
+    EXPECT_GT(shot->distinctColours(), 40u);
+
+    const auto history = data / "history.jsonl";
+    EXPECT_EQ(lineCount(history), 0u) << "nothing recorded while the break runs";
+    pressKey(display.get(), *window, XK_Escape);
+    pressKey(display.get(), *window, XK_Escape);
+    EXPECT_TRUE(spinUntil([&] { return lineCount(history) >= 1; }, 10)) << "the skipped break was not recorded";
+    std::ifstream in(history);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_NE(line.find("\"skipped\""), std::string::npos) << line;
+    // The screen leaves.
+    EXPECT_TRUE(spinUntil([&] { return !findWindow(display.get(), DefaultRootWindow(display.get()), app.pid(),
+                                                   "WM_WINDOW_ROLE", "break-screen"); },
+                          5));
 
     app.signal(SIGTERM);
     EXPECT_EQ(app.wait(20), std::optional<int>(0));

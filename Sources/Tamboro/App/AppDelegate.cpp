@@ -21,14 +21,22 @@
 #include "Tamboro/System/PlatformA11y.hpp"
 #include "Tamboro/System/X11/X11Desktop.hpp"
 #include "Tamboro/System/X11/X11FrontApps.hpp"
+#include "Tamboro/Plumi/PlumiView.hpp"
+#include "Tamboro/UI/BreakScreen/BreakOverlayController.hpp"
 #include "Tamboro/UI/Crew/CollageView.hpp"
+#include "Tamboro/UI/Legal/LegalView.hpp"
+#include "Tamboro/UI/MenuBar/FittingSize.hpp"
+#include "Tamboro/UI/MenuBar/LinuxStatusItem.hpp"
+#include "Tamboro/UI/Notes/FloatingNotes.hpp"
 #include "Tamboro/UI/Settings/SettingsWindow.hpp"
+#include "Tamboro/UI/Welcome/WelcomeView.hpp"
 
 namespace plumi {
 
 namespace {
 
-// The presenters of the surfaces that are not built yet: they show nothing.
+// Presenters that show nothing: the model's while the delegate's own are
+// made and after they are gone.
 class QuietStatusItem final : public StatusItemController {
 public:
     void refresh() override {}
@@ -83,11 +91,6 @@ public:
 private:
     std::unique_ptr<platform::ActivityInput> source_;
 };
-
-// The windows' content until their views arrive: an empty area of a
-// settled size.
-constexpr int standInWidth = 560;
-constexpr int standInHeight = 400;
 
 // How often the crew's Plumis stir on their own.
 constexpr double ambientInterval = 4;
@@ -163,6 +166,16 @@ struct AppDelegate::SettingsVisit {
     LifetimeGuard alive;
 };
 
+struct AppDelegate::WelcomePage {
+    std::unique_ptr<WelcomeView> view;
+    std::unique_ptr<platform::ViewArea> area;
+};
+
+struct AppDelegate::LegalPage {
+    std::unique_ptr<LegalView> view;
+    std::unique_ptr<platform::ViewArea> area;
+};
+
 struct AppDelegate::StandIns {
     QuietStatusItem statusItem;
     QuietHeadsUp headsUp;
@@ -187,16 +200,22 @@ AppModel::Services AppDelegate::systemServices() {
 }
 
 AppDelegate::AppDelegate(platform::AppPresence& presence, Setup setup)
-    : presence_(presence), setup_(std::move(setup)), standIns_(std::make_unique<StandIns>()) {}
+    : presence_(presence), setup_(std::move(setup)), standIns_(std::make_unique<StandIns>()),
+      later_(std::make_unique<platform::GLibScheduler>()) {}
 
 AppDelegate::~AppDelegate() {
-    // The views watch the model and the model refers to the presenters: the
-    // views go first, then the model.
+    // The views and the presenters watch the model and the model calls the
+    // presenters: the views go first, then the presenters (the model
+    // pointed at the quiet ones), then the model.
+    later_.reset();
     timer_.reset();
     anotherCopy_.reset();
     settings_.reset();
-    retiredVisits_.clear();
+    welcome_.reset();
+    legal_.reset();
+    retiredViews_.clear();
     if (model_ && modelSubscription_ != 0) model_->registrar().unsubscribe(modelSubscription_);
+    detachPresenters();
     model_.reset();
 }
 
@@ -207,6 +226,8 @@ platform::ViewResources& AppDelegate::resources() {
 
 settingsui::SettingsWindow* AppDelegate::settingsView() { return settings_ ? settings_->window.get() : nullptr; }
 platform::ViewArea* AppDelegate::settingsArea() { return settings_ ? settings_->area.get() : nullptr; }
+platform::ViewArea* AppDelegate::welcomeArea() { return welcome_ ? welcome_->area.get() : nullptr; }
+platform::ViewArea* AppDelegate::legalArea() { return legal_ ? legal_->area.get() : nullptr; }
 
 bool AppDelegate::hasArgument(const std::string& option) const {
     return std::find(setup_.arguments.begin(), setup_.arguments.end(), option) != setup_.arguments.end();
@@ -228,6 +249,7 @@ void AppDelegate::didFinishLaunching() {
     clock_ = services.clock;
     loginItem_ = services.loginItem.get();
     sounds_ = services.sounds.get();
+    screenLock_ = services.screenLock.get();
     scheduler_ = services.scheduler;
     model_ = std::make_unique<AppModel>(Storage(setup_.dataFolder), std::move(services));
     AppModel& model = *model_;
@@ -235,7 +257,10 @@ void AppDelegate::didFinishLaunching() {
     applyAppearance(model.settings().appearance);
     model.appearanceChanged = [this](Appearance appearance) {
         applyAppearance(appearance);
-        if (settings_) settings_->area->setEnvironment(viewEnvironment(appearance));
+        const platform::Environment env = viewEnvironment(appearance);
+        if (settings_) settings_->area->setEnvironment(env);
+        if (welcome_) welcome_->area->setEnvironment(env);
+        if (legal_) legal_->area->setEnvironment(env);
     };
     // The settings view shows the model: any change draws it again.
     modelSubscription_ = model.registrar().subscribe([this](std::string_view) {
@@ -245,12 +270,7 @@ void AppDelegate::didFinishLaunching() {
     // callbacks never outlive it.
     model.openCollage = [this](Recap::Period period, Time date) { openCollage(period, date); };
 
-    const AppPresenters& given = setup_.presenters;
-    model.statusItem = given.statusItem ? given.statusItem : &standIns_->statusItem;
-    model.headsUp = given.headsUp ? given.headsUp : &standIns_->headsUp;
-    model.overlay = given.overlay ? given.overlay : &standIns_->overlay;
-    model.toasts = given.toasts ? given.toasts : &standIns_->toasts;
-    model.countdown = given.countdown ? given.countdown : &standIns_->countdown;
+    attachPresenters();
 
     // The first tick runs inside start(); the timer takes over from there.
     timer_ = std::make_unique<platform::TickTimer>([this] { tick(); }, AppModel::tickInterval);
@@ -268,6 +288,46 @@ void AppDelegate::didFinishLaunching() {
         return;
     }
     model.greetToday();
+}
+
+void AppDelegate::attachPresenters() {
+    AppModel& model = *model_;
+    const AppPresenters& given = setup_.presenters;
+    if (given.overlay) {
+        model.overlay = given.overlay;
+    } else {
+        app::ScreenLock* lock = screenLock_;
+        overlay_ = BreakOverlayController::live(model, resources(), [lock] {
+            if (lock != nullptr) lock->lockNow();
+        });
+        model.overlay = overlay_.get();
+    }
+    if (!given.headsUp || !given.countdown || !given.toasts) notes_ = makeFloatingNotes(model);
+    model.headsUp = given.headsUp ? given.headsUp : notes_->headsUp.get();
+    model.countdown = given.countdown ? given.countdown : notes_->countdown.get();
+    model.toasts = given.toasts ? given.toasts : notes_->toasts.get();
+    if (given.statusItem) {
+        model.statusItem = given.statusItem;
+    } else {
+        statusItem_ = makeStatusItem(model, resources());
+        statusItem_->openSettings = [this] { showSettings(); };
+        statusItem_->openCollage = [this](Recap::Period period, Time date) { openCollage(period, date); };
+        statusItem_->quit = [this] { quitRequested(); };
+        model.statusItem = statusItem_.get();
+    }
+}
+
+void AppDelegate::detachPresenters() {
+    if (model_) {
+        model_->statusItem = &standIns_->statusItem;
+        model_->headsUp = &standIns_->headsUp;
+        model_->overlay = &standIns_->overlay;
+        model_->toasts = &standIns_->toasts;
+        model_->countdown = &standIns_->countdown;
+    }
+    statusItem_.reset();
+    notes_.reset();
+    overlay_.reset();
 }
 
 void AppDelegate::tick() {
@@ -307,8 +367,9 @@ bool AppDelegate::shouldHandleReopen() {
 }
 
 void AppDelegate::releaseRetired() {
-    // Not called from inside a window's close: the retired ones can go.
-    retiredVisits_.clear();
+    // Not called from inside a window's close: the retired ones can go,
+    // their views first (they leave their windows).
+    retiredViews_.clear();
     retired_.clear();
 }
 
@@ -317,17 +378,6 @@ std::unique_ptr<platform::AppWindow> AppDelegate::makeWindow(const std::string& 
     platform::AppWindow* shown = window.get();
     window->willClose = [this, shown] { windowWillClose(*shown); };
     return window;
-}
-
-std::unique_ptr<platform::AppWindow> AppDelegate::present(std::unique_ptr<platform::AppWindow> existing,
-                                                          const std::string& title) {
-    releaseRetired();
-    if (!existing) {
-        existing = makeWindow(title);
-        gtk_widget_set_size_request(GTK_WIDGET(existing->content()), standInWidth, standInHeight);
-    }
-    existing->present();
-    return existing;
 }
 
 void AppDelegate::showSettings() {
@@ -370,7 +420,7 @@ void AppDelegate::openSettingsVisit() {
 void AppDelegate::closeSettingsVisit() {
     if (!settings_) return;
     settings_->open = false;
-    retiredVisits_.push_back(std::move(settings_));
+    retiredViews_.push_back(std::shared_ptr<SettingsVisit>(std::move(settings_)));
 }
 
 platform::View AppDelegate::crewSlot(SettingsVisit& visit, std::optional<CrewAnchor> anchor) {
@@ -439,15 +489,66 @@ std::vector<std::string> AppDelegate::chooseApps() {
 
 void AppDelegate::showWelcome() {
     if (!model_) return;
-    welcomeWindow_ = present(std::move(welcomeWindow_), "Welcome to Tamboro");
+    releaseRetired();
+    if (!welcomeWindow_) {
+        welcomeWindow_ = makeWindow("Welcome to Tamboro");
+        openWelcomePage();
+    }
+    welcomeWindow_->present();
 }
 
-void AppDelegate::showLegal(const std::string& documentTitle) {
+void AppDelegate::openWelcomePage() {
+    auto page = std::make_unique<WelcomePage>();
+    WelcomePage* p = page.get();
+    page->view = std::make_unique<WelcomeView>(*model_, false, [this](bool started) { welcomeDone(started); });
+    page->view->clock = clock_;
+    page->view->mascot = std::make_shared<PlumiViewState>(clock_);
+    page->view->changed = [this] { sizeWelcome(); };
+    page->area = std::make_unique<platform::ViewArea>([p] { return p->view->body(); }, resources());
+    page->area->setEnvironment(viewEnvironment(model_->settings().appearance));
+    page->area->setKeyHandler([p](const platform::KeyEvent& key) { return p->view->handleKey(key); });
+    gtk_box_pack_start(welcomeWindow_->content(), page->area->widget(), TRUE, TRUE, 0);
+    welcome_ = std::move(page);
+    sizeWelcome();
+}
+
+void AppDelegate::sizeWelcome() {
+    if (!welcome_) return;
+    // The page's own height at its width: unfolding the rhythm grows the window.
+    const platform::Environment env = viewEnvironment(model_->settings().appearance);
+    const platform::Size size = fittingSize(welcome_->view->body(), resources(), env, WelcomeView::width, clock_());
+    welcome_->area->setSize(size);
+    welcome_->area->invalidate();
+}
+
+void AppDelegate::welcomeDone(bool started) {
+    // Runs inside the page's own button: the window closes now, the page is
+    // released later.
+    if (welcomeWindow_) welcomeWindow_->close();
+    if (!started) later_->after(0, [this] { showSettings(); });
+}
+
+void AppDelegate::showLegal(Legal::Page page) {
+    releaseRetired();
     if (legalWindow_) {
         legalWindow_->close();
         retired_.push_back(std::move(legalWindow_));
+        if (legal_) retiredViews_.push_back(std::shared_ptr<LegalPage>(std::move(legal_)));
     }
-    legalWindow_ = present(nullptr, "Tamboro \u00B7 " + documentTitle);
+    legalWindow_ = makeWindow("Tamboro \u00B7 " + Legal::document(page).title);
+    auto content = std::make_unique<LegalPage>();
+    LegalPage* l = content.get();
+    content->view = std::make_unique<LegalView>(page);
+    content->view->changed = [l] {
+        if (l->area) l->area->invalidate();
+    };
+    content->area = std::make_unique<platform::ViewArea>([l] { return l->view->body(); }, resources());
+    content->area->setSize({LegalView::width, LegalView::height});
+    content->area->setEnvironment(viewEnvironment(model_ ? model_->settings().appearance : Appearance::system));
+    content->area->setScrollHandler([this, l](double, double dy) { l->view->scroll(dy, resources()); });
+    gtk_box_pack_start(legalWindow_->content(), content->area->widget(), TRUE, TRUE, 0);
+    legal_ = std::move(content);
+    legalWindow_->present();
 }
 
 void AppDelegate::openCollage(Recap::Period period, Time date) {
@@ -471,6 +572,7 @@ void AppDelegate::welcomeClosed() {
         model_->completeWelcome(std::nullopt, loginItem_ != nullptr && loginItem_->isEnabled(), false);
     // Forgotten, so the next showing makes a new one; released later, not
     // from inside its own close.
+    if (welcome_) retiredViews_.push_back(std::shared_ptr<WelcomePage>(std::move(welcome_)));
     retired_.push_back(std::move(welcomeWindow_));
 }
 
