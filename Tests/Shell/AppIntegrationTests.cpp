@@ -247,6 +247,36 @@ TEST(AppIntegration, OpenSettingsShowsTheSettingsViewInItsWindow) {
     EXPECT_EQ(app.wait(20), std::optional<int>(0));
 }
 
+TEST(AppIntegration, AFirstStartShowsTheWelcomePageAtItsOwnSize) {
+    SHELL_NEEDS_DISPLAY();
+    SHELL_NEEDS_BUS();
+    TemporaryFolder root;
+    const auto data = root.path() / "data";
+    std::filesystem::create_directories(data);
+
+    Child app = launchApp({}, root.path(), data);
+    ASSERT_TRUE(app.started());
+    DisplayHandle display = openDisplay();
+    ASSERT_TRUE(display);
+    const auto window = waitForWindow(display.get(), app.pid(), "WM_NAME", "Welcome to Tamboro", 20);
+    ASSERT_TRUE(window) << "no welcome window; the app said: " << app.err();
+    std::optional<Shot> shot;
+    spinUntil(
+        [&] {
+            shot = capture(display.get(), *window);
+            return shot && shot->distinctColours() > 40 && shot->largestShare() < 0.9;
+        },
+        10);
+    ASSERT_TRUE(shot);
+    shot->save(outputFolder() / "welcome-window.png");
+    EXPECT_EQ(shot->width, 680) << "the page's width";
+    EXPECT_GT(shot->height, 300);
+    EXPECT_GT(shot->distinctColours(), 40u) << "the page drew nothing";
+
+    app.signal(SIGTERM);
+    EXPECT_EQ(app.wait(20), std::optional<int>(0));
+}
+
 TEST(AppIntegration, ABreakFallsDueShowsItsScreenAndEscTwiceSkipsItIntoTheHistory) {
     SHELL_NEEDS_DISPLAY();
     SHELL_NEEDS_BUS();
