@@ -126,6 +126,27 @@ TEST_F(NotesFixture, AnAnsweredNoteShowsTheAnswerForItsTimeAndHoldsOnHover) {
     EXPECT_EQ(desk.announced.size(), 1u);
 }
 
+TEST_F(NotesFixture, SnoozingFromTheNoteAnswersInPlace) {
+    world.model->start(false);
+    ASSERT_TRUE(world.tickUntil([&] { return headsUp->shown().has_value(); }));
+    auto window = desk.visible("heads-up").at(0);
+    const Time later = desk.now() + 3;
+    platform::ViewLayout layout(window->content(), window->frame.size(), later, notestest::resources());
+    auto button = layout.find("headsUp.snooze1");
+    if (!button) button = layout.find("headsUp.snooze5");
+    ASSERT_TRUE(button);
+    auto hit = layout.controlAt(button->visualFrame.center());
+    ASSERT_TRUE(hit);
+    hit->actions->onTap();
+    // The model's answer shows in the note, which then stays for its time.
+    ASSERT_TRUE(headsUp->shown());
+    ASSERT_TRUE(headsUp->shown()->answer->toast());
+    EXPECT_EQ(desk.announced.size(), 1u);
+    EXPECT_FALSE(world.model->headsUpVisible());
+    desk.wait(headsUp->shown()->answer->toast()->duration);
+    EXPECT_FALSE(headsUp->shown());
+}
+
 TEST_F(NotesFixture, ThePillRidesNextToThePointerAndNeverTakesClicks) {
     desk.pointerAt = platform::Point{500, 500};
     pill->show();

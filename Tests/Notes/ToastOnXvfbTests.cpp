@@ -1,0 +1,101 @@
+// A toast in a real window under a private Xvfb server that the test starts
+// itself; skipped when Xvfb is not installed.
+
+#include <gtest/gtest.h>
+
+#include "../AppModel/FakesWorld.hpp"
+#include "../Shell/ShellTesting.hpp"
+#include "Platform/Host/HostWindow.hpp"
+#include "Tamboro/UI/Notes/GtkNoteDesk.hpp"
+#include "Tamboro/UI/Notes/ToastPresenter.hpp"
+
+// X11 last: its macros would clash with the headers above.
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <X11/Xlib.h>
+#undef None
+#undef Bool
+#undef Status
+
+namespace plumi {
+namespace {
+
+GtkWidget* toplevelWithRole(const char* role) {
+    GList* all = gtk_window_list_toplevels();
+    GtkWidget* found = nullptr;
+    for (GList* l = all; l; l = l->next) {
+        const char* r = gtk_window_get_role(GTK_WINDOW(l->data));
+        if (r && std::string(r) == role) found = GTK_WIDGET(l->data);
+    }
+    g_list_free(all);
+    return found;
+}
+
+TEST(ToastOnXvfb, ShowsNearTheTopWithoutTakingFocusAndLeavesAfterItsTime) {
+    SHELL_NEEDS_DISPLAY();
+    ASSERT_TRUE(platform::startWindowing());
+    Display* x = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+
+    // An ordinary window of another app holds the keyboard.
+    Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 100, 100, 300, 200, 0, 0, 0);
+    XMapWindow(x, other);
+    XSync(x, False);
+    XSetInputFocus(x, other, RevertToParent, CurrentTime);
+    XSync(x, False);
+
+    fakes::World world;
+    world.saveWelcomedLife();
+    world.make();
+    world.model->update([](PlumiSettings& s) { s.hideRemindersFromScreenRecordings = false; });
+    std::vector<std::string> announced;
+    GtkNoteDesk desk({}, [&](const std::string& text) { announced.push_back(text); });
+    {
+        ToastPresenter toasts(*world.model, desk);
+        Toast toast;
+        toast.title = "Plumi's up!";
+        toast.subtitle = "Breaks are on.";
+        toast.duration = 1.0;
+        toasts.show(toast);
+
+        GtkWidget* panel = nullptr;
+        ASSERT_TRUE(shelltest::spinUntil([&] {
+            panel = toplevelWithRole("toast");
+            return panel && gtk_widget_get_mapped(panel);
+        }));
+        // Held here: the presenter lets its window go once it has left.
+        g_object_ref(panel);
+        shelltest::spinFor(0.2);
+        XSync(x, False);
+
+        // Near the top, centred across the screen (1280 x 800, no panels):
+        // the card's top sits 6 below the screen's top, the window reaches
+        // 22 above it.
+        Window child = 0;
+        int rootX = 0, rootY = 0;
+        XTranslateCoordinates(x, GDK_WINDOW_XID(gtk_widget_get_window(panel)), DefaultRootWindow(x), 0, 0, &rootX,
+                              &rootY, &child);
+        EXPECT_EQ(rootX, (1280 - 448) / 2);
+        EXPECT_EQ(rootY, -22);
+        EXPECT_EQ(gtk_widget_get_allocated_width(panel), 448);
+        EXPECT_EQ(gtk_widget_get_allocated_height(panel), 138);
+
+        // The keyboard stayed where it was.
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(x, &focus, &revert);
+        EXPECT_EQ(focus, other);
+        EXPECT_FALSE(gtk_window_is_active(GTK_WINDOW(panel)));
+        EXPECT_FALSE(gtk_window_get_accept_focus(GTK_WINDOW(panel)));
+        EXPECT_EQ(announced, std::vector<std::string>{"Plumi's up! Breaks are on."});
+
+        // Its time (1 s) and the leave (0.4 s) later it is gone.
+        EXPECT_TRUE(shelltest::spinUntil([&] { return !gtk_widget_get_mapped(panel); }, 3));
+        EXPECT_EQ(toasts.shown(Toast::Placement::top), nullptr);
+        g_object_unref(panel);
+    }
+    XDestroyWindow(x, other);
+    XSync(x, False);
+}
+
+}  // namespace
+}  // namespace plumi
