@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "../Shell/GtkTesting.hpp"
+#include "MenuTesting.hpp"
+#include "Platform/Host/HostWindow.hpp"
+#include "Platform/SystemLook/SystemLook.hpp"
+#include "Tamboro/UI/MenuBar/LinuxStatusItem.hpp"
+#include "Tamboro/UI/MenuBar/MenuView.hpp"
+
+using namespace plumi;
+
+namespace {
+
+GtkWindow* popoverWindow() {
+    GtkWindow* found = nullptr;
+    GList* all = gtk_window_list_toplevels();
+    for (GList* l = all; l != nullptr; l = l->next) {
+        const char* role = gtk_window_get_role(GTK_WINDOW(l->data));
+        if (role != nullptr && std::string(role) == "tamboro.popover" && gtk_widget_get_visible(GTK_WIDGET(l->data)))
+            found = GTK_WINDOW(l->data);
+    }
+    g_list_free(all);
+    return found;
+}
+
+void click(GtkWindow* window, double x, double y) {
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
+    GdkEvent* event = gdk_event_new(GDK_BUTTON_PRESS);
+    event->button.window = GDK_WINDOW(g_object_ref(gdk));
+    event->button.x = x;
+    event->button.y = y;
+    event->button.button = 1;
+    gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+}  // namespace
+
+TEST(PopoverPanel, HangsUnderTheClickAndClosesOnAClickOutside) {
+    SHELL_NEEDS_GTK();
+    menutest::resources();
+    // A fixed look: the desktop's is read over the session bus, whose
+    // closing at the end of the run would end the process.
+    platform::SystemLook::Override look({});
+    auto popover = makePopoverWindow(menutest::resources());
+    int closed = 0, outside = 0;
+    popover->didClose = [&] { ++closed; };
+    popover->clickedOutside = [&] {
+        ++outside;
+        popover->close();
+    };
+    MenuView menu;
+    MenuState state;
+    state.secondsUntilBreak = 300;
+    state.breakTarget = 1200;
+    popover->show([menu, state] { return menu.body(state); }, {640, 24});
+    ASSERT_TRUE(popover->shown());
+    GtkWindow* window = nullptr;
+    ASSERT_TRUE(shelltest::spinUntil([&] { return (window = popoverWindow()) != nullptr; }));
+    shelltest::spinFor(0.2);
+    int x = 0, y = 0, w = 0, h = 0;
+    gtk_window_get_position(window, &x, &y);
+    gtk_window_get_size(window, &w, &h);
+    EXPECT_EQ(w, 350);
+    EXPECT_GT(h, 250);
+    EXPECT_NEAR(x + w / 2.0, 640, 1);  // centred under the click
+    EXPECT_GE(y, 24);                   // below it
+    // The panel never takes the focus from the app in front.
+    EXPECT_FALSE(gtk_window_get_accept_focus(window) && gtk_window_is_active(window));
+
+    click(window, w / 2.0, 20);  // inside: nothing
+    EXPECT_EQ(outside, 0);
+    click(window, -30, 40);      // outside
+    EXPECT_EQ(outside, 1);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(popover->shown());
+}
