@@ -3,6 +3,7 @@
 // falls due, shows its screen and ends in the history.
 
 #include "ShellTesting.hpp"
+#include "Tamboro/App/AppDelegate.hpp"
 
 #include <cairo.h>
 #include <gdk/gdk.h>
@@ -331,4 +332,25 @@ TEST(AppIntegration, ABreakFallsDueShowsItsScreenAndEscTwiceSkipsItIntoTheHistor
 
     app.signal(SIGTERM);
     EXPECT_EQ(app.wait(20), std::optional<int>(0));
+}
+
+TEST(AppIntegration, TheAppPickerNamesDesktopEntriesByTheirIds) {
+    const std::vector<std::filesystem::path> folders{"/home/u/.local/share/applications", "/usr/share/applications"};
+    struct Case {
+        std::filesystem::path file;
+        std::optional<std::string> id;
+    };
+    const std::vector<Case> cases{
+        {"/usr/share/applications/org.mozilla.firefox.desktop", "org.mozilla.firefox"},
+        {"/home/u/.local/share/applications/spotify.desktop", "spotify"},
+        // A subfolder joins the id with a dash.
+        {"/usr/share/applications/kde4/okular.desktop", "kde4-okular"},
+        {"/usr/share/applications/./gimp.desktop", "gimp"},
+        // Not an entry of an applications folder, or not an entry at all.
+        {"/usr/share/applications/../gimp.desktop", std::nullopt},
+        {"/tmp/evil.desktop", std::nullopt},
+        {"/usr/share/applications/readme.txt", std::nullopt},
+        {"/usr/share/applications/.desktop", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(plumi::desktopEntryId(c.file, folders), c.id) << c.file;
 }
