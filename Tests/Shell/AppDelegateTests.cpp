@@ -9,6 +9,8 @@
 #include "PlumiCore/Storage/DataFolderLock.hpp"
 #include "Tamboro/App/AppDelegate.hpp"
 #include "Tamboro/App/MainMenu.hpp"
+#include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
+#include "Tamboro/UI/Settings/SettingsWindow.hpp"
 
 using namespace plumi;
 using namespace shelltest;
@@ -130,13 +132,13 @@ TEST(AppDelegate, TheSettingsWindowIsMadeOnceAndEachVisitAfterAClosingIsFresh) {
     EXPECT_EQ(app.delegate->settingsVisit(), 0);
 
     // A legal page keeps the app regular while either window is open.
-    app.delegate->showLegal("Privacy");
+    app.delegate->showLegal(Legal::Page::privacy);
     platform::AppWindow* privacy = app.delegate->legalWindow();
     ASSERT_NE(privacy, nullptr);
     EXPECT_STREQ(gtk_window_get_title(privacy->window()), "Tamboro \u00B7 Privacy");
-    app.delegate->showLegal("Terms");
+    app.delegate->showLegal(Legal::Page::license);
     EXPECT_NE(app.delegate->legalWindow(), nullptr);
-    EXPECT_STREQ(gtk_window_get_title(app.delegate->legalWindow()->window()), "Tamboro \u00B7 Terms");
+    EXPECT_STREQ(gtk_window_get_title(app.delegate->legalWindow()->window()), "Tamboro \u00B7 License agreement");
 
     first->close();
     EXPECT_EQ(app.delegate->settingsVisit(), 1);
@@ -209,13 +211,15 @@ TEST(AppDelegate, StartOptions) {
         app.launch();
         ASSERT_NE(app.delegate->settingsWindow(), nullptr);
         EXPECT_TRUE(app.delegate->settingsWindow()->shown());
-        const auto& turn = app.model().settingsTurn();
-        ASSERT_TRUE(turn);
-        EXPECT_EQ(turn->page, SettingsPage::plumi);
-        EXPECT_FALSE(turn->row);
-        ASSERT_TRUE(turn->crew);
-        EXPECT_EQ(turn->crew->period, Recap::Period::week);
-        EXPECT_LT(std::abs(turn->crew->date - AppModel::systemNow()), 60);
+        // The window's view took the turn: the Plumi page at this week's crew.
+        EXPECT_FALSE(app.model().settingsTurn());
+        settingsui::SettingsWindow* view = app.delegate->settingsView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(settingsui::shownPage(view->tab()), SettingsPage::plumi);
+        EXPECT_TRUE(view->unfolded().empty()) << "no row to unfold";
+        ASSERT_TRUE(view->crew());
+        EXPECT_EQ(view->crew()->period, Recap::Period::week);
+        EXPECT_LT(std::abs(view->crew()->date - AppModel::systemNow()), 60);
     }
     {
         Launched app({"--open-settings", "--enable-launch-at-login"}, "", welcomedLife);

@@ -5,9 +5,8 @@
 #include <cmath>
 #include <set>
 
-#include "Platform/Canvas.hpp"
 #include "Platform/Host/ScreenSpace.hpp"
-#include "Platform/View/EnvironmentKeys.hpp"
+#include "Platform/Host/ViewHosting.hpp"
 #include "Platform/View/ViewResources.hpp"
 
 namespace plumi::platform {
@@ -28,15 +27,6 @@ GdkWindowTypeHint hintFor(const HostWindowOptions& o) {
     case WindowLevel::screenSaver: return GDK_WINDOW_TYPE_HINT_SPLASHSCREEN;
     }
     return GDK_WINDOW_TYPE_HINT_NORMAL;
-}
-
-unsigned modifiersOf(guint state) {
-    unsigned m = 0;
-    if (state & GDK_SHIFT_MASK) m |= modShift;
-    if (state & GDK_CONTROL_MASK) m |= modControl;
-    if (state & GDK_MOD1_MASK) m |= modAlt;
-    if (state & GDK_SUPER_MASK) m |= modSuper;
-    return m;
 }
 
 }  // namespace
@@ -110,20 +100,11 @@ void HostWindow::connectSignals() {
                          return TRUE;
                      }), this);
     g_signal_connect(window_, "key-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* e, gpointer self) -> gboolean {
-                         KeyEvent key;
-                         key.keyval = e->keyval;
-                         guint32 ch = gdk_keyval_to_unicode(e->keyval);
-                         if (ch >= 0x20 && ch != 0x7F) {
-                             char buf[8] = {};
-                             g_unichar_to_utf8(ch, buf);
-                             key.text = buf;
-                         }
-                         key.modifiers = modifiersOf(e->state);
-                         return static_cast<HostWindow*>(self)->keyPressed(key);
+                         return static_cast<HostWindow*>(self)->keyPressed(hosting::keyEventFrom(e));
                      }), this);
 }
 
-Time HostWindow::now() const { return Time::fromUnix(static_cast<double>(g_get_real_time()) / 1e6); }
+Time HostWindow::now() const { return hosting::now(); }
 
 void HostWindow::setContent(std::function<View()> content) {
     content_ = std::move(content);
@@ -148,26 +129,9 @@ void HostWindow::draw(void* crPointer) {
     auto* cr = static_cast<cairo_t*>(crPointer);
     Size size{double(gtk_widget_get_allocated_width(window_)), double(gtk_widget_get_allocated_height(window_))};
     double scale = gtk_widget_get_scale_factor(window_);
-    Time time = now();
-    Environment env = environment_.with(interactionKey, std::shared_ptr<const InteractionState>(interaction_))
-                          .with(windowVisibleKey, true)
-                          .with(viewStateKey, &state_);
-    View root = content_ ? content_() : View();
-    layout_ = std::make_unique<ViewLayout>(root, size, time, resources_, rootEnvironment(env, time, scale));
-
-    cairo_save(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    if (composited_) cairo_set_source_rgba(cr, 0, 0, 0, 0);
-    else cairo_set_source_rgba(cr, options_.opaqueBackground.red, options_.opaqueBackground.green,
-                               options_.opaqueBackground.blue, 1);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    {
-        Canvas canvas(cr);
-        layout_->draw(canvas);
-    }
-    resources_.endFrame();
-    state_.endFrame();
+    hosting::Ground ground{hosting::Ground::Kind::clear, options_.opaqueBackground};
+    if (!composited_) ground.kind = hosting::Ground::Kind::color;
+    layout_ = hosting::drawFrame(cr, size, scale, content_, environment_, interaction_, state_, resources_, ground);
     ++drawCount_;
     lastFrameMicros_ = g_get_monotonic_time();
     updateFrameClock(layout_->frameInterval());
@@ -193,9 +157,7 @@ void HostWindow::stopFrameClock() {
 
 int HostWindow::onTick(GtkWidget* widget, GdkFrameClock*, void* selfPointer) {
     auto* self = static_cast<HostWindow*>(selfPointer);
-    // Frames come at the display's rate; views that asked for fewer get fewer.
-    std::int64_t elapsed = g_get_monotonic_time() - self->lastFrameMicros_;
-    if (static_cast<double>(elapsed) >= self->frameInterval_ * 1e6 - 2000) gtk_widget_queue_draw(widget);
+    if (hosting::frameDue(self->lastFrameMicros_, self->frameInterval_)) gtk_widget_queue_draw(widget);
     return G_SOURCE_CONTINUE;
 }
 
@@ -288,116 +250,32 @@ void HostWindow::updateCursor(CursorStyle style) {
 }
 
 void HostWindow::pointerMoved(Point p) {
-    if (!layout_) return;
-    Time t = now();
-    // Hover regions: report entering and leaving.
-    std::set<std::string> inside;
-    for (const HoverHit& h : layout_->hoverAt(p)) {
-        inside.insert(h.id);
-        if (h.action && !hovering_.count(h.id)) {
-            auto action = *h.action;
-            hovering_[h.id] = action;
-            action(true);
-        }
-    }
-    for (auto it = hovering_.begin(); it != hovering_.end();) {
-        if (!inside.count(it->first)) {
-            auto action = it->second;
-            it = hovering_.erase(it);
-            action(false);
-        } else {
-            ++it;
-        }
-    }
-    auto hit = layout_->controlAt(p);
-    std::string id = hit ? hit->id : std::string();
-    if (id != interaction_->hovered) {
-        if (!interaction_->hovered.empty()) interaction_->hoverChanged[interaction_->hovered] = t;
-        if (!id.empty()) interaction_->hoverChanged[id] = t;
-        interaction_->hovered = id;
-        invalidate();
-    }
-    updateCursor(hit && hit->actions ? hit->actions->cursor : CursorStyle::arrow);
-    // A drag goes to the control it started on, wherever the pointer is.
-    if (!interaction_->pressed.empty()) {
-        if (auto c = layout_->control(interaction_->pressed, p); c && c->actions->onDrag) {
-            dragged_ = true;
-            auto drag = c->actions->onDrag;
-            drag(DragEvent{DragEvent::Phase::changed, pressStart_, c->local});
-        }
-    }
+    hosting::pointerMoved({layout_.get(), *interaction_, hovering_, pressStart_, dragged_, [this] { invalidate(); },
+                           [this](CursorStyle c) { updateCursor(c); }},
+                          p);
 }
 
 void HostWindow::pointerLeft() {
-    if (!interaction_->pressed.empty()) return;  // the drag goes on outside
-    for (auto it = hovering_.begin(); it != hovering_.end();) {
-        auto action = it->second;
-        it = hovering_.erase(it);
-        action(false);
-    }
-    if (!interaction_->hovered.empty()) {
-        interaction_->hoverChanged[interaction_->hovered] = now();
-        interaction_->hovered.clear();
-        invalidate();
-    }
-    updateCursor(CursorStyle::arrow);
+    hosting::pointerLeft({layout_.get(), *interaction_, hovering_, pressStart_, dragged_, [this] { invalidate(); },
+                          [this](CursorStyle c) { updateCursor(c); }});
 }
 
 void HostWindow::pointerPressed(Point p) {
-    if (!layout_) return;
-    auto hit = layout_->controlAt(p);
-    if (!hit) return;
-    interaction_->pressed = hit->id;
-    interaction_->pressChanged[hit->id] = now();
-    pressStart_ = hit->local;
-    dragged_ = false;
-    if (hit->actions->focusable) interaction_->focused = hit->id;
-    invalidate();
-    auto pressChanged = hit->actions->onPressChanged;
-    auto drag = hit->actions->onDrag;
-    if (pressChanged) pressChanged(true);
-    // A drag with no minimum distance starts where the button went down.
-    if (drag) drag(DragEvent{DragEvent::Phase::changed, hit->local, hit->local});
+    hosting::pointerPressed({layout_.get(), *interaction_, hovering_, pressStart_, dragged_, [this] { invalidate(); },
+                             [this](CursorStyle c) { updateCursor(c); }},
+                            p);
 }
 
 void HostWindow::pointerReleased(Point p) {
-    if (!layout_ || interaction_->pressed.empty()) return;
-    std::string id = interaction_->pressed;
-    interaction_->pressed.clear();
-    interaction_->pressChanged[id] = now();
-    invalidate();
-    auto c = layout_->control(id, p);
-    if (!c) return;
-    auto under = layout_->controlAt(p);
-    auto drag = c->actions->onDrag;
-    auto pressChanged = c->actions->onPressChanged;
-    auto tap = c->actions->onTap;
-    if (drag) drag(DragEvent{DragEvent::Phase::ended, pressStart_, c->local});
-    if (pressChanged) pressChanged(false);
-    if (tap && under && under->id == id) tap();
+    hosting::pointerReleased({layout_.get(), *interaction_, hovering_, pressStart_, dragged_, [this] { invalidate(); },
+                              [this](CursorStyle c) { updateCursor(c); }},
+                             p);
 }
 
 bool HostWindow::keyPressed(const KeyEvent& key) {
-    if (layout_ && !interaction_->focused.empty()) {
-        if (auto c = layout_->control(interaction_->focused); c && c->actions->onKey) {
-            auto onKey = c->actions->onKey;
-            if (onKey(key)) return true;
-        }
-    }
-    if (keyHandler_ && keyHandler_(key)) return true;
-    if (key.keyval == GDK_KEY_Tab && layout_) {
-        // Move the focus along the focusable controls.
-        auto order = layout_->focusableControls();
-        if (order.empty()) return false;
-        auto it = std::find(order.begin(), order.end(), interaction_->focused);
-        bool back = key.modifiers & modShift;
-        std::size_t i = it == order.end() ? (back ? order.size() - 1 : 0)
-                        : back ? (static_cast<std::size_t>(it - order.begin()) + order.size() - 1) % order.size()
-                               : (static_cast<std::size_t>(it - order.begin()) + 1) % order.size();
-        focus(order[i]);
-        return true;
-    }
-    return false;
+    return hosting::keyPressed({layout_.get(), *interaction_, hovering_, pressStart_, dragged_, [this] { invalidate(); },
+                                [this](CursorStyle c) { updateCursor(c); }},
+                               key, keyHandler_, [this](const std::string& id) { focus(id); });
 }
 
 }  // namespace plumi::platform

@@ -13,12 +13,41 @@
 #include "Platform/Shell/BusSignal.hpp"
 #include "Platform/Shell/MenuBarModel.hpp"
 #include "Platform/Shell/TickTimer.hpp"
+#include "Platform/View/View.hpp"
 #include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/UI/Legal/Legal.hpp"
+
+namespace plumi::platform {
+class ViewArea;
+class ViewResources;
+}  // namespace plumi::platform
+
+namespace plumi::settingsui {
+class SettingsWindow;
+}
+
+namespace plumi::platform {
+class GLibScheduler;
+}
 
 namespace plumi {
 
-// The presenters the model drives. Those the shell leaves empty are
-// stand-ins that show nothing; the delegate owns the stand-ins, not these.
+class BreakOverlayController;
+struct FloatingNotes;
+class StatusItem;
+
+// The desktop-entry id of the desktop file `file` when it lies in one of the
+// applications folders `folders` (its path below the folder, "/" as "-",
+// without ".desktop"); nothing for any other file.
+std::optional<std::string> desktopEntryId(const std::filesystem::path& file,
+                                          const std::vector<std::filesystem::path>& folders);
+// The applications folders of the session: $XDG_DATA_HOME/applications, then
+// those of $XDG_DATA_DIRS.
+std::vector<std::filesystem::path> applicationFolders();
+
+// The presenters the model drives. Those the shell leaves empty are the
+// app's own (break screen, floating notes, status item), which the delegate
+// makes at launch and owns; given ones are the caller's.
 struct AppPresenters {
     StatusItemController* statusItem = nullptr;
     HeadsUpController* headsUp = nullptr;
@@ -75,8 +104,9 @@ public:
 
     void showSettings();
     void showWelcome();
-    // Shows a legal page in a new window titled after its document.
-    void showLegal(const std::string& documentTitle);
+    // Shows a legal page in a new window titled after its document, the
+    // previous legal window closed first.
+    void showLegal(Legal::Page page);
     // Opens the settings at the crew of the week or month of `date`.
     void openCollage(Recap::Period period, Time date);
 
@@ -90,6 +120,12 @@ public:
     platform::AppWindow* settingsWindow() { return settingsWindow_.get(); }
     platform::AppWindow* welcomeWindow() { return welcomeWindow_.get(); }
     platform::AppWindow* legalWindow() { return legalWindow_.get(); }
+    // The settings view of the current visit and the area that shows it;
+    // none while the window is closed.
+    settingsui::SettingsWindow* settingsView();
+    platform::ViewArea* settingsArea();
+    platform::ViewArea* welcomeArea();
+    platform::ViewArea* legalArea();
     // Counts the closings of the settings window: each opening after one
     // starts from a fresh settings view.
     std::int64_t settingsVisit() const { return settingsVisit_; }
@@ -99,9 +135,23 @@ public:
 
 private:
     struct StandIns;
+    struct SettingsVisit;
+    struct WelcomePage;
+    struct LegalPage;
 
-    std::unique_ptr<platform::AppWindow> present(std::unique_ptr<platform::AppWindow> existing,
-                                                 const std::string& title);
+    std::unique_ptr<platform::AppWindow> makeWindow(const std::string& title);
+    void attachPresenters();
+    void detachPresenters();
+    void openWelcomePage();
+    void welcomeDone(bool started);
+    void sizeWelcome();
+    void releaseRetired();
+    void openSettingsVisit();
+    void closeSettingsVisit();
+    platform::View crewSlot(SettingsVisit& visit, std::optional<CrewAnchor> anchor);
+    void scheduleAmbient(SettingsVisit& visit);
+    platform::ViewResources& resources();
+    std::vector<std::string> chooseApps();
     void windowWillClose(platform::AppWindow& window);
     void welcomeClosed();
     void actOnStartOptions();
@@ -113,15 +163,32 @@ private:
     Setup setup_;
     AppModel::Clock clock_;
     app::LoginItem* loginItem_ = nullptr;  // the model's, kept for the welcome's close
+    app::SoundPlayer* sounds_ = nullptr;   // the model's, for the volume sample
+    app::ScreenLock* screenLock_ = nullptr;  // the model's, for the break screen's lock button
+    std::shared_ptr<Scheduler> scheduler_;  // the model's
+    std::unique_ptr<platform::ViewResources> resources_;
     platform::MenuBarModel menu_;
     std::unique_ptr<StandIns> standIns_;
     std::unique_ptr<AppModel> model_;
+    // The app's own presenters; they watch the model and go before it.
+    std::unique_ptr<BreakOverlayController> overlay_;
+    std::unique_ptr<FloatingNotes> notes_;
+    std::unique_ptr<StatusItem> statusItem_;
     std::unique_ptr<platform::AppWindow> settingsWindow_;
     std::unique_ptr<platform::AppWindow> welcomeWindow_;
     std::unique_ptr<platform::AppWindow> legalWindow_;
     // Windows that closed from inside their own close path wait here to be
     // released, never while their own code still runs.
     std::vector<std::unique_ptr<platform::AppWindow>> retired_;
+    // One visit of the settings window: made when it opens, retired when it
+    // closes (released later, never from inside its own code).
+    std::unique_ptr<SettingsVisit> settings_;
+    std::unique_ptr<WelcomePage> welcome_;
+    std::unique_ptr<LegalPage> legal_;
+    std::vector<std::shared_ptr<void>> retiredViews_;
+    std::uint64_t modelSubscription_ = 0;
+    // Work that must wait until the code that asked for it has returned.
+    std::unique_ptr<platform::GLibScheduler> later_;
     std::unique_ptr<platform::BusSignalListener> anotherCopy_;
     std::unique_ptr<platform::TickTimer> timer_;
     std::int64_t settingsVisit_ = 0;

@@ -1,0 +1,356 @@
+// The real executable with its real windows, on a private data folder, X
+// server and session bus: the settings window shows its view, and a break
+// falls due, shows its screen and ends in the history.
+
+#include "ShellTesting.hpp"
+#include "Tamboro/App/AppDelegate.hpp"
+
+#include <cairo.h>
+#include <gdk/gdk.h>
+#include <signal.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+
+// Last: Xlib's macros (None, Status, ...) clash with the test framework's names.
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#ifdef TAMBORO_HAVE_XTEST
+#include <X11/extensions/XTest.h>
+#endif
+
+using namespace shelltest;
+
+namespace {
+
+// A life that has met the user, so a start greets instead of welcoming.
+const std::string welcomedLife = R"({"days":{},"name":"Plumi","welcomed":true})";
+
+// The app on `data`, its home and config folders inside `root` so nothing
+// of the user's is read or written.
+Child launchApp(const std::vector<std::string>& options, const std::filesystem::path& root,
+                const std::filesystem::path& data) {
+    std::vector<std::string> arguments{TAMBORO_EXECUTABLE};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return Child(arguments, environmentWith({{"PLUMI_DATA_DIR", data.string()},
+                                             {"HOME", root.string()},
+                                             {"XDG_CONFIG_HOME", (root / "config").string()},
+                                             {"XDG_DATA_HOME", (root / "share").string()},
+                                             {"XDG_CACHE_HOME", (root / "cache").string()}}),
+                 true);
+}
+
+struct DisplayCloser {
+    void operator()(Display* d) const { XCloseDisplay(d); }
+};
+using DisplayHandle = std::unique_ptr<Display, DisplayCloser>;
+
+// The app's windows come and go while the tree is read: a window gone
+// between two requests is no failure here (the requests report it).
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+DisplayHandle openDisplay() {
+    // Windows this test process made earlier (and released) must be gone
+    // from the server, with any grab they held, before the app's are read.
+    if (GdkDisplay* own = gdk_display_get_default()) gdk_display_sync(own);
+    XSetErrorHandler(ignoreErrors);
+    return DisplayHandle(XOpenDisplay(Session::shared().display().c_str()));
+}
+
+std::string textProperty(Display* d, Window w, const char* name) {
+    Atom atom = XInternAtom(d, name, False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, atom, 0, 1024, False, AnyPropertyType, &type, &format, &count, &after, &data) !=
+            Success ||
+        data == nullptr)
+        return {};
+    std::string text(reinterpret_cast<char*>(data), format == 8 ? count : 0);
+    XFree(data);
+    return text;
+}
+
+long windowPid(Display* d, Window w) {
+    Atom atom = XInternAtom(d, "_NET_WM_PID", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    if (XGetWindowProperty(d, w, atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        if (format == 32 && count == 1) pid = *reinterpret_cast<long*>(data);
+        XFree(data);
+    }
+    return pid;
+}
+
+// A mapped window of process `pid` whose property `name` reads `value`,
+// anywhere in the tree.
+std::optional<Window> findWindow(Display* d, Window under, pid_t pid, const char* name, const std::string& value) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, under, &root, &parent, &children, &count)) return std::nullopt;
+    std::optional<Window> found;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
+            textProperty(d, children[i], name) == value && windowPid(d, children[i]) == pid)
+            found = children[i];
+        if (!found) found = findWindow(d, children[i], pid, name, value);
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+std::optional<Window> waitForWindow(Display* d, pid_t pid, const char* property, const std::string& value,
+                                    double seconds) {
+    std::optional<Window> window;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!(window = findWindow(d, DefaultRootWindow(d), pid, property, value))) {
+        if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return window;
+}
+
+// What a window shows: its size, its pixels (0xRRGGBB) and how they spread.
+struct Shot {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    std::size_t distinctColours() const { return std::set<std::uint32_t>(pixels.begin(), pixels.end()).size(); }
+    double largestShare() const {
+        std::map<std::uint32_t, std::size_t> counts;
+        std::size_t most = 0;
+        for (std::uint32_t p : pixels) most = std::max(most, ++counts[p]);
+        return pixels.empty() ? 1.0 : double(most) / double(pixels.size());
+    }
+    void save(const std::filesystem::path& file) const {
+        std::filesystem::create_directories(file.parent_path());
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        cairo_surface_flush(s);
+        unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                *reinterpret_cast<std::uint32_t*>(data + y * stride + x * 4) = pixels[std::size_t(y) * width + x];
+        cairo_surface_mark_dirty(s);
+        cairo_surface_write_to_png(s, file.c_str());
+        cairo_surface_destroy(s);
+    }
+};
+
+std::optional<Shot> capture(Display* d, Window w) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return std::nullopt;
+    XImage* image = XGetImage(d, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes,
+                              ZPixmap);
+    if (image == nullptr) return std::nullopt;
+    Shot shot{a.width, a.height, {}};
+    shot.pixels.reserve(std::size_t(a.width) * std::size_t(a.height));
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            shot.pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+    XDestroyImage(image);
+    return shot;
+}
+
+// A key pressed and released on `window`: given the keyboard focus first,
+// then typed through the XTest extension where there is one, else sent.
+void pressKey(Display* d, Window window, KeySym symbol) {
+    XSetInputFocus(d, window, RevertToParent, CurrentTime);
+    XSync(d, False);
+    const KeyCode code = XKeysymToKeycode(d, symbol);
+#ifdef TAMBORO_HAVE_XTEST
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+#else
+    XKeyEvent e{};
+    e.type = KeyPress;
+    e.display = d;
+    e.window = window;
+    e.root = DefaultRootWindow(d);
+    e.subwindow = 0;
+    e.time = CurrentTime;
+    e.same_screen = True;
+    e.keycode = code;
+    XSendEvent(d, window, True, KeyPressMask, reinterpret_cast<XEvent*>(&e));
+    e.type = KeyRelease;
+    XSendEvent(d, window, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&e));
+#endif
+    XSync(d, False);
+}
+
+std::size_t lineCount(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::size_t lines = 0;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) ++lines;
+    return lines;
+}
+
+std::filesystem::path outputFolder() {
+    return std::filesystem::path(TAMBORO_EXECUTABLE).parent_path() / "Tests" / "Integration";
+}
+
+}  // namespace
+
+TEST(AppIntegration, OpenSettingsShowsTheSettingsViewInItsWindow) {
+    SHELL_NEEDS_DISPLAY();
+    SHELL_NEEDS_BUS();
+    TemporaryFolder root;
+    const auto data = root.path() / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "plumi.json") << welcomedLife;
+
+    Child app = launchApp({"--open-settings"}, root.path(), data);
+    ASSERT_TRUE(app.started());
+    DisplayHandle display = openDisplay();
+    ASSERT_TRUE(display);
+    const auto window = waitForWindow(display.get(), app.pid(), "WM_NAME", "Tamboro settings", 20);
+    ASSERT_TRUE(window) << "no settings window; the app said: " << app.err();
+
+    // The view draws within a moment of the mapping; an empty window is
+    // one colour (or nearly).
+    std::optional<Shot> shot;
+    spinUntil(
+        [&] {
+            shot = capture(display.get(), *window);
+            return shot && shot->distinctColours() > 40 && shot->largestShare() < 0.9;
+        },
+        10);
+    ASSERT_TRUE(shot);
+    shot->save(outputFolder() / "settings-window.png");
+    EXPECT_GE(shot->width, 800);
+    EXPECT_GE(shot->height, 640);
+    EXPECT_GT(shot->distinctColours(), 40u) << "the view drew nothing";
+    EXPECT_LT(shot->largestShare(), 0.9);
+    // The sidebar and the page differ: the left and the right of the window
+    // are not painted alike.
+    const auto at = [&](int x, int y) { return shot->pixels[std::size_t(y) * shot->width + x]; };
+    std::set<std::uint32_t> left, right;
+    for (int y = 0; y < shot->height; y += 8) {
+        left.insert(at(100, y));
+        right.insert(at(500, y));
+    }
+    EXPECT_NE(left, right);
+
+    app.signal(SIGTERM);
+    EXPECT_EQ(app.wait(20), std::optional<int>(0));
+}
+
+TEST(AppIntegration, AFirstStartShowsTheWelcomePageAtItsOwnSize) {
+    SHELL_NEEDS_DISPLAY();
+    SHELL_NEEDS_BUS();
+    TemporaryFolder root;
+    const auto data = root.path() / "data";
+    std::filesystem::create_directories(data);
+
+    Child app = launchApp({}, root.path(), data);
+    ASSERT_TRUE(app.started());
+    DisplayHandle display = openDisplay();
+    ASSERT_TRUE(display);
+    const auto window = waitForWindow(display.get(), app.pid(), "WM_NAME", "Welcome to Tamboro", 20);
+    ASSERT_TRUE(window) << "no welcome window; the app said: " << app.err();
+    std::optional<Shot> shot;
+    spinUntil(
+        [&] {
+            shot = capture(display.get(), *window);
+            return shot && shot->distinctColours() > 40 && shot->largestShare() < 0.9;
+        },
+        10);
+    ASSERT_TRUE(shot);
+    shot->save(outputFolder() / "welcome-window.png");
+    EXPECT_EQ(shot->width, 680) << "the page's width";
+    EXPECT_GT(shot->height, 300);
+    EXPECT_GT(shot->distinctColours(), 40u) << "the page drew nothing";
+
+    app.signal(SIGTERM);
+    EXPECT_EQ(app.wait(20), std::optional<int>(0));
+}
+
+TEST(AppIntegration, ABreakFallsDueShowsItsScreenAndEscTwiceSkipsItIntoTheHistory) {
+    SHELL_NEEDS_DISPLAY();
+    SHELL_NEEDS_BUS();
+    TemporaryFolder root;
+    const auto data = root.path() / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "plumi.json") << welcomedLife;
+    // A quick break every 3 s on the screen under the pointer; Esc twice
+    // skips at any time. Nothing may hold the break back: the idle X server
+    // would count as away, and no typing, app or note may stand in its way.
+    std::ofstream(data / "settings.json") << R"({
+        "workInterval": 3, "shortBreakDuration": 30, "longBreaksEnabled": false,
+        "nudgesBetween": 0, "nudgeInterval": 0, "headsUp": "off", "countdownDuration": 0,
+        "enforcement": "casual", "showBreakOnAllScreens": false, "holdUntilEndPressed": false,
+        "pauseAfterInactivity": 86400, "holdOffWhileTyping": false,
+        "smartPauseMeetings": false, "smartPauseVideo": false, "smartPauseGames": false,
+        "smartPauseScreenSharing": false, "breakSoundsEnabled": false, "alertSoundsEnabled": false,
+        "lockMacWhenBreakStarts": false, "officeHoursEnabled": false})";
+
+    Child app = launchApp({}, root.path(), data);
+    ASSERT_TRUE(app.started());
+    DisplayHandle display = openDisplay();
+    ASSERT_TRUE(display);
+    const auto window = waitForWindow(display.get(), app.pid(), "WM_WINDOW_ROLE", "break-screen", 30);
+    ASSERT_TRUE(window) << "no break screen; the app said: " << app.err();
+
+    // The screen draws: not one flat colour.
+    std::optional<Shot> shot;
+    spinUntil(
+        [&] {
+            shot = capture(display.get(), *window);
+            return shot && shot->distinctColours() > 40;
+        },
+        10);
+    ASSERT_TRUE(shot);
+    shot->save(outputFolder() / "break-screen.png");
+    EXPECT_GT(shot->distinctColours(), 40u);
+
+    const auto history = data / "history.jsonl";
+    EXPECT_EQ(lineCount(history), 0u) << "nothing recorded while the break runs";
+    pressKey(display.get(), *window, XK_Escape);
+    pressKey(display.get(), *window, XK_Escape);
+    EXPECT_TRUE(spinUntil([&] { return lineCount(history) >= 1; }, 10)) << "the skipped break was not recorded";
+    std::ifstream in(history);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_NE(line.find("\"skipped\""), std::string::npos) << line;
+    // The screen leaves.
+    EXPECT_TRUE(spinUntil([&] { return !findWindow(display.get(), DefaultRootWindow(display.get()), app.pid(),
+                                                   "WM_WINDOW_ROLE", "break-screen"); },
+                          5));
+
+    app.signal(SIGTERM);
+    EXPECT_EQ(app.wait(20), std::optional<int>(0));
+}
+
+TEST(AppIntegration, TheAppPickerNamesDesktopEntriesByTheirIds) {
+    const std::vector<std::filesystem::path> folders{"/home/u/.local/share/applications", "/usr/share/applications"};
+    struct Case {
+        std::filesystem::path file;
+        std::optional<std::string> id;
+    };
+    const std::vector<Case> cases{
+        {"/usr/share/applications/org.mozilla.firefox.desktop", "org.mozilla.firefox"},
+        {"/home/u/.local/share/applications/spotify.desktop", "spotify"},
+        // A subfolder joins the id with a dash.
+        {"/usr/share/applications/kde4/okular.desktop", "kde4-okular"},
+        {"/usr/share/applications/./gimp.desktop", "gimp"},
+        // Not an entry of an applications folder, or not an entry at all.
+        {"/usr/share/applications/../gimp.desktop", std::nullopt},
+        {"/tmp/evil.desktop", std::nullopt},
+        {"/usr/share/applications/readme.txt", std::nullopt},
+        {"/usr/share/applications/.desktop", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(plumi::desktopEntryId(c.file, folders), c.id) << c.file;
+}
