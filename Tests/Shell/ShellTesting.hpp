@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <gio/gio.h>
 #include <glib.h>
 #include <poll.h>
 #include <signal.h>
@@ -210,6 +211,12 @@ public:
     const std::string& display() const { return *display_; }
     const std::string& busAddress() const { return *busAddress_; }
 
+    // The servers stop as the process ends. A library that still holds a
+    // connection to the bus may answer its loss with SIGTERM; by then the
+    // tests are over, so that signal is ignored rather than turned into a
+    // failed run.
+    ~Session() { ::signal(SIGTERM, SIG_IGN); }
+
 private:
     Session() {
         if (auto xvfb = findProgram("Xvfb")) {
@@ -229,6 +236,13 @@ private:
             if (bus_->line() && !bus_->line()->empty()) {
                 busAddress_ = *bus_->line();
                 ::setenv("DBUS_SESSION_BUS_ADDRESS", busAddress_->c_str(), 1);
+                // Libraries in this process share one session-bus connection,
+                // which by default raises SIGTERM when the bus goes away; the
+                // bus stops before the process ends, so the tests keep it quiet.
+                if (GDBusConnection* shared = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+                    g_dbus_connection_set_exit_on_close(shared, FALSE);
+                    g_object_unref(shared);
+                }
             }
         }
         // GTK's accessibility bridge would start its own bus services.

@@ -94,6 +94,15 @@ GVariantHandle gsettingsValue(const char* schemaId, const char* key) {
     if (source == nullptr) return nullptr;
     GSettingsSchemaHandle schema(g_settings_schema_source_lookup(source, schemaId, TRUE));
     if (!schema || !g_settings_schema_has_key(schema.get(), key)) return nullptr;
+    // The dconf backend talks over the process's shared session-bus
+    // connection, which by default raises SIGTERM when the bus goes away:
+    // losing the bus must not end the app (its own quit path saves first).
+    const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (GDBusConnection* shared =
+            address && *address ? g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr) : nullptr) {
+        g_dbus_connection_set_exit_on_close(shared, FALSE);
+        g_object_unref(shared);
+    }
     GObjectHandle<GSettings> settings(g_settings_new_full(schema.get(), nullptr, nullptr));
     if (!settings) return nullptr;
     return GVariantHandle(g_settings_get_value(settings.get(), key));
