@@ -94,6 +94,26 @@ TEST(AppModelWelcome, TheChosenRhythmGoesThroughTheSettingsUpdate) {
     EXPECT_EQ(m.engine().settings(), s);
 }
 
+// The long break comes on the n-th quick break the user picked, also when
+// quick interval x n happens to equal the long interval they had before
+// (defaults: every 1200 s, long break every 3600 s).
+TEST(AppModelWelcome, TheChosenLongBreakTurnIsKept) {
+    struct Case {
+        double quickEvery;
+        std::int64_t longEvery;
+        double moveInterval;
+    };
+    const Case cases[] = {{1800, 2, 3600}, {1200, 3, 3600}, {900, 4, 3600}, {1800, 3, 5400}, {1200, 2, 2400}};
+    for (const auto& c : cases) {
+        World w;
+        AppModel& m = w.make();
+        m.completeWelcome(AppModel::WelcomeRhythm{c.quickEvery, 20, c.longEvery, 300, 1}, std::nullopt, false);
+        EXPECT_EQ(m.settings().workInterval, c.quickEvery);
+        EXPECT_EQ(m.settings().moveInterval, c.moveInterval) << c.quickEvery << " every " << c.longEvery;
+        EXPECT_EQ(w.storage().loadSettings(), m.settings());
+    }
+}
+
 TEST(AppModelWelcome, OpenAtLoginIsChangedOnlyWhenTheChoiceDiffers) {
     World w;
     AppModel& m = w.make();

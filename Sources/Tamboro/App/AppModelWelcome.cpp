@@ -21,6 +21,12 @@ void AppModel::completeWelcome(std::optional<WelcomeRhythm> rhythm, std::optiona
             s.moveInterval = rhythm->quickEvery * static_cast<double>(rhythm->longEvery);
             s.nudgesBetween = rhythm->nudges;
         });
+        // When quick interval x n equals the long interval set before, the
+        // fitting above reads that as "only the quick interval changed" and
+        // keeps the old n-th break. The welcome names the n-th break itself,
+        // so it is set again now that the quick interval stands.
+        const double chosen = rhythm->quickEvery * static_cast<double>(rhythm->longEvery);
+        if (settings().moveInterval != chosen) update([&](PlumiSettings& s) { s.moveInterval = chosen; });
     }
     if (openAtLogin && *openAtLogin != services_.loginItem->isEnabled())
         loginItemError_.set(services_.loginItem->set(*openAtLogin));
