@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "Support/BundledFonts.hpp"
 #include "BreakScreenSupport.hpp"
 #include "Platform/Fonts.hpp"
 #include "Platform/Resources.hpp"
@@ -25,9 +26,8 @@ namespace {
 constexpr platform::Size screenSize{1440, 900};
 
 platform::ViewResources& resources() {
-    static const int fonts = platform::registerFontFolder(platform::resourcesFolder() / "Fonts");
+    testsupport::registerBundledFontsOnce();
     static platform::ViewResources shared;
-    (void)fonts;
     return shared;
 }
 

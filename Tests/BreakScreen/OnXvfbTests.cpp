@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/BundledFonts.hpp"
 #include "../Shell/ShellTesting.hpp"
 #include "BreakScreenSupport.hpp"
 #include "Platform/Fonts.hpp"
@@ -18,9 +19,8 @@ using namespace plumi;
 namespace {
 
 platform::ViewResources& resources() {
-    static const int fonts = platform::registerFontFolder(platform::resourcesFolder() / "Fonts");
+    testsupport::registerBundledFontsOnce();
     static platform::ViewResources shared;
-    (void)fonts;
     return shared;
 }
 

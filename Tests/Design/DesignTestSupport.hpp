@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Support/BundledFonts.hpp"
 #include "Platform/Color.hpp"
 #include "Platform/Fonts.hpp"
 #include "Platform/Resources.hpp"
@@ -36,9 +37,8 @@ inline std::string hexText(std::uint32_t v) {
 // One set of fonts and caches for the test run; the bundled fonts are
 // registered before anything asks for a family.
 inline platform::ViewResources& resources() {
-    static const int fonts = platform::registerFontFolder(platform::resourcesFolder() / "Fonts");
+    testsupport::registerBundledFontsOnce();
     static platform::ViewResources shared;
-    (void)fonts;
     return shared;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "Support/BundledFonts.hpp"
 #include "Platform/Canvas.hpp"
 #include "Platform/Color.hpp"
 #include "Platform/Fonts.hpp"
@@ -23,7 +24,7 @@ inline std::filesystem::path artOutputFolder() {
 
 inline const platform::Typesetter& labelSetter() {
     static const platform::Typesetter setter = [] {
-        platform::registerFontFolder(platform::resourcesFolder() / "Fonts");
+        testsupport::registerBundledFontsOnce();
         return platform::Typesetter();
     }();
     return setter;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/BundledFonts.hpp"
 #include "Platform/Fonts.hpp"
 #include "Platform/Image.hpp"
 #include "Platform/Resources.hpp"
@@ -25,9 +26,8 @@ namespace notestest {
 using namespace plumi;
 
 inline platform::ViewResources& resources() {
-    static const int fonts = platform::registerFontFolder(platform::resourcesFolder() / "Fonts");
+    testsupport::registerBundledFontsOnce();
     static platform::ViewResources shared;
-    (void)fonts;
     return shared;
 }
 

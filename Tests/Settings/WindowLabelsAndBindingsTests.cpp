@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "../AppModel/FakesWorld.hpp"
-#include "Tamboro/UI/Settings/BreakLayerLabels.hpp"
+#include "Tamboro/UI/Settings/BreakLayers.hpp"
 #include "Tamboro/UI/Settings/SettingsBindings.hpp"
 #include "Tamboro/UI/Settings/SettingsKit.hpp"
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "Support/BundledFonts.hpp"
 #include "../AppModel/FakesWorld.hpp"
 #include "Platform/Fonts.hpp"
 #include "Platform/Resources.hpp"
@@ -21,9 +22,8 @@ using namespace platform;
 using fakes::World;
 
 ViewResources& resources() {
-    static const int fonts = registerFontFolder(resourcesFolder() / "Fonts");
+    testsupport::registerBundledFontsOnce();
     static ViewResources shared;
-    (void)fonts;
     return shared;
 }
 

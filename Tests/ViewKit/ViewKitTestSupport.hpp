@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "Support/BundledFonts.hpp"
 #include "Platform/Fonts.hpp"
 #include "Platform/Resources.hpp"
 #include "Platform/View/Views.hpp"
@@ -14,9 +15,8 @@ namespace plumi::platform::testing {
 // One set of fonts and caches for the whole test run: making a typesetter
 // lists every installed font.
 inline ViewResources& sharedResources() {
-    static const int fonts = registerFontFolder(resourcesFolder() / "Fonts");
+    testsupport::registerBundledFontsOnce();
     static ViewResources resources;
-    (void)fonts;
     return resources;
 }
 

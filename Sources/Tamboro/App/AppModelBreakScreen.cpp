@@ -1,8 +1,7 @@
 // One break on screen: opening the break screen, the celebration, the guarded
 // close, recording a finished break, and answering the user where they asked.
 
-#include <string_view>
-
+#include "PlumiCore/Notes/NoteAnnouncement.hpp"
 #include "Tamboro/App/AppModel.hpp"
 #include "Tamboro/Plumi/RevealCopy.hpp"
 
@@ -143,27 +142,7 @@ void AppModel::closeBreakScreen() {
     }
 }
 
-namespace {
-
-bool endsSentence(std::string_view title) {
-    for (std::string_view mark : {".", "!", "?", "\u2026"})
-        if (title.size() >= mark.size() && title.substr(title.size() - mark.size()) == mark) return true;
-    return false;
-}
-
-std::string replacingDots(std::string text) {
-    const std::string_view dot = " \u00B7 ";
-    for (std::size_t at = text.find(dot); at != std::string::npos; at = text.find(dot, at + 2))
-        text.replace(at, dot.size(), ", ");
-    return text;
-}
-
-}  // namespace
-
-std::string AppModel::spokenAnswer(const Toast& toast) {
-    if (!toast.subtitle) return toast.title;
-    return toast.title + (endsSentence(toast.title) ? " " : ". ") + replacingDots(*toast.subtitle);
-}
+std::string AppModel::spokenAnswer(const Toast& toast) { return noteAnnouncement(toast.title, toast.subtitle); }
 
 void AppModel::answer(const Toast& toast, std::optional<Asked> where) {
     if (where == Asked::headsUp && headsUpVisible()) {

@@ -2,11 +2,12 @@
 
 #include <gtk/gtk.h>
 
+#include "PlumiCore/Notes/NoteGeometry.hpp"
+
 namespace plumi {
 
 bool pointerIn(const platform::Rect& frame, platform::Point p) {
-    // Y grows upwards: the bottom edge is the rectangle's minimum y.
-    return p.x >= frame.x && p.x < frame.x + frame.width && p.y > frame.y && p.y <= frame.y + frame.height;
+    return notes::pointerIn({p.x, p.y}, {frame.x, frame.y, frame.width, frame.height});
 }
 
 std::optional<platform::Screen> screenUnderPointer(const std::vector<platform::Screen>& screens,

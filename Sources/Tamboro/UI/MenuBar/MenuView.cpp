@@ -5,6 +5,7 @@
 #include "Tamboro/App/Format.hpp"
 #include "Tamboro/Plumi/PlumiView.hpp"
 #include "Tamboro/Plumi/SoftPlumi.hpp"
+#include "Tamboro/UI/BreakScreen/CelebrationPieces.hpp"
 #include "Tamboro/UI/Design/DashedRule.hpp"
 #include "Tamboro/UI/Design/PageGround.hpp"
 #include "Tamboro/UI/Design/ProgressBar.hpp"
@@ -17,7 +18,6 @@
 #include "Tamboro/UI/Design/TextModifiers.hpp"
 #include "Tamboro/UI/Design/Theme.hpp"
 #include "Tamboro/UI/Design/TypeToken.hpp"
-#include "Tamboro/UI/MenuBar/TagStickers.hpp"
 
 namespace plumi {
 
@@ -54,6 +54,14 @@ View helpButton(const std::string& id, const View& label, std::function<void()> 
         return View(platform::EnvironmentReader(
             [style, label, state](const platform::Environment& env) { return style.body(label, state, env); }));
     });
+}
+
+// A hover help on a view that is no button: a control that does nothing.
+View withHelp(const View& content, const std::string& id, const std::string& help) {
+    if (help.empty()) return content;
+    platform::ControlActions actions;
+    actions.help = help;
+    return platform::Control(id, actions, [content](const platform::ControlState&) { return content; });
 }
 
 bool clashes(const PlumiDay& day) { return Theme::clashesWithSoda(SoftPlumi::palette(day.base).body); }
@@ -140,7 +148,10 @@ View MenuView::header(const MenuState& s) const {
                         clashes(s.today) ? Surface::plumiTileWarm : Surface::plumiTile, Radius::card, Lift::raised)
                     .id("menu.mascot");
     std::vector<View> nameRow{lineLimit(styled(s.name, TypeToken::title), 1).id("menu.name")};
-    if (s.streak >= 2) nameRow.push_back(menubar::StreakChip{s.streak, s.today.rests > 0, false}.view().id("menu.streak"));
+    if (s.streak >= 2) {
+        const StreakChip chip{s.streak, s.today.rests > 0, false};
+        nameRow.push_back(withHelp(chip.view(), "streak", chip.helpText()).id("menu.streak"));
+    }
     View words = VStack(VStackSpec{.alignment = platform::HAlign::leading, .spacing = 4.0},
                         {HStack(HStackSpec{.spacing = 8.0}, std::move(nameRow)),
                          muted(styled(MenuRules::flavorLine(s.today), TypeToken::callout)).id("menu.flavor"),
@@ -158,14 +169,12 @@ View MenuView::statusGroup(const MenuState& s) const {
             // Before the spacer, so the label keeps its words beside a tag.
             std::vector<View> row{label.layoutPriority(1), platform::Spacer(0)};
             if (auto tag = MenuRules::holdTag(s)) {
-                row.push_back(menubar::StickerTag{.text = tag->text,
-                                                  .fill = Role::live(),
-                                                  .ink = Role::onPop(),
-                                                  .outline = Role::onPop(),
-                                                  .keyline = true,
-                                                  .help = tag->help}
-                                  .view()
-                                  .id("menu.holdTag"));
+                const StickerTag holdSticker{.text = tag->text,
+                                             .fill = Role::live(),
+                                             .ink = Role::onPop(),
+                                             .outline = Role::onPop(),
+                                             .keyline = true};
+                row.push_back(withHelp(holdSticker.view(), "tag." + tag->text, tag->help).id("menu.holdTag"));
             }
             label = HStack(HStackSpec{.spacing = 8.0}, std::move(row));
         }

@@ -1,6 +1,7 @@
 #include "Tamboro/UI/Notes/FloatingPanel.hpp"
 
 #include "PlumiCore/Notes/PillPlacement.hpp"
+#include "Tamboro/UI/BreakScreen/ScreenUnderPointer.hpp"
 
 namespace plumi {
 
@@ -69,13 +70,7 @@ void FloatingPanel::fadeStep(std::uint64_t generation, double from, double targe
 }
 
 std::optional<platform::Screen> FloatingPanel::screenUnderMouse(NoteDesk& desk) {
-    const auto screens = desk.screens();
-    if (auto p = desk.pointer()) {
-        for (const auto& s : screens)
-            if (notes::pointerIn({p->x, p->y}, toNotes(s.frame))) return s;
-    }
-    if (screens.empty()) return std::nullopt;
-    return screens.front();
+    return screenUnderPointer(desk.screens(), desk.pointer());
 }
 
 std::optional<platform::Screen> FloatingPanel::workingScreen(NoteDesk& desk) {

@@ -12,6 +12,7 @@
 #include "PlumiCore/Motion/MotionCurve.hpp"
 #include "PlumiCore/Motion/MotionSpring.hpp"
 #include "Tamboro/App/Format.hpp"
+#include "Tamboro/App/StatusTexts.hpp"
 #include "Tamboro/UI/Design/MotionFrames.hpp"
 #include "Tamboro/UI/Design/NoteStage.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
@@ -44,17 +45,6 @@ constexpr Motion::Spring grow{0.3, 0.86};
 constexpr Motion::Curve fadeIn{0.2, 0.25, 0.1, 0.25, 1.0};
 
 bool typingHold(const std::optional<HoldReason>& hold) { return hold && std::holds_alternative<hold::Typing>(*hold); }
-
-std::string breatherPhrase(SmartActivity::Kind kind) {
-    switch (kind) {
-        case SmartActivity::Kind::meeting: return "Call's done";
-        case SmartActivity::Kind::screenSharing: return "Done sharing";
-        case SmartActivity::Kind::video: return "Done watching";
-        case SmartActivity::Kind::game: return "Out of the game";
-        case SmartActivity::Kind::focusApp: return "Focus is done";
-    }
-    return "";
-}
 
 // Measures its one child at the proposal and keeps the height it answers.
 class MeasureHeight final : public platform::CustomLayout {
@@ -110,7 +100,7 @@ std::vector<std::string> HeadsUpView::statusLines(const HeadsUpFacts& f) {
         if (f.dragging) return {"The break starts when you let go"};
         return {"The break starts when you pause"};
     }
-    if (f.breatherAfter) return {breatherPhrase(f.breatherAfter->kind) + " \u00B7 a short breather first"};
+    if (f.breatherAfter) return {StatusTexts::closingWords(f.breatherAfter->kind) + " \u00B7 a short breather first"};
     if (!f.ignoringSmartPause) {
         if (f.upcomingKind == BreakKind::long_) return {"A good one to stand up for", "Time to stand up"};
         if (auto note = snoozeNote(f.snoozesRemaining))

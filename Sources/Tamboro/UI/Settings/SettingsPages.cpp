@@ -13,7 +13,7 @@
 #include "Tamboro/UI/Design/StickerButton.hpp"
 #include "Tamboro/UI/Design/StickerSlider.hpp"
 #include "Tamboro/UI/Design/TypeToken.hpp"
-#include "Tamboro/UI/Settings/BreakLayerLabels.hpp"
+#include "Tamboro/UI/Settings/BreakLayers.hpp"
 #include "Tamboro/UI/Settings/SettingsKit.hpp"
 #include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
 #include "Tamboro/UI/Settings/SettingsWindow.hpp"

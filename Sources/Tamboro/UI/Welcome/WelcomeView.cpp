@@ -7,6 +7,7 @@
 #include "Platform/View/Views.hpp"
 #include "Tamboro/Plumi/PlumiView.hpp"
 #include "Tamboro/Plumi/SoftPlumi.hpp"
+#include "Tamboro/UI/BreakScreen/CelebrationPieces.hpp"
 #include "Tamboro/UI/Design/DashedRule.hpp"
 #include "Tamboro/UI/Design/PageGround.hpp"
 #include "Tamboro/UI/Design/RevealDots.hpp"
@@ -17,7 +18,6 @@
 #include "Tamboro/UI/Design/StickerSwitch.hpp"
 #include "Tamboro/UI/Design/Theme.hpp"
 #include "Tamboro/UI/Design/TypeToken.hpp"
-#include "Tamboro/UI/MenuBar/TagStickers.hpp"
 #include "Tamboro/UI/Settings/BreakLayers.hpp"
 
 namespace plumi {
@@ -121,12 +121,12 @@ View WelcomeView::hello() const {
     const PlumiDay& today = model_.today();
     const bool warm = Theme::clashesWithSoda(SoftPlumi::palette(today.base).body);
     PlumiViewInputs inputs{.day = today, .mood = PlumiMood::peek, .pokable = true};
-    View tag = menubar::StickerTag{.text = std::string(name(today.base)),
-                                   .fill = fill(warm ? Surface::personality : Surface::time),
-                                   .ink = Role::onPop(),
-                                   .outline = Role::onPop(),
-                                   .tilt = -2,
-                                   .keyline = true}
+    View tag = StickerTag{.text = std::string(name(today.base)),
+                          .fill = fill(warm ? Surface::personality : Surface::time),
+                          .ink = Role::onPop(),
+                          .outline = Role::onPop(),
+                          .tilt = -2,
+                          .keyline = true}
                    .view()
                    .fixedSize()
                    .offset(-1.5, 8)
