@@ -242,7 +242,7 @@ TEST(CelebrationTexts, StreakChipAndRevealWords) {
     const StreakChip lit{4, true, true};
     EXPECT_EQ(lit.countText(), "4-day streak");
     EXPECT_EQ(lit.helpText(),
-              "4 days in a row with a break. A few days off won\u2019t end it, but skipping every break in a day will.");
+              "4 days in a row with a break. A few days off won't end it, but skipping every break in a day will.");
     EXPECT_EQ(lit.accessibilityLabel(), "4-day streak");
     EXPECT_EQ(RevealWords{}.title(), "Break complete!");
     EXPECT_EQ((RevealWords{nullptr, "Eyes!", true}.title()), "Eyes!");

@@ -68,7 +68,7 @@ std::vector<Staged> mainStates() {
     MenuState smart = base();
     smart.secondsUntilBreak = 0;
     smart.hold = hold::Smart{SmartActivity::meeting("Zoom")};
-    smart.shareKeepsWaitingNote = "You\u2019re sharing your screen too, so Plumi keeps waiting";
+    smart.shareKeepsWaitingNote = "You're sharing your screen too, so Plumi keeps waiting";
     smart.mood = PlumiMood::waiting;
     out.push_back({"SmartHold", smart});
 

@@ -39,7 +39,7 @@ bool isZero(const Limit& limit) { return limit.maximum() == std::optional<std::i
 View BreakView::restingWords(const ActiveBreak& b, Time t, const std::shared_ptr<BreakStage>& stage) const {
     const bool done = isFinished(b, t);
     const std::string title = done ? "Break complete" : model_->breakTitle();
-    const std::string line = done ? "Plumi will wait. Come back when you\u2019re ready." : model_->breakSubtitle();
+    const std::string line = done ? "Plumi will wait. Come back when you're ready." : model_->breakSubtitle();
     View titleView = breakEntrance(centredLines(typeStyle(platform::Text(title), TypeToken::breakTitle))
                                        .foregroundColor(Role::text())
                                        .id("break.title"),
@@ -63,7 +63,7 @@ View BreakView::restingWords(const ActiveBreak& b, Time t, const std::shared_ptr
 }
 
 View BreakView::previewWords() const {
-    View title = centredLines(typeStyle(platform::Text("That\u2019s a break with Plumi"), TypeToken::breakTitle))
+    View title = centredLines(typeStyle(platform::Text("That's a break with Plumi"), TypeToken::breakTitle))
                      .foregroundColor(Role::text())
                      .padding(platform::edgeTop, 24);
     View line = centredLines(typeStyle(platform::Text("This one was just a preview, so nothing was counted. Real breaks "

@@ -75,7 +75,7 @@ std::string StreakChip::countText() const {
 std::string StreakChip::helpText() const {
     if (lit)
         return std::to_string(days) +
-               " days in a row with a break. A few days off won\u2019t end it, but skipping every break in a day will.";
+               " days in a row with a break. A few days off won't end it, but skipping every break in a day will.";
     return std::to_string(days) + " days in a row with a break. One break today makes it " + std::to_string(days + 1) +
            ".";
 }

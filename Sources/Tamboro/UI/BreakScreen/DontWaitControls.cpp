@@ -46,7 +46,7 @@ void DontWaitButton::press() const {
 
 View DontWaitButton::view() const {
     const DontWaitButton self = *this;
-    return stickerButton("dontWait", ButtonLabel{"Don\u2019t wait this time", "forward.fill"}, [self] { self.press(); },
+    return stickerButton("dontWait", ButtonLabel{"Don't wait this time", "forward.fill"}, [self] { self.press(); },
                          StickerButtonStyle{StickerButtonStyle::Kind::secondary, StickerButtonStyle::Size::compact,
                                             false, false})
         .fixedSize();

@@ -36,7 +36,7 @@ platform::View StoryPanel::about(const PlumiDay& d, const DaySummary& summary) c
     const Time date = DayKey::date(d.day, cal).value_or(model->now());
     std::string character;
     if (d.shows(RevealStep::arms)) character = std::string(quirk(d.traits.personality));
-    else if (d.revealed() > 0) character = "Only got partway that day, and that\u2019s okay.";
+    else if (d.revealed() > 0) character = "Only got partway that day, and that's okay.";
     else character = "Stayed a soft little clump that day. It still belongs in the collection.";
     return VStack(VStackSpec{HAlign::leading, 12.0},
                   {VStack(VStackSpec{HAlign::leading, 4.0},
