@@ -3,6 +3,7 @@
 // Small crews for the crew page tests: recaps built straight from days, and
 // an app model over a private folder with a pinned clock and calendar.
 
+#include "Support/TempFolder.hpp"
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -51,25 +52,7 @@ inline Recap recapWith(Recap::Period period, Time date, const std::vector<std::p
     return recap;
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/tamboro-crew-XXXXXX";
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempFolder = testsupport::TempFolder;
 
 // An app model whose life holds the given days, its clock fixed at `now`.
 struct CrewWorld {

@@ -1,3 +1,4 @@
+#include "Support/TempFolder.hpp"
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -53,8 +54,7 @@ struct Stage {
     Time clock{1000};
 
     Stage() {
-        std::string templ = (std::filesystem::temp_directory_path() / "tamboro-capture-XXXXXX").string();
-        dir = mkdtemp(templ.data());
+        dir = testsupport::makeTempDir("tamboro-capture");
         mkfifo((dir / "feed").c_str(), 0600);
     }
     ~Stage() {

@@ -3,6 +3,7 @@
 // A private folder laid out like /proc (with /dev and an applications folder
 // beside it), for the process and camera sensors.
 
+#include "Support/TempFolder.hpp"
 #include <unistd.h>
 
 #include <filesystem>
@@ -24,8 +25,7 @@ struct FakeProcess {
 class FakeProcTree {
 public:
     FakeProcTree() {
-        std::string templ = (std::filesystem::temp_directory_path() / "tamboro-proc-XXXXXX").string();
-        root = mkdtemp(templ.data());
+        root = testsupport::makeTempDir("tamboro-proc");
         proc = root / "proc";
         dev = root / "dev";
         applications = root / "applications";

@@ -1,3 +1,4 @@
+#include "Support/TempFolder.hpp"
 #include <gtest/gtest.h>
 
 #include <glib.h>
@@ -19,8 +20,7 @@ struct Home {
     fs::path root;
     std::map<std::string, std::string> env;
     Home() {
-        std::string templ = (fs::temp_directory_path() / "tamboro-home-XXXXXX").string();
-        root = mkdtemp(templ.data());
+        root = testsupport::makeTempDir("tamboro-home");
         env["HOME"] = root.string();
     }
     ~Home() { fs::remove_all(root); }

@@ -1,3 +1,4 @@
+#include "Support/TempFolder.hpp"
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -163,8 +164,7 @@ class PrivateBus {
 public:
     PrivateBus() {
         if (access("/usr/bin/dbus-daemon", X_OK) != 0) return;
-        std::string templ = (std::filesystem::temp_directory_path() / "tamboro-bus-XXXXXX").string();
-        dir_ = mkdtemp(templ.data());
+        dir_ = testsupport::makeTempDir("tamboro-bus");
         address = "unix:path=" + (dir_ / "bus").string();
         const std::string listen = "--address=" + address;
         const char* argv[] = {"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile", listen.c_str(), nullptr};

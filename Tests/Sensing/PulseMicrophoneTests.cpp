@@ -1,3 +1,4 @@
+#include "Support/TempFolder.hpp"
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -77,8 +78,7 @@ TEST(PulseMicrophone, RecordingClientHoldsBreaks) {
     if (access(server.c_str(), X_OK) != 0 || access(parec.c_str(), X_OK) != 0)
         GTEST_SKIP() << "needs the PulseAudio server and parec (Debian packages pulseaudio, pulseaudio-utils)";
 
-    std::string templ = (std::filesystem::temp_directory_path() / "tamboro-pulse-XXXXXX").string();
-    const std::filesystem::path dir = mkdtemp(templ.data());
+    const std::filesystem::path dir = testsupport::makeTempDir("tamboro-pulse");
     const std::string socket = (dir / "native").string();
     const std::vector<std::string> env{"HOME=" + dir.string(), "XDG_RUNTIME_DIR=" + dir.string(),
                                        "XDG_CONFIG_HOME=" + (dir / "config").string(), "PULSE_SERVER=unix:" + socket};

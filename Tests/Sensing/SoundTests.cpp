@@ -1,3 +1,4 @@
+#include "Support/TempFolder.hpp"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,8 +27,7 @@ std::string text(const Bytes& b, std::size_t at, std::size_t n) { return std::st
 struct TempDir {
     std::filesystem::path path;
     TempDir() {
-        std::string templ = (std::filesystem::temp_directory_path() / "tamboro-sound-XXXXXX").string();
-        path = mkdtemp(templ.data());
+        path = testsupport::makeTempDir("tamboro-sound");
     }
     ~TempDir() { std::filesystem::remove_all(path); }
 };
