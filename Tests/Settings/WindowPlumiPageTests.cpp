@@ -7,6 +7,7 @@
 #include "../AppModel/FakesWorld.hpp"
 #include "Platform/Resources.hpp"
 #include "Platform/View/Views.hpp"
+#include "PlumiCore/Mascot/PlumiBase.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
 #include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
 #include "Tamboro/UI/Settings/SettingsWindow.hpp"
@@ -64,6 +65,36 @@ TEST(WindowPlumiPage, DeepLinkToThePageFillsTheName) {
     model.setSettingsTurn(SettingsTurn{SettingsPage::plumi, std::nullopt, std::nullopt, Uuid::random()});
     SettingsWindow window{model, SettingsWindowServices{world.scheduler, &resources()}};
     EXPECT_EQ(window.text(plumiNameField), "Pip");
+}
+
+TEST(WindowPlumiPage, StripAndFlavorsShowTheMascot) {
+    World world;
+    AppModel& model = world.make();
+    SettingsWindow window{model, SettingsWindowServices{world.scheduler, &resources()}};
+    window.setTab(rawValue(SettingsPage::plumi));
+    const Size size{SettingsWindow::width, 1400};
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const Environment env = Environment{}.with(colorSchemeKey, scheme);
+        ViewLayout layout(window.view(), size, world.clock, resources(), env);
+        for (int i = 0; i <= PlumiDay::revealStepCount; ++i) {
+            auto stage = layout.find("settings.plumi.stage." + std::to_string(i));
+            ASSERT_TRUE(stage) << i;
+            EXPECT_EQ(stage->frame.width, 64);
+            EXPECT_EQ(stage->frame.height, 64);
+        }
+        for (PlumiBase base : dailyBases())
+            EXPECT_TRUE(layout.find("settings.plumi.flavor." + std::string(rawValue(base)))) << rawValue(base);
+        // Something is drawn in the first stage's square: its middle is not the card.
+        auto first = layout.find("settings.plumi.stage.0");
+        auto later = layout.find("settings.plumi.stage.6");
+        Image image = render(window.view(), size, 1, world.clock, env, &resources());
+        const Pixel card = image.pixel(static_cast<int>(first->frame.x) - 4, static_cast<int>(first->frame.midY()));
+        const Pixel mascot = image.pixel(static_cast<int>(first->frame.midX()), static_cast<int>(first->frame.midY()) + 10);
+        const Pixel faded = image.pixel(static_cast<int>(later->frame.midX()), static_cast<int>(later->frame.midY()) + 10);
+        EXPECT_NE(mascot, card);
+        EXPECT_NE(faded, card);
+        EXPECT_NE(faded, mascot);
+    }
 }
 
 }  // namespace
