@@ -171,8 +171,7 @@ View plumiPage(AppModel& m, std::optional<CrewAnchor> crew, SettingsWindow* wind
                       .frame(FlexFrameSpec{.maxWidth = unbounded, .minHeight = 120})
                       .background(ShapeView(ViewShape::roundedRectangle(16), ShapeStyle(Role::field())));
     }
-    const std::string nameField = "settings.plumi.name";
-    View name = textField(TextFieldSpec{nameField, "Plumi", FontWeight::semibold, true,
+    View name = textField(TextFieldSpec{plumiNameField, "Plumi", FontWeight::semibold, true,
                                         [&m](const std::string& text) { m.renamePlumi(text); }, nullptr})
                     .frame(FrameSpec{.width = 180});
     View companion = card("Your companion", std::nullopt, std::nullopt,

@@ -3,12 +3,14 @@
 
 #include "PlumiCore/Foundation/LocaleFormat.hpp"
 #include "PlumiCore/Mascot/PlumiBase.hpp"
+#include "Tamboro/Plumi/PlumiStill.hpp"
 #include "Tamboro/UI/Design/DashedRule.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
 #include "Tamboro/UI/Design/StickerButton.hpp"
 #include "Tamboro/UI/Design/TypeToken.hpp"
 #include "Tamboro/UI/Settings/SettingsKit.hpp"
 #include "Tamboro/UI/Settings/SettingsWindow.hpp"
+#include "Tamboro/UI/Settings/TimePicker.hpp"
 
 namespace plumi::settingsui {
 
@@ -28,9 +30,19 @@ std::string weekdayName(std::int64_t weekday, const Calendar& calendar) {
     return day ? LocaleFormat::weekdayName(*day, calendar) : "Day " + std::to_string(weekday);
 }
 
-std::string timeText(std::int64_t minute, const Calendar& calendar) {
-    auto t = calendar.date(2001, 1, 1, static_cast<int>(minute / 60), static_cast<int>(minute % 60));
-    return t ? LocaleFormat::shortTime(*t, calendar) : std::to_string(minute / 60) + ":" + std::to_string(minute % 60);
+// The mascot in the still pose, 64 pt square.
+View still(const PlumiDay& day) { return PlumiStill(day, PlumiPose{}).frame(FrameSpec{.width = 64, .height = 64}); }
+
+// A stage not reached yet: faded in the light look, a silhouette in the dark.
+View laterStage(const PlumiDay& day) {
+    return EnvironmentReader([day](const Environment& env) -> View {
+        if (env[colorSchemeKey] != ColorScheme::dark) return still(day).opacity(0.35);
+        View plain = still(day).environment(plumiStickerKey, false);
+        auto fill = [](ViewColor color) { return Fill(ShapeStyle(color)).frame(FrameSpec{.width = 64, .height = 64}); };
+        return ZStack(Alignment::center(),
+                      {fill(Role::text()).opacity(0.62).mask(still(day)), fill(Role::card()).mask(plain),
+                       fill(Role::textMuted()).opacity(0.62).mask(plain)});
+    });
 }
 
 }  // namespace
@@ -104,19 +116,25 @@ View dayRow(AppModel& m, std::size_t index) {
     const PlumiSettings& s = m.settings();
     if (index >= s.officeHours.size()) return View();
     const DaySchedule day = s.officeHours[index];
-    auto minuteSetter = [&m, index](std::int64_t DaySchedule::*field) {
-        return [&m, index, field](std::int64_t v) {
-            m.update([&](PlumiSettings& st) {
-                if (index < st.officeHours.size()) st.officeHours[index].*field = v;
-            });
-        };
+    // Each pick is written to the settings at once.
+    auto minuteBinding = [&m, index](std::int64_t DaySchedule::*field) {
+        return Binding<std::int64_t>{
+            [&m, index, field] {
+                const auto& hours = m.settings().officeHours;
+                return index < hours.size() ? hours[index].*field : std::int64_t{0};
+            },
+            [&m, index, field](std::int64_t v) {
+                m.update([&](PlumiSettings& st) {
+                    if (index < st.officeHours.size()) st.officeHours[index].*field = v;
+                });
+            }};
     };
-    (void)minuteSetter;
     std::vector<View> parts;
     if (day.enabled) {
-        parts.push_back(menuButton("settings.day." + std::to_string(index) + ".start", timeText(day.startMinute, m.calendar()), [] { return std::vector<MenuEntry>{}; }));
+        const std::string id = "settings.day." + std::to_string(index);
+        parts.push_back(timeChoice(id + ".start", minuteBinding(&DaySchedule::startMinute), m.calendar()));
         parts.push_back(captionText("to").fixedSize());
-        parts.push_back(menuButton("settings.day." + std::to_string(index) + ".end", timeText(day.endMinute, m.calendar()), [] { return std::vector<MenuEntry>{}; }));
+        parts.push_back(timeChoice(id + ".end", minuteBinding(&DaySchedule::endMinute), m.calendar()));
     } else {
         parts.push_back(captionText("Day off").fixedSize());
     }
@@ -161,7 +179,10 @@ View revealStrip(AppModel& m) {
                          .padding(edgesHorizontal, 8)
                          .frame(FrameSpec{.height = 20})
                          .background(ShapeView(ViewShape::capsule(), ShapeStyle(current ? Role::selected() : ViewColor(Color::clear()))));
-        cells.push_back(VStack(VStackSpec{.alignment = HAlign::center, .spacing = 4}, {label})
+        PlumiDay stage = m.today();
+        stage.rests = i;
+        View picture = reached ? still(stage) : laterStage(m.today());
+        cells.push_back(VStack(VStackSpec{.alignment = HAlign::center, .spacing = 4}, {picture.id("settings.plumi.stage." + std::to_string(i)), label})
                             .frame(FlexFrameSpec{.maxWidth = unbounded}));
     }
     return HStack(HStackSpec{.spacing = 0}, std::move(cells));
@@ -171,11 +192,16 @@ View flavorCard(AppModel& m, const std::string& title, const std::vector<PlumiBa
     std::vector<View> cells;
     for (PlumiBase base : flavors) {
         const bool today = base == m.today().base;
-        cells.push_back(typeStyle(Text(std::string(name(base))), TypeToken::caption, today ? FontWeight::bold : FontWeight::medium)
-                            .foregroundColor(today ? Role::onSelected() : Role::textMuted())
-                            .padding(edgesHorizontal, 8)
-                            .frame(FrameSpec{.height = 20})
-                            .background(ShapeView(ViewShape::capsule(), ShapeStyle(today ? Role::selected() : ViewColor(Color::clear())))));
+        const std::string key = "flavor-" + std::string(rawValue(base));
+        const PlumiDay sample(key, base, PlumiTraits::seeded(key), today ? m.today().revealed() : 2, 0,
+                              PlumiDay::currentSpriteVersion);
+        View label = typeStyle(Text(std::string(name(base))), TypeToken::caption, today ? FontWeight::bold : FontWeight::medium)
+                         .foregroundColor(today ? Role::onSelected() : Role::textMuted())
+                         .padding(edgesHorizontal, 8)
+                         .frame(FrameSpec{.height = 20})
+                         .background(ShapeView(ViewShape::capsule(), ShapeStyle(today ? Role::selected() : ViewColor(Color::clear()))));
+        cells.push_back(VStack(VStackSpec{.alignment = HAlign::center, .spacing = 4},
+                               {still(sample).id("settings.plumi.flavor." + std::string(rawValue(base))), label}));
     }
     std::vector<GridItem> columns(6, GridItem::flexible(10));
     return card(title, footer, std::nullopt, {Grid(columns, std::move(cells), 4, 8).padding(12)});

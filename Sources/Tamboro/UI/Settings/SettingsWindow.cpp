@@ -34,6 +34,7 @@ void SettingsWindow::handleTurn() {
     const std::optional<SettingsTurn> turn = model_.settingsTurn();
     if (!turn) return;
     tab_ = rawValue(turn->page);
+    pageAppeared();
     if (turn->row) show(*turn->row, turn->page);
     if (turn->crew) {
         crew_ = turn->crew;
@@ -41,6 +42,15 @@ void SettingsWindow::handleTurn() {
     }
     changed();
     model_.setSettingsTurn(std::nullopt);
+}
+
+void SettingsWindow::pageAppeared() {
+    if (shownPage(tab_) != SettingsPage::plumi) return;
+    // The name field opens on the mascot's name; the fill goes through the
+    // rename like any edit.
+    std::string name = model_.life().name;
+    texts_[plumiNameField] = name;
+    model_.renamePlumi(std::move(name));
 }
 
 void SettingsWindow::show(const std::string& row, SettingsPage page) {

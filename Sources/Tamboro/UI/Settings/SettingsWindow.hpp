@@ -67,7 +67,7 @@ public:
 
     // --- State (read by tests and the developer renders) ---
     int tab() const { return tab_; }
-    void setTab(int tab) { tab_ = tab; changed(); }
+    void setTab(int tab) { tab_ = tab; pageAppeared(); changed(); }
     const std::optional<CrewAnchor>& crew() const { return crew_; }
     const std::set<SettingsPage>& unfolded() const { return unfolded_; }
     const std::optional<std::string>& highlight() const { return highlight_; }
@@ -101,6 +101,8 @@ private:
     platform::View withEnvironment(const platform::View& view);
     void scrollToRow(const std::string& row);
     void changed();
+    // Fills the fields of the page just shown from the model.
+    void pageAppeared();
 
     AppModel& model_;
     SettingsWindowServices services_;
@@ -128,6 +130,8 @@ platform::View breaksPage(AppModel& model);
 platform::View remindersPage(AppModel& model);
 platform::View smartPausePage(AppModel& model);
 platform::View generalPage(AppModel& model, SettingsWindow* window);
+// The Plumi page's name field.
+inline const std::string plumiNameField = "settings.plumi.name";
 platform::View plumiPage(AppModel& model, std::optional<CrewAnchor> crew, SettingsWindow* window);
 
 // Parts of the pages.
