@@ -92,7 +92,11 @@ void AppModel::toggleRunning() {
 
 void AppModel::renamePlumi(std::string name) {
     PlumiLife life = this->life();
-    life.name = name.empty() ? "Plumi" : std::move(name);
+    if (name.empty()) name = "Plumi";
+    // The same name again (the settings field fills itself on every visit)
+    // changes nothing and writes nothing.
+    if (name == life.name) return;
+    life.name = std::move(name);
     setLife(std::move(life));
     storage_.save(this->life());
 }
