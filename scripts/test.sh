@@ -10,6 +10,8 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 "$here/scripts/build.sh" "$here/build"
 ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
 
-"$here/scripts/build.sh" "$here/build-sanitize" -DTAMBORO_SANITIZE=ON -DTAMBORO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
+# Line tables are enough for the sanitizers' reports and much cheaper to build.
+"$here/scripts/build.sh" "$here/build-sanitize" -DTAMBORO_SANITIZE=ON -DTAMBORO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$here/build-sanitize" --output-on-failure -j "$jobs"
