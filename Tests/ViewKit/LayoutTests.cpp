@@ -58,7 +58,7 @@ TEST(FrameLayout, FlexibleFramesFollowMinIdealAndMax) {
     struct Case {
         const char* what;
         View child;
-        FlexFrameSpec spec;
+        FlexFrameSpec details;
         ProposedSize proposal;
         Size expected;
     };
@@ -75,7 +75,7 @@ TEST(FrameLayout, FlexibleFramesFollowMinIdealAndMax) {
         {"a child larger than max overflows the frame no more than max", box(150, 20), {.maxWidth = 100}, {300.0, 100.0}, {100, 20}},
     };
     for (const Case& c : cases) {
-        ViewLayout layout = layOut(c.child.frame(c.spec).fixedSize(!c.proposal.width, !c.proposal.height).id("f"),
+        ViewLayout layout = layOut(c.child.frame(c.details).fixedSize(!c.proposal.width, !c.proposal.height).id("f"),
                                    {c.proposal.width.value_or(1000), c.proposal.height.value_or(1000)});
         Rect f = frameOf(layout, "f");
         EXPECT_EQ(f.size(), c.expected) << c.what;

@@ -7,29 +7,29 @@ namespace {
 constexpr const char* specKey = "tamboro-menu-item";
 
 struct ItemBinding {
-    MenuItemSpec spec;
+    MenuItemSpec details;
     GtkWindow* window;
 };
 
 ItemBinding* bindingOf(GtkWidget* item) { return static_cast<ItemBinding*>(g_object_get_data(G_OBJECT(item), specKey)); }
 
 void refreshSensitivity(GtkWidget* item) {
-    if (auto* binding = bindingOf(item)) gtk_widget_set_sensitive(item, binding->spec.isEnabled());
+    if (auto* binding = bindingOf(item)) gtk_widget_set_sensitive(item, binding->details.isEnabled());
 }
 
 void activated(GtkMenuItem* item, gpointer) {
     auto* binding = bindingOf(GTK_WIDGET(item));
-    if (binding == nullptr || !binding->spec.isEnabled()) return;
-    if (binding->spec.action)
-        binding->spec.action();
-    else if (binding->spec.command)
-        sendStandardCommand(binding->window, *binding->spec.command);
+    if (binding == nullptr || !binding->details.isEnabled()) return;
+    if (binding->details.action)
+        binding->details.action();
+    else if (binding->details.command)
+        sendStandardCommand(binding->window, *binding->details.command);
 }
 
 gboolean canActivateAccel(GtkWidget* item, guint, gpointer) {
     refreshSensitivity(item);
     auto* binding = bindingOf(item);
-    return binding != nullptr && binding->spec.isEnabled();
+    return binding != nullptr && binding->details.isEnabled();
 }
 
 void menuShown(GtkWidget* menu, gpointer) {
@@ -53,20 +53,20 @@ GtkWidget* buildMenuBar(const MenuBarModel& model, GtkWindow* window) {
         GtkWidget* menu = gtk_menu_new();
         gtk_menu_set_accel_group(GTK_MENU(menu), accelerators);
         g_signal_connect(menu, "show", G_CALLBACK(menuShown), nullptr);
-        for (const MenuItemSpec& spec : menuSpec.items) {
-            if (spec.separator) {
+        for (const MenuItemSpec& details : menuSpec.items) {
+            if (details.separator) {
                 gtk_menu_shell_append(GTK_MENU_SHELL(menu), gtk_separator_menu_item_new());
                 continue;
             }
-            GtkWidget* item = gtk_menu_item_new_with_label(spec.title.c_str());
-            g_object_set_data_full(G_OBJECT(item), specKey, new ItemBinding{spec, window},
+            GtkWidget* item = gtk_menu_item_new_with_label(details.title.c_str());
+            g_object_set_data_full(G_OBJECT(item), specKey, new ItemBinding{details, window},
                                    [](gpointer b) { delete static_cast<ItemBinding*>(b); });
             g_signal_connect(item, "activate", G_CALLBACK(activated), nullptr);
             g_signal_connect(item, "can-activate-accel", G_CALLBACK(canActivateAccel), nullptr);
-            if (spec.key != 0) {
-                const guint keyval = gdk_unicode_to_keyval(static_cast<unsigned char>(spec.key));
+            if (details.key != 0) {
+                const guint keyval = gdk_unicode_to_keyval(static_cast<unsigned char>(details.key));
                 const auto modifiers =
-                    static_cast<GdkModifierType>(GDK_CONTROL_MASK | (spec.shift ? GDK_SHIFT_MASK : 0));
+                    static_cast<GdkModifierType>(GDK_CONTROL_MASK | (details.shift ? GDK_SHIFT_MASK : 0));
                 gtk_widget_add_accelerator(item, "activate", accelerators, keyval, modifiers, GTK_ACCEL_VISIBLE);
             }
             gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);

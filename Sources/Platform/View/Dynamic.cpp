@@ -53,7 +53,7 @@ private:
 
 class TimelineNode final : public ViewNode {
 public:
-    TimelineNode(TimelineSpec spec, std::function<View(Time)> content) : spec_(spec), content_(std::move(content)) {}
+    TimelineNode(TimelineSpec details, std::function<View(Time)> content) : spec_(details), content_(std::move(content)) {}
     void build(LayoutNode& self, LayoutPass& pass) const override {
         if (!spec_.paused) pass.requestFrames(spec_.minimumInterval);
         LayoutNode* child = pass.instantiate(content_(animationTimeOf(self.env)), self.env, &self);
@@ -115,8 +115,8 @@ View View::animatingUntil(Time until) const { return View(std::make_shared<Anima
 
 EnvironmentReader::EnvironmentReader(std::function<View(const Environment&)> content)
     : View(std::make_shared<ReaderNode>(std::move(content))) {}
-TimelineView::TimelineView(TimelineSpec spec, std::function<View(Time)> content)
-    : View(std::make_shared<TimelineNode>(spec, std::move(content))) {}
+TimelineView::TimelineView(TimelineSpec details, std::function<View(Time)> content)
+    : View(std::make_shared<TimelineNode>(details, std::move(content))) {}
 GeometryReader::GeometryReader(std::function<View(Size)> content)
     : View(std::make_shared<GeometryNode>(std::move(content))) {}
 

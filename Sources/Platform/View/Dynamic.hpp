@@ -24,7 +24,7 @@ struct TimelineSpec {
 // frame's time, or the fixed clock's `now` when one is set.
 class TimelineView : public View {
 public:
-    TimelineView(TimelineSpec spec, std::function<View(Time)> content);
+    TimelineView(TimelineSpec details, std::function<View(Time)> content);
 };
 
 // A view made from the size it is offered: it takes the whole proposal

@@ -138,7 +138,7 @@ private:
 
 class ShadowNode final : public UnaryNode {
 public:
-    ShadowNode(View child, ShadowSpec spec) : UnaryNode(std::move(child)), spec_(std::move(spec)) {}
+    ShadowNode(View child, ShadowSpec details) : UnaryNode(std::move(child)), spec_(std::move(details)) {}
     void place(LayoutNode& self, const Rect& b, ProposedSize p, LayoutPass& pass) const override {
         pass.place(only(self), b, p);
     }
@@ -179,7 +179,7 @@ View View::clipped() const { return clipShape(ViewShape::rectangle()); }
 View View::mask(View mask, Alignment alignment) const {
     return View(std::make_shared<MaskNode>(*this, std::move(mask), alignment));
 }
-View View::shadow(ShadowSpec spec) const { return View(std::make_shared<ShadowNode>(*this, std::move(spec))); }
+View View::shadow(ShadowSpec details) const { return View(std::make_shared<ShadowNode>(*this, std::move(details))); }
 View View::hidden() const { return View(std::make_shared<HiddenNode>(*this)); }
 
 }  // namespace plumi::platform

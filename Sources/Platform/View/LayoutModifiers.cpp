@@ -52,7 +52,7 @@ private:
 
 class FixedFrameNode final : public UnaryNode {
 public:
-    FixedFrameNode(View child, FrameSpec spec) : UnaryNode(std::move(child)), spec_(spec) {}
+    FixedFrameNode(View child, FrameSpec details) : UnaryNode(std::move(child)), spec_(details) {}
 
     Measured measure(LayoutNode& self, ProposedSize p, LayoutPass& pass) const override {
         Measured m = pass.measure(only(self), inner(p));
@@ -76,7 +76,7 @@ private:
 
 class FlexFrameNode final : public UnaryNode {
 public:
-    FlexFrameNode(View child, FlexFrameSpec spec) : UnaryNode(std::move(child)), spec_(spec) {}
+    FlexFrameNode(View child, FlexFrameSpec details) : UnaryNode(std::move(child)), spec_(details) {}
 
     Measured measure(LayoutNode& self, ProposedSize p, LayoutPass& pass) const override {
         ProposedSize q = inner(p);
@@ -273,8 +273,8 @@ View View::padding(unsigned edges, double amount) const {
     return padding(e);
 }
 
-View View::frame(FrameSpec spec) const { return View(std::make_shared<FixedFrameNode>(*this, spec)); }
-View View::frame(FlexFrameSpec spec) const { return View(std::make_shared<FlexFrameNode>(*this, spec)); }
+View View::frame(FrameSpec details) const { return View(std::make_shared<FixedFrameNode>(*this, details)); }
+View View::frame(FlexFrameSpec details) const { return View(std::make_shared<FlexFrameNode>(*this, details)); }
 View View::fixedSize(bool horizontal, bool vertical) const {
     return View(std::make_shared<FixedSizeNode>(*this, horizontal, vertical));
 }

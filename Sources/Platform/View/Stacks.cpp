@@ -308,12 +308,12 @@ private:
 
 }  // namespace
 
-VStack::VStack(VStackSpec spec, std::vector<View> children)
-    : View(std::make_shared<StackNode>(Axis::vertical, spec.alignment, VAlign::center, spec.spacing,
+VStack::VStack(VStackSpec details, std::vector<View> children)
+    : View(std::make_shared<StackNode>(Axis::vertical, details.alignment, VAlign::center, details.spacing,
                                        std::move(children))) {}
 
-HStack::HStack(HStackSpec spec, std::vector<View> children)
-    : View(std::make_shared<StackNode>(Axis::horizontal, HAlign::center, spec.alignment, spec.spacing,
+HStack::HStack(HStackSpec details, std::vector<View> children)
+    : View(std::make_shared<StackNode>(Axis::horizontal, HAlign::center, details.alignment, details.spacing,
                                        std::move(children))) {}
 
 ZStack::ZStack(Alignment alignment, std::vector<View> children)

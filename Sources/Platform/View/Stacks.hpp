@@ -23,13 +23,13 @@ struct HStackSpec {
 // least flexible child first (higher layout priority before lower).
 class VStack : public View {
 public:
-    VStack(VStackSpec spec, std::vector<View> children);
+    VStack(VStackSpec details, std::vector<View> children);
     explicit VStack(std::vector<View> children) : VStack(VStackSpec{}, std::move(children)) {}
 };
 
 class HStack : public View {
 public:
-    HStack(HStackSpec spec, std::vector<View> children);
+    HStack(HStackSpec details, std::vector<View> children);
     explicit HStack(std::vector<View> children) : HStack(HStackSpec{}, std::move(children)) {}
 };
 

@@ -62,8 +62,8 @@ public:
     View padding(double all) const;
     View padding(EdgeInsets insets) const;
     View padding(unsigned edges, double amount) const;
-    View frame(FrameSpec spec) const;
-    View frame(FlexFrameSpec spec) const;
+    View frame(FrameSpec details) const;
+    View frame(FlexFrameSpec details) const;
     View fixedSize(bool horizontal = true, bool vertical = true) const;
     View aspectRatio(std::optional<double> ratio, ContentMode mode = ContentMode::fit) const;
     View layoutPriority(double priority) const;
@@ -82,7 +82,7 @@ public:
     View clipShape(ViewShape shape) const;
     View clipped() const;
     View mask(View mask, Alignment alignment = Alignment::center()) const;
-    View shadow(ShadowSpec spec) const;
+    View shadow(ShadowSpec details) const;
     View hidden() const;  // keeps its layout slot, draws nothing and takes no hits
 
     // Environment

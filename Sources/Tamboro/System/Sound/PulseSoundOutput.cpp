@@ -38,13 +38,13 @@ public:
 
 private:
     static void play(const std::vector<std::int16_t>& samples) {
-        pa_sample_spec spec{};
-        spec.format = PA_SAMPLE_S16LE;
-        spec.rate = 44'100;
-        spec.channels = 1;
+        pa_sample_spec details{};
+        details.format = PA_SAMPLE_S16LE;
+        details.rate = 44'100;
+        details.channels = 1;
         int error = 0;
         pa_simple* stream =
-            pa_simple_new(nullptr, "Tamboro", PA_STREAM_PLAYBACK, nullptr, "cue", &spec, nullptr, nullptr, &error);
+            pa_simple_new(nullptr, "Tamboro", PA_STREAM_PLAYBACK, nullptr, "cue", &details, nullptr, nullptr, &error);
         if (!stream) return;  // no server: silent
         if (pa_simple_write(stream, samples.data(), samples.size() * 2, &error) == 0) pa_simple_drain(stream, &error);
         pa_simple_free(stream);

@@ -85,11 +85,11 @@ public:
         items_ = std::move(items);
         menu_ = gtk_menu_new();
         for (std::size_t i = 0; i < items_.size(); ++i) {
-            const auto& spec = items_[i];
-            GtkWidget* item = spec.separator ? gtk_separator_menu_item_new()
-                                             : gtk_menu_item_new_with_label(spec.title.c_str());
-            if (!spec.separator) {
-                gtk_widget_set_sensitive(item, spec.isEnabled());
+            const auto& details = items_[i];
+            GtkWidget* item = details.separator ? gtk_separator_menu_item_new()
+                                             : gtk_menu_item_new_with_label(details.title.c_str());
+            if (!details.separator) {
+                gtk_widget_set_sensitive(item, details.isEnabled());
                 g_object_set_data(G_OBJECT(item), "tamboro-index", GSIZE_TO_POINTER(i));
                 g_signal_connect(item, "activate", G_CALLBACK(+[](GtkMenuItem* item, gpointer self) {
                                      auto* popover = static_cast<PanelPopover*>(self);

@@ -68,10 +68,10 @@ View findable(const View& content, const std::string& title) {
     return content.background(light).id(title);
 }
 
-View row(const RowSpec& spec, View control) {
-    std::vector<View> labels{typeStyle(Text(spec.title), TypeToken::body, FontWeight::semibold)};
-    if (spec.detail) {
-        labels.push_back(captionText(*spec.detail).fixedSize(false, true));
+View row(const RowSpec& details, View control) {
+    std::vector<View> labels{typeStyle(Text(details.title), TypeToken::body, FontWeight::semibold)};
+    if (details.detail) {
+        labels.push_back(captionText(*details.detail).fixedSize(false, true));
     }
     View line = HStack(HStackSpec{.alignment = VAlign::center, .spacing = 12},
                        {VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 2}, std::move(labels)).layoutPriority(1),
@@ -79,8 +79,8 @@ View row(const RowSpec& spec, View control) {
                     .padding(EdgeInsets{12, 16, 12, 16})
                     .frame(FlexFrameSpec{.minHeight = 48, .alignment = Alignment::center()});
     std::vector<View> parts{line};
-    if (spec.divider) parts.push_back(dashedRule(Role::rule()).padding(edgesHorizontal, 16));
-    return findable(VStack(VStackSpec{.alignment = HAlign::center, .spacing = 0}, std::move(parts)), spec.title);
+    if (details.divider) parts.push_back(dashedRule(Role::rule()).padding(edgesHorizontal, 16));
+    return findable(VStack(VStackSpec{.alignment = HAlign::center, .spacing = 0}, std::move(parts)), details.title);
 }
 
 View settingSwitch(const std::string& id, const Binding<bool>& isOn) {
@@ -280,18 +280,18 @@ View darkPlaceholder(const View& field, const std::string& text, bool shown, Ali
     return field.overlay(overlay, alignment);
 }
 
-View textField(const TextFieldSpec& spec) {
-    return EnvironmentReader([spec](const Environment& env) {
+View textField(const TextFieldSpec& details) {
+    return EnvironmentReader([details](const Environment& env) {
         SettingsUi* ui = uiOf(env);
-        const std::string value = ui ? ui->text(spec.id) : std::string();
+        const std::string value = ui ? ui->text(details.id) : std::string();
         ControlActions actions;
         actions.focusable = true;
-        actions.onTap = [ui, spec] { if (ui) ui->focus(spec.id); };
-        actions.onKey = [ui, spec](const KeyEvent& key) {
+        actions.onTap = [ui, details] { if (ui) ui->focus(details.id); };
+        actions.onKey = [ui, details](const KeyEvent& key) {
             if (!ui) return false;
-            std::string text = ui->text(spec.id);
+            std::string text = ui->text(details.id);
             if (key.keyval == 0xff0d || key.keyval == 0xff8d) {  // Return, keypad Enter
-                if (spec.submitted) spec.submitted();
+                if (details.submitted) details.submitted();
                 return true;
             }
             if (key.keyval == 0xff08) {  // BackSpace: drop the last whole UTF-8 character
@@ -305,28 +305,28 @@ View textField(const TextFieldSpec& spec) {
             } else {
                 return false;
             }
-            ui->setText(spec.id, text);
-            if (spec.changed) spec.changed(text);
+            ui->setText(details.id, text);
+            if (details.changed) details.changed(text);
             return true;
         };
-        const Alignment align = spec.trailing ? Alignment::trailing() : Alignment::leading();
-        View shown = lineLimit(typeStyle(Text(value), TypeToken::body, spec.weight), 1);
+        const Alignment align = details.trailing ? Alignment::trailing() : Alignment::leading();
+        View shown = lineLimit(typeStyle(Text(value), TypeToken::body, details.weight), 1);
         View placeholder;
         if (value.empty()) {
             // The light look's placeholder; the dark one is drawn by darkPlaceholder.
-            placeholder = EnvironmentReader([spec](const Environment& e) -> View {
+            placeholder = EnvironmentReader([details](const Environment& e) -> View {
                 if (e[colorSchemeKey] == ColorScheme::dark) return View();
-                return lineLimit(typeStyle(Text(spec.placeholder), TypeToken::body, spec.weight), 1)
+                return lineLimit(typeStyle(Text(details.placeholder), TypeToken::body, details.weight), 1)
                     .foregroundColor(Role::textMuted());
             });
         }
         View content = ZStack(align, {placeholder, shown}).frame(FlexFrameSpec{.maxWidth = unbounded, .alignment = align});
-        View field = Control(spec.id, actions, [content](const ControlState& state) {
+        View field = Control(details.id, actions, [content](const ControlState& state) {
             if (!state.focused) return content;
             return content.overlay(ShapeView(ViewShape::rectangle(), ShapeStyle(Role::text())).frame(FrameSpec{.width = 1.5, .height = 16}),
                                    Alignment::trailing());
         });
-        return outlinedField(darkPlaceholder(field, spec.placeholder, value.empty(), align, spec.weight));
+        return outlinedField(darkPlaceholder(field, details.placeholder, value.empty(), align, details.weight));
     });
 }
 

@@ -33,7 +33,7 @@ struct RowSpec {
     bool divider = true;
     bool combined = true;
 };
-platform::View row(const RowSpec& spec, platform::View control);
+platform::View row(const RowSpec& details, platform::View control);
 
 // Lights the view while the window flashes the row of this title, and gives
 // it that title as its identity, the target of a deep link's scroll.
@@ -129,7 +129,7 @@ struct TextFieldSpec {
     std::function<void(const std::string&)> changed;
     std::function<void()> submitted;
 };
-platform::View textField(const TextFieldSpec& spec);
+platform::View textField(const TextFieldSpec& details);
 
 // A short muted text in the caption style.
 platform::View captionText(const std::string& text);
