@@ -284,8 +284,16 @@ TEST(Logind, KeepAwakeHoldsAnIdleInhibitorWhileItLives) {
     ASSERT_EQ(poll(&end, 1, 0), 1);
     EXPECT_FALSE(end.revents & POLLERR);  // still held
     hold.reset();
-    ASSERT_EQ(poll(&end, 1, 1000), 1);
-    EXPECT_TRUE(end.revents & POLLERR);  // released: nobody holds the other end
+    // Released: nobody holds the other end. The bus library may let go of
+    // its own copy of the descriptor a moment later, on its worker thread.
+    bool released = false;
+    for (int i = 0; i < 200 && !released; ++i) {
+        end.revents = 0;
+        ASSERT_EQ(poll(&end, 1, 10), 1);
+        released = (end.revents & POLLERR) != 0;
+        if (!released) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(released);
     close(logind.inhibitorEnd);
     EXPECT_EQ(KeepAwake::hold("x", "unix:path=/nonexistent/tamboro/bus"), nullptr);
 }
