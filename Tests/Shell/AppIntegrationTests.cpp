@@ -164,6 +164,19 @@ std::optional<Shot> capture(Display* d, Window w) {
     return shot;
 }
 
+// The window's picture once its view has drawn: an empty window is one
+// colour (or nearly). Nothing when it never draws within `seconds`.
+std::optional<Shot> captureOnceDrawn(Display* d, Window w, double seconds = 10) {
+    std::optional<Shot> shot;
+    spinUntil(
+        [&] {
+            shot = capture(d, w);
+            return shot && shot->distinctColours() > 40 && shot->largestShare() < 0.9;
+        },
+        seconds);
+    return shot;
+}
+
 // A key pressed and released on `window`: given the keyboard focus first,
 // then typed through the XTest extension where there is one, else sent.
 void pressKey(Display* d, Window window, KeySym symbol) {
@@ -221,13 +234,7 @@ TEST(AppIntegration, OpenSettingsShowsTheSettingsViewInItsWindow) {
 
     // The view draws within a moment of the mapping; an empty window is
     // one colour (or nearly).
-    std::optional<Shot> shot;
-    spinUntil(
-        [&] {
-            shot = capture(display.get(), *window);
-            return shot && shot->distinctColours() > 40 && shot->largestShare() < 0.9;
-        },
-        10);
+    std::optional<Shot> shot = captureOnceDrawn(display.get(), *window);
     ASSERT_TRUE(shot);
     shot->save(outputFolder() / "settings-window.png");
     EXPECT_GE(shot->width, 800);
@@ -261,13 +268,7 @@ TEST(AppIntegration, AFirstStartShowsTheWelcomePageAtItsOwnSize) {
     ASSERT_TRUE(display);
     const auto window = waitForWindow(display.get(), app.pid(), "WM_NAME", "Welcome to Tamboro", 20);
     ASSERT_TRUE(window) << "no welcome window; the app said: " << app.err();
-    std::optional<Shot> shot;
-    spinUntil(
-        [&] {
-            shot = capture(display.get(), *window);
-            return shot && shot->distinctColours() > 40 && shot->largestShare() < 0.9;
-        },
-        10);
+    std::optional<Shot> shot = captureOnceDrawn(display.get(), *window);
     ASSERT_TRUE(shot);
     shot->save(outputFolder() / "welcome-window.png");
     EXPECT_EQ(shot->width, 680) << "the page's width";
