@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../Tests/Sensing/FakeProcTree.hpp"
-#include "PlumiCore/Sensing/SmartPauseDetector.hpp"
+#include "PlumiCore/Sensing/SmartPauseRules.hpp"
 #include "Tamboro/System/Sensing/LinuxSensors.hpp"
 
 using namespace plumi;
@@ -55,7 +55,7 @@ void pass(benchmark::State& state, bool cameraInUse) {
     FakeProcTree tree;
     populate(tree, cameraInUse);
     LinuxSensors sensors(configFor(tree), nullptr);
-    SmartPauseDetector detector(sensors, nullptr);
+    SmartPauseRules detector(sensors, nullptr);
     DetectorSettings settings;
     settings.meetingUsesCamera = true;
     for (auto _ : state) {

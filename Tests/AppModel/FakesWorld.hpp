@@ -16,7 +16,7 @@
 #include "PlumiCore/Foundation/Calendar.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
 #include "Tamboro/App/AppModel.hpp"
-#include "Tamboro/App/Scheduler.hpp"
+#include "PlumiCore/Foundation/Scheduler.hpp"
 #include "Fakes.hpp"
 #include "Support/TempFolder.hpp"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Tamboro/App/Observed.hpp"
-#include "Tamboro/App/Scheduler.hpp"
+#include "PlumiCore/Foundation/Scheduler.hpp"
 
 using namespace plumi;
 

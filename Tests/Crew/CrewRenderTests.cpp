@@ -6,7 +6,7 @@
 #include "CrewFixtures.hpp"
 #include "Support/BundledFonts.hpp"
 #include "Platform/View/Views.hpp"
-#include "Tamboro/App/ShareExport.hpp"
+#include "Tamboro/UI/Crew/ShareExport.hpp"
 #include "Tamboro/UI/Crew/CollageView.hpp"
 #include "Tamboro/UI/Crew/ShareCards.hpp"
 #include "Tamboro/UI/Crew/Shelf.hpp"

@@ -6,7 +6,7 @@
 
 #include "CrewFixtures.hpp"
 #include "Platform/Image.hpp"
-#include "Tamboro/App/ShareExport.hpp"
+#include "Tamboro/UI/Crew/ShareExport.hpp"
 
 using namespace crew;
 namespace fs = std::filesystem;

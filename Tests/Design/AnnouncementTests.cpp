@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Accessibility/A11y.hpp"
+#include "Platform/Accessibility/Announcer.hpp"
 #include "Platform/Accessibility/AtkAnnouncer.hpp"
 
 using namespace plumi::platform;
 
 TEST(Announcements, EachCallIsRecordedAtOnceWithHighPriority) {
-    RecordingA11y a11y;
-    A11y& speaker = a11y;
+    RecordingAnnouncer a11y;
+    Announcer& speaker = a11y;
     speaker.announce("Break done");
     speaker.announce("Break done");
     speaker.announce("");

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "DesignTestSupport.hpp"
-#include "Tamboro/UI/Design/Fonts.hpp"
+#include "Tamboro/UI/Design/DesignFonts.hpp"
 #include "Tamboro/UI/Design/TypeToken.hpp"
 
 using namespace plumi;

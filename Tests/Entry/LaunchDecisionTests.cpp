@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Tamboro/LaunchDecision.hpp"
+#include "Tamboro/Tools/LaunchDecision.hpp"
 
 using namespace plumi;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Tamboro/UI/MenuBar/MenuLines.hpp"
+#include "Tamboro/App/MenuLines.hpp"
 
 using namespace plumi;
 

@@ -18,7 +18,7 @@
 #include "Platform/Image.hpp"
 #include "Platform/Resources.hpp"
 #include "Platform/View/Views.hpp"
-#include "Tamboro/App/Scheduler.hpp"
+#include "PlumiCore/Foundation/Scheduler.hpp"
 #include "Tamboro/UI/Notes/NoteDesk.hpp"
 
 namespace notestest {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeProcTree.hpp"
-#include "PlumiCore/Sensing/SmartPauseDetector.hpp"
+#include "PlumiCore/Sensing/SmartPauseRules.hpp"
 #include "Tamboro/System/Audio/PulseRecorders.hpp"
 #include "Tamboro/System/Processes/DesktopEntries.hpp"
 #include "Tamboro/System/Processes/LinuxApps.hpp"
@@ -191,7 +191,7 @@ TEST(LinuxSensors, CameraCountsAsACallWhenAsked) {
     config.usePulse = config.useX11 = config.useBus = false;
     config.applicationFolders = std::vector<std::filesystem::path>{tree.applications};
     LinuxSensors sensors(config, nullptr);
-    SmartPauseDetector detector(sensors, nullptr);
+    SmartPauseRules detector(sensors, nullptr);
     DetectorSettings settings;
     EXPECT_EQ(detector.poll(settings, Time{}), std::nullopt);
     EXPECT_TRUE(detector.status().cameraInUse);
@@ -219,7 +219,7 @@ TEST(LinuxSensors, GameInFrontFromASteamInstall) {
     config.usePulse = config.useX11 = config.useBus = false;
     config.applicationFolders = std::vector<std::filesystem::path>{tree.applications};
     LinuxSensors sensors(config, nullptr);
-    SmartPauseDetector detector(sensors, nullptr);
+    SmartPauseRules detector(sensors, nullptr);
     EXPECT_EQ(detector.gameName(50), "Celeste.bin.x86_64");
     EXPECT_EQ(detector.gameName(51), std::nullopt);
 }

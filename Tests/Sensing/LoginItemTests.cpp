@@ -9,7 +9,7 @@
 #include <map>
 #include <sstream>
 
-#include "Tamboro/System/Login/LoginItem.hpp"
+#include "Tamboro/System/Login/AutostartLoginItem.hpp"
 
 using namespace plumi;
 namespace fs = std::filesystem;

@@ -13,13 +13,13 @@
 #include <thread>
 
 #include "FakeProcTree.hpp"
-#include "Tamboro/System/Bus/ActivityMonitor.hpp"
+#include "Tamboro/System/Bus/LogindActivityMonitor.hpp"
 #include "Tamboro/System/Bus/GLibHandles.hpp"
-#include "Tamboro/System/Bus/KeepAwake.hpp"
+#include "Tamboro/System/Bus/IdleHold.hpp"
 
 #include <gio/gunixfdlist.h>
 #include <poll.h>
-#include "Tamboro/System/Bus/ScreenLock.hpp"
+#include "Tamboro/System/Bus/LogindScreenLock.hpp"
 #include "Tamboro/System/Sensing/LinuxSensors.hpp"
 
 extern char** environ;
@@ -277,7 +277,7 @@ TEST(Logind, KeepAwakeHoldsAnIdleInhibitorWhileItLives) {
     PrivateBus bus;
     if (!bus.running()) GTEST_SKIP() << "needs dbus-daemon (Debian package dbus)";
     FakeLogind logind(bus.address, 0);
-    auto hold = KeepAwake::hold("Long break", bus.address);
+    auto hold = IdleHold::hold("Long break", bus.address);
     ASSERT_TRUE(hold);
     EXPECT_EQ(logind.inhibitRequest, "idle/Tamboro/Long break/block");
     pollfd end{logind.inhibitorEnd, POLLOUT, 0};
@@ -295,7 +295,7 @@ TEST(Logind, KeepAwakeHoldsAnIdleInhibitorWhileItLives) {
     }
     EXPECT_TRUE(released);
     close(logind.inhibitorEnd);
-    EXPECT_EQ(KeepAwake::hold("x", "unix:path=/nonexistent/tamboro/bus"), nullptr);
+    EXPECT_EQ(IdleHold::hold("x", "unix:path=/nonexistent/tamboro/bus"), nullptr);
 }
 
 TEST(Logind, NoBusReadsUnlocked) {

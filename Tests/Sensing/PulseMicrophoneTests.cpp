@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "PlumiCore/Sensing/SmartPauseDetector.hpp"
+#include "PlumiCore/Sensing/SmartPauseRules.hpp"
 #include "Tamboro/System/Audio/PulseRecorders.hpp"
 #include "Tamboro/System/Sensing/LinuxSensors.hpp"
 
@@ -97,7 +97,7 @@ TEST(PulseMicrophone, RecordingClientHoldsBreaks) {
         config.useX11 = config.useBus = false;
         config.applicationFolders = std::vector<std::filesystem::path>{};
         LinuxSensors sensors(config, nullptr);
-        SmartPauseDetector detector(sensors, nullptr);
+        SmartPauseRules detector(sensors, nullptr);
         DetectorSettings settings;
         EXPECT_EQ(detector.poll(settings, Time{}), std::nullopt);
         EXPECT_FALSE(detector.status().microphoneInUse);

@@ -2,7 +2,7 @@
 
 #include "FakeSensors.hpp"
 #include "PlumiCore/Sensing/KnownApps.hpp"
-#include "PlumiCore/Sensing/SmartPauseDetector.hpp"
+#include "PlumiCore/Sensing/SmartPauseRules.hpp"
 
 using namespace plumi;
 using plumi::testing::appRef;
@@ -35,7 +35,7 @@ TEST(ReviewedVideoFrontmost, Table) {
         sensors.watcherAvailable = false;
         sensors.front = c.front;
         sensors.holders = {c.holder};
-        SmartPauseDetector detector(sensors, nullptr);
+        SmartPauseRules detector(sensors, nullptr);
         DetectorSettings settings;
         const auto activity = detector.poll(settings, now);
         EXPECT_EQ(detector.status().videoApp, c.holder.name) << c.why;

@@ -46,7 +46,7 @@ TEST(WatchMic, ZeroSecondsPrintsNothing) {
 TEST(WatchMic, LineEveryTwoSeconds) {
     FakeSensors sensors;
     sensors.mic = std::vector<AppRef>{appRef(1, "Wispr Flow", "com.wispr"), appRef(2, "Zoom", "Zoom")};
-    SmartPauseDetector detector(sensors, nullptr);
+    SmartPauseRules detector(sensors, nullptr);
     ScriptedClock clock;
     std::ostringstream out;
     watchMicrophone(4, detector, DetectorSettings{}, out, clock.clock());
@@ -60,7 +60,7 @@ TEST(WatchMic, LineEveryTwoSeconds) {
 TEST(WatchCapture, PrintsOnlyChanges) {
     FakeSensors sensors;
     CaptureLog log(CaptureSource{{"/nonexistent/tool"}, {"/nonexistent/tool"}, makeLogEventDecoder});
-    SmartPauseDetector detector(sensors, &log);
+    SmartPauseRules detector(sensors, &log);
     ScriptedClock clock;
     std::ostringstream out;
     watchCapture(1, detector, log, DetectorSettings{}, out, clock.clock());

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "Tamboro/System/Modes/ExportSounds.hpp"
-#include "Tamboro/System/Sound/SoundPlayer.hpp"
+#include "Tamboro/System/Sound/CuePlayer.hpp"
 
 using namespace plumi;
 using Bytes = std::vector<std::uint8_t>;
@@ -129,7 +129,7 @@ TEST(SoundSynthesis, EncodingClipsAndTruncates) {
 TEST(SoundPlayer, CachesAndPlaysSideBySide) {
     auto output = std::make_unique<FakeOutput>();
     FakeOutput* fake = output.get();
-    SoundPlayer player(std::move(output));
+    CuePlayer player(std::move(output));
     player.play(Cue::pop, 0);
     player.play(Cue::pop, -1);
     player.play(Cue::pop, std::nan(""));

@@ -7,7 +7,7 @@
 #include "GtkTesting.hpp"
 #include "Platform/Shell/BusSignal.hpp"
 #include "PlumiCore/Storage/DataFolderLock.hpp"
-#include "Tamboro/App/AppDelegate.hpp"
+#include "Tamboro/Shell/AppDelegate.hpp"
 #include "Tamboro/App/MainMenu.hpp"
 #include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
 #include "Tamboro/UI/Settings/SettingsWindow.hpp"
@@ -25,10 +25,10 @@ struct RecordedToasts final : ToastController {
 
 // Sees the screen captured (or not) at every poll.
 struct CaptureDetector final : app::SmartPauseDetector {
-    app::DetectorStatus seen;
+    DetectorStatus seen;
     std::optional<SmartActivity> poll(const PlumiSettings&) override { return std::nullopt; }
     void refreshDictation(const PlumiSettings&) override {}
-    const app::DetectorStatus& status() const override { return seen; }
+    const DetectorStatus& status() const override { return seen; }
     bool ignoreCurrentCapture() const override { return false; }
     void setIgnoreCurrentCapture(bool) override {}
     void setCaptureChangeHandler(std::function<void()>) override {}

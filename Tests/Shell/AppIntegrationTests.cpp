@@ -3,7 +3,7 @@
 // falls due, shows its screen and ends in the history.
 
 #include "ShellTesting.hpp"
-#include "Tamboro/App/AppDelegate.hpp"
+#include "Tamboro/Shell/AppDelegate.hpp"
 
 #include <cairo.h>
 #include <gdk/gdk.h>

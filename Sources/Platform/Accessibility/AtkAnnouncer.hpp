@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "Platform/Accessibility/A11y.hpp"
+#include "Platform/Accessibility/Announcer.hpp"
 #include "Platform/Handles.hpp"
 
 namespace plumi::platform {
@@ -15,7 +15,7 @@ namespace plumi::platform {
 // object under the application's root accessible, named with the text and
 // made showing, which screen readers speak at once. Without a root (no
 // accessibility implementation loaded) a call does nothing.
-class AtkAnnouncer final : public A11y {
+class AtkAnnouncer final : public Announcer {
 public:
     // `root` gives the application's root accessible, or null; ATK's own
     // root by default.

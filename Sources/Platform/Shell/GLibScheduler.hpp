@@ -5,7 +5,7 @@
 #include <map>
 
 #include "Platform/Shell/MainLoopSource.hpp"
-#include "Tamboro/App/Scheduler.hpp"
+#include "PlumiCore/Foundation/Scheduler.hpp"
 
 namespace plumi::platform {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "Platform/Handles.hpp"
-#include "Platform/Shell/ActivityInput.hpp"
+#include "Platform/Shell/ActivitySource.hpp"
 
 namespace plumi::platform {
 
@@ -14,7 +14,7 @@ namespace plumi::platform {
 // desktop over the session bus: GNOME's Mutter idle monitor, else the
 // freedesktop screensaver interface. Key presses and buttons cannot be seen
 // this way: the key time reads as long ago and no button is ever held.
-class SessionIdleInput final : public ActivityInput {
+class SessionIdleInput final : public ActivitySource {
 public:
     enum class Service { mutter, screenSaver };
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "Platform/Shell/ActivityInput.hpp"
+#include "Platform/Shell/ActivitySource.hpp"
 #include "Platform/Shell/MainLoopSource.hpp"
 
 typedef struct _XDisplay Display;
@@ -14,7 +14,7 @@ namespace plumi::platform {
 // key presses and mouse buttons from XInput2 raw events on the root window
 // (every key press of the session, whichever window has the focus). Its own
 // connection to the server, read on the main loop as events arrive.
-class X11ActivityInput final : public ActivityInput {
+class X11ActivityInput final : public ActivitySource {
 public:
     // Nothing when the display cannot be opened or lacks XScreenSaver.
     // `displayName` null means $DISPLAY. Without XInput2 only the idle time

@@ -33,12 +33,12 @@
 #include "PlumiCore/Settings/PlumiSettings.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
 #include "Tamboro/App/Observed.hpp"
-#include "Tamboro/App/Scheduler.hpp"
+#include "PlumiCore/Foundation/Scheduler.hpp"
 #include "Tamboro/App/Services/A11y.hpp"
 #include "Tamboro/App/Services/ActivityInput.hpp"
 #include "Tamboro/App/Services/ActivityMonitor.hpp"
 #include "Tamboro/App/Services/BreakScreenPhase.hpp"
-#include "Tamboro/App/Services/DetectorStatus.hpp"
+#include "PlumiCore/Sensing/DetectorStatus.hpp"
 #include "Tamboro/App/Services/FrontApps.hpp"
 #include "Tamboro/App/Services/KeepAwake.hpp"
 #include "Tamboro/App/Services/LoginItem.hpp"
@@ -182,7 +182,7 @@ public:
     const std::string& breakSubtitle() const { return breakSubtitle_.get(); }
     const std::optional<Time>& readingUntil() const { return readingUntil_.get(); }
     const std::optional<Time>& celebrateUntil() const { return celebrateUntil_.get(); }
-    const app::DetectorStatus& detectorStatus() const { return detectorStatus_.get(); }
+    const DetectorStatus& detectorStatus() const { return detectorStatus_.get(); }
     const std::optional<std::string>& loginItemError() const { return loginItemError_.get(); }
     const std::optional<std::string>& breakHint() const { return breakHint_.get(); }
     const Uuid& revealToken() const { return revealToken_.get(); }
@@ -411,7 +411,7 @@ private:
     Observed<std::string> breakSubtitle_;
     Observed<std::optional<Time>> readingUntil_;
     Observed<std::optional<Time>> celebrateUntil_;
-    Observed<app::DetectorStatus> detectorStatus_;
+    Observed<DetectorStatus> detectorStatus_;
     Observed<std::optional<std::string>> loginItemError_;
     Observed<std::optional<std::string>> breakHint_;
     Observed<Uuid> revealToken_;

@@ -125,7 +125,7 @@ void AppModel::noticeDictation() {
     d.refreshDictation(settings());
     const bool dictating = d.status().dictating;
     if (dictating == detectorStatus().dictating) return;
-    app::DetectorStatus status = detectorStatus();
+    DetectorStatus status = detectorStatus();
     status.dictating = dictating;
     detectorStatus_.set(std::move(status));
     if (dictating && !engine_->typingHoldSpent()) typingNow_.set(true);

@@ -61,7 +61,7 @@ void AppModel::tick(Time at, const app::ActivityInput::Reading& input) {
 std::optional<SmartActivity> AppModel::shareUnderCall() const {
     if (!smartCache_ || smartCache_->kind != SmartActivity::Kind::meeting) return std::nullopt;
     if (!settings().smartPauseScreenSharing) return std::nullopt;
-    const app::DetectorStatus& status = detectorStatus();
+    const DetectorStatus& status = detectorStatus();
     if (!status.screenCaptured && !status.captureIgnored) return std::nullopt;
     return SmartActivity::screenSharing(status.captureApp);
 }

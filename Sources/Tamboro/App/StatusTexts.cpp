@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "Tamboro/App/Format.hpp"
-#include "Tamboro/UI/MenuBar/MenuLines.hpp"
+#include "Tamboro/App/MenuLines.hpp"
 
 namespace plumi::StatusTexts {
 

@@ -6,7 +6,7 @@
 #include "PlumiCore/Mascot/NudgeCopy.hpp"
 #include "Tamboro/App/Copy.hpp"
 #include "Tamboro/App/Format.hpp"
-#include "Tamboro/UI/MenuBar/MenuLines.hpp"
+#include "Tamboro/App/MenuLines.hpp"
 
 namespace plumi {
 

@@ -5,7 +5,6 @@
 #include "Platform/View/Leaves.hpp"
 #include "Tamboro/Plumi/PlumiPalette.hpp"
 #include "Tamboro/Plumi/SoftPlumi.hpp"
-#include "Tamboro/UI/Design/Theme.hpp"
 
 namespace plumi::LogoArt {
 
@@ -27,7 +26,7 @@ SoftPlumi::Tweaks tweaks() {
     t.stickerWhite = 14;
     t.stickerInk = 6;
     t.faceScale = 1.35;
-    t.faceInk = Theme::ink();
+    t.faceInk = SoftPlumi::artInk();
     t.groundShadow = false;
     t.parts = SoftPlumi::Tweaks::Parts::all;
     t.bodyHeight = 1.0;

@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "Tamboro/UI/Design/Theme.hpp"
-
 namespace plumi::SoftPlumi {
 namespace {
 
@@ -21,7 +19,7 @@ const Color& defaultInk() {
 }
 
 const Color& artInk() {
-    static const Color ink = Theme::ink();
+    static const Color ink = Color::rgb(0x141418);
     return ink;
 }
 

@@ -4,7 +4,7 @@
 
 namespace plumi {
 
-PlatformA11y::PlatformA11y(std::unique_ptr<platform::A11y> announcer) : announcer_(std::move(announcer)) {}
+PlatformA11y::PlatformA11y(std::unique_ptr<platform::Announcer> announcer) : announcer_(std::move(announcer)) {}
 
 bool PlatformA11y::reduceMotion() const { return platform::SystemLook::current().reduceMotion; }
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Platform/Accessibility/A11y.hpp"
+#include "Platform/Accessibility/Announcer.hpp"
 #include "Tamboro/App/Services/A11y.hpp"
 
 namespace plumi {
@@ -11,12 +11,12 @@ namespace plumi {
 // preference as the desktop reported it at start.
 class PlatformA11y final : public app::A11y {
 public:
-    explicit PlatformA11y(std::unique_ptr<platform::A11y> announcer);
+    explicit PlatformA11y(std::unique_ptr<platform::Announcer> announcer);
     void announce(const std::string& text) override { announcer_->announce(text); }
     bool reduceMotion() const override;
 
 private:
-    std::unique_ptr<platform::A11y> announcer_;
+    std::unique_ptr<platform::Announcer> announcer_;
 };
 
 }  // namespace plumi

@@ -1,9 +1,13 @@
 #pragma once
 
-#include "Tamboro/System/Bus/ScreenLock.hpp"
-
 namespace plumi::app {
 
-using ScreenLock = plumi::ScreenLock;
+// Locks the screen now.
+class ScreenLock {
+public:
+    virtual ~ScreenLock() = default;
+    // Returns quickly; failures are silent.
+    virtual void lockNow() = 0;
+};
 
 }  // namespace plumi::app

@@ -5,7 +5,7 @@
 
 #include "PlumiCore/Engine/EngineTypes.hpp"
 #include "PlumiCore/Settings/PlumiSettings.hpp"
-#include "Tamboro/App/Services/DetectorStatus.hpp"
+#include "PlumiCore/Sensing/DetectorStatus.hpp"
 
 namespace plumi::app {
 

@@ -1,8 +1,16 @@
 #pragma once
 
-#include "Tamboro/System/Sound/SoundSynthesis.hpp"
+#include <array>
 
-namespace plumi::app {
+namespace plumi {
+
+// The sounds the app plays; each is synthesised, never read from a file.
+enum class Cue { breakStart, breakEnd, headsUp, reminder, gentleNo, boop, hello, giggle, dizzy, boing, pop };
+inline constexpr std::array<Cue, 11> allCues{Cue::breakStart, Cue::breakEnd, Cue::headsUp, Cue::reminder,
+                                             Cue::gentleNo,   Cue::boop,     Cue::hello,   Cue::giggle,
+                                             Cue::dizzy,      Cue::boing,    Cue::pop};
+
+namespace app {
 
 // Plays the synthesised cues. Silent when there is no sound server.
 class SoundPlayer {
@@ -14,4 +22,5 @@ public:
     virtual void play(Cue cue, double volume) = 0;
 };
 
-}  // namespace plumi::app
+}  // namespace app
+}  // namespace plumi

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "Tamboro/System/Sound/SoundPlayer.hpp"
+#include "Tamboro/System/Sound/CuePlayer.hpp"
 
 namespace plumi {
 
@@ -61,7 +61,7 @@ int runExportSounds(const std::filesystem::path& folder, std::ostream& errors) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);  // a failure shows in the writes
 
-    SoundPlayer player(nullptr);  // synthesis only: no sound server
+    CuePlayer player(nullptr);  // synthesis only: no sound server
     const std::pair<const char*, Cue> files[] = {
         {"boop", Cue::boop},   {"hello", Cue::hello}, {"giggle", Cue::giggle},  {"dizzy", Cue::dizzy},
         {"boing", Cue::boing}, {"pop", Cue::pop},     {"chime", Cue::breakEnd},

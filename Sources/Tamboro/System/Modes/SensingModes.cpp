@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "Tamboro/System/Capture/CaptureLog.hpp"
-#include "Tamboro/System/Sensing/SystemSmartPauseDetector.hpp"
+#include "Tamboro/System/Sensing/LinuxDetection.hpp"
 
 namespace plumi {
 
@@ -64,7 +64,7 @@ std::string capturersText(const std::optional<std::vector<std::string>>& capture
     return joined(*capturers);
 }
 
-void watchMicrophone(double seconds, SmartPauseDetector& detector, const DetectorSettings& settings, std::ostream& out,
+void watchMicrophone(double seconds, SmartPauseRules& detector, const DetectorSettings& settings, std::ostream& out,
                      const WatchClock& clock) {
     const Time end = clock.now() + watchSeconds(seconds);
     while (clock.now() < end) {
@@ -78,7 +78,7 @@ void watchMicrophone(double seconds, SmartPauseDetector& detector, const Detecto
     }
 }
 
-void watchCapture(double seconds, SmartPauseDetector& detector, CaptureLog& log, const DetectorSettings& settings,
+void watchCapture(double seconds, SmartPauseRules& detector, CaptureLog& log, const DetectorSettings& settings,
                   std::ostream& out, const WatchClock& clock) {
     log.start();
     const Time end = clock.now() + watchSeconds(seconds);
@@ -138,20 +138,20 @@ void writeDiagnosis(std::ostream& out, const Diagnosis& d) {
 }
 
 int runWatchMic(double seconds, const DetectorSettings& settings, std::ostream& out) {
-    SystemSmartPauseDetector detector;  // its capture log is never started here
+    LinuxDetection detector;  // its capture log is never started here
     watchMicrophone(seconds, detector.rules(), settings, out, WatchClock::system());
     return 0;
 }
 
 int runWatchCapture(double seconds, const DetectorSettings& settings, std::ostream& out) {
-    SystemSmartPauseDetector detector;
+    LinuxDetection detector;
     watchCapture(seconds, detector.rules(), detector.captureLog(), settings, out, WatchClock::system());
     return 0;
 }
 
 int runDiagnose(const std::filesystem::path& dataFolder, const DetectorSettings& settings, std::ostream& out,
                 std::optional<double> secondsSinceKeyPress) {
-    SystemSmartPauseDetector detector;
+    LinuxDetection detector;
     detector.captureLog().lookBackNow();
     Diagnosis diagnosis;
     diagnosis.dataFolder = dataFolder.string();

@@ -13,7 +13,7 @@
 
 #include "PlumiCore/Foundation/Time.hpp"
 #include "PlumiCore/Sensing/DetectorSettings.hpp"
-#include "PlumiCore/Sensing/SmartPauseDetector.hpp"
+#include "PlumiCore/Sensing/SmartPauseRules.hpp"
 
 namespace plumi {
 
@@ -45,9 +45,9 @@ std::string activityText(const std::optional<SmartActivity>& activity);
 // "unknown" before the log answered, "none" for an empty list, else the names.
 std::string capturersText(const std::optional<std::vector<std::string>>& capturers);
 
-void watchMicrophone(double seconds, SmartPauseDetector& detector, const DetectorSettings& settings, std::ostream& out,
+void watchMicrophone(double seconds, SmartPauseRules& detector, const DetectorSettings& settings, std::ostream& out,
                      const WatchClock& clock);
-void watchCapture(double seconds, SmartPauseDetector& detector, CaptureLog& log, const DetectorSettings& settings,
+void watchCapture(double seconds, SmartPauseRules& detector, CaptureLog& log, const DetectorSettings& settings,
                   std::ostream& out, const WatchClock& clock);
 
 struct Diagnosis {

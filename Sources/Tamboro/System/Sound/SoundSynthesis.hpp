@@ -10,12 +10,10 @@
 #include <optional>
 #include <vector>
 
+#include "Tamboro/App/Services/SoundPlayer.hpp"
+
 namespace plumi {
 
-enum class Cue { breakStart, breakEnd, headsUp, reminder, gentleNo, boop, hello, giggle, dizzy, boing, pop };
-inline constexpr std::array<Cue, 11> allCues{Cue::breakStart, Cue::breakEnd, Cue::headsUp, Cue::reminder,
-                                             Cue::gentleNo,   Cue::boop,     Cue::hello,   Cue::giggle,
-                                             Cue::dizzy,      Cue::boing,    Cue::pop};
 // The case name ("breakStart"), also the cache key.
 const char* caseName(Cue cue);
 

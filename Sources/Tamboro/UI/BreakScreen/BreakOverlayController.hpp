@@ -13,7 +13,7 @@
 #include "PlumiCore/Engine/EngineTypes.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
 #include "PlumiCore/Foundation/Uuid.hpp"
-#include "Tamboro/App/Scheduler.hpp"
+#include "PlumiCore/Foundation/Scheduler.hpp"
 #include "Tamboro/App/Services/Presenters.hpp"
 #include "Tamboro/UI/BreakScreen/BreakStage.hpp"
 #include "Tamboro/UI/BreakScreen/BreakView.hpp"

@@ -2,6 +2,7 @@
 
 #include "Platform/Color.hpp"
 #include "Platform/View/ViewColor.hpp"
+#include "Tamboro/Plumi/PlumiPalette.hpp"
 
 // The fixed colours of the design: the same in every appearance, for artwork
 // that must look alike everywhere (the mascot, the logo, videos, exports).
@@ -9,7 +10,8 @@ namespace plumi::Theme {
 
 using platform::Color;
 
-inline Color ink() { return Color::rgb(0x141418); }
+// The mascot's artwork owns the ink, so the two never drift apart.
+inline Color ink() { return SoftPlumi::artInk(); }
 inline Color paper() { return Color::rgb(0xF2F2EC); }
 inline Color card() { return Color::white(); }
 inline Color night() { return Color::rgb(0x1C1E2B); }

@@ -6,7 +6,7 @@
 #include "Platform/TextStyle.hpp"
 #include "Platform/View/TextSettings.hpp"
 #include "Platform/View/View.hpp"
-#include "Tamboro/UI/Design/Fonts.hpp"
+#include "Tamboro/UI/Design/DesignFonts.hpp"
 
 namespace plumi {
 

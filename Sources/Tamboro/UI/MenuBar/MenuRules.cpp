@@ -3,7 +3,7 @@
 #include "PlumiCore/Mascot/PlumiPersonality.hpp"
 #include "Tamboro/App/AppModel.hpp"
 #include "Tamboro/App/Format.hpp"
-#include "Tamboro/UI/MenuBar/MenuLines.hpp"
+#include "Tamboro/App/MenuLines.hpp"
 #include "Tamboro/UI/MenuBar/MenuState.hpp"
 
 namespace plumi {

@@ -10,7 +10,7 @@
 #include "Platform/View/View.hpp"
 #include "PlumiCore/Foundation/Calendar.hpp"
 #include "PlumiCore/Mascot/Recap.hpp"
-#include "Tamboro/UI/MenuBar/MenuLines.hpp"
+#include "Tamboro/App/MenuLines.hpp"
 #include "Tamboro/UI/MenuBar/MenuState.hpp"
 
 namespace plumi {

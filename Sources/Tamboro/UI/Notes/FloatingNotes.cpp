@@ -1,7 +1,7 @@
 #include "Tamboro/UI/Notes/FloatingNotes.hpp"
 
 #include "Platform/Accessibility/AtkAnnouncer.hpp"
-#include "Tamboro/System/AppServices.hpp"
+#include "Tamboro/System/Sensing/LinuxSmartPauseDetector.hpp"
 
 namespace plumi {
 

@@ -18,7 +18,7 @@
 #include "Platform/View/View.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
 #include "PlumiCore/Notes/NudgePlacement.hpp"
-#include "Tamboro/App/Scheduler.hpp"
+#include "PlumiCore/Foundation/Scheduler.hpp"
 
 namespace plumi {
 

@@ -13,7 +13,7 @@
 
 #include "Platform/View/Views.hpp"
 #include "PlumiCore/Settings/Limit.hpp"
-#include "Tamboro/UI/Design/Fonts.hpp"
+#include "Tamboro/UI/Design/DesignFonts.hpp"
 #include "Tamboro/UI/Settings/SettingsBindings.hpp"
 #include "Tamboro/UI/Settings/SettingsEnvironment.hpp"
 

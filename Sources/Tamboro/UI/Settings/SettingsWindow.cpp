@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Tamboro/Plumi/PlumiView.hpp"
-#include "Tamboro/System/Login/LoginItem.hpp"
+#include "Tamboro/App/Services/LoginItem.hpp"
 #include "Tamboro/UI/Design/PageGround.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
 #include "Tamboro/UI/Design/Sticker.hpp"

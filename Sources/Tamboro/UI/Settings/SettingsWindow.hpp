@@ -15,10 +15,10 @@
 
 #include "Platform/View/Views.hpp"
 #include "Tamboro/App/AppModel.hpp"
-#include "Tamboro/App/Scheduler.hpp"
+#include "PlumiCore/Foundation/Scheduler.hpp"
 #include "Tamboro/UI/Settings/SettingsEnvironment.hpp"
 
-namespace plumi {
+namespace plumi::app {
 class LoginItem;
 }
 
@@ -30,7 +30,7 @@ struct SettingsWindowServices {
     // Lays the page out to find a row's place for a deep link's scroll.
     platform::ViewResources* resources = nullptr;
     // The system login item behind "Open Tamboro when I log in"; none: the switch stays off.
-    LoginItem* loginItem = nullptr;
+    app::LoginItem* loginItem = nullptr;
     // Plays the volume sample; none: silent.
     std::function<void(double volume)> playSample;
     // The app picker of the app lists: desktop-entry ids, none when cancelled.

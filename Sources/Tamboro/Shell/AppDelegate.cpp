@@ -1,0 +1,613 @@
+#include "Tamboro/Shell/AppDelegate.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include "Platform/Shell/ActivitySource.hpp"
+#include "Platform/Shell/Appearance.hpp"
+#include "Platform/Shell/AttachedSheets.hpp"
+#include "Platform/Shell/GLibScheduler.hpp"
+#include "Platform/Host/ViewArea.hpp"
+#include "Platform/SystemLook/SystemLook.hpp"
+#include "Platform/View/EnvironmentKeys.hpp"
+#include "Platform/View/ViewResources.hpp"
+#include "PlumiCore/Storage/DataFolderLock.hpp"
+#include "Platform/Accessibility/AtkAnnouncer.hpp"
+#include "Tamboro/System/Bus/LogindKeepAwake.hpp"
+#include "Tamboro/System/Sensing/LinuxSmartPauseDetector.hpp"
+#include "Tamboro/System/Sound/CuePlayer.hpp"
+#include "Tamboro/System/Bus/LogindActivityMonitor.hpp"
+#include "Tamboro/System/Bus/LogindScreenLock.hpp"
+#include "Tamboro/System/Login/AutostartLoginItem.hpp"
+#include "Tamboro/System/PlatformA11y.hpp"
+#include "Tamboro/System/X11/X11Desktop.hpp"
+#include "Tamboro/System/X11/X11FrontApps.hpp"
+#include "Tamboro/Plumi/PlumiView.hpp"
+#include "Tamboro/UI/BreakScreen/BreakOverlayController.hpp"
+#include "Tamboro/UI/Crew/CollageView.hpp"
+#include "Tamboro/UI/Legal/LegalView.hpp"
+#include "Tamboro/UI/MenuBar/FittingSize.hpp"
+#include "Tamboro/UI/MenuBar/LinuxStatusItem.hpp"
+#include "Tamboro/UI/Notes/FloatingNotes.hpp"
+#include "Tamboro/UI/Settings/SettingsWindow.hpp"
+#include "Tamboro/UI/Welcome/WelcomeView.hpp"
+
+namespace plumi {
+
+namespace {
+
+// Presenters that show nothing: the model's while the delegate's own are
+// made and after they are gone.
+class QuietStatusItem final : public StatusItemController {
+public:
+    void refresh() override {}
+    void toggle() override {}
+    bool popoverShown() const override { return false; }
+    void closePopover() override {}
+};
+
+class QuietHeadsUp final : public HeadsUpController {
+public:
+    void show() override {}
+    void hide() override {}
+    void answer(const Toast&) override {}
+    void updateSharing() override {}
+};
+
+class QuietBreakScreen final : public BreakScreenPresenting {
+public:
+    void show(const ActiveBreak&) override {}
+    void hide(const std::optional<BreakScreenPhase>&) override {}
+};
+
+class QuietToasts final : public ToastController {
+public:
+    void show(const Toast&) override {}
+    void updateSharing() override {}
+};
+
+class QuietCountdown final : public CountdownController {
+public:
+    void show() override { shown_ = pillSize; }
+    void hide() override { shown_.reset(); }
+    void updateSharing() override {}
+    std::optional<Size> shownSize() const override { return shown_; }
+    void setShownSize(Size size) override {
+        if (shown_) shown_ = size;
+    }
+
+private:
+    std::optional<Size> shown_;
+};
+
+// The session's input as the model reads it.
+class SessionInput final : public app::ActivityInput {
+public:
+    explicit SessionInput(std::unique_ptr<platform::ActivitySource> source) : source_(std::move(source)) {}
+    Reading read() override {
+        const platform::ActivityReading r = source_->read();
+        return {r.idleSeconds, r.secondsSinceKeyDown, r.leftButtonHeldFor, r.rightButtonHeldFor};
+    }
+
+private:
+    std::unique_ptr<platform::ActivitySource> source_;
+};
+
+// How often the crew's Plumis stir on their own.
+constexpr double ambientInterval = 4;
+
+// What the app's views start from: the desktop's look, with the colour
+// scheme the user chose over the desktop's.
+platform::Environment viewEnvironment(Appearance appearance) {
+    platform::Environment env = platform::withSystemLook(platform::Environment{}, platform::SystemLook::current());
+    switch (appearance) {
+        case Appearance::system: break;
+        case Appearance::light: env = env.with(platform::colorSchemeKey, platform::ColorScheme::light); break;
+        case Appearance::dark: env = env.with(platform::colorSchemeKey, platform::ColorScheme::dark); break;
+    }
+    return env;
+}
+
+// Frees a GLib string when it goes.
+struct GFreeString {
+    char* text;
+    ~GFreeString() { g_free(text); }
+};
+
+}  // namespace
+
+std::vector<std::filesystem::path> applicationFolders() {
+    std::vector<std::filesystem::path> folders;
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (dataHome != nullptr && dataHome[0] == '/')
+        folders.push_back(std::filesystem::path(dataHome) / "applications");
+    else if (home != nullptr && home[0] == '/')
+        folders.push_back(std::filesystem::path(home) / ".local/share/applications");
+    const char* dataDirs = std::getenv("XDG_DATA_DIRS");
+    std::string dirs = dataDirs != nullptr && dataDirs[0] != '\0' ? dataDirs : "/usr/local/share:/usr/share";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        const std::string dir = dirs.substr(start, end - start);
+        // Relative entries are invalid in the variable and would depend on the working folder.
+        if (!dir.empty() && dir[0] == '/') folders.push_back(std::filesystem::path(dir) / "applications");
+        start = end + 1;
+    }
+    return folders;
+}
+
+std::optional<std::string> desktopEntryId(const std::filesystem::path& file,
+                                          const std::vector<std::filesystem::path>& folders) {
+    if (file.extension() != ".desktop") return std::nullopt;
+    const std::filesystem::path normal = file.lexically_normal();
+    for (const std::filesystem::path& folder : folders) {
+        const std::filesystem::path relative = normal.lexically_relative(folder.lexically_normal());
+        if (relative.empty() || relative.is_absolute() || *relative.begin() == "..") continue;
+        std::string id;
+        for (const auto& part : relative) {
+            if (!id.empty()) id += '-';
+            id += part.string();
+        }
+        const std::string suffix = ".desktop";
+        id.erase(id.size() - suffix.size());
+        if (id.empty()) continue;
+        return id;
+    }
+    return std::nullopt;
+}
+
+struct AppDelegate::SettingsVisit {
+    std::unique_ptr<CollageView> collage;
+    std::optional<CrewAnchor> collageAnchor;
+    std::unique_ptr<settingsui::SettingsWindow> window;
+    std::unique_ptr<platform::ViewArea> area;
+    bool open = true;
+    LifetimeGuard alive;
+};
+
+struct AppDelegate::WelcomePage {
+    std::unique_ptr<WelcomeView> view;
+    std::unique_ptr<platform::ViewArea> area;
+};
+
+struct AppDelegate::LegalPage {
+    std::unique_ptr<LegalView> view;
+    std::unique_ptr<platform::ViewArea> area;
+};
+
+struct AppDelegate::StandIns {
+    QuietStatusItem statusItem;
+    QuietHeadsUp headsUp;
+    QuietBreakScreen overlay;
+    QuietToasts toasts;
+    QuietCountdown countdown;
+};
+
+AppModel::Services AppDelegate::systemServices() {
+    AppModel::Services services;
+    services.input = std::make_unique<SessionInput>(platform::openActivitySource());
+    services.detector = std::make_unique<LinuxSmartPauseDetector>();
+    services.sounds = std::make_unique<CuePlayer>();
+    services.keepAwake = std::make_unique<LogindKeepAwake>();
+    services.activity = std::make_unique<LogindActivityMonitor>("", std::make_shared<X11Desktop>());
+    services.screenLock = std::make_unique<LogindScreenLock>();
+    services.loginItem = std::make_unique<AutostartLoginItem>(AutostartLoginItem::forSession());
+    services.frontApps = std::make_unique<X11FrontApps>();
+    services.a11y = std::make_unique<PlatformA11y>(std::make_unique<platform::AtkAnnouncer>());
+    services.scheduler = std::make_shared<platform::GLibScheduler>();
+    return services;
+}
+
+AppDelegate::AppDelegate(platform::AppPresence& presence, Setup setup)
+    : presence_(presence), setup_(std::move(setup)), standIns_(std::make_unique<StandIns>()),
+      later_(std::make_unique<platform::GLibScheduler>()) {}
+
+AppDelegate::~AppDelegate() {
+    // The views and the presenters watch the model and the model calls the
+    // presenters: the views go first, then the presenters (the model
+    // pointed at the quiet ones), then the model.
+    later_.reset();
+    timer_.reset();
+    anotherCopy_.reset();
+    settings_.reset();
+    welcome_.reset();
+    legal_.reset();
+    retiredViews_.clear();
+    if (model_ && modelSubscription_ != 0) model_->registrar().unsubscribe(modelSubscription_);
+    detachPresenters();
+    model_.reset();
+}
+
+platform::ViewResources& AppDelegate::resources() {
+    if (!resources_) resources_ = std::make_unique<platform::ViewResources>();
+    return *resources_;
+}
+
+settingsui::SettingsWindow* AppDelegate::settingsView() { return settings_ ? settings_->window.get() : nullptr; }
+platform::ViewArea* AppDelegate::settingsArea() { return settings_ ? settings_->area.get() : nullptr; }
+platform::ViewArea* AppDelegate::welcomeArea() { return welcome_ ? welcome_->area.get() : nullptr; }
+platform::ViewArea* AppDelegate::legalArea() { return legal_ ? legal_->area.get() : nullptr; }
+
+bool AppDelegate::hasArgument(const std::string& option) const {
+    return std::find(setup_.arguments.begin(), setup_.arguments.end(), option) != setup_.arguments.end();
+}
+
+void AppDelegate::applyAppearance(Appearance appearance) {
+    switch (appearance) {
+        case Appearance::system: platform::applyApplicationLook(std::nullopt); break;
+        case Appearance::light: platform::applyApplicationLook(false); break;
+        case Appearance::dark: platform::applyApplicationLook(true); break;
+    }
+}
+
+void AppDelegate::didFinishLaunching() {
+    // There are no user defaults to clear on Linux: the app keeps nothing
+    // outside its data folder. Windows report their closing themselves.
+    AppModel::Services services = std::move(setup_.services);
+    if (!services.clock) services.clock = &AppModel::systemNow;
+    clock_ = services.clock;
+    loginItem_ = services.loginItem.get();
+    sounds_ = services.sounds.get();
+    screenLock_ = services.screenLock.get();
+    scheduler_ = services.scheduler;
+    model_ = std::make_unique<AppModel>(Storage(setup_.dataFolder), std::move(services));
+    AppModel& model = *model_;
+
+    applyAppearance(model.settings().appearance);
+    model.appearanceChanged = [this](Appearance appearance) {
+        applyAppearance(appearance);
+        const platform::Environment env = viewEnvironment(appearance);
+        if (settings_) settings_->area->setEnvironment(env);
+        if (welcome_) welcome_->area->setEnvironment(env);
+        if (legal_) legal_->area->setEnvironment(env);
+    };
+    // The settings view shows the model: any change draws it again.
+    modelSubscription_ = model.registrar().subscribe([this](std::string_view) {
+        if (settings_) settings_->area->invalidate();
+    });
+    // The model and the listener below live inside the delegate, so their
+    // callbacks never outlive it.
+    model.openCollage = [this](Recap::Period period, Time date) { openCollage(period, date); };
+
+    attachPresenters();
+
+    // The first tick runs inside start(); the timer takes over from there.
+    timer_ = std::make_unique<platform::TickTimer>([this] { tick(); }, AppModel::tickInterval);
+    model.start(true);
+    timer_->start(false);
+    if (model.nextTickDelay() != AppModel::tickInterval) timer_->fireNextAfter(model.nextTickDelay());
+
+    anotherCopy_ = std::make_unique<platform::BusSignalListener>(
+        DataFolderLock::anotherCopyStarted, setup_.dataFolder.string(), [this] { anotherCopyStarted(); });
+
+    actOnStartOptions();
+
+    if (model.life().welcomed == false) {
+        showWelcome();
+        return;
+    }
+    model.greetToday();
+}
+
+void AppDelegate::attachPresenters() {
+    AppModel& model = *model_;
+    const AppPresenters& given = setup_.presenters;
+    if (given.overlay) {
+        model.overlay = given.overlay;
+    } else {
+        app::ScreenLock* lock = screenLock_;
+        overlay_ = BreakOverlayController::live(model, resources(), [lock] {
+            if (lock != nullptr) lock->lockNow();
+        });
+        model.overlay = overlay_.get();
+    }
+    if (!given.headsUp || !given.countdown || !given.toasts) notes_ = makeFloatingNotes(model);
+    model.headsUp = given.headsUp ? given.headsUp : notes_->headsUp.get();
+    model.countdown = given.countdown ? given.countdown : notes_->countdown.get();
+    model.toasts = given.toasts ? given.toasts : notes_->toasts.get();
+    if (given.statusItem) {
+        model.statusItem = given.statusItem;
+    } else {
+        statusItem_ = makeStatusItem(model, resources());
+        statusItem_->openSettings = [this] { showSettings(); };
+        statusItem_->openCollage = [this](Recap::Period period, Time date) { openCollage(period, date); };
+        statusItem_->quit = [this] { quitRequested(); };
+        model.statusItem = statusItem_.get();
+    }
+}
+
+void AppDelegate::detachPresenters() {
+    if (model_) {
+        model_->statusItem = &standIns_->statusItem;
+        model_->headsUp = &standIns_->headsUp;
+        model_->overlay = &standIns_->overlay;
+        model_->toasts = &standIns_->toasts;
+        model_->countdown = &standIns_->countdown;
+    }
+    statusItem_.reset();
+    notes_.reset();
+    overlay_.reset();
+}
+
+void AppDelegate::tick() {
+    if (!model_) return;
+    model_->tick();
+    const double delay = model_->nextTickDelay();
+    if (delay != AppModel::tickInterval) timer_->fireNextAfter(delay);
+}
+
+void AppDelegate::actOnStartOptions() {
+    AppModel& model = *model_;
+    if (hasArgument("--demo-break")) {
+        const Time now = clock_();
+        model.setNow(now);
+        model.handle(model.engine().startPreview(demoBreakLength, now));
+    }
+    if (hasArgument("--open-settings")) showSettings();
+    if (hasArgument("--open-collage")) openCollage(Recap::Period::week, clock_());
+    if (hasArgument("--enable-launch-at-login") && loginItem_ != nullptr)
+        model.setLoginItemError(loginItem_->set(true));
+    // "--e2e-review" starts the scripted review, which arrives with the
+    // review tooling; until then the option is accepted and does nothing.
+}
+
+bool AppDelegate::onBreak() const {
+    if (!model_) return false;
+    const auto* onBreak = std::get_if<phase::OnBreak>(&model_->phase());
+    return onBreak != nullptr && !onBreak->activeBreak.isPreview();
+}
+
+bool AppDelegate::shouldHandleReopen() {
+    if (model_ && model_->life().welcomed == false)
+        showWelcome();
+    else if (model_)
+        showSettings();
+    return true;
+}
+
+void AppDelegate::releaseRetired() {
+    // Not called from inside a window's close: the retired ones can go,
+    // their views first (they leave their windows).
+    retiredViews_.clear();
+    retired_.clear();
+}
+
+std::unique_ptr<platform::AppWindow> AppDelegate::makeWindow(const std::string& title) {
+    auto window = std::make_unique<platform::AppWindow>(title, presence_, menu_.empty() ? nullptr : &menu_);
+    platform::AppWindow* shown = window.get();
+    window->willClose = [this, shown] { windowWillClose(*shown); };
+    return window;
+}
+
+void AppDelegate::showSettings() {
+    if (!model_) return;
+    releaseRetired();
+    if (!settingsWindow_) settingsWindow_ = makeWindow("Tamboro settings");
+    if (!settings_) openSettingsVisit();
+    settingsWindow_->present();
+}
+
+void AppDelegate::openSettingsVisit() {
+    auto visit = std::make_unique<SettingsVisit>();
+    SettingsVisit* v = visit.get();
+    settingsui::SettingsWindowServices services;
+    services.scheduler = scheduler_;
+    services.resources = &resources();
+    services.loginItem = loginItem_;
+    services.playSample = [this](double volume) {
+        if (sounds_ != nullptr) sounds_->play(app::SoundPlayer::Cue::breakEnd, volume);
+    };
+    services.chooseApps = [this] { return chooseApps(); };
+    services.invalidate = [v] {
+        if (v->area) v->area->invalidate();
+    };
+    services.crew = [this, v](AppModel&, std::optional<CrewAnchor> anchor) { return crewSlot(*v, anchor); };
+    services.clock = clock_;
+    v->window = std::make_unique<settingsui::SettingsWindow>(*model_, std::move(services));
+
+    v->area = std::make_unique<platform::ViewArea>([v] { return v->window->view(); }, resources());
+    v->area->setSize({settingsui::SettingsWindow::width, settingsui::SettingsWindow::minHeight});
+    v->area->setEnvironment(viewEnvironment(model_->settings().appearance));
+    v->area->setKeyHandler([v](const platform::KeyEvent& key) { return v->window->key(key); });
+    v->area->setScrollHandler([v](double, double dy) { v->window->scrollBy(dy); });
+    v->area->setSizeHandler([v](platform::Size size) { v->window->setViewportHeight(size.height); });
+    gtk_box_pack_start(settingsWindow_->content(), v->area->widget(), TRUE, TRUE, 0);
+    settings_ = std::move(visit);
+    scheduleAmbient(*v);
+}
+
+void AppDelegate::closeSettingsVisit() {
+    if (!settings_) return;
+    settings_->open = false;
+    retiredViews_.push_back(std::shared_ptr<SettingsVisit>(std::move(settings_)));
+}
+
+platform::View AppDelegate::crewSlot(SettingsVisit& visit, std::optional<CrewAnchor> anchor) {
+    // A new deep link (another week or month) makes a new crew page; the
+    // same one keeps its state.
+    if (!visit.collage || (anchor && anchor != visit.collageAnchor)) {
+        const CrewAnchor at = anchor.value_or(CrewAnchor{Recap::Period::week, clock_()});
+        visit.collage = std::make_unique<CollageView>(*model_, at.period, at.date);
+        visit.collageAnchor = anchor;
+        SettingsVisit* v = &visit;
+        visit.collage->setOnChange([v] {
+            if (v->area) v->area->invalidate();
+        });
+        std::weak_ptr<Scheduler> scheduler = scheduler_;
+        visit.collage->setDelay([v, scheduler](double seconds, std::function<void()> task) {
+            if (auto s = scheduler.lock()) s->after(seconds, v->alive.guard(std::move(task)));
+        });
+        visit.collage->setReduceMotion(platform::SystemLook::current().reduceMotion);
+        visit.collage->appeared();
+    }
+    return visit.collage->view();
+}
+
+void AppDelegate::scheduleAmbient(SettingsVisit& visit) {
+    if (!scheduler_) return;
+    SettingsVisit* v = &visit;
+    scheduler_->after(ambientInterval, visit.alive.guard([this, v] {
+        if (!v->open) return;
+        if (v->collage) v->collage->ambientTick(v->collage->recap());
+        scheduleAmbient(*v);
+    }));
+}
+
+std::vector<std::string> AppDelegate::chooseApps() {
+    const std::vector<std::filesystem::path> folders = applicationFolders();
+    GtkWindow* parent = settingsWindow_ ? settingsWindow_->window() : nullptr;
+    GtkWidget* dialog = gtk_file_chooser_dialog_new("Choose Apps", parent, GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
+                                                    GTK_RESPONSE_CANCEL, "_Add", GTK_RESPONSE_ACCEPT, nullptr);
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    gtk_file_chooser_set_select_multiple(chooser, TRUE);
+    gtk_file_chooser_set_local_only(chooser, TRUE);
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, "Applications");
+    gtk_file_filter_add_pattern(filter, "*.desktop");
+    gtk_file_chooser_add_filter(chooser, filter);  // the chooser owns it
+    bool placed = false;
+    for (const std::filesystem::path& folder : folders) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(folder, error)) continue;
+        if (!placed) placed = gtk_file_chooser_set_current_folder(chooser, folder.c_str());
+        gtk_file_chooser_add_shortcut_folder(chooser, folder.c_str(), nullptr);
+    }
+    std::vector<std::string> ids;
+    if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+        GSList* files = gtk_file_chooser_get_filenames(chooser);
+        std::set<std::string> seen;
+        for (GSList* item = files; item != nullptr; item = item->next) {
+            GFreeString name{static_cast<char*>(item->data)};
+            if (auto id = desktopEntryId(name.text, folders); id && seen.insert(*id).second) ids.push_back(*id);
+        }
+        g_slist_free(files);
+    }
+    gtk_widget_destroy(dialog);
+    return ids;
+}
+
+void AppDelegate::showWelcome() {
+    if (!model_) return;
+    releaseRetired();
+    if (!welcomeWindow_) {
+        welcomeWindow_ = makeWindow("Welcome to Tamboro");
+        openWelcomePage();
+    }
+    welcomeWindow_->present();
+}
+
+void AppDelegate::openWelcomePage() {
+    auto page = std::make_unique<WelcomePage>();
+    WelcomePage* p = page.get();
+    page->view = std::make_unique<WelcomeView>(*model_, false, [this](bool started) { welcomeDone(started); });
+    page->view->clock = clock_;
+    page->view->mascot = std::make_shared<PlumiViewState>(clock_);
+    page->view->changed = [this] { sizeWelcome(); };
+    page->area = std::make_unique<platform::ViewArea>([p] { return p->view->body(); }, resources());
+    page->area->setEnvironment(viewEnvironment(model_->settings().appearance));
+    page->area->setKeyHandler([p](const platform::KeyEvent& key) { return p->view->handleKey(key); });
+    gtk_box_pack_start(welcomeWindow_->content(), page->area->widget(), TRUE, TRUE, 0);
+    welcome_ = std::move(page);
+    sizeWelcome();
+}
+
+void AppDelegate::sizeWelcome() {
+    if (!welcome_) return;
+    // The page's own height at its width: unfolding the rhythm grows the window.
+    const platform::Environment env = viewEnvironment(model_->settings().appearance);
+    const platform::Size size = fittingSize(welcome_->view->body(), resources(), env, WelcomeView::width, clock_());
+    welcome_->area->setSize(size);
+    welcome_->area->invalidate();
+}
+
+void AppDelegate::welcomeDone(bool started) {
+    // Runs inside the page's own button: the window closes now, the page is
+    // released later.
+    if (welcomeWindow_) welcomeWindow_->close();
+    if (!started) later_->after(0, [this] { showSettings(); });
+}
+
+void AppDelegate::showLegal(Legal::Page page) {
+    releaseRetired();
+    if (legalWindow_) {
+        legalWindow_->close();
+        retired_.push_back(std::move(legalWindow_));
+        if (legal_) retiredViews_.push_back(std::shared_ptr<LegalPage>(std::move(legal_)));
+    }
+    legalWindow_ = makeWindow("Tamboro \u00B7 " + Legal::document(page).title);
+    auto content = std::make_unique<LegalPage>();
+    LegalPage* l = content.get();
+    content->view = std::make_unique<LegalView>(page);
+    content->view->changed = [l] {
+        if (l->area) l->area->invalidate();
+    };
+    content->area = std::make_unique<platform::ViewArea>([l] { return l->view->body(); }, resources());
+    content->area->setSize({LegalView::width, LegalView::height});
+    content->area->setEnvironment(viewEnvironment(model_ ? model_->settings().appearance : Appearance::system));
+    content->area->setScrollHandler([this, l](double, double dy) { l->view->scroll(dy, resources()); });
+    gtk_box_pack_start(legalWindow_->content(), content->area->widget(), TRUE, TRUE, 0);
+    legal_ = std::move(content);
+    legalWindow_->present();
+}
+
+void AppDelegate::openCollage(Recap::Period period, Time date) {
+    if (!model_) return;
+    showSettings();
+    model_->setSettingsTurn(SettingsTurn{SettingsPage::plumi, std::nullopt, CrewAnchor{period, date}, Uuid::random()});
+}
+
+void AppDelegate::windowWillClose(platform::AppWindow& window) {
+    if (&window == settingsWindow_.get()) {
+        ++settingsVisit_;
+        closeSettingsVisit();
+    }
+    if (&window == welcomeWindow_.get()) welcomeClosed();
+}
+
+void AppDelegate::welcomeClosed() {
+    // Closed without finishing: welcomed all the same, with no rhythm, the
+    // login choice as it stands and the engine left stopped.
+    if (model_ && model_->life().welcomed == false)
+        model_->completeWelcome(std::nullopt, loginItem_ != nullptr && loginItem_->isEnabled(), false);
+    // Forgotten, so the next showing makes a new one; released later, not
+    // from inside its own close.
+    if (welcome_) retiredViews_.push_back(std::shared_ptr<WelcomePage>(std::move(welcome_)));
+    retired_.push_back(std::move(welcomeWindow_));
+}
+
+void AppDelegate::anotherCopyStarted() {
+    if (!model_) return;
+    const std::string title = "Plumi's already here";
+    const std::string subtitle = "It's up in the menu bar.";
+    Toast toast;
+    toast.title = title;
+    toast.subtitle = subtitle;
+    toast.mood = PlumiMood::peek;
+    toast.placement = Toast::Placement::top;
+    toast.closable = true;
+    toast.duration = Toast::readingTime(title, subtitle);
+    // The rule of the model's own toasts: nothing while reminders are hidden
+    // from a captured screen.
+    if (model_->settings().hideRemindersFromScreenRecordings && model_->detectorStatus().screenCaptured) return;
+    model_->previewToast(toast);
+}
+
+void AppDelegate::quitRequested() {
+    platform::endAttachedSheets();
+    if (setup_.terminate) setup_.terminate();
+}
+
+void AppDelegate::willTerminate() {
+    if (terminated_ || !model_) return;
+    terminated_ = true;
+    timer_->stop();
+    AppModel& model = *model_;
+    model.storage().save(model.engine().snapshot(clock_()));
+    model.storage().save(model.life());
+    model.detector().stopCaptureLog();
+}
+
+}  // namespace plumi

@@ -1,0 +1,138 @@
+#include "Tamboro/System/Login/AutostartLoginItem.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace plumi {
+
+namespace {
+
+// Where installed programs live; a copy run from a build or download folder
+// would leave an entry behind that points at a stale file.
+bool isInstalled(const std::filesystem::path& executable, const char* home) {
+    const std::string path = executable.string();
+    for (const char* prefix : {"/usr/", "/opt/"}) {
+        if (path.starts_with(prefix)) return true;
+    }
+    if (home && *home == '/') {
+        const std::string local = std::filesystem::path(home).lexically_normal().string() + "/.local/";
+        if (path.starts_with(local)) return true;
+    }
+    return false;
+}
+
+// Exec quoting: the path in double quotes with ", `, $ and \ escaped and a
+// literal "%" doubled (else the launcher reads a field code), then the desktop
+// file's string escaping: every backslash doubled once more, and line breaks
+// and tabs written as escapes, so the path stays on the one Exec line.
+std::string execValue(const std::string& path) {
+    std::string quoted = "\"";
+    for (char c : path) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+        if (c == '%') quoted += '%';
+        quoted += c;
+    }
+    quoted += '"';
+    std::string escaped;
+    for (char c : quoted) {
+        switch (c) {
+            case '\\': escaped += "\\\\"; break;
+            case '\n': escaped += "\\n"; break;
+            case '\t': escaped += "\\t"; break;
+            case '\r': escaped += "\\r"; break;
+            default: escaped += c; break;
+        }
+    }
+    return escaped;
+}
+
+}  // namespace
+
+AutostartLoginItem::AutostartLoginItem(std::filesystem::path folder, std::filesystem::path executable,
+                                       Environment environment)
+    : folder_(std::move(folder)), executable_(std::move(executable)), environment_(std::move(environment)) {}
+
+AutostartLoginItem AutostartLoginItem::forSession() {
+    std::filesystem::path folder;
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    if (config && *config == '/') {
+        folder = std::filesystem::path(config) / "autostart";
+    } else if (home && *home) {
+        folder = std::filesystem::path(home) / ".config/autostart";
+    }
+    std::error_code error;
+    auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return AutostartLoginItem(folder, error ? std::filesystem::path() : executable);
+}
+
+bool AutostartLoginItem::canRegister() const {
+    if (folder_.empty() || executable_.empty()) return false;
+    std::error_code error;
+    const auto resolved = std::filesystem::canonical(executable_, error);
+    if (error || !isInstalled(resolved, environment_("HOME"))) return false;
+    // Any value counts, the empty one too: a scratch data folder must never
+    // start at login.
+    return environment_("PLUMI_DATA_DIR") == nullptr;
+}
+
+std::string AutostartLoginItem::entryText(const std::filesystem::path& executable) {
+    std::ostringstream text;
+    text << "[Desktop Entry]\n"
+         << "Type=Application\n"
+         << "Name=Tamboro\n"
+         << "Comment=Break reminder\n"
+         << "Exec=" << execValue(executable.string()) << "\n"
+         << "Terminal=false\n"
+         << "X-GNOME-Autostart-enabled=true\n";
+    return text.str();
+}
+
+std::optional<std::string> AutostartLoginItem::set(bool enabled) {
+    if (!canRegister()) return std::string(refusal);
+    std::error_code error;
+    if (!enabled) {
+        std::filesystem::remove(entryPath(), error);
+        if (error) return error.message();
+        return std::nullopt;
+    }
+    std::filesystem::create_directories(folder_, error);
+    if (error) return error.message();
+    const auto resolved = std::filesystem::canonical(executable_, error);
+    if (error) return error.message();
+    // Written beside the entry and renamed, so a session never reads half a file.
+    const auto temporary = folder_ / ".tamboro.desktop.partial";
+    const std::string text = entryText(resolved);
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return std::string(std::strerror(errno));
+    const ssize_t written = write(fd, text.data(), text.size());
+    const int writeErrno = errno;
+    const bool closed = close(fd) == 0;
+    if (written != static_cast<ssize_t>(text.size()) || !closed) {
+        std::filesystem::remove(temporary, error);
+        return std::string(std::strerror(written < 0 ? writeErrno : EIO));
+    }
+    std::filesystem::rename(temporary, entryPath(), error);
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return error.message();
+    }
+    return std::nullopt;
+}
+
+bool AutostartLoginItem::isEnabled() const {
+    std::ifstream in(entryPath());
+    if (!in) return false;
+    for (std::string line; std::getline(in, line);) {
+        if (line == "Hidden=true" || line == "X-GNOME-Autostart-enabled=false") return false;
+    }
+    return true;
+}
+
+}  // namespace plumi

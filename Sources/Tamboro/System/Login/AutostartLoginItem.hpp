@@ -1,0 +1,42 @@
+#pragma once
+
+// Open at login: an XDG autostart entry that starts this copy of Tamboro when
+// the user logs in.
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "Tamboro/App/Services/LoginItem.hpp"
+
+namespace plumi {
+
+class AutostartLoginItem final : public app::LoginItem {
+public:
+    using Environment = std::function<const char*(const char*)>;
+
+    // `folder`: the autostart folder; `executable`: this program's path.
+    AutostartLoginItem(std::filesystem::path folder, std::filesystem::path executable,
+                       Environment environment = [](const char* name) { return std::getenv(name); });
+    // $XDG_CONFIG_HOME/autostart (or ~/.config/autostart) and /proc/self/exe.
+    static AutostartLoginItem forSession();
+
+    bool canRegister() const override;
+    std::optional<std::string> set(bool enabled) override;
+    bool isEnabled() const override;
+
+    std::filesystem::path entryPath() const { return folder_ / "tamboro.desktop"; }
+    // The entry's text: the executable quoted as an Exec line requires.
+    static std::string entryText(const std::filesystem::path& executable);
+
+    static constexpr const char* refusal = "Open at login only works for an installed copy of Tamboro.";
+
+private:
+    std::filesystem::path folder_;
+    std::filesystem::path executable_;
+    Environment environment_;
+};
+
+}  // namespace plumi

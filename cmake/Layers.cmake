@@ -1,0 +1,30 @@
+# One static library per layer. Each exports a single include root that holds
+# only its own folder (a link into the source tree), so a file compiles only
+# against the layers its target links: an include across a forbidden edge
+# fails the build, and scripts/check-layers.sh names it.
+#
+#   tamboro_layer(<target> <folder under Sources> [EXCLUDE <regex>...])
+#
+# The sources are every .cpp under the folder. A folder without sources makes
+# an interface library (headers only).
+function(tamboro_layer target folder)
+  cmake_parse_arguments(PARSE_ARGV 2 layer "" "" "EXCLUDE")
+  set(dir ${TAMBORO_SOURCE_ROOT}/${folder})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(pattern IN LISTS layer_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${pattern}")
+  endforeach()
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT IS_SYMLINK ${root}/${folder})
+    file(CREATE_LINK ${dir} ${root}/${folder} SYMBOLIC)
+  endif()
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${root})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${root})
+  endif()
+endfunction()
