@@ -65,7 +65,12 @@ void syncFolder(const std::filesystem::path& folder) {
 class TempFile {
 public:
     TempFile(const std::filesystem::path& path, const std::string& bytes) {
-        std::string name = (folderOf(path) / ("." + path.filename().string() + ".XXXXXX")).string();
+        // Appended piece by piece: GCC 12 at -O3 takes `"." + name` for an
+        // overlapping copy (a false -Wrestrict).
+        std::string hidden = ".";
+        hidden += path.filename().string();
+        hidden += ".XXXXXX";
+        std::string name = (folderOf(path) / hidden).string();
         UniqueFd fd(::mkostemp(name.data(), O_CLOEXEC));
         if (!fd.valid()) return;
         path_ = name;
