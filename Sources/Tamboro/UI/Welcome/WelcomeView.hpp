@@ -8,6 +8,7 @@
 #include "Platform/View/View.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
 #include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/UI/Legal/Legal.hpp"
 
 namespace plumi {
 
@@ -55,6 +56,8 @@ public:
     std::function<void()> changed = [] {};
     // The mascot's memory between frames; none draws each frame afresh.
     std::shared_ptr<PlumiViewState> mascot;
+    // Opens the legal window at a page (the links beside the actions).
+    std::function<void(Legal::Page)> openLegal = [](Legal::Page) {};
 
     // The page; its controls act on this view, which the host keeps.
     platform::View body();
@@ -70,6 +73,13 @@ private:
     Rhythm rhythm_;
     bool customizing_ = false;
     bool openAtLogin_ = true;
+};
+
+// A small round check mark: filled and ticked when on, an empty ring when off.
+struct CheckBadge {
+    bool on = false;
+    static constexpr double size = 22;
+    platform::View body() const;
 };
 
 }  // namespace plumi
