@@ -201,14 +201,14 @@ View TokenSheet::type() const {
             entry.token == TypeToken::body ? std::optional(FontWeight::semibold) : std::nullopt;
         groups.push_back(HStack(HStackSpec{VAlign::firstTextBaseline, std::nullopt},
                                 {lineLimit(typeStyle(Text(entry.sample), entry.token, weight), 1).layoutPriority(1), Spacer(12),
-                                 muted(Text(entry.spec), TypeToken::caption)}));
+                                 muted(Text(entry.spec), TypeToken::caption).fixedSize()}));
         groups.push_back(rule());
         if (entry.token == TypeToken::title) {
             groups.push_back(HStack(HStackSpec{VAlign::firstTextBaseline, 16.0},
                                     {typeStyle(Text("30:00"), TypeToken::numeral).fixedSize(),
                                      typeStyle(Text("0:45"), TypeToken::numeralMedium).fixedSize(),
                                      typeStyle(Text("5"), TypeToken::numeralSmall).fixedSize(), Spacer(12),
-                                     muted(Text("numeral 40 · 32 · 20 · width 85"), TypeToken::caption)}));
+                                     muted(Text("numeral 40 · 32 · 20 · width 85"), TypeToken::caption).fixedSize()}));
             groups.push_back(rule());
         }
     }

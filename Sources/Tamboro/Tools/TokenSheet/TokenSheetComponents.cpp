@@ -153,8 +153,8 @@ View TokenSheet::breakScreen() const {
                            .fixedSize();
     const View row = HStack(
         HStackSpec{VAlign::center, 24.0},
-        {words, button("end", {"end break", ""}, Kind::primary, ButtonSize::large),
-         button("snooze", {"snooze 1 min", ""}, Kind::secondary, ButtonSize::large),
+        {words, button("end", {"end break", ""}, Kind::primary, ButtonSize::large).fixedSize(),
+         button("snooze", {"snooze 1 min", ""}, Kind::secondary, ButtonSize::large).fixedSize(),
          StickerTag{.text = "new · cheeks", .fill = Role::plumi(), .ink = Role::onPop(), .outline = Role::onPop(),
                     .tilt = -2, .onDark = true, .raised = false, .keyline = true}
              .view(),
