@@ -257,15 +257,6 @@ View WelcomeView::actions() {
                    platform::Spacer(), legalLinks(openLegal).id("welcome.legal")});
 }
 
-View CheckBadge::body() const {
-    std::vector<View> layers{
-        platform::ShapeView(platform::ViewShape::circle(), on ? Role::selected() : Role::field()),
-        platform::StrokeView(platform::ViewShape::circle(), Role::line(), platform::StrokeStyle{.width = 2}, true)};
-    if (on)
-        layers.push_back(platform::SymbolView("checkmark", 11).foregroundColor(Role::onSelected()));
-    return View(platform::ZStack(platform::Alignment::center(), std::move(layers))).frame(FrameSpec{size, size});
-}
-
 View WelcomeView::body() {
     return VStack(leading(0), {hello(), layers().padding(platform::edgeTop, 32), login().padding(platform::edgeTop, 24),
                                actions().padding(platform::edgeTop, 32)})

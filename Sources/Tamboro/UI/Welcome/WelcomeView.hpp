@@ -75,11 +75,4 @@ private:
     bool openAtLogin_ = true;
 };
 
-// A small round check mark: filled and ticked when on, an empty ring when off.
-struct CheckBadge {
-    bool on = false;
-    static constexpr double size = 22;
-    platform::View body() const;
-};
-
 }  // namespace plumi
