@@ -105,8 +105,14 @@ TEST(MotionStrip, Celebration) {
     // Full motion: a crouch, the pop and the confetti, which is gone at the end.
     EXPECT_FALSE(same(frames[1], frames[3]));
     EXPECT_FALSE(same(frames[3], frames[n - 1]));
-    // Reduce Motion: the end state from the first frame on.
-    EXPECT_TRUE(same(frames[n], frames[2 * n - 1]));
+    // Reduce Motion: the end state (the words, no crouch, no confetti) from
+    // the first frame on, where full motion still crouches.
+    EXPECT_FALSE(same(frames[0], frames[n]));
+    const BreakView calm(s.model(), true, BreakView::settled());
+    for (double t : times) {
+        const RevealBeats beats = calm.beats(start + t, true, start);
+        EXPECT_TRUE(beats.popped && !beats.crouched && !beats.burst) << t;
+    }
 }
 
 TEST(MotionStrip, HeadsUpArrival) {

@@ -6,6 +6,7 @@
 #include "Support/BundledFonts.hpp"
 #include "../Shell/ShellTesting.hpp"
 #include "BreakScreenSupport.hpp"
+#include "KeyboardProbe.hpp"
 #include "Platform/Fonts.hpp"
 #include "Platform/Host/HostWindow.hpp"
 #include "Platform/Resources.hpp"
@@ -140,9 +141,10 @@ TEST(BreakScreenOnXvfb, ReturnEndsABreakWaitingToBeEndedAndTheLogRecordsTheBuild
 
 namespace {
 
+// As another app sees it: it cannot take the keyboard while a grab holds it.
 bool keyboardGrabbed() {
-    GdkDisplay* display = gdk_display_get_default();
-    return gdk_display_device_is_grabbed(display, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
+    gdk_display_flush(gdk_display_get_default());
+    return !breaktest::keyboardFreeForOthers(shelltest::Session::shared().display());
 }
 
 }  // namespace

@@ -219,7 +219,9 @@ TEST_F(MenuViewTest, TheSlotOffersNotToWaitThenShowsTheTagOverUndoAndEachEntersW
             return node ? node->opacity : -1.0;
         };
         opacityOfUndo(held, 0);
-        const double early = opacityOfUndo(notWaiting, 0.05);
+        // The frame that sees the change starts the fade from nothing.
+        EXPECT_DOUBLE_EQ(opacityOfUndo(notWaiting, 0.05), 0);
+        const double early = opacityOfUndo(notWaiting, 0.1);
         EXPECT_GT(early, 0);
         EXPECT_LT(early, 0.9);
         EXPECT_DOUBLE_EQ(opacityOfUndo(notWaiting, 1.5), 1);

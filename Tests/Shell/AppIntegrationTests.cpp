@@ -10,6 +10,7 @@
 #include "Tamboro/App/AppDelegate.hpp"
 #include "Tamboro/UI/BreakScreen/DontWaitControls.hpp"
 #include "Tamboro/UI/Design/AppearanceEnvironment.hpp"
+#include "Tamboro/UI/Design/Role.hpp"
 #include "Tamboro/UI/Design/StickerButton.hpp"
 #include "Tamboro/UI/Legal/LegalView.hpp"
 #include "Tamboro/UI/MenuBar/FittingSize.hpp"
@@ -415,8 +416,9 @@ namespace {
 using plumi::platform::View;
 
 // A control of the popover as the test draws it itself, in the app's light
-// look at scale 1, reduced to its opaque middle.
-Picture controlPicture(const View& control) {
+// look at scale 1 on the popover's page, reduced to its opaque middle.
+Picture controlPicture(const View& bare) {
+    const View control = bare.background(plumi::platform::Fill(plumi::platform::ShapeStyle(plumi::Role::page())));
     plumi::platform::SystemLook::Override look({});
     const plumi::platform::Environment env = plumi::appearanceEnvironment(plumi::Appearance::system);
     const plumi::platform::Size size = plumi::fittingSize(control, plumi::design::testing::resources(), env);
@@ -474,12 +476,14 @@ struct PopoverSession {
     }
 
     // Waits until `control` shows in the window, then clicks its middle.
-    bool click(Window window, const Picture& control, double seconds = 15) {
+    // Text on the bare page lands on any fraction of a pixel: such controls
+    // match more loosely than those on their own card.
+    bool click(Window window, const Picture& control, double seconds = 15, bool bareText = false) {
         std::optional<std::pair<int, int>> at;
         spinUntil(
             [&] {
                 const auto shot = capture(display.get(), window);
-                if (shot) at = find(asPicture(*shot), control);
+                if (shot) at = bareText ? find(asPicture(*shot), control, 72, 0.15) : find(asPicture(*shot), control);
                 return at.has_value();
             },
             seconds);
@@ -490,21 +494,33 @@ struct PopoverSession {
     }
 
     bool shows(Window window, const Picture& control, double seconds = 10) {
-        return spinUntil(
+        std::optional<Shot> shot;
+        const bool found = spinUntil(
             [&] {
-                const auto shot = capture(display.get(), window);
+                shot = capture(display.get(), window);
                 return shot && find(asPicture(*shot), control).has_value();
             },
             seconds);
+        // What it showed instead, to look at.
+        if (!found && shot) shot->save(outputFolder() / "popover-missing-control.png");
+        return found;
     }
 
-    // The whole content is in the window: the last row of the popover (the
-    // legal links) shows in full at its foot.
-    bool showsItsFoot(Window window, const Picture& foot) {
+    // The whole content is in the window: its last row of text ends above
+    // the popover's bottom padding (12 points, then the sticker's edge),
+    // never cut by the window's edge.
+    bool showsItsFoot(Window window) {
         const auto shot = capture(display.get(), window);
         if (!shot) return false;
-        const auto at = find(asPicture(*shot), foot);
-        return at && at->second + foot.height + 6 <= shot->height;
+        const std::uint32_t page = 0xFFFFFF & shot->pixels[std::size_t(shot->height / 2) * shot->width + 8];
+        for (int y = shot->height - 1; y >= 0; --y)
+            for (int x = 16; x < shot->width - 16; ++x) {
+                const std::uint32_t p = shot->pixels[std::size_t(y) * shot->width + x];
+                // Ink: much darker than the page.
+                const int dark = int(page & 0xFF) - int(p & 0xFF);
+                if (dark > 90 && shot->height - y > 6 && shot->height - y < 40) return shot->height - y >= 12;
+            }
+        return false;
     }
 };
 
@@ -528,19 +544,18 @@ TEST(AppIntegration, DuringACallThePopoverOffersNotToWaitAndUndoPutsTheHoldBack)
     const Picture dontWait =
         controlPicture(plumi::DontWaitButton{nullptr, plumi::SmartActivity::meeting("parec")}.view());
     const Picture undo = controlPicture(plumi::NotWaitingControls{nullptr, true}.undoButton());
-    const Picture foot = controlPicture(plumi::legalLinks([](plumi::Legal::Page) {}));
 
     // The call holds the break: the slot offers not to wait. Each answer
     // changes the popover's height, which must reach its window.
     ASSERT_TRUE(session.click(*popover, dontWait, 20)) << "no \"Don't wait this time\" in the popover";
     ASSERT_TRUE(session.shows(*popover, undo)) << "no Undo after not waiting";
     if (auto shot = capture(session.display.get(), *popover)) shot->save(outputFolder() / "popover-not-waiting.png");
-    EXPECT_TRUE(session.showsItsFoot(*popover, foot)) << "the popover cut its content";
+    EXPECT_TRUE(session.showsItsFoot(*popover)) << "the popover cut its content";
 
     // Undo: the hold is back, and so is the offer.
     ASSERT_TRUE(session.click(*popover, undo));
     EXPECT_TRUE(session.shows(*popover, dontWait)) << "Undo did not put the hold back";
-    EXPECT_TRUE(session.showsItsFoot(*popover, foot)) << "the popover cut its content";
+    EXPECT_TRUE(session.showsItsFoot(*popover)) << "the popover cut its content";
     if (auto shot = capture(session.display.get(), *popover)) shot->save(outputFolder() / "popover-call-hold.png");
 
     session.app->signal(SIGTERM);
@@ -557,14 +572,13 @@ TEST(AppIntegration, ThePopoversPrivacyLinkOpensTheLegalWindow) {
     ASSERT_TRUE(session.start());
     const auto popover = session.openPopover();
     ASSERT_TRUE(popover) << "no popover; the app said: " << session.app->err();
-    const Picture foot = controlPicture(plumi::legalLinks([](plumi::Legal::Page) {}));
-    ASSERT_TRUE(session.shows(*popover, foot)) << "no legal links at the popover's foot";
+    EXPECT_TRUE(session.showsItsFoot(*popover));
 
     const Picture privacy = controlPicture(
         plumi::stickerButton("legal.link.privacy", {std::string(plumi::Legal::linkTitle(plumi::Legal::Page::privacy)), ""},
                              [] {}, {plumi::StickerButtonStyle::Kind::quiet, plumi::StickerButtonStyle::Size::compact}));
-    ASSERT_TRUE(session.click(*popover, privacy)) << "no privacy link";
-    const auto legal = waitForWindow(session.display.get(), session.app->pid(), "WM_NAME", "Tamboro \u00B7 Privacy", 10);
+    ASSERT_TRUE(session.click(*popover, privacy, 15, true)) << "no privacy link";
+    const auto legal = waitForWindow(session.display.get(), session.app->pid(), "_NET_WM_NAME", "Tamboro \u00B7 Privacy", 10);
     EXPECT_TRUE(legal) << "the legal window did not open";
     if (legal) {
         if (auto shot = captureOnceDrawn(session.display.get(), *legal)) shot->save(outputFolder() / "legal-window.png");
