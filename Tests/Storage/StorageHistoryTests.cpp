@@ -78,6 +78,11 @@ TEST(StorageHistory, LoadsOneRecordPerIdInStartOrder) {
         TempFolder temp;
         writeFile(temp / "history.jsonl", c.bytes);
         EXPECT_EQ(summary(Storage(temp.path()).loadHistory()), c.expected) << c.name;
+        // The app's day-by-day reading keeps what the record reading keeps.
+        const Calendar utc("UTC", "en_US");
+        const BreakHistory kept = Storage(temp.path()).loadHistory(utc);
+        EXPECT_EQ(kept, BreakHistory(Storage(temp.path()).loadHistory(), utc)) << c.name;
+        EXPECT_EQ(kept.size(), c.expected.size()) << c.name;
     }
 }
 

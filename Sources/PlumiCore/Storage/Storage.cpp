@@ -195,4 +195,10 @@ std::vector<BreakRecord> Storage::loadHistory() const {
     return HistoryFile::decode(read.bytes);
 }
 
+BreakHistory Storage::loadHistory(const Calendar& calendar) const {
+    const auto read = fileio::readWholeFile(fileURL(historyFileName));
+    if (read.status != fileio::ReadStatus::ok) return BreakHistory(calendar);
+    return HistoryFile::summarise(read.bytes, calendar);
+}
+
 }  // namespace plumi

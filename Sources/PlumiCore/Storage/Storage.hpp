@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PlumiCore/Engine/EngineSnapshot.hpp"
+#include "PlumiCore/History/BreakHistory.hpp"
 #include "PlumiCore/History/BreakRecord.hpp"
 #include "PlumiCore/Mascot/PlumiLife.hpp"
 #include "PlumiCore/Settings/PlumiSettings.hpp"
@@ -68,6 +69,8 @@ public:
     void append(const BreakRecord& record);
     // The history ordered by start; unreadable lines are skipped.
     std::vector<BreakRecord> loadHistory() const;
+    // The same history summarised by day in `calendar`, for the running app.
+    BreakHistory loadHistory(const Calendar& calendar) const;
 
 private:
     std::filesystem::path fileURL(const char* name) const { return directory_ / name; }
