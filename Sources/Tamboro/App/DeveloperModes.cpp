@@ -6,6 +6,7 @@
 #include "Tamboro/System/Modes/ExportSounds.hpp"
 #include "Tamboro/System/Modes/SensingModes.hpp"
 #include "Tamboro/System/Sensing/SystemSmartPauseDetector.hpp"
+#include "Tamboro/Tools/Previews/PreviewExport.hpp"
 
 namespace plumi {
 
@@ -42,6 +43,10 @@ bool liveMotionProbe(const ModeRun&) { return true; }
 }  // namespace
 
 int runDeveloperMode(const ModeRun& run) {
+    // The still modes are headless: no display, no GTK, no bus; each still
+    // sets its own colour scheme.
+    if (run.mode == DeveloperMode::renderPreviews)
+        return PreviewRenderer::exportPreviews(run.folder.value_or("build/previews"));
     prepare(run.setup, run.reviewAppearance);
     switch (run.mode) {
         case DeveloperMode::liveMotionProbe: return liveMotionProbe(run) ? 0 : 1;
@@ -54,7 +59,7 @@ int runDeveloperMode(const ModeRun& run) {
         case DeveloperMode::spriteSheet:
         case DeveloperMode::iconOptions:
         case DeveloperMode::appIcon:
-        case DeveloperMode::renderPreviews:
+        case DeveloperMode::renderPreviews:  // run above, before any set-up
         case DeveloperMode::uxReview:
         case DeveloperMode::makeVideo:
         case DeveloperMode::landingShots:
