@@ -176,9 +176,11 @@ TEST(StorageHistory, AnExistingHistoryIsNeverReplaced) {
              writeFile(t / "elsewhere.jsonl", line(idA, "2026-01-05T08:00:00Z") + "\n");
              std::filesystem::create_symlink(t / "elsewhere.jsonl", t / "history.jsonl");
          },
+         // Never followed: the records would land in the link's target.
          [](const TempFolder& t) {
              EXPECT_TRUE(std::filesystem::is_symlink(t / "history.jsonl"));
-             EXPECT_EQ(Storage(t.path()).loadHistory().size(), 2u);
+             EXPECT_EQ(readFile(t / "elsewhere.jsonl"), line(idA, "2026-01-05T08:00:00Z") + "\n");
+             EXPECT_TRUE(Storage(t.path()).loadHistory().empty());
          }},
     };
     for (const auto& c : cases) {
