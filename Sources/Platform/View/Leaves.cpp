@@ -59,6 +59,10 @@ public:
 
     Hit hitTest(const LayoutNode& self, Point p) const override { return surfaceHit(self, p); }
 
+    const TextLayout* laidOutText(const LayoutNode& self) const override {
+        return static_cast<const TextLayout*>(self.scratch.get());
+    }
+
 private:
     static double lastBaseline(const TextLayout& layout) {
         PangoLayoutIterHandle iter(pango_layout_get_iter(layout.pango()));

@@ -167,11 +167,19 @@ View stickerLabel(const ButtonLabel& label, IconSize icon) {
 }
 
 View stickerButton(std::string id, ButtonLabel label, std::function<void()> action, StickerButtonStyle style) {
+    return stickerButton(std::move(id), std::move(label), std::move(action), style, std::string());
+}
+
+View stickerButton(std::string id, ButtonLabel label, std::function<void()> action, StickerButtonStyle style,
+                   std::string help) {
     View content = stickerLabel(label, style.metrics().icon);
-    return platform::Button(std::move(id), std::move(action), [style, content](const platform::ControlState& state) {
-        return View(platform::EnvironmentReader(
-            [style, content, state](const platform::Environment& env) { return style.body(content, state, env); }));
-    });
+    return platform::Control(std::move(id), platform::ControlActions{.onTap = std::move(action), .help = std::move(help)},
+                             [style, content](const platform::ControlState& state) {
+                                 return View(platform::EnvironmentReader([style, content, state](
+                                                                             const platform::Environment& env) {
+                                     return style.body(content, state, env);
+                                 }));
+                             });
 }
 
 }  // namespace plumi

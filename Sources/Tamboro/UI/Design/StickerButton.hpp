@@ -80,6 +80,9 @@ platform::View stickerLabel(const ButtonLabel& label, IconSize icon);
 // A push button in the sticker style.
 platform::View stickerButton(std::string id, ButtonLabel label, std::function<void()> action,
                              StickerButtonStyle style = {});
+// The same with a help tag (tooltip).
+platform::View stickerButton(std::string id, ButtonLabel label, std::function<void()> action, StickerButtonStyle style,
+                             std::string help);
 
 // Hover's timing curve and the spring a released button comes back with.
 inline constexpr double hoverSeconds = 0.14;

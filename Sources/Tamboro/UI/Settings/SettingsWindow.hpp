@@ -35,6 +35,8 @@ struct SettingsWindowServices {
     std::function<void(double volume)> playSample;
     // The app picker of the app lists: desktop-entry ids, none when cancelled.
     std::function<std::vector<std::string>()> chooseApps;
+    // The installed app of a list entry; none: every entry reads "not installed".
+    std::function<std::optional<platform::InstalledApp>(const std::string&)> findApp;
     // The app's own desktop-entry id, never added to a list.
     std::string ownAppId = "tamboro";
     // Asks the host to draw again (state changed outside the model).
@@ -67,7 +69,17 @@ public:
 
     // --- State (read by tests and the developer renders) ---
     int tab() const { return tab_; }
-    void setTab(int tab) { tab_ = tab; pageAppeared(); changed(); }
+    // Shows the page at once, at rest (developer renders and tests).
+    void setTab(int tab) {
+        tab_ = tab;
+        pageAppeared();
+        changed();
+    }
+    // The user chose a page: it fades in.
+    void select(int tab) {
+        if (tab != tab_) pageShownAt_ = model_.now();
+        setTab(tab);
+    }
     const std::optional<CrewAnchor>& crew() const { return crew_; }
     const std::set<SettingsPage>& unfolded() const { return unfolded_; }
     const std::optional<std::string>& highlight() const { return highlight_; }
@@ -89,6 +101,7 @@ public:
     void setText(const std::string& field, std::string value) override;
     void focus(const std::string& field) override;
     std::vector<std::string> chooseApps() override;
+    std::optional<platform::InstalledApp> findApp(const std::string& entry) const override;
 
     AppModel& model() { return model_; }
     const SettingsWindowServices& services() const { return services_; }
@@ -111,6 +124,12 @@ private:
     std::optional<CrewAnchor> crew_;
     std::set<SettingsPage> unfolded_;
     std::optional<std::string> highlight_;
+    Time highlightAt_;
+    // The row whose flash is fading out, and since when.
+    std::optional<std::string> fadingHighlight_;
+    Time highlightClearedAt_;
+    // When the shown page came, for its fade; the first page shows at rest.
+    Time pageShownAt_;
     double scroll_ = 0;
     double viewportHeight_ = minHeight;
     std::shared_ptr<PopoverContent> popover_;
@@ -143,6 +162,13 @@ platform::View revealStrip(AppModel& model);
 platform::View flavorCard(AppModel& model, const std::string& title, const std::vector<PlumiBase>& flavors,
                           const std::string& footer);
 std::string sameHoursHelp(const PlumiSettings& settings, const Calendar& calendar);
+// The "Right now" card and the values of its rows.
+platform::View liveStatusCard(AppModel& model);
+struct LiveStatusTexts {
+    std::string microphone, camera, screen, video, game;
+};
+LiveStatusTexts liveStatusTexts(const DetectorStatus& status);
+std::string notSharingLine(const DetectorStatus::NotSharing& capturer);
 // The name of a desktop entry's app, or a guess from a reverse-DNS id.
 std::string appName(const std::string& entry);
 
