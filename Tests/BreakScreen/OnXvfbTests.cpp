@@ -136,3 +136,30 @@ TEST(BreakScreenOnXvfb, ReturnEndsABreakWaitingToBeEndedAndTheLogRecordsTheBuild
     EXPECT_FALSE(s.model().breakScreen().has_value());
     EXPECT_TRUE(shelltest::spinUntil([] { return windowWithRole("break-screen") == nullptr; }, 3));
 }
+
+
+namespace {
+
+bool keyboardGrabbed() {
+    GdkDisplay* display = gdk_display_get_default();
+    return gdk_display_device_is_grabbed(display, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
+}
+
+}  // namespace
+
+TEST(BreakScreenOnXvfb, HoldsTheKeyboardWhileTheBreakRunsAndLetsGoAtTheEnd) {
+    SHELL_NEEDS_DISPLAY();
+    ASSERT_TRUE(platform::startWindowing());
+    EXPECT_FALSE(keyboardGrabbed());
+    LiveStage s(nullptr);
+    s.startBreak();
+    ASSERT_TRUE(shelltest::spinUntil([] { return windowWithRole("break-screen") != nullptr; }));
+    EXPECT_TRUE(shelltest::spinUntil([] { return keyboardGrabbed(); }, 3)) << "the break screen did not take the keyboard";
+    GtkWindow* window = windowWithRole("break-screen");
+    pressKey(window, GDK_KEY_Escape);
+    s.world.clock = s.world.clock + 1;
+    pressKey(window, GDK_KEY_Escape);
+    EXPECT_FALSE(s.world.onBreak());
+    EXPECT_TRUE(shelltest::spinUntil([] { return windowWithRole("break-screen") == nullptr; }, 3));
+    EXPECT_FALSE(keyboardGrabbed()) << "the keyboard stayed held";
+}

@@ -3,7 +3,16 @@
 // falls due, shows its screen and ends in the history.
 
 #include "ShellTesting.hpp"
+#include "Design/DesignTestSupport.hpp"
+#include "MenuBar/FakeTrayWatcher.hpp"
+#include "Platform/SystemLook/SystemLook.hpp"
+#include "Platform/View/ViewLayout.hpp"
 #include "Tamboro/App/AppDelegate.hpp"
+#include "Tamboro/UI/BreakScreen/DontWaitControls.hpp"
+#include "Tamboro/UI/Design/AppearanceEnvironment.hpp"
+#include "Tamboro/UI/Design/StickerButton.hpp"
+#include "Tamboro/UI/Legal/LegalView.hpp"
+#include "Tamboro/UI/MenuBar/FittingSize.hpp"
 
 #include <cairo.h>
 #include <gdk/gdk.h>
@@ -22,6 +31,7 @@
 #ifdef TAMBORO_HAVE_XTEST
 #include <X11/extensions/XTest.h>
 #endif
+#include "PopoverDriving.hpp"
 
 using namespace shelltest;
 
@@ -354,4 +364,168 @@ TEST(AppIntegration, TheAppPickerNamesDesktopEntriesByTheirIds) {
         {"/usr/share/applications/.desktop", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(plumi::desktopEntryId(c.file, folders), c.id) << c.file;
+}
+
+namespace {
+
+using plumi::platform::View;
+
+// A control of the popover as the test draws it itself, in the app's light
+// look at scale 1, reduced to its opaque middle.
+Picture controlPicture(const View& control) {
+    plumi::platform::SystemLook::Override look({});
+    const plumi::platform::Environment env = plumi::appearanceEnvironment(plumi::Appearance::system);
+    const plumi::platform::Size size = plumi::fittingSize(control, plumi::design::testing::resources(), env);
+    const plumi::platform::Image image = plumi::platform::render(control, size, 1, plumi::Time{800000000}, env,
+                                                                 &plumi::design::testing::resources());
+    return Picture::middleOf(image, 6);
+}
+
+Picture asPicture(const Shot& shot) { return Picture{shot.width, shot.height, shot.pixels}; }
+
+// The app on a data folder whose next break is far off, with calls holding
+// breaks, its tray item clicked by a stand-in panel watcher.
+struct PopoverSession {
+    TemporaryFolder root;
+    std::filesystem::path data = root.path() / "data";
+    std::unique_ptr<Child> app;
+    DisplayHandle display;
+    GDBusConnection* bus = nullptr;
+    std::unique_ptr<menutest::FakeWatcher> watcher;
+
+    bool start(const std::vector<std::pair<std::string, std::string>>& extraEnvironment = {}) {
+        std::filesystem::create_directories(data);
+        std::ofstream(data / "plumi.json") << welcomedLife;
+        std::ofstream(data / "settings.json") << R"({
+            "workInterval": 1200, "longBreaksEnabled": false, "nudgesBetween": 0, "nudgeInterval": 0,
+            "headsUp": "off", "pauseAfterInactivity": 86400, "holdOffWhileTyping": false,
+            "smartPauseMeetings": true, "smartPauseVideo": false, "smartPauseGames": false,
+            "smartPauseScreenSharing": false, "breakSoundsEnabled": false, "alertSoundsEnabled": false,
+            "officeHoursEnabled": false})";
+        bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        if (bus == nullptr) return false;
+        watcher = std::make_unique<menutest::FakeWatcher>(bus);
+        std::vector<std::string> arguments{TAMBORO_EXECUTABLE};
+        std::map<std::string, std::optional<std::string>> env{
+            {"PLUMI_DATA_DIR", data.string()},
+            {"HOME", root.path().string()},
+            {"XDG_CONFIG_HOME", (root.path() / "config").string()},
+            {"XDG_DATA_HOME", (root.path() / "share").string()},
+            {"XDG_CACHE_HOME", (root.path() / "cache").string()}};
+        for (const auto& [name, value] : extraEnvironment) env[name] = value;
+        app = std::make_unique<Child>(arguments, environmentWith(env), true);
+        display = openDisplay();
+        return app->started() && display != nullptr;
+    }
+    ~PopoverSession() {
+        watcher.reset();
+        if (bus) g_object_unref(bus);
+    }
+
+    // Clicks the tray item and waits for the popover's picture.
+    std::optional<Window> openPopover() {
+        if (!spinUntil([&] { return !watcher->registered.empty(); }, 20)) return std::nullopt;
+        if (!activateItem(bus, watcher->registered.back(), 640, 24)) return std::nullopt;
+        return waitForWindow(display.get(), app->pid(), "WM_WINDOW_ROLE", "tamboro.popover", 10);
+    }
+
+    // Waits until `control` shows in the window, then clicks its middle.
+    bool click(Window window, const Picture& control, double seconds = 15) {
+        std::optional<std::pair<int, int>> at;
+        spinUntil(
+            [&] {
+                const auto shot = capture(display.get(), window);
+                if (shot) at = find(asPicture(*shot), control);
+                return at.has_value();
+            },
+            seconds);
+        if (!at) return false;
+        const auto [wx, wy] = rootOrigin(display.get(), window);
+        clickAt(display.get(), wx + at->first + control.width / 2, wy + at->second + control.height / 2);
+        return true;
+    }
+
+    bool shows(Window window, const Picture& control, double seconds = 10) {
+        return spinUntil(
+            [&] {
+                const auto shot = capture(display.get(), window);
+                return shot && find(asPicture(*shot), control).has_value();
+            },
+            seconds);
+    }
+
+    // The whole content is in the window: the last row of the popover (the
+    // legal links) shows in full at its foot.
+    bool showsItsFoot(Window window, const Picture& foot) {
+        const auto shot = capture(display.get(), window);
+        if (!shot) return false;
+        const auto at = find(asPicture(*shot), foot);
+        return at && at->second + foot.height + 6 <= shot->height;
+    }
+};
+
+}  // namespace
+
+TEST(AppIntegration, DuringACallThePopoverOffersNotToWaitAndUndoPutsTheHoldBack) {
+    SHELL_NEEDS_DISPLAY();
+    SHELL_NEEDS_BUS();
+#ifndef TAMBORO_HAVE_XTEST
+    GTEST_SKIP() << "needs the XTest extension's library";
+#endif
+    TemporaryFolder audio;
+    FakeCall call(audio.path());
+    if (!call.ready()) GTEST_SKIP() << "needs the PulseAudio server and parec";
+    PopoverSession session;
+    ASSERT_TRUE(session.start({{"PULSE_SERVER", call.serverAddress()}}));
+    call.startCall();
+
+    const auto popover = session.openPopover();
+    ASSERT_TRUE(popover) << "no popover; the app said: " << session.app->err();
+    const Picture dontWait =
+        controlPicture(plumi::DontWaitButton{nullptr, plumi::SmartActivity::meeting("parec")}.view());
+    const Picture undo = controlPicture(plumi::NotWaitingControls{nullptr, true}.undoButton());
+    const Picture foot = controlPicture(plumi::legalLinks([](plumi::Legal::Page) {}));
+
+    // The call holds the break: the slot offers not to wait. Each answer
+    // changes the popover's height, which must reach its window.
+    ASSERT_TRUE(session.click(*popover, dontWait, 20)) << "no \"Don't wait this time\" in the popover";
+    ASSERT_TRUE(session.shows(*popover, undo)) << "no Undo after not waiting";
+    if (auto shot = capture(session.display.get(), *popover)) shot->save(outputFolder() / "popover-not-waiting.png");
+    EXPECT_TRUE(session.showsItsFoot(*popover, foot)) << "the popover cut its content";
+
+    // Undo: the hold is back, and so is the offer.
+    ASSERT_TRUE(session.click(*popover, undo));
+    EXPECT_TRUE(session.shows(*popover, dontWait)) << "Undo did not put the hold back";
+    EXPECT_TRUE(session.showsItsFoot(*popover, foot)) << "the popover cut its content";
+    if (auto shot = capture(session.display.get(), *popover)) shot->save(outputFolder() / "popover-call-hold.png");
+
+    session.app->signal(SIGTERM);
+    EXPECT_EQ(session.app->wait(20), std::optional<int>(0));
+}
+
+TEST(AppIntegration, ThePopoversPrivacyLinkOpensTheLegalWindow) {
+    SHELL_NEEDS_DISPLAY();
+    SHELL_NEEDS_BUS();
+#ifndef TAMBORO_HAVE_XTEST
+    GTEST_SKIP() << "needs the XTest extension's library";
+#endif
+    PopoverSession session;
+    ASSERT_TRUE(session.start());
+    const auto popover = session.openPopover();
+    ASSERT_TRUE(popover) << "no popover; the app said: " << session.app->err();
+    const Picture foot = controlPicture(plumi::legalLinks([](plumi::Legal::Page) {}));
+    ASSERT_TRUE(session.shows(*popover, foot)) << "no legal links at the popover's foot";
+
+    const Picture privacy = controlPicture(
+        plumi::stickerButton("legal.link.privacy", {std::string(plumi::Legal::linkTitle(plumi::Legal::Page::privacy)), ""},
+                             [] {}, {plumi::StickerButtonStyle::Kind::quiet, plumi::StickerButtonStyle::Size::compact}));
+    ASSERT_TRUE(session.click(*popover, privacy)) << "no privacy link";
+    const auto legal = waitForWindow(session.display.get(), session.app->pid(), "WM_NAME", "Tamboro \u00B7 Privacy", 10);
+    EXPECT_TRUE(legal) << "the legal window did not open";
+    if (legal) {
+        if (auto shot = captureOnceDrawn(session.display.get(), *legal)) shot->save(outputFolder() / "legal-window.png");
+    }
+
+    session.app->signal(SIGTERM);
+    EXPECT_EQ(session.app->wait(20), std::optional<int>(0));
 }

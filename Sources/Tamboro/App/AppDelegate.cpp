@@ -27,6 +27,7 @@
 #include "Tamboro/App/ShareExport.hpp"
 #include "Tamboro/UI/Crew/CollageView.hpp"
 #include "Tamboro/UI/Crew/SharePresenter.hpp"
+#include "Tamboro/UI/Design/AppearanceEnvironment.hpp"
 #include "Tamboro/UI/Legal/LegalView.hpp"
 #include "Tamboro/UI/MenuBar/FittingSize.hpp"
 #include "Tamboro/UI/MenuBar/LinuxStatusItem.hpp"
@@ -100,15 +101,7 @@ constexpr double ambientInterval = 4;
 
 // What the app's views start from: the desktop's look, with the colour
 // scheme the user chose over the desktop's.
-platform::Environment viewEnvironment(Appearance appearance) {
-    platform::Environment env = platform::withSystemLook(platform::Environment{}, platform::SystemLook::current());
-    switch (appearance) {
-        case Appearance::system: break;
-        case Appearance::light: env = env.with(platform::colorSchemeKey, platform::ColorScheme::light); break;
-        case Appearance::dark: env = env.with(platform::colorSchemeKey, platform::ColorScheme::dark); break;
-    }
-    return env;
-}
+platform::Environment viewEnvironment(Appearance appearance) { return appearanceEnvironment(appearance); }
 
 // Frees a GLib string when it goes.
 struct GFreeString {
@@ -317,6 +310,7 @@ void AppDelegate::attachPresenters() {
         statusItem_->openSettings = [this] { showSettings(); };
         statusItem_->openCollage = [this](Recap::Period period, Time date) { openCollage(period, date); };
         statusItem_->quit = [this] { quitRequested(); };
+        statusItem_->openLegal = [this](Legal::Page page) { showLegal(page); };
         model.statusItem = statusItem_.get();
     }
 }
@@ -528,6 +522,7 @@ void AppDelegate::openWelcomePage() {
     page->view->clock = clock_;
     page->view->mascot = std::make_shared<PlumiViewState>(clock_);
     page->view->changed = [this] { sizeWelcome(); };
+    page->view->openLegal = [this](Legal::Page legal) { showLegal(legal); };
     page->area = std::make_unique<platform::ViewArea>([p] { return p->view->body(); }, resources());
     page->area->setEnvironment(viewEnvironment(model_->settings().appearance));
     page->area->setKeyHandler([p](const platform::KeyEvent& key) { return p->view->handleKey(key); });

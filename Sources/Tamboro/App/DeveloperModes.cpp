@@ -9,6 +9,7 @@
 #include "Tamboro/System/Modes/ExportSounds.hpp"
 #include "Tamboro/System/Modes/SensingModes.hpp"
 #include "Tamboro/System/Sensing/SystemSmartPauseDetector.hpp"
+#include "Tamboro/Tools/Previews/PreviewExport.hpp"
 
 namespace plumi {
 
@@ -50,6 +51,10 @@ int runDeveloperMode(const ModeRun& run) {
         return reviewShareClips(run.folder.value_or("build/share"), std::cout,
                                 ShareExport::Options{.calendar = Calendar::current()});
     }
+    // The still modes are headless: no display, no GTK, no bus; each still
+    // sets its own colour scheme.
+    if (run.mode == DeveloperMode::renderPreviews)
+        return PreviewRenderer::exportPreviews(run.folder.value_or("build/previews"));
     prepare(run.setup, run.reviewAppearance);
     switch (run.mode) {
         case DeveloperMode::liveMotionProbe: return liveMotionProbe(run) ? 0 : 1;
@@ -63,7 +68,7 @@ int runDeveloperMode(const ModeRun& run) {
         case DeveloperMode::spriteSheet:
         case DeveloperMode::iconOptions:
         case DeveloperMode::appIcon:
-        case DeveloperMode::renderPreviews:
+        case DeveloperMode::renderPreviews:  // run above, before any set-up
         case DeveloperMode::uxReview:
         case DeveloperMode::makeVideo:
         case DeveloperMode::landingShots:

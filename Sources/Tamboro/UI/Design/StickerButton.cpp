@@ -166,14 +166,13 @@ View stickerLabel(const ButtonLabel& label, IconSize icon) {
     return platform::HStack(platform::HStackSpec{.spacing = icon == IconSize::small ? 4.0 : 6.0}, std::move(parts));
 }
 
-View stickerButton(std::string id, ButtonLabel label, std::function<void()> action, StickerButtonStyle style) {
-    return stickerButton(std::move(id), std::move(label), std::move(action), style, std::string());
-}
-
 View stickerButton(std::string id, ButtonLabel label, std::function<void()> action, StickerButtonStyle style,
                    std::string help) {
     View content = stickerLabel(label, style.metrics().icon);
-    return platform::Control(std::move(id), platform::ControlActions{.onTap = std::move(action), .help = std::move(help)},
+    return platform::Control(std::move(id),
+                             platform::ControlActions{.onTap = std::move(action),
+                                                      .cursor = platform::CursorStyle::arrow,
+                                                      .help = std::move(help)},
                              [style, content](const platform::ControlState& state) {
                                  return View(platform::EnvironmentReader([style, content, state](
                                                                              const platform::Environment& env) {

@@ -261,7 +261,7 @@ View breaksPage(AppModel& m) {
          row({"Cover all displays", std::nullopt, true, true}, sw(m, &PlumiSettings::showBreakOnAllScreens, "settings.allScreens")),
          row({"Show the clock", std::nullopt, true, true}, sw(m, &PlumiSettings::showClockOnBreak, "settings.clock")),
          row({"Show a Lock Screen button", std::nullopt, true, true}, sw(m, &PlumiSettings::showLockButtonOnBreak, "settings.lockButton")),
-         row({"Lock my Mac when a break starts", std::nullopt, true, true},
+         row({"Lock my computer when a break starts", std::nullopt, true, true},
              sw(m, &PlumiSettings::lockMacWhenBreakStarts, "settings.lockOnStart")),
          row({"Wait for me to end the break", std::nullopt, false, true}, sw(m, &PlumiSettings::holdUntilEndPressed, "settings.hold"))});
     View titles = card("Your break titles", "Leave a list empty and Plumi picks its own.", std::nullopt,
@@ -323,7 +323,7 @@ View remindersPage(AppModel& m) {
                  .view("settings.nudgeSpot")),
          row({"Show on every screen", "Off, they show on the screen you're working on.", true, true},
              sw(m, &PlumiSettings::nudgesOnAllScreens, "settings.nudgesAllScreens")),
-         row({"Hide them from screenshots, recordings, and shares", "They still show when you look in from another Mac.",
+         row({"Hide them from screenshots, recordings, and shares", "They still show when you look in from another computer.",
               false, true},
              sw(m, &PlumiSettings::hideRemindersFromScreenRecordings, "settings.hideFromCapture"))});
     return stack24({card("How often, and which ones", "They take turns: blink, sit up, breathe, and around again.",
