@@ -65,6 +65,10 @@ public:
         return all;
     }
 
+    const TextLayout* laidOutText(const LayoutNode& self) const override {
+        return static_cast<const TextLayout*>(self.scratch.get());
+    }
+
 private:
     static double lastBaseline(const TextLayout& layout) {
         PangoLayoutIterHandle iter(pango_layout_get_iter(layout.pango()));

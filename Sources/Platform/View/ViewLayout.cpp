@@ -1,9 +1,12 @@
 #include "Platform/View/ViewLayout.hpp"
 
+#include <pango/pango.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "Platform/View/Controls.hpp"
+#include "Platform/TextLayout.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/ViewNode.hpp"
 #include "Platform/View/ViewResources.hpp"
@@ -179,6 +182,17 @@ std::vector<std::string> ViewLayout::identities() const {
     std::vector<std::string> out;
     walk(rootNode_, [&](const LayoutNode& n) {
         if (n.identity) out.push_back(*n.identity);
+    });
+    return out;
+}
+
+std::vector<InspectedText> ViewLayout::texts() const {
+    std::vector<InspectedText> out;
+    walk(rootNode_, [&](const LayoutNode& n) {
+        const TextLayout* text = n.placed ? n.view->laidOutText(n) : nullptr;
+        if (!text) return;
+        const char* chars = pango_layout_get_text(text->pango());
+        out.push_back({chars ? chars : "", n.frame, text->lineCount(), text->isTruncated()});
     });
     return out;
 }

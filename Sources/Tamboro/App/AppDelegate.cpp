@@ -24,7 +24,10 @@
 #include "Tamboro/System/X11/X11FrontApps.hpp"
 #include "Tamboro/Plumi/PlumiView.hpp"
 #include "Tamboro/UI/BreakScreen/BreakOverlayController.hpp"
+#include "Platform/Shell/DesktopApps.hpp"
+#include "Tamboro/App/ShareExport.hpp"
 #include "Tamboro/UI/Crew/CollageView.hpp"
+#include "Tamboro/UI/Crew/SharePresenter.hpp"
 #include "Tamboro/UI/Design/AppearanceEnvironment.hpp"
 #include "Tamboro/UI/Legal/LegalView.hpp"
 #include "Tamboro/UI/MenuBar/FittingSize.hpp"
@@ -195,6 +198,7 @@ AppDelegate::~AppDelegate() {
     // The views and the presenters watch the model and the model calls the
     // presenters: the views go first, then the presenters (the model
     // pointed at the quiet ones), then the model.
+    share_.reset();
     later_.reset();
     timer_.reset();
     anotherCopy_.reset();
@@ -387,6 +391,7 @@ void AppDelegate::openSettingsVisit() {
         if (sounds_ != nullptr) sounds_->play(app::SoundPlayer::Cue::breakEnd, volume);
     };
     services.chooseApps = [this] { return chooseApps(); };
+    services.findApp = [](const std::string& entry) { return platform::findDesktopApp(entry, 48); };
     services.invalidate = [v] {
         if (v->area) v->area->invalidate();
     };
@@ -405,6 +410,7 @@ void AppDelegate::openSettingsVisit() {
 
 void AppDelegate::closeSettingsVisit() {
     if (!settings_) return;
+    if (share_) share_->close();
     settings_->open = false;
     retiredViews_.push_back(std::shared_ptr<SettingsVisit>(std::move(settings_)));
 }
@@ -425,9 +431,27 @@ platform::View AppDelegate::crewSlot(SettingsVisit& visit, std::optional<CrewAnc
             if (auto s = scheduler.lock()) s->after(seconds, v->alive.guard(std::move(task)));
         });
         visit.collage->setReduceMotion(platform::SystemLook::current().reduceMotion);
+        visit.collage->setShareHandler([this](const Recap& recap) { presentShare(recap); });
         visit.collage->appeared();
     }
     return visit.collage->view();
+}
+
+void AppDelegate::presentShare(const Recap& recap) {
+    if (!model_ || !settingsWindow_) return;
+    if (!shareExport_) {
+        shareExport_ = std::make_unique<ShareExport>(ShareExport::Options{.now = clock_, .calendar = model_->calendar()});
+    }
+    if (!share_) {
+        share_ = std::make_unique<SharePresenter>(SharePresenter::Setup{
+            .exporter = shareExport_.get(),
+            .scheduler = std::make_shared<platform::GLibScheduler>(),
+            .clock = clock_,
+            .calendar = model_->calendar(),
+            .resources = &resources(),
+            .environment = viewEnvironment(model_->settings().appearance)});
+    }
+    share_->present(settingsWindow_->window(), recap);
 }
 
 void AppDelegate::scheduleAmbient(SettingsVisit& visit) {

@@ -39,7 +39,6 @@ fs::path ShareExport::video(const Recap& recap, ShareShape shape, const std::fun
     const Pixels frame = pixelsFor(points, shape);
     if (frame.width <= 0 || frame.height <= 0) throw ShareExportError("the card has no size");
     const Time base;  // every clip starts at the reference date
-    const ShareScript script = ShareScript::forPeriod(recap.period);
     const Time now = options_.now();
     const double scale = renderScale(shape);
 
@@ -76,9 +75,7 @@ fs::path ShareExport::video(const Recap& recap, ShareShape shape, const std::fun
             throw ShareExportCancelled();
         }
         const double t = static_cast<double>(i) / framesPerSecond;
-        const ShareMoment moment{true, script.reactions(recap, t, base)};
-        const platform::View card = lightRoles(ShareCard{recap, shape, moment, now, options_.calendar}.view())
-                                        .environment(plumiClockKey, std::optional<PlumiClock>(PlumiClock{base + t, base}));
+        const platform::View card = lightRoles(shareClipCard(recap, shape, t, now, options_.calendar));
         const platform::Image image = platform::render(card, points, scale, base + t, {}, &resources);
         resources.endFrame();
         {

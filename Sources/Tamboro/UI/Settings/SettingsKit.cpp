@@ -1,5 +1,6 @@
 #include "Tamboro/UI/Settings/SettingsKit.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Tamboro/App/Format.hpp"
@@ -62,7 +63,8 @@ View findable(const View& content, const std::string& title) {
     View light = EnvironmentReader([title](const Environment& env) -> View {
         const auto& highlight = env[settingsHighlightKey];
         if (!highlight || highlight->row != title) return View();
-        return ShapeView(ViewShape::roundedRectangle(8), ShapeStyle(fill(highlight->surface).opacity(0.4)))
+        return ShapeView(ViewShape::roundedRectangle(8),
+                         ShapeStyle(fill(highlight->surface).opacity(0.4 * std::clamp(highlight->strength, 0.0, 1.0))))
             .padding(4);
     });
     return content.background(light).id(title);

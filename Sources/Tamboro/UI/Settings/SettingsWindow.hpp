@@ -33,6 +33,8 @@ struct SettingsWindowServices {
     std::function<void(double volume)> playSample;
     // The app picker of the app lists: desktop-entry ids, none when cancelled.
     std::function<std::vector<std::string>()> chooseApps;
+    // The installed app of a list entry; none: every entry reads "not installed".
+    std::function<std::optional<platform::InstalledApp>(const std::string&)> findApp;
     // The app's own desktop-entry id, never added to a list.
     std::string ownAppId = "tamboro";
     // Asks the host to draw again (state changed outside the model).
@@ -62,6 +64,11 @@ public:
     // --- State (read by tests and the developer renders) ---
     int tab() const { return tab_; }
     void setTab(int tab);
+    // The user chose a page: it fades in.
+    void select(int tab) {
+        if (tab != tab_) pageShownAt_ = model_.now();
+        setTab(tab);
+    }
     const std::optional<CrewAnchor>& crew() const { return crew_; }
     const std::set<SettingsPage>& unfolded() const { return unfolded_; }
     const std::optional<std::string>& highlight() const { return highlight_; }
@@ -84,6 +91,7 @@ public:
     void setText(const std::string& field, std::string value) override;
     void focus(const std::string& field) override;
     std::vector<std::string> chooseApps() override;
+    std::optional<platform::InstalledApp> findApp(const std::string& entry) const override;
 
     AppModel& model() { return model_; }
     const SettingsWindowServices& services() const { return services_; }
@@ -108,6 +116,12 @@ private:
     std::optional<std::string> highlight_;
     std::optional<platform::ScrollRequest> scrollRequest_;
     std::uint64_t scrollSerial_ = 0;
+    Time highlightAt_;
+    // The row whose flash is fading out, and since when.
+    std::optional<std::string> fadingHighlight_;
+    Time highlightClearedAt_;
+    // When the shown page came, for its fade; the first page shows at rest.
+    Time pageShownAt_;
     std::shared_ptr<PopoverContent> popover_;
     std::string popoverAnchor_;
     std::map<std::string, std::string> texts_;
@@ -139,6 +153,13 @@ platform::View revealStrip(AppModel& model);
 platform::View flavorCard(AppModel& model, const std::string& title, const std::vector<PlumiBase>& flavors,
                           const std::string& footer);
 std::string sameHoursHelp(const PlumiSettings& settings, const Calendar& calendar);
+// The "Right now" card and the values of its rows.
+platform::View liveStatusCard(AppModel& model);
+struct LiveStatusTexts {
+    std::string microphone, camera, screen, video, game;
+};
+LiveStatusTexts liveStatusTexts(const DetectorStatus& status);
+std::string notSharingLine(const DetectorStatus::NotSharing& capturer);
 // The name of a desktop entry's app, or a guess from a reverse-DNS id.
 std::string appName(const std::string& entry);
 
