@@ -268,7 +268,7 @@ TEST(AppIntegration, OpenSettingsShowsTheSettingsViewInItsWindow) {
     EXPECT_EQ(app.wait(20), std::optional<int>(0));
 }
 
-TEST(AppIntegration, DISABLED_AScreenReaderFindsALabelledSwitchInTheSettingsAndPressesIt) {
+TEST(AppIntegration, AScreenReaderFindsALabelledSwitchInTheSettingsAndPressesIt) {
     SHELL_NEEDS_DISPLAY();
     SHELL_NEEDS_BUS();
     if (!std::filesystem::exists("/usr/bin/python3") || !std::filesystem::exists("/usr/libexec/at-spi-bus-launcher"))

@@ -130,4 +130,32 @@ TEST(SettingsOnXvfb, ATimingMenuOpensUnderItsButton) {
     EXPECT_TRUE(spinUntil([&] { return !s.window.popoverShown(); }));
 }
 
+TEST(SettingsOnXvfb, TheCustomStepperOpensUnderItsMenuAndReturnPressesSet) {
+    SHELL_NEEDS_GTK();
+    SyntheticInput user;
+    NEEDS_XTEST(user);
+    HostedSettings s;
+    ShownView shown(*s.area, {SettingsWindow::width, SettingsWindow::minHeight});
+    const double before = s.model.settings().workInterval;
+    const Rect menu = shown.frame("settings.quickEvery");
+    shown.click(user, {menu.midX(), menu.midY()});
+    ASSERT_TRUE(spinUntil([&] { return s.window.popoverShown() && shown.frame("settings.popover").width > 0; }));
+    // "custom…" is the menu's last item.
+    std::string custom;
+    for (const std::string& id : s.area->lastLayout()->identities())
+        if (id.rfind("settings.quickEvery.item.", 0) == 0) custom = id;
+    ASSERT_FALSE(custom.empty());
+    const Rect item = shown.frame(custom);
+    shown.click(user, {item.midX(), item.midY()});
+    ASSERT_TRUE(spinUntil([&] { return shown.frame("settings.quickEvery.custom.more").width > 0; }));
+    const Rect box = shown.frame("settings.popover");
+    EXPECT_GE(box.y, menu.maxY());
+    const Rect more = shown.frame("settings.quickEvery.custom.more");
+    shown.click(user, {more.midX(), more.midY()});
+    spinFor(0.1);
+    user.key(XK_Return);
+    ASSERT_TRUE(spinUntil([&] { return !s.window.popoverShown(); }));
+    EXPECT_EQ(s.model.settings().workInterval, before + 60);
+}
+
 #endif

@@ -325,6 +325,12 @@ GType viewAccessibleType() {
 
 void viewWidgetClassInit(gpointer klass, gpointer) {
     gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(klass), viewAccessibleType());
+    // The Edit menu's commands reach the focused widget as these signals,
+    // as they reach a GtkEntry; the host hands them to the focused control.
+    for (const char* name : {"cut-clipboard", "copy-clipboard", "paste-clipboard", "select-all"}) {
+        g_signal_new(name, G_TYPE_FROM_CLASS(klass), GSignalFlags(G_SIGNAL_RUN_LAST | G_SIGNAL_ACTION), 0, nullptr,
+                     nullptr, nullptr, G_TYPE_NONE, 0);
+    }
 }
 
 GType viewWidgetType() {

@@ -11,7 +11,9 @@ namespace plumi::platform {
 
 class ViewHost;
 
-// A new drawing widget whose accessible object reads `host`'s layout.
+// A new drawing widget whose accessible object reads `host`'s layout. It
+// has the edit signals of a text entry ("cut-clipboard", "copy-clipboard",
+// "paste-clipboard", "select-all") for the Edit menu.
 GtkWidget* makeAccessibleViewWidget(ViewHost* host);
 // The host is going: the accessible objects stop reading it.
 void detachAccessibleViewWidget(GtkWidget* widget);

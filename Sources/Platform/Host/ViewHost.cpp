@@ -131,6 +131,11 @@ struct ViewHostSignals {
         gtk_tooltip_set_tip_area(tip, &r);
         return TRUE;
     }
+    // An Edit menu command: the focused control gets it as its shortcut.
+    template <std::uint32_t letter>
+    static void edit(GtkWidget*, gpointer self) {
+        of(self).keyPressed(KeyEvent{.keyval = letter, .modifiers = modControl});
+    }
     static void commit(GtkIMContext*, gchar* text, gpointer self) { of(self).textCommitted(text ? text : ""); }
     static void preedit(GtkIMContext* im, gpointer self) {
         gchar* text = nullptr;
@@ -195,6 +200,10 @@ void ViewHost::connectSignals() {
     g_signal_connect(area_, "key-release-event", G_CALLBACK(S::keyRelease), this);
     g_signal_connect(area_, "scroll-event", G_CALLBACK(S::scroll), this);
     g_signal_connect(area_, "query-tooltip", G_CALLBACK(S::tooltip), this);
+    g_signal_connect(area_, "cut-clipboard", G_CALLBACK(S::edit<'x'>), this);
+    g_signal_connect(area_, "copy-clipboard", G_CALLBACK(S::edit<'c'>), this);
+    g_signal_connect(area_, "paste-clipboard", G_CALLBACK(S::edit<'v'>), this);
+    g_signal_connect(area_, "select-all", G_CALLBACK(S::edit<'a'>), this);
     g_signal_connect(im_, "commit", G_CALLBACK(S::commit), this);
     g_signal_connect(im_, "preedit-changed", G_CALLBACK(S::preedit), this);
 }
