@@ -102,7 +102,7 @@ TEST(BreakScreenOnXvfb, FullScreenOnThePointersScreenAndEscSkips) {
     s.world.clock = s.world.clock + 1;
     pressKey(window, GDK_KEY_Escape);
     EXPECT_FALSE(s.world.onBreak());
-    EXPECT_EQ(s.model().history().back().outcome, BreakOutcome::skipped);
+    EXPECT_EQ(s.model().history().added().back().outcome, BreakOutcome::skipped);
     // The window leaves 0.37 s after the exit began.
     EXPECT_TRUE(shelltest::spinUntil([] { return windowWithRole("break-screen") == nullptr; }, 3));
 }
@@ -129,7 +129,7 @@ TEST(BreakScreenOnXvfb, ReturnEndsABreakWaitingToBeEndedAndTheLogRecordsTheBuild
     ASSERT_TRUE(s.world.onBreak());
     pressKey(window, GDK_KEY_KP_Enter);
     EXPECT_FALSE(s.world.onBreak());
-    EXPECT_EQ(s.model().history().back().outcome, BreakOutcome::completed);
+    EXPECT_EQ(s.model().history().added().back().outcome, BreakOutcome::completed);
     ASSERT_TRUE(s.model().breakScreen().has_value());
     EXPECT_TRUE(std::holds_alternative<breakscreen::Celebrating>(*s.model().breakScreen()));
     // The celebration is still on the same window; Return closes it.

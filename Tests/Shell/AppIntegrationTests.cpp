@@ -23,6 +23,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
+#include <thread>
 
 // Last: Xlib's macros (None, Status, ...) clash with the test framework's names.
 #include <X11/Xlib.h>
@@ -44,15 +46,15 @@ const std::string welcomedLife = R"({"days":{},"name":"Plumi","welcomed":true})"
 // The app on `data`, its home and config folders inside `root` so nothing
 // of the user's is read or written.
 Child launchApp(const std::vector<std::string>& options, const std::filesystem::path& root,
-                const std::filesystem::path& data) {
+                const std::filesystem::path& data, std::map<std::string, std::optional<std::string>> more = {}) {
     std::vector<std::string> arguments{TAMBORO_EXECUTABLE};
     arguments.insert(arguments.end(), options.begin(), options.end());
-    return Child(arguments, environmentWith({{"PLUMI_DATA_DIR", data.string()},
-                                             {"HOME", root.string()},
-                                             {"XDG_CONFIG_HOME", (root / "config").string()},
-                                             {"XDG_DATA_HOME", (root / "share").string()},
-                                             {"XDG_CACHE_HOME", (root / "cache").string()}}),
-                 true);
+    more.insert({{"PLUMI_DATA_DIR", data.string()},
+                 {"HOME", root.string()},
+                 {"XDG_CONFIG_HOME", (root / "config").string()},
+                 {"XDG_DATA_HOME", (root / "share").string()},
+                 {"XDG_CACHE_HOME", (root / "cache").string()}});
+    return Child(arguments, environmentWith(more), true);
 }
 
 struct DisplayCloser {
@@ -261,6 +263,48 @@ TEST(AppIntegration, OpenSettingsShowsTheSettingsViewInItsWindow) {
         right.insert(at(500, y));
     }
     EXPECT_NE(left, right);
+
+    app.signal(SIGTERM);
+    EXPECT_EQ(app.wait(20), std::optional<int>(0));
+}
+
+TEST(AppIntegration, DISABLED_AScreenReaderFindsALabelledSwitchInTheSettingsAndPressesIt) {
+    SHELL_NEEDS_DISPLAY();
+    SHELL_NEEDS_BUS();
+    if (!std::filesystem::exists("/usr/bin/python3") || !std::filesystem::exists("/usr/libexec/at-spi-bus-launcher"))
+        GTEST_SKIP() << "no AT-SPI here (scripts/setup.sh installs it)";
+    TemporaryFolder root;
+    const auto data = root.path() / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "plumi.json") << welcomedLife;
+    std::ofstream(data / "settings.json") << R"({"showClockOnBreak":true})";
+
+    // The accessibility bridge on: the app reaches the bus the session starts for it.
+    Child app = launchApp({"--open-settings"}, root.path(), data, {{"NO_AT_BRIDGE", std::nullopt}});
+    ASSERT_TRUE(app.started());
+    DisplayHandle display = openDisplay();
+    ASSERT_TRUE(display);
+    ASSERT_TRUE(waitForWindow(display.get(), app.pid(), "WM_NAME", "Tamboro settings", 20)) << app.err();
+
+    Child reader({"/usr/bin/python3", std::string(TAMBORO_FIXTURES) + "/Accessibility/press_switch.py",
+                  std::to_string(app.pid()), "Show the clock"},
+                 environmentWith({}));
+    ASSERT_TRUE(reader.started());
+    const std::optional<int> status = reader.wait(60);
+    EXPECT_EQ(status, std::optional<int>(0)) << reader.out() << reader.err();
+    EXPECT_NE(reader.out().find("pressed Show the clock checked"), std::string::npos) << reader.out();
+    // The press went through the switch's own action: the setting is saved off.
+    const auto saved = [&] {
+        std::ifstream in(data / "settings.json");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (saved().find("\"showClockOnBreak\":false") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_NE(saved().find("\"showClockOnBreak\":false"), std::string::npos) << saved();
 
     app.signal(SIGTERM);
     EXPECT_EQ(app.wait(20), std::optional<int>(0));

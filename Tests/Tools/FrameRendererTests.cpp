@@ -156,12 +156,13 @@ TEST(FrameRenderer, RefusesBeforeStartingTheEncoder) {
         double fps, duration, scale;
         std::string reason;
     };
+    const std::string badDuration = "the duration is not a finite number of seconds from 0 up";
     const Case cases[] = {
         {{20, 20}, 0, 1, 1, "the frame rate is not above 0"},
         {{20, 20}, -30, 1, 1, "the frame rate is not above 0"},
-        {{20, 20}, 30, -1, 1, "the duration is negative"},
+        {{20, 20}, 30, -1, 1, badDuration},
         {{20, 20}, 30, 1e300, 1, "the video would have too many frames"},
-        {{20, 20}, 30, std::numeric_limits<double>::infinity(), 1, "the duration is negative"},
+        {{20, 20}, 30, std::numeric_limits<double>::infinity(), 1, badDuration},
         {{9000, 20}, 30, 1, 2, "the frame's width is over 16384 pixels"},
         {{20, 0.9}, 30, 1, 1, "the frame's height is under 2 pixels"},
     };
@@ -190,7 +191,8 @@ TEST(FrameRenderer, ScaleComesFromTheEnvironmentAndSidesRoundDownToEven) {
                                {"nan", 1}, {"-3", 1}, {"1.5", 1.5}, {"0x10", 1}}) {
         EXPECT_EQ(platform::videoScale(c.text), c.scale) << c.text.value_or("(unset)");
     }
-    for (const char* huge : {"inf", "1e9", "65"}) EXPECT_THROW(platform::videoScale(std::string(huge)), platform::VideoEncoderError) << huge;
+    for (const char* huge : {"inf", "1e9", "65"})
+        EXPECT_THROW(platform::videoScale(std::string(huge)), platform::VideoEncoderError) << huge;
 
     struct PixelCase {
         platform::Size points;

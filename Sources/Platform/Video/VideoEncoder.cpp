@@ -68,7 +68,8 @@ VideoPixels videoPixels(Size points, double scale) {
 
 std::int64_t videoFrameCount(double fps, double duration) {
     if (!std::isfinite(fps) || fps <= 0) throw VideoEncoderError("the frame rate is not above 0");
-    if (!std::isfinite(duration) || duration < 0) throw VideoEncoderError("the duration is negative");
+    if (!std::isfinite(duration) || duration < 0)
+        throw VideoEncoderError("the duration is not a finite number of seconds from 0 up");
     const double frames = std::round(fps * duration);
     if (!std::isfinite(frames) || frames > static_cast<double>(maxVideoFrames))
         throw VideoEncoderError("the video would have too many frames");

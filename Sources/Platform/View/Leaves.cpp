@@ -59,6 +59,12 @@ public:
 
     Hit hitTest(const LayoutNode& self, Point p) const override { return surfaceHit(self, p); }
 
+    std::optional<std::string> accessibleText() const override {
+        std::string all;
+        for (const auto& s : spans_) all += s.text;
+        return all;
+    }
+
 private:
     static double lastBaseline(const TextLayout& layout) {
         PangoLayoutIterHandle iter(pango_layout_get_iter(layout.pango()));

@@ -70,6 +70,12 @@ public:
     std::vector<HoverHit> hoverAt(Point p) const;
     // The focusable controls in drawing order.
     std::vector<std::string> focusableControls() const;
+    // The scroll views under `p`, innermost first.
+    std::vector<const std::function<bool(double, double)>*> scrollTargetsAt(Point p) const;
+    // The controls and texts a screen reader sees, in drawing order.
+    std::vector<AccessibleElement> accessibleElements() const;
+    // The control Return presses when nothing focused took the key.
+    std::optional<ControlHit> defaultControl() const;
 
     // While something animates: the longest gap the host may leave between frames.
     std::optional<double> frameInterval() const;

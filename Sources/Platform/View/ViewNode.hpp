@@ -81,6 +81,10 @@ public:
     virtual const ControlActions* controlActions() const { return nullptr; }
     // For hover regions: the callback for entering and leaving.
     virtual const std::function<void(bool)>* hoverAction() const { return nullptr; }
+    // For scroll views: takes a wheel turn in points; true when it moved.
+    virtual const std::function<bool(double dx, double dy)>* scrollAction(const LayoutNode&) const { return nullptr; }
+    // For texts: what a screen reader reads.
+    virtual std::optional<std::string> accessibleText() const { return std::nullopt; }
 };
 
 // One use of a view in one layout pass: the node with its environment,

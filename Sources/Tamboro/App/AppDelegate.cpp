@@ -9,6 +9,7 @@
 #include "Platform/Shell/AttachedSheets.hpp"
 #include "Platform/Shell/GLibScheduler.hpp"
 #include "Platform/Host/ViewArea.hpp"
+#include "Platform/Shell/FileChooser.hpp"
 #include "Platform/SystemLook/SystemLook.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/ViewResources.hpp"
@@ -99,12 +100,6 @@ constexpr double ambientInterval = 4;
 // What the app's views start from: the desktop's look, with the colour
 // scheme the user chose over the desktop's.
 platform::Environment viewEnvironment(Appearance appearance) { return appearanceEnvironment(appearance); }
-
-// Frees a GLib string when it goes.
-struct GFreeString {
-    char* text;
-    ~GFreeString() { g_free(text); }
-};
 
 }  // namespace
 
@@ -387,7 +382,6 @@ void AppDelegate::openSettingsVisit() {
     SettingsVisit* v = visit.get();
     settingsui::SettingsWindowServices services;
     services.scheduler = scheduler_;
-    services.resources = &resources();
     services.loginItem = loginItem_;
     services.playSample = [this](double volume) {
         if (sounds_ != nullptr) sounds_->play(app::SoundPlayer::Cue::breakEnd, volume);
@@ -404,8 +398,6 @@ void AppDelegate::openSettingsVisit() {
     v->area->setSize({settingsui::SettingsWindow::width, settingsui::SettingsWindow::minHeight});
     v->area->setEnvironment(viewEnvironment(model_->settings().appearance));
     v->area->setKeyHandler([v](const platform::KeyEvent& key) { return v->window->key(key); });
-    v->area->setScrollHandler([v](double, double dy) { v->window->scrollBy(dy); });
-    v->area->setSizeHandler([v](platform::Size size) { v->window->setViewportHeight(size.height); });
     gtk_box_pack_start(settingsWindow_->content(), v->area->widget(), TRUE, TRUE, 0);
     settings_ = std::move(visit);
     scheduleAmbient(*v);
@@ -450,34 +442,19 @@ void AppDelegate::scheduleAmbient(SettingsVisit& visit) {
 
 std::vector<std::string> AppDelegate::chooseApps() {
     const std::vector<std::filesystem::path> folders = applicationFolders();
-    GtkWindow* parent = settingsWindow_ ? settingsWindow_->window() : nullptr;
-    GtkWidget* dialog = gtk_file_chooser_dialog_new("Choose Apps", parent, GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
-                                                    GTK_RESPONSE_CANCEL, "_Add", GTK_RESPONSE_ACCEPT, nullptr);
-    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-    gtk_file_chooser_set_select_multiple(chooser, TRUE);
-    gtk_file_chooser_set_local_only(chooser, TRUE);
-    GtkFileFilter* filter = gtk_file_filter_new();
-    gtk_file_filter_set_name(filter, "Applications");
-    gtk_file_filter_add_pattern(filter, "*.desktop");
-    gtk_file_chooser_add_filter(chooser, filter);  // the chooser owns it
-    bool placed = false;
-    for (const std::filesystem::path& folder : folders) {
-        std::error_code error;
-        if (!std::filesystem::is_directory(folder, error)) continue;
-        if (!placed) placed = gtk_file_chooser_set_current_folder(chooser, folder.c_str());
-        gtk_file_chooser_add_shortcut_folder(chooser, folder.c_str(), nullptr);
-    }
+    const std::vector<std::filesystem::path> files = platform::chooseFilesToOpen(
+        platform::OpenFilesRequest{.title = "Choose Apps",
+                                   .acceptLabel = "_Add",
+                                   .filterName = "Applications",
+                                   .patterns = {"*.desktop"},
+                                   .folders = folders,
+                                   .multiple = true},
+        settingsWindow_ ? settingsWindow_->window() : nullptr);
     std::vector<std::string> ids;
-    if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
-        GSList* files = gtk_file_chooser_get_filenames(chooser);
-        std::set<std::string> seen;
-        for (GSList* item = files; item != nullptr; item = item->next) {
-            GFreeString name{static_cast<char*>(item->data)};
-            if (auto id = desktopEntryId(name.text, folders); id && seen.insert(*id).second) ids.push_back(*id);
-        }
-        g_slist_free(files);
+    std::set<std::string> seen;
+    for (const std::filesystem::path& file : files) {
+        if (auto id = desktopEntryId(file.string(), folders); id && seen.insert(*id).second) ids.push_back(*id);
     }
-    gtk_widget_destroy(dialog);
     return ids;
 }
 

@@ -111,7 +111,7 @@ int exportPreviews(const fs::path& folder, std::ostream* out, std::ostream* err)
     for (const auto& [period, date, name] :
          {std::tuple{Recap::Period::week, AppModel::systemNow() - 604800, "collage-week"},
           std::tuple{Recap::Period::month, AppModel::systemNow(), "collage-month"}}) {
-        const Recap recap = Recap::containing(date, period, model->life(), model->history(), calendar);
+        const Recap recap = Recap::containing(date, period, model->life(), model->history().summaries(), calendar);
         const platform::View card = RecapShareCard{recap, ShareMoment::still(), now, calendar}.view();
         still(card, ownSize(card, resources, now), name);
     }

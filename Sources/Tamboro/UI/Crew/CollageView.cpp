@@ -33,7 +33,7 @@ CollageView::CollageView(AppModel& model, Recap::Period period, Time anchor)
 }
 
 Recap CollageView::recap() const {
-    return Recap::containing(anchor_, period_, model_->life(), model_->history(), model_->calendar());
+    return Recap::containing(anchor_, period_, model_->life(), model_->history().summaries(), model_->calendar());
 }
 
 std::string CollageView::rangeText(const Recap& r) const {

@@ -171,12 +171,16 @@ View titleList(AppModel& m, const std::string& label, const std::string& placeho
             ui->focus(fieldId);
         };
     }();
-    View entry = EnvironmentReader([add, fieldId, placeholder](const Environment& env) {
+    std::string lower = label;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    View entry = EnvironmentReader([add, fieldId, placeholder, lower](const Environment& env) {
         SettingsUi* ui = env[settingsUiKey];
         const StickerButtonStyle secondary{StickerButtonStyle::Kind::secondary, Size_::compact, false, false};
         return View(HStack(HStackSpec{.alignment = VAlign::center, .spacing = 8},
-                           {textField(TextFieldSpec{fieldId, placeholder, std::nullopt, false, nullptr,
-                                                    [add, ui] { add(ui); }}),
+                           {textField(TextFieldSpec{.id = fieldId,
+                                                    .placeholder = placeholder,
+                                                    .submitted = [add, ui] { add(ui); },
+                                                    .label = "Add a title for " + lower}),
                             stickerButton(fieldId + ".add", ButtonLabel{"Add", "plus"}, [add, ui] { add(ui); },
                                           secondary)
                                 .fixedSize()}));

@@ -38,7 +38,7 @@ void SettingsWindow::handleTurn() {
     if (turn->row) show(*turn->row, turn->page);
     if (turn->crew) {
         crew_ = turn->crew;
-        scroll_ = 0;  // to "settings.top"
+        scrollRequest_ = ScrollRequest{"settings.top", UnitPoint::top(), ++scrollSerial_};
     }
     changed();
     model_.setSettingsTurn(std::nullopt);
@@ -69,22 +69,14 @@ void SettingsWindow::show(const std::string& row, SettingsPage page) {
 }
 
 void SettingsWindow::scrollToRow(const std::string& row) {
-    if (!services_.resources) return;
-    const Size size{width - sidebarWidth, 100000};
-    const double saved = scroll_;
-    scroll_ = 0;
-    ViewLayout layout(withEnvironment(column()), size, model_.now(), *services_.resources);
-    scroll_ = saved;
-    auto found = layout.find(row);
-    if (!found) return;  // no such row on the page: the scroll stays
-    auto top = layout.find("settings.column");
-    const double contentHeight = top ? top->frame.height : found->frame.maxY();
-    const double target = (found->frame.y + found->frame.height / 2) - viewportHeight_ / 2;
-    scroll_ = std::clamp(target, 0.0, std::max(0.0, contentHeight - viewportHeight_));
+    // The row's middle to the middle of the page, as far as the page's ends allow.
+    scrollRequest_ = ScrollRequest{row, UnitPoint::center(), ++scrollSerial_};
 }
 
-void SettingsWindow::scrollBy(double dy) {
-    scroll_ = std::max(0.0, scroll_ + dy);
+void SettingsWindow::setTab(int tab) {
+    tab_ = tab;
+    scrollRequest_.reset();
+    pageAppeared();
     changed();
 }
 
@@ -130,8 +122,9 @@ void SettingsWindow::showMenu(const std::string& anchor, std::vector<MenuEntry> 
     });
 }
 
-void SettingsWindow::showPopover(const std::string&, PopoverContent content) {
+void SettingsWindow::showPopover(const std::string& anchor, PopoverContent content) {
     popover_ = std::make_shared<PopoverContent>(std::move(content));
+    popoverAnchor_ = anchor;
     changed();
 }
 
@@ -209,22 +202,15 @@ View SettingsWindow::overlayLayer() {
     if (!popover_) return View();
     auto content = popover_;
     auto close = [this] { closePopover(); };
-    View catcher = Button("settings.popover.outside", close, Fill(ShapeStyle(Color::clear())));
     View box = sticker((*content)(close).background(Fill(ShapeStyle(Role::page()))), Surface::card, Radius::control,
                        Lift::raised, true, false);
-    return ZStack(Alignment::center(), {catcher, box.id("settings.popover")});
+    return Popover(PopoverSpec{.anchor = popoverAnchor_, .id = "settings.popover", .dismiss = close},
+                   box.id("settings.popover"));
 }
 
 View SettingsWindow::view() {
-    View page = column();
-    const double offset = scroll_;
-    // The column scrolls inside the space it is offered, its top at the top.
-    View scroller = GeometryReader([page, offset](Size size) {
-                        return page.offset(0, -offset)
-                            .frame(FrameSpec{.width = size.width, .height = size.height,
-                                             .alignment = Alignment::topLeading()})
-                            .clipped();
-                    }).background(pageGround());
+    View scroller = ScrollView(ScrollViewSpec{.id = scrollId(), .scrollTo = scrollRequest_}, column())
+                        .background(pageGround());
     View sidebar = settingsSidebar(model_, tab_, [this](int t) { setTab(t); }, services_.clock);
     View frame = HStack(HStackSpec{.alignment = VAlign::center, .spacing = 0}, {sidebar, scroller})
                      .frame(FlexFrameSpec{.minWidth = width, .maxWidth = width, .minHeight = minHeight,

@@ -27,8 +27,6 @@ namespace plumi::settingsui {
 struct SettingsWindowServices {
     // Runs the scroll-and-flash of a deep link; without one it never runs.
     std::shared_ptr<Scheduler> scheduler;
-    // Lays the page out to find a row's place for a deep link's scroll.
-    platform::ViewResources* resources = nullptr;
     // The system login item behind "Open Tamboro when I log in"; none: the switch stays off.
     LoginItem* loginItem = nullptr;
     // Plays the volume sample; none: silent.
@@ -60,18 +58,15 @@ public:
     platform::View view();
     // Escape closes an open menu or popover; keys reach focused fields through the host.
     bool key(const platform::KeyEvent& key);
-    // A wheel turn over the page column, in points (down is positive).
-    void scrollBy(double dy);
-    // The window's height, for the scroll limits.
-    void setViewportHeight(double height) { viewportHeight_ = height; }
 
     // --- State (read by tests and the developer renders) ---
     int tab() const { return tab_; }
-    void setTab(int tab) { tab_ = tab; pageAppeared(); changed(); }
+    void setTab(int tab);
     const std::optional<CrewAnchor>& crew() const { return crew_; }
     const std::set<SettingsPage>& unfolded() const { return unfolded_; }
     const std::optional<std::string>& highlight() const { return highlight_; }
-    double scrollOffset() const { return scroll_; }
+    // The page's scroll view: a new page starts at its top.
+    std::string scrollId() const { return "settings.scroll." + std::to_string(tab_); }
     bool popoverShown() const { return popover_ != nullptr; }
     std::optional<bool> loginOn() const { return loginOn_; }
     void setLoginOn(bool on);
@@ -111,9 +106,10 @@ private:
     std::optional<CrewAnchor> crew_;
     std::set<SettingsPage> unfolded_;
     std::optional<std::string> highlight_;
-    double scroll_ = 0;
-    double viewportHeight_ = minHeight;
+    std::optional<platform::ScrollRequest> scrollRequest_;
+    std::uint64_t scrollSerial_ = 0;
     std::shared_ptr<PopoverContent> popover_;
+    std::string popoverAnchor_;
     std::map<std::string, std::string> texts_;
     std::optional<bool> loginOn_;
     std::string focused_;
