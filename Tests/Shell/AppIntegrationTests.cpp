@@ -326,7 +326,10 @@ TEST(AppIntegration, AFirstStartShowsTheWelcomePageAtItsOwnSize) {
     std::optional<Shot> shot = captureOnceDrawn(display.get(), *window);
     ASSERT_TRUE(shot);
     shot->save(outputFolder() / "welcome-window.png");
-    EXPECT_EQ(shot->width, 680) << "the page's width";
+    // The page's width, inside the window's own frame (its header bar is
+    // drawn by the window, with a thin border at each side).
+    EXPECT_GE(shot->width, 680) << "the page's width";
+    EXPECT_LE(shot->width, 680 + 2 * 8) << "the page's width";
     EXPECT_GT(shot->height, 300);
     EXPECT_GT(shot->distinctColours(), 40u) << "the page drew nothing";
 
@@ -483,7 +486,7 @@ struct PopoverSession {
         spinUntil(
             [&] {
                 const auto shot = capture(display.get(), window);
-                if (shot) at = bareText ? find(asPicture(*shot), control, 72, 0.15) : find(asPicture(*shot), control);
+                if (shot) at = bareText ? findText(asPicture(*shot), control) : find(asPicture(*shot), control);
                 return at.has_value();
             },
             seconds);
@@ -493,12 +496,13 @@ struct PopoverSession {
         return true;
     }
 
-    bool shows(Window window, const Picture& control, double seconds = 10) {
+    bool shows(Window window, const Picture& control, double seconds = 10, bool bareText = false) {
         std::optional<Shot> shot;
         const bool found = spinUntil(
             [&] {
                 shot = capture(display.get(), window);
-                return shot && find(asPicture(*shot), control).has_value();
+                return shot && (bareText ? findText(asPicture(*shot), control) : find(asPicture(*shot), control))
+                                   .has_value();
             },
             seconds);
         // What it showed instead, to look at.
@@ -548,12 +552,12 @@ TEST(AppIntegration, DuringACallThePopoverOffersNotToWaitAndUndoPutsTheHoldBack)
     // The call holds the break: the slot offers not to wait. Each answer
     // changes the popover's height, which must reach its window.
     ASSERT_TRUE(session.click(*popover, dontWait, 20)) << "no \"Don't wait this time\" in the popover";
-    ASSERT_TRUE(session.shows(*popover, undo)) << "no Undo after not waiting";
+    ASSERT_TRUE(session.shows(*popover, undo, 10, true)) << "no Undo after not waiting";
     if (auto shot = capture(session.display.get(), *popover)) shot->save(outputFolder() / "popover-not-waiting.png");
     EXPECT_TRUE(session.showsItsFoot(*popover)) << "the popover cut its content";
 
     // Undo: the hold is back, and so is the offer.
-    ASSERT_TRUE(session.click(*popover, undo));
+    ASSERT_TRUE(session.click(*popover, undo, 15, true));
     EXPECT_TRUE(session.shows(*popover, dontWait)) << "Undo did not put the hold back";
     EXPECT_TRUE(session.showsItsFoot(*popover)) << "the popover cut its content";
     if (auto shot = capture(session.display.get(), *popover)) shot->save(outputFolder() / "popover-call-hold.png");

@@ -73,6 +73,58 @@ inline std::optional<std::pair<int, int>> find(const Picture& haystack, const Pi
     return std::nullopt;
 }
 
+// Where a text drawn on the bare page lies: text lands on any fraction of a
+// pixel, so the pictures are compared as ink (pixels much darker than the
+// page) where each inked pixel of one may find ink one pixel away in the
+// other.
+inline std::vector<std::uint8_t> inkOf(const Picture& p) {
+    std::vector<std::uint8_t> ink(p.pixels.size());
+    for (std::size_t i = 0; i < p.pixels.size(); ++i) {
+        const std::uint32_t c = p.pixels[i];
+        const int luminance = int((c >> 16) & 0xFF) * 3 + int((c >> 8) & 0xFF) * 6 + int(c & 0xFF);
+        ink[i] = luminance < 2100;  // of 2550 for white; the page is near 2390
+    }
+    return ink;
+}
+
+inline std::vector<std::uint8_t> grown(const std::vector<std::uint8_t>& ink, int width, int height) {
+    std::vector<std::uint8_t> out(ink.size());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            bool any = false;
+            for (int dy = -1; dy <= 1 && !any; ++dy)
+                for (int dx = -1; dx <= 1 && !any; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    any = nx >= 0 && ny >= 0 && nx < width && ny < height && ink[std::size_t(ny) * width + nx];
+                }
+            out[std::size_t(y) * width + x] = any;
+        }
+    return out;
+}
+
+inline std::optional<std::pair<int, int>> findText(const Picture& haystack, const Picture& needle,
+                                                   double allowedMisses = 0.05) {
+    const auto hay = inkOf(haystack), hayGrown = grown(hay, haystack.width, haystack.height);
+    const auto ink = inkOf(needle), inkGrown = grown(ink, needle.width, needle.height);
+    std::size_t inked = 0;
+    for (auto v : ink) inked += v;
+    if (inked == 0) return std::nullopt;
+    const std::size_t budget = std::size_t(allowedMisses * double(inked));
+    for (int y = 0; y + needle.height <= haystack.height; ++y)
+        for (int x = 0; x + needle.width <= haystack.width; ++x) {
+            std::size_t misses = 0;
+            for (int j = 0; j < needle.height && misses <= budget; ++j)
+                for (int i = 0; i < needle.width && misses <= budget; ++i) {
+                    const std::size_t n = std::size_t(j) * needle.width + i;
+                    const std::size_t h = std::size_t(y + j) * haystack.width + (x + i);
+                    if (ink[n] && !hayGrown[h]) ++misses;
+                    if (hay[h] && !inkGrown[n]) ++misses;
+                }
+            if (misses <= budget) return std::make_pair(x, y);
+        }
+    return std::nullopt;
+}
+
 // A click of the first button at a point of the root window.
 inline void clickAt(Display* d, int x, int y) {
 #ifdef TAMBORO_HAVE_XTEST
