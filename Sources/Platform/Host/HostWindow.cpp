@@ -131,7 +131,12 @@ void HostWindow::draw(void* crPointer) {
     double scale = gtk_widget_get_scale_factor(window_);
     hosting::Ground ground{hosting::Ground::Kind::clear, options_.opaqueBackground};
     if (!composited_) ground.kind = hosting::Ground::Kind::color;
-    layout_ = hosting::drawFrame(cr, size, scale, content_, environment_, interaction_, state_, resources_, ground);
+    // Drawn in client memory, then sent to the window in one piece.
+    frame_.render(size, scale, [&](cairo_t* buffer) {
+        layout_ = hosting::drawFrame(buffer, size, scale, content_, environment_, interaction_, state_, resources_,
+                                     ground);
+    });
+    frame_.present(cr);
     ++drawCount_;
     lastFrameMicros_ = g_get_monotonic_time();
     updateFrameClock(layout_->frameInterval());

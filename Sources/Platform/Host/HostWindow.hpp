@@ -9,6 +9,7 @@
 
 #include "Platform/Color.hpp"
 #include "Platform/Geometry.hpp"
+#include "Platform/Host/FrameBuffer.hpp"
 #include "Platform/View/Environment.hpp"
 #include "Platform/View/Input.hpp"
 #include "Platform/View/View.hpp"
@@ -121,6 +122,7 @@ private:
     GtkWidget* window_ = nullptr;
     bool composited_ = false;
     std::unique_ptr<ViewLayout> layout_;
+    FrameBuffer frame_;
     std::shared_ptr<InteractionState> interaction_;
     ViewStateStore state_;
     std::map<std::string, std::function<void(bool)>> hovering_;

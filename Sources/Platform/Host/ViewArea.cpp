@@ -132,8 +132,12 @@ void ViewArea::draw(void* crPointer) {
     auto* cr = static_cast<cairo_t*>(crPointer);
     Size size{double(gtk_widget_get_allocated_width(area_)), double(gtk_widget_get_allocated_height(area_))};
     double scale = gtk_widget_get_scale_factor(area_);
-    layout_ = hosting::drawFrame(cr, size, scale, content_, environment_, interaction_, state_, resources_,
-                                 hosting::Ground{});
+    // Drawn in client memory, then put over the window's background in one piece.
+    frame_.render(size, scale, [&](cairo_t* buffer) {
+        layout_ = hosting::drawFrame(buffer, size, scale, content_, environment_, interaction_, state_, resources_,
+                                     hosting::Ground{});
+    });
+    frame_.present(cr, FrameBuffer::Mode::over);
     ++drawCount_;
     lastFrameMicros_ = g_get_monotonic_time();
     updateFrameClock(layout_->frameInterval());

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Platform/Geometry.hpp"
+#include "Platform/Host/FrameBuffer.hpp"
 #include "Platform/View/Environment.hpp"
 #include "Platform/View/Input.hpp"
 #include "Platform/View/View.hpp"
@@ -88,6 +89,7 @@ private:
     Environment environment_;
     GtkWidget* area_ = nullptr;
     std::unique_ptr<ViewLayout> layout_;
+    FrameBuffer frame_;
     std::shared_ptr<InteractionState> interaction_;
     ViewStateStore state_;
     std::map<std::string, std::function<void(bool)>> hovering_;
