@@ -13,6 +13,19 @@ namespace {
 
 double unit(double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); }
 
+// An image can be drawn into the rectangle: it holds pixels and the rectangle is finite and not empty.
+bool drawable(const Image& image, const Rect& r) {
+    return image.width() > 0 && image.height() > 0 && !r.isEmpty() && std::isfinite(r.x) && std::isfinite(r.y) &&
+           std::isfinite(r.width) && std::isfinite(r.height);
+}
+
+// Clips to `r` (the state must have been saved).
+void clipTo(cairo_t* cr, const Rect& r) {
+    cairo_new_path(cr);
+    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    cairo_clip(cr);
+}
+
 cairo_matrix_t toCairo(const Transform& t) {
     cairo_matrix_t m;
     cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
@@ -260,15 +273,10 @@ void Canvas::paint(const Paint& paint) {
 }
 
 void Canvas::drawImage(const Image& image, const Rect& destination, double opacity) {
-    if (hidden_ || image.width() == 0 || image.height() == 0 || destination.isEmpty()) return;
-    if (!std::isfinite(destination.x) || !std::isfinite(destination.y) || !std::isfinite(destination.width) ||
-        !std::isfinite(destination.height))
-        return;
+    if (hidden_ || !drawable(image, destination)) return;
     cairo_t* cr = cr_.get();
     auto state = saved();
-    cairo_new_path(cr);
-    cairo_rectangle(cr, destination.x, destination.y, destination.width, destination.height);
-    cairo_clip(cr);
+    clipTo(cr, destination);
     cairo_translate(cr, destination.x, destination.y);
     cairo_scale(cr, destination.width / image.width(), destination.height / image.height());
     cairo_set_source_surface(cr, image.surface(), 0, 0);
@@ -276,6 +284,29 @@ void Canvas::drawImage(const Image& image, const Rect& destination, double opaci
     cairo_pattern_set_filter(source, CAIRO_FILTER_GOOD);
     cairo_pattern_set_extend(source, CAIRO_EXTEND_PAD);
     cairo_paint_with_alpha(cr, unit(opacity));
+}
+
+void Canvas::fillTiled(const Image& tile, const Rect& area) {
+    if (hidden_ || !drawable(tile, area)) return;
+    cairo_t* cr = cr_.get();
+    auto state = saved();
+    clipTo(cr, area);
+    cairo_scale(cr, 1 / tile.scale(), 1 / tile.scale());
+    cairo_set_source_surface(cr, tile.surface(), 0, 0);
+    cairo_pattern_t* source = cairo_get_source(cr);
+    cairo_pattern_set_extend(source, CAIRO_EXTEND_REPEAT);
+    // Tile pixels that land on whole device pixels are copied as they are.
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const bool aligned = m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == std::floor(m.x0) &&
+                         m.y0 == std::floor(m.y0);
+    cairo_pattern_set_filter(source, aligned ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+}
+
+double Canvas::pixelScale() const {
+    const Transform t = deviceTransform();
+    return std::sqrt(std::abs(t.a * t.d - t.b * t.c));
 }
 
 void Canvas::layer(double opacity, const std::function<void(Canvas&)>& content) {

@@ -75,6 +75,13 @@ public:
     // Draws an image stretched into `destination` with smooth scaling.
     void drawImage(const Image& image, const Rect& destination, double opacity = 1);
 
+    // Fills `area` with `tile` repeated edge to edge, one tile per
+    // `tile.pointSize()`, the first one at the user space's origin.
+    void fillTiled(const Image& tile, const Rect& area);
+    // Device pixels per user-space point (1 on a plain window, 2 on a
+    // doubled one), for callers that cache pictures drawn at that scale.
+    double pixelScale() const;
+
     // Draws `content` into a separate layer, then composites the layer as a
     // whole at `opacity`: overlapping parts do not show through each other.
     void layer(double opacity, const std::function<void(Canvas&)>& content);

@@ -489,3 +489,37 @@ TEST(ImagePNG, DrawsImagesStretchedIntoARect) {
     EXPECT_EQ(alphaAt(image, 9, 20), 0);
     EXPECT_EQ(alphaAt(image, 30, 20), 0);
 }
+
+TEST(CanvasTiles, ATiledCellMatchesDrawingEveryCopy) {
+    // A dot grid drawn dot by dot, and the same from one cell repeated.
+    const auto dots = [](Canvas& c, double spacing, double width, double height) {
+        Path path;
+        for (double y = spacing / 2; y < height; y += spacing)
+            for (double x = spacing / 2; x < width; x += spacing) path.addEllipse({x - 1.2, y - 1.2, 2.4, 2.4});
+        c.fill(path, red);
+    };
+    for (double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        Image cell(static_cast<int>(28 * scale), static_cast<int>(28 * scale), scale);
+        {
+            Canvas c(cell);
+            dots(c, 28, 28, 28);
+        }
+        const auto w = static_cast<int>(140 * scale), h = static_cast<int>(84 * scale);
+        const Image straight = filled(w, h, [&](Canvas& c) {
+            c.translate(28, 0);
+            dots(c, 28, 112, 84);
+        }, scale);
+        const Image tiled = filled(w, h, [&](Canvas& c) {
+            c.translate(28, 0);
+            c.fillTiled(cell, {0, 0, 112, 84});
+        }, scale);
+        int differing = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) differing += straight.pixel(x, y) != tiled.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(inkedPixels(tiled), 0);
+        // Nothing left of the area, which starts at the shifted origin.
+        EXPECT_EQ(tiled.pixel(static_cast<int>(14 * scale), static_cast<int>(14 * scale)), Pixel{});
+    }
+}

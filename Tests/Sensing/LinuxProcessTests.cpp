@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "FakeProcTree.hpp"
 #include "PlumiCore/Sensing/SmartPauseRules.hpp"
 #include "Tamboro/System/Audio/PulseRecorders.hpp"
@@ -142,6 +145,39 @@ TEST(LinuxApps, DesktopEntriesFollowTheirFolders) {
     std::filesystem::last_write_time(user, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
     entries.refreshIfChanged();
     EXPECT_EQ(entries.byId("zoom")->name, "Zoom");
+}
+
+TEST(LinuxApps, RunningAppsFollowExecsEndsAndNewEntries) {
+    Desk desk;
+    ProcFs proc(desk.tree.proc);
+    DesktopEntries entries({desk.tree.applications});
+    LinuxApps apps(proc, entries);
+    const std::vector<std::string> before{"firefox-esr", "org.gnome.Terminal", "kde-supertux", "myscript"};
+    EXPECT_EQ(apps.runningApplicationIDs(), before);
+    EXPECT_EQ(apps.runningApplicationIDs(), before);  // the same answer from what it knew
+
+    // A launcher's child turns into the game: same process, new executable.
+    desk.tree.add({900, "/usr/bin/bash", {"bash"}, "bash"});
+    EXPECT_EQ(apps.runningApplicationIDs(), before);
+    std::filesystem::remove(desk.tree.proc / "900" / "exe");
+    std::filesystem::create_symlink("/usr/games/supertux2", desk.tree.proc / "900" / "exe");
+    desk.tree.remove(300);
+    EXPECT_EQ(apps.runningApplicationIDs(),  // the game runs on as process 900
+              (std::vector<std::string>{"firefox-esr", "org.gnome.Terminal", "myscript", "kde-supertux"}));
+
+    desk.tree.remove(900);
+    desk.tree.remove(400);
+    EXPECT_EQ(apps.runningApplicationIDs(), (std::vector<std::string>{"firefox-esr", "org.gnome.Terminal"}));
+
+    // An app installed while its process runs is known from then on.
+    desk.tree.add({950, "/usr/bin/zoom", {"zoom"}, "zoom"});
+    EXPECT_EQ(apps.runningApplicationIDs(), (std::vector<std::string>{"firefox-esr", "org.gnome.Terminal"}));
+    desk.tree.addDesktopEntry("us.zoom.Zoom.desktop", "[Desktop Entry]\nType=Application\nName=Zoom\nExec=/usr/bin/zoom\n");
+    std::filesystem::last_write_time(desk.tree.applications,
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
+    entries.refreshIfChanged();
+    EXPECT_EQ(apps.runningApplicationIDs(),
+              (std::vector<std::string>{"firefox-esr", "org.gnome.Terminal", "us.zoom.Zoom"}));
 }
 
 TEST(CameraWatch, ReadsProcessesOnlyWhenADeviceWasTouched) {

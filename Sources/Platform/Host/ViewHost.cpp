@@ -7,6 +7,7 @@
 #include <set>
 
 #include "Platform/Canvas.hpp"
+#include "Platform/Host/FrameDrawing.hpp"
 #include "Platform/Host/GtkTextClipboard.hpp"
 #include "Platform/Host/ViewAccessible.hpp"
 #include "Platform/View/Clipboard.hpp"
@@ -239,27 +240,19 @@ void ViewHost::draw(void* crPointer) {
     const double scale = gtk_widget_get_scale_factor(area_);
     const Time time = wallNow();
     const Environment env = environment_.with(interactionKey, std::shared_ptr<const InteractionState>(interaction_))
-                                .with(windowVisibleKey, true)
-                                .with(viewStateKey, &state_)
                                 .with(clipboardKey, std::shared_ptr<TextClipboard>(clipboard_));
     const View root = content_ ? content_() : View();
-    layout_ = std::make_unique<ViewLayout>(root, size, time, resources_, rootEnvironment(env, time, scale));
-    if (ground_.kind != Ground::Kind::kept) {
-        cairo_save(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        if (ground_.kind == Ground::Kind::color)
-            cairo_set_source_rgba(cr, ground_.color.red, ground_.color.green, ground_.color.blue, 1);
-        else
-            cairo_set_source_rgba(cr, 0, 0, 0, 0);
-        cairo_paint(cr);
-        cairo_restore(cr);
-    }
-    {
-        Canvas canvas(cr);
-        layout_->draw(canvas);
-    }
-    resources_.endFrame();
-    state_.endFrame();
+    // Drawn in client memory, then sent to the window in one piece: thousands
+    // of small shapes drawn straight onto an X11 surface each cost a request.
+    frame_.render(size, scale, [&](cairo_t* buffer) {
+        if (ground_.kind == Ground::Kind::color) {
+            cairo_set_source_rgba(buffer, ground_.color.red, ground_.color.green, ground_.color.blue, 1);
+            cairo_paint(buffer);
+        }
+        layout_ = drawViewFrame(buffer, root, size, scale, time, env, state_, resources_);
+    });
+    // A kept ground is the window's own background, drawn first: go over it.
+    frame_.present(cr, ground_.kind == Ground::Kind::kept ? FrameBuffer::Mode::over : FrameBuffer::Mode::replace);
     ++drawCount_;
     lastFrameMicros_ = g_get_monotonic_time();
     // The input method's candidate window goes next to the field being typed in.

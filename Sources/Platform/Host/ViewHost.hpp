@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "Platform/Host/FrameBuffer.hpp"
 #include "Platform/Color.hpp"
 #include "Platform/Geometry.hpp"
 #include "Platform/View/Environment.hpp"
@@ -115,6 +116,7 @@ private:
     ViewResources& resources_;
     Environment environment_;
     Ground ground_;
+    FrameBuffer frame_;
     GtkWidget* area_ = nullptr;
     GtkIMContext* im_ = nullptr;
     std::shared_ptr<TextClipboard> clipboard_;

@@ -184,6 +184,7 @@ void DesktopEntries::refreshIfChanged() {
 }
 
 void DesktopEntries::load() {
+    ++generation_;
     stamps_ = stamps();
     entries_.clear();
     byPath_.clear();

@@ -4,6 +4,7 @@
 // Linux an app's desktop entry stands where a bundle would: its id is the
 // app's identifier, its Name the app's name, its Categories say "Game".
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -42,6 +43,9 @@ public:
     const DesktopEntry* byExecutable(const std::string& path) const;
     const DesktopEntry* byWindowClass(const std::string& wmClass) const;
     std::size_t size() const { return entries_.size(); }
+    // Grows each time the entries are read again, so answers derived from
+    // them know when they went stale.
+    std::uint64_t generation() const { return generation_; }
 
 private:
     void load();
@@ -52,6 +56,7 @@ private:
     std::vector<std::pair<std::filesystem::path, std::filesystem::file_time_type>> stamps_;
     std::map<std::string, DesktopEntry> entries_;
     std::map<std::string, std::string> byPath_, byFileName_, byClass_;
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace plumi

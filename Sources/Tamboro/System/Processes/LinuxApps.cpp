@@ -64,11 +64,29 @@ ApplicationFacts LinuxApps::applicationFacts(std::int32_t pid) const {
 }
 
 std::vector<std::string> LinuxApps::runningApplicationIDs() const {
+    // New desktop entries can give known processes another app.
+    if (knownGeneration_ != entries_.generation()) {
+        known_.clear();
+        knownGeneration_ = entries_.generation();
+    }
+    std::map<std::int32_t, KnownProcess> running;
     std::vector<std::string> ids;
     std::set<std::string> seen;
-    for (std::int32_t pid : proc_.pids()) {
-        if (const auto* entry = entryFor(pid); entry && seen.insert(entry->id).second) ids.push_back(entry->id);
+    for (const ProcFs::Process& process : proc_.processes()) {
+        auto found = known_.find(process.pid);
+        std::optional<std::string> executable = proc_.executablePath(process.pid);
+        KnownProcess known;
+        if (found != known_.end() && process.inode != 0 && found->second.inode == process.inode &&
+            found->second.executable == executable) {
+            known = std::move(found->second);
+        } else {
+            const auto* entry = entryFor(process.pid);
+            known = {process.inode, std::move(executable), entry ? entry->id : std::string()};
+        }
+        if (!known.appId.empty() && seen.insert(known.appId).second) ids.push_back(known.appId);
+        running.emplace(process.pid, std::move(known));
     }
+    known_ = std::move(running);  // processes that ended are forgotten
     return ids;
 }
 

@@ -5,6 +5,7 @@
 // `AppRef` every sensor speaks in.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,16 @@ public:
 private:
     const ProcFs& proc_;
     const DesktopEntries& entries_;
+    // Each running process's app id ("" for none), worked out once per
+    // process and executable and kept while it runs: a poll while a camera or
+    // microphone is on looks for a call app among all of them.
+    struct KnownProcess {
+        std::uint64_t inode = 0;
+        std::optional<std::string> executable;  // an exec makes it another app
+        std::string appId;
+    };
+    mutable std::map<std::int32_t, KnownProcess> known_;
+    mutable std::uint64_t knownGeneration_ = 0;
 };
 
 }  // namespace plumi

@@ -94,6 +94,17 @@ std::vector<std::int32_t> ProcFs::pids() const {
     return result;
 }
 
+std::vector<ProcFs::Process> ProcFs::processes() const {
+    std::vector<Process> result;
+    Dir dir(opendir(root_.c_str()));
+    if (!dir.handle) return result;
+    while (dirent* entry = readdir(dir.handle)) {
+        if (auto pid = parsePid(entry->d_name)) result.push_back({*pid, static_cast<std::uint64_t>(entry->d_ino)});
+    }
+    std::sort(result.begin(), result.end(), [](const Process& a, const Process& b) { return a.pid < b.pid; });
+    return result;
+}
+
 std::optional<std::string> ProcFs::executablePath(std::int32_t pid) const {
     auto path = [&]() -> std::optional<std::string> {
         char buffer[4096];

@@ -19,6 +19,14 @@ public:
 
     const std::filesystem::path& root() const { return root_; }
     std::vector<std::int32_t> pids() const;
+    // Each process with the inode of its /proc folder. The kernel gives a
+    // new process a new inode, so (pid, inode) names one process even when
+    // its pid is reused later; reading it costs no more than the pids.
+    struct Process {
+        std::int32_t pid = 0;
+        std::uint64_t inode = 0;
+    };
+    std::vector<Process> processes() const;
     // The executable's path; " (deleted)" from an upgraded binary is dropped.
     std::optional<std::string> executablePath(std::int32_t pid) const;
     std::vector<std::string> commandLine(std::int32_t pid) const;

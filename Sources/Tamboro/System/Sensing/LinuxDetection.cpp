@@ -10,6 +10,7 @@ namespace {
 LinuxSensorsConfig liveConfig() {
     LinuxSensorsConfig config;
     config.captureAvailable = pipeWireCaptureAvailable();
+    config.backgroundQueries = true;
     return config;
 }
 }  // namespace

@@ -37,6 +37,14 @@ LinuxSensors::LinuxSensors(LinuxSensorsConfig config, const CaptureReading* capt
     if (config_.usePulse) pulse_ = std::make_unique<PulseRecorders>(config_.pulseServer);
     if (config_.useX11) desktop_ = std::make_shared<X11Desktop>();
     if (config_.useBus) inhibitors_ = std::make_unique<Inhibitors>(config_.systemBusAddress, config_.useSessionBus);
+    if (config_.backgroundQueries && pulse_) {
+        recordersQuery_ = std::make_unique<BackgroundQuery<std::optional<std::vector<AudioRecorder>>>>(
+            [pulse = pulse_.get()] { return pulse->recorders(); });
+    }
+    if (config_.backgroundQueries && inhibitors_) {
+        inhibitorsQuery_ = std::make_unique<BackgroundQuery<std::vector<IdleInhibitor>>>(
+            [inhibitors = inhibitors_.get()] { return inhibitors->idleInhibitors(); });
+    }
 }
 
 LinuxSensors::~LinuxSensors() = default;
@@ -63,7 +71,8 @@ std::optional<FrontApp> LinuxSensors::frontmostApp() {
 
 std::optional<std::vector<AppRef>> LinuxSensors::microphoneApps() {
     if (!pulse_) return std::nullopt;
-    auto recorders = pulse_->recorders();
+    // Before the first answer the server reads as not answering.
+    auto recorders = recordersQuery_ ? recordersQuery_->latest().value_or(std::nullopt) : pulse_->recorders();
     if (!recorders) return std::nullopt;
     std::vector<AppRef> apps;
     for (const auto& recorder : *recorders) {
@@ -131,7 +140,10 @@ std::vector<AppRef> LinuxSensors::displaySleepHolders() {
     std::vector<AppRef> holders;
     if (!inhibitors_) return holders;
     std::set<std::string> seen;
-    for (const auto& inhibitor : inhibitors_->idleInhibitors()) {
+    const std::vector<IdleInhibitor> inhibitors = inhibitorsQuery_
+                                                      ? inhibitorsQuery_->latest().value_or(std::vector<IdleInhibitor>{})
+                                                      : inhibitors_->idleInhibitors();
+    for (const auto& inhibitor : inhibitors) {
         if (inhibitor.pid == config_.self) continue;
         if (!VideoDetection::isPlayback(inhibitor.why)) continue;
         AppRef app;

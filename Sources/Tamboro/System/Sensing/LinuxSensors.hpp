@@ -17,6 +17,7 @@
 #include "Tamboro/System/Processes/DesktopEntries.hpp"
 #include "Tamboro/System/Processes/LinuxApps.hpp"
 #include "Tamboro/System/Processes/ProcFs.hpp"
+#include "Tamboro/System/Sensing/BackgroundQuery.hpp"
 #include "Tamboro/System/Sensing/CameraWatch.hpp"
 #include "Tamboro/System/X11/X11Desktop.hpp"
 
@@ -34,6 +35,10 @@ struct LinuxSensorsConfig {
     bool captureAvailable = false;  // whether the platform can see screen capture at all
     std::optional<std::vector<std::filesystem::path>> applicationFolders;  // the session's when empty
     pid_t self = 0;  // this process; getpid() when 0
+    // Ask the sound server and the buses on threads of their own, so that a
+    // server that is slow to answer never stalls the caller (the app does
+    // this; the answers then lag one poll behind).
+    bool backgroundQueries = false;
 };
 
 class LinuxSensors final : public SmartPauseSensors {
@@ -72,6 +77,9 @@ private:
     std::unique_ptr<PulseRecorders> pulse_;
     std::shared_ptr<X11Desktop> desktop_;
     std::unique_ptr<Inhibitors> inhibitors_;
+    // After what they ask, so they stop first.
+    std::unique_ptr<BackgroundQuery<std::optional<std::vector<AudioRecorder>>>> recordersQuery_;
+    std::unique_ptr<BackgroundQuery<std::vector<IdleInhibitor>>> inhibitorsQuery_;
 };
 
 }  // namespace plumi

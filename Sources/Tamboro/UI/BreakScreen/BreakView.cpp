@@ -188,7 +188,9 @@ View BreakView::background() const {
         ground = pageGround();
     } else {
         ground = platform::ZStack({visualEffect(VisualMaterial::fullScreenUI, VisualBlending::behindWindow),
-                                   View(platform::Fill(Role::page())).opacity(0.82), DotGrid(28, Role::grain())});
+                                   // A see-through colour, not a see-through layer: one fill instead of a
+                                   // screen-sized layer composited every frame.
+                                   View(platform::Fill(Role::page().opacity(0.82))), DotGrid(28, Role::grain())});
     }
     return breakEntrance(ground.id("break.background"), BreakPart::ground(), stage_);
 }

@@ -1,7 +1,12 @@
 #include "Tamboro/UI/Design/PageGround.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
+#include "Platform/Canvas.hpp"
+#include "Platform/Image.hpp"
 #include "Platform/View/Dynamic.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/Leaves.hpp"
@@ -12,20 +17,59 @@ namespace plumi {
 
 using platform::View;
 
+namespace {
+
+constexpr double dotRadius = 1.2;
+
+void drawDots(platform::Canvas& canvas, double spacing, double width, double height, platform::Color color) {
+    platform::Path dots;
+    for (double y = spacing / 2; y < height; y += spacing) {
+        for (double x = spacing / 2; x < width; x += spacing) {
+            dots.addEllipse({x - dotRadius, y - dotRadius, 2 * dotRadius, 2 * dotRadius});
+        }
+    }
+    canvas.fill(dots, color);
+}
+
+// One cell of the grid (a dot in the middle), drawn once per spacing, colour
+// and pixel scale: a full screen of dots then costs one tiled fill a frame
+// instead of thousands of ellipses. Nothing when a cell is no whole number of
+// pixels (it would not repeat exactly).
+const platform::Image* dotCell(double spacing, platform::Color color, double scale) {
+    const double side = spacing * scale;
+    if (!(side >= 1 && side <= 512) || side != std::floor(side)) return nullptr;
+    using Key = std::tuple<double, double, double, double, double, double>;
+    static std::map<Key, platform::Image> cells;  // the views draw on the main thread only
+    const Key key{spacing, scale, color.red, color.green, color.blue, color.alpha};
+    auto found = cells.find(key);
+    if (found == cells.end()) {
+        if (cells.size() >= 16) cells.clear();  // a few spacings, scales and looks at most
+        platform::Image cell(static_cast<int>(side), static_cast<int>(side), scale);
+        {
+            platform::Canvas canvas(cell);
+            drawDots(canvas, spacing, spacing, spacing, color);
+        }
+        found = cells.emplace(key, std::move(cell)).first;
+    }
+    return &found->second;
+}
+
+}  // namespace
+
 View dotGrid(double spacing, platform::ViewColor color) {
     return platform::EnvironmentReader([spacing, color](const platform::Environment& env) {
         platform::Color resolved = color.resolve(platform::appearanceOf(env));
         return View(platform::CanvasView([spacing, resolved](platform::Canvas& canvas, platform::Size size) {
             // A spacing that is not a positive number would never end.
             if (!(spacing > 0) || !std::isfinite(size.width) || !std::isfinite(size.height)) return;
-            platform::Path dots;
-            const double r = 1.2;
-            for (double y = spacing / 2; y < size.height; y += spacing) {
-                for (double x = spacing / 2; x < size.width; x += spacing) {
-                    dots.addEllipse({x - r, y - r, 2 * r, 2 * r});
-                }
+            if (const platform::Image* cell = dotCell(spacing, resolved, canvas.pixelScale())) {
+                // Whole cells for every dot whose centre lies inside, as the dots themselves would be drawn.
+                const double columns = std::max(0.0, std::ceil(size.width / spacing - 0.5));
+                const double rows = std::max(0.0, std::ceil(size.height / spacing - 0.5));
+                canvas.fillTiled(*cell, {0, 0, columns * spacing, rows * spacing});
+                return;
             }
-            canvas.fill(dots, resolved);
+            drawDots(canvas, spacing, size.width, size.height, resolved);
         }));
     });
 }

@@ -1,0 +1,173 @@
+// One frame of the break screen at 1920x1080, running and celebrating:
+// drawn into memory (goals: under 3 ms running, under 5 ms celebrating),
+// and on the live path a window takes, onto an X11 surface of the window's
+// size on a private Xvfb, straight (as windows drew before) and through the
+// client-side frame buffer the windows use now. The live figures are wall
+// time and include the server's share (each frame ends with a round trip).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "BreakScreen/BreakScreenSupport.hpp"
+#include "Platform/Host/FrameBuffer.hpp"
+#include "Platform/Host/FrameDrawing.hpp"
+#include "Platform/View/EnvironmentKeys.hpp"
+#include "Platform/View/Views.hpp"
+#include "Support/BundledFonts.hpp"
+#include "Tamboro/UI/BreakScreen/BreakView.hpp"
+
+// X11 last: its macros (None, Time) would clash with what comes before.
+#include <cairo-xlib.h>
+
+#include <X11/Xlib.h>
+
+#include "Support/PrivateDisplay.hpp"
+
+using namespace plumi;
+
+namespace {
+
+constexpr platform::Size screenSize{1920, 1080};
+
+platform::ViewResources& resources() {
+    testsupport::registerBundledFontsOnce();
+    static platform::ViewResources shared;
+    return shared;
+}
+
+// A stage on a running quick break, or just after it with the reveal's confetti flying.
+struct BreakScene {
+    breaktest::Stage stage;
+    plumi::Time start;
+    plumi::Time at;
+    std::unique_ptr<BreakView> view;
+
+    explicit BreakScene(bool celebrating) {
+        stage.startBreak(BreakKind::short_, 20);
+        if (celebrating) {
+            stage.world.tick(21);
+            start = stage.world.clock;
+            at = start + 0.8;
+        } else {
+            start = stage.world.clock;
+            at = start + 5;
+        }
+        view = std::make_unique<BreakView>(stage.model(), true, BreakView::settled());
+    }
+
+    platform::Environment environment(plumi::Time now) const {
+        return platform::Environment{}.with(platform::fixedClockKey,
+                                            std::optional<platform::FixedClock>(platform::FixedClock{now, start}));
+    }
+};
+
+// Lays out and draws one frame the way a window host does, onto `cr`.
+struct FrameDrawer {
+    const platform::View body;
+    std::shared_ptr<platform::InteractionState> interaction = std::make_shared<platform::InteractionState>();
+    platform::ViewStateStore viewState;
+
+    void draw(cairo_t* cr, const platform::Environment& env, plumi::Time time) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        auto layout = platform::drawViewFrame(
+            cr, body, screenSize, 1, time,
+            env.with(platform::interactionKey, std::shared_ptr<const platform::InteractionState>(interaction)),
+            viewState, resources());
+        benchmark::DoNotOptimize(layout.get());
+    }
+};
+
+// Into an image in memory that lives from frame to frame, as a window's does.
+void inMemory(benchmark::State& state, bool celebrating) {
+    BreakScene scene(celebrating);
+    FrameDrawer drawer{scene.view->body()};
+    platform::Image image(1920, 1080);
+    int frame = 0;
+    for (auto _ : state) {
+        // Each frame a moment later, as the frame clock would draw them.
+        const plumi::Time now = scene.at + (frame++ % 30) / 30.0;
+        platform::CairoContext cr(cairo_create(image.surface()));
+        drawer.draw(cr.get(), scene.environment(now), now);
+    }
+}
+
+void BM_BreakFrameRunning(benchmark::State& state) { inMemory(state, false); }
+void BM_BreakFrameCelebrating(benchmark::State& state) { inMemory(state, true); }
+BENCHMARK(BM_BreakFrameRunning)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BreakFrameCelebrating)->Unit(benchmark::kMillisecond);
+
+// A window-sized X11 surface on a private server.
+class XSurface {
+public:
+    bool open() {
+        if (!server_.start("1920x1080x24")) return false;
+        ::setenv("DISPLAY", server_.name().c_str(), 1);
+        display_ = XOpenDisplay(nullptr);
+        if (!display_) return false;
+        const int screen = DefaultScreen(display_);
+        pixmap_ = XCreatePixmap(display_, RootWindow(display_, screen), 1920, 1080,
+                                static_cast<unsigned>(DefaultDepth(display_, screen)));
+        surface_ = cairo_xlib_surface_create(display_, pixmap_, DefaultVisual(display_, screen), 1920, 1080);
+        return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+    }
+    ~XSurface() {
+        if (surface_) cairo_surface_destroy(surface_);
+        if (display_) {
+            if (pixmap_) XFreePixmap(display_, pixmap_);
+            XCloseDisplay(display_);
+        }
+    }
+    cairo_surface_t* surface() const { return surface_; }
+    // Waits until the server has done everything asked of it.
+    void sync() const {
+        cairo_surface_flush(surface_);
+        XSync(display_, False);
+    }
+
+private:
+    testsupport::PrivateDisplay server_;
+    Display* display_ = nullptr;
+    Pixmap pixmap_ = 0;
+    cairo_surface_t* surface_ = nullptr;
+};
+
+void live(benchmark::State& state, bool celebrating, bool buffered) {
+    static XSurface x;
+    static const bool opened = x.open();
+    if (!opened) {
+        state.SkipWithError("no Xvfb");
+        return;
+    }
+    BreakScene scene(celebrating);
+    FrameDrawer drawer{scene.view->body()};
+    platform::FrameBuffer buffer;
+    int frame = 0;
+    for (auto _ : state) {
+        const plumi::Time now = scene.at + (frame++ % 30) / 30.0;
+        const platform::Environment env = scene.environment(now);
+        auto draw = [&](cairo_t* cr) { drawer.draw(cr, env, now); };
+        platform::CairoContext window(cairo_create(x.surface()));
+        if (buffered) {
+            buffer.render(screenSize, 1, draw);
+            buffer.present(window.get());
+        } else {
+            draw(window.get());
+        }
+        window.reset();
+        x.sync();
+    }
+}
+
+void BM_BreakFrameLiveStraight(benchmark::State& state) { live(state, false, false); }
+void BM_BreakFrameLiveBuffered(benchmark::State& state) { live(state, false, true); }
+void BM_BreakFrameLiveCelebratingStraight(benchmark::State& state) { live(state, true, false); }
+void BM_BreakFrameLiveCelebratingBuffered(benchmark::State& state) { live(state, true, true); }
+BENCHMARK(BM_BreakFrameLiveStraight)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BreakFrameLiveBuffered)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BreakFrameLiveCelebratingStraight)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BreakFrameLiveCelebratingBuffered)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,61 @@
+// One frame of the open popover while its mascot lives (the frame clock
+// draws it 30 times a second), in memory at its own size, light and dark.
+// The host draws at the wall clock's time, so the mascot moves between frames.
+
+#include <benchmark/benchmark.h>
+#include <glib.h>
+
+#include "MenuBar/MenuTesting.hpp"
+#include "Platform/Host/FrameDrawing.hpp"
+#include "Platform/View/EnvironmentKeys.hpp"
+#include "Tamboro/UI/MenuBar/FittingSize.hpp"
+#include "Tamboro/UI/MenuBar/MenuView.hpp"
+
+using namespace plumi;
+
+namespace {
+
+MenuState working() {
+    MenuState s;
+    s.now = menutest::renderTime;
+    s.today = PlumiDay("2026-12-14", PlumiBase::ramune, std::nullopt, 3, 0, PlumiDay::currentSpriteVersion);
+    s.streak = 4;
+    s.todaySummary.completed = 3;
+    s.todaySummary.restTime = 240;
+    s.breakTarget = 1200;
+    s.canSnooze = true;
+    s.mood = PlumiMood::idle;
+    s.secondsUntilBreak = 754;
+    return s;
+}
+
+void popoverFrame(benchmark::State& state, platform::ColorScheme colors) {
+    const MenuView menu;
+    const platform::View view = menu.body(working());
+    // No fixed clock: the mascot breathes and blinks from frame to frame.
+    const platform::Environment env = menutest::scheme(colors);
+    const platform::Size size = fittingSize(view, menutest::resources(), env, std::nullopt, menutest::renderTime);
+    // Drawn as the popover's window draws it, into a picture kept from frame to frame.
+    platform::Image image = platform::Image::ofPoints(size, 1);
+    auto interaction = std::make_shared<platform::InteractionState>();
+    platform::ViewStateStore viewState;
+    for (auto _ : state) {
+        platform::CairoContext cr(cairo_create(image.surface()));
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr.get());
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+        const plumi::Time now = plumi::Time::fromUnix(double(g_get_real_time()) / 1e6);
+        auto layout = platform::drawViewFrame(
+            cr.get(), view, size, 1, now,
+            env.with(platform::interactionKey, std::shared_ptr<const platform::InteractionState>(interaction)),
+            viewState, menutest::resources());
+        benchmark::DoNotOptimize(layout.get());
+    }
+}
+
+void BM_PopoverFrameLight(benchmark::State& state) { popoverFrame(state, platform::ColorScheme::light); }
+void BM_PopoverFrameDark(benchmark::State& state) { popoverFrame(state, platform::ColorScheme::dark); }
+BENCHMARK(BM_PopoverFrameLight)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PopoverFrameDark)->Unit(benchmark::kMillisecond);
+
+}  // namespace

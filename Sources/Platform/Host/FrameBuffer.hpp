@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+
+#include "Platform/Geometry.hpp"
+#include "Platform/Handles.hpp"
+
+namespace plumi::platform {
+
+// A window's picture kept in client memory. Drawing thousands of small
+// shapes straight onto an X11 surface sends each one to the server; drawing
+// them here and sending the finished frame once costs a single image upload.
+// The buffer is kept between frames and remade only when the size or scale
+// changes. Main thread only.
+class FrameBuffer {
+public:
+    // Draws a new frame: `draw` gets a context on the buffer in points (y
+    // down, scaled by `scale`) that starts fully transparent.
+    void render(Size size, double scale, const std::function<void(cairo_t*)>& draw);
+    // Puts the last frame on `target`, within its clip: in place of what
+    // it showed (a window of its own), or over it (a widget whose window
+    // drew its background first).
+    enum class Mode { replace, over };
+    void present(cairo_t* target, Mode mode = Mode::replace) const;
+
+private:
+    CairoSurface surface_;
+    int width_ = 0;
+    int height_ = 0;
+    double scale_ = 1;
+};
+
+}  // namespace plumi::platform

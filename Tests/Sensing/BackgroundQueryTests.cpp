@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "Tamboro/System/Sensing/BackgroundQuery.hpp"
+
+using namespace plumi;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Asks until the answer is `wanted`, for at most a generous while.
+template <class T>
+std::optional<T> latestOnceItIs(BackgroundQuery<T>& query, const T& wanted) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    std::optional<T> answer;
+    while (std::chrono::steady_clock::now() < deadline) {
+        answer = query.latest();
+        if (answer == wanted) break;
+        std::this_thread::sleep_for(1ms);
+    }
+    return answer;
+}
+
+}  // namespace
+
+TEST(BackgroundQuery, TheCallerNeverWaitsForAnAnswerUnderWay) {
+    std::promise<void> release;
+    const std::shared_future<void> gate = release.get_future().share();
+    std::atomic<int> asked{0};
+    std::atomic<bool> overlapped{false};
+    std::atomic<bool> running{false};
+    BackgroundQuery<int> query([&] {
+        if (running.exchange(true)) overlapped = true;
+        const int turn = ++asked;
+        gate.wait();  // a server that does not answer until the test lets it
+        running = false;
+        return turn;
+    });
+    // The question hangs, yet asking returns at once, with nothing to say yet.
+    EXPECT_EQ(query.latest(), std::nullopt);
+    EXPECT_EQ(query.latest(), std::nullopt);
+    release.set_value();
+    EXPECT_EQ(latestOnceItIs(query, 1), 1);
+    // Each reading asks again; answers come one at a time, never two at once.
+    EXPECT_EQ(latestOnceItIs(query, 3), 3);
+    EXPECT_FALSE(overlapped);
+}
+
+TEST(BackgroundQuery, GoesAwayWhileAQuestionRuns) {
+    std::atomic<bool> started{false};
+    {
+        BackgroundQuery<int> query([&] {
+            started = true;
+            std::this_thread::sleep_for(20ms);
+            return 1;
+        });
+        query.latest();
+        while (!started) std::this_thread::sleep_for(1ms);
+    }  // waits for the question, then stops
+    SUCCEED();
+}
