@@ -472,9 +472,16 @@ struct PopoverSession {
     }
 
     // Clicks the tray item and waits for the popover's picture.
+    // Only the app's item: others of this test process may register too.
     std::optional<Window> openPopover() {
-        if (!spinUntil([&] { return !watcher->registered.empty(); }, 20)) return std::nullopt;
-        if (!activateItem(bus, watcher->registered.back(), 640, 24)) return std::nullopt;
+        std::string item;
+        const auto found = [&] {
+            for (const std::string& name : watcher->registered)
+                if (busPeerPid(bus, name) == long(app->pid())) item = name;
+            return !item.empty();
+        };
+        if (!spinUntil(found, 20)) return std::nullopt;
+        if (!activateItem(bus, item, 640, 24)) return std::nullopt;
         return waitForWindow(display.get(), app->pid(), "WM_WINDOW_ROLE", "tamboro.popover", 10);
     }
 

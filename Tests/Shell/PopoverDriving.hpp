@@ -149,6 +149,19 @@ inline std::pair<int, int> rootOrigin(Display* d, Window w) {
     return {x, y};
 }
 
+// The process behind a name on the bus; 0 when the bus does not say.
+inline long busPeerPid(GDBusConnection* bus, const std::string& name) {
+    GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                  "org.freedesktop.DBus", "GetConnectionUnixProcessID",
+                                                  g_variant_new("(s)", name.c_str()), G_VARIANT_TYPE("(u)"),
+                                                  G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+    if (reply == nullptr) return 0;
+    guint32 pid = 0;
+    g_variant_get(reply, "(u)", &pid);
+    g_variant_unref(reply);
+    return long(pid);
+}
+
 // Calls a method of the app's tray item, as a panel does on a click.
 inline bool activateItem(GDBusConnection* bus, const std::string& service, int x, int y) {
     bool done = false, ok = false;
