@@ -132,3 +132,28 @@ TEST(TokenSheet, LaysOutSwatchesRowByRowAndFitsItsStillInBothSchemes) {
         EXPECT_EQ(pageLight > 0.5, scheme == ColorScheme::light) << label << " page " << pageLight;
     }
 }
+
+TEST(TokenSheet, ControlSamplesAreLiveExceptTheSlider) {
+    TokenSheet sheet;
+    EXPECT_TRUE(sheet.state->on);
+    EXPECT_FALSE(sheet.state->off);
+    EXPECT_EQ(sheet.state->segment, 1);
+    // A click on the second switch and on "large", through hit-testing as a window delivers it.
+    auto click = [&](const char* id, double atX) {
+        const platform::ViewLayout layout(sheet.body(), sheetSize, Time{}, resources());
+        const auto node = layout.find(id);
+        ASSERT_TRUE(node) << id;
+        const auto hit = layout.controlAt({node->frame.x + node->frame.width * atX, node->frame.midY()});
+        ASSERT_TRUE(hit && hit->actions && hit->actions->onTap) << id;
+        hit->actions->onTap();
+    };
+    click("sheet.off", 0.5);
+    EXPECT_TRUE(sheet.state->off);
+    EXPECT_TRUE(sheet.state->on);
+    click("sheet.segments.2", 0.5);
+    EXPECT_EQ(sheet.state->segment, 2);
+    // A new sheet starts afresh.
+    const TokenSheet fresh;
+    EXPECT_FALSE(fresh.state->off);
+    EXPECT_EQ(fresh.state->segment, 1);
+}
