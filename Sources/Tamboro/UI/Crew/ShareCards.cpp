@@ -39,7 +39,9 @@ platform::View RecapShareCard::view() const {
                         typeStyle(Text(RecapCopy::summary(recap, now, calendar)), TypeToken::body)
                             .foregroundColor(Role::textMuted())
                             .fixedSize(false, true)
-                            .id("share.summary")}),
+                            .id("share.summary")})
+                    // The sentence takes the footer's whole width, not a spacer's share.
+                    .layoutPriority(1),
                 Spacer(12),
                 WordmarkLockup{24, Role::wordmarkPlumi(), Role::text(), false, true}.view().id("share.wordmark")})
             .foregroundColor(Role::text())
