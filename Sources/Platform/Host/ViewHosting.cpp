@@ -180,7 +180,7 @@ bool keyPressed(InputRouting route, const KeyEvent& key, const std::function<boo
         }
     }
     if (handler && handler(key)) return true;
-    if (key.keyval == GDK_KEY_Tab && route.layout) {
+    if (key.key() == Key::tab && route.layout) {
         // Move the focus along the focusable controls.
         auto order = route.layout->focusableControls();
         if (order.empty()) return false;

@@ -1,7 +1,11 @@
 #include "Platform/View/ViewLayout.hpp"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <set>
 
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/ViewNode.hpp"
@@ -75,6 +79,18 @@ std::optional<Point> pointIn(const LayoutNode& node, Point windowPoint) {
     return p;
 }
 
+#ifndef NDEBUG
+// Once per id and process: hosts lay out every frame.
+void warnAboutDuplicates(const std::vector<std::string>& ids) {
+    static std::mutex mutex;
+    static std::set<std::string> warned;
+    std::lock_guard lock(mutex);
+    for (const std::string& id : ids) {
+        if (warned.insert(id).second) g_warning("more than one control has the id \"%s\"", id.c_str());
+    }
+}
+#endif
+
 }  // namespace
 
 Environment rootEnvironment(const Environment& base, Time time, double scale) {
@@ -91,6 +107,9 @@ ViewLayout::ViewLayout(const View& root, Size size, Time time, ViewResources& re
     // The content sits in the middle of the window.
     Rect window{0, 0, size.width, size.height};
     pass_->place(*rootNode_, Rect::of(alignedOrigin(s, window, Alignment::center()), s), proposal);
+#ifndef NDEBUG
+    warnAboutDuplicates(duplicateControlIds());
+#endif
 }
 
 ViewLayout::~ViewLayout() = default;
@@ -169,6 +188,14 @@ std::vector<std::string> ViewLayout::focusableControls() const {
         if (a && a->focusable && n.identity && n.env[isEnabledKey]) out.push_back(*n.identity);
     });
     return out;
+}
+
+std::vector<std::string> ViewLayout::duplicateControlIds() const {
+    std::set<std::string> seen, twice;
+    walk(rootNode_, [&](const LayoutNode& n) {
+        if (n.identity && n.view->controlActions() && !seen.insert(*n.identity).second) twice.insert(*n.identity);
+    });
+    return {twice.begin(), twice.end()};
 }
 
 std::optional<double> ViewLayout::frameInterval() const { return pass_->requestedFrameInterval(); }

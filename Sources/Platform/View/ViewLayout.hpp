@@ -70,6 +70,9 @@ public:
     std::vector<HoverHit> hoverAt(Point p) const;
     // The focusable controls in drawing order.
     std::vector<std::string> focusableControls() const;
+    // Ids that more than one control has: input would reach only the first.
+    // Debug builds warn about them as each layout is made.
+    std::vector<std::string> duplicateControlIds() const;
 
     // While something animates: the longest gap the host may leave between frames.
     std::optional<double> frameInterval() const;

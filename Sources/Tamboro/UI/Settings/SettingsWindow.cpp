@@ -161,7 +161,7 @@ std::vector<std::string> SettingsWindow::chooseApps() {
 }
 
 bool SettingsWindow::key(const KeyEvent& key) {
-    if (key.keyval == 0xff1b && popover_) {  // Escape
+    if (key.key() == Key::escape && popover_) {
         closePopover();
         return true;
     }
@@ -211,7 +211,8 @@ View SettingsWindow::overlayLayer() {
     auto close = [this] { closePopover(); };
     View catcher = Button("settings.popover.outside", close, Fill(ShapeStyle(Color::clear())));
     View box = sticker((*content)(close).background(Fill(ShapeStyle(Role::page()))), Surface::card, Radius::control,
-                       Lift::raised, true, false);
+                       Lift::raised, true, false)
+                   .contentShape(ViewShape::rectangle());  // a click on the card is not a click outside
     return ZStack(Alignment::center(), {catcher, box.id("settings.popover")});
 }
 
