@@ -1,12 +1,18 @@
-// Loading the history at launch: a 10,000-line history.jsonl, read and
-// decoded whole (goal: under 20 ms on one core).
+// The history's cost as it grows: loading it at launch, the model's work on
+// each one-second tick, the menu's status refresh (today's totals and the
+// status line), the minute's recap check and a crew page's week, each with a
+// history of 10^4, 10^5 and 10^6 lines. Only the load may grow with the
+// history; the rest must stay flat.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 
+#include "AppModel/FakesWorld.hpp"
 #include "PlumiCore/Foundation/Calendar.hpp"
 #include "PlumiCore/History/DaySummary.hpp"
 #include "PlumiCore/Storage/HistoryFile.hpp"
@@ -16,58 +22,98 @@ using namespace plumi;
 
 namespace {
 
-constexpr int historyLines = 10000;
+// Monday, 14 December 2026, 10:00 UTC: the fake world's clock.
+Time worldNow() { return *Calendar("UTC", "en_US").date(2026, 12, 14, 10, 0, 0); }
 
-BreakRecord sampleRecord(int i) {
+// A break every ten minutes up to the world's "now": a heavy user's years.
+BreakRecord sampleRecord(std::int64_t i, std::int64_t count) {
     static constexpr BreakKind kinds[] = {BreakKind::short_, BreakKind::short_, BreakKind::long_, BreakKind::natural};
     BreakRecord r;
     r.id = Uuid::random();
     r.kind = kinds[i % 4];
     r.outcome = i % 7 == 0 ? BreakOutcome::skipped : BreakOutcome::completed;
-    // About twelve breaks a day, a few years of use.
-    r.start = Time::fromUnix(1767225600) + i * 7200.0;
-    r.end = r.start + (r.kind == BreakKind::long_ ? 300 : 20);
+    r.start = worldNow() - static_cast<double>(count - i) * 600.0;
+    r.end = r.start + (r.kind == BreakKind::long_ ? 300 : r.kind == BreakKind::natural ? 420 : 20);
     r.scheduledDuration = r.end - r.start;
     r.snoozes = i % 3;
     if (i % 5 == 0) r.honestlyRested = true;
     return r;
 }
 
-class HistoryFolder {
-public:
-    HistoryFolder() {
-        std::string pattern = "/tmp/tamboro-history-bench-XXXXXX";
-        if (!::mkdtemp(pattern.data())) std::abort();
-        path_ = pattern;
-        Storage storage(path_);
-        std::string bytes;
-        for (int i = 0; i < historyLines; ++i) bytes += *HistoryFile::encodeLine(sampleRecord(i));
-        if (!fileio::writeAtomically(path_ / Storage::historyFileName, bytes)) std::abort();
-    }
-    ~HistoryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
+std::string historyBytes(std::int64_t count) {
+    std::string bytes;
+    for (std::int64_t i = 0; i < count; ++i) bytes += *HistoryFile::encodeLine(sampleRecord(i, count));
+    return bytes;
+}
 
-private:
-    std::filesystem::path path_;
-};
+// One data folder per history length, made once and shared by the benchmarks.
+fakes::World& worldWith(std::int64_t lines) {
+    static std::map<std::int64_t, std::unique_ptr<fakes::World>> worlds;
+    auto& world = worlds[lines];
+    if (!world) {
+        world = std::make_unique<fakes::World>();
+        world->saveWelcomedLife();
+        if (!fileio::writeAtomically(world->file(Storage::historyFileName), historyBytes(lines))) std::abort();
+    }
+    return *world;
+}
 
-void BM_LoadHistory10000(benchmark::State& state) {
-    HistoryFolder folder;
-    Storage storage(folder.path());
+AppModel& startedModel(fakes::World& world) {
+    AppModel& model = world.make();
+    model.start(false);
+    return model;
+}
+
+void BM_LoadHistory(benchmark::State& state) {
+    fakes::World& world = worldWith(state.range(0));
+    const Storage storage = world.storage();
     for (auto _ : state) {
-        auto history = storage.loadHistory();
-        if (history.size() != historyLines) state.SkipWithError("lost records");
-        benchmark::DoNotOptimize(history.data());
+        auto history = storage.loadHistory(world.calendar);
+        if (history.size() != static_cast<std::size_t>(state.range(0))) state.SkipWithError("lost records");
+        benchmark::DoNotOptimize(history.summaries().size());
     }
 }
-BENCHMARK(BM_LoadHistory10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadHistory)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// One second of the running app: the tick with everything that hangs on it
+// (snapshot saves every 15 ticks, the recap check once a minute), averaged.
+void BM_ModelTick(benchmark::State& state) {
+    fakes::World& world = worldWith(state.range(0));
+    AppModel& model = startedModel(world);
+    for (auto _ : state) world.tick();
+    benchmark::DoNotOptimize(model.tickCount());
+}
+BENCHMARK(BM_ModelTick)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
+// What the menu reads on each refresh: today's totals and the status line.
+void BM_StatusRefresh(benchmark::State& state) {
+    fakes::World& world = worldWith(state.range(0));
+    AppModel& model = startedModel(world);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(model.todaySummary());
+        benchmark::DoNotOptimize(model.statusLine());
+    }
+}
+BENCHMARK(BM_StatusRefresh)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
+// The minute's check for a finished week or month to announce.
+void BM_RecapCheck(benchmark::State& state) {
+    fakes::World& world = worldWith(state.range(0));
+    AppModel& model = startedModel(world);
+    for (auto _ : state) benchmark::DoNotOptimize(model.unseenRecap());
+}
+BENCHMARK(BM_RecapCheck)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
+// The crew page's week: its Plumis and its totals.
+void BM_CrewWeek(benchmark::State& state) {
+    fakes::World& world = worldWith(state.range(0));
+    AppModel& model = startedModel(world);
+    for (auto _ : state) benchmark::DoNotOptimize(model.recap(Recap::Period::week, worldNow()));
+}
+BENCHMARK(BM_CrewWeek)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
 void BM_DaySummaries10000(benchmark::State& state) {
-    HistoryFolder folder;
-    const auto history = Storage(folder.path()).loadHistory();
+    const auto history = HistoryFile::decode(historyBytes(10'000));
     const Calendar calendar("Europe/Berlin", "en_US");
     for (auto _ : state) {
         auto days = DaySummary::summaries(history, calendar);

@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libicu-dev
   libcairo2-dev libpango1.0-dev libgtk-3-dev librsvg2-dev
   libpulse-dev libxss-dev libxi-dev libx11-dev libxtst-dev
-  xvfb xauth dbus dbus-x11 pulseaudio pulseaudio-utils
+  xvfb xauth xcompmgr dbus dbus-x11 pulseaudio pulseaudio-utils
   ffmpeg woff2 python3 python3-fonttools
 )
 # Node.js may come from elsewhere with its own npm; only ask Debian when absent.

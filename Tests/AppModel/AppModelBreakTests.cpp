@@ -77,7 +77,7 @@ TEST(AppModelBreak, WholeBreakFromHeadsUpToCelebrationAndClose) {
 
     ASSERT_TRUE(w.working());
     ASSERT_EQ(m.history().size(), 1u);
-    const BreakRecord& record = m.history()[0];
+    const BreakRecord& record = m.history().added()[0];
     EXPECT_EQ(record.outcome, BreakOutcome::completed);
     EXPECT_EQ(fakes::lineCount(w.file("history.jsonl")), 1u);
     EXPECT_EQ(m.today().rests, 1);
@@ -215,7 +215,7 @@ TEST(AppModelBreak, SkipFromTheBreakScreenClosesItAndSaysSo) {
     EXPECT_FALSE(m.breakScreen());
     EXPECT_EQ(w.overlay.hides.size(), 1u);
     ASSERT_EQ(m.history().size(), 1u);
-    EXPECT_EQ(m.history()[0].outcome, BreakOutcome::skipped);
+    EXPECT_EQ(m.history().added()[0].outcome, BreakOutcome::skipped);
     EXPECT_EQ(m.today().skips, 1);
     EXPECT_EQ(m.today().rests, 0);
     EXPECT_EQ(w.a11y->announced, std::vector<std::string>{"Break skipped"});
@@ -235,7 +235,7 @@ TEST(AppModelBreak, SkipFromTheMenuAheadOfTimeOnlyHidesTheNoteAndSaysSo) {
     EXPECT_FALSE(m.headsUpVisible());
     EXPECT_TRUE(w.overlay.hides.empty());
     ASSERT_EQ(m.history().size(), 1u);
-    EXPECT_EQ(m.history()[0].outcome, BreakOutcome::skipped);
+    EXPECT_EQ(m.history().added()[0].outcome, BreakOutcome::skipped);
     EXPECT_EQ(w.a11y->announced, std::vector<std::string>{"Break skipped"});
 }
 
@@ -255,7 +255,7 @@ TEST(AppModelBreak, EndFromTheBreakScreenAfterTheBreakAwaitedTheUser) {
     m.setNow(w.clock);
     m.handle(m.engine().endBreak(w.clock));
     ASSERT_EQ(m.history().size(), 1u);
-    EXPECT_EQ(m.history()[0].outcome, BreakOutcome::completed);
+    EXPECT_EQ(m.history().added()[0].outcome, BreakOutcome::completed);
     EXPECT_TRUE(std::holds_alternative<breakscreen::Celebrating>(*m.breakScreen()));
     // "Back to work" closes at once.
     m.closeBreakScreen();

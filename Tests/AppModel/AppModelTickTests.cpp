@@ -52,6 +52,25 @@ TEST(AppModelTick, SavesTheSnapshotEveryFifteenTicksAndGreetsOnTheFifth) {
     EXPECT_EQ(*saved, m.engine().snapshot(m.now()));
 }
 
+TEST(AppModelTick, AnUnchangedSnapshotIsNotWrittenAgainUntilItGetsOld) {
+    World w;
+    AppModel& m = startWelcomed(w);
+    m.pause(std::nullopt);
+    w.ticks(15);
+    ASSERT_TRUE(std::filesystem::exists(w.file("engine.json")));
+    std::filesystem::remove(w.file("engine.json"));
+    w.ticks(15);  // paused: nothing moved
+    EXPECT_FALSE(std::filesystem::exists(w.file("engine.json")));
+    m.resumeNow();
+    w.ticks(15);
+    ASSERT_TRUE(std::filesystem::exists(w.file("engine.json")));
+    m.pause(std::nullopt);
+    w.ticks(15);
+    std::filesystem::remove(w.file("engine.json"));
+    w.ticks(120);  // a quiet spell: its time is refreshed now and then
+    EXPECT_TRUE(std::filesystem::exists(w.file("engine.json")));
+}
+
 TEST(AppModelTick, AButtonHeldLongerThanAThirdOfASecondCountsAsTyping) {
     struct Case {
         const char* name;

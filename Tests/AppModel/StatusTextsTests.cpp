@@ -350,13 +350,13 @@ TEST(StatusTodaySummary, LooksUpTodayOrGivesZeros) {
         record(BreakOutcome::completed, *cal.date(2026, 12, 15, 14, 0)),
     };
     const PlumiDay today("2026-12-15", PlumiBase::plain, std::nullopt, 2, 1, 3);
-    const DaySummary summary = StatusTexts::todaySummary(history, today, cal);
+    const DaySummary summary = StatusTexts::todaySummary(DaySummary::summaries(history, cal), today);
     EXPECT_EQ(summary.day, "2026-12-15");
     EXPECT_EQ(summary.completed, 2);
     EXPECT_EQ(summary.skipped, 1);
     EXPECT_DOUBLE_EQ(summary.restTime, 40);
 
     const PlumiDay later("2026-12-16", PlumiBase::plain, std::nullopt, 0, 0, 3);
-    EXPECT_EQ(StatusTexts::todaySummary(history, later, cal), DaySummary("2026-12-16"));
-    EXPECT_EQ(StatusTexts::todaySummary({}, later, cal), DaySummary("2026-12-16"));
+    EXPECT_EQ(StatusTexts::todaySummary(DaySummary::summaries(history, cal), later), DaySummary("2026-12-16"));
+    EXPECT_EQ(StatusTexts::todaySummary({}, later), DaySummary("2026-12-16"));
 }

@@ -275,7 +275,7 @@ TEST(BreakViewWords, ButtonsGiveTheirCommands) {
     k.startBreak();
     BreakView skipper(k.model(), true, BreakView::settled(), {[&k] { return k.world.clock; }, {}, false});
     skipper.skip();
-    EXPECT_EQ(k.model().history().back().outcome, BreakOutcome::skipped);
+    EXPECT_EQ(k.model().history().added().back().outcome, BreakOutcome::skipped);
 }
 
 TEST(DontWaitRender, ControlsSheet) {

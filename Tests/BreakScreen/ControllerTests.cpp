@@ -72,7 +72,7 @@ TEST(BreakOverlay, CasualDoubleEscSkipsWithinTheWindow) {
     s.esc();
     EXPECT_FALSE(s.onBreak());
     ASSERT_EQ(s.model().history().size(), 1u);
-    EXPECT_EQ(s.model().history()[0].outcome, BreakOutcome::skipped);
+    EXPECT_EQ(s.model().history().added()[0].outcome, BreakOutcome::skipped);
 }
 
 TEST(BreakOverlay, DoubleEscSnoozesFiveMinutes) {
@@ -145,7 +145,7 @@ TEST(BreakOverlay, HardcoreCountsDownToTheEmergencyExit) {
     EXPECT_TRUE(s.onBreak());
     s.esc();
     EXPECT_FALSE(s.onBreak());
-    EXPECT_EQ(s.model().history().back().outcome, BreakOutcome::skipped);
+    EXPECT_EQ(s.model().history().added().back().outcome, BreakOutcome::skipped);
 }
 
 TEST(BreakOverlay, HardcoreRunBreaksAfterThreeSeconds) {
@@ -172,7 +172,7 @@ TEST(BreakOverlay, ReturnAndEscEndABreakWhoseTimeIsUp) {
             ASSERT_TRUE(s.onBreak()) << "held until ended";
             viaReturn ? s.enter() : s.esc();
             EXPECT_FALSE(s.onBreak());
-            EXPECT_EQ(s.model().history().back().outcome, BreakOutcome::completed);
+            EXPECT_EQ(s.model().history().added().back().outcome, BreakOutcome::completed);
             EXPECT_TRUE(std::holds_alternative<breakscreen::Celebrating>(*s.model().breakScreen()));
         }
     }

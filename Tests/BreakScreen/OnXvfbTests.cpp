@@ -6,6 +6,7 @@
 #include "Support/BundledFonts.hpp"
 #include "../Shell/ShellTesting.hpp"
 #include "BreakScreenSupport.hpp"
+#include "KeyboardProbe.hpp"
 #include "Platform/Fonts.hpp"
 #include "Platform/Host/HostWindow.hpp"
 #include "Platform/Resources.hpp"
@@ -101,7 +102,7 @@ TEST(BreakScreenOnXvfb, FullScreenOnThePointersScreenAndEscSkips) {
     s.world.clock = s.world.clock + 1;
     pressKey(window, GDK_KEY_Escape);
     EXPECT_FALSE(s.world.onBreak());
-    EXPECT_EQ(s.model().history().back().outcome, BreakOutcome::skipped);
+    EXPECT_EQ(s.model().history().added().back().outcome, BreakOutcome::skipped);
     // The window leaves 0.37 s after the exit began.
     EXPECT_TRUE(shelltest::spinUntil([] { return windowWithRole("break-screen") == nullptr; }, 3));
 }
@@ -128,11 +129,39 @@ TEST(BreakScreenOnXvfb, ReturnEndsABreakWaitingToBeEndedAndTheLogRecordsTheBuild
     ASSERT_TRUE(s.world.onBreak());
     pressKey(window, GDK_KEY_KP_Enter);
     EXPECT_FALSE(s.world.onBreak());
-    EXPECT_EQ(s.model().history().back().outcome, BreakOutcome::completed);
+    EXPECT_EQ(s.model().history().added().back().outcome, BreakOutcome::completed);
     ASSERT_TRUE(s.model().breakScreen().has_value());
     EXPECT_TRUE(std::holds_alternative<breakscreen::Celebrating>(*s.model().breakScreen()));
     // The celebration is still on the same window; Return closes it.
     pressKey(window, GDK_KEY_Return);
     EXPECT_FALSE(s.model().breakScreen().has_value());
     EXPECT_TRUE(shelltest::spinUntil([] { return windowWithRole("break-screen") == nullptr; }, 3));
+}
+
+
+namespace {
+
+// As another app sees it: it cannot take the keyboard while a grab holds it.
+bool keyboardGrabbed() {
+    gdk_display_flush(gdk_display_get_default());
+    return !breaktest::keyboardFreeForOthers(shelltest::Session::shared().display());
+}
+
+}  // namespace
+
+TEST(BreakScreenOnXvfb, HoldsTheKeyboardWhileTheBreakRunsAndLetsGoAtTheEnd) {
+    SHELL_NEEDS_DISPLAY();
+    ASSERT_TRUE(platform::startWindowing());
+    EXPECT_FALSE(keyboardGrabbed());
+    LiveStage s(nullptr);
+    s.startBreak();
+    ASSERT_TRUE(shelltest::spinUntil([] { return windowWithRole("break-screen") != nullptr; }));
+    EXPECT_TRUE(shelltest::spinUntil([] { return keyboardGrabbed(); }, 3)) << "the break screen did not take the keyboard";
+    GtkWindow* window = windowWithRole("break-screen");
+    pressKey(window, GDK_KEY_Escape);
+    s.world.clock = s.world.clock + 1;
+    pressKey(window, GDK_KEY_Escape);
+    EXPECT_FALSE(s.world.onBreak());
+    EXPECT_TRUE(shelltest::spinUntil([] { return windowWithRole("break-screen") == nullptr; }, 3));
+    EXPECT_FALSE(keyboardGrabbed()) << "the keyboard stayed held";
 }

@@ -168,7 +168,8 @@ TEST(ShareCards, RenderLightAndDark) {
                                          std::string(rawValue(shape)) +
                                          (scheme == platform::ColorScheme::dark ? "-dark" : "-light") + ".png";
                 ASSERT_TRUE(image.writePNG(outFolder() / name));
-                EXPECT_GT(colourSpread(image, 0.3), 2) << name;
+                // The tall card's bookcase stands centred in the lower part.
+                EXPECT_GT(colourSpread(image, shape == ShareShape::tall ? 0.6 : 0.3), 2) << name;
             }
         }
     }

@@ -1,6 +1,9 @@
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -90,4 +93,74 @@ TEST(ShareExport, CancelledOrFailedVideoLeavesNoFile) {
                  ShareExportCancelled);
     EXPECT_TRUE(reports.empty());
     EXPECT_FALSE(fs::exists(runtime.path() / "Tamboro share" / "My week with Plumi.mp4"));
+}
+
+TEST(ShareExport, ClearAndTheEndLeaveNoFolderBehind) {
+    TempFolder tmp;
+    const Time now = at(2026, 12, 16, 15);
+    const Recap week = recapWith(Recap::Period::week, now, {{0, 6}});
+    // Left by earlier exporters: one of a process that is gone, one of a
+    // process that still runs (ours is the only one sure to), and a stranger.
+    const fs::path gone = tmp.path() / "tamboro-share-999999999-abcdef";
+    const fs::path running = tmp.path() / ("tamboro-share-1-abcdef");
+    const fs::path other = tmp.path() / "someone-else";
+    for (const auto& f : {gone, running, other}) fs::create_directories(f / "Tamboro share");
+
+    // Without a runtime folder the exporter makes a private one of its own.
+    const ShareExport::Options options{{}, {}, [now] { return now; }, utc(), tmp.path()};
+    const char* runtimeBefore = std::getenv("XDG_RUNTIME_DIR");
+    const std::optional<std::string> savedRuntime = runtimeBefore ? std::optional<std::string>(runtimeBefore) : std::nullopt;
+    ::setenv("XDG_RUNTIME_DIR", "", 1);
+    fs::path made;
+    fs::path kept;
+    {
+        ShareExport first(options);
+        made = first.picture(week, ShareShape::tall);
+        ASSERT_EQ(made.parent_path().filename(), "Tamboro share");
+        const fs::path parent = made.parent_path().parent_path();
+        EXPECT_EQ(parent.parent_path(), tmp.path());
+        EXPECT_EQ(parent.filename().string().rfind("tamboro-share-" + std::to_string(::getpid()) + "-", 0), 0u);
+        kept = first.keepCopy(made);
+        ShareExport second(options);
+        second.clear();  // an earlier exporter of this process: its folder goes
+        EXPECT_FALSE(fs::exists(made));
+        EXPECT_FALSE(fs::exists(gone));
+        EXPECT_TRUE(fs::exists(running));
+        EXPECT_TRUE(fs::exists(other));
+    }
+    EXPECT_FALSE(fs::exists(kept.parent_path().parent_path())) << "nothing outlives the exporter";
+    if (savedRuntime) ::setenv("XDG_RUNTIME_DIR", savedRuntime->c_str(), 1);
+
+    // With a runtime folder: the kept copy survives clear(), not the exporter.
+    TempFolder runtime;
+    {
+        ShareExport exporter({runtime.path(), {}, [now] { return now; }, utc()});
+        kept = exporter.keepCopy(exporter.picture(week, ShareShape::tall));
+        exporter.clear();
+        EXPECT_FALSE(fs::exists(runtime.path() / "Tamboro share"));
+        EXPECT_TRUE(fs::exists(kept));
+        exporter.picture(week, ShareShape::wide);
+    }
+    EXPECT_FALSE(fs::exists(runtime.path() / "Tamboro share"));
+    EXPECT_FALSE(fs::exists(kept));
+}
+
+TEST(ShareExport, SavingReplacesAFileOnlyWithACompleteCopy) {
+    TempFolder folder;
+    const fs::path source = folder.path() / "made.png";
+    const fs::path target = folder.path() / "chosen.png";
+    std::ofstream(source) << "new picture";
+    std::ofstream(target) << "old picture";
+    auto read = [](const fs::path& f) {
+        std::ifstream in(f);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // A source that cannot be read: the old file stays as it was, nothing beside it.
+    EXPECT_FALSE(saveShareCopy(folder.path() / "missing.png", target));
+    EXPECT_EQ(read(target), "old picture");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
+    EXPECT_TRUE(saveShareCopy(source, target));
+    EXPECT_EQ(read(target), "new picture");
+    EXPECT_FALSE(saveShareCopy(source, folder.path() / "no-folder" / "x.png"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
 }

@@ -304,26 +304,56 @@ TEST(Restore, OlderFileCountsBreaksInCycleAsCarry) {
     EXPECT_EQ(after->engine.upcomingKind(), kLong);
 }
 
-TEST(Restore, HandEditedCountsStayUsable) {
+// A hand-edited file with values this app could never have saved restores
+// nothing: the engine starts as a new one would.
+TEST(Restore, AbsurdValuesStartAfresh) {
     EngineDriver d;
-    EngineSnapshot s = d.engine.snapshot(d.now);
-    s.snoozesThisBreak = std::numeric_limits<std::int64_t>::max();
-    s.snoozesToday = std::numeric_limits<std::int64_t>::min();
-    s.advanceSkipsToday = -5;
-    s.nudgeTurn = std::numeric_limits<std::int64_t>::min();
-    s.breaksInCycle = std::numeric_limits<std::int64_t>::max();
-    s.moveCarry.reset();
+    d.runUntil(2460);  // on the second break, with a nudge turn
+    const EngineSnapshot saved = d.engine.snapshot(d.now);
+    ASSERT_TRUE(saved.activeBreak.has_value());
+    const double at = 2470;
 
-    auto after = restartedAt(10, s);
-    EXPECT_EQ(after->engine.snoozesToday(), 0);
-    EXPECT_EQ(after->engine.advanceSkipsToday(), 0);
-    EXPECT_EQ(after->engine.snoozesRemaining(), std::nullopt);
-    after->engine.snooze(60, after->now);  // stops at the largest count
-    EXPECT_EQ(after->engine.snoozesThisBreak(), std::numeric_limits<std::int64_t>::max());
-    after->runUntil(2000);
-    bool nudged = false;
-    for (const auto& e : after->take()) nudged |= std::holds_alternative<event::Wellness>(e.event);
-    EXPECT_TRUE(nudged);
+    // The file as saved, and within the bounds: restored.
+    auto kept = restartedAt(at, saved);
+    EXPECT_TRUE(std::holds_alternative<phase::OnBreak>(kept->engine.phase()));
+
+    constexpr auto most = std::numeric_limits<std::int64_t>::max();
+    const Time year9999 = *parseISO8601("9999-01-01T00:00:00Z");
+    struct Case {
+        const char* what;
+        std::function<void(EngineSnapshot&)> change;
+    };
+    const std::vector<Case> cases{
+        {"a break of 1e308 s", [](EngineSnapshot& s) { s.activeBreak->duration = 1e308; }},
+        {"a break of no length", [](EngineSnapshot& s) { s.activeBreak->duration = 0; }},
+        {"a break longer than any setting", [](EngineSnapshot& s) { s.activeBreak->duration = 7200; }},
+        {"a break starting in 9999", [&](EngineSnapshot& s) { s.activeBreak->startedAt = year9999; }},
+        {"saved in 9999", [&](EngineSnapshot& s) { s.savedAt = year9999; }},
+        {"a day in 9999", [&](EngineSnapshot& s) { s.snoozeDay = year9999; }},
+        {"paused until 9999", [&](EngineSnapshot& s) {
+             s.manualPause = true;
+             s.manualPauseUntil = year9999;
+         }},
+        {"a work count of -1e308", [](EngineSnapshot& s) { s.workElapsed = -1e308; }},
+        {"a work count of 1e308", [](EngineSnapshot& s) { s.workElapsed = 1e308; }},
+        {"a carry of 1e308", [](EngineSnapshot& s) { s.moveCarry = 1e308; }},
+        {"snoozes beyond counting", [&](EngineSnapshot& s) { s.snoozesThisBreak = most; }},
+        {"negative snoozes today", [](EngineSnapshot& s) { s.snoozesToday = -1; }},
+        {"negative skips", [](EngineSnapshot& s) { s.advanceSkipsToday = -5; }},
+        {"an old count beyond counting", [&](EngineSnapshot& s) {
+             s.breaksInCycle = most;
+             s.moveCarry.reset();
+         }},
+        {"negative snoozes before the break", [](EngineSnapshot& s) { s.activeBreak->snoozesBefore = -1; }},
+    };
+    const EngineDriver fresh(PlumiSettings::defaults(), startTime() + at);
+    for (const Case& c : cases) {
+        EngineSnapshot s = saved;
+        c.change(s);
+        auto after = std::make_unique<EngineDriver>(PlumiSettings::defaults(), startTime() + at);
+        after->engine.restore(s, after->now);
+        EXPECT_EQ(after->engine.snapshot(after->now), fresh.engine.snapshot(fresh.now)) << c.what;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "PlumiCore/Foundation/Calendar.hpp"
+#include "PlumiCore/Foundation/CalendarDay.hpp"
 
 using namespace plumi;
 
@@ -56,4 +59,34 @@ TEST(Calendar, WeekAndMonthIntervals) {
     const auto month = Calendar("UTC", "en_US").monthInterval(thursday);
     EXPECT_EQ(month->start, utc("2026-12-01T00:00:00Z"));
     EXPECT_EQ(month->end, utc("2027-01-01T00:00:00Z"));
+}
+
+TEST(CalendarDay, KeptBoundsAgreeWithTheCalendarAcrossMidnightsAndClockChanges) {
+    // New York springs forward (a 23-hour day), falls back (25 hours); Sao Paulo
+    // skipped its midnight in 2018, so that day began at 01:00.
+    const struct {
+        const char* zone;
+        const char* from;
+        const char* to;
+    } cases[] = {
+        {"America/New_York", "2026-03-07T12:00:00Z", "2026-03-10T12:00:00Z"},
+        {"America/New_York", "2026-10-31T12:00:00Z", "2026-11-03T12:00:00Z"},
+        {"America/Sao_Paulo", "2018-11-03T12:00:00Z", "2018-11-05T12:00:00Z"},
+        {"UTC", "2026-12-31T22:00:00Z", "2027-01-01T02:00:00Z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        const Calendar calendar(c.zone, "en_US");
+        CalendarDay day;
+        // Forwards every 17 minutes, then back in time, as a clock set back would go.
+        std::vector<Time> moments;
+        for (Time t = utc(c.from); t < utc(c.to); t = t + 17 * 60) moments.push_back(t);
+        moments.push_back(utc(c.from));
+        for (const Time t : moments) {
+            const Calendar::Interval& bounds = day.of(t, calendar);
+            EXPECT_EQ(bounds.start, calendar.startOfDay(t)) << t.unixSeconds();
+            EXPECT_TRUE(bounds.start <= t && t < bounds.end) << t.unixSeconds();
+            EXPECT_FALSE(calendar.isSameDay(bounds.start, bounds.end)) << t.unixSeconds();
+        }
+    }
 }

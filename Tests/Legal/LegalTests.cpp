@@ -45,7 +45,7 @@ TEST(LegalDocuments, PlaceholdersAreFilledOutsideHeadings) {
     EXPECT_EQ(headings, (std::vector<std::string>{"Please don't", "What's yours, what's ours", "No warranty", "Limits",
                                                   "Ending", "Changes", "Questions"}));
     const Legal::Document privacy = Legal::document(Page::privacy);
-    EXPECT_EQ(privacy.summary, "Tamboro doesn't collect anything about you. What it knows stays on your Mac.");
+    EXPECT_EQ(privacy.summary, "Tamboro doesn't collect anything about you. What it knows stays on your computer.");
     EXPECT_EQ(privacy.parts[1].blocks[1].items.size(), 5u);
     for (const auto& part : privacy.parts)
         for (const auto& block : part.blocks) EXPECT_EQ(block.text.find('{'), std::string::npos);

@@ -98,7 +98,8 @@ TEST(Recap, CarriesTheDaysCreaturesAndTotals) {
         brk("2026-12-21T10:00:00Z", 20),  // the next week
         brk("2026-12-13T23:59:50Z", 20),  // ends on Monday: counts
     };
-    const Recap week = Recap::containing(utc("2026-12-17T09:00:00Z"), Period::week, life, history, mondayFirst);
+    const Recap week = Recap::containing(utc("2026-12-17T09:00:00Z"), Period::week, life,
+                                         DaySummary::summaries(history, mondayFirst), mondayFirst);
     EXPECT_EQ(week.completed, 2);
     EXPECT_EQ(week.skipped, 1);
     EXPECT_EQ(week.natural, 1);
@@ -115,7 +116,8 @@ TEST(Recap, CarriesTheDaysCreaturesAndTotals) {
     EXPECT_FALSE(week.isEmpty());
 
     const Recap quiet = Recap::containing(utc("2026-12-02T09:00:00Z"), Period::week, life,
-                                          {brk("2026-12-02T10:00:00Z", 600, BreakKind::natural)}, mondayFirst);
+                                          DaySummary::summaries({brk("2026-12-02T10:00:00Z", 600, BreakKind::natural)}, mondayFirst),
+                                          mondayFirst);
     EXPECT_TRUE(quiet.isEmpty());
     EXPECT_EQ(quiet.completionRate(), std::nullopt);
 }
@@ -176,7 +178,8 @@ TEST(Recap, FinishedPeriodsWithoutCreaturesAreNeitherDueNorUnseen) {
     const Time now = utc("2027-01-06T09:00:00Z");
     // Breaks last week but no creature; a creature only early last month.
     const PlumiLife life = lifeWith({{"2026-12-02", 1}});
-    const std::vector<BreakRecord> history = {brk("2026-12-29T10:00:00Z", 20), brk("2026-12-30T10:00:00Z", 20)};
+    const DaySummaries history =
+        DaySummary::summaries({brk("2026-12-29T10:00:00Z", 20), brk("2026-12-30T10:00:00Z", 20)}, mondayFirst);
     EXPECT_EQ(keys(Recap::dueAnnouncements(now, {}, life, history, mondayFirst)),
               (std::vector<std::string>{"month-2026-12"}));
     EXPECT_EQ(Recap::unseenFinished(now, {"month-2026-12"}, life, history, mondayFirst), std::nullopt);

@@ -72,6 +72,15 @@ std::vector<Staged> mainStates() {
     smart.mood = PlumiMood::waiting;
     out.push_back({"SmartHold", smart});
 
+    MenuState dontWait = smart;
+    dontWait.shareKeepsWaitingNote.reset();
+    dontWait.canIgnoreSmartPause = true;
+    out.push_back({"DontWait", dontWait});
+
+    MenuState notWaiting = base();
+    notWaiting.notWaitingShown = true;
+    out.push_back({"NotWaiting", notWaiting});
+
     MenuState stopped = base();
     stopped.phase = phase::Stopped{};
     stopped.streak = 1;
@@ -108,7 +117,7 @@ TEST_F(MenuViewTest, RendersEveryMainStateAtItsWidth) {
             const platform::Size size = fittingSize(view, resources(), env, std::nullopt, renderTime);
             EXPECT_DOUBLE_EQ(size.width, MenuView::width);
             EXPECT_GT(size.height, 260);
-            EXPECT_LT(size.height, 460);
+            EXPECT_LT(size.height, 500);  // with the legal links under the footer
             const auto layout = layOut(view, size, env, renderTime);
             // The card's words stay inside the card; the footer inside the popover.
             const Rect card = frameOf(layout, "menu.card");
@@ -172,4 +181,49 @@ TEST_F(MenuViewTest, OptionalPiecesShowOnlyWhenTheyApply) {
     EXPECT_TRUE(layout.find("menu.today"));
     EXPECT_FALSE(layout.find("menu.actions"));  // nothing to do during a break
     EXPECT_TRUE(layout.find("menu.footer"));
+}
+
+TEST_F(MenuViewTest, TheSlotOffersNotToWaitThenShowsTheTagOverUndoAndEachEntersWithAFade) {
+    MenuView menu;
+    MenuState held = base();
+    held.hold = hold::Smart{SmartActivity::meeting("Zoom")};
+    held.canIgnoreSmartPause = true;
+    MenuState notWaiting = base();
+    notWaiting.notWaitingShown = true;
+
+    const auto offer = layOut(menu.body(held), {350, 600}, fixedEnvironment(), renderTime);
+    EXPECT_GT(frameOf(offer, "dontWait").y, frameOf(offer, "menu.card").maxY());
+    const auto answered = layOut(menu.body(notWaiting), {350, 600}, fixedEnvironment(), renderTime);
+    EXPECT_FALSE(answered.find("dontWait"));
+    // The tag and Undo stand one under the other, 8 apart, leading-aligned.
+    const Rect tag = frameOf(answered, "notWaiting.tag");
+    const Rect undo = frameOf(answered, "notWaiting.undo");
+    EXPECT_NEAR(undo.y - tag.maxY(), 8, 1);
+    EXPECT_NEAR(undo.x, tag.x, 4);
+
+    // In a window (with its view state) the answer fades in after the
+    // change, then stands at rest; with Reduce Motion it fades faster.
+    for (bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        platform::ViewStateStore store;
+        auto at = [&](double t) {
+            return fixedEnvironment()
+                .with(platform::viewStateKey, &store)
+                .with(platform::reduceMotionKey, reduce)
+                .with(platform::fixedClockKey, std::optional(platform::FixedClock{renderTime + t, renderTime}));
+        };
+        auto opacityOfUndo = [&](const MenuState& s, double t) {
+            const auto layout = layOut(menu.body(s), {350, 600}, at(t), renderTime + t);
+            store.endFrame();
+            const auto node = layout.find("notWaiting.undo");
+            return node ? node->opacity : -1.0;
+        };
+        opacityOfUndo(held, 0);
+        // The frame that sees the change starts the fade from nothing.
+        EXPECT_DOUBLE_EQ(opacityOfUndo(notWaiting, 0.05), 0);
+        const double early = opacityOfUndo(notWaiting, 0.1);
+        EXPECT_GT(early, 0);
+        EXPECT_LT(early, 0.9);
+        EXPECT_DOUBLE_EQ(opacityOfUndo(notWaiting, 1.5), 1);
+    }
 }

@@ -76,3 +76,85 @@ TEST(PopoverPanel, HangsUnderTheClickAndClosesOnAClickOutside) {
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(popover->shown());
 }
+
+namespace {
+
+GtkWindow* windowWithRole(const char* wanted) {
+    GtkWindow* found = nullptr;
+    GList* all = gtk_window_list_toplevels();
+    for (GList* l = all; l != nullptr; l = l->next) {
+        const char* role = gtk_window_get_role(GTK_WINDOW(l->data));
+        if (role != nullptr && std::string(role) == wanted && gtk_widget_get_visible(GTK_WIDGET(l->data)))
+            found = GTK_WINDOW(l->data);
+    }
+    g_list_free(all);
+    return found;
+}
+
+void pointerEvent(GtkWindow* window, GdkEventType type, double x, double y) {
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
+    GdkEvent* event = gdk_event_new(type);
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+    if (type == GDK_MOTION_NOTIFY) {
+        event->motion.window = GDK_WINDOW(g_object_ref(gdk));
+        event->motion.x = x;
+        event->motion.y = y;
+    } else {
+        event->button.window = GDK_WINDOW(g_object_ref(gdk));
+        event->button.x = x;
+        event->button.y = y;
+        event->button.button = 1;
+    }
+    gdk_event_set_device(event, pointer);
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+}  // namespace
+
+TEST(PopoverPanel, TakesItsContentsHeightWheneverItChanges) {
+    SHELL_NEEDS_GTK();
+    platform::SystemLook::Override look({});
+    auto popover = makePopoverWindow(menutest::resources());
+    double height = 120;
+    popover->show([&height] { return platform::View(platform::Spacer()).frame(platform::FrameSpec{200, height}); },
+                  {640, 24});
+    GtkWindow* window = nullptr;
+    ASSERT_TRUE(shelltest::spinUntil([&] { return (window = popoverWindow()) != nullptr; }));
+    for (double next : {260.0, 90.0}) {
+        height = next;
+        popover->invalidate();
+        int w = 0, h = 0;
+        EXPECT_TRUE(shelltest::spinUntil([&] {
+            gtk_window_get_size(window, &w, &h);
+            return h == int(next);
+        })) << "asked for " << next << ", the window is " << h << " high";
+    }
+    popover->close();
+}
+
+TEST(PopoverPanel, ItsMenusAreItsOwnAndRunTheChosenItem) {
+    SHELL_NEEDS_GTK();
+    platform::SystemLook::Override look({});
+    auto popover = makePopoverWindow(menutest::resources());
+    popover->show([] { return platform::View(platform::Spacer()).frame(platform::FrameSpec{200, 200}); }, {640, 24});
+    ASSERT_TRUE(shelltest::spinUntil([&] { return popoverWindow() != nullptr; }));
+    std::vector<std::string> ran;
+    popover->popUpMenu({{.title = "First", .action = [&] { ran.push_back("First"); }},
+                        platform::MenuItemSpec::divider(),
+                        {.title = "Off", .action = [&] { ran.push_back("Off"); }, .enabled = [] { return false; }},
+                        {.title = "Last", .action = [&] { ran.push_back("Last"); }}});
+    GtkWindow* menu = nullptr;
+    ASSERT_TRUE(shelltest::spinUntil([&] { return (menu = windowWithRole("tamboro.popover.menu")) != nullptr; }));
+    // Drawn by the app, not by the GTK theme: no GTK menu is up.
+    EXPECT_EQ(windowWithRole("gtk-menu"), nullptr);
+    shelltest::spinFor(0.2);
+    // The first row sits under the card's top padding.
+    pointerEvent(menu, GDK_MOTION_NOTIFY, 40, 20);
+    pointerEvent(menu, GDK_BUTTON_PRESS, 40, 20);
+    pointerEvent(menu, GDK_BUTTON_RELEASE, 40, 20);
+    EXPECT_EQ(ran, std::vector<std::string>{"First"});
+    EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(menu))) << "the menu stays up after a choice";
+    EXPECT_TRUE(popover->shown());
+    popover->close();
+}

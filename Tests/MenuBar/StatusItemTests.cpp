@@ -2,7 +2,9 @@
 
 #include "../AppModel/FakesWorld.hpp"
 #include "MenuTesting.hpp"
+#include "Tamboro/UI/Design/Surface.hpp"
 #include "Tamboro/UI/MenuBar/FittingSize.hpp"
+#include "Tamboro/UI/MenuBar/MenuView.hpp"
 #include "Tamboro/UI/MenuBar/StatusItem.hpp"
 #include "Tamboro/UI/MenuBar/StatusItemRules.hpp"
 
@@ -158,9 +160,10 @@ TEST(StatusItem, AClickOpensAndClosesThePopover) {
     rig.tray->activated({640, 24});
     ASSERT_TRUE(rig.item->popoverShown());
     EXPECT_EQ(rig.popover->anchor.x, 640);
-    // The content is the menu at its width, drawn from the model.
+    // The content is the menu at its width, drawn from the model, on a
+    // sticker whose shadow block adds its lift.
     const auto size = fittingSize(rig.popover->content(), menutest::resources());
-    EXPECT_DOUBLE_EQ(size.width, 350);
+    EXPECT_DOUBLE_EQ(size.width, MenuView::width + rawValue(Lift::raised));
     rig.world.tick();  // a sync redraws the open popover
     EXPECT_GE(rig.popover->invalidations, 1);
     rig.tray->activated({640, 24});

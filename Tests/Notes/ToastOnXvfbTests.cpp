@@ -13,6 +13,7 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
 #undef None
 #undef Bool
 #undef Status
@@ -95,6 +96,69 @@ TEST(ToastOnXvfb, ShowsNearTheTopWithoutTakingFocusAndLeavesAfterItsTime) {
     }
     XDestroyWindow(x, other);
     XSync(x, False);
+}
+
+// How many rectangles make the window's bounding shape: 1 for a plain box.
+int boundingRectangles(Display* x, Window w) {
+    int count = 0, ordering = 0;
+    XRectangle* rects = XShapeGetRectangles(x, w, ShapeBounding, &count, &ordering);
+    if (rects) XFree(rects);
+    return count;
+}
+
+// Shows a toast and answers its window's bounding shape and whether it is
+// see-through (an ARGB visual); the toast leaves before this returns.
+std::pair<int, bool> toastShape(Display* x) {
+    fakes::World world;
+    world.saveWelcomedLife();
+    world.make();
+    world.model->update([](PlumiSettings& s) { s.hideRemindersFromScreenRecordings = false; });
+    GtkNoteDesk desk({}, [](const std::string&) {});
+    ToastPresenter toasts(*world.model, desk);
+    Toast toast;
+    toast.title = "Plumi's up!";
+    toast.duration = 0.5;
+    toasts.show(toast);
+    GtkWidget* panel = nullptr;
+    if (!shelltest::spinUntil([&] {
+            panel = toplevelWithRole("toast");
+            return panel && gtk_widget_get_mapped(panel);
+        }))
+        return {0, false};
+    g_object_ref(panel);
+    shelltest::spinFor(0.2);
+    XSync(x, False);
+    GdkWindow* gdk = gtk_widget_get_window(panel);
+    const std::pair<int, bool> result{boundingRectangles(x, GDK_WINDOW_XID(gdk)),
+                                      gdk_visual_get_depth(gdk_window_get_visual(gdk)) == 32};
+    shelltest::spinUntil([&] { return !gtk_widget_get_mapped(panel); }, 3);
+    g_object_unref(panel);
+    return result;
+}
+
+TEST(ToastOnXvfb, WithoutACompositorTheNoteIsCutToItsCardAndWithOneItIsSeeThrough) {
+    SHELL_NEEDS_DISPLAY();
+    ASSERT_TRUE(platform::startWindowing());
+    Display* x = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    ASSERT_FALSE(gdk_screen_is_composited(gdk_screen_get_default()));
+
+    // No compositor: no box around the card, its rounded corners cut out.
+    const auto [plain, plainClear] = toastShape(x);
+    EXPECT_GT(plain, 1) << "the note sits in a rectangular box";
+    EXPECT_FALSE(plainClear);
+
+    const auto xcompmgr = shelltest::findProgram("xcompmgr");
+    if (!xcompmgr) GTEST_SKIP() << "needs xcompmgr (scripts/setup.sh installs it)";
+    shelltest::Child manager({*xcompmgr}, shelltest::environmentWith({}), true);
+    ASSERT_TRUE(shelltest::spinUntil([] { return gdk_screen_is_composited(gdk_screen_get_default()); }, 5))
+        << "the compositing manager did not start";
+    // A compositor: a see-through window, not cut.
+    const auto [composited, clear] = toastShape(x);
+    EXPECT_TRUE(clear);
+    EXPECT_EQ(composited, 1);
+    manager.signal(SIGTERM);
+    manager.wait(5);
+    shelltest::spinUntil([] { return !gdk_screen_is_composited(gdk_screen_get_default()); }, 5);
 }
 
 }  // namespace

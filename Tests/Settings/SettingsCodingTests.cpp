@@ -287,7 +287,6 @@ TEST(SettingsCoding, OldFilesAreBroughtOver) {
 }
 
 TEST(SettingsCoding, HandEditedExtremesAreClamped) {
-    constexpr double longest = PlumiSettings::longestDuration;
     constexpr std::int64_t most = PlumiSettings::mostNudgesBetween;
     struct Case {
         const char* file;
@@ -296,19 +295,26 @@ TEST(SettingsCoding, HandEditedExtremesAreClamped) {
     const Case cases[] = {
         {R"({"workInterval":1e308,"moveInterval":1e308})",
          [&](const PlumiSettings& s) {
-             EXPECT_EQ(s.workInterval, longest);
-             EXPECT_EQ(s.moveInterval, longest);  // one interval: every break is long
-             EXPECT_EQ(s.moveBreakNth(), 1);
+             EXPECT_EQ(s.workInterval, 5400);
+             EXPECT_EQ(s.moveInterval, 10800);
+             EXPECT_EQ(s.moveBreakNth(), 2);
          }},
         {R"({"moveInterval":-1e308,"shortBreakDuration":-1e308})",
          [&](const PlumiSettings& s) {
              EXPECT_EQ(s.moveInterval, 1200);
-             EXPECT_EQ(s.shortBreakDuration, -longest);
+             EXPECT_EQ(s.shortBreakDuration, 10);
          }},
+        // Zero and denormal work intervals would loop empty breaks: a minute at least.
         {R"({"workInterval":1e-300,"moveInterval":3600})",
          [&](const PlumiSettings& s) {
-             EXPECT_EQ(s.moveBreakNth(), std::nullopt);  // the ratio fits no integer
-             EXPECT_EQ(s.nudgeTimes(s.workInterval).size(), 1u);
+             EXPECT_EQ(s.workInterval, 60);
+             EXPECT_EQ(s.moveBreakNth(), 60);
+         }},
+        {R"({"workInterval":0,"shortBreakDuration":0,"longBreakDuration":0})",
+         [&](const PlumiSettings& s) {
+             EXPECT_EQ(s.workInterval, 60);
+             EXPECT_EQ(s.shortBreakDuration, 10);
+             EXPECT_EQ(s.longBreakDuration, 60);
          }},
         {R"({"nudgesBetween":9223372036854775807})",
          [&](const PlumiSettings& s) {
@@ -318,7 +324,10 @@ TEST(SettingsCoding, HandEditedExtremesAreClamped) {
         {R"({"nudgesBetween":-9223372036854775808})",
          [&](const PlumiSettings& s) { EXPECT_TRUE(s.nudgeTimes(1200).empty()); }},
         {R"({"eyeBreaksEnabled":false,"moveInterval":1e308,"nudgeInterval":1e-300})",
-         [&](const PlumiSettings& s) { EXPECT_EQ(s.nudgeTimes(s.moveInterval).size(), std::size_t(most)); }},
+         [&](const PlumiSettings& s) {
+             EXPECT_EQ(s.moveInterval, 10800);
+             EXPECT_EQ(s.nudgeInterval, 600);
+         }},
         {R"({"volume":1e308})", [](const PlumiSettings& s) { EXPECT_EQ(s.volume, 1); }},
         {R"({"volume":-2})", [](const PlumiSettings& s) { EXPECT_EQ(s.volume, 0); }},
         {R"({"snoozesPerDay":{"count":{"_0":-9223372036854775808}}})",

@@ -236,24 +236,54 @@ TEST(SettingsRecord, NudgeTimesStayBoundedForExtremeValues) {
 }
 
 TEST(SettingsRecord, ClampToSafeRanges) {
+    // Each duration stays within what the settings window can set; work
+    // between breaks is at least a minute, so a hand-edited 0 or a denormal
+    // cannot loop empty breaks.
+    struct Case {
+        double PlumiSettings::*field;
+        double stored;
+        double expected;
+    };
+    const Case cases[] = {
+        {&PlumiSettings::workInterval, 0, 60},
+        {&PlumiSettings::workInterval, 4.9e-324, 60},
+        {&PlumiSettings::workInterval, -1200, 60},
+        {&PlumiSettings::workInterval, 1e300, 5400},
+        {&PlumiSettings::workInterval, NAN, 1200},
+        {&PlumiSettings::workInterval, 900, 900},
+        {&PlumiSettings::moveInterval, INFINITY, 3600},
+        {&PlumiSettings::moveInterval, 1e-300, 60},
+        {&PlumiSettings::moveInterval, 1e9, 10800},
+        {&PlumiSettings::shortBreakDuration, 0, 10},
+        {&PlumiSettings::shortBreakDuration, 1e300, 120},
+        {&PlumiSettings::longBreakDuration, 0, 60},
+        {&PlumiSettings::longBreakDuration, 86400, 1800},
+        {&PlumiSettings::headsUpLead, -1, 15},
+        {&PlumiSettings::headsUpVisibleFor, 1e6, 60},
+        {&PlumiSettings::countdownDuration, -1e300, 0},
+        {&PlumiSettings::countdownDuration, 7, 7},
+        {&PlumiSettings::pauseAfterInactivity, 1, 60},
+        {&PlumiSettings::pauseAfterInactivity, 86400, 300},
+        {&PlumiSettings::smartPauseCooldown, -5, 0},
+        {&PlumiSettings::nudgeInterval, -5, -5},  // meaningful (no nudges): kept
+        {&PlumiSettings::nudgeInterval, 1e-300, 600},
+        {&PlumiSettings::nudgeInterval, 1e9, 3600},
+        {&PlumiSettings::volume, 3, 1},
+        {&PlumiSettings::volume, NAN, 0.6},
+    };
+    for (const Case& c : cases) {
+        PlumiSettings s;
+        s.*c.field = c.stored;
+        s.clampToSafeRanges();
+        EXPECT_EQ(s.*c.field, c.expected) << c.stored;
+        EXPECT_NO_THROW(s.encode());
+    }
     PlumiSettings s;
-    s.workInterval = NAN;
-    s.moveInterval = INFINITY;
-    s.shortBreakDuration = 1e300;
-    s.countdownDuration = -1e300;
-    s.nudgeInterval = -5;  // meaningful (no nudges): kept
-    s.volume = 3;
     s.nudgesBetween = 1'000'000;
+    s.customShortTitles = {std::string(500, 'a'), "Look at the mango tree"};
+    s.customLongTitles = {std::string(100, 'b') + "\u00e9"};
     s.clampToSafeRanges();
-    EXPECT_EQ(s.workInterval, 1200);
-    EXPECT_EQ(s.moveInterval, 3600);
-    EXPECT_EQ(s.shortBreakDuration, PlumiSettings::longestDuration);
-    EXPECT_EQ(s.countdownDuration, -PlumiSettings::longestDuration);
-    EXPECT_EQ(s.nudgeInterval, -5);
-    EXPECT_EQ(s.volume, 1);
     EXPECT_EQ(s.nudgesBetween, PlumiSettings::mostNudgesBetween);
-    s.volume = NAN;
-    s.clampToSafeRanges();
-    EXPECT_EQ(s.volume, 0.6);
-    EXPECT_NO_THROW(s.encode());
+    EXPECT_EQ(s.customShortTitles, (std::vector<std::string>{std::string(80, 'a'), "Look at the mango tree"}));
+    EXPECT_EQ(s.customLongTitles, std::vector<std::string>{std::string(80, 'b')});
 }

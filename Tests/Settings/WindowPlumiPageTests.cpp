@@ -37,7 +37,7 @@ TEST(WindowPlumiPage, NameFieldOpensOnTheNameAndEditsRename) {
     World world;
     AppModel& model = world.make();
     model.renamePlumi("Mochi");
-    SettingsWindow window{model, SettingsWindowServices{world.scheduler, &resources()}};
+    SettingsWindow window{model, SettingsWindowServices{.scheduler = world.scheduler}};
     EXPECT_EQ(window.text(plumiNameField), "");  // not on screen yet
     window.setTab(rawValue(SettingsPage::plumi));
     EXPECT_EQ(window.text(plumiNameField), "Mochi");
@@ -63,14 +63,14 @@ TEST(WindowPlumiPage, DeepLinkToThePageFillsTheName) {
     AppModel& model = world.make();
     model.renamePlumi("Pip");
     model.setSettingsTurn(SettingsTurn{SettingsPage::plumi, std::nullopt, std::nullopt, Uuid::random()});
-    SettingsWindow window{model, SettingsWindowServices{world.scheduler, &resources()}};
+    SettingsWindow window{model, SettingsWindowServices{.scheduler = world.scheduler}};
     EXPECT_EQ(window.text(plumiNameField), "Pip");
 }
 
 TEST(WindowPlumiPage, StripAndFlavorsShowTheMascot) {
     World world;
     AppModel& model = world.make();
-    SettingsWindow window{model, SettingsWindowServices{world.scheduler, &resources()}};
+    SettingsWindow window{model, SettingsWindowServices{.scheduler = world.scheduler}};
     window.setTab(rawValue(SettingsPage::plumi));
     const Size size{SettingsWindow::width, 1400};
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {

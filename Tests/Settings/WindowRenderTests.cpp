@@ -30,7 +30,7 @@ ViewResources& resources() {
 struct Fixture {
     World world;
     AppModel& model = world.make();
-    SettingsWindow window{model, SettingsWindowServices{world.scheduler, &resources()}};
+    SettingsWindow window{model, SettingsWindowServices{.scheduler = world.scheduler}};
 };
 
 TEST(WindowRender, EveryPageInLightAndDark) {
@@ -87,7 +87,7 @@ TEST(WindowRender, TurnStoredBeforeTheWindowIsHandledWhenItIsMade) {
     World world;
     AppModel& model = world.make();
     model.setSettingsTurn(SettingsTurn{SettingsPage::general, std::nullopt, std::nullopt, Uuid::random()});
-    SettingsWindow window(model, SettingsWindowServices{world.scheduler, &resources()});
+    SettingsWindow window(model, SettingsWindowServices{.scheduler = world.scheduler});
     EXPECT_EQ(window.tab(), 3);
     EXPECT_FALSE(model.settingsTurn().has_value());
 }

@@ -80,7 +80,7 @@ TEST(WindowTimePicker, GridFollowsTheLocale) {
 struct WindowFixture {
     World world;
     AppModel& model = world.make();
-    SettingsWindow window{model, SettingsWindowServices{world.scheduler, &resources()}};
+    SettingsWindow window{model, SettingsWindowServices{.scheduler = world.scheduler}};
     const Size size{SettingsWindow::width, 900};
 
     WindowFixture() {

@@ -3,14 +3,10 @@
 
 #include "Platform/Shell/X11ActivityInput.hpp"
 #include "ShellTesting.hpp"
-
-#ifdef TAMBORO_HAVE_XTEST
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-#endif
+#include "SyntheticInput.hpp"
 
 using namespace plumi::platform;
+using namespace shelltest;
 
 namespace {
 
@@ -22,37 +18,6 @@ struct HandClock {
     }
 };
 
-#ifdef TAMBORO_HAVE_XTEST
-// Presses and releases as a user would, through the XTest extension.
-class SyntheticInput {
-public:
-    SyntheticInput() : display_(XOpenDisplay(nullptr)) {}
-    ~SyntheticInput() {
-        if (display_ != nullptr) XCloseDisplay(display_);
-    }
-    bool ready() const {
-        int a = 0, b = 0, c = 0, d = 0;
-        return display_ != nullptr && XTestQueryExtension(display_, &a, &b, &c, &d);
-    }
-    void key(KeySym symbol) {
-        const KeyCode code = XKeysymToKeycode(display_, symbol);
-        XTestFakeKeyEvent(display_, code, True, 0);
-        XTestFakeKeyEvent(display_, code, False, 0);
-        XSync(display_, False);
-    }
-    void button(unsigned int number, bool down) {
-        XTestFakeButtonEvent(display_, number, down ? True : False, 0);
-        XSync(display_, False);
-    }
-    void move(int x, int y) {
-        XTestFakeMotionEvent(display_, -1, x, y, 0);
-        XSync(display_, False);
-    }
-
-private:
-    Display* display_;
-};
-#endif
 
 // Reads until `done` holds, letting the server's events arrive.
 ActivityReading readUntil(X11ActivityInput& input, const std::function<bool(const ActivityReading&)>& done) {

@@ -3,7 +3,17 @@
 // falls due, shows its screen and ends in the history.
 
 #include "ShellTesting.hpp"
+#include "Design/DesignTestSupport.hpp"
+#include "MenuBar/FakeTrayWatcher.hpp"
+#include "Platform/SystemLook/SystemLook.hpp"
+#include "Platform/View/ViewLayout.hpp"
 #include "Tamboro/App/AppDelegate.hpp"
+#include "Tamboro/UI/BreakScreen/DontWaitControls.hpp"
+#include "Tamboro/UI/Design/AppearanceEnvironment.hpp"
+#include "Tamboro/UI/Design/Role.hpp"
+#include "Tamboro/UI/Design/StickerButton.hpp"
+#include "Tamboro/UI/Legal/LegalView.hpp"
+#include "Tamboro/UI/MenuBar/FittingSize.hpp"
 
 #include <cairo.h>
 #include <gdk/gdk.h>
@@ -13,6 +23,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
+#include <thread>
 
 // Last: Xlib's macros (None, Status, ...) clash with the test framework's names.
 #include <X11/Xlib.h>
@@ -22,6 +34,7 @@
 #ifdef TAMBORO_HAVE_XTEST
 #include <X11/extensions/XTest.h>
 #endif
+#include "PopoverDriving.hpp"
 
 using namespace shelltest;
 
@@ -33,15 +46,15 @@ const std::string welcomedLife = R"({"days":{},"name":"Plumi","welcomed":true})"
 // The app on `data`, its home and config folders inside `root` so nothing
 // of the user's is read or written.
 Child launchApp(const std::vector<std::string>& options, const std::filesystem::path& root,
-                const std::filesystem::path& data) {
+                const std::filesystem::path& data, std::map<std::string, std::optional<std::string>> more = {}) {
     std::vector<std::string> arguments{TAMBORO_EXECUTABLE};
     arguments.insert(arguments.end(), options.begin(), options.end());
-    return Child(arguments, environmentWith({{"PLUMI_DATA_DIR", data.string()},
-                                             {"HOME", root.string()},
-                                             {"XDG_CONFIG_HOME", (root / "config").string()},
-                                             {"XDG_DATA_HOME", (root / "share").string()},
-                                             {"XDG_CACHE_HOME", (root / "cache").string()}}),
-                 true);
+    more.insert({{"PLUMI_DATA_DIR", data.string()},
+                 {"HOME", root.string()},
+                 {"XDG_CONFIG_HOME", (root / "config").string()},
+                 {"XDG_DATA_HOME", (root / "share").string()},
+                 {"XDG_CACHE_HOME", (root / "cache").string()}});
+    return Child(arguments, environmentWith(more), true);
 }
 
 struct DisplayCloser {
@@ -255,6 +268,48 @@ TEST(AppIntegration, OpenSettingsShowsTheSettingsViewInItsWindow) {
     EXPECT_EQ(app.wait(20), std::optional<int>(0));
 }
 
+TEST(AppIntegration, DISABLED_AScreenReaderFindsALabelledSwitchInTheSettingsAndPressesIt) {
+    SHELL_NEEDS_DISPLAY();
+    SHELL_NEEDS_BUS();
+    if (!std::filesystem::exists("/usr/bin/python3") || !std::filesystem::exists("/usr/libexec/at-spi-bus-launcher"))
+        GTEST_SKIP() << "no AT-SPI here (scripts/setup.sh installs it)";
+    TemporaryFolder root;
+    const auto data = root.path() / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "plumi.json") << welcomedLife;
+    std::ofstream(data / "settings.json") << R"({"showClockOnBreak":true})";
+
+    // The accessibility bridge on: the app reaches the bus the session starts for it.
+    Child app = launchApp({"--open-settings"}, root.path(), data, {{"NO_AT_BRIDGE", std::nullopt}});
+    ASSERT_TRUE(app.started());
+    DisplayHandle display = openDisplay();
+    ASSERT_TRUE(display);
+    ASSERT_TRUE(waitForWindow(display.get(), app.pid(), "WM_NAME", "Tamboro settings", 20)) << app.err();
+
+    Child reader({"/usr/bin/python3", std::string(TAMBORO_FIXTURES) + "/Accessibility/press_switch.py",
+                  std::to_string(app.pid()), "Show the clock"},
+                 environmentWith({}));
+    ASSERT_TRUE(reader.started());
+    const std::optional<int> status = reader.wait(60);
+    EXPECT_EQ(status, std::optional<int>(0)) << reader.out() << reader.err();
+    EXPECT_NE(reader.out().find("pressed Show the clock checked"), std::string::npos) << reader.out();
+    // The press went through the switch's own action: the setting is saved off.
+    const auto saved = [&] {
+        std::ifstream in(data / "settings.json");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (saved().find("\"showClockOnBreak\":false") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_NE(saved().find("\"showClockOnBreak\":false"), std::string::npos) << saved();
+
+    app.signal(SIGTERM);
+    EXPECT_EQ(app.wait(20), std::optional<int>(0));
+}
+
 TEST(AppIntegration, AFirstStartShowsTheWelcomePageAtItsOwnSize) {
     SHELL_NEEDS_DISPLAY();
     SHELL_NEEDS_BUS();
@@ -354,4 +409,181 @@ TEST(AppIntegration, TheAppPickerNamesDesktopEntriesByTheirIds) {
         {"/usr/share/applications/.desktop", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(plumi::desktopEntryId(c.file, folders), c.id) << c.file;
+}
+
+namespace {
+
+using plumi::platform::View;
+
+// A control of the popover as the test draws it itself, in the app's light
+// look at scale 1 on the popover's page, reduced to its opaque middle.
+Picture controlPicture(const View& bare) {
+    const View control = bare.background(plumi::platform::Fill(plumi::platform::ShapeStyle(plumi::Role::page())));
+    plumi::platform::SystemLook::Override look({});
+    const plumi::platform::Environment env = plumi::appearanceEnvironment(plumi::Appearance::system);
+    const plumi::platform::Size size = plumi::fittingSize(control, plumi::design::testing::resources(), env);
+    const plumi::platform::Image image = plumi::platform::render(control, size, 1, plumi::Time{800000000}, env,
+                                                                 &plumi::design::testing::resources());
+    return Picture::middleOf(image, 6);
+}
+
+Picture asPicture(const Shot& shot) { return Picture{shot.width, shot.height, shot.pixels}; }
+
+// The app on a data folder whose next break is far off, with calls holding
+// breaks, its tray item clicked by a stand-in panel watcher.
+struct PopoverSession {
+    TemporaryFolder root;
+    std::filesystem::path data = root.path() / "data";
+    std::unique_ptr<Child> app;
+    DisplayHandle display;
+    GDBusConnection* bus = nullptr;
+    std::unique_ptr<menutest::FakeWatcher> watcher;
+
+    bool start(const std::vector<std::pair<std::string, std::string>>& extraEnvironment = {}) {
+        std::filesystem::create_directories(data);
+        std::ofstream(data / "plumi.json") << welcomedLife;
+        std::ofstream(data / "settings.json") << R"({
+            "workInterval": 1200, "longBreaksEnabled": false, "nudgesBetween": 0, "nudgeInterval": 0,
+            "headsUp": "off", "pauseAfterInactivity": 86400, "holdOffWhileTyping": false,
+            "smartPauseMeetings": true, "smartPauseVideo": false, "smartPauseGames": false,
+            "smartPauseScreenSharing": false, "breakSoundsEnabled": false, "alertSoundsEnabled": false,
+            "officeHoursEnabled": false})";
+        bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        if (bus == nullptr) return false;
+        watcher = std::make_unique<menutest::FakeWatcher>(bus);
+        std::vector<std::string> arguments{TAMBORO_EXECUTABLE};
+        std::map<std::string, std::optional<std::string>> env{
+            {"PLUMI_DATA_DIR", data.string()},
+            {"HOME", root.path().string()},
+            {"XDG_CONFIG_HOME", (root.path() / "config").string()},
+            {"XDG_DATA_HOME", (root.path() / "share").string()},
+            {"XDG_CACHE_HOME", (root.path() / "cache").string()}};
+        for (const auto& [name, value] : extraEnvironment) env[name] = value;
+        app = std::make_unique<Child>(arguments, environmentWith(env), true);
+        display = openDisplay();
+        return app->started() && display != nullptr;
+    }
+    ~PopoverSession() {
+        watcher.reset();
+        if (bus) g_object_unref(bus);
+    }
+
+    // Clicks the tray item and waits for the popover's picture.
+    std::optional<Window> openPopover() {
+        if (!spinUntil([&] { return !watcher->registered.empty(); }, 20)) return std::nullopt;
+        if (!activateItem(bus, watcher->registered.back(), 640, 24)) return std::nullopt;
+        return waitForWindow(display.get(), app->pid(), "WM_WINDOW_ROLE", "tamboro.popover", 10);
+    }
+
+    // Waits until `control` shows in the window, then clicks its middle.
+    // Text on the bare page lands on any fraction of a pixel: such controls
+    // match more loosely than those on their own card.
+    bool click(Window window, const Picture& control, double seconds = 15, bool bareText = false) {
+        std::optional<std::pair<int, int>> at;
+        spinUntil(
+            [&] {
+                const auto shot = capture(display.get(), window);
+                if (shot) at = bareText ? find(asPicture(*shot), control, 72, 0.15) : find(asPicture(*shot), control);
+                return at.has_value();
+            },
+            seconds);
+        if (!at) return false;
+        const auto [wx, wy] = rootOrigin(display.get(), window);
+        clickAt(display.get(), wx + at->first + control.width / 2, wy + at->second + control.height / 2);
+        return true;
+    }
+
+    bool shows(Window window, const Picture& control, double seconds = 10) {
+        std::optional<Shot> shot;
+        const bool found = spinUntil(
+            [&] {
+                shot = capture(display.get(), window);
+                return shot && find(asPicture(*shot), control).has_value();
+            },
+            seconds);
+        // What it showed instead, to look at.
+        if (!found && shot) shot->save(outputFolder() / "popover-missing-control.png");
+        return found;
+    }
+
+    // The whole content is in the window: its last row of text ends above
+    // the popover's bottom padding (12 points, then the sticker's edge),
+    // never cut by the window's edge.
+    bool showsItsFoot(Window window) {
+        const auto shot = capture(display.get(), window);
+        if (!shot) return false;
+        const std::uint32_t page = 0xFFFFFF & shot->pixels[std::size_t(shot->height / 2) * shot->width + 8];
+        for (int y = shot->height - 1; y >= 0; --y)
+            for (int x = 16; x < shot->width - 16; ++x) {
+                const std::uint32_t p = shot->pixels[std::size_t(y) * shot->width + x];
+                // Ink: much darker than the page.
+                const int dark = int(page & 0xFF) - int(p & 0xFF);
+                if (dark > 90 && shot->height - y > 6 && shot->height - y < 40) return shot->height - y >= 12;
+            }
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST(AppIntegration, DuringACallThePopoverOffersNotToWaitAndUndoPutsTheHoldBack) {
+    SHELL_NEEDS_DISPLAY();
+    SHELL_NEEDS_BUS();
+#ifndef TAMBORO_HAVE_XTEST
+    GTEST_SKIP() << "needs the XTest extension's library";
+#endif
+    TemporaryFolder audio;
+    FakeCall call(audio.path());
+    if (!call.ready()) GTEST_SKIP() << "needs the PulseAudio server and parec";
+    PopoverSession session;
+    ASSERT_TRUE(session.start({{"PULSE_SERVER", call.serverAddress()}}));
+    call.startCall();
+
+    const auto popover = session.openPopover();
+    ASSERT_TRUE(popover) << "no popover; the app said: " << session.app->err();
+    const Picture dontWait =
+        controlPicture(plumi::DontWaitButton{nullptr, plumi::SmartActivity::meeting("parec")}.view());
+    const Picture undo = controlPicture(plumi::NotWaitingControls{nullptr, true}.undoButton());
+
+    // The call holds the break: the slot offers not to wait. Each answer
+    // changes the popover's height, which must reach its window.
+    ASSERT_TRUE(session.click(*popover, dontWait, 20)) << "no \"Don't wait this time\" in the popover";
+    ASSERT_TRUE(session.shows(*popover, undo)) << "no Undo after not waiting";
+    if (auto shot = capture(session.display.get(), *popover)) shot->save(outputFolder() / "popover-not-waiting.png");
+    EXPECT_TRUE(session.showsItsFoot(*popover)) << "the popover cut its content";
+
+    // Undo: the hold is back, and so is the offer.
+    ASSERT_TRUE(session.click(*popover, undo));
+    EXPECT_TRUE(session.shows(*popover, dontWait)) << "Undo did not put the hold back";
+    EXPECT_TRUE(session.showsItsFoot(*popover)) << "the popover cut its content";
+    if (auto shot = capture(session.display.get(), *popover)) shot->save(outputFolder() / "popover-call-hold.png");
+
+    session.app->signal(SIGTERM);
+    EXPECT_EQ(session.app->wait(20), std::optional<int>(0));
+}
+
+TEST(AppIntegration, ThePopoversPrivacyLinkOpensTheLegalWindow) {
+    SHELL_NEEDS_DISPLAY();
+    SHELL_NEEDS_BUS();
+#ifndef TAMBORO_HAVE_XTEST
+    GTEST_SKIP() << "needs the XTest extension's library";
+#endif
+    PopoverSession session;
+    ASSERT_TRUE(session.start());
+    const auto popover = session.openPopover();
+    ASSERT_TRUE(popover) << "no popover; the app said: " << session.app->err();
+    EXPECT_TRUE(session.showsItsFoot(*popover));
+
+    const Picture privacy = controlPicture(
+        plumi::stickerButton("legal.link.privacy", {std::string(plumi::Legal::linkTitle(plumi::Legal::Page::privacy)), ""},
+                             [] {}, {plumi::StickerButtonStyle::Kind::quiet, plumi::StickerButtonStyle::Size::compact}));
+    ASSERT_TRUE(session.click(*popover, privacy, 15, true)) << "no privacy link";
+    const auto legal = waitForWindow(session.display.get(), session.app->pid(), "_NET_WM_NAME", "Tamboro \u00B7 Privacy", 10);
+    EXPECT_TRUE(legal) << "the legal window did not open";
+    if (legal) {
+        if (auto shot = captureOnceDrawn(session.display.get(), *legal)) shot->save(outputFolder() / "legal-window.png");
+    }
+
+    session.app->signal(SIGTERM);
+    EXPECT_EQ(session.app->wait(20), std::optional<int>(0));
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "FileHelpers.hpp"
 #include "PlumiCore/Storage/DataFileIO.hpp"
@@ -29,6 +33,9 @@ TEST(DataFileIO, ReadsOnlyRegularFiles) {
     ASSERT_EQ(::mkfifo((temp / "fifo").c_str(), 0600), 0);  // must not hang
     writeFile(temp / "plain", "x");
 
+    std::filesystem::create_symlink(temp / "file", temp / "link");
+    writeFile(temp / "large", std::string(101, 'x'));
+
     struct Case { const char* name; ReadStatus status; const char* bytes; };
     const Case cases[] = {
         {"file", ReadStatus::ok, "abc\n"},
@@ -36,11 +43,49 @@ TEST(DataFileIO, ReadsOnlyRegularFiles) {
         {"plain/below", ReadStatus::missing, ""},
         {"folder", ReadStatus::failed, ""},
         {"fifo", ReadStatus::failed, ""},
+        {"link", ReadStatus::failed, ""},  // never followed
+        {"large", ReadStatus::tooLarge, ""},
     };
     for (const auto& c : cases) {
-        const auto r = readWholeFile(temp / c.name);
+        const auto r = readWholeFile(temp / c.name, 100);
         EXPECT_EQ(r.status, c.status) << c.name;
         EXPECT_EQ(r.bytes, c.bytes) << c.name;
+    }
+}
+
+TEST(DataFileIO, AppendNeverFollowsALink) {
+    TempFolder temp;
+    writeFile(temp / "target", "mine\n");
+    std::filesystem::create_symlink(temp / "target", temp / "h");
+    EXPECT_EQ(appendLine(temp / "h", "new\n"), AppendResult::failed);
+    EXPECT_EQ(readFile(temp / "target"), "mine\n");
+}
+
+// A full disk (here a file-size limit, which fails writes the same way part
+// way through) must not leave a fragment of the line behind.
+TEST(DataFileIO, AFailedAppendLeavesNoFragment) {
+    TempFolder temp;
+    const std::string before = "{\"a\":1}\n";
+    const std::string line = std::string(200, 'x') + "\n";
+    for (std::size_t room : {std::size_t{0}, std::size_t{1}, std::size_t{150}}) {
+        SCOPED_TRACE(room);
+        writeFile(temp / "h", before);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{before.size() + room, before.size() + room};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            _exit(appendLine(temp / "h", line) == AppendResult::failed ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the append must report its failure";
+        EXPECT_EQ(readFile(temp / "h"), before);
+        // With room again the next line lands whole, right after the old one.
+        EXPECT_EQ(appendLine(temp / "h", line), AppendResult::appended);
+        EXPECT_EQ(readFile(temp / "h"), before + line);
     }
 }
 

@@ -26,9 +26,21 @@ TEST(DataFolderLock, FirstLaunchCreatesFolderAndEmptyLockFile) {
     ASSERT_EQ(::stat((folder / ".lock").c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(info.st_size, 0);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    EXPECT_EQ(info.st_mode & 0777, 0644 & ~mask);
+    // Private to the user, like the folder the lock made.
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST(DataFolderLock, RefusesALinkedLockFileWithoutCreatingItsTarget) {
+    TempFolder temp;
+    const auto target = temp / "elsewhere";
+    std::filesystem::create_directory(temp / "data");
+    std::filesystem::create_symlink(target, temp / "data/.lock");  // dangling
+    auto attempt = DataFolderLock::acquire(temp / "data");
+    EXPECT_EQ(attempt.status, Status::failed);
+    EXPECT_NE(attempt.reason.find("symbolic link"), std::string::npos) << attempt.reason;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target)));
 }
 
 TEST(DataFolderLock, OneHolderPerFolder) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "PlumiCore/History/BreakHistory.hpp"
 #include "PlumiCore/History/DaySummary.hpp"
 #include "RecordFixtures.hpp"
 
@@ -96,6 +97,11 @@ TEST(DaySummary, TotalsPerDay) {
         auto reversed = c.records;
         std::reverse(reversed.begin(), reversed.end());
         EXPECT_EQ(DaySummary::summaries(reversed, calendar), expected) << c.name << " (reversed)";
+        // The running app keeps the same totals, a record at a time.
+        BreakHistory kept(calendar);
+        for (const auto& r : reversed) kept.add(r);
+        EXPECT_EQ(kept.summaries(), expected) << c.name << " (kept)";
+        EXPECT_EQ(kept.added(), reversed) << c.name;
     }
 }
 

@@ -183,9 +183,7 @@ bool decodesAsObject(const std::string& bytes) {
 }
 
 bool keptCopyExists(const std::filesystem::path& file) {
-    auto kept = file;
-    kept += ".unreadable";
-    return std::filesystem::exists(kept);
+    return !keptCopies(file.parent_path(), file.filename().string()).empty();
 }
 
 }  // namespace

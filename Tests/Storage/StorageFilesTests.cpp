@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "FileHelpers.hpp"
+#include "RecordFixtures.hpp"
 #include "SampleValues.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
 #include "Support/TempFolder.hpp"
@@ -19,9 +23,12 @@ PlumiSettings quietSettings() {
     return s;
 }
 
-std::string keptCopy(const TempFolder& t, const char* name) { return readFile(t / (std::string(name) + ".unreadable")); }
-bool hasKeptCopy(const TempFolder& t, const char* name) {
-    return std::filesystem::exists(std::filesystem::symlink_status(t / (std::string(name) + ".unreadable")));
+bool hasKeptCopy(const TempFolder& t, const char* name) { return !keptCopies(t.path(), name).empty(); }
+
+// Sets a file's modification time, which names its kept copy.
+void touch(const std::filesystem::path& file, long long unixSeconds) {
+    const timespec times[2] = {{unixSeconds, 0}, {unixSeconds, 0}};
+    ::utimensat(AT_FDCWD, file.c_str(), times, AT_SYMLINK_NOFOLLOW);
 }
 
 }  // namespace
@@ -74,7 +81,8 @@ TEST(StorageSettings, ANonFiniteValueIsNotSaved) {
 }
 
 // A settings file that cannot be read at all gives the defaults, and is kept
-// as settings.json.unreadable before the first save replaces it.
+// as settings.json.unreadable-<its time> before the first save replaces it;
+// a copy kept earlier stays as it is.
 TEST(StorageSettings, AnUnreadableFileIsKeptBeforeItIsReplaced) {
     struct Case {
         const char* name;
@@ -104,12 +112,13 @@ TEST(StorageSettings, AnUnreadableFileIsKeptBeforeItIsReplaced) {
                 EXPECT_EQ(readFile(temp / "settings.json"), c.bytes);
             }
             storage.save(quietSettings());
-            EXPECT_EQ(keptCopy(temp, "settings.json"), c.bytes);
+            const std::vector<std::string> kept{"an older copy", c.bytes};
+            EXPECT_EQ(keptContents(temp.path(), "settings.json"), kept);
             EXPECT_EQ(storage.loadSettings(), quietSettings());
 
             // Once the file is ours again, later saves keep no copy.
             storage.save(PlumiSettings::defaults());
-            EXPECT_EQ(keptCopy(temp, "settings.json"), c.bytes);
+            EXPECT_EQ(keptContents(temp.path(), "settings.json"), kept);
         }
     }
 }
@@ -120,18 +129,117 @@ TEST(StorageSettings, AFileThatCannotBeReadIsMovedAside) {
     Storage storage(temp.path());
     EXPECT_EQ(storage.loadSettings(), PlumiSettings::defaults());
     storage.save(quietSettings());
-    EXPECT_TRUE(std::filesystem::is_directory(temp / "settings.json.unreadable/inside"));
+    const auto kept = keptCopies(temp.path(), "settings.json");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(kept[0] / "inside"));
     EXPECT_EQ(storage.loadSettings(), quietSettings());
 }
 
 TEST(StorageSettings, NoSaveWhenTheUnreadableFileCannotBeKept) {
     TempFolder temp;
     writeFile(temp / "settings.json", "garbage");
-    // Something in the way of the copy that a rename cannot replace.
-    std::filesystem::create_directories(temp / "settings.json.unreadable/full");
+    touch(temp / "settings.json", 1765000000);  // 2025-12-06T05:46:40Z
+    // Something in the way of every name the copy could take.
+    const std::string base = "settings.json.unreadable-20251206T054640Z";
+    std::filesystem::create_directories(temp / base / "full");
+    for (int n = 2; n < 1000; ++n) std::filesystem::create_directory(temp / (base + "-" + std::to_string(n)));
     Storage storage(temp.path());
     storage.save(quietSettings());
     EXPECT_EQ(readFile(temp / "settings.json"), "garbage");
+}
+
+// A second corruption must not overwrite the copy kept of the first: each
+// gets its own name, and only a bounded number stay (the first always).
+TEST(StorageSettings, EachCorruptionIsKeptUnderItsOwnName) {
+    TempFolder temp;
+    const std::size_t most = Storage::mostKeptCopies;
+    for (std::size_t i = 0; i < most + 3; ++i) {
+        writeFile(temp / "settings.json", "broken " + std::to_string(i));
+        // Two corruptions within one second share a time stamp.
+        touch(temp / "settings.json", 1765000000 + static_cast<long long>(i / 2));
+        Storage storage(temp.path());
+        EXPECT_EQ(storage.loadSettings(), PlumiSettings::defaults());
+        storage.save(quietSettings());
+        EXPECT_EQ(storage.loadSettings(), quietSettings());
+        const auto contents = keptContents(temp.path(), "settings.json");
+        ASSERT_EQ(contents.size(), std::min(i + 1, most)) << i;
+        EXPECT_EQ(contents.front(), "broken 0") << "the first copy always stays";
+        EXPECT_EQ(contents.back(), "broken " + std::to_string(i));
+    }
+    const auto kept = keptCopies(temp.path(), "settings.json");
+    EXPECT_EQ(kept[0].filename(), "settings.json.unreadable-20251206T054640Z");
+    EXPECT_EQ(kept.back().filename(), "settings.json.unreadable-20251206T054643Z-2");
+}
+
+TEST(StorageFolder, FarTooLargeFilesAreNotReadAndAreKeptAside) {
+    TempFolder temp;
+    // Sparse: 200 MB that take no room and would take seconds to read.
+    for (const char* name : {"settings.json", "plumi.json", "engine.json", "history.jsonl"}) {
+        const int fd = ::open((temp / name).c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, 200 << 20), 0);
+        ::close(fd);
+    }
+    Storage storage(temp.path());
+    EXPECT_EQ(storage.loadSettings(), PlumiSettings::defaults());
+    EXPECT_EQ(storage.loadLife(), PlumiLife::fresh());
+    EXPECT_FALSE(storage.loadSnapshot().has_value());
+    EXPECT_TRUE(storage.loadHistory().empty());
+    // The history is moved aside at once: the next record starts a new file.
+    EXPECT_EQ(keptCopies(temp.path(), "history.jsonl").size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(temp / "history.jsonl"));
+    storage.save(quietSettings());
+    storage.save(sampleLife());
+    EXPECT_EQ(keptCopies(temp.path(), "settings.json").size(), 1u);
+    EXPECT_EQ(keptCopies(temp.path(), "plumi.json").size(), 1u);
+    EXPECT_EQ(storage.loadSettings(), quietSettings());
+    EXPECT_EQ(storage.loadLife(), sampleLife());
+}
+
+TEST(StorageFolder, FilesArePrivateToTheUser) {
+    TempFolder temp;
+    writeFile(temp / "settings.json", "{}");
+    ::chmod((temp / "settings.json").c_str(), 0644);
+    Storage storage(temp.path());
+    storage.save(quietSettings());
+    storage.save(sampleLife());
+    storage.save(sampleSnapshot());
+    storage.append(record(idA, "2026-01-05T10:00:00Z", 20));
+    for (const char* name : {"settings.json", "plumi.json", "engine.json", "history.jsonl"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat((temp / name).c_str(), &info), 0) << name;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
+    }
+}
+
+TEST(StorageFolder, StaleTemporaryFilesOfACrashAreRemoved) {
+    TempFolder temp;
+    const std::vector<std::string> stale{".settings.json.a1B2c3", ".history.jsonl.XXXXXX", ".overlay.log.zzzzzz",
+                                         ".plumi.json.000000", ".engine.json.qwerty"};
+    const std::vector<std::string> others{".settings.json.toolong1", "settings.json", ".notes.txt.abcdef",
+                                          ".plumi.json.abc"};
+    for (const auto& name : stale) writeFile(temp / name, "half");
+    for (const auto& name : others) writeFile(temp / name, "keep");
+    std::filesystem::create_directory(temp / ".engine.json.folder");
+    Storage::removeStaleTemporaries(temp.path());
+    for (const auto& name : stale) EXPECT_FALSE(std::filesystem::exists(temp / name)) << name;
+    for (const auto& name : others) EXPECT_TRUE(std::filesystem::exists(temp / name)) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(temp / ".engine.json.folder"));
+}
+
+TEST(StorageFolder, LinkedDataFilesAreFoundAndNeverWrittenThrough) {
+    TempFolder temp;
+    std::filesystem::create_directory(temp / "data");
+    writeFile(temp / "elsewhere.jsonl", "theirs\n");
+    std::filesystem::create_symlink(temp / "elsewhere.jsonl", temp / "data/history.jsonl");
+    std::filesystem::create_symlink(temp / "nowhere", temp / "data/.lock");
+    EXPECT_EQ(Storage::linkedFiles(temp / "data"), (std::vector<std::string>{".lock", "history.jsonl"}));
+
+    Storage storage(temp / "data");
+    EXPECT_TRUE(storage.loadHistory().empty());
+    storage.append(record(idA, "2026-01-05T10:00:00Z", 20));
+    EXPECT_EQ(readFile(temp / "elsewhere.jsonl"), "theirs\n") << "records must not land in the link's target";
+    EXPECT_TRUE(std::filesystem::is_symlink(temp / "data/history.jsonl"));
 }
 
 
@@ -216,7 +324,25 @@ TEST(StorageLife, AnUnreadableFileIsKeptBeforeItIsReplaced) {
         PlumiLife life = storage.loadLife();
         life.welcomed = true;
         storage.save(life);
-        EXPECT_EQ(keptCopy(temp, "plumi.json"), bytes);
+        EXPECT_EQ(keptContents(temp.path(), "plumi.json"), std::vector<std::string>{bytes});
         EXPECT_EQ(storage.loadLife(), life);
     }
+}
+
+// A hand-edited name of any length (20,000 characters hung the views) is cut
+// to one a view lays out at once, never inside a character.
+TEST(StorageLife, AVeryLongNameIsCutOnLoad) {
+    TempFolder temp;
+    PlumiLife life = sampleLife();
+    life.name = std::string(20000, 'x');
+    writeFile(temp / "plumi.json", json::dump(life.toJson()));
+    EXPECT_EQ(Storage(temp.path()).loadLife().name, std::string(PlumiLife::longestName, 'x'));
+
+    std::string accented;
+    for (int i = 0; i < 50; ++i) accented += "\u00e9";
+    life.name = accented;
+    writeFile(temp / "plumi.json", json::dump(life.toJson()));
+    std::string expected;
+    for (std::size_t i = 0; i < PlumiLife::longestName; ++i) expected += "\u00e9";
+    EXPECT_EQ(Storage(temp.path()).loadLife().name, expected);
 }

@@ -78,6 +78,11 @@ TEST(StorageHistory, LoadsOneRecordPerIdInStartOrder) {
         TempFolder temp;
         writeFile(temp / "history.jsonl", c.bytes);
         EXPECT_EQ(summary(Storage(temp.path()).loadHistory()), c.expected) << c.name;
+        // The app's day-by-day reading keeps what the record reading keeps.
+        const Calendar utc("UTC", "en_US");
+        const BreakHistory kept = Storage(temp.path()).loadHistory(utc);
+        EXPECT_EQ(kept, BreakHistory(Storage(temp.path()).loadHistory(), utc)) << c.name;
+        EXPECT_EQ(kept.size(), c.expected.size()) << c.name;
     }
 }
 
@@ -171,9 +176,11 @@ TEST(StorageHistory, AnExistingHistoryIsNeverReplaced) {
              writeFile(t / "elsewhere.jsonl", line(idA, "2026-01-05T08:00:00Z") + "\n");
              std::filesystem::create_symlink(t / "elsewhere.jsonl", t / "history.jsonl");
          },
+         // Never followed: the records would land in the link's target.
          [](const TempFolder& t) {
              EXPECT_TRUE(std::filesystem::is_symlink(t / "history.jsonl"));
-             EXPECT_EQ(Storage(t.path()).loadHistory().size(), 2u);
+             EXPECT_EQ(readFile(t / "elsewhere.jsonl"), line(idA, "2026-01-05T08:00:00Z") + "\n");
+             EXPECT_TRUE(Storage(t.path()).loadHistory().empty());
          }},
     };
     for (const auto& c : cases) {

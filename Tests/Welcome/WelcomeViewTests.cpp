@@ -197,7 +197,9 @@ TEST_F(WelcomeTest, ADayThatClashesWithSodaGetsTheWarmTile) {
         auto layout = menutest::layOut(page.body(), {680, 900}, env, menutest::renderTime);
         const auto tile = menutest::frameOf(layout, "welcome.mascot");
         const auto expected = fill(warm ? Surface::plumiTileWarm : Surface::plumiTile).resolve(menutest::light);
-        const auto seen = menutest::pixelHex(image, tile.x + 8, tile.y + 8);
+        // Sample the tile's own fill: the middle of its left margin, clear of the
+        // rounded corners' anti-aliasing and of the mascot.
+        const auto seen = menutest::pixelHex(image, tile.x + 6, tile.y + tile.height / 2);
         const auto want = menutest::hex(expected);
         for (int shift : {16, 8, 0})
             EXPECT_NEAR(int((seen >> shift) & 0xFF), int((want >> shift) & 0xFF), 2) << menutest::hexText(seen);

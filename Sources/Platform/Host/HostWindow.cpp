@@ -3,11 +3,8 @@
 #include <gtk/gtk.h>
 
 #include <cmath>
-#include <set>
 
 #include "Platform/Host/ScreenSpace.hpp"
-#include "Platform/Host/ViewHosting.hpp"
-#include "Platform/View/ViewResources.hpp"
 
 namespace plumi::platform {
 
@@ -32,8 +29,7 @@ GdkWindowTypeHint hintFor(const HostWindowOptions& o) {
 }  // namespace
 
 HostWindow::HostWindow(HostWindowOptions options, std::function<View()> content, ViewResources& resources)
-    : options_(std::move(options)), content_(std::move(content)), resources_(resources),
-      interaction_(std::make_shared<InteractionState>()) {
+    : ViewHost(std::move(content), resources), options_(std::move(options)) {
     window_ = gtk_window_new(options_.panel ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
     g_object_ref_sink(window_);
     GtkWindow* w = GTK_WINDOW(window_);
@@ -52,113 +48,24 @@ HostWindow::HostWindow(HostWindowOptions options, std::function<View()> content,
     GdkVisual* rgba = screen ? gdk_screen_get_rgba_visual(screen) : nullptr;
     composited_ = options_.transparent && rgba && gdk_screen_is_composited(screen);
     if (composited_) gtk_widget_set_visual(window_, rgba);
-    int width = static_cast<int>(clampedInt64(std::ceil(options_.size.width), 1));
-    int height = static_cast<int>(clampedInt64(std::ceil(options_.size.height), 1));
-    gtk_widget_set_size_request(window_, std::max(1, width), std::max(1, height));
-    gtk_window_resize(w, std::max(1, width), std::max(1, height));
+    setGround(Ground{composited_ ? Ground::Kind::clear : Ground::Kind::color, options_.opaqueBackground});
+    const int width = widgetLength(options_.size.width);
+    const int height = widgetLength(options_.size.height);
+    gtk_widget_set_size_request(window_, width, height);
+    gtk_window_resize(w, width, height);
     if (options_.fullscreen) gtk_window_fullscreen(w);
-    gtk_widget_add_events(window_, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
-                                       GDK_LEAVE_NOTIFY_MASK | GDK_KEY_PRESS_MASK);
-    connectSignals();
-}
-
-HostWindow::~HostWindow() {
-    stopFrameClock();
-    if (window_) {
-        g_signal_handlers_disconnect_by_data(window_, this);
-        gtk_widget_destroy(window_);
-        g_object_unref(window_);
-    }
-}
-
-void HostWindow::connectSignals() {
-    g_signal_connect(window_, "draw", G_CALLBACK(+[](GtkWidget* w, cairo_t* cr, gpointer self) -> gboolean {
-                         return onDraw(w, cr, self);
-                     }), this);
+    gtk_container_add(GTK_CONTAINER(window_), viewWidget());
     g_signal_connect(window_, "realize", G_CALLBACK(+[](GtkWidget*, gpointer self) {
                          static_cast<HostWindow*>(self)->applyInputShape();
                      }), this);
-    g_signal_connect(window_, "unmap", G_CALLBACK(+[](GtkWidget*, gpointer self) {
-                         static_cast<HostWindow*>(self)->stopFrameClock();
-                     }), this);
-    g_signal_connect(window_, "motion-notify-event", G_CALLBACK(+[](GtkWidget*, GdkEventMotion* e, gpointer self) -> gboolean {
-                         static_cast<HostWindow*>(self)->pointerMoved({e->x, e->y});
-                         return TRUE;
-                     }), this);
-    g_signal_connect(window_, "leave-notify-event", G_CALLBACK(+[](GtkWidget*, GdkEventCrossing*, gpointer self) -> gboolean {
-                         static_cast<HostWindow*>(self)->pointerLeft();
-                         return FALSE;
-                     }), this);
-    g_signal_connect(window_, "button-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventButton* e, gpointer self) -> gboolean {
-                         if (e->button != 1 || e->type != GDK_BUTTON_PRESS) return FALSE;
-                         static_cast<HostWindow*>(self)->pointerPressed({e->x, e->y});
-                         return TRUE;
-                     }), this);
-    g_signal_connect(window_, "button-release-event", G_CALLBACK(+[](GtkWidget*, GdkEventButton* e, gpointer self) -> gboolean {
-                         if (e->button != 1) return FALSE;
-                         static_cast<HostWindow*>(self)->pointerReleased({e->x, e->y});
-                         return TRUE;
-                     }), this);
-    g_signal_connect(window_, "key-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* e, gpointer self) -> gboolean {
-                         return static_cast<HostWindow*>(self)->keyPressed(hosting::keyEventFrom(e));
-                     }), this);
 }
 
-Time HostWindow::now() const { return hosting::now(); }
-
-void HostWindow::setContent(std::function<View()> content) {
-    content_ = std::move(content);
-    invalidate();
-}
-
-void HostWindow::setEnvironment(Environment env) {
-    environment_ = std::move(env);
-    invalidate();
-}
-
-void HostWindow::invalidate() {
-    if (window_ && gtk_widget_get_visible(window_)) gtk_widget_queue_draw(window_);
-}
-
-int HostWindow::onDraw(GtkWidget*, void* cr, void* self) {
-    static_cast<HostWindow*>(self)->draw(cr);
-    return TRUE;
-}
-
-void HostWindow::draw(void* crPointer) {
-    auto* cr = static_cast<cairo_t*>(crPointer);
-    Size size{double(gtk_widget_get_allocated_width(window_)), double(gtk_widget_get_allocated_height(window_))};
-    double scale = gtk_widget_get_scale_factor(window_);
-    hosting::Ground ground{hosting::Ground::Kind::clear, options_.opaqueBackground};
-    if (!composited_) ground.kind = hosting::Ground::Kind::color;
-    layout_ = hosting::drawFrame(cr, size, scale, content_, environment_, interaction_, state_, resources_, ground);
-    ++drawCount_;
-    lastFrameMicros_ = g_get_monotonic_time();
-    updateFrameClock(layout_->frameInterval());
-}
-
-void HostWindow::updateFrameClock(std::optional<double> interval) {
-    if (!interval || !gtk_widget_get_mapped(window_)) {
-        stopFrameClock();
-        return;
-    }
-    frameInterval_ = *interval;
-    if (tickId_ == 0) {
-        tickId_ = gtk_widget_add_tick_callback(
-            window_, +[](GtkWidget* w, GdkFrameClock* clock, gpointer self) -> gboolean { return onTick(w, clock, self); },
-            this, nullptr);
-    }
-}
-
-void HostWindow::stopFrameClock() {
-    if (tickId_ != 0 && window_) gtk_widget_remove_tick_callback(window_, tickId_);
-    tickId_ = 0;
-}
-
-int HostWindow::onTick(GtkWidget* widget, GdkFrameClock*, void* selfPointer) {
-    auto* self = static_cast<HostWindow*>(selfPointer);
-    if (hosting::frameDue(self->lastFrameMicros_, self->frameInterval_)) gtk_widget_queue_draw(widget);
-    return G_SOURCE_CONTINUE;
+HostWindow::~HostWindow() {
+    g_signal_handlers_disconnect_by_data(window_, this);
+    // The host's widget leaves first: the host releases it itself.
+    gtk_container_remove(GTK_CONTAINER(window_), viewWidget());
+    gtk_widget_destroy(window_);
+    g_object_unref(window_);
 }
 
 void HostWindow::setFrameOrigin(Point origin) {
@@ -168,11 +75,11 @@ void HostWindow::setFrameOrigin(Point origin) {
 
 void HostWindow::setFrame(const Rect& frame) {
     Rect down = currentScreenSpace().toDown(frame);
-    int w = static_cast<int>(clampedInt64(std::ceil(frame.width), 1));
-    int h = static_cast<int>(clampedInt64(std::ceil(frame.height), 1));
+    const int w = widgetLength(frame.width);
+    const int h = widgetLength(frame.height);
     options_.size = {double(w), double(h)};
-    gtk_widget_set_size_request(window_, std::max(1, w), std::max(1, h));
-    gtk_window_resize(GTK_WINDOW(window_), std::max(1, w), std::max(1, h));
+    gtk_widget_set_size_request(window_, w, h);
+    gtk_window_resize(GTK_WINDOW(window_), w, h);
     gtk_window_move(GTK_WINDOW(window_), static_cast<int>(clampedInt64(std::round(down.x))),
                     static_cast<int>(clampedInt64(std::round(down.y))));
 }
@@ -222,60 +129,8 @@ void HostWindow::show() {
     invalidate();
 }
 
-void HostWindow::hide() {
-    stopFrameClock();
-    gtk_widget_hide(window_);
-}
+void HostWindow::hide() { gtk_widget_hide(window_); }
 
 bool HostWindow::isVisible() const { return gtk_widget_get_visible(window_); }
-
-void HostWindow::setKeyHandler(std::function<bool(const KeyEvent&)> handler) { keyHandler_ = std::move(handler); }
-
-void HostWindow::focus(const std::string& controlId) {
-    if (interaction_->focused == controlId) return;
-    interaction_->focused = controlId;
-    invalidate();
-}
-
-void HostWindow::updateCursor(CursorStyle style) {
-    if (style == cursor_) return;
-    cursor_ = style;
-    GdkWindow* gdk = gtk_widget_get_window(window_);
-    if (!gdk) return;
-    GdkCursor* c = style == CursorStyle::pointingHand
-                       ? gdk_cursor_new_from_name(gdk_window_get_display(gdk), "pointer")
-                       : nullptr;
-    gdk_window_set_cursor(gdk, c);
-    if (c) g_object_unref(c);
-}
-
-void HostWindow::pointerMoved(Point p) {
-    hosting::pointerMoved({layout_.get(), *interaction_, hovering_, pressStart_, dragged_, [this] { invalidate(); },
-                           [this](CursorStyle c) { updateCursor(c); }},
-                          p);
-}
-
-void HostWindow::pointerLeft() {
-    hosting::pointerLeft({layout_.get(), *interaction_, hovering_, pressStart_, dragged_, [this] { invalidate(); },
-                          [this](CursorStyle c) { updateCursor(c); }});
-}
-
-void HostWindow::pointerPressed(Point p) {
-    hosting::pointerPressed({layout_.get(), *interaction_, hovering_, pressStart_, dragged_, [this] { invalidate(); },
-                             [this](CursorStyle c) { updateCursor(c); }},
-                            p);
-}
-
-void HostWindow::pointerReleased(Point p) {
-    hosting::pointerReleased({layout_.get(), *interaction_, hovering_, pressStart_, dragged_, [this] { invalidate(); },
-                              [this](CursorStyle c) { updateCursor(c); }},
-                             p);
-}
-
-bool HostWindow::keyPressed(const KeyEvent& key) {
-    return hosting::keyPressed({layout_.get(), *interaction_, hovering_, pressStart_, dragged_, [this] { invalidate(); },
-                                [this](CursorStyle c) { updateCursor(c); }},
-                               key, keyHandler_, [this](const std::string& id) { focus(id); });
-}
 
 }  // namespace plumi::platform

@@ -13,8 +13,15 @@ AppWindow::AppWindow(const std::string& title, AppPresence& presence, const Menu
     gtk_window_set_title(window_, title.c_str());
     gtk_window_set_resizable(window_, FALSE);
     gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
+    // A header bar of the window's own: the title, the close button and the
+    // app's menus behind a menu button, so the page runs up to the top.
+    GtkWidget* header = gtk_header_bar_new();
+    gtk_header_bar_set_title(GTK_HEADER_BAR(header), title.c_str());
+    gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(header), TRUE);
+    if (menu != nullptr) gtk_header_bar_pack_end(GTK_HEADER_BAR(header), buildMenuButton(*menu, window_));
+    gtk_widget_show_all(header);
+    gtk_window_set_titlebar(window_, header);
     GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    if (menu != nullptr) gtk_box_pack_start(GTK_BOX(column), buildMenuBar(*menu, window_), FALSE, FALSE, 0);
     content_ = GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
     gtk_box_pack_start(GTK_BOX(column), GTK_WIDGET(content_), TRUE, TRUE, 0);
     gtk_container_add(GTK_CONTAINER(window_), column);

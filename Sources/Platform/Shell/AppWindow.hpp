@@ -11,8 +11,9 @@
 namespace plumi::platform {
 
 // One of the app's own windows (settings, welcome, legal): a titled,
-// closable, not resizable window with the app's role, its menu bar on top
-// and the content below. Closing it only hides it, so it can be shown again.
+// closable, not resizable window with the app's role, a header bar whose
+// menu button holds the app's menus (their shortcuts work in the window), and
+// the content below. Closing it only hides it, so it can be shown again.
 class AppWindow {
 public:
     AppWindow(const std::string& title, AppPresence& presence, const MenuBarModel* menu);

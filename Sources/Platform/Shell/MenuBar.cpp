@@ -44,10 +44,13 @@ bool hasSignal(GtkWidget* widget, const char* name) {
 
 }  // namespace
 
-GtkWidget* buildMenuBar(const MenuBarModel& model, GtkWindow* window) {
+namespace {
+
+// The model's menus as items of `shell`, with their Ctrl shortcuts in a new
+// accelerator group of the window.
+void fillMenus(const MenuBarModel& model, GtkWindow* window, GtkMenuShell* shell) {
     GtkAccelGroup* accelerators = gtk_accel_group_new();
     gtk_window_add_accel_group(window, accelerators);
-    GtkWidget* bar = gtk_menu_bar_new();
     for (const MenuSpec& menuSpec : model) {
         GtkWidget* top = gtk_menu_item_new_with_label(menuSpec.title.c_str());
         GtkWidget* menu = gtk_menu_new();
@@ -72,10 +75,28 @@ GtkWidget* buildMenuBar(const MenuBarModel& model, GtkWindow* window) {
             gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
         }
         gtk_menu_item_set_submenu(GTK_MENU_ITEM(top), menu);
-        gtk_menu_shell_append(GTK_MENU_SHELL(bar), top);
+        gtk_menu_shell_append(shell, top);
     }
     g_object_unref(accelerators);
+}
+
+}  // namespace
+
+GtkWidget* buildMenuBar(const MenuBarModel& model, GtkWindow* window) {
+    GtkWidget* bar = gtk_menu_bar_new();
+    fillMenus(model, window, GTK_MENU_SHELL(bar));
     return bar;
+}
+
+GtkWidget* buildMenuButton(const MenuBarModel& model, GtkWindow* window) {
+    GtkWidget* menu = gtk_menu_new();
+    fillMenus(model, window, GTK_MENU_SHELL(menu));
+    gtk_widget_show_all(menu);
+    GtkWidget* button = gtk_menu_button_new();
+    gtk_menu_button_set_popup(GTK_MENU_BUTTON(button), menu);
+    gtk_button_set_image(GTK_BUTTON(button), gtk_image_new_from_icon_name("open-menu-symbolic", GTK_ICON_SIZE_BUTTON));
+    gtk_widget_set_tooltip_text(button, "Menu");
+    return button;
 }
 
 void sendStandardCommand(GtkWindow* window, StandardCommand command) {

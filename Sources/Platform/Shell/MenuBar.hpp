@@ -10,6 +10,9 @@ namespace plumi::platform {
 // in a new accelerator group of the window. Whether an item is enabled is
 // asked afresh when its menu opens and when its shortcut is tried.
 GtkWidget* buildMenuBar(const MenuBarModel& model, GtkWindow* window);
+// The same menus and shortcuts behind one menu button, for a window's own
+// header bar.
+GtkWidget* buildMenuButton(const MenuBarModel& model, GtkWindow* window);
 
 // Sends a standard command to `window`: close closes it the way its close
 // button does; the editing commands reach its focused widget when that

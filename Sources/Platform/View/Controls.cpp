@@ -103,6 +103,8 @@ Button::Button(std::string id, std::function<void()> action, std::function<View(
 Button::Button(std::string id, std::function<void()> action, View label)
     : Button(std::move(id), std::move(action), [label = std::move(label)](const ControlState&) { return label; }) {}
 
+View defaultAction(const View& control) { return control.environment(defaultActionKey, true); }
+
 View View::contentShape(ViewShape shape) const {
     return View(std::make_shared<ContentShapeNode>(*this, std::move(shape)));
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "Platform/View/Environment.hpp"
 #include "Platform/View/Input.hpp"
 #include "Platform/View/View.hpp"
 
@@ -22,5 +23,10 @@ public:
     Button(std::string id, std::function<void()> action, std::function<View(const ControlState&)> label);
     Button(std::string id, std::function<void()> action, View label);
 };
+
+// Makes the controls inside the window's default: Return presses it when
+// the focused control did not use the key.
+inline const EnvironmentKey<bool> defaultActionKey{false};
+View defaultAction(const View& control);
 
 }  // namespace plumi::platform

@@ -8,10 +8,11 @@
 
 #include "PlumiCore/Foundation/Time.hpp"
 #include "Platform/Geometry.hpp"
+#include "Platform/View/Accessibility.hpp"
 
 namespace plumi::platform {
 
-enum class CursorStyle { arrow, pointingHand };
+enum class CursorStyle { arrow, pointingHand, text };
 
 // Modifier keys held with a key or a click.
 enum KeyModifier : unsigned { modShift = 1, modControl = 2, modAlt = 4, modSuper = 8 };
@@ -58,6 +59,7 @@ struct DragEvent {
     Phase phase = Phase::changed;
     Point start;
     Point location;
+    unsigned modifiers = 0;  // held when the button went down
 };
 
 // What a control looks like right now, as the host tracks it by id. The
@@ -79,6 +81,9 @@ public:
     std::string focused;  // the control that takes the keys
     std::map<std::string, Time> hoverChanged;
     std::map<std::string, Time> pressChanged;
+    // The input method's composition for the focused control, not yet committed.
+    std::string preedit;
+    int preeditCursor = 0;  // in bytes
 
     ControlState state(const std::string& id) const;
 };
@@ -89,9 +94,15 @@ struct ControlActions {
     std::function<void(bool)> onPressChanged;        // went down (true) and came up (false)
     std::function<void(const DragEvent&)> onDrag;    // moved while held
     std::function<bool(const KeyEvent&)> onKey;      // a key while focused; true when used
+    // Text the input method committed while focused; with it the control
+    // takes typed text through the input method.
+    std::function<void(const std::string&)> onText;
     bool focusable = false;
     CursorStyle cursor = CursorStyle::arrow;
     std::string help;                                // tooltip text
+    // Role, label, value and hint for screen readers; with no role a control
+    // with onText reads as a text field and one with onTap as a button.
+    AccessibilityInfo accessibility;
 };
 
 }  // namespace plumi::platform

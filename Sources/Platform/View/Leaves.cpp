@@ -59,6 +59,16 @@ public:
 
     Hit hitTest(const LayoutNode& self, Point p) const override { return surfaceHit(self, p); }
 
+    std::optional<std::string> accessibleText() const override {
+        std::string all;
+        for (const auto& s : spans_) all += s.text;
+        return all;
+    }
+
+    const TextLayout* laidOutText(const LayoutNode& self) const override {
+        return static_cast<const TextLayout*>(self.scratch.get());
+    }
+
 private:
     static double lastBaseline(const TextLayout& layout) {
         PangoLayoutIterHandle iter(pango_layout_get_iter(layout.pango()));

@@ -1,12 +1,15 @@
 #include "Platform/View/ViewLayout.hpp"
 
 #include <glib.h>
+#include <pango/pango.h>
 
 #include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <set>
 
+#include "Platform/View/Controls.hpp"
+#include "Platform/TextLayout.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/ViewNode.hpp"
 #include "Platform/View/ViewResources.hpp"
@@ -90,8 +93,65 @@ void warnAboutDuplicates(const std::vector<std::string>& ids) {
     }
 }
 #endif
+AccessibleRole inferredRole(const ControlActions& a) {
+    if (a.accessibility.role != AccessibleRole::none) return a.accessibility.role;
+    if (a.onText) return AccessibleRole::textField;
+    if (a.onTap) return AccessibleRole::button;
+    if (a.onDrag) return AccessibleRole::slider;
+    return AccessibleRole::none;
+}
+
+// Collects controls and the texts outside them; a control with no label
+// takes the texts drawn inside it as its label.
+void walkAccessible(const LayoutNode* node, std::vector<AccessibleElement>& out, AccessibleElement* control = nullptr) {
+    if (!node->placed) return;
+    const ControlActions* actions = node->view->controlActions();
+    if (actions && node->identity) {
+        AccessibleElement e;
+        e.id = *node->identity;
+        // What the views around say wins, but a label: the control's own
+        // (or its texts') comes first, theirs (a row's title) fills in.
+        const AccessibilityInfo& around = node->env[accessibilityKey];
+        e.info = mergedAccessibility(actions->accessibility, AccessibilityInfo{around.role, "", around.value, around.hint});
+        if (e.info.role == AccessibleRole::none) e.info.role = inferredRole(*actions);
+        if (e.info.hint.empty()) e.info.hint = actions->help;
+        e.frame = boundsOf(node->frame, node->parent ? toWindow(node->parent) : Transform{});
+        e.enabled = node->env[isEnabledKey];
+        e.pressable = static_cast<bool>(actions->onTap);
+        e.focusable = actions->focusable;
+        std::vector<AccessibleElement> inner;
+        for (const LayoutNode* c : node->children) walkAccessible(c, inner, &e);
+        if (e.info.label.empty()) e.info.label = around.label;
+        // Controls inside controls stand on their own.
+        out.push_back(std::move(e));
+        for (auto& i : inner) out.push_back(std::move(i));
+        return;
+    }
+    if (auto text = node->view->accessibleText(); text && !text->empty()) {
+        if (control) {
+            // Texts inside a control are its label when it has none.
+            if (control->info.label.empty()) control->info.label = *text;
+        } else {
+            AccessibleElement e;
+            e.info = {.role = AccessibleRole::text, .label = *text};
+            e.frame = boundsOf(node->frame, node->parent ? toWindow(node->parent) : Transform{});
+            out.push_back(std::move(e));
+        }
+        return;
+    }
+    for (const LayoutNode* c : node->children) walkAccessible(c, out, control);
+}
 
 }  // namespace
+
+AccessibilityInfo mergedAccessibility(const AccessibilityInfo& inner, const AccessibilityInfo& outer) {
+    AccessibilityInfo out = inner;
+    if (outer.role != AccessibleRole::none) out.role = outer.role;
+    if (!outer.label.empty()) out.label = outer.label;
+    if (!outer.value.empty()) out.value = outer.value;
+    if (!outer.hint.empty()) out.hint = outer.hint;
+    return out;
+}
 
 Environment rootEnvironment(const Environment& base, Time time, double scale) {
     return base.with(frameTimeKey, time).with(displayScaleKey, scale);
@@ -139,6 +199,17 @@ std::vector<std::string> ViewLayout::identities() const {
     std::vector<std::string> out;
     walk(rootNode_, [&](const LayoutNode& n) {
         if (n.identity) out.push_back(*n.identity);
+    });
+    return out;
+}
+
+std::vector<InspectedText> ViewLayout::texts() const {
+    std::vector<InspectedText> out;
+    walk(rootNode_, [&](const LayoutNode& n) {
+        const TextLayout* text = n.placed ? n.view->laidOutText(n) : nullptr;
+        if (!text) return;
+        const char* chars = pango_layout_get_text(text->pango());
+        out.push_back({chars ? chars : "", n.frame, text->lineCount(), text->isTruncated()});
     });
     return out;
 }
@@ -196,6 +267,32 @@ std::vector<std::string> ViewLayout::duplicateControlIds() const {
         if (n.identity && n.view->controlActions() && !seen.insert(*n.identity).second) twice.insert(*n.identity);
     });
     return {twice.begin(), twice.end()};
+}
+
+std::vector<const std::function<bool(double, double)>*> ViewLayout::scrollTargetsAt(Point p) const {
+    std::vector<const std::function<bool(double, double)>*> out;
+    walk(rootNode_, [&](const LayoutNode& n) {
+        const auto* scroll = n.view->scrollAction(n);
+        if (!scroll) return;
+        auto local = pointIn(n, p);
+        if (local && n.frame.contains(*local)) out.insert(out.begin(), scroll);
+    });
+    return out;
+}
+
+std::vector<AccessibleElement> ViewLayout::accessibleElements() const {
+    std::vector<AccessibleElement> out;
+    walkAccessible(rootNode_, out);
+    return out;
+}
+
+std::optional<ControlHit> ViewLayout::defaultControl() const {
+    std::optional<ControlHit> out;
+    walk(rootNode_, [&](const LayoutNode& n) {
+        const ControlActions* a = n.view->controlActions();
+        if (!out && a && n.env[defaultActionKey] && n.identity && n.env[isEnabledKey]) out = control(*n.identity);
+    });
+    return out;
 }
 
 std::optional<double> ViewLayout::frameInterval() const { return pass_->requestedFrameInterval(); }

@@ -29,6 +29,15 @@ struct InspectedNode {
     Size scale{1, 1};    // every scale effect on it and above it, multiplied
 };
 
+// A text as laid out: what it says, where, in how many lines, and whether
+// its line limit cut it (an ellipsis shows).
+struct InspectedText {
+    std::string text;
+    Rect frame;
+    int lines = 0;
+    bool truncated = false;
+};
+
 // A control under a point, with the point in the control's own coordinates.
 struct ControlHit {
     std::string id;
@@ -60,6 +69,8 @@ public:
     std::optional<InspectedNode> find(std::string_view id) const;
     std::vector<InspectedNode> findAll(std::string_view id) const;
     std::vector<std::string> identities() const;
+    // Every text that was placed, in drawing order.
+    std::vector<InspectedText> texts() const;
 
     // The control that takes a click at `p` (window coordinates): the
     // frontmost content there decides; nothing when it belongs to no control.
@@ -73,6 +84,12 @@ public:
     // Ids that more than one control has: input would reach only the first.
     // Debug builds warn about them as each layout is made.
     std::vector<std::string> duplicateControlIds() const;
+    // The scroll views under `p`, innermost first.
+    std::vector<const std::function<bool(double, double)>*> scrollTargetsAt(Point p) const;
+    // The controls and texts a screen reader sees, in drawing order.
+    std::vector<AccessibleElement> accessibleElements() const;
+    // The control Return presses when nothing focused took the key.
+    std::optional<ControlHit> defaultControl() const;
 
     // While something animates: the longest gap the host may leave between frames.
     std::optional<double> frameInterval() const;

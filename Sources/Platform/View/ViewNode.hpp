@@ -24,6 +24,7 @@ class Canvas;
 class LayoutPass;
 class ViewResources;
 struct LayoutNode;
+class TextLayout;
 
 // A child's answer to a proposal: its size and, when it holds text, where its
 // first and last baselines lie (from its top). Without text both baselines
@@ -81,8 +82,14 @@ public:
     virtual std::optional<Transform> drawTransform(const LayoutNode&) const { return std::nullopt; }
     // For controls: what they do with input.
     virtual const ControlActions* controlActions() const { return nullptr; }
+    // The text a text view laid out, for inspection; none for other views.
+    virtual const TextLayout* laidOutText(const LayoutNode&) const { return nullptr; }
     // For hover regions: the callback for entering and leaving.
     virtual const std::function<void(bool)>* hoverAction() const { return nullptr; }
+    // For scroll views: takes a wheel turn in points; true when it moved.
+    virtual const std::function<bool(double dx, double dy)>* scrollAction(const LayoutNode&) const { return nullptr; }
+    // For texts: what a screen reader reads.
+    virtual std::optional<std::string> accessibleText() const { return std::nullopt; }
 };
 
 // One use of a view in one layout pass: the node with its environment,

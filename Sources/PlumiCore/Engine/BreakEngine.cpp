@@ -113,7 +113,7 @@ bool BreakEngine::canWaitForPause() const {
 // --- Routines shared by the tick and the commands ---
 
 void BreakEngine::rollDailyCounters(Time now) {
-    const Time day = calendar_.startOfDay(now);
+    const Time day = today_.startOf(now, calendar_);
     if (day == snoozeDay_) return;
     snoozeDay_ = day;
     snoozesToday_ = 0;

@@ -14,6 +14,7 @@
 #include "PlumiCore/Engine/EngineSnapshot.hpp"
 #include "PlumiCore/Engine/EngineTypes.hpp"
 #include "PlumiCore/Foundation/Calendar.hpp"
+#include "PlumiCore/Foundation/CalendarDay.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
 #include "PlumiCore/Foundation/Uuid.hpp"
 #include "PlumiCore/History/BreakRecord.hpp"
@@ -163,6 +164,8 @@ private:
     bool afterThisUsed_ = false;
     Time lastTick_;
     Calendar calendar_;
+    // The tick asks for its day every second; ICU only when the day changes.
+    CalendarDay today_;
     IdSource makeId_;
 };
 

@@ -14,7 +14,33 @@ std::int64_t savedCount(std::int64_t value) { return std::max<std::int64_t>(valu
 
 // Seconds read back from a file: a non-finite value would poison every later sum.
 double savedSeconds(double value) { return std::isfinite(value) ? value : 0.0; }
+
+// How far a saved time may lie ahead of now: a clock set back a little, or a
+// pause until tomorrow across a time-zone change.
+constexpr double futureSlack = 2 * 86400.0;
+// More work, carry or counting than any day of use gives.
+constexpr double mostSavedSeconds = 86400.0;
+constexpr std::int64_t mostSavedCount = 100000;
+
+bool nearOrBefore(Time t, Time now) { return std::isfinite(t.sinceReference) && t - now <= futureSlack; }
+// A snooze leaves the work count below 0 for its length.
+bool sensibleSeconds(double s) { return std::isfinite(s) && std::abs(s) <= mostSavedSeconds; }
+bool sensibleCount(std::int64_t n) { return n >= 0 && n <= mostSavedCount; }
 }  // namespace
+
+bool isPlausible(const EngineSnapshot& s, Time now) {
+    if (!nearOrBefore(s.savedAt, now) || !nearOrBefore(s.snoozeDay, now)) return false;
+    if (!sensibleSeconds(s.workElapsed) || !sensibleSeconds(s.moveCarry.value_or(0))) return false;
+    for (std::int64_t count : {s.snoozesThisBreak, s.snoozesToday, s.breaksInCycle.value_or(0),
+                               s.advanceSkipsToday.value_or(0), s.nudgeTurn.value_or(0)})
+        if (!sensibleCount(count)) return false;
+    if (s.manualPauseUntil && !nearOrBefore(*s.manualPauseUntil, now)) return false;
+    if (const auto& b = s.activeBreak) {
+        if (!nearOrBefore(b->startedAt, now) || !sensibleCount(b->snoozesBefore)) return false;
+        if (!std::isfinite(b->duration) || b->duration <= 0 || b->duration > PlumiSettings::longestBreak) return false;
+    }
+    return true;
+}
 
 EngineSnapshot BreakEngine::snapshot(Time now) const {
     // A preview is never saved: the phase before it is.
@@ -44,6 +70,8 @@ EngineSnapshot BreakEngine::snapshot(Time now) const {
 
 void BreakEngine::restore(const EngineSnapshot& s, Time now) {
     lastTick_ = now;
+    // A hand-edited file with absurd values: the engine starts afresh.
+    if (!isPlausible(s, now)) return;
     if (s.moveCarry) {
         moveCarry_ = savedSeconds(*s.moveCarry);
     } else {

@@ -38,4 +38,10 @@ struct EngineSnapshot {
     friend bool operator==(const EngineSnapshot&, const EngineSnapshot&) = default;
 };
 
+// Whether a snapshot could have been saved by this app before `now`: times
+// not far in the future, counts not negative, counts and seconds not beyond
+// what a day of use can reach, and a saved break no longer than the longest break
+// the settings allow. A hand-edited file that fails this is not restored.
+bool isPlausible(const EngineSnapshot& snapshot, Time now);
+
 }  // namespace plumi

@@ -47,11 +47,14 @@ std::optional<BreakOutcome> breakOutcomeFrom(const std::string& raw) {
 
 double BreakRecord::restDuration() const { return std::max(0.0, end - start); }
 
-bool BreakRecord::earnsGrowth(const Calendar& calendar) const {
+bool BreakRecord::earnsGrowth(const Calendar& calendar) const { return earnsGrowth(calendar.startOfDay(end)); }
+
+bool BreakRecord::earnsGrowth(Time endDayStart) const {
     if (outcome != BreakOutcome::completed) return false;
     if (kind == BreakKind::natural) {
+        // Time away must start on the day it ends (it lasts at least the minimum, so start < end).
         const double rest = restDuration();
-        return rest >= naturalMinimum && rest < naturalMaximum && calendar.isSameDay(start, end);
+        return rest >= naturalMinimum && rest < naturalMaximum && start >= endDayStart;
     }
     return !(honestlyRested.has_value() && !*honestlyRested);
 }

@@ -52,6 +52,8 @@ struct BreakRecord {
     // Whether this break grows the day's Plumi; time away must start and end
     // on one day of `calendar` (the user's current calendar in the app).
     bool earnsGrowth(const Calendar& calendar) const;
+    // The same, given the first moment of the day `end` falls on.
+    bool earnsGrowth(Time endDayStart) const;
 
     json::Json toJson() const;
     static std::optional<BreakRecord> fromJson(const json::Json& object);

@@ -11,8 +11,7 @@
 
 namespace plumi {
 
-// How one calendar day's breaks went. Worked out afresh from the history
-// whenever it is needed; never stored.
+// How one calendar day's breaks went. Worked out from the history; never stored.
 struct DaySummary {
     std::string day;  // day key
     std::int64_t completed = 0;
@@ -37,7 +36,16 @@ struct DaySummary {
     static std::map<std::string, DaySummary> summaries(const std::vector<BreakRecord>& records,
                                                        const Calendar& calendar);
 
+    // Whether a record counts towards its day at all: time away of
+    // `longestAway` or more does not.
+    static bool counts(const BreakRecord& record);
+    // Adds a counted record that ended on this day, which begins at `dayStart`.
+    void add(const BreakRecord& record, Time dayStart);
+
     friend bool operator==(const DaySummary&, const DaySummary&) = default;
 };
+
+// Day summaries by day key.
+using DaySummaries = std::map<std::string, DaySummary>;
 
 }  // namespace plumi

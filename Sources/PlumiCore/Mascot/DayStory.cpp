@@ -4,7 +4,6 @@
 #include <array>
 #include <cctype>
 
-#include "PlumiCore/Mascot/DayKey.hpp"
 
 namespace plumi {
 
@@ -28,25 +27,27 @@ std::array<std::string, 6> stepTitles(const PlumiTraits& traits) {
 
 }  // namespace
 
-std::vector<Time> revealTimes(const PlumiDay& day, const std::vector<BreakRecord>& history, const Calendar& calendar) {
-    std::vector<Time> times;
-    for (const BreakRecord& record : history) {
-        if (!record.earnsGrowth(calendar)) continue;
-        if (DayKey::string(record.end, calendar) != day.day) continue;
-        times.push_back(record.end);
-    }
-    std::stable_sort(times.begin(), times.end());
+std::vector<Time> revealTimes(const PlumiDay& day, const BreakHistory& history) {
+    std::vector<Time> times = history.growthTimes(day.day);
     const auto wanted = static_cast<std::size_t>(std::clamp<std::int64_t>(day.rests, 0, 6));
     if (times.size() > wanted) times.resize(wanted);
     return times;
 }
 
-std::vector<StoryEvent> story(const PlumiDay& day, const std::vector<BreakRecord>& history, const Calendar& calendar) {
+std::vector<Time> revealTimes(const PlumiDay& day, const std::vector<BreakRecord>& history, const Calendar& calendar) {
+    return revealTimes(day, BreakHistory(history, calendar));
+}
+
+std::vector<StoryEvent> story(const PlumiDay& day, const BreakHistory& history) {
     const auto titles = stepTitles(day.traits);
-    const auto times = revealTimes(day, history, calendar);
+    const auto times = revealTimes(day, history);
     std::vector<StoryEvent> events;
     for (std::size_t i = 0; i < times.size() && i < titles.size(); ++i) events.push_back({times[i], titles[i]});
     return events;
+}
+
+std::vector<StoryEvent> story(const PlumiDay& day, const std::vector<BreakRecord>& history, const Calendar& calendar) {
+    return story(day, BreakHistory(history, calendar));
 }
 
 }  // namespace plumi

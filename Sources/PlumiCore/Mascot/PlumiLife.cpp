@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "PlumiCore/Foundation/TextLength.hpp"
 #include "PlumiCore/Mascot/DayKey.hpp"
 
 namespace plumi {
@@ -108,7 +109,8 @@ std::optional<PlumiLife> PlumiLife::fromJson(const json::Json& value) {
             if (!day) return std::nullopt;
             life.days.insert_or_assign(key, std::move(*day));
         }
-        life.name = json::requireString(value, "name");
+        // A hand-edited name of any length is cut to one that fits.
+        life.name = cappedName(json::requireString(value, "name"));
         life.announcedRecaps = optionalStrings(value, "announcedRecaps");
         life.seenRecaps = optionalStrings(value, "seenRecaps");
         life.greetedDay = json::optionalString(value, "greetedDay");
@@ -120,5 +122,7 @@ std::optional<PlumiLife> PlumiLife::fromJson(const json::Json& value) {
         return std::nullopt;
     }
 }
+
+std::string PlumiLife::cappedName(std::string_view name) { return cappedCharacters(name, longestName); }
 
 }  // namespace plumi

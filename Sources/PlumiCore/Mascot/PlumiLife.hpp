@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PlumiCore/Foundation/Calendar.hpp"
@@ -36,6 +37,12 @@ struct PlumiLife {
     static constexpr std::int64_t streakChipDays = 2;
     // Steps the look-alike chain search may take per candidate flavor.
     static constexpr std::int64_t chainBudget = 4000;
+    // Characters of a name: plenty for a name, and short enough to lay out
+    // at once wherever it shows.
+    static constexpr std::size_t longestName = 40;
+
+    // The name as it is kept: at most longestName characters.
+    static std::string cappedName(std::string_view name);
 
     using WorkdayPredicate = std::function<bool(Time)>;
 

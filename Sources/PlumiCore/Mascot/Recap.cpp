@@ -22,13 +22,13 @@ Calendar::Interval periodInterval(Time date, Recap::Period period, const Calenda
 }
 
 // The just-finished week and month at `now`, in that order.
-std::vector<Recap> justFinished(Time now, const PlumiLife& life, const std::vector<BreakRecord>& history,
+std::vector<Recap> justFinished(Time now, const PlumiLife& life, const DaySummaries& days,
                                 const Calendar& calendar) {
     std::vector<Recap> out;
     for (Recap::Period period : {Recap::Period::week, Recap::Period::month}) {
         // Only the current period's start matters, so its totals are not worked out.
         const Time currentStart = periodInterval(now, period, calendar).start;
-        out.push_back(Recap::containing(currentStart - oneHour, period, life, history, calendar));
+        out.push_back(Recap::containing(currentStart - oneHour, period, life, days, calendar));
     }
     return out;
 }
@@ -62,7 +62,7 @@ std::optional<double> Recap::completionRate() const {
     return static_cast<double>(completed) / static_cast<double>(completed + skipped);
 }
 
-Recap Recap::containing(Time date, Period period, const PlumiLife& life, const std::vector<BreakRecord>& history,
+Recap Recap::containing(Time date, Period period, const PlumiLife& life, const DaySummaries& days,
                         const Calendar& calendar) {
     const Calendar::Interval interval = periodInterval(date, period, calendar);
 
@@ -88,8 +88,10 @@ Recap Recap::containing(Time date, Period period, const PlumiLife& life, const s
         day = next;
     }
 
-    for (const auto& [dayKey, summary] : DaySummary::summaries(history, calendar)) {
-        if (!keys.contains(dayKey)) continue;
+    for (const std::string& dayKey : keys) {
+        const auto found = days.find(dayKey);
+        if (found == days.end()) continue;
+        const DaySummary& summary = found->second;
         recap.completed += summary.completed;
         recap.skipped += summary.skipped;
         recap.natural += summary.natural;
@@ -102,26 +104,26 @@ Recap Recap::containing(Time date, Period period, const PlumiLife& life, const s
     return recap;
 }
 
-Recap Recap::previous(const PlumiLife& life, const std::vector<BreakRecord>& history, const Calendar& calendar) const {
-    return containing(start - oneHour, period, life, history, calendar);
+Recap Recap::previous(const PlumiLife& life, const DaySummaries& days, const Calendar& calendar) const {
+    return containing(start - oneHour, period, life, days, calendar);
 }
 
-Recap Recap::next(const PlumiLife& life, const std::vector<BreakRecord>& history, const Calendar& calendar) const {
-    return containing(end + oneHour, period, life, history, calendar);
+Recap Recap::next(const PlumiLife& life, const DaySummaries& days, const Calendar& calendar) const {
+    return containing(end + oneHour, period, life, days, calendar);
 }
 
 std::vector<Recap> Recap::dueAnnouncements(Time now, const std::vector<std::string>& announced, const PlumiLife& life,
-                                           const std::vector<BreakRecord>& history, const Calendar& calendar) {
+                                           const DaySummaries& days, const Calendar& calendar) {
     std::vector<Recap> due;
-    for (Recap& recap : justFinished(now, life, history, calendar))
+    for (Recap& recap : justFinished(now, life, days, calendar))
         if (!recap.isEmpty() && !contains(announced, recap.key)) due.push_back(std::move(recap));
     return due;
 }
 
 std::optional<Recap> Recap::unseenFinished(Time now, const std::vector<std::string>& seen, const PlumiLife& life,
-                                           const std::vector<BreakRecord>& history, const Calendar& calendar) {
+                                           const DaySummaries& days, const Calendar& calendar) {
     std::optional<Recap> last;
-    for (Recap& recap : justFinished(now, life, history, calendar))
+    for (Recap& recap : justFinished(now, life, days, calendar))
         if (!recap.isEmpty() && !contains(seen, recap.key)) last = std::move(recap);
     return last;
 }

@@ -9,7 +9,7 @@
 #include "PlumiCore/Foundation/Calendar.hpp"
 #include "PlumiCore/Foundation/JsonCoding.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
-#include "PlumiCore/History/BreakRecord.hpp"
+#include "PlumiCore/History/DaySummary.hpp"
 #include "PlumiCore/Mascot/PlumiDay.hpp"
 #include "PlumiCore/Mascot/PlumiLife.hpp"
 
@@ -39,19 +39,20 @@ struct Recap {
     bool isEmpty() const;
     std::optional<double> completionRate() const;
 
-    // The week (starting on the calendar's first weekday) or month that holds `date`.
-    static Recap containing(Time date, Period period, const PlumiLife& life, const std::vector<BreakRecord>& history,
+    // The week (starting on the calendar's first weekday) or month that holds
+    // `date`; its totals come from `days`, summarised with the same calendar.
+    static Recap containing(Time date, Period period, const PlumiLife& life, const DaySummaries& days,
                             const Calendar& calendar);
-    Recap previous(const PlumiLife& life, const std::vector<BreakRecord>& history, const Calendar& calendar) const;
-    Recap next(const PlumiLife& life, const std::vector<BreakRecord>& history, const Calendar& calendar) const;
+    Recap previous(const PlumiLife& life, const DaySummaries& days, const Calendar& calendar) const;
+    Recap next(const PlumiLife& life, const DaySummaries& days, const Calendar& calendar) const;
 
     // The just-finished week and month that had a Plumi and were not announced yet, week first.
     static std::vector<Recap> dueAnnouncements(Time now, const std::vector<std::string>& announced,
-                                               const PlumiLife& life, const std::vector<BreakRecord>& history,
+                                               const PlumiLife& life, const DaySummaries& days,
                                                const Calendar& calendar);
     // The just-finished recap with a Plumi the user has not opened: the month before the week.
     static std::optional<Recap> unseenFinished(Time now, const std::vector<std::string>& seen, const PlumiLife& life,
-                                               const std::vector<BreakRecord>& history, const Calendar& calendar);
+                                               const DaySummaries& days, const Calendar& calendar);
 };
 
 std::string_view rawValue(Recap::Period period);

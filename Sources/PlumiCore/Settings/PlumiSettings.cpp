@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "PlumiCore/Foundation/TextLength.hpp"
 #include "PlumiCore/Engine/EngineTypes.hpp"
 #include "PlumiCore/History/BreakRecord.hpp"
 
@@ -120,19 +121,37 @@ void PlumiSettings::fitNudgesToMoveBreaks() {
 
 void PlumiSettings::clampToSafeRanges() {
     const PlumiSettings& fallback = defaults();
-    for (double PlumiSettings::*field :
-         {&PlumiSettings::workInterval, &PlumiSettings::shortBreakDuration, &PlumiSettings::longBreakDuration,
-          &PlumiSettings::moveInterval, &PlumiSettings::headsUpLead, &PlumiSettings::headsUpVisibleFor,
-          &PlumiSettings::countdownDuration, &PlumiSettings::pauseAfterInactivity,
-          &PlumiSettings::smartPauseCooldown, &PlumiSettings::nudgeInterval}) {
-        double& value = this->*field;
-        if (!std::isfinite(value))
-            value = fallback.*field;
-        else
-            value = std::clamp(value, -longestDuration, longestDuration);
+    struct Range {
+        double PlumiSettings::*field;
+        double lowest;
+        double highest;
+    };
+    // What the settings window's controls can set, with a floor of a minute
+    // of work between breaks: a hand-edited 0 must not loop empty breaks.
+    static constexpr Range ranges[] = {
+        {&PlumiSettings::workInterval, shortestWork, 5400},
+        {&PlumiSettings::shortBreakDuration, 10, 120},
+        {&PlumiSettings::longBreakDuration, 60, longestBreak},
+        {&PlumiSettings::moveInterval, shortestWork, longestMoveInterval},
+        {&PlumiSettings::headsUpLead, 15, 120},
+        {&PlumiSettings::headsUpVisibleFor, 5, 60},
+        {&PlumiSettings::countdownDuration, 0, 10},
+        {&PlumiSettings::pauseAfterInactivity, 60, 300},
+        {&PlumiSettings::smartPauseCooldown, 0, 120},
+    };
+    for (const Range& range : ranges) {
+        double& value = this->*range.field;
+        value = std::isfinite(value) ? std::clamp(value, range.lowest, range.highest) : fallback.*range.field;
     }
+    // 0 or less turns the nudges off and stays; any other interval is one the window offers.
+    if (!std::isfinite(nudgeInterval))
+        nudgeInterval = fallback.nudgeInterval;
+    else if (nudgeInterval > 0)
+        nudgeInterval = std::clamp(nudgeInterval, nudgeIntervalChoices.front(), nudgeIntervalChoices.back());
     volume = std::isfinite(volume) ? std::clamp(volume, 0.0, 1.0) : fallback.volume;
     nudgesBetween = std::min(nudgesBetween, mostNudgesBetween);
+    for (auto* titles : {&customShortTitles, &customLongTitles})
+        for (std::string& title : *titles) title = cappedCharacters(title, longestTitle);
 }
 
 }  // namespace plumi

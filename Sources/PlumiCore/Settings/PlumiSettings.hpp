@@ -110,8 +110,10 @@ struct PlumiSettings {
     static constexpr std::array<double, 6> nudgeIntervalChoices{600, 900, 1200, 1800, 2700, 3600};
 
     // Bounds that keep hand-edited values usable (see clampToSafeRanges).
-    static constexpr double longestDuration = 366.0 * 86400.0;
+    static constexpr double shortestWork = 60;
+    static constexpr double longestBreak = 1800;
     static constexpr std::int64_t mostNudgesBetween = 100;
+    static constexpr std::size_t longestTitle = 80;
 
     // Derived values.
     bool nudgesOnly() const { return longBreaksEnabled && !eyeBreaksEnabled; }
@@ -134,9 +136,10 @@ struct PlumiSettings {
     void fitMoveToEyeBreaks(const std::optional<PlumiSettings>& previous);
     void fitNudgesToMoveBreaks();
     // Values a hand-edited file may carry that no rule can use: durations and
-    // the volume that are not finite go back to their defaults, durations are
-    // kept within +/- longestDuration, the volume within 0...1, and
-    // nudgesBetween at most mostNudgesBetween.
+    // the volume that are not finite go back to their defaults, each duration
+    // is kept within what the settings window can set (work between breaks
+    // at least shortestWork), the volume within 0...1, nudgesBetween at most
+    // mostNudgesBetween and each custom title at most longestTitle characters.
     void clampToSafeRanges();
 
     // Work hours. The calendar carries the time zone; nothing here reads the clock.

@@ -64,12 +64,13 @@ void syncFolder(const std::filesystem::path& folder) {
 // again when it goes away unless `keep()` was called.
 class TempFile {
 public:
-    TempFile(const std::filesystem::path& path, const std::string& bytes) {
+    TempFile(const std::filesystem::path& path, const std::string& bytes, Durability durability) {
         std::string name = (folderOf(path) / ("." + path.filename().string() + ".XXXXXX")).string();
         UniqueFd fd(::mkostemp(name.data(), O_CLOEXEC));
         if (!fd.valid()) return;
         path_ = name;
-        ok_ = writeAll(fd.get(), bytes.data(), bytes.size()) && ::fsync(fd.get()) == 0 && fd.close();
+        ok_ = writeAll(fd.get(), bytes.data(), bytes.size()) &&
+              (durability == Durability::cached || ::fsync(fd.get()) == 0) && fd.close();
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
@@ -87,14 +88,16 @@ private:
 
 }  // namespace
 
-ReadResult readWholeFile(const std::filesystem::path& path) {
-    // Non-blocking so that a FIFO put in the file's place cannot hang the read.
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+ReadResult readWholeFile(const std::filesystem::path& path, std::uint64_t largest) {
+    // Non-blocking so that a FIFO put in the file's place cannot hang the
+    // read; never through a symbolic link, which could point anywhere.
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     if (!fd.valid()) {
         return {(errno == ENOENT || errno == ENOTDIR) ? ReadStatus::missing : ReadStatus::failed, {}};
     }
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return {ReadStatus::failed, {}};
+    if (static_cast<std::uint64_t>(info.st_size) > largest) return {ReadStatus::tooLarge, {}};
 
     ReadResult result{ReadStatus::ok, {}};
     if (info.st_size > 0) result.bytes.reserve(static_cast<std::size_t>(info.st_size));
@@ -107,21 +110,23 @@ ReadResult readWholeFile(const std::filesystem::path& path) {
         }
         if (n == 0) break;
         result.bytes.append(buffer, static_cast<std::size_t>(n));
+        // The file grew while it was read.
+        if (result.bytes.size() > largest) return {ReadStatus::tooLarge, {}};
     }
     return result;
 }
 
-bool writeAtomically(const std::filesystem::path& path, const std::string& bytes) {
-    TempFile temp(path, bytes);
+bool writeAtomically(const std::filesystem::path& path, const std::string& bytes, Durability durability) {
+    TempFile temp(path, bytes, durability);
     if (!temp.ok()) return false;
     if (::rename(temp.path().c_str(), path.c_str()) != 0) return false;
     temp.keep();
-    syncFolder(folderOf(path));
+    if (durability == Durability::flushed) syncFolder(folderOf(path));
     return true;
 }
 
 CreateResult createAtomically(const std::filesystem::path& path, const std::string& bytes) {
-    TempFile temp(path, bytes);
+    TempFile temp(path, bytes, Durability::flushed);
     if (!temp.ok()) return CreateResult::failed;
     if (::renameat2(AT_FDCWD, temp.path().c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
         temp.keep();
@@ -147,7 +152,7 @@ CreateResult createAtomically(const std::filesystem::path& path, const std::stri
 }
 
 AppendResult appendLine(const std::filesystem::path& path, const std::string& line) {
-    UniqueFd fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    UniqueFd fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     if (!fd.valid()) return errno == ENOENT ? AppendResult::missing : AppendResult::failed;
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return AppendResult::failed;
@@ -163,14 +168,39 @@ AppendResult appendLine(const std::filesystem::path& path, const std::string& li
         if (last != '\n') bytes.push_back('\n');
     }
     bytes += line;
-    if (!writeAll(fd.get(), bytes.data(), bytes.size())) return AppendResult::failed;
-    const bool synced = ::fsync(fd.get()) == 0;
-    return fd.close() && synced ? AppendResult::appended : AppendResult::failed;
+    if (!writeAll(fd.get(), bytes.data(), bytes.size()) || ::fsync(fd.get()) != 0) {
+        // A full disk took part of the line: cut the file back to what it
+        // was, so no fragment stays behind to be read or appended to.
+        while (::ftruncate(fd.get(), info.st_size) != 0 && errno == EINTR) {
+        }
+        return AppendResult::failed;
+    }
+    return fd.close() ? AppendResult::appended : AppendResult::failed;
 }
 
 void createFolder(const std::filesystem::path& folder) {
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
+    // Made one level at a time so that every folder made here is private
+    // (0700); folders that exist already keep their mode.
+    std::filesystem::path made;
+    for (const auto& part : folder) {
+        made /= part;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return;
+    }
+}
+
+std::optional<long long> modificationTime(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
+    return static_cast<long long>(info.st_mtime);
+}
+
+bool isLink(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+bool moveAside(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
 }
 
 }  // namespace plumi::fileio

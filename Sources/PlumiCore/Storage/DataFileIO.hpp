@@ -4,7 +4,9 @@
 // that every error is seen: whole-file reads, atomic whole-file writes, and
 // appending a line to a file that must never be replaced.
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace plumi::fileio {
@@ -12,7 +14,8 @@ namespace plumi::fileio {
 enum class ReadStatus {
     ok,       // `bytes` holds the whole file
     missing,  // no such file
-    failed,   // it exists but could not be read (not a regular file, permissions, I/O error)
+    failed,   // it exists but could not be read (not a regular file, a link, permissions, I/O error)
+    tooLarge, // larger than the caller allows; not read
 };
 
 struct ReadResult {
@@ -20,14 +23,19 @@ struct ReadResult {
     std::string bytes;
 };
 
-// Reads a regular file whole. Never blocks on a FIFO or a device standing in
-// the file's place.
-ReadResult readWholeFile(const std::filesystem::path& path);
+// Reads a regular file whole, at most `largest` bytes. Never blocks on a FIFO
+// or a device standing in the file's place, and never follows a link.
+ReadResult readWholeFile(const std::filesystem::path& path, std::uint64_t largest = UINT64_MAX);
 
-// Writes `bytes` to a temporary file beside `path`, flushes it to disk, then
-// renames it over `path`: a reader sees the old file or the new one, never
-// half a file. On failure the old file is left as it was and false returned.
-bool writeAtomically(const std::filesystem::path& path, const std::string& bytes);
+// Whether a write waits until the bytes are on the disk.
+enum class Durability { flushed, cached };
+
+// Writes `bytes` to a temporary file (0600) beside `path`, flushes it to disk
+// unless `cached`, then renames it over `path`: a reader sees the old file or
+// the new one, never half a file. On failure the old file is left as it was
+// and false returned.
+bool writeAtomically(const std::filesystem::path& path, const std::string& bytes,
+                     Durability durability = Durability::flushed);
 
 // Creates `path` holding `bytes`, atomically, but only when nothing stands at
 // `path` yet: an existing file (or link, or folder) is never replaced.
@@ -36,11 +44,22 @@ CreateResult createAtomically(const std::filesystem::path& path, const std::stri
 
 // Appends `line` (which ends in a line feed) to an existing file. When the
 // file does not end in a line feed (a torn earlier append), one is written
-// first so that the broken line cannot swallow this one.
+// first so that the broken line cannot swallow this one. A write that fails
+// part way (a full disk) is cut back off: the file keeps its old length.
 enum class AppendResult { appended, missing, failed };
 AppendResult appendLine(const std::filesystem::path& path, const std::string& line);
 
-// Creates the folder with all missing parents; errors are ignored.
+// Creates the folder with all missing parents, each private to the user
+// (0700); errors are ignored.
 void createFolder(const std::filesystem::path& folder);
+
+// The file's (or link's) modification time in Unix seconds.
+std::optional<long long> modificationTime(const std::filesystem::path& path);
+
+// Whether a symbolic link stands at `path`.
+bool isLink(const std::filesystem::path& path);
+
+// Renames `from` to `to` unless something stands at `to` already.
+bool moveAside(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace plumi::fileio

@@ -1,5 +1,7 @@
 #include "PlumiCore/Storage/DataFolderLock.hpp"
 
+#include "PlumiCore/Storage/DataFileIO.hpp"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -20,15 +22,19 @@ std::string describe(const char* what, const std::filesystem::path& path, int er
 }  // namespace
 
 DataFolderLock::Attempt DataFolderLock::acquire(const std::filesystem::path& folder) {
-    std::error_code ignored;  // it may exist already; a real failure shows at the open
-    std::filesystem::create_directories(folder, ignored);
+    fileio::createFolder(folder);  // it may exist already; a real failure shows at the open
 
     const auto path = folder / ".lock";
     int fd;
     do {
-        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+        // Never through a link: a dangling one would create its target.
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0600);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return {Status::failed, std::nullopt, describe("cannot open", path, errno)};
+    if (fd < 0) {
+        if (errno == ELOOP || fileio::isLink(path))
+            return {Status::failed, std::nullopt, path.string() + " is a symbolic link; remove it"};
+        return {Status::failed, std::nullopt, describe("cannot open", path, errno)};
+    }
 
     int result;
     do {

@@ -24,8 +24,8 @@ public:
 
     struct Attempt;
 
-    // Creates the folder when needed, then opens (creating, mode 0644) and
-    // locks `<folder>/.lock` without waiting. The descriptor is closed on
+    // Creates the folder when needed (0700), then opens (creating, mode 0600,
+    // never through a link) and locks `<folder>/.lock` without waiting. The descriptor is closed on
     // exec, so a child that outlives the app does not keep the folder locked.
     static Attempt acquire(const std::filesystem::path& folder);
 

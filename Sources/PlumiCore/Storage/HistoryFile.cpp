@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <unordered_map>
+#include <utility>
 
 namespace plumi::HistoryFile {
 
@@ -202,9 +203,9 @@ std::optional<std::string> encodeLine(const BreakRecord& record) {
     }
 }
 
-std::vector<BreakRecord> decode(std::string_view bytes) {
-    std::vector<BreakRecord> records;
-    std::unordered_map<Uuid, std::size_t, UuidHash> placeOf;
+// Calls `each` with every line's record, in file order; lines that do not decode are left out.
+template <class Each>
+void decodeLines(std::string_view bytes, Each&& each) {
     std::size_t pos = 0;
     while (pos < bytes.size()) {
         std::size_t end = bytes.find('\n', pos);
@@ -212,19 +213,42 @@ std::vector<BreakRecord> decode(std::string_view bytes) {
         const std::string_view line = bytes.substr(pos, end - pos);
         pos = end + 1;
         if (line.empty()) continue;
-
-        auto record = decodeLine(line);
-        if (!record) continue;
-        const auto [it, isNew] = placeOf.try_emplace(record->id, records.size());
-        if (isNew) {
-            records.push_back(std::move(*record));
-        } else {
-            records[it->second] = std::move(*record);
-        }
+        if (auto record = decodeLine(line)) each(std::move(*record));
     }
+}
+
+std::vector<BreakRecord> decode(std::string_view bytes) {
+    std::vector<BreakRecord> records;
+    std::unordered_map<Uuid, std::size_t, UuidHash> placeOf;
+    decodeLines(bytes, [&](BreakRecord&& record) {
+        const auto [it, isNew] = placeOf.try_emplace(record.id, records.size());
+        if (isNew) {
+            records.push_back(std::move(record));
+        } else {
+            records[it->second] = std::move(record);
+        }
+    });
     std::stable_sort(records.begin(), records.end(),
                      [](const BreakRecord& a, const BreakRecord& b) { return a.start < b.start; });
     return records;
+}
+
+BreakHistory summarise(std::string_view bytes, const Calendar& calendar) {
+    BreakHistory history(calendar);
+    // Ids as two words each: sorting a million of them stays quick.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> ids;
+    decodeLines(bytes, [&](BreakRecord&& record) {
+        history.addLoaded(record);
+        std::pair<std::uint64_t, std::uint64_t> id;
+        std::memcpy(&id.first, record.id.bytes.data(), 8);
+        std::memcpy(&id.second, record.id.bytes.data() + 8, 8);
+        ids.push_back(id);
+    });
+    // A line repeating an id replaces the earlier record. That only happens
+    // in a hand-edited file: summarise the deduplicated records instead.
+    std::sort(ids.begin(), ids.end());
+    if (std::adjacent_find(ids.begin(), ids.end()) != ids.end()) return BreakHistory(decode(bytes), calendar);
+    return history;
 }
 
 }  // namespace plumi::HistoryFile

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "PlumiCore/Foundation/Calendar.hpp"
+#include "PlumiCore/History/BreakHistory.hpp"
 #include "PlumiCore/History/BreakRecord.hpp"
 
 namespace plumi::HistoryFile {
@@ -17,6 +19,10 @@ std::optional<std::string> encodeLine(const BreakRecord& record);
 // skipped, a later line with an id seen before replaces that record in its
 // place, and the result is sorted by start, keeping that order among equal starts.
 std::vector<BreakRecord> decode(std::string_view bytes);
+
+// What `decode` keeps, summarised by day without gathering the records:
+// memory for the days and the ids only, whatever the file's length.
+BreakHistory summarise(std::string_view bytes, const Calendar& calendar);
 
 // One line as a record, or nothing when it does not decode.
 std::optional<BreakRecord> decodeLine(std::string_view line);

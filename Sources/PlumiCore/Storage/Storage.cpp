@@ -3,9 +3,11 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <system_error>
 
 #include "PlumiCore/Storage/HistoryFile.hpp"
@@ -15,12 +17,34 @@ namespace plumi {
 namespace {
 
 std::optional<std::string> processEnvironment(const std::string& name) {
-    if (const char* value = std::getenv(name.c_str())) return std::string(value);
-    if (name == "HOME") {
-        // No HOME: ask the user database.
-        if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) return std::string(user->pw_dir);
+    const char* value = std::getenv(name.c_str());
+    if (name == "HOME" && (value == nullptr || *value == '\0')) {
+        // No HOME, or an empty one: ask the user database, never fall back to "/".
+        if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && *user->pw_dir)
+            return std::string(user->pw_dir);
     }
+    if (value != nullptr) return std::string(value);
     return std::nullopt;
+}
+
+// The names of a crashed write's temporary files: "." + file name + "." and
+// six more characters (mkstemp's pattern).
+bool isOwnTemporary(const std::string& entry) {
+    for (const char* name : Storage::ownFileNames) {
+        const std::string prefix = "." + std::string(name) + ".";
+        if (entry.size() == prefix.size() + 6 && entry.compare(0, prefix.size(), prefix) == 0) return true;
+    }
+    return false;
+}
+
+// "20261214T093000Z": a file's time, for the name of a kept copy.
+std::string compactStamp(long long unixSeconds) {
+    const std::time_t t = static_cast<std::time_t>(unixSeconds);
+    std::tm parts{};
+    if (::gmtime_r(&t, &parts) == nullptr) return "0";
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+    return text;
 }
 
 std::filesystem::path standardized(std::filesystem::path path, const std::filesystem::path& currentFolder) {
@@ -35,6 +59,25 @@ std::filesystem::path standardized(std::filesystem::path path, const std::filesy
 
 Storage::Storage(std::filesystem::path directory) : directory_(std::move(directory)) {
     fileio::createFolder(directory_);
+}
+
+void Storage::removeStaleTemporaries(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error) return;
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        // Only plain files: a folder or a link of that name is not ours.
+        if (isOwnTemporary(name) && entry.is_regular_file(error) && !entry.is_symlink(error))
+            ::unlink(entry.path().c_str());
+    }
+}
+
+std::vector<std::string> Storage::linkedFiles(const std::filesystem::path& folder) {
+    std::vector<std::string> linked;
+    for (const char* name : ownFileNames)
+        if (fileio::isLink(folder / name)) linked.emplace_back(name);
+    return linked;
 }
 
 std::filesystem::path Storage::defaultDirectory() {
@@ -55,8 +98,10 @@ std::filesystem::path Storage::defaultDirectory(const Environment& environment,
     // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules say.
     if (auto dataHome = nonEmpty("XDG_DATA_HOME"); dataHome && std::filesystem::path(*dataHome).is_absolute())
         return standardized(std::filesystem::path(*dataHome) / "Tamboro", currentFolder);
-    const std::string home = nonEmpty("HOME").value_or("/");
-    return standardized(std::filesystem::path(home) / ".local/share/Tamboro", currentFolder);
+    // Without any home there is no folder to use: the entry says so.
+    const auto home = nonEmpty("HOME");
+    if (!home) return {};
+    return standardized(std::filesystem::path(*home) / ".local/share/Tamboro", currentFolder);
 }
 
 bool Storage::hasSavedSettings() const {
@@ -69,26 +114,67 @@ bool Storage::hasSavedSettings() const {
 void Storage::noteLoad(GuardedFile& file, const fileio::ReadResult& read, bool decodes) {
     switch (read.status) {
         case fileio::ReadStatus::missing: file.knowledge = Knowledge::sound; break;
-        case fileio::ReadStatus::failed: file.knowledge = Knowledge::unreadable; break;
+        case fileio::ReadStatus::failed:
+        case fileio::ReadStatus::tooLarge: file.knowledge = Knowledge::unreadable; break;
         case fileio::ReadStatus::ok: file.knowledge = decodes ? Knowledge::sound : Knowledge::unreadable; break;
     }
 }
 
-bool Storage::keepUnreadable(const GuardedFile& file, const fileio::ReadResult& read) const {
-    const auto path = fileURL(file.name);
-    auto kept = path;
-    kept += unreadableSuffix;
-    if (read.status == fileio::ReadStatus::ok) return fileio::writeAtomically(kept, read.bytes);
-    // Its bytes cannot be read: move the file itself aside.
-    return std::rename(path.c_str(), kept.c_str()) == 0 || errno == ENOENT;
+std::vector<std::filesystem::path> Storage::keptCopies(const char* name) const {
+    std::vector<std::filesystem::path> kept;
+    const std::string prefix = std::string(name) + unreadableSuffix;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(directory_, error);
+    if (error) return kept;
+    for (const auto& entry : entries)
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) kept.push_back(entry.path());
+    // The stamps sort by time; the older plain ".unreadable" comes first.
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
+void Storage::makeRoomForKeptCopy(const char* name) const {
+    auto kept = keptCopies(name);
+    // The first copy stays: it most likely holds what the user really had.
+    // After it the oldest plain files go until there is room for one more.
+    std::size_t count = kept.size();
+    for (std::size_t i = 1; i < kept.size() && count >= mostKeptCopies; ++i) {
+        std::error_code error;
+        if (std::filesystem::symlink_status(kept[i], error).type() != std::filesystem::file_type::regular) continue;
+        if (::unlink(kept[i].c_str()) == 0) --count;
+    }
+}
+
+bool Storage::keepUnreadable(const char* name, const fileio::ReadResult& read) const {
+    const auto path = fileURL(name);
+    const long long time = fileio::modificationTime(path).value_or(0);
+    makeRoomForKeptCopy(name);
+    // Never over an earlier copy: each gets a name of its own, from the
+    // broken file's time and, when that is taken, a number.
+    const std::string base = std::string(name) + unreadableSuffix + "-" + compactStamp(time);
+    for (int n = 1; n < 1000; ++n) {
+        const auto kept = directory_ / (n == 1 ? base : base + "-" + std::to_string(n));
+        if (read.status == fileio::ReadStatus::ok) {
+            switch (fileio::createAtomically(kept, read.bytes)) {
+                case fileio::CreateResult::created: return true;
+                case fileio::CreateResult::exists: continue;
+                case fileio::CreateResult::failed: return false;
+            }
+        }
+        // Its bytes cannot be read (or are far too many): move the file itself aside.
+        if (fileio::moveAside(path, kept)) return true;
+        if (errno == ENOENT) return true;
+        if (errno != EEXIST) return false;
+    }
+    return false;
 }
 
 void Storage::writeGuarded(GuardedFile& file, const std::string& bytes, const Decodes& decodes) {
     if (file.knowledge != Knowledge::sound) {
         // Look at what is there now (a save may come without a load).
-        const auto read = fileio::readWholeFile(fileURL(file.name));
+        const auto read = fileio::readWholeFile(fileURL(file.name), file.largest);
         noteLoad(file, read, read.status == fileio::ReadStatus::ok && decodes(read.bytes));
-        if (file.knowledge == Knowledge::unreadable && !keepUnreadable(file, read)) return;
+        if (file.knowledge == Knowledge::unreadable && !keepUnreadable(file.name, read)) return;
     }
     if (fileio::writeAtomically(fileURL(file.name), bytes)) file.knowledge = Knowledge::sound;
 }
@@ -105,7 +191,7 @@ bool settingsDecode(const std::string& bytes) { return PlumiSettings::decodeStor
 }  // namespace
 
 PlumiSettings Storage::loadSettings() {
-    const auto read = fileio::readWholeFile(fileURL(settingsFileName));
+    const auto read = fileio::readWholeFile(fileURL(settingsFileName), settingsFile_.largest);
     auto settings = read.status == fileio::ReadStatus::ok ? PlumiSettings::decodeStored(read.bytes) : std::nullopt;
     noteLoad(settingsFile_, read, settings.has_value());
     if (!settings) return PlumiSettings::defaults();
@@ -135,7 +221,7 @@ std::optional<PlumiLife> decodeLife(const std::string& bytes) {
 }  // namespace
 
 PlumiLife Storage::loadLife() {
-    const auto read = fileio::readWholeFile(fileURL(lifeFileName));
+    const auto read = fileio::readWholeFile(fileURL(lifeFileName), lifeFile_.largest);
     auto life = read.status == fileio::ReadStatus::ok ? decodeLife(read.bytes) : std::nullopt;
     noteLoad(lifeFile_, read, life.has_value());
     if (!life) return PlumiLife::fresh();
@@ -155,7 +241,7 @@ void Storage::save(const PlumiLife& life) {
 // MARK: Engine snapshot
 
 std::optional<EngineSnapshot> Storage::loadSnapshot() const {
-    const auto read = fileio::readWholeFile(fileURL(engineFileName));
+    const auto read = fileio::readWholeFile(fileURL(engineFileName), largestEngineFile);
     if (read.status != fileio::ReadStatus::ok) return std::nullopt;
     const auto parsed = json::parse(read.bytes);
     if (!parsed) return std::nullopt;
@@ -190,9 +276,17 @@ void Storage::append(const BreakRecord& record) {
 }
 
 std::vector<BreakRecord> Storage::loadHistory() const {
-    const auto read = fileio::readWholeFile(fileURL(historyFileName));
+    const auto read = fileio::readWholeFile(fileURL(historyFileName), largestHistoryFile);
+    // Far more than years of breaks: kept aside, and a new history begins.
+    if (read.status == fileio::ReadStatus::tooLarge) keepUnreadable(historyFileName, read);
     if (read.status != fileio::ReadStatus::ok) return {};
     return HistoryFile::decode(read.bytes);
+}
+
+BreakHistory Storage::loadHistory(const Calendar& calendar) const {
+    const auto read = fileio::readWholeFile(fileURL(historyFileName));
+    if (read.status != fileio::ReadStatus::ok) return BreakHistory(calendar);
+    return HistoryFile::summarise(read.bytes, calendar);
 }
 
 }  // namespace plumi

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "PlumiCore/Engine/EngineSnapshot.hpp"
+#include "PlumiCore/History/BreakHistory.hpp"
 #include "PlumiCore/History/BreakRecord.hpp"
 #include "PlumiCore/Mascot/PlumiLife.hpp"
 #include "PlumiCore/Settings/PlumiSettings.hpp"
@@ -20,8 +22,10 @@ namespace plumi {
 // are written atomically; the history is only ever appended to.
 //
 // A settings or mascot file that cannot be read is kept beside the original
-// as "<name>.unreadable" before the first save replaces it, so a hand edit
-// or a disk fault never silently destroys what the user had.
+// as "<name>.unreadable-<its time>" before the first save replaces it, so a
+// hand edit or a disk fault never silently destroys what the user had. An
+// earlier kept copy is never replaced; at most `mostKeptCopies` are kept.
+// Files far larger than any real one are not read: they count as unreadable.
 class Storage {
 public:
     static constexpr const char* settingsFileName = "settings.json";
@@ -29,12 +33,22 @@ public:
     static constexpr const char* lifeFileName = "plumi.json";
     static constexpr const char* historyFileName = "history.jsonl";
     static constexpr const char* unreadableSuffix = ".unreadable";
+    // Every file the app keeps in the folder; none may be a link.
+    static constexpr const char* ownFileNames[] = {".lock", settingsFileName, engineFileName, lifeFileName,
+                                                   historyFileName, "overlay.log"};
+    static constexpr std::size_t mostKeptCopies = 5;
+    // Far above any real file: years of daily use stay well below these.
+    static constexpr std::uint64_t largestSettingsFile = 4u << 20;
+    static constexpr std::uint64_t largestEngineFile = 1u << 20;
+    static constexpr std::uint64_t largestLifeFile = 32u << 20;
+    static constexpr std::uint64_t largestHistoryFile = 64u << 20;
 
     // Creates the folder when it is missing (errors ignored).
     explicit Storage(std::filesystem::path directory);
 
     // PLUMI_DATA_DIR when set and not empty, else $XDG_DATA_HOME/Tamboro,
-    // else ~/.local/share/Tamboro. Absolute, without dot segments.
+    // else ~/.local/share/Tamboro (an empty HOME is looked up in the user
+    // database). Absolute, without dot segments; empty when there is no home.
     static std::filesystem::path defaultDirectory();
 
     // The same rule over a given environment, for tests. A relative
@@ -44,6 +58,13 @@ public:
                                                   const std::filesystem::path& currentFolder);
 
     const std::filesystem::path& directory() const { return directory_; }
+
+    // Removes the temporary files a crashed write left (".settings.json.XXXXXX"
+    // and the like). Only for the copy that holds the folder's lock: another
+    // copy's write may be under way.
+    static void removeStaleTemporaries(const std::filesystem::path& folder);
+    // The app's own files in the folder that are symbolic links.
+    static std::vector<std::string> linkedFiles(const std::filesystem::path& folder);
 
     // Whether settings.json exists.
     bool hasSavedSettings() const;
@@ -68,6 +89,8 @@ public:
     void append(const BreakRecord& record);
     // The history ordered by start; unreadable lines are skipped.
     std::vector<BreakRecord> loadHistory() const;
+    // The same history summarised by day in `calendar`, for the running app.
+    BreakHistory loadHistory(const Calendar& calendar) const;
 
 private:
     std::filesystem::path fileURL(const char* name) const { return directory_ / name; }
@@ -77,6 +100,7 @@ private:
 
     struct GuardedFile {
         const char* name;
+        std::uint64_t largest;
         Knowledge knowledge = Knowledge::unchecked;
     };
 
@@ -88,11 +112,13 @@ private:
     // Writes `bytes` over the file atomically, keeping an unreadable old file
     // beside it first. When that copy cannot be made nothing is written.
     void writeGuarded(GuardedFile& file, const std::string& bytes, const Decodes& decodes);
-    bool keepUnreadable(const GuardedFile& file, const fileio::ReadResult& read) const;
+    bool keepUnreadable(const char* name, const fileio::ReadResult& read) const;
+    std::vector<std::filesystem::path> keptCopies(const char* name) const;
+    void makeRoomForKeptCopy(const char* name) const;
 
     std::filesystem::path directory_;
-    GuardedFile settingsFile_{settingsFileName};
-    GuardedFile lifeFile_{lifeFileName};
+    GuardedFile settingsFile_{settingsFileName, largestSettingsFile};
+    GuardedFile lifeFile_{lifeFileName, largestLifeFile};
 };
 
 }  // namespace plumi

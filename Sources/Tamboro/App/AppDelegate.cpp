@@ -9,6 +9,7 @@
 #include "Platform/Shell/AttachedSheets.hpp"
 #include "Platform/Shell/GLibScheduler.hpp"
 #include "Platform/Host/ViewArea.hpp"
+#include "Platform/Shell/FileChooser.hpp"
 #include "Platform/SystemLook/SystemLook.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/ViewResources.hpp"
@@ -23,7 +24,11 @@
 #include "Tamboro/System/X11/X11FrontApps.hpp"
 #include "Tamboro/Plumi/PlumiView.hpp"
 #include "Tamboro/UI/BreakScreen/BreakOverlayController.hpp"
+#include "Platform/Shell/DesktopApps.hpp"
+#include "Tamboro/App/ShareExport.hpp"
 #include "Tamboro/UI/Crew/CollageView.hpp"
+#include "Tamboro/UI/Crew/SharePresenter.hpp"
+#include "Tamboro/UI/Design/AppearanceEnvironment.hpp"
 #include "Tamboro/UI/Legal/LegalView.hpp"
 #include "Tamboro/UI/MenuBar/FittingSize.hpp"
 #include "Tamboro/UI/MenuBar/LinuxStatusItem.hpp"
@@ -97,21 +102,7 @@ constexpr double ambientInterval = 4;
 
 // What the app's views start from: the desktop's look, with the colour
 // scheme the user chose over the desktop's.
-platform::Environment viewEnvironment(Appearance appearance) {
-    platform::Environment env = platform::withSystemLook(platform::Environment{}, platform::SystemLook::current());
-    switch (appearance) {
-        case Appearance::system: break;
-        case Appearance::light: env = env.with(platform::colorSchemeKey, platform::ColorScheme::light); break;
-        case Appearance::dark: env = env.with(platform::colorSchemeKey, platform::ColorScheme::dark); break;
-    }
-    return env;
-}
-
-// Frees a GLib string when it goes.
-struct GFreeString {
-    char* text;
-    ~GFreeString() { g_free(text); }
-};
+platform::Environment viewEnvironment(Appearance appearance) { return appearanceEnvironment(appearance); }
 
 }  // namespace
 
@@ -207,6 +198,7 @@ AppDelegate::~AppDelegate() {
     // The views and the presenters watch the model and the model calls the
     // presenters: the views go first, then the presenters (the model
     // pointed at the quiet ones), then the model.
+    share_.reset();
     later_.reset();
     timer_.reset();
     anotherCopy_.reset();
@@ -313,6 +305,7 @@ void AppDelegate::attachPresenters() {
         statusItem_->openSettings = [this] { showSettings(); };
         statusItem_->openCollage = [this](Recap::Period period, Time date) { openCollage(period, date); };
         statusItem_->quit = [this] { quitRequested(); };
+        statusItem_->openLegal = [this](Legal::Page page) { showLegal(page); };
         model.statusItem = statusItem_.get();
     }
 }
@@ -393,12 +386,12 @@ void AppDelegate::openSettingsVisit() {
     SettingsVisit* v = visit.get();
     settingsui::SettingsWindowServices services;
     services.scheduler = scheduler_;
-    services.resources = &resources();
     services.loginItem = loginItem_;
     services.playSample = [this](double volume) {
         if (sounds_ != nullptr) sounds_->play(app::SoundPlayer::Cue::breakEnd, volume);
     };
     services.chooseApps = [this] { return chooseApps(); };
+    services.findApp = [](const std::string& entry) { return platform::findDesktopApp(entry, 48); };
     services.invalidate = [v] {
         if (v->area) v->area->invalidate();
     };
@@ -410,8 +403,6 @@ void AppDelegate::openSettingsVisit() {
     v->area->setSize({settingsui::SettingsWindow::width, settingsui::SettingsWindow::minHeight});
     v->area->setEnvironment(viewEnvironment(model_->settings().appearance));
     v->area->setKeyHandler([v](const platform::KeyEvent& key) { return v->window->key(key); });
-    v->area->setScrollHandler([v](double, double dy) { v->window->scrollBy(dy); });
-    v->area->setSizeHandler([v](platform::Size size) { v->window->setViewportHeight(size.height); });
     gtk_box_pack_start(settingsWindow_->content(), v->area->widget(), TRUE, TRUE, 0);
     settings_ = std::move(visit);
     scheduleAmbient(*v);
@@ -419,6 +410,7 @@ void AppDelegate::openSettingsVisit() {
 
 void AppDelegate::closeSettingsVisit() {
     if (!settings_) return;
+    if (share_) share_->close();
     settings_->open = false;
     retiredViews_.push_back(std::shared_ptr<SettingsVisit>(std::move(settings_)));
 }
@@ -439,9 +431,27 @@ platform::View AppDelegate::crewSlot(SettingsVisit& visit, std::optional<CrewAnc
             if (auto s = scheduler.lock()) s->after(seconds, v->alive.guard(std::move(task)));
         });
         visit.collage->setReduceMotion(platform::SystemLook::current().reduceMotion);
+        visit.collage->setShareHandler([this](const Recap& recap) { presentShare(recap); });
         visit.collage->appeared();
     }
     return visit.collage->view();
+}
+
+void AppDelegate::presentShare(const Recap& recap) {
+    if (!model_ || !settingsWindow_) return;
+    if (!shareExport_) {
+        shareExport_ = std::make_unique<ShareExport>(ShareExport::Options{.now = clock_, .calendar = model_->calendar()});
+    }
+    if (!share_) {
+        share_ = std::make_unique<SharePresenter>(SharePresenter::Setup{
+            .exporter = shareExport_.get(),
+            .scheduler = std::make_shared<platform::GLibScheduler>(),
+            .clock = clock_,
+            .calendar = model_->calendar(),
+            .resources = &resources(),
+            .environment = viewEnvironment(model_->settings().appearance)});
+    }
+    share_->present(settingsWindow_->window(), recap);
 }
 
 void AppDelegate::scheduleAmbient(SettingsVisit& visit) {
@@ -456,34 +466,19 @@ void AppDelegate::scheduleAmbient(SettingsVisit& visit) {
 
 std::vector<std::string> AppDelegate::chooseApps() {
     const std::vector<std::filesystem::path> folders = applicationFolders();
-    GtkWindow* parent = settingsWindow_ ? settingsWindow_->window() : nullptr;
-    GtkWidget* dialog = gtk_file_chooser_dialog_new("Choose Apps", parent, GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
-                                                    GTK_RESPONSE_CANCEL, "_Add", GTK_RESPONSE_ACCEPT, nullptr);
-    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-    gtk_file_chooser_set_select_multiple(chooser, TRUE);
-    gtk_file_chooser_set_local_only(chooser, TRUE);
-    GtkFileFilter* filter = gtk_file_filter_new();
-    gtk_file_filter_set_name(filter, "Applications");
-    gtk_file_filter_add_pattern(filter, "*.desktop");
-    gtk_file_chooser_add_filter(chooser, filter);  // the chooser owns it
-    bool placed = false;
-    for (const std::filesystem::path& folder : folders) {
-        std::error_code error;
-        if (!std::filesystem::is_directory(folder, error)) continue;
-        if (!placed) placed = gtk_file_chooser_set_current_folder(chooser, folder.c_str());
-        gtk_file_chooser_add_shortcut_folder(chooser, folder.c_str(), nullptr);
-    }
+    const std::vector<std::filesystem::path> files = platform::chooseFilesToOpen(
+        platform::OpenFilesRequest{.title = "Choose Apps",
+                                   .acceptLabel = "_Add",
+                                   .filterName = "Applications",
+                                   .patterns = {"*.desktop"},
+                                   .folders = folders,
+                                   .multiple = true},
+        settingsWindow_ ? settingsWindow_->window() : nullptr);
     std::vector<std::string> ids;
-    if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
-        GSList* files = gtk_file_chooser_get_filenames(chooser);
-        std::set<std::string> seen;
-        for (GSList* item = files; item != nullptr; item = item->next) {
-            GFreeString name{static_cast<char*>(item->data)};
-            if (auto id = desktopEntryId(name.text, folders); id && seen.insert(*id).second) ids.push_back(*id);
-        }
-        g_slist_free(files);
+    std::set<std::string> seen;
+    for (const std::filesystem::path& file : files) {
+        if (auto id = desktopEntryId(file.string(), folders); id && seen.insert(*id).second) ids.push_back(*id);
     }
-    gtk_widget_destroy(dialog);
     return ids;
 }
 
@@ -504,6 +499,7 @@ void AppDelegate::openWelcomePage() {
     page->view->clock = clock_;
     page->view->mascot = std::make_shared<PlumiViewState>(clock_);
     page->view->changed = [this] { sizeWelcome(); };
+    page->view->openLegal = [this](Legal::Page legal) { showLegal(legal); };
     page->area = std::make_unique<platform::ViewArea>([p] { return p->view->body(); }, resources());
     page->area->setEnvironment(viewEnvironment(model_->settings().appearance));
     page->area->setKeyHandler([p](const platform::KeyEvent& key) { return p->view->handleKey(key); });

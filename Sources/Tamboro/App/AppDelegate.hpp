@@ -61,6 +61,9 @@ struct AppPresenters {
 // the same folder, acts on the start options, and owns the app's windows
 // (settings, welcome, legal), switching the app between a menu-bar
 // accessory and a regular app as they open and close.
+class ShareExport;
+class SharePresenter;
+
 class AppDelegate {
 public:
     struct Setup {
@@ -129,6 +132,8 @@ public:
     // Counts the closings of the settings window: each opening after one
     // starts from a fresh settings view.
     std::int64_t settingsVisit() const { return settingsVisit_; }
+    // The crew's share sheet; none before the first press of its button.
+    SharePresenter* sharePresenter() { return share_.get(); }
     bool listensForSecondCopy() const { return anotherCopy_ && anotherCopy_->listening(); }
 
     static constexpr double demoBreakLength = 12;
@@ -150,6 +155,7 @@ private:
     void closeSettingsVisit();
     platform::View crewSlot(SettingsVisit& visit, std::optional<CrewAnchor> anchor);
     void scheduleAmbient(SettingsVisit& visit);
+    void presentShare(const Recap& recap);
     platform::ViewResources& resources();
     std::vector<std::string> chooseApps();
     void windowWillClose(platform::AppWindow& window);
@@ -192,6 +198,10 @@ private:
     std::unique_ptr<platform::BusSignalListener> anotherCopy_;
     std::unique_ptr<platform::TickTimer> timer_;
     std::int64_t settingsVisit_ = 0;
+    // The share export lives with the app: its folder goes when the app
+    // goes, and a copied video stays good while the app runs.
+    std::unique_ptr<ShareExport> shareExport_;
+    std::unique_ptr<SharePresenter> share_;
     bool terminated_ = false;
 };
 

@@ -47,7 +47,7 @@ AppModel::AppModel(Storage storage, Services services)
       storage_(std::move(storage)),
       settings_(registrar_, "settings"),
       life_(registrar_, "life"),
-      history_(registrar_, "history"),
+      history_(calendar_),
       now_(registrar_, "now"),
       phase_(registrar_, "phase", phase::Working{}),
       secondsUntilBreak_(registrar_, "secondsUntilBreak", 0.0),
@@ -94,7 +94,8 @@ AppModel::AppModel(Storage storage, Services services)
     today_.set(life.today(start, calendar_, services_.random));
     life_.set(std::move(life));
 
-    history_.set(storage_.loadHistory());
+    history_ = storage_.loadHistory(calendar_);
+    if (!history_.empty()) registrar_.announce("history");
     // Today's new day and the welcome mark go to disk at once.
     storage_.save(this->life());
     sync();

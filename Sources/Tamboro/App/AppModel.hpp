@@ -23,8 +23,10 @@
 #include "PlumiCore/Foundation/Calendar.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
 #include "PlumiCore/Foundation/Uuid.hpp"
+#include "PlumiCore/History/BreakHistory.hpp"
 #include "PlumiCore/History/BreakRecord.hpp"
 #include "PlumiCore/Mascot/BreakWordsPicker.hpp"
+#include "PlumiCore/Mascot/DayKey.hpp"
 #include "PlumiCore/Mascot/PlumiDay.hpp"
 #include "PlumiCore/Mascot/PlumiGesture.hpp"
 #include "PlumiCore/Mascot/PlumiLife.hpp"
@@ -155,7 +157,8 @@ public:
     // --- Observable state ---
     const PlumiSettings& settings() const { return settings_.get(); }
     const PlumiLife& life() const { return life_.get(); }
-    const std::vector<BreakRecord>& history() const { return history_.get(); }
+    // Announced as "history" when a break is recorded.
+    const BreakHistory& history() const { return history_; }
     Time now() const { return now_.get(); }
     const Phase& phase() const { return phase_.get(); }
     double secondsUntilBreak() const { return secondsUntilBreak_.get(); }
@@ -309,7 +312,7 @@ public:
     std::optional<double> typingHoldLeft() const { return StatusTexts::typingHoldLeft(statusInputs()); }
     std::string statusLine() const { return StatusTexts::statusLine(statusInputs(), settings(), calendar_); }
     std::int64_t streak() const { return StatusTexts::streak(life(), settings(), now(), calendar_); }
-    DaySummary todaySummary() const { return StatusTexts::todaySummary(history(), today(), calendar_); }
+    DaySummary todaySummary() const { return StatusTexts::todaySummary(history().summaries(), today()); }
 
     // --- Time texts ---
     // "Breaks are on until 7:00 PM." or "Breaks are on."
@@ -367,6 +370,7 @@ private:
     void endOnTheBeat();
     void releaseHeldReveal(const Signals& signals);
     void rollDayIfNeeded();
+    void saveSnapshotIfChanged();
     void captureChanged();
     void announceFinishedRecaps();
     static bool dragging(const app::ActivityInput::Reading& input);
@@ -379,7 +383,11 @@ private:
 
     Observed<PlumiSettings> settings_;
     Observed<PlumiLife> life_;
-    Observed<std::vector<BreakRecord>> history_;
+    // The snapshot the tick last wrote.
+    std::optional<EngineSnapshot> savedSnapshot_;
+    BreakHistory history_;
+    // The tick's day: its key is formatted once a day, not once a second.
+    DayKey::Cached tickDay_;
     Observed<Time> now_;
     Observed<Phase> phase_;
     Observed<double> secondsUntilBreak_;

@@ -94,9 +94,8 @@ void AppModel::finish(const BreakRecord& finished) {
 }
 
 AppModel::Revealed AppModel::record(const BreakRecord& finished) {
-    std::vector<BreakRecord> records = history();
-    records.push_back(finished);
-    history_.set(std::move(records));
+    history_.add(finished);
+    registrar_.announce("history");
     storage_.append(finished);
 
     Revealed revealed;

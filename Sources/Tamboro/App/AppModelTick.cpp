@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::int64_t detectorPollEvery = 3;
 constexpr std::int64_t snapshotEvery = 15;
+// An unchanged snapshot is still written this often, so its time stays recent.
+constexpr double unchangedSnapshotEvery = 120;
 constexpr std::int64_t greetingEvery = 60;
 constexpr std::int64_t greetingTick = 5;
 constexpr double pokeShare = 0.7;
@@ -76,11 +78,23 @@ void AppModel::step(const Signals& signals) {
 
     releaseHeldReveal(signals);
     rollDayIfNeeded();
-    if (tickCount_ % snapshotEvery == 0) storage_.save(engine_->snapshot(now()));
+    if (tickCount_ % snapshotEvery == 0) saveSnapshotIfChanged();
     if (tickCount_ % greetingEvery == greetingTick) {
         announceFinishedRecaps();
         greetToday();
     }
+}
+
+// Each save flushes the file to disk twice: skip it while nothing moves.
+void AppModel::saveSnapshotIfChanged() {
+    EngineSnapshot snapshot = engine_->snapshot(now());
+    if (savedSnapshot_ && now() - savedSnapshot_->savedAt < unchangedSnapshotEvery) {
+        EngineSnapshot unchanged = snapshot;
+        unchanged.savedAt = savedSnapshot_->savedAt;
+        if (unchanged == *savedSnapshot_) return;
+    }
+    storage_.save(snapshot);
+    savedSnapshot_ = std::move(snapshot);
 }
 
 void AppModel::endOnTheBeat() {
@@ -106,7 +120,7 @@ void AppModel::releaseHeldReveal(const Signals& signals) {
 }
 
 void AppModel::rollDayIfNeeded() {
-    if (DayKey::string(now(), calendar_) == today().day) return;
+    if (tickDay_.of(now(), calendar_) == today().day) return;
     if (heldReveal_) closeBreakScreen();
     PlumiLife life = this->life();
     PlumiDay day = life.today(now(), calendar_, services_.random);

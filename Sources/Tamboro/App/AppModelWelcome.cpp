@@ -75,7 +75,7 @@ void AppModel::announceFinishedRecaps() {
     const std::vector<std::string> announced = life().announcedRecaps.value_or(std::vector<std::string>{});
     std::vector<std::string> known = announced;
     if (life().seenRecaps) known.insert(known.end(), life().seenRecaps->begin(), life().seenRecaps->end());
-    const std::vector<Recap> due = Recap::dueAnnouncements(now(), known, life(), history(), calendar_);
+    const std::vector<Recap> due = Recap::dueAnnouncements(now(), known, life(), history().summaries(), calendar_);
     if (due.empty()) return;
     const Recap& recap = due.back();
 
@@ -91,11 +91,11 @@ void AppModel::announceFinishedRecaps() {
 }
 
 Recap AppModel::recap(Recap::Period period, Time date) const {
-    return Recap::containing(date, period, life(), history(), calendar_);
+    return Recap::containing(date, period, life(), history().summaries(), calendar_);
 }
 
 std::optional<Recap> AppModel::unseenRecap() const {
-    return Recap::unseenFinished(clockNow(), life().seenRecaps.value_or(std::vector<std::string>{}), life(), history(),
+    return Recap::unseenFinished(clockNow(), life().seenRecaps.value_or(std::vector<std::string>{}), life(), history().summaries(),
                                  calendar_);
 }
 

@@ -2,10 +2,14 @@
 
 #include "Platform/Shell/Appearance.hpp"
 #include "Platform/Shell/MainLoop.hpp"
+#include <iostream>
+
 #include "PlumiCore/Storage/Storage.hpp"
+#include "Tamboro/App/ShareClips.hpp"
 #include "Tamboro/System/Modes/ExportSounds.hpp"
 #include "Tamboro/System/Modes/SensingModes.hpp"
 #include "Tamboro/System/Sensing/SystemSmartPauseDetector.hpp"
+#include "Tamboro/Tools/Previews/PreviewExport.hpp"
 
 namespace plumi {
 
@@ -42,6 +46,15 @@ bool liveMotionProbe(const ModeRun&) { return true; }
 }  // namespace
 
 int runDeveloperMode(const ModeRun& run) {
+    // Headless: it renders off screen and never opens the display.
+    if (run.mode == DeveloperMode::shareClips) {
+        return reviewShareClips(run.folder.value_or("build/share"), std::cout,
+                                ShareExport::Options{.calendar = Calendar::current()});
+    }
+    // The still modes are headless: no display, no GTK, no bus; each still
+    // sets its own colour scheme.
+    if (run.mode == DeveloperMode::renderPreviews)
+        return PreviewRenderer::exportPreviews(run.folder.value_or("build/previews"));
     prepare(run.setup, run.reviewAppearance);
     switch (run.mode) {
         case DeveloperMode::liveMotionProbe: return liveMotionProbe(run) ? 0 : 1;
@@ -49,17 +62,17 @@ int runDeveloperMode(const ModeRun& run) {
         case DeveloperMode::watchMic: return runWatchMic(run.seconds, folderSettings());
         case DeveloperMode::watchCapture: return runWatchCapture(run.seconds, folderSettings());
         case DeveloperMode::diagnose: return runDiagnose(Storage::defaultDirectory(), folderSettings());
+        case DeveloperMode::shareClips: break;  // above, without a display
         // The other tools arrive with their own subsystems; until then each
         // switch is recognised and does nothing.
         case DeveloperMode::spriteSheet:
         case DeveloperMode::iconOptions:
         case DeveloperMode::appIcon:
-        case DeveloperMode::renderPreviews:
+        case DeveloperMode::renderPreviews:  // run above, before any set-up
         case DeveloperMode::uxReview:
         case DeveloperMode::makeVideo:
         case DeveloperMode::landingShots:
         case DeveloperMode::webAssets:
-        case DeveloperMode::shareClips:
         case DeveloperMode::nudgeClips:
         case DeveloperMode::motionClips:
         case DeveloperMode::nudgeCards:

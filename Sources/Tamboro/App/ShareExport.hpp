@@ -41,11 +41,19 @@ public:
         // The summary sentence and "Today" are worded against these.
         std::function<Time()> now;
         Calendar calendar;
+        // Where private folders are made without a runtime folder; $TMPDIR
+        // or /tmp when empty.
+        std::filesystem::path temporaryFolder;
     };
 
     static constexpr int framesPerSecond = 30;
     static constexpr int frameCount = 240;
     static constexpr const char* folderName = "Tamboro share";
+    // Beside the share folder: the one file on the clipboard, kept when the
+    // share folder is cleared, until the next copied file replaces it.
+    static constexpr const char* copiedFolderName = "Tamboro copied";
+    // The prefix of the private parents made without a runtime folder.
+    static constexpr const char* privatePrefix = "tamboro-share-";
 
     explicit ShareExport(Options options);
     ~ShareExport();
@@ -70,8 +78,12 @@ public:
     std::filesystem::path video(const Recap& recap, ShareShape shape,
                                 const std::function<void(double)>& progress = {},
                                 const std::function<bool()>& cancelled = {});
-    // Removes the folder and everything in it; failures are ignored.
+    // Removes the folder and everything in it, and the private folders that
+    // earlier exporters left behind; failures are ignored.
     void clear();
+    // A copy of a made file that outlives clear(), for the clipboard; the
+    // previous kept copy goes. Throws when it cannot be made.
+    std::filesystem::path keepCopy(const std::filesystem::path& file);
 
     // Whether an encoder can be started at all.
     bool canMakeVideos() const;
@@ -80,6 +92,10 @@ public:
 
 private:
     std::filesystem::path fresh(const std::string& name);
+    // The parent of the share folder, made private when it is our own.
+    std::filesystem::path parentFolder();
+    std::filesystem::path temporaryFolder() const;
+    std::filesystem::path runtimeBase() const;
     std::string ffmpegPath() const;
 
     Options options_;
@@ -88,11 +104,25 @@ private:
     std::optional<std::filesystem::path> ownParent_;
 };
 
-// Puts a made file on the clipboard: a picture as an image, a video as a
-// file link. Needs GTK started.
+// Copies `file` to `target`, replacing what is there only once the new copy
+// is complete: written beside the target, then renamed over it. False when
+// it failed; the target is then as it was.
+bool saveShareCopy(const std::filesystem::path& file, const std::filesystem::path& target);
+
+// Puts a made file on the clipboard: a picture as an image (image/png), a
+// video as a file link (text/uri-list). Needs GTK started.
 bool copyShareFileToClipboard(const std::filesystem::path& file, ShareFormat format);
-// Asks where to save a copy with a GTK save dialog; false when cancelled or
-// the copy failed.
-bool saveShareFileWithDialog(const std::filesystem::path& file, ShareFormat format, void* parentWindow = nullptr);
+// Asks where to save a copy with the native save dialog, suggesting the
+// file's name and allowing only its type; `chosen` gets the place, or
+// nothing when the dialog was cancelled. Returns at once.
+void chooseShareSaveTarget(const std::filesystem::path& file, ShareFormat format, void* parentWindow,
+                           std::function<void(std::optional<std::filesystem::path>)> chosen);
+// The stand-ins for the share picker: the desktop portal's "open with"
+// chooser (OpenFile with ask), and the file shown in the file manager
+// (org.freedesktop.FileManager1). Asynchronous; failures are silent.
+void openShareFileWith(const std::filesystem::path& file, void* parentWindow);
+void revealShareFile(const std::filesystem::path& file);
+// A menu of the two under `anchor` (area points) of the view area `widget`.
+void showShareMenu(void* widget, platform::Rect anchor, std::function<void()> openWith, std::function<void()> reveal);
 
 }  // namespace plumi

@@ -1,4 +1,8 @@
+#include <fcntl.h>
+#include <gdk/gdkx.h>
+#include <gio/gunixfdlist.h>
 #include <gtk/gtk.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -54,26 +58,125 @@ bool copyShareFileToClipboard(const fs::path& file, ShareFormat format) {
     return ok;
 }
 
-bool saveShareFileWithDialog(const fs::path& file, ShareFormat format, void* parentWindow) {
+void chooseShareSaveTarget(const fs::path& file, ShareFormat format, void* parentWindow,
+                           std::function<void(std::optional<fs::path>)> chosen) {
     GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
         "Save", parentWindow ? GTK_WINDOW(parentWindow) : nullptr, GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
     gtk_file_chooser_set_current_name(chooser, file.filename().c_str());
     GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, format == ShareFormat::video ? "MPEG-4 video" : "PNG image");
     gtk_file_filter_add_mime_type(filter, format == ShareFormat::video ? "video/mp4" : "image/png");
+    gtk_file_filter_add_pattern(filter, format == ShareFormat::video ? "*.mp4" : "*.png");
     gtk_file_chooser_add_filter(chooser, filter);
-    bool saved = false;
-    if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
-        if (gchar* target = gtk_file_chooser_get_filename(chooser)) {
-            std::error_code error;
-            fs::copy_file(file, target, fs::copy_options::overwrite_existing, error);
-            saved = !error;
-            g_free(target);
-        }
+    using Chosen = std::function<void(std::optional<fs::path>)>;
+    auto* owned = new Chosen(std::move(chosen));
+    g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkNativeDialog* d, gint response, gpointer data) {
+                         std::unique_ptr<Chosen> done(static_cast<Chosen*>(data));
+                         std::optional<fs::path> target;
+                         if (response == GTK_RESPONSE_ACCEPT) {
+                             if (gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d))) {
+                                 target = fs::path(name);
+                                 g_free(name);
+                             }
+                         }
+                         g_object_unref(d);
+                         if (*done) (*done)(target);
+                     }),
+                     owned);
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+}
+
+namespace {
+
+void callDone(GObject* source, GAsyncResult* result, gpointer) {
+    GError* error = nullptr;
+    if (GVariant* reply = g_dbus_connection_call_with_unix_fd_list_finish(G_DBUS_CONNECTION(source), nullptr, result, &error))
+        g_variant_unref(reply);
+    if (error) g_error_free(error);
+}
+
+}  // namespace
+
+void openShareFileWith(const fs::path& file, void* parentWindow) {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus) return;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        g_object_unref(bus);
+        return;
     }
-    g_object_unref(dialog);
-    return saved;
+    GUnixFDList* fds = g_unix_fd_list_new_from_array(&fd, 1);  // takes the descriptor
+    std::string parent;
+    if (parentWindow) {
+        if (GdkWindow* w = gtk_widget_get_window(GTK_WIDGET(parentWindow)); w && GDK_IS_X11_WINDOW(w))
+            parent = "x11:" + std::to_string(gdk_x11_window_get_xid(w));
+    }
+    GVariantBuilder options;
+    g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
+    // Ask: the chooser of apps, not the default one.
+    g_variant_builder_add(&options, "{sv}", "ask", g_variant_new_boolean(TRUE));
+    g_dbus_connection_call_with_unix_fd_list(
+        bus, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop", "org.freedesktop.portal.OpenURI",
+        "OpenFile", g_variant_new("(sha{sv})", parent.c_str(), 0, &options), G_VARIANT_TYPE("(o)"),
+        G_DBUS_CALL_FLAGS_NONE, -1, fds, nullptr, callDone, nullptr);
+    g_object_unref(fds);
+    g_object_unref(bus);
+}
+
+void revealShareFile(const fs::path& file) {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus) return;
+    gchar* uri = g_filename_to_uri(file.c_str(), nullptr, nullptr);
+    if (uri) {
+        const gchar* uris[] = {uri, nullptr};
+        g_dbus_connection_call(bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                               "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(^ass)", uris, ""),
+                               nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
+                               +[](GObject* source, GAsyncResult* result, gpointer) {
+                                   GError* error = nullptr;
+                                   if (GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error))
+                                       g_variant_unref(reply);
+                                   if (error) g_error_free(error);
+                               },
+                               nullptr);
+        g_free(uri);
+    }
+    g_object_unref(bus);
+}
+
+void showShareMenu(void* widget, platform::Rect anchor, std::function<void()> openWith, std::function<void()> reveal) {
+    GtkWidget* area = GTK_WIDGET(widget);
+    if (!area || !gtk_widget_get_window(area)) return;
+    GtkWidget* menu = gtk_menu_new();
+    auto add = [menu](const char* title, std::function<void()> action) {
+        GtkWidget* item = gtk_menu_item_new_with_label(title);
+        auto* owned = new std::function<void()>(std::move(action));
+        g_signal_connect_data(item, "activate", G_CALLBACK(+[](GtkMenuItem*, gpointer data) {
+                                  (*static_cast<std::function<void()>*>(data))();
+                              }),
+                              owned, +[](gpointer data, GClosure*) { delete static_cast<std::function<void()>*>(data); },
+                              GConnectFlags(0));
+        gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
+    };
+    add("Open With Another App\u2026", std::move(openWith));
+    add("Show in Files", std::move(reveal));
+    gtk_widget_show_all(menu);
+    gtk_menu_attach_to_widget(GTK_MENU(menu), area, nullptr);
+    // The menu goes when it closes.
+    g_signal_connect(menu, "deactivate", G_CALLBACK(+[](GtkMenuShell* shell, gpointer) {
+                         g_idle_add(+[](gpointer m) -> gboolean {
+                             gtk_widget_destroy(GTK_WIDGET(m));
+                             return G_SOURCE_REMOVE;
+                         }, shell);
+                     }),
+                     nullptr);
+    GdkRectangle rect{static_cast<int>(anchor.x), static_cast<int>(anchor.y), static_cast<int>(anchor.width),
+                      static_cast<int>(anchor.height)};
+    gtk_menu_popup_at_rect(GTK_MENU(menu), gtk_widget_get_window(area), &rect, GDK_GRAVITY_SOUTH_WEST,
+                           GDK_GRAVITY_NORTH_WEST, nullptr);
 }
 
 }  // namespace plumi

@@ -140,9 +140,8 @@ std::int64_t streak(const PlumiLife& life, const PlumiSettings& settings, Time n
     });
 }
 
-DaySummary todaySummary(const std::vector<BreakRecord>& history, const PlumiDay& today, const Calendar& calendar) {
-    auto summaries = DaySummary::summaries(history, calendar);
-    if (auto found = summaries.find(today.day); found != summaries.end()) return std::move(found->second);
+DaySummary todaySummary(const DaySummaries& days, const PlumiDay& today) {
+    if (auto found = days.find(today.day); found != days.end()) return found->second;
     return DaySummary(today.day);
 }
 

@@ -65,8 +65,8 @@ std::string statusLine(const StatusInputs& inputs, const PlumiSettings& settings
 // a workday only when its work-hours entry exists and is enabled.
 std::int64_t streak(const PlumiLife& life, const PlumiSettings& settings, Time now, const Calendar& calendar);
 
-// Today's totals from the whole history; all zero when today has none.
-DaySummary todaySummary(const std::vector<BreakRecord>& history, const PlumiDay& today, const Calendar& calendar);
+// Today's totals from the history's day summaries; all zero when today has none.
+DaySummary todaySummary(const DaySummaries& days, const PlumiDay& today);
 
 // The closing words shown after a smart pause ends, as stored: "Call's done", ...
 std::string closingWords(SmartActivity::Kind kind);

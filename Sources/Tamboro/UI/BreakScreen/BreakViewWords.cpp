@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/View/Dynamic.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/Leaves.hpp"
 #include "Platform/View/Stacks.hpp"
@@ -9,6 +10,7 @@
 #include "Tamboro/App/Format.hpp"
 #include "Tamboro/UI/BreakScreen/BreakView.hpp"
 #include "Tamboro/UI/BreakScreen/CountdownRing.hpp"
+#include "Tamboro/UI/Design/ChangeEntrance.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
 #include "Tamboro/UI/Design/StickerBackground.hpp"
 #include "Tamboro/UI/Design/StickerButton.hpp"
@@ -118,18 +120,29 @@ std::string BreakView::footnote(bool done, Time now) const {
 }
 
 View BreakView::footer(const std::string& text, bool hint) {
+    View line;
     if (hint) {
-        return typeStyle(platform::Text(text), TypeToken::body, FontWeight::bold)
-            .foregroundColor(Role::onSelected())
-            .padding(platform::edgesHorizontal, 16)
-            .frame(platform::FrameSpec{std::nullopt, 32})
-            .background(platform::ShapeView(platform::ViewShape::capsule(), Role::selected()))
-            .id("break.hint");
+        line = typeStyle(platform::Text(text), TypeToken::body, FontWeight::bold)
+                   .foregroundColor(Role::onSelected())
+                   .padding(platform::edgesHorizontal, 16)
+                   .frame(platform::FrameSpec{std::nullopt, 32})
+                   .background(platform::ShapeView(platform::ViewShape::capsule(), Role::selected()))
+                   .id("break.hint");
+    } else {
+        line = typeStyle(platform::Text(text), TypeToken::body)
+                   .foregroundColor(Role::textMuted())
+                   .frame(platform::FrameSpec{std::nullopt, 32})
+                   .id("break.footnote");
     }
-    return typeStyle(platform::Text(text), TypeToken::body)
-        .foregroundColor(Role::textMuted())
-        .frame(platform::FrameSpec{std::nullopt, 32})
-        .id("break.footnote");
+    // Each new hint comes in growing from 90 % about its centre as it fades
+    // in (a plain fade with Reduce Motion); the footnote stays still.
+    const int shown = hint ? static_cast<int>(std::hash<std::string>{}(text) & 0x3fffffff) + 1 : 0;
+    return View(platform::EnvironmentReader([line, shown](const platform::Environment& env) {
+        const auto elapsed = ChangeEntrance::sinceChange(env, "break.hint", shown);
+        if (shown == 0) return line;
+        const ChangeEntrance entrance{.anchor = platform::UnitPoint::center(), .curveAlways = true};
+        return entrance.apply(line, elapsed, env);
+    }));
 }
 
 View BreakView::restingButtons(const ActiveBreak& b, Time t, const std::shared_ptr<BreakStage>& stage) const {

@@ -5,6 +5,8 @@
 
 #include "Platform/Host/HostWindow.hpp"
 #include "Platform/Shell/GLibScheduler.hpp"
+#include "Platform/Shell/KeyboardGrab.hpp"
+#include "Platform/SystemLook/SystemLook.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Tamboro/App/AppModel.hpp"
 #include "Tamboro/UI/BreakScreen/BreakOverlayController.hpp"
@@ -17,10 +19,13 @@ class HostBreakWindow final : public BreakWindow {
 public:
     HostBreakWindow(const platform::Screen& screen, bool primary, const BreakView& view,
                     std::function<bool(std::uint32_t)> keys, platform::ViewResources& resources)
-        : host_(options(screen, primary), [view] { return view.body(); }, resources) {
+        : host_(options(screen, primary), [view] { return view.body(); }, resources), primary_(primary) {
         host_.setFrame(screen.frame);
         host_.setAlpha(1.0);
-        host_.setEnvironment(platform::Environment{}.with(platform::colorSchemeKey, platform::ColorScheme::dark));
+        // The system's look like every other window (Reduce Motion drops the
+        // reveal's crouch and confetti), always in the dark scheme.
+        host_.setEnvironment(platform::withSystemLook(platform::Environment{}, platform::SystemLook::current())
+                                 .with(platform::colorSchemeKey, platform::ColorScheme::dark));
         host_.setKeyHandler([keys = std::move(keys)](const platform::KeyEvent& key) { return keys(key.keyval); });
     }
 
@@ -29,9 +34,15 @@ public:
         GtkWindow* window = GTK_WINDOW(host_.widget());
         gtk_window_fullscreen(window);
         if (makeKey) gtk_window_present(window);
+        // The primary window takes the keyboard while the break runs, so
+        // Return and Esc reach it under any window manager.
+        if (primary_ && !grab_) grab_ = std::make_unique<platform::KeyboardGrab>(host_.widget());
         host_.invalidate();
     }
-    void orderOut() override { host_.hide(); }
+    void orderOut() override {
+        grab_.reset();
+        host_.hide();
+    }
     void ignoreMouse() override { host_.setClickThrough(true); }
     bool isVisible() const override { return host_.isVisible(); }
     bool onActiveSpace() const override { return true; }
@@ -56,6 +67,9 @@ private:
     }
 
     platform::HostWindow host_;
+    bool primary_;
+    // Declared after the window: released before it goes.
+    std::unique_ptr<platform::KeyboardGrab> grab_;
 };
 
 // Calls back while the token lives whenever monitors come, go or change.

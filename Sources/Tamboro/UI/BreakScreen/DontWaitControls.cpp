@@ -48,7 +48,8 @@ View DontWaitButton::view() const {
     const DontWaitButton self = *this;
     return stickerButton("dontWait", ButtonLabel{"Don't wait this time", "forward.fill"}, [self] { self.press(); },
                          StickerButtonStyle{StickerButtonStyle::Kind::secondary, StickerButtonStyle::Size::compact,
-                                            false, false})
+                                            false, false},
+                         helpText())
         .fixedSize();
 }
 
@@ -78,7 +79,8 @@ View NotWaitingControls::undoButton() const {
     const NotWaitingControls self = *this;
     return stickerButton("notWaiting.undo", ButtonLabel{"Undo", "arrow.uturn.backward"}, [self] { self.undo(); },
                          StickerButtonStyle{StickerButtonStyle::Kind::quiet, StickerButtonStyle::Size::compact, false,
-                                            false})
+                                            false},
+                         undoHelp())
         .fixedSize();
 }
 

@@ -33,7 +33,7 @@ CollageView::CollageView(AppModel& model, Recap::Period period, Time anchor)
 }
 
 Recap CollageView::recap() const {
-    return Recap::containing(anchor_, period_, model_->life(), model_->history(), model_->calendar());
+    return Recap::containing(anchor_, period_, model_->life(), model_->history().summaries(), model_->calendar());
 }
 
 std::string CollageView::rangeText(const Recap& r) const {
@@ -215,7 +215,12 @@ View CollageView::actions(const Recap& r) {
                                          secondary)})
                       .fixedSize();
     if (r.isEmpty()) buttons = buttons.environment(isEnabledKey, false);
-    View share = stickerButton("crew.share", {"Share\u2026", "square.and.arrow.up"}, [] {}, secondary);
+    View share = stickerButton(
+        "crew.share", {"Share\u2026", "square.and.arrow.up"},
+        [this, r] {
+            if (share_) share_(r);
+        },
+        secondary, "Share a picture or a video of your crew").fixedSize();
     if (r.isEmpty()) share = share.environment(isEnabledKey, false);
     return HStack(HStackSpec{VAlign::center, 8.0}, {buttons.id("crew.actions"), Spacer(8), share.id("crew.share")});
 }
@@ -272,7 +277,11 @@ View CollageView::view() {
                        model_->calendar(),
                        [this](const std::string& key) { return mascotState(key); }};
     const ViewShape frame = ViewShape::roundedRectangle(16);
-    View shelf = scene.view().clipShape(frame).overlay(StrokeView(frame, Role::line(), {.width = 2}, true)).id("crew.shelf");
+    // The outline is drawn over the shelf but must not take its clicks.
+    View shelf = scene.view()
+                     .clipShape(frame)
+                     .overlay(StrokeView(frame, Role::line(), {.width = 2}, true).allowsHitTesting(false))
+                     .id("crew.shelf");
     std::optional<PlumiDay> day;
     if (selected_) {
         const auto& days = model_->life().days;

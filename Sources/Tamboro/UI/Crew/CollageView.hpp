@@ -65,6 +65,8 @@ public:
     void setRandom(Random random) { random_ = std::move(random); }
     // Asked to run the encore 2.4 s later; without one the encore runs at once.
     void setDelay(std::function<void(double, std::function<void()>)> delay) { delay_ = std::move(delay); }
+    // Opens the share sheet of the shown recap; without one the button does nothing.
+    void setShareHandler(std::function<void(const Recap&)> share) { share_ = std::move(share); }
     // Called after any change of state, so the window redraws.
     void setOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
 
@@ -92,6 +94,7 @@ private:
     Random random_;
     std::function<void(double, std::function<void()>)> delay_;
     std::function<void()> onChange_;
+    std::function<void(const Recap&)> share_;
     std::map<std::string, std::shared_ptr<PlumiViewState>> mascots_;
     std::shared_ptr<PlumiViewState> storyMascot_;
 };

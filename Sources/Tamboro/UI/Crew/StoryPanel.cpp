@@ -49,7 +49,7 @@ platform::View StoryPanel::about(const PlumiDay& d, const DaySummary& summary) c
 
 platform::View StoryPanel::grew(const PlumiDay& d, int columns) const {
     columns = std::max(columns, 1);
-    const auto events = story(d, model->history(), model->calendar());
+    const auto events = story(d, model->history());
     const int per = (6 + columns - 1) / columns;
     std::vector<platform::View> cols;
     for (int k = 0; k < columns; ++k) {
@@ -89,9 +89,7 @@ platform::View StoryPanel::view() const {
                                .foregroundColor(Role::textMuted())
                                .id("story.hint"));
     } else {
-        const auto summaries = DaySummary::summaries(model->history(), model->calendar());
-        const auto found = summaries.find(day->day);
-        const DaySummary summary = found != summaries.end() ? found->second : DaySummary(day->day);
+        const DaySummary summary = model->history().summary(day->day);
         const bool isToday = model->today().day == day->day;
         PlumiViewInputs inputs{*day, isToday && !calm ? PlumiMood::celebrate : PlumiMood::idle, std::nullopt, true,
                                std::nullopt, calm};

@@ -166,12 +166,19 @@ View stickerLabel(const ButtonLabel& label, IconSize icon) {
     return platform::HStack(platform::HStackSpec{.spacing = icon == IconSize::small ? 4.0 : 6.0}, std::move(parts));
 }
 
-View stickerButton(std::string id, ButtonLabel label, std::function<void()> action, StickerButtonStyle style) {
+View stickerButton(std::string id, ButtonLabel label, std::function<void()> action, StickerButtonStyle style,
+                   std::string help) {
     View content = stickerLabel(label, style.metrics().icon);
-    return platform::Button(std::move(id), std::move(action), [style, content](const platform::ControlState& state) {
-        return View(platform::EnvironmentReader(
-            [style, content, state](const platform::Environment& env) { return style.body(content, state, env); }));
-    });
+    return platform::Control(std::move(id),
+                             platform::ControlActions{.onTap = std::move(action),
+                                                      .cursor = platform::CursorStyle::arrow,
+                                                      .help = std::move(help)},
+                             [style, content](const platform::ControlState& state) {
+                                 return View(platform::EnvironmentReader([style, content, state](
+                                                                             const platform::Environment& env) {
+                                     return style.body(content, state, env);
+                                 }));
+                             });
 }
 
 }  // namespace plumi

@@ -63,8 +63,10 @@ View stickerSwitch(std::string id, bool isOn, std::function<void(bool)> onChange
     };
     return platform::Control(std::move(id),
                              platform::ControlActions{.onTap = [isOn, onChange] {
-                                 if (onChange) onChange(!isOn);
-                             }},
+                                                          if (onChange) onChange(!isOn);
+                                                      },
+                                                      .accessibility = {.role = platform::AccessibleRole::toggle,
+                                                                        .value = isOn ? "on" : "off"}},
                              label);
 }
 

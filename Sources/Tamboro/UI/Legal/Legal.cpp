@@ -68,14 +68,14 @@ Document license() {
 Document privacy() {
     return {Page::privacy,
             "Privacy",
-            "Tamboro doesn't collect anything about you. What it knows stays on your Mac.",
+            "Tamboro doesn't collect anything about you. What it knows stays on your computer.",
             {
-                part("What stays on your Mac",
+                part("What stays on your computer",
                      {p("Your Plumis, breaks, streak, stats and settings live in one folder on your computer "
                         "(~/.local/share/Tamboro). We never see any of it. Delete the app and that folder, and it's "
                         "all gone.")}),
                 part("What the app looks at",
-                     {p("To hold a break while you're busy, Tamboro checks a few on/off signals on your Mac, in the "
+                     {p("To hold a break while you're busy, Tamboro checks a few on/off signals on your computer, in the "
                         "moment:"),
                       Block::list({"how long since you last typed or moved the mouse (never what you typed)",
                                    "whether the mic or camera is in use, and by which app",
@@ -83,13 +83,13 @@ Document privacy() {
                                    "whether a video is keeping your screen awake",
                                    "which app is in front, for full-screen games and the focus apps you pick"}),
                       p("It doesn't record your screen, your audio or your keystrokes, and none of this leaves your "
-                        "Mac.")}),
+                        "computer.")}),
                 part("What goes online",
                      {p("Nothing. The app has no analytics, no crash reports, no ads and no trackers.")}),
                 part("The website",
                      {p("Tamboro's website sets no cookies and has no analytics or trackers. Like any website, its "
                         "host may keep basic server logs, such as IP addresses, for security.")}),
-                part("Your choices", {p("To delete everything Tamboro keeps on your Mac, delete the app and its folder.")}),
+                part("Your choices", {p("To delete everything Tamboro keeps on your computer, delete the app and its folder.")}),
                 part("Children", {p("Tamboro isn't made for children under 13, and we don't knowingly collect anything "
                                     "from them.")}),
                 part("Changes", {p("If this page changes, we'll update the date at the top. Tamboro will never start "

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
+#include "Platform/View/Environment.hpp"
 #include "Platform/View/ViewResources.hpp"
 #include "Tamboro/UI/MenuBar/StatusItem.hpp"
 
@@ -14,6 +16,8 @@ std::unique_ptr<StatusItem> makeStatusItem(AppModel& model, platform::ViewResour
 
 // The parts on their own, for tests and other hosts.
 std::unique_ptr<TrayIcon> makeTrayIcon();
-std::unique_ptr<PopoverWindow> makePopoverWindow(platform::ViewResources& resources);
+// The popover's views start from `environment` (the system's look when none).
+std::unique_ptr<PopoverWindow> makePopoverWindow(platform::ViewResources& resources,
+                                                 std::function<platform::Environment()> environment = nullptr);
 
 }  // namespace plumi

@@ -2,6 +2,7 @@
 
 #include "Platform/Shell/SessionBus.hpp"
 #include "Tamboro/UI/MenuBar/LinuxStatusItem.hpp"
+#include "Tamboro/UI/MenuBar/MenuBarIcon.hpp"
 #include "Tamboro/UI/MenuBar/StatusNotifierItem.hpp"
 
 namespace plumi {
@@ -26,6 +27,9 @@ public:
     ~LinuxTrayIcon() override { dropFallback(); }
 
     void setIcon(std::shared_ptr<const platform::Image> icon) override {
+        // The panel's colour is only guessed from the desktop's preference:
+        // a rim of the other ink keeps the icon readable on either.
+        if (icon) icon = std::make_shared<const platform::Image>(MenuBarIcon::withRim(*icon, whiteInk(*icon)));
         icon_ = std::move(icon);
         if (sni_) sni_->setIcon(icon_);
         applyFallbackIcon();
@@ -49,6 +53,16 @@ public:
     }
 
 private:
+    // Whether the icon is drawn in white (for a dark panel).
+    static bool whiteInk(const platform::Image& icon) {
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x) {
+                const platform::Pixel p = icon.pixel(x, y);
+                if (p.alpha == 255) return p.red > 127;
+            }
+        return false;
+    }
+
     void makeFallback() {
         if (fallback_ || gdk_display_get_default() == nullptr) return;
         G_GNUC_BEGIN_IGNORE_DEPRECATIONS

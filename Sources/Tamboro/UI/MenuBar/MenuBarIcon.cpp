@@ -103,6 +103,23 @@ platform::Image render(const Mood& mood, bool dark, double scale) {
     return image;
 }
 
+platform::Image withRim(const platform::Image& icon, bool dark) {
+    platform::Image out(icon.width(), icon.height(), icon.scale());
+    Canvas canvas(out);
+    const platform::Size size = icon.pointSize();
+    // The icon's shape, moved a little every way, in the other ink: a rim
+    // that keeps the icon readable whichever way the panel is painted.
+    const double step = 0.75;
+    canvas.masked([&](Canvas& c) { c.paint(dark ? Color::black() : Color::white()); },
+                  [&](Canvas& c) {
+                      for (double dx : {-step, 0.0, step})
+                          for (double dy : {-step, 0.0, step})
+                              if (dx != 0 || dy != 0) c.drawImage(icon, {dx, dy, size.width, size.height});
+                  });
+    canvas.drawImage(icon, {0, 0, size.width, size.height});
+    return out;
+}
+
 std::shared_ptr<const platform::Image> Cache::image(const Mood& mood, bool dark) {
     const Key key{mood.kind, mood.kind == Mood::Kind::awake ? std::clamp(mood.sleepiness, 0, 5) : 0, dark};
     auto found = images_.find(key);

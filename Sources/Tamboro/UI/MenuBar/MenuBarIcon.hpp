@@ -55,6 +55,10 @@ private:
 // A fresh, uncached drawing at any scale (icon sheets and tests).
 platform::Image render(const Mood& mood, bool dark, double scale);
 
+// The icon with a thin rim of the other ink (white around black ink, black
+// around white), so it reads on a light panel and a dark one alike.
+platform::Image withRim(const platform::Image& icon, bool dark);
+
 // Whether the panel is taken to be dark: only a stated dark preference is;
 // no preference counts as light.
 bool isDark(platform::SchemePreference scheme);

@@ -6,6 +6,8 @@
 #include "Tamboro/Plumi/PlumiView.hpp"
 #include "Tamboro/Plumi/SoftPlumi.hpp"
 #include "Tamboro/UI/BreakScreen/CelebrationPieces.hpp"
+#include "Tamboro/UI/BreakScreen/DontWaitControls.hpp"
+#include "Tamboro/UI/Design/ChangeEntrance.hpp"
 #include "Tamboro/UI/Design/DashedRule.hpp"
 #include "Tamboro/UI/Design/PageGround.hpp"
 #include "Tamboro/UI/Design/ProgressBar.hpp"
@@ -18,6 +20,7 @@
 #include "Tamboro/UI/Design/TextModifiers.hpp"
 #include "Tamboro/UI/Design/Theme.hpp"
 #include "Tamboro/UI/Design/TypeToken.hpp"
+#include "Tamboro/UI/Legal/LegalView.hpp"
 
 namespace plumi {
 
@@ -211,20 +214,36 @@ View MenuView::statusGroup(const MenuState& s) const {
                         .rotationEffect(-1)
                         .id("menu.card");
 
-    std::vector<View> group{cardView};
-    switch (MenuRules::slot(s)) {
-        case MenuRules::Slot::shareKeepsWaiting:
-            group.push_back(muted(styled(*s.shareKeepsWaitingNote, TypeToken::callout))
-                                .padding(platform::edgesHorizontal, 16)
-                                .id("menu.shareNote"));
-            break;
-        // The don't-wait controls come with the break screen's pieces; until
-        // they are here the slot stays empty.
+    const MenuRules::Slot slot = MenuRules::slot(s);
+    std::vector<View> slotViews;
+    switch (slot) {
         case MenuRules::Slot::dontWait:
-        case MenuRules::Slot::notWaiting:
+            // Only a smart hold names what the break waits for.
+            if (const auto* smart = s.hold ? std::get_if<hold::Smart>(&*s.hold) : nullptr)
+                slotViews.push_back(DontWaitButton{model, smart->activity}.view());
+            break;
+        case MenuRules::Slot::notWaiting: {
+            const NotWaitingControls controls{model, true};
+            slotViews = {controls.tag(), controls.undoButton()};
+            break;
+        }
+        case MenuRules::Slot::shareKeepsWaiting:
+            slotViews.push_back(muted(styled(*s.shareKeepsWaitingNote, TypeToken::callout))
+                                    .padding(platform::edgesHorizontal, 16)
+                                    .id("menu.shareNote"));
+            break;
         case MenuRules::Slot::none: break;
     }
-    return VStack(VStackSpec{.alignment = platform::HAlign::leading, .spacing = 8.0}, std::move(group));
+    // What the slot shows enters with a fade (and a small growth from its
+    // leading edge, except the share note) whenever it changes.
+    return View(platform::EnvironmentReader([cardView, slotViews, slot](const platform::Environment& env) {
+        ChangeEntrance entrance;
+        entrance.plainFade = slot == MenuRules::Slot::shareKeepsWaiting;
+        const auto elapsed = ChangeEntrance::sinceChange(env, "menu.slot", static_cast<int>(slot));
+        std::vector<View> group{cardView};
+        for (const View& part : slotViews) group.push_back(entrance.apply(part, elapsed, env));
+        return View(VStack(VStackSpec{.alignment = platform::HAlign::leading, .spacing = 8.0}, std::move(group)));
+    }));
 }
 
 View MenuView::actions(const MenuState& s) const {
@@ -308,6 +327,7 @@ View MenuView::body(const MenuState& s) const {
     }
     row3.push_back(dashedRule(Role::rule()));
     row3.push_back(footer(s));
+    row3.push_back(legalLinks(openLegal, close).id("menu.legal"));
 
     const VStackSpec leading{.alignment = platform::HAlign::leading, .spacing = 12.0};
     return VStack(VStackSpec{.alignment = platform::HAlign::leading, .spacing = 0.0},
@@ -317,6 +337,14 @@ View MenuView::body(const MenuState& s) const {
         .padding(EdgeInsets{24, 16, 12, 16})
         .frame(FrameSpec{.width = width})
         .background(pageGround());
+}
+
+View MenuView::popover() const {
+    // The page ground is clipped to the sticker's corners; the outline and
+    // the shadow block come round it.
+    const double radius = rawValue(Radius::card);
+    return sticker(body().clipShape(platform::ViewShape::roundedRectangle(radius)), Surface::card, Radius::card,
+                   Lift::raised);
 }
 
 View MenuView::body() const {

@@ -10,6 +10,7 @@
 #include "Platform/View/View.hpp"
 #include "PlumiCore/Foundation/Calendar.hpp"
 #include "PlumiCore/Mascot/Recap.hpp"
+#include "Tamboro/UI/Legal/Legal.hpp"
 #include "Tamboro/UI/MenuBar/MenuLines.hpp"
 #include "Tamboro/UI/MenuBar/MenuState.hpp"
 
@@ -27,6 +28,9 @@ struct MenuView {
     std::function<void()> openCollage = [] {};
     std::optional<Recap::Period> unseenRecap;
     std::function<void()> close = [] {};
+    // Opens the legal window at a page (the footer's links); the popover
+    // closes first.
+    std::function<void(Legal::Page)> openLegal = [](Legal::Page) {};
     // Ends the app ("Quit Tamboro"); the owner's terminate path.
     std::function<void()> quit = [] {};
     // Opens a pop-up menu of these items under the pointer.
@@ -42,6 +46,9 @@ struct MenuView {
     platform::View body() const;
     // The popover for a given state (staged renders).
     platform::View body(const MenuState& state) const;
+    // The body as the popover's window shows it: a sticker with its outline
+    // and shadow.
+    platform::View popover() const;
 
     // The pop-up menus, as their items.
     std::vector<platform::MenuItemSpec> breakNowChoices(const MenuState& state) const;

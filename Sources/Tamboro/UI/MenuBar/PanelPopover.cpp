@@ -6,9 +6,15 @@
 
 #include "Platform/Host/HostWindow.hpp"
 #include "Platform/Host/ScreenSpace.hpp"
+#include "Platform/Shell/ActiveWindowWatch.hpp"
+#include "Platform/Shell/WindowShape.hpp"
+#include "Platform/View/ViewLayout.hpp"
 #include "Platform/SystemLook/SystemLook.hpp"
+#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/UI/Design/AppearanceEnvironment.hpp"
 #include "Tamboro/UI/MenuBar/FittingSize.hpp"
 #include "Tamboro/UI/MenuBar/LinuxStatusItem.hpp"
+#include "Tamboro/UI/MenuBar/PopoverMenuView.hpp"
 
 namespace plumi {
 
@@ -35,9 +41,12 @@ platform::Rect placeAt(platform::Point anchor, platform::Size size) {
 
 class PanelPopover final : public PopoverWindow {
 public:
-    explicit PanelPopover(platform::ViewResources& resources) : resources_(resources) {}
+    PanelPopover(platform::ViewResources& resources, std::function<platform::Environment()> environment)
+        : resources_(resources), environment_(std::move(environment)) {}
     ~PanelPopover() override {
-        if (menu_) gtk_widget_destroy(menu_);
+        activeWatch_.reset();
+        if (pendingClose_ != 0) g_source_remove(pendingClose_);
+        menu_.reset();
         if (window_) g_signal_handlers_disconnect_by_data(window_->widget(), this);
         ungrab();
     }
@@ -45,7 +54,8 @@ public:
     void show(std::function<platform::View()> content, platform::Point anchor) override {
         if (!platform::startWindowing()) return;
         content_ = std::move(content);
-        const platform::Environment env = platform::withSystemLook({}, platform::SystemLook::current());
+        anchor_ = anchor;
+        const platform::Environment env = environment_();
         const platform::Size size = fittingSize(content_(), resources_, env);
         if (!window_) {
             platform::HostWindowOptions options;
@@ -61,13 +71,16 @@ public:
         }
         window_->setEnvironment(env);
         window_->setContent([this] { return content_(); });
-        window_->setFrame(platform::currentScreenSpace().toUp(placeAt(anchor, size)));
+        place(size);
         window_->show();
         grab();
+        watchOtherApps();
     }
 
     void close() override {
         if (!shown()) return;
+        activeWatch_.reset();
+        closeMenu();
         ungrab();
         window_->hide();
         didClose();
@@ -76,56 +89,110 @@ public:
     bool shown() const override { return window_ && window_->isVisible(); }
 
     void invalidate() override {
-        if (shown()) window_->invalidate();
+        if (!shown()) return;
+        // What the popover shows may have grown or shrunk (an action in
+        // place, a new hold): it always takes its content's height.
+        const platform::Environment env = environment_();
+        window_->setEnvironment(env);
+        const platform::Size size = fittingSize(content_(), resources_, env);
+        if (size != size_) place(size);
+        window_->invalidate();
     }
 
     void popUpMenu(std::vector<platform::MenuItemSpec> items) override {
         if (!shown()) return;
-        if (menu_) gtk_widget_destroy(menu_);
+        // Our own menu in the app's look, in a panel of its own under the
+        // pointer; the popover's grab still closes everything on a click
+        // outside the app's windows.
         items_ = std::move(items);
-        menu_ = gtk_menu_new();
-        for (std::size_t i = 0; i < items_.size(); ++i) {
-            const auto& details = items_[i];
-            GtkWidget* item = details.separator ? gtk_separator_menu_item_new()
-                                             : gtk_menu_item_new_with_label(details.title.c_str());
-            if (!details.separator) {
-                gtk_widget_set_sensitive(item, details.isEnabled());
-                g_object_set_data(G_OBJECT(item), "tamboro-index", GSIZE_TO_POINTER(i));
-                g_signal_connect(item, "activate", G_CALLBACK(+[](GtkMenuItem* item, gpointer self) {
-                                     auto* popover = static_cast<PanelPopover*>(self);
-                                     const auto index = GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(item), "tamboro-index"));
-                                     // Run after the menu is gone: the action may close the popover.
-                                     popover->chosen_ = index;
-                                 }),
-                                 this);
-            }
-            gtk_menu_shell_append(GTK_MENU_SHELL(menu_), item);
+        PopoverMenuView view{items_, [this](std::size_t index) { choose(index); }};
+        const platform::Environment env = environment_();
+        const platform::Size size = fittingSize(view.body(), resources_, env);
+        if (!menu_) {
+            platform::HostWindowOptions options;
+            options.size = size;
+            options.panel = true;
+            options.level = platform::WindowLevel::status;
+            options.identifier = "tamboro.popover.menu";
+            menu_ = std::make_unique<platform::HostWindow>(options, [] { return platform::View(); }, resources_);
         }
-        gtk_widget_show_all(menu_);
-        g_signal_connect(menu_, "deactivate", G_CALLBACK(+[](GtkMenuShell*, gpointer self) {
-                             g_idle_add(+[](gpointer data) -> gboolean {
-                                 static_cast<PanelPopover*>(data)->menuClosed();
-                                 return G_SOURCE_REMOVE;
-                             }, self);
-                         }),
-                         this);
-        ungrab();  // the menu takes its own grab
-        gtk_menu_attach_to_widget(GTK_MENU(menu_), window_->widget(), nullptr);
-        gtk_menu_popup_at_pointer(GTK_MENU(menu_), nullptr);
+        menu_->setEnvironment(env);
+        menu_->setContent([view] { return view.body(); });
+        platform::Point at = anchor_;
+        if (GdkDisplay* display = gdk_display_get_default()) {
+            int x = 0, y = 0;
+            gdk_device_get_position(gdk_seat_get_pointer(gdk_display_get_default_seat(display)), nullptr, &x, &y);
+            at = {double(x), double(y)};
+        }
+        menu_->setFrame(platform::currentScreenSpace().toUp(menuPlace(at, size)));
+        if (!menu_->isComposited()) {
+            platform::shapeToPicture(
+                menu_->widget(),
+                platform::render(view.body(), size, 1, Time::fromUnix(static_cast<double>(g_get_real_time()) / 1e6),
+                                 env, &resources_),
+                false);
+        }
+        menu_->show();
     }
 
 private:
-    void menuClosed() {
-        if (menu_) {
-            gtk_widget_destroy(menu_);
-            menu_ = nullptr;
-        }
-        const auto chosen = chosen_;
-        chosen_.reset();
+    void place(platform::Size size) {
+        size_ = size;
+        window_->setFrame(platform::currentScreenSpace().toUp(placeAt(anchor_, size)));
+        if (!window_->isComposited()) shape(size);
+    }
+
+    // Without a compositor the window cannot show the desktop through its
+    // corners and shadow: it is cut to the sticker's outline instead.
+    void shape(platform::Size size) {
+        const platform::Image picture =
+            platform::render(content_(), size, 1, Time::fromUnix(static_cast<double>(g_get_real_time()) / 1e6), environment_(), &resources_);
+        platform::shapeToPicture(window_->widget(), picture, false);
+    }
+
+    // Another app coming to the front (a click on its window, a switch by
+    // the keyboard) closes the popover; the app that was in front when it
+    // opened, and this app itself, do not count.
+    void watchOtherApps() {
+        const std::optional<long> atOpen = platform::ActiveWindowWatch::activePid();
+        activeWatch_ = std::make_unique<platform::ActiveWindowWatch>([this, atOpen](std::optional<long> pid) {
+            if (!pid || pid == atOpen || *pid == static_cast<long>(::getpid())) return;
+            // Not from inside the X event filter.
+            if (pendingClose_ != 0) return;
+            pendingClose_ = g_idle_add(+[](gpointer self) -> gboolean {
+                auto* popover = static_cast<PanelPopover*>(self);
+                popover->pendingClose_ = 0;
+                popover->close();
+                return G_SOURCE_REMOVE;
+            }, this);
+        });
+    }
+
+    void closeMenu() {
+        if (menu_) menu_->hide();
+    }
+
+    // The item runs after its menu is gone: it may close the popover.
+    void choose(std::size_t index) {
+        closeMenu();
         auto items = std::move(items_);
         items_.clear();
-        if (shown()) grab();
-        if (chosen && *chosen < items.size() && items[*chosen].action) items[*chosen].action();
+        if (index < items.size() && items[index].action) items[index].action();
+    }
+
+    // Under the pointer, kept inside the screen's work area.
+    static platform::Rect menuPlace(platform::Point at, platform::Size size) {
+        platform::Rect area{at.x, at.y, size.width, size.height};
+        const platform::ScreenSpace space = platform::currentScreenSpace();
+        for (const platform::Screen& screen : platform::currentScreens()) {
+            const platform::Rect frame = space.toDown(screen.frame);
+            if (!frame.contains(at)) continue;
+            const platform::Rect work = space.toDown(screen.workArea);
+            area.x = std::clamp(area.x, work.x, std::max(work.x, work.maxX() - size.width));
+            area.y = std::clamp(area.y, work.y, std::max(work.y, work.maxY() - size.height));
+            break;
+        }
+        return area;
     }
 
     gboolean onEvent(GtkWidget* widget, GdkEvent* event) {
@@ -133,7 +200,12 @@ private:
         const double x = event->button.x, y = event->button.y;
         const bool inside = event->button.window == gtk_widget_get_window(widget) && x >= 0 && y >= 0 &&
                             x < gtk_widget_get_allocated_width(widget) && y < gtk_widget_get_allocated_height(widget);
-        if (inside) return FALSE;
+        if (inside) {
+            // A click elsewhere in the popover puts an open menu away.
+            closeMenu();
+            return FALSE;
+        }
+        closeMenu();
         clickedOutside();
         return TRUE;
     }
@@ -155,24 +227,31 @@ private:
     }
 
     platform::ViewResources& resources_;
+    std::function<platform::Environment()> environment_;
     std::function<platform::View()> content_;
+    platform::Point anchor_;
+    platform::Size size_;
+    std::unique_ptr<platform::ActiveWindowWatch> activeWatch_;
+    unsigned pendingClose_ = 0;
     std::unique_ptr<platform::HostWindow> window_;
-    GtkWidget* menu_ = nullptr;
+    std::unique_ptr<platform::HostWindow> menu_;
     std::vector<platform::MenuItemSpec> items_;
-    std::optional<std::size_t> chosen_;
     bool grabbed_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<PopoverWindow> makePopoverWindow(platform::ViewResources& resources) {
-    return std::make_unique<PanelPopover>(resources);
+std::unique_ptr<PopoverWindow> makePopoverWindow(platform::ViewResources& resources,
+                                                 std::function<platform::Environment()> environment) {
+    if (!environment) environment = [] { return platform::withSystemLook({}, platform::SystemLook::current()); };
+    return std::make_unique<PanelPopover>(resources, std::move(environment));
 }
 
 std::unique_ptr<StatusItem> makeStatusItem(AppModel& model, platform::ViewResources& resources) {
     StatusItem::Parts parts;
     parts.tray = makeTrayIcon();
-    parts.popover = makePopoverWindow(resources);
+    // The popover follows the app's appearance, like every other surface.
+    parts.popover = makePopoverWindow(resources, [&model] { return appearanceEnvironment(model.settings().appearance); });
     parts.ownProcess = static_cast<long>(::getpid());
     parts.darkPanel = [] { return MenuBarIcon::isDark(platform::SystemLook::current().scheme); };
     return std::make_unique<StatusItem>(model, std::move(parts));

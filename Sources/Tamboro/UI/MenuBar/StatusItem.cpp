@@ -106,6 +106,9 @@ void StatusItem::toggle() {
         else openCollage(Recap::Period::week, currentTime());
     };
     menu.unseenRecap = unseen ? std::optional<Recap::Period>(unseen->period) : std::nullopt;
+    menu.openLegal = [this, alive](Legal::Page page) {
+        if (!alive.expired()) openLegal(page);
+    };
     menu.quit = [this, alive] {
         if (!alive.expired()) quit();
     };
@@ -115,7 +118,7 @@ void StatusItem::toggle() {
     menu.clock = parts_.clock;
     mascot_ = std::make_shared<PlumiViewState>([this, alive] { return alive.expired() ? Time{} : currentTime(); });
     menu.mascot = mascot_;
-    parts_.popover->show([menu] { return menu.body(); }, anchor_);
+    parts_.popover->show([menu] { return menu.popover(); }, anchor_);
     frontAtOpen_ = parts_.frontApp();
     watching_ = true;
 }

@@ -13,6 +13,7 @@
 #include "PlumiCore/Foundation/Time.hpp"
 #include "PlumiCore/Mascot/Recap.hpp"
 #include "Tamboro/App/Services/Presenters.hpp"
+#include "Tamboro/UI/Legal/Legal.hpp"
 #include "Tamboro/UI/MenuBar/MenuBarIcon.hpp"
 
 namespace plumi {
@@ -82,6 +83,7 @@ public:
     std::function<void()> openSettings = [] {};
     std::function<void(Recap::Period, Time)> openCollage = [](Recap::Period, Time) {};
     std::function<void()> quit = [] {};
+    std::function<void(Legal::Page)> openLegal = [](Legal::Page) {};
 
     const std::string& lastTitle() const { return lastTitle_; }
     const std::string& lastAccessibleLabel() const { return lastAXLabel_; }

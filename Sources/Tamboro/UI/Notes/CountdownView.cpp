@@ -8,6 +8,7 @@
 #include "Platform/View/Stacks.hpp"
 #include "PlumiCore/History/BreakRecord.hpp"
 #include "PlumiCore/Motion/MotionCurve.hpp"
+#include "Tamboro/UI/Design/ChangeEntrance.hpp"
 #include "Tamboro/UI/Design/NoteStage.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
 #include "Tamboro/UI/Design/Sticker.hpp"
@@ -66,8 +67,18 @@ View CountdownView::body() const {
                            .pokable = false,
                            .gaze = std::nullopt,
                            .calm = true};
-    View plumiView = hopsIn(View(PlumiView(mascot, plumi)).frame(platform::FrameSpec{40.0, 40.0}))
-                         .padding(platform::edgeTrailing, dragging ? 8 : 0);
+    // The inset while dragging springs in and out (jumps with Reduce Motion).
+    const View mascotView = hopsIn(View(PlumiView(mascot, plumi)).frame(platform::FrameSpec{40.0, 40.0}));
+    View plumiView = platform::EnvironmentReader([mascotView, dragging](const platform::Environment& env) {
+        const auto elapsed = ChangeEntrance::sinceChange(env, "pill.dragging", dragging ? 1 : 0);
+        const bool reduce = env[platform::reduceMotionKey];
+        const ChangeEntrance spring;
+        const double p = elapsed && !reduce ? spring.progress(*elapsed, false) : 1;
+        View out = mascotView.padding(platform::edgeTrailing, 8 * (dragging ? p : 1 - p));
+        if (elapsed && !reduce && *elapsed < spring.duration(false))
+            out = out.animatingUntil(platform::animationTimeOf(env) + (spring.duration(false) - *elapsed));
+        return out;
+    });
 
     View lines;
     if (waits) {

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "Platform/Host/HostWindow.hpp"
+#include "Platform/Shell/WindowShape.hpp"
 #include "Platform/SystemLook/SystemLook.hpp"
+#include "Platform/View/ViewLayout.hpp"
 #include "Tamboro/System/X11/X11Desktop.hpp"
 
 namespace plumi {
@@ -25,17 +27,24 @@ public:
                                             .allWorkspaces = true,
                                             .identifier = identifier},
                 [] { return platform::View(); }, resources),
+          resources_(resources),
           size_(size) {
         host_.setFrame({0, 0, size.width, size.height});
     }
     ~HostPanelWindow() override { stopFrames(); }
 
-    void setContent(std::function<platform::View()> content) override { host_.setContent(std::move(content)); }
+    void setContent(std::function<platform::View()> content) override {
+        content_ = content;
+        host_.setContent(std::move(content));
+        shape();
+    }
     void invalidate() override { host_.invalidate(); }
     void setFrame(const platform::Rect& frame) override {
+        const bool resized = frame.width != size_.width || frame.height != size_.height;
         size_ = {frame.width, frame.height};
         origin_ = {frame.x, frame.y};
         host_.setFrame(frame);
+        if (resized) shape();
     }
     // The frame as last set: the window manager is not asked (it may not
     // have placed a window that is not yet shown).
@@ -48,12 +57,14 @@ public:
     void setIgnoresMouse(bool ignores) override {
         ignoresMouse_ = ignores;
         host_.setClickThrough(ignores);
+        shape();
     }
     bool ignoresMouse() const override { return ignoresMouse_; }
     void setSharingType(SharingType type) override { sharing_ = type; }
     SharingType sharingType() const override { return sharing_; }
     void orderFront() override {
         host_.show();
+        shape();
         if (GdkWindow* w = gtk_widget_get_window(host_.widget())) gdk_window_raise(w);
     }
     void orderOut() override {
@@ -91,7 +102,19 @@ public:
     }
 
 private:
+    // Where nothing composites, the window is cut to the note's drawn card
+    // (bounding and, for notes that take the mouse, input shape): no box
+    // around it.
+    void shape() {
+        if (host_.isComposited() || !content_ || size_.width < 1 || size_.height < 1) return;
+        const platform::Image picture = platform::render(content_(), size_, 1, now(), platform::Environment{}, &resources_);
+        platform::shapeToPicture(host_.widget(), picture, !ignoresMouse_);
+    }
+    static Time now() { return Time::fromUnix(static_cast<double>(g_get_real_time()) / 1e6); }
+
     platform::HostWindow host_;
+    platform::ViewResources& resources_;
+    std::function<platform::View()> content_;
     platform::Size size_;
     platform::Point origin_;
     double alpha_ = 1;
@@ -161,6 +184,11 @@ std::vector<NudgePlacement::ListedWindow> GtkNoteDesk::windowList() {
 Time GtkNoteDesk::now() { return Time::fromUnix(static_cast<double>(g_get_real_time()) / 1e6); }
 
 double GtkNoteDesk::monotonic() { return static_cast<double>(g_get_monotonic_time()) / 1e6; }
+
+bool GtkNoteDesk::composited() {
+    GdkScreen* screen = gdk_screen_get_default();
+    return screen != nullptr && gdk_screen_is_composited(screen);
+}
 
 bool GtkNoteDesk::reduceMotion() { return platform::SystemLook::current().reduceMotion; }
 

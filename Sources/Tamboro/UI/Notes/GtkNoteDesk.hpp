@@ -36,6 +36,7 @@ public:
     double monotonic() override;
     Scheduler& scheduler() override { return scheduler_; }
     bool reduceMotion() override;
+    bool composited() override;
     void announce(const std::string& text) override;
     std::optional<std::vector<std::string>> capturers() override;
 

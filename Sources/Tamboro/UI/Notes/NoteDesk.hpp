@@ -75,6 +75,9 @@ public:
     // Delayed work on the main thread; the delays run on a monotonic clock.
     virtual Scheduler& scheduler() = 0;
     virtual bool reduceMotion() = 0;
+    // Whether windows can be see-through here; without a compositor a note
+    // is cut to its card's shape and the dim layer stays out.
+    virtual bool composited() { return true; }
     virtual void announce(const std::string& text) = 0;
     // The apps capturing the screen as the capture reader last saw them;
     // nothing when it has not said.

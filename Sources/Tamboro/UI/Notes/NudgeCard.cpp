@@ -52,7 +52,8 @@ ToastPresenter::Card ToastPresenter::nudge(const Toast& toast, const platform::S
 
     // The veil goes up first, so that the card lies above it.
     double delay = 0;
-    if (settings.dimBehindNudges) {
+    // An opaque veil would blank the whole screen where nothing composites.
+    if (settings.dimBehindNudges && desk_.composited()) {
         card.veil = FloatingPanel::make(desk_, screen.frame.size(), "reminder-dim");
         card.veil->setIgnoresMouse(true);
         card.veil->setSharingType(sharing);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Shell/DesktopApps.hpp"
 #include "Platform/View/Views.hpp"
 #include "Tamboro/App/AppModel.hpp"
 #include "Tamboro/UI/Design/Surface.hpp"
@@ -21,6 +22,7 @@ namespace plumi::settingsui {
 struct SettingsHighlight {
     std::string row;
     Surface surface = Surface::card;
+    double strength = 1;  // 0 ... 1 while the flash fades in or out
     friend bool operator==(const SettingsHighlight&, const SettingsHighlight&) = default;
 };
 
@@ -59,6 +61,9 @@ public:
     virtual void focus(const std::string& field) = 0;
     // Chooses apps to add; their desktop-entry ids, none when cancelled.
     virtual std::vector<std::string> chooseApps() = 0;
+    // The installed app of a list entry: its name and icon; none when it is
+    // not installed (and always off screen).
+    virtual std::optional<platform::InstalledApp> findApp(const std::string&) const { return std::nullopt; }
 };
 
 inline const platform::EnvironmentKey<bool> settingsShowsAllKey{false};

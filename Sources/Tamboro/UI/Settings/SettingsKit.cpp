@@ -1,5 +1,6 @@
 #include "Tamboro/UI/Settings/SettingsKit.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Tamboro/App/Format.hpp"
@@ -58,7 +59,8 @@ View findable(const View& content, const std::string& title) {
     View light = EnvironmentReader([title](const Environment& env) -> View {
         const auto& highlight = env[settingsHighlightKey];
         if (!highlight || highlight->row != title) return View();
-        return ShapeView(ViewShape::roundedRectangle(8), ShapeStyle(fill(highlight->surface).opacity(0.4)))
+        return ShapeView(ViewShape::roundedRectangle(8),
+                         ShapeStyle(fill(highlight->surface).opacity(0.4 * std::clamp(highlight->strength, 0.0, 1.0))))
             .padding(4);
     });
     return content.background(light).id(title);
@@ -71,7 +73,7 @@ View row(const RowSpec& details, View control) {
     }
     View line = HStack(HStackSpec{.alignment = VAlign::center, .spacing = 12},
                        {VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 2}, std::move(labels)).layoutPriority(1),
-                        Spacer(12), std::move(control)})
+                        Spacer(12), accessibility(control, {.label = details.title, .hint = details.detail.value_or("")})})
                     .padding(EdgeInsets{12, 16, 12, 16})
                     .frame(FlexFrameSpec{.minHeight = 48, .alignment = Alignment::center()});
     std::vector<View> parts{line};
@@ -192,8 +194,9 @@ View CustomTime::view(const std::string& id, double value, std::function<void(do
                   {typeStyle(Text(r.title), TypeToken::label).foregroundColor(Role::textMuted()),
                    HStack(HStackSpec{.alignment = VAlign::center, .spacing = 12},
                           {stepButton(-1, "minus"), shown, stepButton(1, "plus")}),
-                   HStack({Spacer(), stickerButton(id + ".set", ButtonLabel{"set", ""},
-                                                   [store, value] { store(value); }, primary)})})
+                   // Return presses "set".
+                   HStack({Spacer(), defaultAction(stickerButton(id + ".set", ButtonLabel{"set", ""},
+                                                                 [store, value] { store(value); }, primary))})})
         .padding(4)
         .foregroundColor(Role::text());
 }
@@ -263,7 +266,7 @@ View outlinedField(const View& field) {
     return field.padding(edgesHorizontal, 12)
         .frame(FrameSpec{.height = 30})
         .background(ShapeView(shape, ShapeStyle(Role::field())))
-        .overlay(StrokeView(shape, ShapeStyle(Role::line()), StrokeStyle{.width = 2}, true));
+        .overlay(StrokeView(shape, ShapeStyle(Role::line()), StrokeStyle{.width = 2}, true).allowsHitTesting(false));
 }
 
 View darkPlaceholder(const View& field, const std::string& text, bool shown, Alignment alignment,
@@ -280,49 +283,25 @@ View textField(const TextFieldSpec& details) {
     return EnvironmentReader([details](const Environment& env) {
         SettingsUi* ui = uiOf(env);
         const std::string value = ui ? ui->text(details.id) : std::string();
-        ControlActions actions;
-        actions.focusable = true;
-        actions.onTap = [ui, details] { if (ui) ui->focus(details.id); };
-        actions.onKey = [ui, details](const KeyEvent& key) {
-            if (!ui) return false;
-            std::string text = ui->text(details.id);
-            if (key.keyval == 0xff0d || key.keyval == 0xff8d) {  // Return, keypad Enter
-                if (details.submitted) details.submitted();
-                return true;
-            }
-            if (key.keyval == 0xff08) {  // BackSpace: drop the last whole UTF-8 character
-                if (text.empty()) return true;
-                std::size_t cut = text.size() - 1;
-                while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-                text.erase(cut);
-            } else if (!key.text.empty() && (key.modifiers & (modControl | modSuper)) == 0 &&
-                       static_cast<unsigned char>(key.text[0]) >= 0x20 && key.text != "\x7f") {
-                text += key.text;
-            } else {
-                return false;
-            }
-            ui->setText(details.id, text);
-            if (details.changed) details.changed(text);
-            return true;
-        };
-        const Alignment align = details.trailing ? Alignment::trailing() : Alignment::leading();
-        View shown = lineLimit(typeStyle(Text(value), TypeToken::body, details.weight), 1);
-        View placeholder;
-        if (value.empty()) {
-            // The light look's placeholder; the dark one is drawn by darkPlaceholder.
-            placeholder = EnvironmentReader([details](const Environment& e) -> View {
-                if (e[colorSchemeKey] == ColorScheme::dark) return View();
-                return lineLimit(typeStyle(Text(details.placeholder), TypeToken::body, details.weight), 1)
-                    .foregroundColor(Role::textMuted());
-            });
-        }
-        View content = ZStack(align, {placeholder, shown}).frame(FlexFrameSpec{.maxWidth = unbounded, .alignment = align});
-        View field = Control(details.id, actions, [content](const ControlState& state) {
-            if (!state.focused) return content;
-            return content.overlay(ShapeView(ViewShape::rectangle(), ShapeStyle(Role::text())).frame(FrameSpec{.width = 1.5, .height = 16}),
-                                   Alignment::trailing());
+        // In the dark look the field's own placeholder gives way to darkPlaceholder.
+        const bool dark = env[colorSchemeKey] == ColorScheme::dark;
+        View field = platform::TextField(platform::TextFieldSpec{
+            .id = details.id,
+            .text = value,
+            .changed = [ui, details](const std::string& text) {
+                if (!ui) return;
+                ui->setText(details.id, text);
+                if (details.changed) details.changed(text);
+            },
+            .placeholder = dark ? std::string() : details.placeholder,
+            .submitted = details.submitted,
+            .alignment = details.trailing ? TextAlignment::trailing : TextAlignment::leading,
+            .placeholderColor = Role::textMuted(),
+            .label = details.label.empty() ? details.placeholder : details.label,
         });
-        return outlinedField(darkPlaceholder(field, details.placeholder, value.empty(), align, details.weight));
+        const Alignment align = details.trailing ? Alignment::trailing() : Alignment::leading();
+        View styled = typeStyle(field, TypeToken::body, details.weight).frame(FlexFrameSpec{.maxWidth = unbounded});
+        return outlinedField(darkPlaceholder(styled, details.placeholder, value.empty(), align, details.weight));
     });
 }
 

@@ -128,6 +128,7 @@ struct TextFieldSpec {
     bool trailing = false;  // text aligned to the trailing edge
     std::function<void(const std::string&)> changed;
     std::function<void()> submitted;
+    std::string label;  // for screen readers; default: the placeholder
 };
 platform::View textField(const TextFieldSpec& details);
 

@@ -171,12 +171,16 @@ View titleList(AppModel& m, const std::string& label, const std::string& placeho
             ui->focus(fieldId);
         };
     }();
-    View entry = EnvironmentReader([add, fieldId, placeholder](const Environment& env) {
+    std::string lower = label;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    View entry = EnvironmentReader([add, fieldId, placeholder, lower](const Environment& env) {
         SettingsUi* ui = env[settingsUiKey];
         const StickerButtonStyle secondary{StickerButtonStyle::Kind::secondary, Size_::compact, false, false};
         return View(HStack(HStackSpec{.alignment = VAlign::center, .spacing = 8},
-                           {textField(TextFieldSpec{fieldId, placeholder, std::nullopt, false, nullptr,
-                                                    [add, ui] { add(ui); }}),
+                           {textField(TextFieldSpec{.id = fieldId,
+                                                    .placeholder = placeholder,
+                                                    .submitted = [add, ui] { add(ui); },
+                                                    .label = "Add a title for " + lower}),
                             stickerButton(fieldId + ".add", ButtonLabel{"Add", "plus"}, [add, ui] { add(ui); },
                                           secondary)
                                 .fixedSize()}));
@@ -261,7 +265,7 @@ View breaksPage(AppModel& m) {
          row({"Cover all displays", std::nullopt, true, true}, sw(m, &PlumiSettings::showBreakOnAllScreens, "settings.allScreens")),
          row({"Show the clock", std::nullopt, true, true}, sw(m, &PlumiSettings::showClockOnBreak, "settings.clock")),
          row({"Show a Lock Screen button", std::nullopt, true, true}, sw(m, &PlumiSettings::showLockButtonOnBreak, "settings.lockButton")),
-         row({"Lock my Mac when a break starts", std::nullopt, true, true},
+         row({"Lock my computer when a break starts", std::nullopt, true, true},
              sw(m, &PlumiSettings::lockMacWhenBreakStarts, "settings.lockOnStart")),
          row({"Wait for me to end the break", std::nullopt, false, true}, sw(m, &PlumiSettings::holdUntilEndPressed, "settings.hold"))});
     View titles = card("Your break titles", "Leave a list empty and Plumi picks its own.", std::nullopt,
@@ -323,7 +327,7 @@ View remindersPage(AppModel& m) {
                  .view("settings.nudgeSpot")),
          row({"Show on every screen", "Off, they show on the screen you're working on.", true, true},
              sw(m, &PlumiSettings::nudgesOnAllScreens, "settings.nudgesAllScreens")),
-         row({"Hide them from screenshots, recordings, and shares", "They still show when you look in from another Mac.",
+         row({"Hide them from screenshots, recordings, and shares", "They still show when you look in from another computer.",
               false, true},
              sw(m, &PlumiSettings::hideRemindersFromScreenRecordings, "settings.hideFromCapture"))});
     return stack24({card("How often, and which ones", "They take turns: blink, sit up, breathe, and around again.",

@@ -100,7 +100,8 @@ View smartPausePage(AppModel& m) {
                                                     &PlumiSettings::dictationApps),
                                         appListCard(m, "Never count as video",
                                                     "Apps that keep the screen awake but aren't something you're watching, like editors and music.",
-                                                    &PlumiSettings::videoExcludedApps)})});
+                                                    &PlumiSettings::videoExcludedApps),
+                                        liveStatusCard(m)})});
 }
 
 // --- General -------------------------------------------------------------------------

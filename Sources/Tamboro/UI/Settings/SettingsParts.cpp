@@ -15,6 +15,7 @@
 namespace plumi::settingsui {
 
 using namespace platform;
+using platform::InstalledApp;
 
 namespace {
 
@@ -72,25 +73,40 @@ std::string appName(const std::string& entry) {
     return last;
 }
 
+// One entry: the app's icon and name, "not installed" when the desktop does
+// not know it, and its remove button.
+static View appEntryRow(const std::string& entry, const std::optional<InstalledApp>& app, const std::string& title,
+                 std::function<void()> remove) {
+    const StickerButtonStyle quiet{StickerButtonStyle::Kind::quiet, StickerButtonStyle::Size::compact, false, true};
+    View icon = app && app->icon
+                    ? View(ImageView(app->icon, true))
+                    : View(SymbolView("app.dashed", 15).foregroundColor(Role::textMuted()));
+    std::vector<View> names{typeStyle(Text(app ? app->name : appName(entry)), TypeToken::body, FontWeight::semibold)};
+    if (!app) names.push_back(captionText("not installed").id("settings.apps.notInstalled"));
+    return HStack(HStackSpec{.alignment = VAlign::center, .spacing = 12},
+                  {icon.frame(FrameSpec{.width = 24, .height = 24}),
+                   VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 2}, std::move(names)), Spacer(),
+                   stickerButton("settings.apps." + title + "." + entry, ButtonLabel{"", "xmark"}, std::move(remove),
+                                 quiet, "Remove")})
+        .padding(edgesHorizontal, 16)
+        .frame(FlexFrameSpec{.minHeight = 44});
+}
+
 View appListCard(AppModel& m, const std::string& title, const std::string& footer,
                  std::vector<std::string> PlumiSettings::*field) {
     auto apps = binding(m, field);
     std::vector<View> content;
-    const StickerButtonStyle quiet{StickerButtonStyle::Kind::quiet, StickerButtonStyle::Size::compact, false, true};
     for (const std::string& entry : apps()) {
         auto remove = [apps, entry] {
             auto list = apps();
             list.erase(std::remove(list.begin(), list.end(), entry), list.end());
             apps.set(list);
         };
-        View icon = SymbolView("app.dashed", 15).foregroundColor(Role::textMuted()).frame(FrameSpec{.width = 24, .height = 24});
-        content.push_back(HStack(HStackSpec{.alignment = VAlign::center, .spacing = 12},
-                                 {icon,
-                                  VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 2},
-                                         {typeStyle(Text(appName(entry)), TypeToken::body, FontWeight::semibold)}),
-                                  Spacer(), stickerButton("settings.apps." + title + "." + entry, ButtonLabel{"", "xmark"}, remove, quiet)})
-                              .padding(edgesHorizontal, 16)
-                              .frame(FlexFrameSpec{.minHeight = 44}));
+        // Looked up at every drawing: an app installed meanwhile shows.
+        content.push_back(EnvironmentReader([entry, title, remove](const Environment& env) {
+            SettingsUi* ui = env[settingsUiKey];
+            return appEntryRow(entry, ui ? ui->findApp(entry) : std::nullopt, title, remove);
+        }));
         content.push_back(dashedRule(Role::rule()).padding(edgesHorizontal, 16));
     }
     View add = EnvironmentReader([apps, title](const Environment& env) {
@@ -160,8 +176,10 @@ std::string sameHoursHelp(const PlumiSettings& s, const Calendar& calendar) {
 
 View sameHoursButton(AppModel& m) {
     const bool shared = m.settings().workdaysShareHours();
+    // The help says why the button is off, or whose hours it copies.
     return HStack({stickerButton("settings.sameHours", ButtonLabel{"Same for all workdays", "doc.on.doc.fill"},
-                                 [&m] { m.update([](PlumiSettings& s) { s.shareFirstWorkdayHours(); }); }, compactSecondary)
+                                 [&m] { m.update([](PlumiSettings& s) { s.shareFirstWorkdayHours(); }); }, compactSecondary,
+                                 sameHoursHelp(m.settings(), m.calendar()))
                        .environment(isEnabledKey, !shared),
                    Spacer()})
         .padding(EdgeInsets{12, 16, 12, 16});

@@ -4,6 +4,8 @@
 
 #include "Tamboro/Plumi/PlumiView.hpp"
 #include "Tamboro/System/Login/LoginItem.hpp"
+#include "PlumiCore/Motion/MotionCurve.hpp"
+#include "Tamboro/UI/Design/MotionFrames.hpp"
 #include "Tamboro/UI/Design/PageGround.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
 #include "Tamboro/UI/Design/Sticker.hpp"
@@ -33,12 +35,13 @@ void SettingsWindow::changed() {
 void SettingsWindow::handleTurn() {
     const std::optional<SettingsTurn> turn = model_.settingsTurn();
     if (!turn) return;
+    if (tab_ != rawValue(turn->page)) pageShownAt_ = model_.now();
     tab_ = rawValue(turn->page);
     pageAppeared();
     if (turn->row) show(*turn->row, turn->page);
     if (turn->crew) {
         crew_ = turn->crew;
-        scroll_ = 0;  // to "settings.top"
+        scrollRequest_ = ScrollRequest{"settings.top", UnitPoint::top(), ++scrollSerial_};
     }
     changed();
     model_.setSettingsTurn(std::nullopt);
@@ -60,8 +63,11 @@ void SettingsWindow::show(const std::string& row, SettingsPage page) {
     scheduler->after(0.4, alive_.guard([this, row, scheduler] {
         scrollToRow(row);
         highlight_ = row;
+        highlightAt_ = model_.now();
         changed();
         scheduler->after(1.6, alive_.guard([this] {
+            fadingHighlight_ = highlight_;
+            highlightClearedAt_ = model_.now();
             highlight_.reset();
             changed();
         }));
@@ -69,22 +75,14 @@ void SettingsWindow::show(const std::string& row, SettingsPage page) {
 }
 
 void SettingsWindow::scrollToRow(const std::string& row) {
-    if (!services_.resources) return;
-    const Size size{width - sidebarWidth, 100000};
-    const double saved = scroll_;
-    scroll_ = 0;
-    ViewLayout layout(withEnvironment(column()), size, model_.now(), *services_.resources);
-    scroll_ = saved;
-    auto found = layout.find(row);
-    if (!found) return;  // no such row on the page: the scroll stays
-    auto top = layout.find("settings.column");
-    const double contentHeight = top ? top->frame.height : found->frame.maxY();
-    const double target = (found->frame.y + found->frame.height / 2) - viewportHeight_ / 2;
-    scroll_ = std::clamp(target, 0.0, std::max(0.0, contentHeight - viewportHeight_));
+    // The row's middle to the middle of the page, as far as the page's ends allow.
+    scrollRequest_ = ScrollRequest{row, UnitPoint::center(), ++scrollSerial_};
 }
 
-void SettingsWindow::scrollBy(double dy) {
-    scroll_ = std::max(0.0, scroll_ + dy);
+void SettingsWindow::setTab(int tab) {
+    tab_ = tab;
+    scrollRequest_.reset();
+    pageAppeared();
     changed();
 }
 
@@ -130,8 +128,9 @@ void SettingsWindow::showMenu(const std::string& anchor, std::vector<MenuEntry> 
     });
 }
 
-void SettingsWindow::showPopover(const std::string&, PopoverContent content) {
+void SettingsWindow::showPopover(const std::string& anchor, PopoverContent content) {
     popover_ = std::make_shared<PopoverContent>(std::move(content));
+    popoverAnchor_ = anchor;
     changed();
 }
 
@@ -157,7 +156,15 @@ void SettingsWindow::focus(const std::string& field) {
 
 std::vector<std::string> SettingsWindow::chooseApps() {
     if (!services_.chooseApps) return {};
-    return services_.chooseApps();
+    std::vector<std::string> ids = services_.chooseApps();
+    // Tamboro never waits for itself.
+    std::erase(ids, services_.ownAppId);
+    return ids;
+}
+
+std::optional<platform::InstalledApp> SettingsWindow::findApp(const std::string& entry) const {
+    if (!services_.findApp) return std::nullopt;
+    return services_.findApp(entry);
 }
 
 bool SettingsWindow::key(const KeyEvent& key) {
@@ -198,8 +205,20 @@ View SettingsWindow::content(SettingsPage page) {
 
 View SettingsWindow::column() {
     const SettingsPage page = shownPage(tab_);
-    return VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 32}, {header(page), content(page)})
-        .padding(EdgeInsets{40, 32, 32, 32})
+    // A new page fades in from 8 pt lower (the fade alone with Reduce Motion);
+    // the old one goes at once.
+    View stack = VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 32}, {header(page), content(page)});
+    const Time since = pageShownAt_;
+    const Motion::Curve curve{0.4, 0.2, 0, 0, 1};
+    View arriving = EnvironmentReader([stack, since, curve](const Environment& env) {
+        const bool still = env[reduceMotionKey];
+        return motionFrames(since + curve.duration, [stack, since, curve, still](std::optional<Time> t) {
+            const double p = t ? curve.value(*t - since) : 1.0;
+            if (p >= 1) return stack;
+            return stack.opacity(p).offset(0, still ? 0 : 8 * (1 - p));
+        });
+    });
+    return arriving.padding(EdgeInsets{40, 32, 32, 32})
         .frame(FlexFrameSpec{.maxWidth = unbounded, .alignment = Alignment::topLeading()})
         .fixedSize(false, true)
         .id("settings.column");
@@ -209,24 +228,16 @@ View SettingsWindow::overlayLayer() {
     if (!popover_) return View();
     auto content = popover_;
     auto close = [this] { closePopover(); };
-    View catcher = Button("settings.popover.outside", close, Fill(ShapeStyle(Color::clear())));
     View box = sticker((*content)(close).background(Fill(ShapeStyle(Role::page()))), Surface::card, Radius::control,
-                       Lift::raised, true, false)
-                   .contentShape(ViewShape::rectangle());  // a click on the card is not a click outside
-    return ZStack(Alignment::center(), {catcher, box.id("settings.popover")});
+                       Lift::raised, true, false);
+    return Popover(PopoverSpec{.anchor = popoverAnchor_, .id = "settings.popover", .dismiss = close},
+                   box.id("settings.popover"));
 }
 
 View SettingsWindow::view() {
-    View page = column();
-    const double offset = scroll_;
-    // The column scrolls inside the space it is offered, its top at the top.
-    View scroller = GeometryReader([page, offset](Size size) {
-                        return page.offset(0, -offset)
-                            .frame(FrameSpec{.width = size.width, .height = size.height,
-                                             .alignment = Alignment::topLeading()})
-                            .clipped();
-                    }).background(pageGround());
-    View sidebar = settingsSidebar(model_, tab_, [this](int t) { setTab(t); }, services_.clock);
+    View scroller = ScrollView(ScrollViewSpec{.id = scrollId(), .scrollTo = scrollRequest_}, column())
+                        .background(pageGround());
+    View sidebar = settingsSidebar(model_, tab_, [this](int t) { select(t); }, services_.clock);
     View frame = HStack(HStackSpec{.alignment = VAlign::center, .spacing = 0}, {sidebar, scroller})
                      .frame(FlexFrameSpec{.minWidth = width, .maxWidth = width, .minHeight = minHeight,
                                           .maxHeight = unbounded})
@@ -237,16 +248,26 @@ View SettingsWindow::view() {
 
 View SettingsWindow::withEnvironment(const View& view) {
     const SettingsPage page = shownPage(tab_);
-    std::optional<SettingsHighlight> highlight;
-    if (highlight_) highlight = SettingsHighlight{*highlight_, pageInfo(page).accent};
     UnfoldedBinding unfolded{unfolded_, [this](std::set<SettingsPage> pages) {
                                  unfolded_ = std::move(pages);
                                  changed();
                              }};
-    return view.environment(settingsUnfoldedKey, unfolded)
-        .environment(settingsHighlightKey, highlight)
-        .environment(settingsUiKey, static_cast<SettingsUi*>(this))
-        .foregroundColor(Role::text());
+    View inner = view.environment(settingsUnfoldedKey, unfolded)
+                     .environment(settingsUiKey, static_cast<SettingsUi*>(this))
+                     .foregroundColor(Role::text());
+    // The flash fades in over 0.4 s and out over 0.3 s, with Reduce Motion too.
+    const std::optional<std::string> lit = highlight_ ? highlight_ : fadingHighlight_;
+    if (!lit) return inner.environment(settingsHighlightKey, std::optional<SettingsHighlight>());
+    const bool in = highlight_.has_value();
+    const Time since = in ? highlightAt_ : highlightClearedAt_;
+    const Motion::Curve curve = in ? Motion::Curve{0.4, 0.2, 0, 0, 1} : Motion::Curve{0.3, 0.4, 0, 0.6, 1};
+    const SettingsHighlight base{*lit, pageInfo(page).accent};
+    return motionFrames(since + curve.duration, [inner, base, in, since, curve](std::optional<Time> t) {
+        const double p = t ? curve.value(*t - since) : 1.0;
+        SettingsHighlight h = base;
+        h.strength = in ? p : 1 - p;
+        return inner.environment(settingsHighlightKey, std::optional<SettingsHighlight>(h));
+    });
 }
 
 }  // namespace plumi::settingsui

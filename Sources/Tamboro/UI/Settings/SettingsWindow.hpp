@@ -27,14 +27,14 @@ namespace plumi::settingsui {
 struct SettingsWindowServices {
     // Runs the scroll-and-flash of a deep link; without one it never runs.
     std::shared_ptr<Scheduler> scheduler;
-    // Lays the page out to find a row's place for a deep link's scroll.
-    platform::ViewResources* resources = nullptr;
     // The system login item behind "Open Tamboro when I log in"; none: the switch stays off.
     LoginItem* loginItem = nullptr;
     // Plays the volume sample; none: silent.
     std::function<void(double volume)> playSample;
     // The app picker of the app lists: desktop-entry ids, none when cancelled.
     std::function<std::vector<std::string>()> chooseApps;
+    // The installed app of a list entry; none: every entry reads "not installed".
+    std::function<std::optional<platform::InstalledApp>(const std::string&)> findApp;
     // The app's own desktop-entry id, never added to a list.
     std::string ownAppId = "tamboro";
     // Asks the host to draw again (state changed outside the model).
@@ -60,18 +60,20 @@ public:
     platform::View view();
     // Escape closes an open menu or popover; keys reach focused fields through the host.
     bool key(const platform::KeyEvent& key);
-    // A wheel turn over the page column, in points (down is positive).
-    void scrollBy(double dy);
-    // The window's height, for the scroll limits.
-    void setViewportHeight(double height) { viewportHeight_ = height; }
 
     // --- State (read by tests and the developer renders) ---
     int tab() const { return tab_; }
-    void setTab(int tab) { tab_ = tab; pageAppeared(); changed(); }
+    void setTab(int tab);
+    // The user chose a page: it fades in.
+    void select(int tab) {
+        if (tab != tab_) pageShownAt_ = model_.now();
+        setTab(tab);
+    }
     const std::optional<CrewAnchor>& crew() const { return crew_; }
     const std::set<SettingsPage>& unfolded() const { return unfolded_; }
     const std::optional<std::string>& highlight() const { return highlight_; }
-    double scrollOffset() const { return scroll_; }
+    // The page's scroll view: a new page starts at its top.
+    std::string scrollId() const { return "settings.scroll." + std::to_string(tab_); }
     bool popoverShown() const { return popover_ != nullptr; }
     std::optional<bool> loginOn() const { return loginOn_; }
     void setLoginOn(bool on);
@@ -89,6 +91,7 @@ public:
     void setText(const std::string& field, std::string value) override;
     void focus(const std::string& field) override;
     std::vector<std::string> chooseApps() override;
+    std::optional<platform::InstalledApp> findApp(const std::string& entry) const override;
 
     AppModel& model() { return model_; }
     const SettingsWindowServices& services() const { return services_; }
@@ -111,9 +114,16 @@ private:
     std::optional<CrewAnchor> crew_;
     std::set<SettingsPage> unfolded_;
     std::optional<std::string> highlight_;
-    double scroll_ = 0;
-    double viewportHeight_ = minHeight;
+    std::optional<platform::ScrollRequest> scrollRequest_;
+    std::uint64_t scrollSerial_ = 0;
+    Time highlightAt_;
+    // The row whose flash is fading out, and since when.
+    std::optional<std::string> fadingHighlight_;
+    Time highlightClearedAt_;
+    // When the shown page came, for its fade; the first page shows at rest.
+    Time pageShownAt_;
     std::shared_ptr<PopoverContent> popover_;
+    std::string popoverAnchor_;
     std::map<std::string, std::string> texts_;
     std::optional<bool> loginOn_;
     std::string focused_;
@@ -143,6 +153,13 @@ platform::View revealStrip(AppModel& model);
 platform::View flavorCard(AppModel& model, const std::string& title, const std::vector<PlumiBase>& flavors,
                           const std::string& footer);
 std::string sameHoursHelp(const PlumiSettings& settings, const Calendar& calendar);
+// The "Right now" card and the values of its rows.
+platform::View liveStatusCard(AppModel& model);
+struct LiveStatusTexts {
+    std::string microphone, camera, screen, video, game;
+};
+LiveStatusTexts liveStatusTexts(const DetectorStatus& status);
+std::string notSharingLine(const DetectorStatus::NotSharing& capturer);
 // The name of a desktop entry's app, or a guess from a reverse-DNS id.
 std::string appName(const std::string& entry);
 

@@ -7,6 +7,7 @@
 #include "Tamboro/Plumi/PlumiView.hpp"
 #include "Tamboro/Plumi/SoftPlumi.hpp"
 #include "Tamboro/UI/BreakScreen/CelebrationPieces.hpp"
+#include "Tamboro/UI/Design/ChangeEntrance.hpp"
 #include "Tamboro/UI/Design/DashedRule.hpp"
 #include "Tamboro/UI/Design/PageGround.hpp"
 #include "Tamboro/UI/Design/RevealDots.hpp"
@@ -17,6 +18,7 @@
 #include "Tamboro/UI/Design/StickerSwitch.hpp"
 #include "Tamboro/UI/Design/Theme.hpp"
 #include "Tamboro/UI/Design/TypeToken.hpp"
+#include "Tamboro/UI/Legal/LegalView.hpp"
 #include "Tamboro/UI/Settings/BreakLayers.hpp"
 
 namespace plumi {
@@ -198,17 +200,25 @@ View WelcomeView::layers() {
                 word("break")})
             .fixedSize()));
     if (customizing_) {
-        rows.push_back(rule());
-        rows.push_back(question("welcome.quickLength", "Quick break length", "Time to rest your eyes",
+        // The extra rows come in with the unfolding spring (at once with
+        // Reduce Motion) while the window grows to the page.
+        std::vector<View> extra;
+        extra.push_back(rule());
+        extra.push_back(question("welcome.quickLength", "Quick break length", "Time to rest your eyes",
                                 seconds("welcome.quickLengths", withSaved(r.quickLength, quickLengths), r.quickLength,
                                         &Rhythm::quickLength, &BreakLayers::lengthLabel)));
-        rows.push_back(rule());
-        rows.push_back(question("welcome.longLength", "Long break length", "Time to stand up",
+        extra.push_back(rule());
+        extra.push_back(question("welcome.longLength", "Long break length", "Time to stand up",
                                 seconds("welcome.longLengths", withSaved(r.longLength, longLengths), r.longLength,
                                         &Rhythm::longLength, &BreakLayers::lengthLabel)));
-        rows.push_back(rule());
-        rows.push_back(question("welcome.nudges", "Nudges in between", "Blink, sit up, breathe",
+        extra.push_back(rule());
+        extra.push_back(question("welcome.nudges", "Nudges in between", "Blink, sit up, breathe",
                                 count("welcome.nudgeCount", nudgeChoices, r.nudges, &Rhythm::nudges, &nudgeWord)));
+        rows.push_back(View(platform::EnvironmentReader([extra](const platform::Environment& env) {
+            const ChangeEntrance unfold{.reduced = Motion::Curve{}, .fromScale = 0.96, .anchor = platform::UnitPoint::top()};
+            const auto elapsed = ChangeEntrance::sinceChange(env, "welcome.unfold", 1);
+            return unfold.apply(View(VStack(VStackSpec{.spacing = 0.0}, extra)), elapsed, env);
+        })));
     }
     View card = sticker(VStack(VStackSpec{.spacing = 0.0}, std::move(rows)), Surface::card, Radius::card, Lift::raised)
                     .id("welcome.card");
@@ -243,7 +253,7 @@ View WelcomeView::actions() {
                    stickerButton("welcome.preview", {"Preview a break", "play.fill"}, [self] { self->previewBreak(); },
                                  {Kind::secondary, Size::large})
                        .fixedSize(),
-                   platform::Spacer()});
+                   platform::Spacer(), legalLinks(openLegal).id("welcome.legal")});
 }
 
 View WelcomeView::body() {

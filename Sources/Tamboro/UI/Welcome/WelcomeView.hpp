@@ -8,6 +8,7 @@
 #include "Platform/View/View.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
 #include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/UI/Legal/Legal.hpp"
 
 namespace plumi {
 
@@ -55,6 +56,8 @@ public:
     std::function<void()> changed = [] {};
     // The mascot's memory between frames; none draws each frame afresh.
     std::shared_ptr<PlumiViewState> mascot;
+    // Opens the legal window at a page (the links beside the actions).
+    std::function<void(Legal::Page)> openLegal = [](Legal::Page) {};
 
     // The page; its controls act on this view, which the host keeps.
     platform::View body();

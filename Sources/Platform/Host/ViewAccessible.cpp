@@ -1,0 +1,358 @@
+#include "Platform/Host/ViewAccessible.hpp"
+
+#include <gtk/gtk-a11y.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/Host/ViewHost.hpp"
+
+// GObject types, declared the C way: a drawing widget whose accessible
+// object lists one child per control and text of the host's last frame.
+
+namespace plumi::platform {
+namespace {
+
+// --- One control or text --------------------------------------------------------
+
+struct ElementAccessible {
+    AtkObject parent;
+    // Owned C++ side, released in finalize.
+    AccessibleElement* element;
+    GtkWidget* widget;  // weak: cleared when the host goes
+};
+struct ElementAccessibleClass {
+    AtkObjectClass parent;
+};
+
+GType elementAccessibleType();
+ElementAccessible* asElement(gpointer p) { return reinterpret_cast<ElementAccessible*>(p); }
+
+AtkRole atkRole(AccessibleRole role) {
+    switch (role) {
+        case AccessibleRole::button: return ATK_ROLE_PUSH_BUTTON;
+        case AccessibleRole::toggle: return ATK_ROLE_TOGGLE_BUTTON;
+        case AccessibleRole::textField: return ATK_ROLE_ENTRY;
+        case AccessibleRole::slider: return ATK_ROLE_SLIDER;
+        case AccessibleRole::menuItem: return ATK_ROLE_MENU_ITEM;
+        case AccessibleRole::text: return ATK_ROLE_LABEL;
+        case AccessibleRole::none: break;
+    }
+    return ATK_ROLE_UNKNOWN;
+}
+
+ViewHost* hostOf(GtkWidget* widget) {
+    return widget ? static_cast<ViewHost*>(g_object_get_data(G_OBJECT(widget), "plumi-view-host")) : nullptr;
+}
+
+void elementFinalize(GObject* object) {
+    delete asElement(object)->element;
+    G_OBJECT_CLASS(g_type_class_peek_parent(G_OBJECT_GET_CLASS(object)))->finalize(object);
+}
+
+const gchar* elementName(AtkObject* object) {
+    const AccessibleElement* e = asElement(object)->element;
+    return e ? e->info.label.c_str() : "";
+}
+
+const gchar* elementDescription(AtkObject* object) {
+    const AccessibleElement* e = asElement(object)->element;
+    return e ? e->info.hint.c_str() : "";
+}
+
+AtkStateSet* elementStates(AtkObject* object) {
+    AtkStateSet* set = atk_state_set_new();
+    const ElementAccessible* self = asElement(object);
+    const AccessibleElement* e = self->element;
+    if (!e || !self->widget) {
+        atk_state_set_add_state(set, ATK_STATE_DEFUNCT);
+        return set;
+    }
+    atk_state_set_add_state(set, ATK_STATE_VISIBLE);
+    if (gtk_widget_get_mapped(self->widget)) atk_state_set_add_state(set, ATK_STATE_SHOWING);
+    if (e->enabled) {
+        atk_state_set_add_state(set, ATK_STATE_ENABLED);
+        atk_state_set_add_state(set, ATK_STATE_SENSITIVE);
+    }
+    if (e->focusable) atk_state_set_add_state(set, ATK_STATE_FOCUSABLE);
+    if (e->info.role == AccessibleRole::textField) {
+        atk_state_set_add_state(set, ATK_STATE_EDITABLE);
+        atk_state_set_add_state(set, ATK_STATE_SINGLE_LINE);
+    }
+    if (e->info.role == AccessibleRole::toggle) {
+        atk_state_set_add_state(set, ATK_STATE_CHECKABLE);
+        if (e->info.value == "on") atk_state_set_add_state(set, ATK_STATE_CHECKED);
+    }
+    if (ViewHost* host = hostOf(self->widget); host && !e->id.empty() && host->interaction().focused == e->id)
+        atk_state_set_add_state(set, ATK_STATE_FOCUSED);
+    return set;
+}
+
+AtkAttributeSet* elementAttributes(AtkObject* object) {
+    const AccessibleElement* e = asElement(object)->element;
+    if (!e || e->info.value.empty()) return nullptr;
+    auto* attribute = static_cast<AtkAttribute*>(g_malloc(sizeof(AtkAttribute)));
+    attribute->name = g_strdup("value");
+    attribute->value = g_strdup(e->info.value.c_str());
+    return g_slist_append(nullptr, attribute);
+}
+
+// The element's rectangle on screen or in its top-level window.
+void elementExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType type) {
+    *x = *y = *width = *height = 0;
+    const ElementAccessible* self = asElement(component);
+    if (!self->element || !self->widget || !gtk_widget_get_realized(self->widget)) return;
+    const Rect f = self->element->frame;
+    gint ox = 0, oy = 0;
+    if (type == ATK_XY_WINDOW) {
+        gtk_widget_translate_coordinates(self->widget, gtk_widget_get_toplevel(self->widget), 0, 0, &ox, &oy);
+    } else {
+        gdk_window_get_origin(gtk_widget_get_window(self->widget), &ox, &oy);
+    }
+    *x = ox + static_cast<gint>(f.x);
+    *y = oy + static_cast<gint>(f.y);
+    *width = static_cast<gint>(f.width);
+    *height = static_cast<gint>(f.height);
+}
+
+gboolean elementGrabFocus(AtkComponent* component) {
+    const ElementAccessible* self = asElement(component);
+    ViewHost* host = hostOf(self->widget);
+    if (!host || !self->element || !self->element->focusable) return FALSE;
+    host->focus(self->element->id);
+    return TRUE;
+}
+
+void componentInit(gpointer g, gpointer) {
+    auto* iface = static_cast<AtkComponentIface*>(g);
+    iface->get_extents = elementExtents;
+    iface->grab_focus = elementGrabFocus;
+}
+
+gint actionCount(AtkAction* action) {
+    const AccessibleElement* e = asElement(action)->element;
+    return e && !e->id.empty() && (e->pressable || e->focusable) ? 1 : 0;
+}
+
+const gchar* actionName(AtkAction* action, gint i) {
+    if (i != 0) return nullptr;
+    const AccessibleElement* e = asElement(action)->element;
+    return e && e->pressable ? "press" : "activate";
+}
+
+gboolean doAction(AtkAction* action, gint i) {
+    const ElementAccessible* self = asElement(action);
+    if (i != 0 || !self->element || !self->widget) return FALSE;
+    // Later, from the main loop: the press may close the window that the
+    // screen reader's request is still being answered from.
+    struct Press {
+        GtkWidget* widget;
+        std::string id;
+    };
+    auto* press = new Press{GTK_WIDGET(g_object_ref(self->widget)), self->element->id};
+    g_idle_add_full(G_PRIORITY_DEFAULT, +[](gpointer p) -> gboolean {
+        std::unique_ptr<Press> press(static_cast<Press*>(p));
+        if (ViewHost* host = hostOf(press->widget)) host->activate(press->id);
+        g_object_unref(press->widget);
+        return G_SOURCE_REMOVE;
+    }, press, nullptr);
+    return TRUE;
+}
+
+void actionInit(gpointer g, gpointer) {
+    auto* iface = static_cast<AtkActionIface*>(g);
+    iface->get_n_actions = actionCount;
+    iface->get_name = actionName;
+    iface->do_action = doAction;
+}
+
+// A field's text, read-only through ATK: typing goes through the keys.
+gchar* textOf(AtkText* text, gint start, gint end) {
+    const AccessibleElement* e = asElement(text)->element;
+    const std::string value = e ? e->info.value : std::string();
+    const glong length = g_utf8_strlen(value.c_str(), -1);
+    if (end < 0 || end > length) end = static_cast<gint>(length);
+    start = std::clamp<gint>(start, 0, end);
+    const char* from = g_utf8_offset_to_pointer(value.c_str(), start);
+    const char* to = g_utf8_offset_to_pointer(value.c_str(), end);
+    return g_strndup(from, static_cast<gsize>(to - from));
+}
+
+gint characterCount(AtkText* text) {
+    const AccessibleElement* e = asElement(text)->element;
+    return e ? static_cast<gint>(g_utf8_strlen(e->info.value.c_str(), -1)) : 0;
+}
+
+gint caretOffset(AtkText*) { return -1; }
+
+void textInit(gpointer g, gpointer) {
+    auto* iface = static_cast<AtkTextIface*>(g);
+    iface->get_text = textOf;
+    iface->get_character_count = characterCount;
+    iface->get_caret_offset = caretOffset;
+}
+
+void elementClassInit(gpointer klass, gpointer) {
+    G_OBJECT_CLASS(klass)->finalize = elementFinalize;
+    AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+    atk->get_name = elementName;
+    atk->get_description = elementDescription;
+    atk->ref_state_set = elementStates;
+    atk->get_attributes = elementAttributes;
+}
+
+GType elementAccessibleType() {
+    static GType type = [] {
+        GType t = g_type_register_static_simple(ATK_TYPE_OBJECT, "PlumiViewElementAccessible",
+                                                sizeof(ElementAccessibleClass), elementClassInit,
+                                                sizeof(ElementAccessible), nullptr, GTypeFlags(0));
+        const GInterfaceInfo component{componentInit, nullptr, nullptr};
+        const GInterfaceInfo action{actionInit, nullptr, nullptr};
+        const GInterfaceInfo text{textInit, nullptr, nullptr};
+        g_type_add_interface_static(t, ATK_TYPE_COMPONENT, &component);
+        g_type_add_interface_static(t, ATK_TYPE_ACTION, &action);
+        g_type_add_interface_static(t, ATK_TYPE_TEXT, &text);
+        return t;
+    }();
+    return type;
+}
+
+// --- The host widget's accessible -----------------------------------------------
+
+// Lets go of an element: it reads as defunct to whoever still holds it.
+void forget(AtkObject* object) {
+    ElementAccessible* e = asElement(object);
+    if (e->widget) g_object_remove_weak_pointer(G_OBJECT(e->widget), reinterpret_cast<gpointer*>(&e->widget));
+    e->widget = nullptr;
+    g_object_unref(object);
+}
+
+struct ViewAccessibleChildren {
+    std::vector<AtkObject*> list;  // referenced
+    bool stale = true;
+    ~ViewAccessibleChildren() {
+        for (AtkObject* o : list) forget(o);
+    }
+};
+
+ViewAccessibleChildren& childrenOf(AtkObject* accessible) {
+    auto* children = static_cast<ViewAccessibleChildren*>(g_object_get_data(G_OBJECT(accessible), "plumi-children"));
+    if (!children) {
+        children = new ViewAccessibleChildren();
+        g_object_set_data_full(G_OBJECT(accessible), "plumi-children", children,
+                               +[](gpointer p) { delete static_cast<ViewAccessibleChildren*>(p); });
+    }
+    return *children;
+}
+
+GtkWidget* widgetOf(AtkObject* accessible) { return gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible)); }
+
+// The elements of the host's last frame, reusing the objects of the same
+// control (or the same text) so a screen reader keeps its place.
+void refresh(AtkObject* accessible) {
+    ViewAccessibleChildren& children = childrenOf(accessible);
+    if (!children.stale) return;
+    children.stale = false;
+    GtkWidget* widget = widgetOf(accessible);
+    ViewHost* host = hostOf(widget);
+    std::vector<AccessibleElement> elements;
+    if (host && host->lastLayout()) elements = host->lastLayout()->accessibleElements();
+    std::map<std::string, AtkObject*> previous;
+    for (AtkObject* o : children.list) {
+        const AccessibleElement* e = asElement(o)->element;
+        previous.emplace(e->id.empty() ? "text:" + e->info.label : e->id, o);
+    }
+    std::vector<AtkObject*> next;
+    for (AccessibleElement& e : elements) {
+        const std::string key = e.id.empty() ? "text:" + e.info.label : e.id;
+        AtkObject* object = nullptr;
+        if (auto it = previous.find(key); it != previous.end()) {
+            object = it->second;
+            previous.erase(it);
+            *asElement(object)->element = std::move(e);
+        } else {
+            object = ATK_OBJECT(g_object_new(elementAccessibleType(), nullptr));
+            asElement(object)->element = new AccessibleElement(std::move(e));
+            asElement(object)->widget = widget;
+            g_object_add_weak_pointer(G_OBJECT(widget), reinterpret_cast<gpointer*>(&asElement(object)->widget));
+            atk_object_set_parent(object, accessible);
+        }
+        object->role = atkRole(asElement(object)->element->info.role);
+        next.push_back(object);
+    }
+    for (auto& [key, object] : previous) forget(object);
+    const bool changed = next.size() != children.list.size() || !std::equal(next.begin(), next.end(), children.list.begin());
+    children.list = std::move(next);
+    if (changed) g_signal_emit_by_name(accessible, "visible-data-changed");
+}
+
+gint viewChildCount(AtkObject* accessible) {
+    refresh(accessible);
+    return static_cast<gint>(childrenOf(accessible).list.size());
+}
+
+AtkObject* viewChild(AtkObject* accessible, gint i) {
+    refresh(accessible);
+    const auto& list = childrenOf(accessible).list;
+    if (i < 0 || static_cast<std::size_t>(i) >= list.size()) return nullptr;
+    return ATK_OBJECT(g_object_ref(list[static_cast<std::size_t>(i)]));
+}
+
+void viewAccessibleClassInit(gpointer klass, gpointer) {
+    AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+    atk->get_n_children = viewChildCount;
+    atk->ref_child = viewChild;
+}
+
+void viewAccessibleInstanceInit(GTypeInstance* instance, gpointer) {
+    ATK_OBJECT(instance)->role = ATK_ROLE_PANEL;
+}
+
+GType viewAccessibleType() {
+    static GType type = [] {
+        GTypeQuery query;
+        g_type_query(GTK_TYPE_WIDGET_ACCESSIBLE, &query);
+        return g_type_register_static_simple(GTK_TYPE_WIDGET_ACCESSIBLE, "PlumiViewAccessible", query.class_size,
+                                             viewAccessibleClassInit, query.instance_size, viewAccessibleInstanceInit,
+                                             GTypeFlags(0));
+    }();
+    return type;
+}
+
+void viewWidgetClassInit(gpointer klass, gpointer) {
+    gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(klass), viewAccessibleType());
+}
+
+GType viewWidgetType() {
+    static GType type = [] {
+        GTypeQuery query;
+        g_type_query(GTK_TYPE_DRAWING_AREA, &query);
+        return g_type_register_static_simple(GTK_TYPE_DRAWING_AREA, "PlumiViewWidget", query.class_size,
+                                             viewWidgetClassInit, query.instance_size, nullptr, GTypeFlags(0));
+    }();
+    return type;
+}
+
+}  // namespace
+
+GtkWidget* makeAccessibleViewWidget(ViewHost* host) {
+    GtkWidget* widget = GTK_WIDGET(g_object_new(viewWidgetType(), nullptr));
+    g_object_set_data(G_OBJECT(widget), "plumi-view-host", host);
+    return widget;
+}
+
+void detachAccessibleViewWidget(GtkWidget* widget) {
+    g_object_set_data(G_OBJECT(widget), "plumi-view-host", nullptr);
+    accessibleViewChanged(widget);
+}
+
+void accessibleViewChanged(GtkWidget* widget) {
+    // The children are read again when next asked for.
+    childrenOf(gtk_widget_get_accessible(widget)).stale = true;
+}
+
+}  // namespace plumi::platform

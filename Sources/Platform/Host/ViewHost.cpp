@@ -1,0 +1,499 @@
+#include "Platform/Host/ViewHost.hpp"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "Platform/Canvas.hpp"
+#include "Platform/Host/GtkTextClipboard.hpp"
+#include "Platform/Host/ViewAccessible.hpp"
+#include "Platform/View/Clipboard.hpp"
+#include "Platform/View/EnvironmentKeys.hpp"
+#include "Platform/View/ViewResources.hpp"
+
+namespace plumi::platform {
+
+namespace {
+
+Time wallNow() { return Time::fromUnix(static_cast<double>(g_get_real_time()) / 1e6); }
+
+unsigned modifiersOf(guint state) {
+    unsigned m = 0;
+    if (state & GDK_SHIFT_MASK) m |= modShift;
+    if (state & GDK_CONTROL_MASK) m |= modControl;
+    if (state & GDK_MOD1_MASK) m |= modAlt;
+    if (state & GDK_SUPER_MASK) m |= modSuper;
+    return m;
+}
+
+KeyEvent keyEventFrom(const GdkEventKey* e) {
+    KeyEvent key;
+    key.keyval = e->keyval;
+    guint32 ch = gdk_keyval_to_unicode(e->keyval);
+    if (ch >= 0x20 && ch != 0x7F) {
+        char buf[8] = {};
+        g_unichar_to_utf8(ch, buf);
+        key.text = buf;
+    }
+    key.modifiers = modifiersOf(e->state);
+    return key;
+}
+
+// A wheel turn in points: a notch is a step, smooth scrolling scales it.
+Point wheelDelta(const GdkEventScroll* e) {
+    switch (e->direction) {
+        case GDK_SCROLL_UP: return {0, -ViewHost::wheelStep};
+        case GDK_SCROLL_DOWN: return {0, ViewHost::wheelStep};
+        case GDK_SCROLL_LEFT: return {-ViewHost::wheelStep, 0};
+        case GDK_SCROLL_RIGHT: return {ViewHost::wheelStep, 0};
+        case GDK_SCROLL_SMOOTH: return {e->delta_x * ViewHost::wheelStep, e->delta_y * ViewHost::wheelStep};
+    }
+    return {0, 0};
+}
+
+// Whether a frame is due, `frameInterval` seconds after the last one drawn
+// at `lastFrameMicros` (monotonic): frames come at the display's rate, views
+// that asked for fewer get fewer.
+bool frameDue(std::int64_t lastFrameMicros, double frameInterval) {
+    std::int64_t elapsed = g_get_monotonic_time() - lastFrameMicros;
+    return static_cast<double>(elapsed) >= frameInterval * 1e6 - 2000;
+}
+
+}  // namespace
+
+// The GTK callbacks, with access to the host's private parts.
+struct ViewHostSignals {
+    static ViewHost& of(gpointer self) { return *static_cast<ViewHost*>(self); }
+
+    static gboolean draw(GtkWidget*, cairo_t* cr, gpointer self) {
+        of(self).draw(cr);
+        return TRUE;
+    }
+    static void sizeAllocate(GtkWidget*, GdkRectangle* r, gpointer self) {
+        of(self).allocated({double(r->width), double(r->height)});
+    }
+    static void realize(GtkWidget* w, gpointer self) {
+        gtk_im_context_set_client_window(of(self).im_, gtk_widget_get_window(w));
+    }
+    static void unrealize(GtkWidget*, gpointer self) { gtk_im_context_set_client_window(of(self).im_, nullptr); }
+    static void map(GtkWidget* w, gpointer) {
+        // The window's keys come here: nothing else in it takes them.
+        gtk_widget_grab_focus(w);
+    }
+    static void unmap(GtkWidget*, gpointer self) { of(self).stopFrameClock(); }
+    static gboolean focusIn(GtkWidget*, GdkEventFocus*, gpointer self) {
+        gtk_im_context_focus_in(of(self).im_);
+        return FALSE;
+    }
+    static gboolean focusOut(GtkWidget*, GdkEventFocus*, gpointer self) {
+        gtk_im_context_focus_out(of(self).im_);
+        return FALSE;
+    }
+    static gboolean motion(GtkWidget*, GdkEventMotion* e, gpointer self) {
+        of(self).pointerMoved({e->x, e->y});
+        return TRUE;
+    }
+    static gboolean leave(GtkWidget*, GdkEventCrossing*, gpointer self) {
+        of(self).pointerLeft();
+        return FALSE;
+    }
+    static gboolean press(GtkWidget* w, GdkEventButton* e, gpointer self) {
+        if (e->button != 1 || e->type != GDK_BUTTON_PRESS) return FALSE;
+        if (gtk_widget_get_can_focus(w) && !gtk_widget_has_focus(w)) gtk_widget_grab_focus(w);
+        of(self).pointerPressed({e->x, e->y}, modifiersOf(e->state));
+        return TRUE;
+    }
+    static gboolean release(GtkWidget*, GdkEventButton* e, gpointer self) {
+        if (e->button != 1) return FALSE;
+        of(self).pointerReleased({e->x, e->y});
+        return TRUE;
+    }
+    static gboolean keyPress(GtkWidget*, GdkEventKey* e, gpointer self) {
+        if (of(self).filterKey(e)) return TRUE;
+        return of(self).keyPressed(keyEventFrom(e));
+    }
+    static gboolean keyRelease(GtkWidget*, GdkEventKey* e, gpointer self) { return of(self).filterKey(e); }
+    static gboolean scroll(GtkWidget*, GdkEventScroll* e, gpointer self) {
+        const Point delta = wheelDelta(e);
+        if (std::isfinite(delta.x) && std::isfinite(delta.y)) of(self).scrolled(delta.x, delta.y, {e->x, e->y});
+        return TRUE;
+    }
+    static gboolean tooltip(GtkWidget*, gint x, gint y, gboolean keyboard, GtkTooltip* tip, gpointer self) {
+        if (keyboard) return FALSE;
+        Rect area;
+        const std::string text = of(self).tooltipAt({double(x), double(y)}, area);
+        if (text.empty()) return FALSE;
+        gtk_tooltip_set_text(tip, text.c_str());
+        GdkRectangle r{int(std::floor(area.x)), int(std::floor(area.y)), int(std::ceil(area.width)),
+                       int(std::ceil(area.height))};
+        gtk_tooltip_set_tip_area(tip, &r);
+        return TRUE;
+    }
+    static void commit(GtkIMContext*, gchar* text, gpointer self) { of(self).textCommitted(text ? text : ""); }
+    static void preedit(GtkIMContext* im, gpointer self) {
+        gchar* text = nullptr;
+        gint cursor = 0;
+        gtk_im_context_get_preedit_string(im, &text, nullptr, &cursor);
+        std::string s = text ? text : "";
+        g_free(text);
+        // The input method counts characters; the views count bytes.
+        const char* end = g_utf8_offset_to_pointer(s.c_str(), std::clamp<glong>(cursor, 0, g_utf8_strlen(s.c_str(), -1)));
+        of(self).preeditChanged(std::move(s), static_cast<int>(end - s.c_str()));
+    }
+    static gboolean tick(GtkWidget* w, GdkFrameClock*, gpointer self) {
+        if (frameDue(of(self).lastFrameMicros_, of(self).frameInterval_)) gtk_widget_queue_draw(w);
+        return G_SOURCE_CONTINUE;
+    }
+};
+
+ViewHost::ViewHost(std::function<View()> content, ViewResources& resources)
+    : content_(std::move(content)), resources_(resources), interaction_(std::make_shared<InteractionState>()) {
+    area_ = makeAccessibleViewWidget(this);
+    g_object_ref_sink(area_);
+    gtk_widget_set_can_focus(area_, TRUE);
+    gtk_widget_set_hexpand(area_, TRUE);
+    gtk_widget_set_vexpand(area_, TRUE);
+    gtk_widget_set_has_tooltip(area_, TRUE);
+    gtk_widget_add_events(area_, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                     GDK_LEAVE_NOTIFY_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
+                                     GDK_FOCUS_CHANGE_MASK | GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);
+    im_ = gtk_im_multicontext_new();
+    clipboard_ = std::make_shared<GtkTextClipboard>();
+    connectSignals();
+    gtk_widget_show(area_);
+}
+
+ViewHost::~ViewHost() {
+    stopFrameClock();
+    g_signal_handlers_disconnect_by_data(im_, this);
+    gtk_im_context_set_client_window(im_, nullptr);
+    g_object_unref(im_);
+    g_signal_handlers_disconnect_by_data(area_, this);
+    detachAccessibleViewWidget(area_);
+    // Out of its window, which may live on; the last reference is ours.
+    if (GtkWidget* parent = gtk_widget_get_parent(area_)) gtk_container_remove(GTK_CONTAINER(parent), area_);
+    g_object_unref(area_);
+}
+
+void ViewHost::connectSignals() {
+    using S = ViewHostSignals;
+    g_signal_connect(area_, "draw", G_CALLBACK(S::draw), this);
+    g_signal_connect(area_, "size-allocate", G_CALLBACK(S::sizeAllocate), this);
+    g_signal_connect(area_, "realize", G_CALLBACK(S::realize), this);
+    g_signal_connect(area_, "unrealize", G_CALLBACK(S::unrealize), this);
+    g_signal_connect(area_, "map", G_CALLBACK(S::map), this);
+    g_signal_connect(area_, "unmap", G_CALLBACK(S::unmap), this);
+    g_signal_connect(area_, "focus-in-event", G_CALLBACK(S::focusIn), this);
+    g_signal_connect(area_, "focus-out-event", G_CALLBACK(S::focusOut), this);
+    g_signal_connect(area_, "motion-notify-event", G_CALLBACK(S::motion), this);
+    g_signal_connect(area_, "leave-notify-event", G_CALLBACK(S::leave), this);
+    g_signal_connect(area_, "button-press-event", G_CALLBACK(S::press), this);
+    g_signal_connect(area_, "button-release-event", G_CALLBACK(S::release), this);
+    g_signal_connect(area_, "key-press-event", G_CALLBACK(S::keyPress), this);
+    g_signal_connect(area_, "key-release-event", G_CALLBACK(S::keyRelease), this);
+    g_signal_connect(area_, "scroll-event", G_CALLBACK(S::scroll), this);
+    g_signal_connect(area_, "query-tooltip", G_CALLBACK(S::tooltip), this);
+    g_signal_connect(im_, "commit", G_CALLBACK(S::commit), this);
+    g_signal_connect(im_, "preedit-changed", G_CALLBACK(S::preedit), this);
+}
+
+int ViewHost::widgetLength(double points) {
+    constexpr std::int64_t largest = 1 << 15;
+    return static_cast<int>(std::clamp<std::int64_t>(clampedInt64(std::ceil(points), 1), 1, largest));
+}
+
+void ViewHost::setContent(std::function<View()> content) {
+    content_ = std::move(content);
+    invalidate();
+}
+
+void ViewHost::setEnvironment(Environment env) {
+    environment_ = std::move(env);
+    invalidate();
+}
+
+void ViewHost::invalidate() {
+    if (gtk_widget_get_mapped(area_)) gtk_widget_queue_draw(area_);
+}
+
+void ViewHost::allocated(Size size) {
+    if (size.width == allocated_.width && size.height == allocated_.height) return;
+    allocated_ = size;
+    if (sizeHandler_) sizeHandler_(size);
+}
+
+void ViewHost::draw(void* crPointer) {
+    auto* cr = static_cast<cairo_t*>(crPointer);
+    const Size size{double(gtk_widget_get_allocated_width(area_)), double(gtk_widget_get_allocated_height(area_))};
+    const double scale = gtk_widget_get_scale_factor(area_);
+    const Time time = wallNow();
+    const Environment env = environment_.with(interactionKey, std::shared_ptr<const InteractionState>(interaction_))
+                                .with(windowVisibleKey, true)
+                                .with(viewStateKey, &state_)
+                                .with(clipboardKey, std::shared_ptr<TextClipboard>(clipboard_));
+    const View root = content_ ? content_() : View();
+    layout_ = std::make_unique<ViewLayout>(root, size, time, resources_, rootEnvironment(env, time, scale));
+    if (ground_.kind != Ground::Kind::kept) {
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        if (ground_.kind == Ground::Kind::color)
+            cairo_set_source_rgba(cr, ground_.color.red, ground_.color.green, ground_.color.blue, 1);
+        else
+            cairo_set_source_rgba(cr, 0, 0, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    {
+        Canvas canvas(cr);
+        layout_->draw(canvas);
+    }
+    resources_.endFrame();
+    state_.endFrame();
+    ++drawCount_;
+    lastFrameMicros_ = g_get_monotonic_time();
+    // The input method's candidate window goes next to the field being typed in.
+    if (auto focused = layout_->control(interaction_->focused); focused && focused->actions->onText) {
+        GdkRectangle r{int(focused->frame.x), int(focused->frame.y), int(focused->frame.width),
+                       int(focused->frame.height)};
+        gtk_im_context_set_cursor_location(im_, &r);
+    }
+    accessibleViewChanged(area_);
+    updateFrameClock(layout_->frameInterval());
+}
+
+void ViewHost::updateFrameClock(std::optional<double> interval) {
+    if (!interval || !gtk_widget_get_mapped(area_)) {
+        stopFrameClock();
+        return;
+    }
+    frameInterval_ = *interval;
+    if (tickId_ == 0) tickId_ = gtk_widget_add_tick_callback(area_, ViewHostSignals::tick, this, nullptr);
+}
+
+void ViewHost::stopFrameClock() {
+    if (tickId_ != 0) gtk_widget_remove_tick_callback(area_, tickId_);
+    tickId_ = 0;
+}
+
+void ViewHost::updateCursor(CursorStyle style) {
+    if (style == cursor_) return;
+    cursor_ = style;
+    GdkWindow* gdk = gtk_widget_get_window(area_);
+    if (!gdk) return;
+    const char* name = style == CursorStyle::pointingHand ? "pointer" : style == CursorStyle::text ? "text" : nullptr;
+    GdkCursor* c = name ? gdk_cursor_new_from_name(gdk_window_get_display(gdk), name) : nullptr;
+    gdk_window_set_cursor(gdk, c);
+    if (c) g_object_unref(c);
+}
+
+std::string ViewHost::tooltipAt(Point p, Rect& area) const {
+    if (!layout_) return {};
+    auto hit = layout_->controlAt(p);
+    if (!hit || hit->actions->help.empty()) return {};
+    area = hit->frame;
+    return hit->actions->help;
+}
+
+// --- Focus and text ------------------------------------------------------------
+
+void ViewHost::focus(const std::string& controlId) {
+    if (interaction_->focused == controlId) return;
+    interaction_->focused = controlId;
+    focusChanged();
+}
+
+bool ViewHost::activate(const std::string& controlId) {
+    if (!layout_) return false;
+    auto c = layout_->control(controlId);
+    if (!c || !c->actions) return false;
+    if (c->actions->focusable) focus(controlId);
+    invalidate();
+    // The action may close the host: nothing of it is touched after it.
+    auto tap = c->actions->onTap;
+    if (tap) tap();
+    return true;
+}
+
+void ViewHost::focusChanged() {
+    // A composition belongs to the field it was started in.
+    interaction_->preedit.clear();
+    interaction_->preeditCursor = 0;
+    gtk_im_context_reset(im_);
+    invalidate();
+}
+
+bool ViewHost::filterKey(void* event) {
+    if (!layout_ || interaction_->focused.empty()) return false;
+    auto c = layout_->control(interaction_->focused);
+    if (!c || !c->actions->onText) return false;
+    return gtk_im_context_filter_keypress(im_, static_cast<GdkEventKey*>(event));
+}
+
+void ViewHost::textCommitted(const std::string& text) {
+    if (!layout_ || interaction_->focused.empty() || text.empty()) return;
+    interaction_->preedit.clear();
+    interaction_->preeditCursor = 0;
+    if (auto c = layout_->control(interaction_->focused); c && c->actions->onText) {
+        auto onText = c->actions->onText;
+        onText(text);
+    }
+    invalidate();
+}
+
+void ViewHost::preeditChanged(std::string text, int cursor) {
+    interaction_->preedit = std::move(text);
+    interaction_->preeditCursor = std::clamp(cursor, 0, static_cast<int>(interaction_->preedit.size()));
+    invalidate();
+}
+
+// --- Pointer, wheel and keys ---------------------------------------------------
+
+void ViewHost::pointerMoved(Point p) {
+    if (!layout_) return;
+    const Time t = wallNow();
+    // Hover regions: report entering and leaving.
+    std::set<std::string> inside;
+    for (const HoverHit& h : layout_->hoverAt(p)) {
+        inside.insert(h.id);
+        if (h.action && !hovering_.count(h.id)) {
+            auto action = *h.action;
+            hovering_[h.id] = action;
+            action(true);
+        }
+    }
+    for (auto it = hovering_.begin(); it != hovering_.end();) {
+        if (!inside.count(it->first)) {
+            auto action = it->second;
+            it = hovering_.erase(it);
+            action(false);
+        } else {
+            ++it;
+        }
+    }
+    InteractionState& interaction = *interaction_;
+    auto hit = layout_->controlAt(p);
+    std::string id = hit ? hit->id : std::string();
+    if (id != interaction.hovered) {
+        if (!interaction.hovered.empty()) interaction.hoverChanged[interaction.hovered] = t;
+        if (!id.empty()) interaction.hoverChanged[id] = t;
+        interaction.hovered = id;
+        invalidate();
+    }
+    updateCursor(hit && hit->actions ? hit->actions->cursor : CursorStyle::arrow);
+    // A drag goes to the control it started on, wherever the pointer is.
+    if (!interaction.pressed.empty()) {
+        if (auto c = layout_->control(interaction.pressed, p); c && c->actions->onDrag) {
+            invalidate();
+            auto drag = c->actions->onDrag;
+            drag(DragEvent{DragEvent::Phase::changed, pressStart_, c->local});
+        }
+    }
+}
+
+void ViewHost::pointerLeft() {
+    InteractionState& interaction = *interaction_;
+    if (!interaction.pressed.empty()) return;  // the drag goes on outside
+    for (auto it = hovering_.begin(); it != hovering_.end();) {
+        auto action = it->second;
+        it = hovering_.erase(it);
+        action(false);
+    }
+    if (!interaction.hovered.empty()) {
+        interaction.hoverChanged[interaction.hovered] = wallNow();
+        interaction.hovered.clear();
+        invalidate();
+    }
+    updateCursor(CursorStyle::arrow);
+}
+
+void ViewHost::pointerPressed(Point p, unsigned modifiers) {
+    if (!layout_) return;
+    auto hit = layout_->controlAt(p);
+    if (!hit) return;
+    InteractionState& interaction = *interaction_;
+    interaction.pressed = hit->id;
+    interaction.pressChanged[hit->id] = wallNow();
+    pressStart_ = hit->local;
+    if (hit->actions->focusable && interaction.focused != hit->id) {
+        interaction.focused = hit->id;
+        focusChanged();
+    }
+    invalidate();
+    // The actions may close the host: nothing of it is touched after them.
+    auto pressChanged = hit->actions->onPressChanged;
+    auto drag = hit->actions->onDrag;
+    if (pressChanged) pressChanged(true);
+    // A drag with no minimum distance starts where the button went down.
+    if (drag) drag(DragEvent{DragEvent::Phase::changed, hit->local, hit->local, modifiers});
+}
+
+void ViewHost::pointerReleased(Point p) {
+    InteractionState& interaction = *interaction_;
+    if (!layout_ || interaction.pressed.empty()) return;
+    std::string id = interaction.pressed;
+    interaction.pressed.clear();
+    interaction.pressChanged[id] = wallNow();
+    invalidate();
+    auto c = layout_->control(id, p);
+    if (!c) return;
+    auto under = layout_->controlAt(p);
+    auto drag = c->actions->onDrag;
+    auto pressChanged = c->actions->onPressChanged;
+    auto tap = c->actions->onTap;
+    const Point start = pressStart_;
+    if (drag) drag(DragEvent{DragEvent::Phase::ended, start, c->local});
+    if (pressChanged) pressChanged(false);
+    if (tap && under && under->id == id) tap();
+}
+
+void ViewHost::scrolled(double dx, double dy, Point at) {
+    // The innermost scroll view under the pointer that can still move takes it.
+    if (layout_) {
+        for (const auto* target : layout_->scrollTargetsAt(at)) {
+            auto scroll = *target;
+            if (scroll(dx, dy)) {
+                invalidate();
+                return;
+            }
+        }
+    }
+    if (scrollHandler_) scrollHandler_(dx, dy);
+    invalidate();
+}
+
+bool ViewHost::keyPressed(const KeyEvent& key) {
+    InteractionState& interaction = *interaction_;
+    if (layout_ && !interaction.focused.empty()) {
+        if (auto c = layout_->control(interaction.focused); c && c->actions->onKey) {
+            invalidate();  // a caret or a selection may move
+            auto onKey = c->actions->onKey;
+            if (onKey(key)) return true;
+        }
+    }
+    if (keyHandler_ && keyHandler_(key)) return true;
+    if (!layout_) return false;
+    if ((key.keyval == GDK_KEY_Return || key.keyval == GDK_KEY_KP_Enter) && key.modifiers == 0) {
+        if (auto c = layout_->defaultControl(); c && c->actions->onTap) {
+            auto tap = c->actions->onTap;
+            tap();
+            return true;
+        }
+    }
+    if (key.keyval == GDK_KEY_Tab || key.keyval == GDK_KEY_ISO_Left_Tab) {
+        // Move the focus along the focusable controls.
+        auto order = layout_->focusableControls();
+        if (order.empty()) return false;
+        auto it = std::find(order.begin(), order.end(), interaction.focused);
+        const bool back = (key.modifiers & modShift) || key.keyval == GDK_KEY_ISO_Left_Tab;
+        const std::size_t n = order.size();
+        const std::size_t at = static_cast<std::size_t>(it - order.begin());
+        const std::size_t i = it == order.end() ? (back ? n - 1 : 0) : back ? (at + n - 1) % n : (at + 1) % n;
+        focus(order[i]);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace plumi::platform

@@ -1,0 +1,137 @@
+#pragma once
+
+// What every GTK host of a view tree does the same way, whether the tree
+// fills a borderless window (HostWindow) or sits inside an app window
+// (ViewArea): one drawing widget that lays the view out and draws it when
+// the model changes and, while something animates, on every display frame
+// (its frame clock stops when nothing moves or it is hidden); the pointer,
+// the wheel, keys and the input method routed to the controls by id (hover,
+// press and focus are kept here and handed to the view as ControlState);
+// the cursor, tooltips from `help` texts, and the accessibility tree.
+// Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Platform/Color.hpp"
+#include "Platform/Geometry.hpp"
+#include "Platform/View/Environment.hpp"
+#include "Platform/View/Input.hpp"
+#include "Platform/View/View.hpp"
+#include "Platform/View/ViewLayout.hpp"
+#include "Platform/View/ViewStateStore.hpp"
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _GtkIMContext GtkIMContext;
+
+namespace plumi::platform {
+
+class ViewResources;
+class TextClipboard;
+
+class ViewHost {
+public:
+    // What lies under the view: cleared to nothing (a window of its own with
+    // a transparent visual), painted with a colour, or what the toolkit drew
+    // there (a widget inside another window).
+    struct Ground {
+        enum class Kind { clear, color, kept };
+        Kind kind = Kind::kept;
+        Color color = Color::white();
+    };
+
+    ViewHost(std::function<View()> content, ViewResources& resources);
+    virtual ~ViewHost();
+    ViewHost(const ViewHost&) = delete;
+    ViewHost& operator=(const ViewHost&) = delete;
+
+    void setContent(std::function<View()> content);
+    // Values the content's environment starts from (appearance, reduce
+    // motion, the app's own keys).
+    void setEnvironment(Environment env);
+    // The model changed: lay out and draw again at the next frame.
+    void invalidate();
+
+    // Keys no focused control used.
+    void setKeyHandler(std::function<bool(const KeyEvent&)> handler) { keyHandler_ = std::move(handler); }
+    // A wheel turn (in points, down and right positive) that no scroll view
+    // under the pointer took.
+    void setScrollHandler(std::function<void(double dx, double dy)> handler) { scrollHandler_ = std::move(handler); }
+    // The allocated size, each time it changes (and once when first known).
+    void setSizeHandler(std::function<void(Size)> handler) { sizeHandler_ = std::move(handler); }
+
+    void focus(const std::string& controlId);
+    // What a screen reader's "press" does: focuses a focusable control and
+    // runs its tap action. False when the last frame has no such control.
+    bool activate(const std::string& controlId);
+    const InteractionState& interaction() const { return *interaction_; }
+    const ViewStateStore& viewState() const { return state_; }
+
+    // The input as the display reports it (view points); public so tests
+    // can drive a host without a real pointer.
+    void pointerMoved(Point p);
+    void pointerLeft();
+    void pointerPressed(Point p, unsigned modifiers = 0);
+    void pointerReleased(Point p);
+    bool keyPressed(const KeyEvent& key);
+    void scrolled(double dx, double dy, Point at);
+    // Text the input method committed, and its composition in progress.
+    void textCommitted(const std::string& text);
+    void preeditChanged(std::string text, int cursor);
+
+    // One notch of a wheel without smooth scrolling, in points.
+    static constexpr double wheelStep = 40;
+
+    // For tests and diagnostics.
+    std::uint64_t drawCount() const { return drawCount_; }
+    bool frameClockRunning() const { return tickId_ != 0; }
+    const ViewLayout* lastLayout() const { return layout_.get(); }
+    Size allocatedSize() const { return allocated_; }
+    // The widget that draws the view and takes its input.
+    GtkWidget* viewWidget() const { return area_; }
+
+protected:
+    void setGround(Ground ground) { ground_ = ground; }
+    // A length in points as whole widget pixels: at least 1, at most 32768.
+    static int widgetLength(double points);
+
+private:
+    friend struct ViewHostSignals;
+    void connectSignals();
+    void draw(void* cr);
+    void allocated(Size size);
+    void updateFrameClock(std::optional<double> interval);
+    void stopFrameClock();
+    void updateCursor(CursorStyle style);
+    void focusChanged();
+    bool filterKey(void* gdkEventKey);
+    std::string tooltipAt(Point p, Rect& area) const;
+
+    std::function<View()> content_;
+    ViewResources& resources_;
+    Environment environment_;
+    Ground ground_;
+    GtkWidget* area_ = nullptr;
+    GtkIMContext* im_ = nullptr;
+    std::shared_ptr<TextClipboard> clipboard_;
+    std::unique_ptr<ViewLayout> layout_;
+    std::shared_ptr<InteractionState> interaction_;
+    ViewStateStore state_;
+    std::map<std::string, std::function<void(bool)>> hovering_;
+    std::function<bool(const KeyEvent&)> keyHandler_;
+    std::function<void(double, double)> scrollHandler_;
+    std::function<void(Size)> sizeHandler_;
+    Size allocated_{0, 0};
+    Point pressStart_;
+    CursorStyle cursor_ = CursorStyle::arrow;
+    unsigned tickId_ = 0;
+    double frameInterval_ = 1.0 / 60;
+    std::int64_t lastFrameMicros_ = 0;
+    std::uint64_t drawCount_ = 0;
+};
+
+}  // namespace plumi::platform

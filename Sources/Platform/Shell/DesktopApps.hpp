@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Platform/Image.hpp"
+
+namespace plumi::platform {
+
+// An installed application as the desktop knows it: its name and its icon
+// from the icon theme.
+struct InstalledApp {
+    std::string name;
+    std::shared_ptr<const Image> icon;  // none when the theme has none
+};
+
+// The app of a list entry: the desktop entry with that id; else, for a plain
+// name (not empty, without "/"), the entry with that id in lower case or
+// whose name it is. The icon is `pixels` square. Nothing when not installed.
+// Reads the desktop entries each time, so an app installed or removed shows
+// at the next look. Main thread only (the icon theme needs GTK).
+std::optional<InstalledApp> findDesktopApp(const std::string& entry, int pixels);
+
+}  // namespace plumi::platform

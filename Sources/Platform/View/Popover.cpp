@@ -1,0 +1,72 @@
+#include "Platform/View/Popover.hpp"
+
+#include <algorithm>
+
+#include "Platform/View/Controls.hpp"
+#include "Platform/View/Leaves.hpp"
+#include "Platform/View/ViewNode.hpp"
+
+namespace plumi::platform {
+
+namespace {
+
+const LayoutNode* findPlaced(const LayoutNode& node, const std::string& id) {
+    if (!node.placed) return nullptr;
+    if (node.identity && *node.identity == id) return &node;
+    for (const LayoutNode* child : node.children) {
+        if (const LayoutNode* found = findPlaced(*child, id)) return found;
+    }
+    return nullptr;
+}
+
+class PopoverNode final : public ViewNode {
+public:
+    PopoverNode(PopoverSpec spec, View content) : spec_(std::move(spec)), content_(std::move(content)) {}
+
+    void build(LayoutNode& self, LayoutPass& pass) const override {
+        auto dismiss = spec_.dismiss;
+        View outside = Button(spec_.id + ".outside", [dismiss] { if (dismiss) dismiss(); },
+                              Fill(ShapeStyle(Color::clear())));
+        // The whole card takes clicks: one on its padding is not a click outside.
+        View card = content_.contentShape(ViewShape::rectangle());
+        self.children = {pass.instantiate(outside, self.env, &self), pass.instantiate(card, self.env, &self)};
+    }
+
+    Measured measure(LayoutNode&, ProposedSize p, LayoutPass&) const override {
+        return Measured::plain({p.width.value_or(0), p.height.value_or(0)});
+    }
+
+    void place(LayoutNode& self, const Rect& bounds, ProposedSize p, LayoutPass& pass) const override {
+        pass.place(*self.children[0], bounds, p);
+        LayoutNode& content = *self.children[1];
+        const Size size = pass.sizeThatFits(content, ProposedSize::unspecified());
+        const LayoutNode* root = &self;
+        while (root->parent) root = root->parent;
+        const LayoutNode* anchor = findPlaced(*root, spec_.anchor);
+        const Rect frame = anchor ? popoverFrame(anchor->frame, size, bounds)
+                                  : Rect::of(alignedOrigin(size, bounds, Alignment::center()), size);
+        pass.place(content, frame, ProposedSize::of(size));
+    }
+
+private:
+    PopoverSpec spec_;
+    View content_;
+};
+
+}  // namespace
+
+Rect popoverFrame(const Rect& anchor, Size size, const Rect& bounds, double gap) {
+    double y = anchor.maxY() + gap;
+    const bool fitsBelow = y + size.height <= bounds.maxY();
+    const bool fitsAbove = anchor.minY() - gap - size.height >= bounds.minY();
+    if (!fitsBelow && fitsAbove) y = anchor.minY() - gap - size.height;
+    // Inside the bounds where it can be: the top and leading edges win.
+    y = std::max(bounds.minY(), std::min(y, bounds.maxY() - size.height));
+    double x = std::max(bounds.minX(), std::min(anchor.minX(), bounds.maxX() - size.width));
+    return {x, y, size.width, size.height};
+}
+
+Popover::Popover(PopoverSpec details, View content)
+    : View(std::make_shared<PopoverNode>(std::move(details), std::move(content))) {}
+
+}  // namespace plumi::platform

@@ -1,0 +1,46 @@
+#include "PlumiCore/History/BreakHistory.hpp"
+
+#include <algorithm>
+
+namespace plumi {
+
+BreakHistory::BreakHistory(Calendar calendar) : calendar_(std::move(calendar)) {}
+
+BreakHistory::BreakHistory(const std::vector<BreakRecord>& records, Calendar calendar)
+    : calendar_(std::move(calendar)) {
+    for (const BreakRecord& record : records) addLoaded(record);
+}
+
+void BreakHistory::add(const BreakRecord& record) {
+    addLoaded(record);
+    added_.push_back(record);
+}
+
+void BreakHistory::addLoaded(const BreakRecord& record) {
+    ++size_;
+    const std::string& key = day_.of(record.end, calendar_);
+    const Time dayStart = day_.startOfDay(record.end, calendar_);
+    if (DaySummary::counts(record)) {
+        auto it = days_.find(key);
+        if (it == days_.end()) it = days_.emplace(key, DaySummary(key)).first;
+        it->second.add(record, dayStart);
+    }
+    if (record.earnsGrowth(dayStart)) {
+        // Only the earliest few are ever shown: keep those, in order.
+        std::vector<Time>& times = growth_[key];
+        times.insert(std::upper_bound(times.begin(), times.end(), record.end), record.end);
+        if (times.size() > growthSteps) times.pop_back();
+    }
+}
+
+DaySummary BreakHistory::summary(const std::string& dayKey) const {
+    const auto found = days_.find(dayKey);
+    return found != days_.end() ? found->second : DaySummary(dayKey);
+}
+
+std::vector<Time> BreakHistory::growthTimes(const std::string& dayKey) const {
+    const auto found = growth_.find(dayKey);
+    return found != growth_.end() ? found->second : std::vector<Time>{};
+}
+
+}  // namespace plumi

@@ -1,0 +1,141 @@
+// Strips of frames drawn at fixed times: the break screen's entrance, the
+// celebration's reveal and the heads-up note's arrival, each with full
+// motion (top row) and with Reduce Motion (bottom row). The PNGs land in
+// BreakScreenRenders/ beside the test binary, to be looked at.
+
+#include <gtest/gtest.h>
+
+#include "BreakScreenSupport.hpp"
+#include "Platform/Canvas.hpp"
+#include "Platform/View/Views.hpp"
+#include "Support/BundledFonts.hpp"
+#include "Tamboro/UI/BreakScreen/BreakView.hpp"
+#include "Tamboro/UI/Design/NotePresence.hpp"
+#include "Tamboro/UI/Design/NoteStage.hpp"
+#include "Tamboro/UI/Notes/HeadsUpView.hpp"
+
+using namespace plumi;
+using breaktest::Stage;
+using platform::Environment;
+using platform::View;
+
+namespace {
+
+platform::ViewResources& resources() {
+    testsupport::registerBundledFontsOnce();
+    static platform::ViewResources shared;
+    return shared;
+}
+
+std::filesystem::path rendersFolder() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const auto folder = (ec ? std::filesystem::temp_directory_path() : exe.parent_path()) / "BreakScreenRenders";
+    std::filesystem::create_directories(folder, ec);
+    return folder;
+}
+
+Environment at(Time now, Time start, bool reduceMotion) {
+    return Environment{}
+        .with(platform::colorSchemeKey, platform::ColorScheme::dark)
+        .with(platform::reduceMotionKey, reduceMotion)
+        .with(platform::fixedClockKey, std::optional<platform::FixedClock>(platform::FixedClock{now, start}));
+}
+
+// One row per motion setting, one frame per time; each frame drawn at
+// `scale` of `size`. Answers the frames, row by row.
+std::vector<platform::Image> strip(const std::string& name, platform::Size size, double scale, Time start,
+                                   const std::vector<double>& times,
+                                   const std::function<View(bool reduceMotion)>& make,
+                                   platform::ColorScheme scheme = platform::ColorScheme::dark) {
+    std::vector<platform::Image> frames;
+    const double w = size.width * scale, h = size.height * scale;
+    platform::Image sheet = platform::Image::ofPoints({w * times.size() + 4 * (times.size() - 1), h * 2 + 4}, 1);
+    platform::Canvas canvas(sheet);
+    for (int row = 0; row < 2; ++row) {
+        const bool reduce = row == 1;
+        const View view = make(reduce);
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            const Time now = start + times[i];
+            const Environment env = at(now, start, reduce).with(platform::colorSchemeKey, scheme);
+            frames.push_back(platform::render(view, size, scale, now, env, &resources()));
+            canvas.drawImage(frames.back(), {i * (w + 4), row * (h + 4), w, h});
+        }
+    }
+    std::string error;
+    EXPECT_TRUE(sheet.writePNG(rendersFolder() / (name + ".png"), &error)) << error;
+    return frames;
+}
+
+bool same(const platform::Image& a, const platform::Image& b) { return a.premultipliedRGBA() == b.premultipliedRGBA(); }
+
+const std::vector<double> entranceTimes{0.0, 0.08, 0.16, 0.3, 0.5, 1.2};
+
+}  // namespace
+
+TEST(MotionStrip, BreakEntrance) {
+    Stage s;
+    s.startBreak(BreakKind::short_, 20);
+    const Time start = s.world.clock;
+    auto stage = std::make_shared<BreakStage>(start, s.model().engine().activeBreak());
+    const auto frames = strip("strip-break-entrance", {1440, 900}, 0.25, start, entranceTimes, [&](bool) {
+        return BreakView(s.model(), true, stage).body();
+    });
+    const std::size_t n = entranceTimes.size();
+    // Full motion: the parts come in, then stand still.
+    EXPECT_FALSE(same(frames[0], frames[3]));
+    EXPECT_FALSE(same(frames[3], frames[n - 1]));
+    // Reduce Motion: the mascot does not grow in and nothing slides.
+    EXPECT_DOUBLE_EQ(stage->look(BreakPart::plumi(), start + 0.4, true).scale, 1);
+    EXPECT_DOUBLE_EQ(stage->look(BreakPart::words(0), start + 0.4, true).offsetY, 0);
+    EXPECT_LT(stage->look(BreakPart::plumi(), start + 0.4, false).scale, 1);
+}
+
+TEST(MotionStrip, Celebration) {
+    Stage s;
+    s.startBreak(BreakKind::short_, 20);
+    s.world.tick(21);
+    const auto& phase = s.model().breakScreen();
+    ASSERT_TRUE(phase && std::holds_alternative<breakscreen::Celebrating>(*phase));
+    const Time start = s.world.clock;
+    const std::vector<double> times{0.0, 0.2, 0.5, 0.7, 1.2, 2.8};
+    const auto frames = strip("strip-celebration", {1440, 900}, 0.25, start, times,
+                              [&](bool) { return BreakView(s.model(), true, BreakView::settled()).body(); });
+    const std::size_t n = times.size();
+    // Full motion: a crouch, the pop and the confetti, which is gone at the end.
+    EXPECT_FALSE(same(frames[1], frames[3]));
+    EXPECT_FALSE(same(frames[3], frames[n - 1]));
+    // Reduce Motion: the end state (the words, no crouch, no confetti) from
+    // the first frame on, where full motion still crouches.
+    EXPECT_FALSE(same(frames[0], frames[n]));
+    const BreakView calm(s.model(), true, BreakView::settled());
+    for (double t : times) {
+        const RevealBeats beats = calm.beats(start + t, true, start);
+        EXPECT_TRUE(beats.popped && !beats.crouched && !beats.burst) << t;
+    }
+}
+
+TEST(MotionStrip, HeadsUpArrival) {
+    fakes::World world;
+    world.saveSettings(fakes::quickRhythm());
+    world.saveWelcomedLife();
+    world.make();
+    world.model->start(false);
+    world.tickUntil([&] { return world.model->secondsUntilBreak() <= 14; });
+    const Time start = world.clock;
+    const std::vector<double> times{0.0, 0.05, 0.1, 0.18, 0.3, 0.8};
+    const auto frames = strip(
+        "strip-heads-up-arrival", {438, 160}, 1, start, times,
+        [&](bool) {
+            HeadsUpView view;
+            view.model = world.model.get();
+            view.hello = std::make_shared<PlumiHello>();
+            view.clock = [&world] { return world.clock; };
+            auto presence = std::make_shared<NotePresence>(start, false, NoteEntrance::slap);
+            View content = view.body().frame(platform::FrameSpec{410.0, 132.0, platform::Alignment::top()});
+            return View(noteStage(presence, platform::UnitPoint::top(), true, content));
+        },
+        platform::ColorScheme::light);
+    const std::size_t n = times.size();
+    EXPECT_FALSE(same(frames[1], frames[n - 1])) << "the note does not move in";
+}

@@ -1,0 +1,62 @@
+#!/usr/bin/python3
+"""Reads an app's accessibility tree over AT-SPI, as a screen reader does,
+finds the switch (a toggle button) of the given name and presses it.
+
+usage: press_switch.py PID NAME
+Prints "pressed NAME was-checked" and exits 0; prints the toggles it saw and
+exits 1 when none of that name shows within 30 s.
+"""
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+
+def toggles(node, found, depth=0):
+    if node is None or depth > 40:
+        return
+    try:
+        if node.get_role() == Atspi.Role.TOGGLE_BUTTON:
+            found.append(node)
+        for i in range(node.get_child_count()):
+            toggles(node.get_child_at_index(i), found, depth + 1)
+    except gi.repository.GLib.Error:
+        pass  # a node that went away while being read
+
+
+def main():
+    pid, name = int(sys.argv[1]), sys.argv[2]
+    seen = []
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            try:
+                if app is None or app.get_process_id() != pid:
+                    continue
+            except gi.repository.GLib.Error:
+                continue
+            found = []
+            toggles(app, found)
+            seen = [t.get_name() for t in found]
+            for t in found:
+                if t.get_name() == name:
+                    checked = t.get_state_set().contains(Atspi.StateType.CHECKED)
+                    action = t.get_action_iface()
+                    if action is None or action.get_n_actions() < 1:
+                        print("no action on", name)
+                        return 1
+                    action.do_action(0)
+                    print("pressed", name, "checked" if checked else "unchecked")
+                    return 0
+        time.sleep(0.3)
+    print("no switch named", repr(name), "among", seen)
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

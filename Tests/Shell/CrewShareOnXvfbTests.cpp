@@ -1,0 +1,176 @@
+// The crew page and its share sheet under a real X server, driven by pointer
+// events sent to the windows: a click on a past day tells its story, and the
+// share sheet saves a tall 8-second video through the save dialog.
+
+#include <cstdio>
+#include <fstream>
+
+#include "GtkTesting.hpp"
+#include "Platform/Host/ViewArea.hpp"
+#include "Platform/Shell/SheetWindow.hpp"
+#include "PlumiCore/Foundation/LocaleFormat.hpp"
+#include "PlumiCore/Mascot/DayKey.hpp"
+#include "PlumiCore/Mascot/PlumiBase.hpp"
+#include "PlumiCore/Storage/Storage.hpp"
+#include "Tamboro/App/AppDelegate.hpp"
+#include "Tamboro/App/MainMenu.hpp"
+#include "Tamboro/UI/Crew/CollageScene.hpp"
+#include "Tamboro/UI/Crew/SharePresenter.hpp"
+#include "Tamboro/UI/Crew/ShareSheet.hpp"
+
+using namespace plumi;
+using namespace shelltest;
+
+namespace {
+
+Time wallNow() { return Time::fromUnix(static_cast<double>(g_get_real_time()) / 1e6); }
+
+// A button press and release at `p` (area points), as the display sends them.
+void click(platform::ViewArea& area, platform::Point p) {
+    GdkWindow* window = gtk_widget_get_window(area.widget());
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+    for (GdkEventType type : {GDK_MOTION_NOTIFY, GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+        GdkEvent* event = gdk_event_new(type);
+        if (type == GDK_MOTION_NOTIFY) {
+            event->motion.window = GDK_WINDOW(g_object_ref(window));
+            event->motion.x = p.x;
+            event->motion.y = p.y;
+            event->motion.time = GDK_CURRENT_TIME;
+        } else {
+            event->button.window = GDK_WINDOW(g_object_ref(window));
+            event->button.x = p.x;
+            event->button.y = p.y;
+            event->button.button = 1;
+            event->button.time = GDK_CURRENT_TIME;
+        }
+        gdk_event_set_device(event, pointer);
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+        spinFor(0.02);
+    }
+}
+
+// Clicks the middle of the control with that id where the area last laid it out.
+bool clickControl(platform::ViewArea& area, const std::string& id) {
+    if (!spinUntil([&] { return area.lastLayout() && area.lastLayout()->control(id); }, 20)) return false;
+    const platform::Rect f = area.lastLayout()->control(id)->frame;
+    click(area, {f.x + f.width / 2, f.y + f.height / 2});
+    return true;
+}
+
+std::optional<std::string> textAt(const platform::ViewArea& area, const std::string& id) {
+    if (!area.lastLayout()) return std::nullopt;
+    auto node = area.lastLayout()->find(id);
+    if (!node) return std::nullopt;
+    for (const auto& t : area.lastLayout()->texts()) {
+        if (node->frame.contains({t.frame.x + t.frame.width / 2, t.frame.y + t.frame.height / 2})) return t.text;
+    }
+    return std::nullopt;
+}
+
+GtkFileChooser* openSaveDialog() {
+    GList* windows = gtk_window_list_toplevels();
+    GtkFileChooser* found = nullptr;
+    for (GList* w = windows; w; w = w->next) {
+        if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data)))
+            found = GTK_FILE_CHOOSER(w->data);
+    }
+    g_list_free(windows);
+    return found;
+}
+
+std::string run(std::vector<std::string> argv) {
+    argv[0] = findProgram(argv[0]).value_or(argv[0]);
+    Child child(argv, environmentWith({}));
+    child.wait(60);
+    return child.out();
+}
+
+}  // namespace
+
+TEST(CrewOnXvfb, APastDayTellsItsStoryAndTheSheetSavesATallVideo) {
+    SHELL_NEEDS_GTK();
+    if (!findProgram("ffmpeg") || !findProgram("ffprobe")) GTEST_SKIP() << "no ffmpeg here";
+    TemporaryFolder folder;
+    TemporaryFolder saved;
+    const Calendar calendar = Calendar::current();
+    const Time now = wallNow();
+    // A Plumi on each of the last 21 days.
+    std::vector<std::string> keys;
+    {
+        PlumiLife life = PlumiLife::fresh();
+        life.welcomed = true;
+        for (int i = 21; i >= 1; --i) {
+            const Time day = calendar.addingDays(now, -i).value_or(now);
+            const std::string key = DayKey::string(day, calendar);
+            life.days.emplace(key, PlumiDay(key, dailyBases()[static_cast<std::size_t>(i) % dailyBases().size()],
+                                            PlumiTraits::seeded(key), i % 7, 0, PlumiDay::currentSpriteVersion));
+        }
+        Storage(folder.path()).save(life);
+    }
+    platform::AppPresence presence;
+    AppModel::Services services;
+    services.scheduler = std::make_shared<ManualScheduler>();
+    AppDelegate delegate(presence, AppDelegate::Setup{{"Tamboro"}, folder.path(), std::move(services), {}, [] {}});
+    MainMenu menu([&] { delegate.showSettings(); }, [&] { return delegate.onBreak(); }, [] {});
+    delegate.installMenu(menu.build());
+    delegate.didFinishLaunching();
+
+    // The crew of a whole past week; the latest day of it is chosen first.
+    const Time weekAgo = calendar.addingDays(now, -10).value_or(now);
+    delegate.openCollage(Recap::Period::week, weekAgo);
+    platform::ViewArea* area = delegate.settingsArea();
+    ASSERT_NE(area, nullptr);
+    const Recap week = Recap::containing(weekAgo, Recap::Period::week, delegate.model()->life(), {}, calendar);
+    const auto present = week.presentPlumis();
+    ASSERT_GE(present.size(), 2u);
+    const PlumiDay first = present.front();
+    const std::string firstDate =
+        LocaleFormat::skeleton(DayKey::date(first.day, calendar).value_or(now), calendar, "EEEEMMMd");
+    ASSERT_TRUE(spinUntil([&] { return textAt(*area, "story.date").has_value(); }, 30));
+    EXPECT_NE(textAt(*area, "story.date"), firstDate) << "the latest day comes first";
+
+    ASSERT_TRUE(clickControl(*area, CollageScene::cellId(first.day)));
+    EXPECT_TRUE(spinUntil([&] { return textAt(*area, "story.date") == firstDate; }, 10))
+        << "the story shows " << textAt(*area, "story.date").value_or("nothing");
+
+    // Share…, then video and tall, then Save… into a folder of our own.
+    ASSERT_TRUE(clickControl(*area, "crew.share"));
+    ASSERT_TRUE(spinUntil([&] { return delegate.sharePresenter() && delegate.sharePresenter()->window(); }, 10));
+    platform::ViewArea& sheetArea = delegate.sharePresenter()->window()->area();
+    ShareSheet* sheet = delegate.sharePresenter()->sheet();
+    ASSERT_TRUE(clickControl(sheetArea, "share.format.1"));
+    ASSERT_TRUE(clickControl(sheetArea, "share.shape.1"));
+    EXPECT_EQ(sheet->format(), ShareFormat::video);
+    EXPECT_EQ(sheet->shape(), ShareShape::tall);
+    ASSERT_TRUE(clickControl(sheetArea, "share.save"));
+    // The window keeps drawing while the video is made.
+    const auto drawn = sheetArea.drawCount();
+    EXPECT_TRUE(spinUntil([&] { return sheetArea.drawCount() > drawn + 3; }, 30));
+    GtkFileChooser* dialog = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (dialog = openSaveDialog()) != nullptr; }, 600)) << "no save dialog";
+    EXPECT_FALSE(sheet->making());
+    char* suggested = gtk_file_chooser_get_current_name(dialog);
+    EXPECT_STREQ(suggested, "My week with Plumi.mp4");
+    g_free(suggested);
+    gtk_file_chooser_set_current_folder(dialog, saved.path().c_str());
+    gtk_file_chooser_set_current_name(dialog, "crew.mp4");
+    spinFor(0.2);
+    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+    const std::filesystem::path file = saved.path() / "crew.mp4";
+    ASSERT_TRUE(spinUntil([&] { return sheet->said() == std::optional<std::string>("Saved"); }, 30));
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    const std::string probe = run({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                                   "stream=codec_name,width,height:format=duration", "-of", "default=nw=1",
+                                   file.string()});
+    EXPECT_NE(probe.find("codec_name=h264"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("width=1080"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("height=1920"), std::string::npos) << probe;
+    const auto at = probe.find("duration=");
+    ASSERT_NE(at, std::string::npos) << probe;
+    EXPECT_NEAR(std::stod(probe.substr(at + 9)), 8.0, 0.05) << probe;
+
+    delegate.sharePresenter()->close();
+    delegate.settingsWindow()->close();
+}

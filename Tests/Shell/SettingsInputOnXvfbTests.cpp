@@ -1,0 +1,133 @@
+// The settings window hosted as the app hosts it, driven by pointer and key
+// events of the private X server: the Plumi's name is typed into its field
+// and lands in plumi.json; the page scrolls no further than its content and
+// starts at the top on another page; a timing menu opens under its button.
+
+#include <fstream>
+#include <sstream>
+
+#include "AppModel/FakesWorld.hpp"
+#include "ShownView.hpp"
+#include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
+#include "Tamboro/UI/Settings/SettingsWindow.hpp"
+
+using namespace plumi;
+using namespace plumi::platform;
+using namespace plumi::settingsui;
+using namespace shelltest;
+
+#ifdef TAMBORO_HAVE_XTEST
+namespace {
+
+// The window's view in an area, wired as the app wires it.
+struct HostedSettings {
+    fakes::World world;
+    AppModel& model = world.make();
+    std::unique_ptr<ViewArea> area;
+    SettingsWindow window{model, SettingsWindowServices{.scheduler = world.scheduler, .invalidate = [this] {
+                                                            if (area) area->invalidate();
+                                                        }}};
+    HostedSettings() {
+        area = std::make_unique<ViewArea>([this] { return window.view(); }, viewResources());
+        area->setKeyHandler([this](const KeyEvent& key) { return window.key(key); });
+    }
+    std::string file(const char* name) const {
+        std::ifstream in(world.file(name));
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+void wheel(SyntheticInput& user, unsigned button, int notches) {
+    for (int i = 0; i < notches; ++i) {
+        user.button(button, true);
+        user.button(button, false);
+    }
+}
+
+}  // namespace
+
+TEST(SettingsOnXvfb, AClickIntoTheNameFieldAndTypingRenamesThePlumiInItsFile) {
+    SHELL_NEEDS_GTK();
+    SyntheticInput user;
+    NEEDS_XTEST(user);
+    HostedSettings s;
+    ShownView shown(*s.area, {SettingsWindow::width, SettingsWindow::minHeight});
+    const std::string plumiTab = "settings.sidebar." + std::to_string(rawValue(SettingsPage::plumi));
+    const Rect tab = shown.frame(plumiTab);
+    shown.click(user, {tab.midX(), tab.midY()});
+    ASSERT_TRUE(spinUntil([&] { return shownPage(s.window.tab()) == SettingsPage::plumi; }));
+    // The field lies below the crew: the wheel brings it up.
+    shown.hover(user, {500, 300});
+    ASSERT_TRUE(spinUntil([&] {
+        const Rect f = shown.frame(plumiNameField);
+        if (f.width > 0 && f.maxY() < SettingsWindow::minHeight - 20) return true;
+        wheel(user, 5, 1);
+        spinFor(0.05);
+        return false;
+    }, 10));
+    const Rect field = shown.frame(plumiNameField);
+    shown.click(user, {field.midX(), field.midY()});
+    ASSERT_TRUE(spinUntil([&] { return s.area->interaction().focused == plumiNameField; }));
+    user.key(XK_a, {XK_Control_L});
+    user.type("bean");
+    ASSERT_TRUE(spinUntil([&] { return s.model.life().name == "bean"; })) << s.model.life().name;
+    EXPECT_NE(s.file("plumi.json").find("\"name\":\"bean\""), std::string::npos) << s.file("plumi.json");
+}
+
+TEST(SettingsOnXvfb, ThePageScrollsToItsEndAndAnotherPageStartsAtTheTop) {
+    SHELL_NEEDS_GTK();
+    SyntheticInput user;
+    NEEDS_XTEST(user);
+    HostedSettings s;
+    ShownView shown(*s.area, {SettingsWindow::width, SettingsWindow::minHeight});
+    // The Plumi page is taller than the window.
+    const std::string plumiTab = "settings.sidebar." + std::to_string(rawValue(SettingsPage::plumi));
+    const Rect plumi = shown.frame(plumiTab);
+    shown.click(user, {plumi.midX(), plumi.midY()});
+    ASSERT_TRUE(spinUntil([&] { return shownPage(s.window.tab()) == SettingsPage::plumi; }));
+    const std::string column = "settings.column";
+    ASSERT_TRUE(spinUntil([&] { return shown.frame(column).height > SettingsWindow::minHeight; }));
+    shown.hover(user, {500, 300});
+    wheel(user, 5, 60);
+    // The column's end meets the window's bottom and stays there.
+    ASSERT_TRUE(spinUntil([&] { return shown.frame(column).maxY() == SettingsWindow::minHeight; }))
+        << shown.frame(column).maxY();
+    wheel(user, 5, 3);
+    spinFor(0.2);
+    EXPECT_EQ(shown.frame(column).maxY(), SettingsWindow::minHeight);
+    const std::string generalTab = "settings.sidebar." + std::to_string(rawValue(SettingsPage::general));
+    const Rect tab = shown.frame(generalTab);
+    shown.click(user, {tab.midX(), tab.midY()});
+    ASSERT_TRUE(spinUntil([&] { return shownPage(s.window.tab()) == SettingsPage::general; }));
+    EXPECT_TRUE(spinUntil([&] { return shown.frame(column).y == 0; })) << shown.frame(column).y;
+}
+
+TEST(SettingsOnXvfb, ATimingMenuOpensUnderItsButton) {
+    SHELL_NEEDS_GTK();
+    SyntheticInput user;
+    NEEDS_XTEST(user);
+    HostedSettings s;
+    ShownView shown(*s.area, {SettingsWindow::width, SettingsWindow::minHeight});
+    // The first pull-down of the first page.
+    std::string menu;
+    for (const std::string& id : s.area->lastLayout()->identities()) {
+        if (menu.empty() && id.rfind("settings.", 0) == 0 && s.area->lastLayout()->control(id) &&
+            id.find("Length") != std::string::npos)
+            menu = id;
+    }
+    ASSERT_FALSE(menu.empty());
+    const Rect button = shown.frame(menu);
+    shown.click(user, {button.midX(), button.midY()});
+    ASSERT_TRUE(spinUntil([&] { return s.window.popoverShown() && shown.frame("settings.popover").width > 0; }));
+    const Rect box = shown.frame("settings.popover");
+    // Lined up with the button, or moved in from the window's trailing edge.
+    EXPECT_EQ(box.x, std::min(button.x, SettingsWindow::width - box.width));
+    EXPECT_GE(box.y, button.maxY());
+    EXPECT_LT(box.y, button.maxY() + 12);
+    user.key(XK_Escape);
+    EXPECT_TRUE(spinUntil([&] { return !s.window.popoverShown(); }));
+}
+
+#endif

@@ -1,0 +1,232 @@
+// The frame renderer against a fake ffmpeg first on PATH: the exact argument
+// vector, the bytes on its standard input, the frame count, an encoder that
+// quits at once, and the pixel-scale rule.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <limits>
+#include <fstream>
+#include <sstream>
+
+#include "Platform/Video/VideoEncoder.hpp"
+#include "Platform/View/Views.hpp"
+#include "Support/TempFolder.hpp"
+#include "Tamboro/Tools/Video/VideoMaker.hpp"
+#include "Tamboro/Tools/Video/VideoState.hpp"
+
+using namespace plumi;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Puts a folder with a fake `ffmpeg` first on PATH for one test.
+class FakeFfmpeg {
+public:
+    // `body` runs after the arguments were recorded.
+    explicit FakeFfmpeg(const std::string& body) {
+        const fs::path bin = folder_.path() / "bin";
+        fs::create_directories(bin);
+        const fs::path script = bin / "ffmpeg";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << (folder_.path() / "args").string()
+                              << "'\n" << body << "\n";
+        ::chmod(script.c_str(), 0700);
+        const char* path = std::getenv("PATH");
+        saved_ = path ? path : "";
+        ::setenv("PATH", (bin.string() + ":" + saved_).c_str(), 1);
+    }
+    ~FakeFfmpeg() { ::setenv("PATH", saved_.c_str(), 1); }
+    FakeFfmpeg(const FakeFfmpeg&) = delete;
+    FakeFfmpeg& operator=(const FakeFfmpeg&) = delete;
+
+    fs::path path(const char* name) const { return folder_.path() / name; }
+    std::vector<std::string> arguments() const {
+        std::ifstream in(path("args"));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    std::uintmax_t bytes() const {
+        std::error_code ec;
+        const auto size = fs::file_size(path("bytes"), ec);
+        return ec ? 0 : size;
+    }
+
+private:
+    testsupport::TempFolder folder_;
+    std::string saved_;
+};
+
+struct Filmed {
+    VideoMaker::Report report;
+    std::vector<double> times;
+    std::string out;
+    std::string err;
+};
+
+Filmed film(platform::Size size, double fps, double duration, const fs::path& output, double scale = 1) {
+    auto state = std::make_shared<VideoState>();
+    // The view reads the clock when it is built for each frame.
+    const platform::View view = platform::EnvironmentReader([state](const platform::Environment&) {
+        return platform::View(platform::Fill(platform::Color{state->time(), 0.5, 0.2, 1}));
+    });
+    Filmed filmed;
+    std::ostringstream out, err;
+    filmed.report = VideoMaker::render(
+        view, size, fps, duration, output,
+        [&](double t) {
+            filmed.times.push_back(t);
+            state->setTime(t);
+        },
+        {.out = &out, .err = &err, .scale = scale});
+    filmed.out = out.str();
+    filmed.err = err.str();
+    return filmed;
+}
+
+}  // namespace
+
+TEST(FrameRenderer, HandsFfmpegTheExactArgumentsAndEveryByte) {
+    testsupport::TempFolder folder;
+    FakeFfmpeg ffmpeg("cat > '" + (folder.path() / "bytes").string() + "'");
+    // A name that begins with "-" still reaches ffmpeg as a path.
+    const fs::path output = folder.path() / "sub" / ".." / "-clip.mp4";
+    const Filmed filmed = film({10, 6}, 29.97, 0.1, output, 2);
+    EXPECT_TRUE(filmed.report.written) << filmed.err;
+    const std::vector<std::string> expected{
+        "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgba", "-s", "20x12", "-r", "29.97", "-i", "-",
+        "-c:v", "libx264", "-preset", "medium", "-crf", "17", "-pix_fmt", "yuv420p",
+        (folder.path() / "-clip.mp4").string()};
+    EXPECT_EQ(ffmpeg.arguments(), expected);
+    // round(2.997) = 3 frames of 20 x 12 pixels, 4 bytes each.
+    EXPECT_EQ(filmed.report.frames, 3);
+    EXPECT_EQ(fs::file_size(folder.path() / "bytes"), 3u * 20 * 12 * 4);
+    EXPECT_EQ(filmed.out, "frame 0/3\nwrote " + (folder.path() / "-clip.mp4").string() + "\n");
+    EXPECT_EQ(filmed.err, "");
+}
+
+TEST(FrameRenderer, FrameCountRoundsHalvesAwayAndTimesStepByOneFrame) {
+    testsupport::TempFolder folder;
+    FakeFfmpeg ffmpeg("cat > /dev/null");
+    struct Case {
+        double fps, duration;
+        std::int64_t frames;
+    };
+    for (const Case& c : {Case{30, 3.7, 111}, Case{2, 55.25, 111}, Case{10, 0.04, 0}, Case{29.97, 1, 30}}) {
+        const Filmed filmed = film({4, 4}, c.fps, c.duration, folder.path() / "count.mp4");
+        ASSERT_TRUE(filmed.report.written) << c.fps << " " << filmed.err;
+        EXPECT_EQ(filmed.report.frames, c.frames) << c.fps << " x " << c.duration;
+        ASSERT_EQ(static_cast<std::int64_t>(filmed.times.size()), c.frames);
+        if (c.frames > 0) {
+            EXPECT_DOUBLE_EQ(filmed.times.back(), static_cast<double>(c.frames - 1) / c.fps);
+        }
+    }
+    const Filmed long_ = film({4, 4}, 30, 3.7, folder.path() / "count.mp4");
+    EXPECT_EQ(long_.out, "frame 0/111\nframe 90/111\nwrote " + (folder.path() / "count.mp4").string() + "\n");
+    // No frames: the pipe is closed, the encoder waited for, the file reported.
+    const Filmed none = film({4, 4}, 10, 0, folder.path() / "none.mp4");
+    EXPECT_EQ(none.out, "wrote " + (folder.path() / "none.mp4").string() + "\n");
+}
+
+TEST(FrameRenderer, EncoderThatQuitsAtOnceIsReportedAndTheToolGoesOn) {
+    testsupport::TempFolder folder;
+    struct Case {
+        std::string body;
+        std::string reason;
+    };
+    for (const Case& c : {Case{"exit 0", "ffmpeg stopped reading frames"},
+                          Case{"exit 3", "ffmpeg exited with status 3"},
+                          Case{"cat > /dev/null; exit 1", "ffmpeg exited with status 1"}}) {
+        FakeFfmpeg ffmpeg(c.body);
+        // 64 frames of 160 KB: far more than a pipe holds.
+        const Filmed filmed = film({200, 200}, 32, 2, folder.path() / "quit.mp4");
+        EXPECT_FALSE(filmed.report.written);
+        EXPECT_EQ(filmed.out.find("wrote"), std::string::npos) << filmed.out;
+        EXPECT_EQ(filmed.err, "could not write quit.mp4: " + c.reason + "\n");
+    }
+}
+
+TEST(FrameRenderer, RefusesBeforeStartingTheEncoder) {
+    testsupport::TempFolder folder;
+    FakeFfmpeg ffmpeg("cat > /dev/null");
+    struct Case {
+        platform::Size size;
+        double fps, duration, scale;
+        std::string reason;
+    };
+    const std::string badDuration = "the duration is not a finite number of seconds from 0 up";
+    const Case cases[] = {
+        {{20, 20}, 0, 1, 1, "the frame rate is not above 0"},
+        {{20, 20}, -30, 1, 1, "the frame rate is not above 0"},
+        {{20, 20}, 30, -1, 1, badDuration},
+        {{20, 20}, 30, 1e300, 1, "the video would have too many frames"},
+        {{20, 20}, 30, std::numeric_limits<double>::infinity(), 1, badDuration},
+        {{9000, 20}, 30, 1, 2, "the frame's width is over 16384 pixels"},
+        {{20, 0.9}, 30, 1, 1, "the frame's height is under 2 pixels"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(ffmpeg.path("args"));
+        const Filmed filmed = film(c.size, c.fps, c.duration, folder.path() / "bad.mp4", c.scale);
+        EXPECT_FALSE(filmed.report.written);
+        EXPECT_EQ(filmed.err, "could not write bad.mp4: " + c.reason + "\n");
+        EXPECT_FALSE(fs::exists(ffmpeg.path("args"))) << "the encoder never starts: " << c.reason;
+    }
+    // No ffmpeg on the path at all.
+    const char* saved = std::getenv("PATH");
+    const std::string restore = saved ? saved : "";
+    ::setenv("PATH", folder.path().c_str(), 1);
+    const Filmed missing = film({20, 20}, 30, 1, folder.path() / "gone.mp4");
+    ::setenv("PATH", restore.c_str(), 1);
+    EXPECT_EQ(missing.err, "could not write gone.mp4: could not start ffmpeg: No such file or directory\n");
+}
+
+TEST(FrameRenderer, ScaleComesFromTheEnvironmentAndSidesRoundDownToEven) {
+    struct ScaleCase {
+        std::optional<std::string> text;
+        double scale;
+    };
+    for (const ScaleCase& c : {ScaleCase{std::nullopt, 1}, {"", 1}, {"2", 2}, {"0.5", 1}, {"abc", 1}, {"2x", 1},
+                               {"nan", 1}, {"-3", 1}, {"1.5", 1.5}, {"0x10", 1}}) {
+        EXPECT_EQ(platform::videoScale(c.text), c.scale) << c.text.value_or("(unset)");
+    }
+    for (const char* huge : {"inf", "1e9", "65"})
+        EXPECT_THROW(platform::videoScale(std::string(huge)), platform::VideoEncoderError) << huge;
+
+    struct PixelCase {
+        platform::Size points;
+        double scale;
+        platform::VideoPixels pixels;
+    };
+    for (const PixelCase& c : {PixelCase{{708, 320}, 1, {708, 320}}, {{708, 320}, 2, {1416, 640}},
+                               {{1250, 101}, 1.5, {1874, 150}}, {{8192, 3}, 2, {16384, 6}}}) {
+        EXPECT_EQ(platform::videoPixels(c.points, c.scale), c.pixels) << c.points.width << " x" << c.scale;
+    }
+    EXPECT_THROW(platform::videoPixels({8193, 4}, 2), platform::VideoEncoderError);
+
+    // The whole path: PLUMI_VIDEO_SCALE "2" doubles a 10 x 6 view.
+    testsupport::TempFolder folder;
+    FakeFfmpeg ffmpeg("cat > /dev/null");
+    ::setenv("PLUMI_VIDEO_SCALE", "2", 1);
+    auto state = std::make_shared<VideoState>();
+    std::ostringstream out, err;
+    VideoMaker::render(platform::Fill(platform::Color::black()), {10, 6}, 30, 0.1,
+                       folder.path() / "s.mp4", [&](double t) { state->setTime(t); }, {.out = &out, .err = &err});
+    ::unsetenv("PLUMI_VIDEO_SCALE");
+    const auto args = ffmpeg.arguments();
+    ASSERT_GT(args.size(), 8u);
+    EXPECT_EQ(args[8], "20x12");
+}
+
+TEST(FrameRenderer, VideoStateNotifiesRealChangesOnly) {
+    VideoState state;
+    int heard = 0;
+    state.onChange = [&] { ++heard; };
+    state.setTime(0);
+    EXPECT_EQ(heard, 0);
+    state.setTime(0.5);
+    state.setTime(0.5);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(state.time(), 0.5);
+}

@@ -1,0 +1,146 @@
+// `Tamboro --render-previews` as a user runs it, without a display or a bus:
+// the eight stills in order and at their sizes, one line each, no scratch
+// folder left, the data folder untouched, and truthful failures.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "Platform/Image.hpp"
+#include "Support/TempFolder.hpp"
+#include "Tamboro/Tools/Previews/PreviewExport.hpp"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProcessRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& file) {
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the executable with the environment changed as given (none: unset),
+// its output and errors caught in files of `folder`.
+ProcessRun runTamboro(const std::vector<std::string>& options, const fs::path& folder,
+               const std::map<std::string, std::optional<std::string>>& changes) {
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        if (!changes.count(entry.substr(0, entry.find('=')))) environment.push_back(entry);
+    }
+    for (const auto& [name, value] : changes)
+        if (value) environment.push_back(name + "=" + *value);
+    std::vector<std::string> arguments{TAMBORO_EXECUTABLE};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+
+    const fs::path out = folder / "stdout", err = folder / "stderr";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char*> argv, envp;
+    for (auto& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    ProcessRun run;
+    if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = slurp(out);
+    run.err = slurp(err);
+    return run;
+}
+
+struct Setting {
+    testsupport::TempFolder root;
+    fs::path tmp = root.path() / "tmp";
+    fs::path data = root.path() / "data";
+    fs::path xdg = root.path() / "xdg";
+    Setting() { fs::create_directories(tmp); }
+    std::map<std::string, std::optional<std::string>> environment() const {
+        return {{"DISPLAY", std::nullopt},
+                {"WAYLAND_DISPLAY", std::nullopt},
+                {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (root.path() / "no-bus").string()},
+                {"TMPDIR", tmp.string()},
+                {"PLUMI_DATA_DIR", data.string()},
+                {"XDG_DATA_HOME", xdg.string()},
+                {"PLUMI_VIDEO_SCALE", std::nullopt}};
+    }
+};
+
+}  // namespace
+
+TEST(PreviewExport, WritesTheEightStillsHeadlessAndLeavesNothingBehind) {
+    Setting setting;
+    const fs::path out = setting.root.path() / "out" / "nested";
+    const ProcessRun run = runTamboro({"--render-previews", out.string()}, setting.root.path(), setting.environment());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+
+    std::string expected;
+    for (const char* name : plumi::PreviewRenderer::exportStills) expected += "wrote " + (out / name).string() + ".png\n";
+    EXPECT_EQ(run.out, expected);
+
+    struct Size {
+        const char* name;
+        int width, height;  // 0: the view's own
+    };
+    for (const Size& s : {Size{"menu", 700, 0}, {"heads-up", 820, 264}, {"toast", 760, 192}, {"collage-week", 1920, 0},
+                          {"collage-month", 1920, 0}, {"story", 520, 0}, {"break-resting", 2560, 1600},
+                          {"break-secondary", 1600, 1000}}) {
+        const auto image = plumi::platform::Image::readPNG(out / (std::string(s.name) + ".png"));
+        ASSERT_TRUE(image) << s.name;
+        EXPECT_EQ(image->width(), s.width) << s.name;
+        if (s.height) {
+            EXPECT_EQ(image->height(), s.height) << s.name;
+        }
+        EXPECT_GT(image->height(), 100) << s.name;
+    }
+    EXPECT_TRUE(fs::is_empty(setting.tmp)) << "the scratch folder is removed";
+    EXPECT_FALSE(fs::exists(setting.data)) << "the user's data folder is never touched";
+    EXPECT_FALSE(fs::exists(setting.xdg));
+}
+
+TEST(PreviewExport, FailuresAreReportedPerStillAndEndWithStatusOne) {
+    Setting setting;
+    // A file where the output folder should be: nothing can be written.
+    const fs::path blocked = setting.root.path() / "blocked";
+    std::ofstream(blocked) << "not a folder";
+    const ProcessRun run = runTamboro({"--render-previews", blocked.string(), "--appearance", "dark"}, setting.root.path(),
+                               setting.environment());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "") << "no still claims to be written";
+    std::istringstream lines(run.err);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line.rfind("could not make " + blocked.string() + ": ", 0), 0u) << line;
+    for (const char* name : plumi::PreviewRenderer::exportStills) {
+        ASSERT_TRUE(std::getline(lines, line)) << name;
+        EXPECT_EQ(line.rfind(std::string("could not write ") + name + ": ", 0), 0u) << line;
+    }
+    EXPECT_TRUE(fs::is_empty(setting.tmp));
+    EXPECT_FALSE(fs::exists(setting.data));
+}

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Starts Tamboro under a private Xvfb and D-Bus session with a generated
+# break history of LINES lines, then prints how long it took to put its tray
+# item on the bus, and its idle CPU and resident memory over SECONDS.
+#
+#   scripts/measure-idle.sh [LINES] [SECONDS] [APP]
+#
+# LINES defaults to 0, SECONDS to 30, APP to build/Tamboro. The user has
+# finished the welcome, so no window is open: this is the app at rest.
+set -euo pipefail
+
+lines="${1:-0}"
+seconds="${2:-30}"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+app="${3:-$here/build/Tamboro}"
+[[ "$lines" =~ ^[0-9]+$ ]] || { echo "LINES must be a whole number" >&2; exit 2; }
+[[ "$seconds" =~ ^[0-9]+$ ]] && ((seconds > 0)) || { echo "SECONDS must be a positive whole number" >&2; exit 2; }
+[[ -x "$app" ]] || { echo "no app at $app (build it first)" >&2; exit 2; }
+
+if [[ "${MEASURE_IDLE_INNER:-}" != 1 ]]; then
+    # Run again inside a private session bus, so the tray item has a bus of its own.
+    exec env MEASURE_IDLE_INNER=1 dbus-run-session -- "$0" "$lines" "$seconds" "$app" 2> >(grep -v '^dbus-daemon\|^SpiRegistry' >&2)
+fi
+
+data="$(mktemp -d /tmp/tamboro-measure-XXXXXX)"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null || true
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$data"
+}
+trap cleanup EXIT
+
+# A break every ten minutes up to now, a quarter of them time away; the same
+# shape as the history benchmarks'.
+python3 - "$data/history.jsonl" "$lines" <<'PY'
+import sys, time, uuid, datetime
+path, count = sys.argv[1], int(sys.argv[2])
+now = int(time.time())
+kinds = ["short", "short", "long", "natural"]
+def stamp(t):
+    return datetime.datetime.fromtimestamp(t, datetime.timezone.utc).strftime("%Y-%m-%dT%H:%M:%SZ")
+with open(path, "w") as out:
+    for i in range(count):
+        kind = kinds[i % 4]
+        start = now - (count - i) * 600
+        length = 300 if kind == "long" else 420 if kind == "natural" else 20
+        outcome = "skipped" if i % 7 == 0 else "completed"
+        out.write('{"end":"%s","id":"%s","kind":"%s","outcome":"%s","scheduledDuration":%d,"snoozes":%d,"start":"%s"}\n'
+                  % (stamp(start + length), str(uuid.uuid4()).upper(), kind, outcome, length, i % 3, stamp(start)))
+PY
+printf '{"days":{},"name":"Plumi","welcomed":true}' > "$data/plumi.json"
+
+display_file="$data/display"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s "$display_file" ]] && break; sleep 0.05; done
+[[ -s "$display_file" ]] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$display_file")"
+
+# Nanoseconds on a CPU, all threads together.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {printf "%.0f", sum}'; }
+now_ms() { date +%s%3N; }
+
+started="$(now_ms)"
+PLUMI_DATA_DIR="$data" "$app" >"$data/app.log" 2>&1 &
+app_pid=$!
+
+# The tray item is up once one of the app's bus connections serves
+# /StatusNotifierItem with its interface.
+bus_call() {
+    timeout 5 gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method "org.freedesktop.DBus.$1" "${@:2}" 2>/dev/null
+}
+tray_ms=""
+deadline=$(($(now_ms) + 60000))
+while (($(now_ms) < deadline)); do
+    kill -0 "$app_pid" 2>/dev/null || { echo "the app quit:" >&2; cat "$data/app.log" >&2; exit 1; }
+    for name in $(bus_call ListNames | grep -o "':[0-9.]*'" | tr -d "'"); do
+        [[ "$(bus_call GetConnectionUnixProcessID "$name" | sed -n 's/.*uint32 \([0-9]*\).*/\1/p')" == "$app_pid" ]] || continue
+        if timeout 5 gdbus introspect --session --dest "$name" --object-path /StatusNotifierItem 2>/dev/null |
+            grep -q org.kde.StatusNotifierItem; then
+            tray_ms=$(($(now_ms) - started))
+            break 2
+        fi
+    done
+    sleep 0.025
+done
+
+# Let the start settle, then watch the app at rest.
+sleep 2
+before="$(cpu_ns "$app_pid")"
+peak_kb=0
+sum_kb=0
+samples=0
+for _ in $(seq "$seconds"); do
+    sleep 1
+    rss="$(awk '/^VmRSS:/ {print $2}' "/proc/$app_pid/status")"
+    sum_kb=$((sum_kb + rss))
+    samples=$((samples + 1))
+    ((rss > peak_kb)) && peak_kb=$rss
+done
+after="$(cpu_ns "$app_pid")"
+hwm_kb="$(awk '/^VmHWM:/ {print $2}' "/proc/$app_pid/status")"
+
+awk -v lines="$lines" -v secs="$seconds" -v tray="${tray_ms:-none}" -v used=$((after - before)) \
+    -v avg=$((sum_kb / samples)) -v peak="$peak_kb" -v hwm="$hwm_kb" 'BEGIN {
+    printf "history lines:        %d\n", lines
+    printf "start to tray:        %s%s\n", tray, (tray == "none" ? "" : " ms")
+    printf "idle CPU over %ds:    %.2f%% of a core\n", secs, 100 * used / 1e9 / secs
+    printf "resident memory:      %.1f MB (at most %.1f MB while idle, %.1f MB at the peak)\n",
+        avg / 1024, peak / 1024, hwm / 1024
+}'
