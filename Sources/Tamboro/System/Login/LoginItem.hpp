@@ -20,6 +20,12 @@ public:
     // else one sentence to show.
     virtual std::optional<std::string> set(bool enabled) = 0;
     virtual bool isEnabled() const = 0;
+    // One short sentence saying why this copy may not register.
+    virtual std::string unavailableReason() const { return notInstalled; }
+
+    static constexpr const char* refusal = "Open at login only works for an installed copy of Tamboro.";
+    static constexpr const char* notInstalled = "Only an installed copy can open at login.";
+    static constexpr const char* ownFolder = "Not for a copy on its own data folder.";
 };
 
 class AutostartLoginItem final : public LoginItem {
@@ -35,12 +41,11 @@ public:
     bool canRegister() const override;
     std::optional<std::string> set(bool enabled) override;
     bool isEnabled() const override;
+    std::string unavailableReason() const override;
 
     std::filesystem::path entryPath() const { return folder_ / "tamboro.desktop"; }
     // The entry's text: the executable quoted as an Exec line requires.
     static std::string entryText(const std::filesystem::path& executable);
-
-    static constexpr const char* refusal = "Open at login only works for an installed copy of Tamboro.";
 
 private:
     std::filesystem::path folder_;
