@@ -15,3 +15,6 @@ ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
   -DCMAKE_CXX_FLAGS_DEBUG=-g1
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$here/build-sanitize" --output-on-failure -j "$jobs"
+
+# A few hard kills at random moments: every data file must still parse.
+"$here/scripts/soak.sh" 4 "$here/build/Tamboro"

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 
+#include "PlumiCore/Foundation/TextLength.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
 
 namespace plumi::platform {
@@ -133,8 +134,17 @@ TextLayout Typesetter::layout(const std::vector<TextRun>& runs, const TextStyle&
 
     std::string text;
     PangoAttrListHandle attrs(pango_attr_list_new());
+    // Laying out is slow for very long texts; no text of the app comes near
+    // this, so a longer one (a hand-edited file) is cut instead of hanging.
+    std::size_t room = Typesetter::longestText;
+    bool cut = false;
     for (const TextRun& run : runs) {
-        std::string runText = validUtf8(run.text);
+        if (cut) break;
+        const std::string whole = validUtf8(run.text);
+        std::string runText = cappedCharacters(whole, room);
+        room -= static_cast<std::size_t>(g_utf8_strlen(runText.data(), static_cast<gssize>(runText.size())));
+        cut = runText.size() < whole.size();
+        if (cut) runText += "\u2026";
         if (style.upperCase) runText = upperCased(runText);
         const auto start = static_cast<guint>(text.size());
         text += runText;

@@ -26,6 +26,9 @@ struct ResolvedFace {
 // text measures the same at every scale. Main thread only.
 class Typesetter {
 public:
+    // Characters laid out at most; the rest of a longer text is cut.
+    static constexpr std::size_t longestText = 4000;
+
     Typesetter();
 
     TextLayout layout(std::string_view text, const TextStyle& style, const TextWrap& wrap = {}) const;

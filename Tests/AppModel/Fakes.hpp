@@ -92,10 +92,11 @@ struct Lock final : ScreenLock {
 
 struct Login final : LoginItem {
     bool enabled = false;
+    bool registrable = true;
     std::optional<std::string> refusal;
     std::vector<bool> sets;
     bool isEnabled() const override { return enabled; }
-    bool canRegister() const override { return true; }
+    bool canRegister() const override { return registrable; }
     std::optional<std::string> set(bool on) override {
         sets.push_back(on);
         if (!refusal) enabled = on;

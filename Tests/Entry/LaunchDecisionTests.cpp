@@ -30,7 +30,11 @@ TEST(LaunchDecision, NormalStartsAndRefusals) {
         {{}, 0, ""},
         {{"--open-settings", "--demo-break"}, 0, ""},
         {{"--e2e-review", "out/e2e"}, 0, ""},
-        {{"-x", "plain"}, 0, ""},
+        {{"plain"}, 0, ""},
+        // A single dash is refused like an unknown "--" option.
+        {{"-x", "plain"}, 64, "Unknown option -x, so Tamboro isn't starting."},
+        {{"--open-settings", "-h"}, 64, "Unknown option -h, so Tamboro isn't starting."},
+        {{"-"}, 64, "Unknown option -, so Tamboro isn't starting."},
         {{"--demo"}, 64, "Unknown option --demo, so Tamboro isn't starting."},
         {{"--open-settings", "--nope", "--worse"}, 64, "Unknown option --nope, so Tamboro isn't starting."},
         {{"--appearance", "dark"}, 64, "Unknown option --appearance, so Tamboro isn't starting."},
@@ -50,6 +54,33 @@ TEST(LaunchDecision, NormalStartsAndRefusals) {
             EXPECT_EQ(r->message, c.message);
         }
     }
+}
+
+TEST(LaunchDecision, HelpAndVersionAnswerWithoutStarting) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"--open-settings", "--help"}, {"--help", "--sprite-sheet"},
+          {"--nope", "--help"}, {"--version", "--help"}}) {
+        const LaunchDecision d = decide(args);
+        const auto* answer = std::get_if<Answer>(&d);
+        ASSERT_NE(answer, nullptr) << args[0];
+        EXPECT_EQ(answer->text, usageText());
+    }
+    const LaunchDecision v = decide({"--demo-break", "--version"});
+    const auto* version = std::get_if<Answer>(&v);
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->text, std::string("Tamboro ") + appVersion + "\n");
+
+    // One line per start option and per developer switch, each named.
+    const std::string usage = usageText();
+    for (const char* option : {"--open-settings", "--open-collage", "--demo-break", "--enable-launch-at-login",
+                               "--e2e-review", "--version"})
+        EXPECT_NE(usage.find("\n  " + std::string(option)), std::string::npos) << option;
+    for (int i = 0; i <= static_cast<int>(DeveloperMode::diagnose); ++i) {
+        const std::string name = switchName(static_cast<DeveloperMode>(i));
+        EXPECT_NE(usage.find("\n  " + name + " "), std::string::npos) << name;
+    }
+    for (std::size_t from = 0, end; (end = usage.find('\n', from)) != std::string::npos; from = end + 1)
+        EXPECT_LE(end - from, 80u) << usage.substr(from, end - from);
 }
 
 TEST(LaunchDecision, SwitchOrderAndValues) {

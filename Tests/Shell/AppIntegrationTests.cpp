@@ -19,6 +19,7 @@
 #include <gdk/gdk.h>
 #include <signal.h>
 
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -42,6 +43,26 @@ namespace {
 
 // A life that has met the user, so a start greets instead of welcoming.
 const std::string welcomedLife = R"({"days":{},"name":"Plumi","welcomed":true})";
+
+std::string readText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// An engine saved just now that falls due `dueIn` seconds after a start with
+// breaks every `interval` seconds: work between breaks is at least a minute,
+// so a test does not wait for a whole one.
+void writeEngineDueIn(const std::filesystem::path& data, double interval, double dueIn) {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    ::gmtime_r(&now, &parts);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    std::ofstream(data / "engine.json") << R"({"manualPause":false,"savedAt":")" << stamp
+                                        << R"(","snoozeDay":")" << stamp
+                                        << R"(","snoozesThisBreak":0,"snoozesToday":0,"stopped":false,"workElapsed":)"
+                                        << interval - dueIn << "}";
+}
 
 // The app on `data`, its home and config folders inside `root` so nothing
 // of the user's is read or written.
@@ -344,14 +365,15 @@ TEST(AppIntegration, ABreakFallsDueShowsItsScreenAndEscTwiceSkipsItIntoTheHistor
     const auto data = root.path() / "data";
     std::filesystem::create_directories(data);
     std::ofstream(data / "plumi.json") << welcomedLife;
-    // A quick break every 3 s on the screen under the pointer; Esc twice
-    // skips at any time. Nothing may hold the break back: the idle X server
-    // would count as away, and no typing, app or note may stand in its way.
+    // A quick break every minute, of which the saved engine has counted 57 s,
+    // on the screen under the pointer; Esc twice skips at any time. Nothing
+    // may hold the break back: no typing, app or note may stand in its way.
+    writeEngineDueIn(data, 60, 3);
     std::ofstream(data / "settings.json") << R"({
-        "workInterval": 3, "shortBreakDuration": 30, "longBreaksEnabled": false,
+        "workInterval": 60, "shortBreakDuration": 30, "longBreaksEnabled": false,
         "nudgesBetween": 0, "nudgeInterval": 0, "headsUp": "off", "countdownDuration": 0,
         "enforcement": "casual", "showBreakOnAllScreens": false, "holdUntilEndPressed": false,
-        "pauseAfterInactivity": 86400, "holdOffWhileTyping": false,
+        "pauseAfterInactivity": 300, "holdOffWhileTyping": false,
         "smartPauseMeetings": false, "smartPauseVideo": false, "smartPauseGames": false,
         "smartPauseScreenSharing": false, "breakSoundsEnabled": false, "alertSoundsEnabled": false,
         "lockMacWhenBreakStarts": false, "officeHoursEnabled": false})";
@@ -597,4 +619,75 @@ TEST(AppIntegration, ThePopoversPrivacyLinkOpensTheLegalWindow) {
 
     session.app->signal(SIGTERM);
     EXPECT_EQ(session.app->wait(20), std::optional<int>(0));
+}
+
+namespace {
+
+// A data folder whose user was welcomed, so a start greets and opens nothing.
+std::filesystem::path welcomedData(const TemporaryFolder& root) {
+    const auto data = root.path() / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "plumi.json") << welcomedLife;
+    return data;
+}
+
+// A copy running on a welcomed folder, with a connection to its display.
+struct WelcomedCopy {
+    TemporaryFolder root;
+    std::filesystem::path data = welcomedData(root);
+    Child app = launchApp({}, root.path(), data);
+    DisplayHandle display = openDisplay();
+};
+
+// Starts a second copy on the folder of `app` and waits for the running one
+// to show its settings window. The running copy's listener reaches the bus a
+// moment after its launch, so a start that came too soon is made again.
+std::optional<Window> secondStartShowsSettings(Display* d, Child& app, const std::filesystem::path& root,
+                                               const std::filesystem::path& data,
+                                               const std::vector<std::string>& options) {
+    std::optional<Window> window;
+    for (int attempt = 0; attempt < 3 && !window; ++attempt) {
+        Child second = launchApp(options, root, data);
+        EXPECT_EQ(second.wait(), std::optional<int>(0));
+        window = waitForWindow(d, app.pid(), "WM_NAME", "Tamboro settings", 5);
+    }
+    return window;
+}
+
+}  // namespace
+
+// A user always has a way back in: a second start with "--open-settings"
+// opens the settings window of the copy that runs.
+TEST(AppIntegration, ASecondOpenSettingsOpensTheWindowInTheRunningCopy) {
+    SHELL_NEEDS_DISPLAY();
+    SHELL_NEEDS_BUS();
+    WelcomedCopy copy;
+    ASSERT_TRUE(copy.app.started() && copy.display);
+    // The launch is over once the day's Plumi was saved.
+    EXPECT_TRUE(spinUntil([&] { return readText(copy.data / "plumi.json") != welcomedLife; }, 20));
+    Display* d = copy.display.get();
+    EXPECT_FALSE(findWindow(d, DefaultRootWindow(d), copy.app.pid(), "WM_NAME", "Tamboro settings"));
+
+    EXPECT_TRUE(secondStartShowsSettings(d, copy.app, copy.root.path(), copy.data, {"--open-settings"}))
+        << "the running copy did not open its settings; it said: " << copy.app.err();
+    copy.app.signal(SIGTERM);
+    EXPECT_EQ(copy.app.wait(20), std::optional<int>(0));
+}
+
+// This test session has no StatusNotifier watcher and no XEmbed tray: the app
+// says so once, and a plain second start opens the settings instead of
+// promising that the app is up in the menu bar.
+TEST(AppIntegration, WithoutATrayTheAppSaysSoAndASecondStartOpensTheSettings) {
+    SHELL_NEEDS_DISPLAY();
+    SHELL_NEEDS_BUS();
+    WelcomedCopy copy;
+    ASSERT_TRUE(copy.app.started() && copy.display);
+    Display* d = copy.display.get();
+    EXPECT_TRUE(waitForWindow(d, copy.app.pid(), "WM_WINDOW_ROLE", "toast", plumi::AppDelegate::trayCheckDelay + 15))
+        << "no toast about the missing tray; the app said: " << copy.app.err();
+
+    EXPECT_TRUE(secondStartShowsSettings(d, copy.app, copy.root.path(), copy.data, {}))
+        << "a second start opened nothing; the app said: " << copy.app.err();
+    copy.app.signal(SIGTERM);
+    EXPECT_EQ(copy.app.wait(20), std::optional<int>(0));
 }

@@ -63,3 +63,20 @@ TEST(BusSignal, ASignalOfTheSameNameInAnotherShapeIsIgnored) {
     spinFor(0.15);
     EXPECT_EQ(heard, 0);
 }
+
+// A second start hands its start options to the running copy; a signal of
+// the folder alone carries none.
+TEST(BusSignal, TheStartOptionsTravelWithTheFolder) {
+    SHELL_NEEDS_BUS();
+    const std::string name(plumi::DataFolderLock::anotherCopyStarted);
+    std::vector<std::vector<std::string>> heard;
+    BusSignalListener listener(name, "/data", [&](const std::vector<std::string>& extra) { heard.push_back(extra); });
+    EXPECT_TRUE(postBusSignal(name, "/data", {"--open-settings", "--demo-break"}));
+    EXPECT_TRUE(postBusSignal(name, "/data"));
+    EXPECT_TRUE(postBusSignal(name, "/elsewhere", {"--open-settings"}));
+    EXPECT_TRUE(spinUntil([&] { return heard.size() == 2; }));
+    spinFor(0.1);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0], (std::vector<std::string>{"--open-settings", "--demo-break"}));
+    EXPECT_TRUE(heard[1].empty());
+}

@@ -21,16 +21,26 @@ std::string busText(const std::string& text) {
     return valid.get();
 }
 
-bool postBusSignal(std::string_view dottedName, const std::string& text) {
+bool postBusSignal(std::string_view dottedName, const std::string& text, const std::vector<std::string>& extra) {
     const auto name = BusSignalName::parse(dottedName);
     if (!name) return false;
     auto bus = sessionBus();
     if (!bus) return false;
     const std::string body = busText(text);
+    GVariant* parameters = nullptr;
+    if (extra.empty()) {
+        parameters = g_variant_new("(s)", body.c_str());
+    } else {
+        // The text stays the first argument, so listeners still match on it.
+        GVariantBuilder list;
+        g_variant_builder_init(&list, G_VARIANT_TYPE("as"));
+        for (const std::string& item : extra) g_variant_builder_add(&list, "s", busText(item).c_str());
+        parameters = g_variant_new("(sas)", body.c_str(), &list);
+    }
     GError* raw = nullptr;
     const bool sent = g_dbus_connection_emit_signal(bus.get(), nullptr, name->objectPath.c_str(),
-                                                    name->interface.c_str(), name->member.c_str(),
-                                                    g_variant_new("(s)", body.c_str()), &raw) != FALSE;
+                                                    name->interface.c_str(), name->member.c_str(), parameters,
+                                                    &raw) != FALSE;
     GErrorHandle error(raw);
     if (!sent) return false;
     // Delivered at once: the caller usually exits right after.
@@ -41,7 +51,7 @@ bool postBusSignal(std::string_view dottedName, const std::string& text) {
 }
 
 BusSignalListener::BusSignalListener(std::string_view dottedName, const std::string& text,
-                                     std::function<void()> heard)
+                                     std::function<void(const std::vector<std::string>& extra)> heard)
     : heard_(std::move(heard)) {
     const auto name = BusSignalName::parse(dottedName);
     if (!name) return;
@@ -62,9 +72,18 @@ void BusSignalListener::received(GDBusConnection*, const gchar*, const gchar*, c
                                  GVariant* parameters, gpointer self) {
     // The bus already matched the first argument; a signal of another shape
     // with the same name is not ours.
-    if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(s)"))) return;
+    std::vector<std::string> extra;
+    if (g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sas)"))) {
+        GVariantIter* items = nullptr;
+        g_variant_get(parameters, "(&sas)", nullptr, &items);
+        const char* item = nullptr;
+        while (g_variant_iter_next(items, "&s", &item)) extra.emplace_back(item);
+        g_variant_iter_free(items);
+    } else if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(s)"))) {
+        return;
+    }
     auto* listener = static_cast<BusSignalListener*>(self);
-    if (listener->heard_) listener->heard_();
+    if (listener->heard_) listener->heard_(extra);
 }
 
 }  // namespace plumi::platform

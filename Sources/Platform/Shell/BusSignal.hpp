@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Platform/Handles.hpp"
 
@@ -26,15 +27,23 @@ struct BusSignalName {
 // same way on both sides, so the two still agree.
 std::string busText(const std::string& text);
 
-// Broadcasts the signal with one text argument on the session bus and waits
-// until it left. False, quietly, when there is no bus or the name is bad.
-bool postBusSignal(std::string_view dottedName, const std::string& text);
+// Broadcasts the signal on the session bus with the text as its first
+// argument and, when there are any, the `extra` texts as a list after it;
+// waits until it left. False, quietly, when there is no bus or the name is bad.
+bool postBusSignal(std::string_view dottedName, const std::string& text, const std::vector<std::string>& extra = {});
 
 // Hears the signal on the session bus whenever its text argument equals
-// `text`, on the main loop. Without a session bus it never hears anything.
+// `text`, on the main loop, with its extra texts (none for a signal of the
+// text alone). Without a session bus it never hears anything.
 class BusSignalListener {
 public:
-    BusSignalListener(std::string_view dottedName, const std::string& text, std::function<void()> heard);
+    BusSignalListener(std::string_view dottedName, const std::string& text,
+                      std::function<void(const std::vector<std::string>& extra)> heard);
+    // For a listener that needs only to know it was heard.
+    BusSignalListener(std::string_view dottedName, const std::string& text, std::function<void()> heard)
+        : BusSignalListener(dottedName, text, [heard = std::move(heard)](const std::vector<std::string>&) {
+              if (heard) heard();
+          }) {}
     ~BusSignalListener();
     BusSignalListener(const BusSignalListener&) = delete;
     BusSignalListener& operator=(const BusSignalListener&) = delete;
@@ -45,7 +54,7 @@ private:
     static void received(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*,
                          gpointer self);
 
-    std::function<void()> heard_;
+    std::function<void(const std::vector<std::string>&)> heard_;
     GObjectHandle<GDBusConnection> bus_;
     guint subscription_ = 0;
 };

@@ -187,6 +187,9 @@ public:
     const std::optional<Time>& celebrateUntil() const { return celebrateUntil_.get(); }
     const DetectorStatus& detectorStatus() const { return detectorStatus_.get(); }
     const std::optional<std::string>& loginItemError() const { return loginItemError_.get(); }
+    // Why this copy cannot open at login (a build folder, its own data
+    // folder); nothing when it can.
+    std::optional<std::string> loginItemUnavailable() const;
     const std::optional<std::string>& breakHint() const { return breakHint_.get(); }
     const Uuid& revealToken() const { return revealToken_.get(); }
     const std::optional<SettingsTurn>& settingsTurn() const { return settingsTurn_.get(); }

@@ -92,6 +92,7 @@ void AppModel::toggleRunning() {
 
 void AppModel::renamePlumi(std::string name) {
     PlumiLife life = this->life();
+    name = PlumiLife::cappedName(name);
     if (name.empty()) name = "Plumi";
     // The same name again (the settings field fills itself on every visit)
     // changes nothing and writes nothing.

@@ -10,6 +10,12 @@
 
 namespace plumi {
 
+std::optional<std::string> AppModel::loginItemUnavailable() const {
+    if (!services_.loginItem) return std::string(LoginItem::notInstalled);
+    if (services_.loginItem->canRegister()) return std::nullopt;
+    return services_.loginItem->unavailableReason();
+}
+
 void AppModel::completeWelcome(std::optional<WelcomeRhythm> rhythm, std::optional<bool> openAtLogin, bool start) {
     if (rhythm) {
         update([&](PlumiSettings& s) {

@@ -273,7 +273,9 @@ void AppDelegate::didFinishLaunching() {
     if (model.nextTickDelay() != AppModel::tickInterval) timer_->fireNextAfter(model.nextTickDelay());
 
     anotherCopy_ = std::make_unique<platform::BusSignalListener>(
-        DataFolderLock::anotherCopyStarted, setup_.dataFolder.string(), [this] { anotherCopyStarted(); });
+        DataFolderLock::anotherCopyStarted, setup_.dataFolder.string(),
+        [this](const std::vector<std::string>& options) { anotherCopyStarted(options); });
+    if (setup_.hasTray) later_->after(trayCheckDelay, [this] { checkForTray(); });
 
     actOnStartOptions();
 
@@ -574,10 +576,34 @@ void AppDelegate::welcomeClosed() {
     retired_.push_back(std::move(welcomeWindow_));
 }
 
-void AppDelegate::anotherCopyStarted() {
+void AppDelegate::checkForTray() {
+    if (!model_ || hasTray()) return;
+    // Once per run: nothing else tells the user where the app went.
+    postToast("Plumi has no menu bar here", "Start Tamboro again to open its settings.");
+}
+
+void AppDelegate::anotherCopyStarted(const std::vector<std::string>& options) {
     if (!model_) return;
-    const std::string title = "Plumi's already here";
-    const std::string subtitle = "It's up in the menu bar.";
+    const auto asked = [&](const char* option) {
+        return std::find(options.begin(), options.end(), option) != options.end();
+    };
+    if (asked("--open-collage")) {
+        openCollage(Recap::Period::week, clock_());
+        return;
+    }
+    if (asked("--open-settings")) {
+        showSettings();
+        return;
+    }
+    // Without a tray "up in the menu bar" would be untrue: open a window instead.
+    if (!hasTray()) {
+        shouldHandleReopen();
+        return;
+    }
+    postToast("Plumi's already here", "It's up in the menu bar.");
+}
+
+void AppDelegate::postToast(const std::string& title, const std::string& subtitle) {
     Toast toast;
     toast.title = title;
     toast.subtitle = subtitle;

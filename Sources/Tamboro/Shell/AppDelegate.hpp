@@ -77,7 +77,13 @@ public:
         // Asks the application to terminate (the loop stops after the
         // final saves).
         std::function<void()> terminate;
+        // Whether the desktop shows the menu-bar item anywhere; empty: it does.
+        std::function<bool()> hasTray;
     };
+
+    // How long after the launch the tray is looked for: a panel started
+    // with the same login may come up a moment after the app.
+    static constexpr double trayCheckDelay = 5;
 
     // The services of the running app on this system: the session's input,
     // the smart-pause detector, the sounds, the sleep hold and the main
@@ -113,8 +119,11 @@ public:
     // Opens the settings at the crew of the week or month of `date`.
     void openCollage(Recap::Period period, Time date);
 
-    // The second copy's toast, by the rule of the model's toasts.
-    void anotherCopyStarted();
+    // A second start on this folder, with its start options: "--open-settings"
+    // and "--open-collage" open those here; otherwise the second copy's
+    // toast, by the rule of the model's toasts, or, on a desktop without a
+    // tray, the settings (the welcome while the user is not welcomed).
+    void anotherCopyStarted(const std::vector<std::string>& options = {});
 
     // True while a break that is not a preview runs; false before launch.
     bool onBreak() const;
@@ -161,6 +170,9 @@ private:
     void windowWillClose(platform::AppWindow& window);
     void welcomeClosed();
     void actOnStartOptions();
+    void checkForTray();
+    bool hasTray() const { return !setup_.hasTray || setup_.hasTray(); }
+    void postToast(const std::string& title, const std::string& subtitle);
     bool hasArgument(const std::string& option) const;
     void tick();
     void applyAppearance(Appearance appearance);

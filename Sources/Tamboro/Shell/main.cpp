@@ -18,6 +18,7 @@
 #include "Tamboro/Tools/DeveloperModes.hpp"
 #include "Tamboro/App/MainMenu.hpp"
 #include "Tamboro/Tools/LaunchDecision.hpp"
+#include "Tamboro/System/X11/DesktopTray.hpp"
 
 namespace {
 
@@ -37,13 +38,15 @@ int runApplication(const std::vector<std::string>& arguments, const std::filesys
     platform::AppPresence presence;  // a menu-bar accessory until a window opens
 
     AppDelegate delegate(presence, AppDelegate::Setup{arguments, folder, AppDelegate::systemServices(), {},
-                                                      [&loop] { loop.quit(); }});
+                                                      [&loop] { loop.quit(); }, &desktopHasTray});
     MainMenu menu([&delegate] { delegate.showSettings(); }, [&delegate] { return delegate.onBreak(); },
                   [&loop] { loop.quit(); });
     delegate.installMenu(menu.build());
 
     // The system's quit request arrives as a signal and takes the quit path
-    // on the loop, also during a break.
+    // on the loop, also during a break. It is in place before the launch
+    // reads the data files (kept short by their size limits), so a signal
+    // that comes meanwhile quits as soon as the loop runs.
     platform::QuitSignalWatch quitSignals([&delegate](int) { delegate.quitRequested(); });
 
     delegate.didFinishLaunching();
@@ -52,23 +55,38 @@ int runApplication(const std::vector<std::string>& arguments, const std::filesys
     return 0;
 }
 
-int start(const std::vector<std::string>& arguments) {
+int refuseFolder(const std::filesystem::path& folder, const std::string& reason) {
+    std::cerr << "Tamboro can't use the data folder " << folder.string() << " (" << reason
+              << "), so it isn't starting.\n";
+    return folderUnusable;
+}
+
+int start(const std::vector<std::string>& arguments, const std::vector<std::string>& options) {
     const std::filesystem::path folder = Storage::defaultDirectory();
+    if (folder.empty()) {
+        std::cerr << "Tamboro can't find your home folder (HOME is empty and the user database has none), "
+                     "so it isn't starting. Set PLUMI_DATA_DIR to a folder for its data.\n";
+        return folderUnusable;
+    }
+    // Its files are its own: a link could send the records anywhere.
+    if (const auto linked = Storage::linkedFiles(folder); !linked.empty())
+        return refuseFolder(folder, linked.front() + " is a symbolic link, and Tamboro keeps only plain files there");
     DataFolderLock::Attempt attempt = DataFolderLock::acquire(folder);
     switch (attempt.status) {
         case DataFolderLock::Status::heldByAnotherCopy:
-            platform::postBusSignal(DataFolderLock::anotherCopyStarted, folder.string());
+            // The running copy acts on the start options (opening its settings).
+            platform::postBusSignal(DataFolderLock::anotherCopyStarted, folder.string(), options);
             std::cout << "Tamboro is already running on " << folder.string()
                       << ". Set PLUMI_DATA_DIR to another folder to run a second copy.\n"
                       << std::flush;
             return 0;
         case DataFolderLock::Status::failed:
             // Running unguarded could let two copies overwrite each other's files.
-            std::cerr << "Tamboro can't use the data folder " << folder.string() << " (" << attempt.reason
-                      << "), so it isn't starting.\n";
-            return folderUnusable;
+            return refuseFolder(folder, attempt.reason);
         case DataFolderLock::Status::acquired: break;
     }
+    // A crash mid-write leaves a temporary file; only the holder may clear them.
+    Storage::removeStaleTemporaries(folder);
     // The lock is held until the loop has returned and the final saves are done.
     return runApplication(arguments, folder);
 }
@@ -84,5 +102,9 @@ int main(int argc, char** argv) {
         std::cerr << refusal->message << '\n';
         return refusal->status;
     }
-    return start(arguments);
+    if (const auto* answer = std::get_if<Answer>(&decision)) {
+        std::cout << answer->text << std::flush;
+        return 0;
+    }
+    return start(arguments, std::get<NormalStart>(decision).options);
 }

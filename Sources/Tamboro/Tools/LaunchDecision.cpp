@@ -10,6 +10,44 @@
 namespace plumi {
 
 const char* const webAssetsDefaultEpoch = "2026-10-01";
+const char* const appVersion = "1.0";
+
+std::string usageText() {
+    return "Usage: Tamboro [option...]\n"
+           "\n"
+           "Start options (also sent to a copy that is already running):\n"
+           "  --open-settings            open the settings window\n"
+           "  --open-collage             open the settings at this week's crew\n"
+           "  --demo-break               show a 12-second preview break\n"
+           "  --enable-launch-at-login   open Tamboro when you log in\n"
+           "  --e2e-review [folder]      run the end-to-end review in the live app\n"
+           "  --help                     show this help\n"
+           "  --version                  show the version\n"
+           "\n"
+           "Developer modes (each runs on its own, then exits):\n"
+           "  --sprite-sheet [folder]              sprite sheets of every flavor\n"
+           "  --icon-options [folder]              app icon candidates\n"
+           "  --app-icon [folder] [--check file] [--sync file]   the app icon set\n"
+           "  --render-previews [folder]           stills of every surface\n"
+           "  --ux-review [folder]                 the design review stills\n"
+           "  --make-video timeline output         a promo video from a timeline\n"
+           "  --landing-shots [folder]             landing page images\n"
+           "  --web-assets [folder] [epoch] [days] the website's files\n"
+           "  --share-clips [folder]               share export review clips\n"
+           "  --nudge-clips [folder]               nudge videos\n"
+           "  --motion-clips [folder] [only]       motion review clips\n"
+           "  --nudge-cards [folder]               nudge card stills\n"
+           "  --export-sounds [folder]             the sound cues as WAV files\n"
+           "  --make-social timeline output        a social video from a timeline\n"
+           "  --watch-mic [seconds]                print microphone use\n"
+           "  --watch-capture [seconds]            print screen capture\n"
+           "  --live-motion-probe [folder]         self-test of live motion\n"
+           "  --looks-sheets [folder]              look sheets\n"
+           "  --diagnose                           one report of what auto-pause sees\n"
+           "  --appearance light|dark|system       the look of the review modes\n"
+           "\n"
+           "PLUMI_DATA_DIR=folder runs Tamboro on another data folder.\n";
+}
 
 const char* switchName(DeveloperMode mode) {
     static constexpr std::array<const char*, 19> names{
@@ -159,6 +197,10 @@ std::string lowercased(std::string s) {
 }  // namespace
 
 LaunchDecision decideLaunch(const Args& args) {
+    // Asking for help or the version never starts anything.
+    if (position(args, "--help")) return Answer{usageText()};
+    if (position(args, "--version")) return Answer{std::string("Tamboro ") + appVersion + "\n"};
+
     constexpr int firstGroup = 4;  // the modes tested before --appearance is read
     for (int i = 0; i < firstGroup; ++i)
         if (auto run = test(static_cast<DeveloperMode>(i), args, Appearance::light)) return *run;
@@ -179,7 +221,8 @@ LaunchDecision decideLaunch(const Args& args) {
     NormalStart start;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (!beginsWithDashes(a)) continue;
+        // A single dash ("-h", "-open-settings") is no option of ours either.
+        if (a.empty() || a[0] != '-') continue;
         if (std::find(appOptions.begin(), appOptions.end(), a) == appOptions.end())
             return Refusal{64, "Unknown option " + a + ", so Tamboro isn't starting."};
         start.options.push_back(a);

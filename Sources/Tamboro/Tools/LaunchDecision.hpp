@@ -66,11 +66,25 @@ struct NormalStart {
     std::vector<std::string> options;
 };
 
-using LaunchDecision = std::variant<ModeRun, Refusal, NormalStart>;
+// A start that only answers: the text (with its line breaks) goes to
+// standard output and the process exits with status 0 ("--help", "--version").
+struct Answer {
+    std::string text;
+};
+
+using LaunchDecision = std::variant<ModeRun, Refusal, NormalStart, Answer>;
+
+// The version this build calls itself.
+extern const char* const appVersion;
+
+// The short usage "--help" prints: the start options and the developer
+// switches, one line each.
+std::string usageText();
 
 // Reads the command line (element 0 is the program) the way the entry does:
-// developer switches anywhere win in their fixed order, then `--appearance`
-// is checked, then any unknown "--" option refuses a normal start.
+// "--help" and "--version" anywhere answer at once; then developer switches
+// anywhere win in their fixed order, then `--appearance` is checked, then
+// any unknown option ("--" or a single "-") refuses a normal start.
 LaunchDecision decideLaunch(const std::vector<std::string>& arguments);
 
 // The default epoch text of the web-asset export.

@@ -93,6 +93,10 @@ std::string AutostartLoginItem::entryText(const std::filesystem::path& executabl
     return text.str();
 }
 
+std::string AutostartLoginItem::unavailableReason() const {
+    return environment_("PLUMI_DATA_DIR") != nullptr ? ownFolder : notInstalled;
+}
+
 std::optional<std::string> AutostartLoginItem::set(bool enabled) {
     if (!canRegister()) return std::string(refusal);
     std::error_code error;

@@ -26,12 +26,11 @@ public:
     bool canRegister() const override;
     std::optional<std::string> set(bool enabled) override;
     bool isEnabled() const override;
+    std::string unavailableReason() const override;
 
     std::filesystem::path entryPath() const { return folder_ / "tamboro.desktop"; }
     // The entry's text: the executable quoted as an Exec line requires.
     static std::string entryText(const std::filesystem::path& executable);
-
-    static constexpr const char* refusal = "Open at login only works for an installed copy of Tamboro.";
 
 private:
     std::filesystem::path folder_;

@@ -202,4 +202,12 @@ bool X11Desktop::displaysAsleep() {
     return level != DPMSModeOn;
 }
 
+bool X11Desktop::hasSystemTray() {
+    if (!impl_->display) return false;
+    Display* d = impl_->display;
+    // An XEmbed tray owns this selection for its screen.
+    const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(d));
+    return XGetSelectionOwner(d, XInternAtom(d, name.c_str(), False)) != None;
+}
+
 }  // namespace plumi

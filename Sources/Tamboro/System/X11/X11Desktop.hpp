@@ -37,6 +37,8 @@ public:
     std::optional<double> idleSeconds();
     // DPMS standby, suspend or off.
     bool displaysAsleep();
+    // An old-style (XEmbed) system tray runs on the default screen.
+    bool hasSystemTray();
 
     // XDG_SESSION_TYPE says wayland, or a Wayland display is set.
     static bool isWaylandSession();

@@ -1,11 +1,8 @@
 #include "Tamboro/UI/BreakScreen/OverlayLog.hpp"
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "PlumiCore/Storage/DataFileIO.hpp"
 
 namespace plumi::OverlayLog {
 
@@ -32,35 +29,14 @@ std::string appended(const std::string& old, Time stamp, const std::vector<std::
 bool write(const std::filesystem::path& folder, Time stamp, const std::vector<std::string>& lines) {
     if (lines.empty()) return false;
     const std::filesystem::path file = folder / fileName;
-    std::string old;
-    {
-        std::ifstream in(file, std::ios::binary);
-        if (in) {
-            std::stringstream buffer;
-            buffer << in.rdbuf();
-            old = buffer.str();
-        }
-    }
-    const std::string text = appended(old, stamp, lines);
-    // Written beside the log and renamed over it, so a reader never sees half a file.
-    std::string temporary = (folder / ".overlay.log.XXXXXX").string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return false;
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) ok = false;
-        else done += static_cast<std::size_t>(n);
-    }
-    ok = ::close(fd) == 0 && ok;
-    std::error_code error;
-    if (ok) std::filesystem::rename(temporary, file, error);
-    if (!ok || error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    // Opened like the data files: never through a link, never waiting on a
+    // FIFO or a device put in its place. Anything but a plain file of a sane
+    // size counts as empty and is replaced.
+    const auto read = fileio::readWholeFile(file, largestLog);
+    const std::string text = appended(read.status == fileio::ReadStatus::ok ? read.bytes : std::string(), stamp, lines);
+    // Replaced whole (a reader never sees half a file) but not flushed to
+    // disk: a log is not worth stalling the break screen for.
+    return fileio::writeAtomically(file, text, fileio::Durability::cached);
 }
 
 std::string decimal(double value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ namespace OverlayLog {
 
 inline constexpr const char* fileName = "overlay.log";
 inline constexpr std::size_t keptLines = 200;
+// Far above 200 lines: a larger file is not read, only replaced.
+inline constexpr std::uint64_t largestLog = 1u << 20;
 
 // The new content for `old` with the batch added. `lines` is not empty.
 std::string appended(const std::string& old, Time stamp, const std::vector<std::string>& lines);

@@ -66,7 +66,11 @@ std::string nudgeWord(std::int64_t n) {
 }  // namespace
 
 WelcomeView::WelcomeView(AppModel& model, bool customizing, std::function<void(bool)> done)
-    : model_(model), done_(std::move(done)), rhythm_(rhythmOf(model.settings())), customizing_(customizing) {}
+    : model_(model), done_(std::move(done)), rhythm_(rhythmOf(model.settings())), customizing_(customizing),
+      loginUnavailable_(model.loginItemUnavailable()) {
+    // A copy that cannot be registered must not promise to open at login.
+    openAtLogin_ = !loginUnavailable_;
+}
 
 WelcomeView::Rhythm WelcomeView::rhythmOf(const PlumiSettings& s) {
     Rhythm r;
@@ -97,6 +101,7 @@ void WelcomeView::toggleCustomizing() {
 }
 
 void WelcomeView::setOpenAtLogin(bool on) {
+    if (loginUnavailable_) return;
     openAtLogin_ = on;
     changed();
 }
@@ -239,8 +244,10 @@ View WelcomeView::login() {
     return HStack(HStackSpec{.spacing = 12.0},
                   {stickerSwitch("welcome.login", openAtLogin_, [self](bool on) { self->setOpenAtLogin(on); }),
                    VStack(leading(2), {styled("Open Tamboro when I log in", TypeToken::body, FontWeight::bold),
-                                       muted(styled("So your breaks keep their rhythm from day to day.",
-                                                    TypeToken::caption))})})
+                                       loginUnavailable_
+                                           ? muted(styled(*loginUnavailable_, TypeToken::caption)).id("welcome.loginReason")
+                                           : muted(styled("So your breaks keep their rhythm from day to day.",
+                                                          TypeToken::caption))})})
         .id("welcome.loginRow");
 }
 

@@ -73,6 +73,8 @@ private:
     Rhythm rhythm_;
     bool customizing_ = false;
     bool openAtLogin_ = true;
+    // Why this copy cannot open at login; the switch then stays off.
+    std::optional<std::string> loginUnavailable_;
 };
 
 }  // namespace plumi

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace plumi {
+
+// Whether the desktop shows tray icons at all: a StatusNotifier watcher on
+// the session bus, or an old-style (XEmbed) system tray on the display.
+bool desktopHasTray();
+
+}  // namespace plumi
