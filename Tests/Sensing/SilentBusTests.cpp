@@ -15,10 +15,10 @@
 #include <thread>
 
 #include "Support/TempFolder.hpp"
-#include "Tamboro/System/Bus/ActivityMonitor.hpp"
+#include "Tamboro/System/Bus/LogindActivityMonitor.hpp"
 #include "Tamboro/System/Bus/GLibHandles.hpp"
 #include "Tamboro/System/Bus/Inhibitors.hpp"
-#include "Tamboro/System/Bus/KeepAwake.hpp"
+#include "Tamboro/System/Bus/IdleHold.hpp"
 
 using namespace plumi;
 
@@ -75,6 +75,6 @@ TEST(SilentBus, EveryServiceGivesUpAndRunsWithout) {
         EXPECT_FALSE(monitor.screenLocked());
         EXPECT_TRUE(monitor.sessionPath().empty());
     })) << "start-up waited on the bus";
-    EXPECT_TRUE(returnsWithin(5, [&] { EXPECT_EQ(KeepAwake::hold("a long break", address), nullptr); }));
+    EXPECT_TRUE(returnsWithin(5, [&] { EXPECT_EQ(IdleHold::hold("a long break", address), nullptr); }));
     EXPECT_TRUE(returnsWithin(5, [&] { EXPECT_TRUE(Inhibitors(address, false).idleInhibitors().empty()); }));
 }

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "ShellTesting.hpp"
-#include "Tamboro/LaunchDecision.hpp"
+#include "Tamboro/Tools/LaunchDecision.hpp"
 
 using namespace shelltest;
 

@@ -5,7 +5,7 @@
 
 #include "../AppModel/FakesWorld.hpp"
 #include "../MenuBar/MenuTesting.hpp"
-#include "Tamboro/System/Login/LoginItem.hpp"
+#include "Tamboro/System/Login/AutostartLoginItem.hpp"
 #include "Tamboro/UI/Welcome/WelcomeView.hpp"
 
 using namespace plumi;
@@ -43,7 +43,7 @@ TEST(WelcomeLogin, TheReasonNamesWhatStandsInTheWay) {
                                       return std::string(name) == "PLUMI_DATA_DIR" ? dataFolder : nullptr;
                                   });
     };
-    EXPECT_EQ(item(nullptr).unavailableReason(), LoginItem::notInstalled);
-    EXPECT_EQ(item("/tmp/scratch").unavailableReason(), LoginItem::ownFolder);
-    EXPECT_EQ(item("/tmp/scratch").set(true), std::optional<std::string>(LoginItem::refusal));
+    EXPECT_EQ(item(nullptr).unavailableReason(), app::LoginItem::notInstalled);
+    EXPECT_EQ(item("/tmp/scratch").unavailableReason(), app::LoginItem::ownFolder);
+    EXPECT_EQ(item("/tmp/scratch").set(true), std::optional<std::string>(app::LoginItem::refusal));
 }
