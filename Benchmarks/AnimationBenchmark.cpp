@@ -30,7 +30,7 @@ ViewResources& resources() {
 void settingsFrameWhileASwitchSlides(benchmark::State& state) {
     fakes::World world;
     AppModel& model = world.make();
-    settingsui::SettingsWindow window{model, settingsui::SettingsWindowServices{world.scheduler, &resources()}};
+    settingsui::SettingsWindow window{model, settingsui::SettingsWindowServices{.scheduler = world.scheduler}};
     window.setTab(static_cast<int>(SettingsPage::breaks));
     const Size size{settingsui::SettingsWindow::width, settingsui::SettingsWindow::minHeight};
     ViewStateStore store;

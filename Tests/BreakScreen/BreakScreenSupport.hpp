@@ -116,8 +116,8 @@ struct Stage {
         model().setNow(world.clock);
         model().handle(model().engine().startPreview(duration, world.clock));
     }
-    bool esc() { return controller->handleKey(BreakOverlayController::keyEscape); }
-    bool enter() { return controller->handleKey(BreakOverlayController::keyReturn); }
+    bool esc() { return controller->handleKey(0xff1b /* Escape */); }
+    bool enter() { return controller->handleKey(0xff0d /* Return */); }
     std::optional<std::string> hint() { return model().breakHint(); }
     bool onBreak() { return world.onBreak(); }
 };

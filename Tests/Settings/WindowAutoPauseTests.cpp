@@ -39,7 +39,7 @@ struct Page {
     Size size{SettingsWindow::width, 4000};
 
     explicit Page(SettingsPage page) {
-        SettingsWindowServices services{world.scheduler, &resources()};
+        SettingsWindowServices services{.scheduler = world.scheduler};
         services.chooseApps = [this] { return chosen; };
         services.findApp = [](const std::string& entry) -> std::optional<InstalledApp> {
             if (entry == "org.mozilla.firefox") return InstalledApp{"Firefox", nullptr};

@@ -11,7 +11,7 @@
 namespace plumi {
 
 std::optional<std::string> AppModel::loginItemUnavailable() const {
-    if (!services_.loginItem) return std::string(LoginItem::notInstalled);
+    if (!services_.loginItem) return std::string(app::LoginItem::notInstalled);
     if (services_.loginItem->canRegister()) return std::nullopt;
     return services_.loginItem->unavailableReason();
 }
