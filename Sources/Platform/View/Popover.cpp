@@ -27,9 +27,7 @@ public:
         auto dismiss = spec_.dismiss;
         View outside = Button(spec_.id + ".outside", [dismiss] { if (dismiss) dismiss(); },
                               Fill(ShapeStyle(Color::clear())));
-        // The whole card takes clicks: one on its padding is not a click outside.
-        View card = content_.contentShape(ViewShape::rectangle());
-        self.children = {pass.instantiate(outside, self.env, &self), pass.instantiate(card, self.env, &self)};
+        self.children = {pass.instantiate(outside, self.env, &self), pass.instantiate(content_, self.env, &self)};
     }
 
     Measured measure(LayoutNode&, ProposedSize p, LayoutPass&) const override {

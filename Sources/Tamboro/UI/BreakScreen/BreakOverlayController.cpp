@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Platform/View/Input.hpp"
 #include "Tamboro/App/AppModel.hpp"
 #include "Tamboro/UI/BreakScreen/OverlayLog.hpp"
 #include "Tamboro/UI/BreakScreen/ScreenUnderPointer.hpp"
@@ -157,8 +156,7 @@ bool BreakOverlayController::handleKey(std::uint32_t keyval) {
     if (!keysInstalled_ || windows_.empty()) return false;
     const Time at = now();
     const auto& screen = model_.breakScreen();
-    const platform::Key key = platform::keyOf(keyval);
-    if (key == platform::Key::enter) {
+    if (keyval == keyReturn || keyval == keyKeypadEnter) {
         if (screen && std::holds_alternative<breakscreen::Celebrating>(*screen)) {
             model_.closeBreakScreen();
         } else if (model_.engine().canEndBreak(at)) {
@@ -166,7 +164,7 @@ bool BreakOverlayController::handleKey(std::uint32_t keyval) {
         }
         return true;
     }
-    if (key == platform::Key::escape) {
+    if (keyval == keyEscape) {
         escape(at);
         return true;
     }

@@ -23,7 +23,11 @@ using platform::View;
 namespace {
 
 View centredLines(const View& view) {
-    return view.multilineTextAlignment(platform::TextAlignment::center);
+    return view.transformEnvironment([](const platform::Environment& env) {
+        platform::TextSettings s = env[platform::textSettingsKey];
+        s.alignment = platform::TextAlignment::center;
+        return env.with(platform::textSettingsKey, s);
+    });
 }
 
 StickerButtonStyle large(StickerButtonStyle::Kind kind) {

@@ -149,7 +149,11 @@ View RevealWords::view() const {
                          {typeStyle(platform::Text(title()), TypeToken::breakTitle).foregroundColor(Role::text()),
                           typeStyle(platform::Text(revealDetail(today)), TypeToken::lead)
                               .foregroundColor(Role::textMuted())})
-            .multilineTextAlignment(platform::TextAlignment::center)
+            .transformEnvironment([](const platform::Environment& env) {
+                platform::TextSettings s = env[platform::textSettingsKey];
+                s.alignment = platform::TextAlignment::center;
+                return env.with(platform::textSettingsKey, s);
+            })
             .padding(platform::edgeTop, 40);
     AppModel* m = model;
     View dots = RevealDots{today, false, true}.view().padding(platform::edgeTop, 24);

@@ -35,7 +35,9 @@ View segmentsView(const std::string& id, const std::vector<std::string>& labels,
     return platform::HStack(platform::HStackSpec{.spacing = 0}, std::move(segments))
         .padding(3)
         .background(platform::ShapeView(capsule, Role::field()))
-        .overlay(platform::StrokeView(capsule, Role::line(), platform::StrokeStyle{.width = 2}, true))
+        // The outline only draws: clicks go through it to the segments.
+        .overlay(platform::StrokeView(capsule, Role::line(), platform::StrokeStyle{.width = 2}, true)
+                     .allowsHitTesting(false))
         .fixedSize();
 }
 

@@ -35,7 +35,11 @@ View tagToggle(const std::string& title, const Binding<bool>& isOn) {
     parts.push_back(Text(title));
     View label = typeStyle(HStack(HStackSpec{.alignment = VAlign::center, .spacing = 4}, std::move(parts)),
                            TypeToken::caption, FontWeight::bold)
-                     .textCase(TextCase::lower)
+                     .transformEnvironment([](const Environment& env) {
+                         TextSettings s = env[textSettingsKey];
+                         s.textCase = TextCase::lower;
+                         return env.with(textSettingsKey, s);
+                     })
                      .foregroundColor(on ? Role::onSelected() : Role::textMuted())
                      .padding(edgesHorizontal, 12)
                      .frame(FrameSpec{.height = 24})

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <gdk/gdkkeysyms.h>
 
 #include "Platform/View/Views.hpp"
 #include "Tamboro/Plumi/PlumiView.hpp"
@@ -118,7 +119,7 @@ void WelcomeView::previewBreak() {
 }
 
 bool WelcomeView::handleKey(const platform::KeyEvent& key) {
-    if (key.key() != platform::Key::enter) return false;
+    if (key.keyval != GDK_KEY_Return && key.keyval != GDK_KEY_KP_Enter) return false;
     startBreaks();
     return true;
 }
