@@ -92,7 +92,12 @@ GtkWindow* windowWithRole(const char* wanted) {
 }
 
 void pointerEvent(GtkWindow* window, GdkEventType type, double x, double y) {
-    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
+    // The view host draws into a child widget with a window of its own: the
+    // pointer's events arrive there.
+    GtkWidget* target = GTK_WIDGET(window);
+    if (GtkWidget* child = gtk_bin_get_child(GTK_BIN(window)); child && gtk_widget_get_has_window(child))
+        target = child;
+    GdkWindow* gdk = gtk_widget_get_window(target);
     GdkEvent* event = gdk_event_new(type);
     GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
     if (type == GDK_MOTION_NOTIFY) {

@@ -284,7 +284,9 @@ std::vector<BreakRecord> Storage::loadHistory() const {
 }
 
 BreakHistory Storage::loadHistory(const Calendar& calendar) const {
-    const auto read = fileio::readWholeFile(fileURL(historyFileName));
+    const auto read = fileio::readWholeFile(fileURL(historyFileName), largestHistoryFile);
+    // Far more than years of breaks: kept aside, and a new history begins.
+    if (read.status == fileio::ReadStatus::tooLarge) keepUnreadable(historyFileName, read);
     if (read.status != fileio::ReadStatus::ok) return BreakHistory(calendar);
     return HistoryFile::summarise(read.bytes, calendar);
 }
