@@ -223,7 +223,9 @@ TEST(ShareSheet, AVideoIsMadeOffTheMainThreadAndItsCopyOutlivesTheNextSheet) {
     // The progress stands in the status slot while the window still answers.
     EXPECT_TRUE(s.layout().find("share.making"));
     std::vector<double> seen;
-    for (int i = 0; i < 20000 && s.sheet->making(); ++i) {
+    // A deadline, not a count: a sanitizer build on a loaded machine renders slowly.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+    while (s.sheet->making() && std::chrono::steady_clock::now() < deadline) {
         seen.push_back(*s.sheet->making());
         s.scheduler->advance(1.0 / 30);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

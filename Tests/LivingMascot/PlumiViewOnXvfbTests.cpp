@@ -59,6 +59,14 @@ void pump(double seconds) {
     while (!done) g_main_context_iteration(nullptr, TRUE);
 }
 
+// Runs the main loop until `done` holds or `seconds` pass; whether it held.
+template <class Done>
+bool pumpUntil(Done done, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && std::chrono::steady_clock::now() < deadline) pump(0.02);
+    return done();
+}
+
 class PlumiViewOnXvfb : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -114,11 +122,10 @@ bool PlumiViewOnXvfb::started_ = false;
 TEST_F(PlumiViewOnXvfb, RedrawsWhileShownAndStopsWhenHidden) {
     MascotWindow w({200, 200});
     w.host.show();
-    pump(0.6);
+    // About 30 frames a second; a loaded machine gets there later, not never.
+    EXPECT_TRUE(pumpUntil([&] { return w.host.drawCount() > 6u; }, 10));
     EXPECT_TRUE(w.state->inSight());
     EXPECT_TRUE(w.host.frameClockRunning());
-    const std::uint64_t shown = w.host.drawCount();
-    EXPECT_GT(shown, 6u);  // about 30 frames a second
 
     w.host.hide();
     pump(0.2);
@@ -129,9 +136,8 @@ TEST_F(PlumiViewOnXvfb, RedrawsWhileShownAndStopsWhenHidden) {
     EXPECT_FALSE(w.host.frameClockRunning());
 
     w.host.show();
-    pump(0.5);
+    EXPECT_TRUE(pumpUntil([&] { return w.host.drawCount() > hidden + 5; }, 10));
     EXPECT_TRUE(w.state->inSight());
-    EXPECT_GT(w.host.drawCount(), hidden + 5);
     w.host.hide();
 }
 

@@ -158,7 +158,8 @@ TEST(AppListCard, NamesIconsNotInstalledAndNeverItself) {
     EXPECT_TRUE(p.shows("DeepWork"));
     const auto all = p.texts();
     EXPECT_GE(std::count(all.begin(), all.end(), std::string("not installed")), 2);
-    auto remove = p.layout().control("settings.apps.Deep focus apps.com.spotify.client");
+    const ViewLayout shown = p.layout();  // the control found points into it
+    auto remove = shown.control("settings.apps.Deep focus apps.com.spotify.client");
     ASSERT_TRUE(remove);
     EXPECT_EQ(remove->actions->help, "Remove");
 

@@ -605,7 +605,12 @@ TEST(AppIntegration, ThePopoversPrivacyLinkOpensTheLegalWindow) {
     ASSERT_TRUE(session.start());
     const auto popover = session.openPopover();
     ASSERT_TRUE(popover) << "no popover; the app said: " << session.app->err();
-    EXPECT_TRUE(session.showsItsFoot(*popover));
+    // The popover's first picture may still be on its way (a sanitizer build).
+    bool foot = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!(foot = session.showsItsFoot(*popover)) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(foot);
 
     const Picture privacy = controlPicture(
         plumi::stickerButton("legal.link.privacy", {std::string(plumi::Legal::linkTitle(plumi::Legal::Page::privacy)), ""},

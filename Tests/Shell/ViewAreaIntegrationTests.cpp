@@ -20,7 +20,6 @@ ViewResources& resources() {
 
 View box(double w, double h) { return Fill(Color::rgb(0x808080)).frame(FrameSpec{w, h}); }
 
-Time wallNow() { return Time::fromUnix(static_cast<double>(g_get_real_time()) / 1e6); }
 
 // A top-level window holding the area, released with the test.
 struct Holder {
@@ -106,12 +105,15 @@ TEST(ViewAreaIntegration, DrawsAtItsSizeAndRoutesPointerKeysAndWheel) {
 
 TEST(ViewAreaIntegration, TheFrameClockRunsOnlyWhileSomethingMovesAndTheAreaShows) {
     SHELL_NEEDS_GTK();
-    // Moves for 0.4 s, then rests.
-    const Time until = wallNow() + 0.4;
+    // Moves for 0.4 s from its first frame, then rests: counted from the
+    // first frame, so a slow first show still sees the motion.
+    auto first = std::make_shared<std::optional<Time>>();
     ViewArea area(
-        [until] {
-            return EnvironmentReader([until](const Environment& env) {
+        [first] {
+            return EnvironmentReader([first](const Environment& env) {
                 const Time t = env[frameTimeKey];
+                if (!*first) *first = t;
+                const Time until = **first + 0.4;
                 return TimelineView({.paused = t >= until},
                                     [until](Time now) { return box(20, 20).offset(std::min(now - until, 0.0) * 100, 0); });
             });

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -46,6 +47,14 @@ void pump(double seconds) {
         return G_SOURCE_REMOVE;
     }, &done);
     while (!done) g_main_context_iteration(nullptr, TRUE);
+}
+
+// Runs the main loop until `done` holds or `seconds` pass; whether it held.
+template <class Done>
+bool pumpUntil(Done done, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && std::chrono::steady_clock::now() < deadline) pump(0.02);
+    return done();
 }
 
 Display* xDisplay() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
@@ -170,11 +179,14 @@ TEST_F(HostOnXvfb, ClickThroughLeavesNoInputArea) {
 }
 
 TEST_F(HostOnXvfb, TheFrameClockStopsWhenNothingMoves) {
-    // Moves for 0.4 s, then rests.
-    plumi::Time until = plumi::Time::fromUnix(static_cast<double>(g_get_real_time()) / 1e6) + 0.4;
-    HostWindow panel(HostWindowOptions{.size = {120, 80}}, [until] {
-        return EnvironmentReader([until](const Environment& env) {
+    // Moves for 0.4 s from its first frame, then rests: counted from the first
+    // frame, so a slow first show (a sanitizer build) still sees the motion.
+    auto first = std::make_shared<std::optional<plumi::Time>>();
+    HostWindow panel(HostWindowOptions{.size = {120, 80}}, [first] {
+        return EnvironmentReader([first](const Environment& env) {
             plumi::Time t = env[frameTimeKey];
+            if (!*first) *first = t;
+            const plumi::Time until = **first + 0.4;
             return TimelineView({.paused = t >= until}, [until](plumi::Time now) {
                 return box(20, 20).offset(std::min(now - until, 0.0) * 100, 0);
             });
@@ -182,6 +194,7 @@ TEST_F(HostOnXvfb, TheFrameClockStopsWhenNothingMoves) {
     }, sharedResources());
     panel.setFrameOrigin({300, 300});
     panel.show();
+    ASSERT_TRUE(pumpUntil([&] { return panel.drawCount() > 0; }, 10));
     pump(0.15);
     EXPECT_TRUE(panel.frameClockRunning());
     pump(0.6);
