@@ -21,11 +21,11 @@ const LayoutNode* findPlaced(const LayoutNode& node, const std::string& id) {
 
 class PopoverNode final : public ViewNode {
 public:
-    PopoverNode(PopoverSpec spec, View content) : spec_(std::move(spec)), content_(std::move(content)) {}
+    PopoverNode(PopoverSpec options, View content) : options_(std::move(options)), content_(std::move(content)) {}
 
     void build(LayoutNode& self, LayoutPass& pass) const override {
-        auto dismiss = spec_.dismiss;
-        View outside = Button(spec_.id + ".outside", [dismiss] { if (dismiss) dismiss(); },
+        auto dismiss = options_.dismiss;
+        View outside = Button(options_.id + ".outside", [dismiss] { if (dismiss) dismiss(); },
                               Fill(ShapeStyle(Color::clear())));
         self.children = {pass.instantiate(outside, self.env, &self), pass.instantiate(content_, self.env, &self)};
     }
@@ -40,14 +40,14 @@ public:
         const Size size = pass.sizeThatFits(content, ProposedSize::unspecified());
         const LayoutNode* root = &self;
         while (root->parent) root = root->parent;
-        const LayoutNode* anchor = findPlaced(*root, spec_.anchor);
+        const LayoutNode* anchor = findPlaced(*root, options_.anchor);
         const Rect frame = anchor ? popoverFrame(anchor->frame, size, bounds)
                                   : Rect::of(alignedOrigin(size, bounds, Alignment::center()), size);
         pass.place(content, frame, ProposedSize::of(size));
     }
 
 private:
-    PopoverSpec spec_;
+    PopoverSpec options_;
     View content_;
 };
 

@@ -40,14 +40,14 @@ const LayoutNode* findIdentity(const LayoutNode& node, const std::string& id) {
 
 class ScrollNode final : public ViewNode {
 public:
-    ScrollNode(ScrollViewSpec spec, View content) : spec_(std::move(spec)), content_(std::move(content)) {}
+    ScrollNode(ScrollViewSpec options, View content) : options_(std::move(options)), content_(std::move(content)) {}
 
     void build(LayoutNode& self, LayoutPass& pass) const override {
-        self.identity = &spec_.id;
+        self.identity = &options_.id;
         auto scratch = std::make_shared<ScrollScratch>();
         if (ViewStateStore* store = self.env[viewStateKey]) {
             scratch->state = store->value<std::shared_ptr<ScrollState>>(
-                "scroll:" + spec_.id, [] { return std::make_shared<ScrollState>(); });
+                "scroll:" + options_.id, [] { return std::make_shared<ScrollState>(); });
         } else {
             scratch->state = std::make_shared<ScrollState>();
         }
@@ -84,15 +84,15 @@ public:
         const Size size = pass.sizeThatFits(content, proposal);
         scratch.contentHeight = size.height;
         state.maximum = ScrollView::maximumOffset(size.height, bounds.height);
-        if (spec_.scrollTo && spec_.scrollTo->serial != state.appliedRequest) {
+        if (options_.scrollTo && options_.scrollTo->serial != state.appliedRequest) {
             // Lay the content out from the top to find the target, then move.
             pass.place(content, Rect{bounds.x, bounds.y, bounds.width, size.height}, proposal);
-            if (const LayoutNode* target = findIdentity(content, spec_.scrollTo->target)) {
-                const UnitPoint a = spec_.scrollTo->anchor;
+            if (const LayoutNode* target = findIdentity(content, options_.scrollTo->target)) {
+                const UnitPoint a = options_.scrollTo->anchor;
                 const double inContent = target->frame.y - bounds.y + target->frame.height * a.y;
                 state.offset = inContent - bounds.height * a.y;
             }
-            state.appliedRequest = spec_.scrollTo->serial;
+            state.appliedRequest = options_.scrollTo->serial;
         }
         state.offset = std::clamp(std::isfinite(state.offset) ? state.offset : 0.0, 0.0, state.maximum);
         pass.place(content, Rect{bounds.x, bounds.y - state.offset, bounds.width, size.height}, proposal);
@@ -104,7 +104,7 @@ public:
         context.canvas.clip(Path::rect(self.frame));
         drawChildren(self, context);
         const auto& scratch = *std::static_pointer_cast<ScrollScratch>(self.scratch);
-        const double opacity = spec_.showsIndicator ? indicatorOpacity(*scratch.state, self.env[frameTimeKey]) : 0;
+        const double opacity = options_.showsIndicator ? indicatorOpacity(*scratch.state, self.env[frameTimeKey]) : 0;
         if (opacity <= 0) return;
         const auto bar = ScrollView::indicator(scratch.state->offset, scratch.contentHeight, self.frame.height);
         const Rect r{self.frame.maxX() - 8, self.frame.y + bar.y, 5, bar.height};
@@ -131,7 +131,7 @@ private:
         return std::max(0.0, 1 - (since - ScrollView::indicatorHold) / ScrollView::indicatorFade);
     }
 
-    ScrollViewSpec spec_;
+    ScrollViewSpec options_;
     View content_;
 };
 

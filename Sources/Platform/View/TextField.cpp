@@ -82,8 +82,8 @@ double caretX(const TextLayout& layout, std::size_t offset) {
 // caret and the placeholder, one line clipped to the field.
 class FieldFaceNode final : public ViewNode {
 public:
-    FieldFaceNode(TextFieldSpec spec, std::shared_ptr<FieldState> state, bool focused, std::string preedit)
-        : spec_(std::move(spec)), state_(std::move(state)), focused_(focused), preedit_(std::move(preedit)) {}
+    FieldFaceNode(TextFieldSpec options, std::shared_ptr<FieldState> state, bool focused, std::string preedit)
+        : options_(std::move(options)), state_(std::move(state)), focused_(focused), preedit_(std::move(preedit)) {}
 
     Measured measure(LayoutNode& self, ProposedSize p, LayoutPass& pass) const override {
         auto layout = set(self, pass, shownText(), std::nullopt);
@@ -102,8 +102,8 @@ public:
         const double room = std::max(0.0, bounds.width - caretWidth);
         if (textWidth <= room) {
             s.scroll = 0;
-            s.textX = spec_.alignment == TextAlignment::trailing ? room - textWidth
-                      : spec_.alignment == TextAlignment::center ? (room - textWidth) / 2
+            s.textX = options_.alignment == TextAlignment::trailing ? room - textWidth
+                      : options_.alignment == TextAlignment::center ? (room - textWidth) / 2
                                                                  : 0;
         } else {
             // Keep the caret in sight, moving the text as little as possible.
@@ -128,15 +128,15 @@ public:
                                 Color::rgb(0x3584E4, 0.35));
         }
         if (s.editing.text.empty() && preedit_.empty()) {
-            const Color muted = spec_.placeholderColor
-                                    ? spec_.placeholderColor->resolve(appearanceOf(self.env))
+            const Color muted = options_.placeholderColor
+                                    ? options_.placeholderColor->resolve(appearanceOf(self.env))
                                     : self.env[foregroundColorKey].resolve(appearanceOf(self.env)).withOpacity(0.45);
             TextStyle style = styleOf(self.env, ViewColor(muted));
-            style.alignment = spec_.alignment;
+            style.alignment = options_.alignment;
             TextWrap wrap;
             wrap.width = std::max(0.0, self.frame.width - caretWidth);
             wrap.lineLimit = 1;
-            auto placeholder = context.resources.layout({TextRun{spec_.placeholder}}, style, wrap);
+            auto placeholder = context.resources.layout({TextRun{options_.placeholder}}, style, wrap);
             placeholder->draw(context.canvas, self.frame.origin());
         }
         s.layout->draw(context.canvas, origin);
@@ -184,27 +184,27 @@ private:
                                        TextWrap{});
     }
 
-    TextFieldSpec spec_;
+    TextFieldSpec options_;
     std::shared_ptr<FieldState> state_;
     bool focused_;
     std::string preedit_;
 };
 
-bool handleKey(const KeyEvent& key, FieldState& s, const TextFieldSpec& spec,
+bool handleKey(const KeyEvent& key, FieldState& s, const TextFieldSpec& options,
                const std::shared_ptr<TextClipboard>& clipboard) {
     TextEditing& e = s.editing;
     const std::string before = e.text;
     const bool shift = key.modifiers & modShift;
     const bool control = key.modifiers & modControl;
     auto report = [&] {
-        if (e.text != before && spec.changed) spec.changed(e.text);
+        if (e.text != before && options.changed) options.changed(e.text);
         return true;
     };
     switch (key.keyval) {
         case keyReturn:
         case keyKeypadEnter:
-            if (!spec.submitted) return false;
-            spec.submitted();
+            if (!options.submitted) return false;
+            options.submitted();
             return true;
         case keyBackSpace: e.deleteBackward(control); return report();
         case keyDelete:
@@ -245,46 +245,46 @@ bool handleKey(const KeyEvent& key, FieldState& s, const TextFieldSpec& spec,
 
 class TextFieldNode final : public ViewNode {
 public:
-    explicit TextFieldNode(TextFieldSpec spec) : spec_(std::move(spec)) {}
+    explicit TextFieldNode(TextFieldSpec options) : options_(std::move(options)) {}
 
     void build(LayoutNode& self, LayoutPass& pass) const override {
         std::shared_ptr<FieldState> state;
         if (ViewStateStore* store = self.env[viewStateKey]) {
-            state = store->value<std::shared_ptr<FieldState>>("field:" + spec_.id,
+            state = store->value<std::shared_ptr<FieldState>>("field:" + options_.id,
                                                                [] { return std::make_shared<FieldState>(); });
         } else {
             state = std::make_shared<FieldState>();
         }
-        if (state->editing.text != spec_.text) {
+        if (state->editing.text != options_.text) {
             // Changed by its owner (a fill, a cap): the caret goes to the end.
-            state->editing.text = spec_.text;
-            state->editing.caret = state->editing.anchor = spec_.text.size();
+            state->editing.text = options_.text;
+            state->editing.caret = state->editing.anchor = options_.text.size();
         }
         state->editing.clamp();
         const auto clipboard = self.env[clipboardKey];
-        const TextFieldSpec spec = spec_;
+        const TextFieldSpec options = options_;
         ControlActions actions;
         actions.onDrag = [state](const DragEvent& drag) {
             const bool pressed = drag.start.x == drag.location.x && drag.start.y == drag.location.y;
             if (drag.phase != DragEvent::Phase::changed) return;
             state->editing.placeCaret(state->offsetAt(drag.location.x), !pressed || (drag.modifiers & modShift));
         };
-        actions.onKey = [state, spec, clipboard](const KeyEvent& key) { return handleKey(key, *state, spec, clipboard); };
-        actions.onText = [state, spec](const std::string& text) {
+        actions.onKey = [state, options, clipboard](const KeyEvent& key) { return handleKey(key, *state, options, clipboard); };
+        actions.onText = [state, options](const std::string& text) {
             const std::string before = state->editing.text;
             state->editing.insert(text);
-            if (state->editing.text != before && spec.changed) spec.changed(state->editing.text);
+            if (state->editing.text != before && options.changed) options.changed(state->editing.text);
         };
         actions.focusable = true;
         actions.cursor = CursorStyle::text;
         actions.accessibility = {.role = AccessibleRole::textField,
-                                 .label = spec_.label.empty() ? spec_.placeholder : spec_.label,
-                                 .value = spec_.text};
+                                 .label = options_.label.empty() ? options_.placeholder : options_.label,
+                                 .value = options_.text};
         std::string preedit;
-        if (const auto& interaction = self.env[interactionKey]; interaction && interaction->focused == spec_.id)
+        if (const auto& interaction = self.env[interactionKey]; interaction && interaction->focused == options_.id)
             preedit = interaction->preedit;
-        View control = Control(spec_.id, std::move(actions), [spec, state, preedit](const ControlState& cs) {
-            return View(std::make_shared<FieldFaceNode>(spec, state, cs.focused, cs.focused ? preedit : ""));
+        View control = Control(options_.id, std::move(actions), [options, state, preedit](const ControlState& cs) {
+            return View(std::make_shared<FieldFaceNode>(options, state, cs.focused, cs.focused ? preedit : ""));
         });
         LayoutNode* child = pass.instantiate(control, self.env, &self);
         self.children.push_back(child);
@@ -295,7 +295,7 @@ public:
     bool isUnaryModifier() const override { return true; }
 
 private:
-    TextFieldSpec spec_;
+    TextFieldSpec options_;
 };
 
 }  // namespace
