@@ -15,6 +15,7 @@
 #include "PlumiCore/Storage/DataFolderLock.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
 #include "Tamboro/Shell/AppDelegate.hpp"
+#include "Tamboro/Shell/SystemServices.hpp"
 #include "Tamboro/Tools/DeveloperModes.hpp"
 #include "Tamboro/App/MainMenu.hpp"
 #include "Tamboro/Tools/LaunchDecision.hpp"
@@ -37,7 +38,7 @@ int runApplication(const std::vector<std::string>& arguments, const std::filesys
     platform::MainLoop loop;
     platform::AppPresence presence;  // a menu-bar accessory until a window opens
 
-    AppDelegate delegate(presence, AppDelegate::Setup{arguments, folder, AppDelegate::systemServices(), {},
+    AppDelegate delegate(presence, AppDelegate::Setup{arguments, folder, makeSystemServices(), {},
                                                       [&loop] { loop.quit(); }, &desktopHasTray});
     MainMenu menu([&delegate] { delegate.showSettings(); }, [&delegate] { return delegate.onBreak(); },
                   [&loop] { loop.quit(); });
