@@ -18,6 +18,7 @@
 #include "PlumiCore/Storage/Storage.hpp"
 #include "Support/BundledFonts.hpp"
 #include "Support/TempFolder.hpp"
+#include "Tools/RendersFolder.hpp"
 #include "Tamboro/Tools/Clips/ClipFrames.hpp"
 #include "Tamboro/Tools/Clips/MotionClips.hpp"
 #include "Tamboro/Tools/Clips/MotionFeel.hpp"
@@ -25,7 +26,6 @@
 #include "Tamboro/Tools/Clips/ShowcaseDays.hpp"
 #include "Tamboro/Tools/DemoCast/DemoRandom.hpp"
 #include "Tamboro/Tools/DemoCast/VideoCast.hpp"
-#include "Tamboro/Tools/Previews/StillCapture.hpp"
 #include "Tamboro/UI/BreakScreen/BreakView.hpp"
 
 using namespace plumi;
@@ -35,13 +35,7 @@ namespace {
 
 double frame(int i) { return i / 60.0; }
 
-fs::path rendersFolder() {
-    std::error_code ec;
-    const auto exe = fs::read_symlink("/proc/self/exe", ec);
-    const auto folder = (ec ? fs::temp_directory_path() : exe.parent_path()) / "ToolsRenders";
-    fs::create_directories(folder, ec);
-    return folder;
-}
+fs::path rendersFolder() { return testsupport::toolsRendersFolder(); }
 
 // Runs a program with arguments and answers its standard output, or nothing
 // when it could not run or failed.

@@ -9,6 +9,7 @@
 #include "Platform/View/Views.hpp"
 #include "PlumiCore/Mascot/PlumiDay.hpp"
 #include "Support/BundledFonts.hpp"
+#include "Tools/RendersFolder.hpp"
 #include "Tamboro/Tools/Props/Backdrops.hpp"
 #include "Tamboro/Tools/Props/Cursor.hpp"
 #include "Tamboro/Tools/Props/FakeButton.hpp"
@@ -26,11 +27,7 @@ platform::Image draw(const platform::View& view, platform::Size size, double sca
     testsupport::registerBundledFontsOnce();
     static platform::ViewResources resources;
     platform::Image image = platform::render(view, size, scale, Time{}, {}, &resources);
-    std::error_code ec;
-    const auto exe = fs::read_symlink("/proc/self/exe", ec);
-    const fs::path folder = (ec ? fs::temp_directory_path() : exe.parent_path()) / "ToolsRenders";
-    fs::create_directories(folder, ec);
-    image.writePNG(folder / (std::string(name) + ".png"));
+    image.writePNG(testsupport::toolsRendersFolder() / (std::string(name) + ".png"));
     return image;
 }
 

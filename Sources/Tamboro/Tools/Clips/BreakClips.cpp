@@ -139,12 +139,14 @@ std::vector<Film> handOff(VideoCast& cast, bool dark) {
         model->sync();
         pills->models.push_back(std::move(model));
     }
+    // The break starts when the clip's break screen comes up, on the clip's
+    // clock, so its countdown reads the whole break there and runs down.
+    const Time base = VideoCast::base();
     AppModel* breaking = cast.model.get();
     breaking->update([](PlumiSettings& s) { s.breakScreenStyle = BreakScreenStyle::gradient; });
-    breaking->setNow(now);
-    breaking->handle(breaking->engine().startBreak(BreakKind::short_, std::nullopt, now));
+    breaking->setNow(base + breakStarts);
+    breaking->handle(breaking->engine().startBreak(BreakKind::short_, std::nullopt, base + breakStarts));
 
-    const Time base = VideoCast::base();
     AppModel* headsUp = cast.headsUp.get();
     auto stage = [=](bool after) {
         return screenStage([=](double t) {
