@@ -38,7 +38,8 @@ std::int64_t frameCount(const MotionClips::Film& film) {
     return platform::videoFrameCount(MotionClips::fps, film.duration);
 }
 
-// Every frame of the film in turn, drawn into the video's bitmap.
+// Frames from all over the film (every 17th, wrapping round), drawn into the
+// video's bitmap, so a short run sees every part of the clip.
 void BM_ClipFramesDrawn(benchmark::State& state) {
     const MotionClips::Film& film = Clips::shared().films[static_cast<std::size_t>(state.range(0))];
     state.SetLabel(film.file);
@@ -49,7 +50,7 @@ void BM_ClipFramesDrawn(benchmark::State& state) {
         const double t = static_cast<double>(i) / MotionClips::fps;
         film.state->setTime(t);
         benchmark::DoNotOptimize(drawer.draw(film.view, t).data());
-        i = (i + 1) % count;
+        i = (i + 17) % count;
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "Platform/View/Views.hpp"
 #include "Tamboro/Plumi/PlumiClock.hpp"
@@ -42,6 +43,23 @@ View header(const std::string& title, bool first, std::optional<double> seconds)
     std::vector<View> row{tag(title, first), platform::Spacer()};
     if (seconds) row.push_back(timeText(*seconds));
     return platform::HStack(std::move(row));
+}
+
+// The desktop never moves: it is drawn once per density and colour scheme
+// and then laid down as one picture per frame, which saves most of a
+// comparison frame's drawing. Main thread only, like every view.
+View desktopPicture() {
+    return platform::EnvironmentReader([](const platform::Environment& env) {
+        static std::map<std::pair<double, platform::ColorScheme>, std::shared_ptr<const platform::Image>> drawn;
+        const double density = std::max(env[platform::displayScaleKey], 1.0) * 0.6;
+        const platform::ColorScheme scheme = env[platform::colorSchemeKey];
+        auto& image = drawn[{density, scheme}];
+        if (!image) {
+            image = std::make_shared<const platform::Image>(platform::render(
+                promo::FakeDesktop{screenSize}.view().colorScheme(scheme), screenSize, density, Time{}));
+        }
+        return View(platform::ImageView(image, /*resizable=*/true));
+    });
 }
 
 View screenFrame(const View& view) {
@@ -125,7 +143,7 @@ View clockedView(std::shared_ptr<const VideoState> state, Content content) {
 View screenStage(Content content) {
     const platform::FrameSpec screen{.width = screenSize.width, .height = screenSize.height,
                                      .alignment = platform::Alignment::topLeading()};
-    const View desktop = promo::FakeDesktop{screenSize}.view();
+    const View desktop = desktopPicture();
     View stage = platform::EnvironmentReader([content, desktop, screen](const platform::Environment& env) {
         return View(platform::ZStack(platform::Alignment::topLeading(),
                                      {desktop, content(env[clipTimeKey]).frame(screen)}));
