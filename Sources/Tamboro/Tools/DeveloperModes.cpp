@@ -9,6 +9,7 @@
 #include "Tamboro/System/Modes/ExportSounds.hpp"
 #include "Tamboro/System/Modes/SensingModes.hpp"
 #include "Tamboro/System/Sensing/LinuxDetection.hpp"
+#include "Tamboro/Tools/Clips/ClipModes.hpp"
 #include "Tamboro/Tools/Previews/PreviewExport.hpp"
 
 namespace plumi {
@@ -63,6 +64,9 @@ int runDeveloperMode(const ModeRun& run) {
         case DeveloperMode::watchCapture: return runWatchCapture(run.seconds, folderSettings());
         case DeveloperMode::diagnose: return runDiagnose(Storage::defaultDirectory(), folderSettings());
         case DeveloperMode::shareClips: break;  // above, without a display
+        case DeveloperMode::nudgeClips: return runNudgeClips(run);
+        case DeveloperMode::nudgeCards: return runNudgeCards(run);
+        case DeveloperMode::motionClips: return runMotionClips(run);
         // The other tools arrive with their own subsystems; until then each
         // switch is recognised and does nothing.
         case DeveloperMode::spriteSheet:
@@ -73,9 +77,6 @@ int runDeveloperMode(const ModeRun& run) {
         case DeveloperMode::makeVideo:
         case DeveloperMode::landingShots:
         case DeveloperMode::webAssets:
-        case DeveloperMode::nudgeClips:
-        case DeveloperMode::motionClips:
-        case DeveloperMode::nudgeCards:
         case DeveloperMode::makeSocial:
         case DeveloperMode::looksSheets: break;
     }
