@@ -10,6 +10,7 @@
 #include "Tamboro/System/Modes/SensingModes.hpp"
 #include "Tamboro/System/Sensing/LinuxDetection.hpp"
 #include "Tamboro/Tools/Previews/PreviewExport.hpp"
+#include "Tamboro/Tools/Review/UxReview.hpp"
 
 namespace plumi {
 
@@ -55,6 +56,8 @@ int runDeveloperMode(const ModeRun& run) {
     // sets its own colour scheme.
     if (run.mode == DeveloperMode::renderPreviews)
         return PreviewRenderer::exportPreviews(run.folder.value_or("build/previews"));
+    if (run.mode == DeveloperMode::uxReview)
+        return PreviewRenderer::uxReview(run.folder.value_or("build/ux"), run.reviewAppearance);
     prepare(run.setup, run.reviewAppearance);
     switch (run.mode) {
         case DeveloperMode::liveMotionProbe: return liveMotionProbe(run) ? 0 : 1;
@@ -63,13 +66,13 @@ int runDeveloperMode(const ModeRun& run) {
         case DeveloperMode::watchCapture: return runWatchCapture(run.seconds, folderSettings());
         case DeveloperMode::diagnose: return runDiagnose(Storage::defaultDirectory(), folderSettings());
         case DeveloperMode::shareClips: break;  // above, without a display
+        case DeveloperMode::uxReview: break;    // above, without a display
         // The other tools arrive with their own subsystems; until then each
         // switch is recognised and does nothing.
         case DeveloperMode::spriteSheet:
         case DeveloperMode::iconOptions:
         case DeveloperMode::appIcon:
         case DeveloperMode::renderPreviews:  // run above, before any set-up
-        case DeveloperMode::uxReview:
         case DeveloperMode::makeVideo:
         case DeveloperMode::landingShots:
         case DeveloperMode::webAssets:
