@@ -45,12 +45,12 @@ platform::View settingsView(ReviewStage& stage, AppModel& model, SettingsPage pa
     const bool linked = model.settingsTurn().has_value();
     visit->window = std::make_unique<settingsui::SettingsWindow>(model, std::move(services));
     if (crew && !linked) {
-        // The window's own deep link to a week or month, handled at once.
+        // The window's own deep link to a week or month, handled at once;
+        // the page then opens at its top, as a window made with the anchor.
         model.setSettingsTurn(SettingsTurn{.page = page, .row = std::nullopt, .crew = crew});
         visit->window->handleTurn();
-    } else if (!linked) {
-        visit->window->setTab(settingsui::rawValue(page));
     }
+    if (!linked) visit->window->setTab(settingsui::rawValue(page));
     platform::View view = platform::EnvironmentReader([visit](const platform::Environment&) {
         return visit->window->view();
     });
