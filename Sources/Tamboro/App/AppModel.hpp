@@ -208,6 +208,8 @@ public:
     void setBreakHint(std::optional<std::string> value) { breakHint_.set(std::move(value)); }
     void setLoginItemError(std::optional<std::string> value) { loginItemError_.set(std::move(value)); }
     void setSettingsTurn(std::optional<SettingsTurn> value) { settingsTurn_.set(std::move(value)); }
+    // What the detector saw, staged without polling it.
+    void setDetectorStatus(DetectorStatus value) { detectorStatus_.set(std::move(value)); }
 
     // --- Plain state (not observed) ---
     const std::optional<SmartActivity>& breatherBeforeBreak() const { return breatherBeforeBreak_; }

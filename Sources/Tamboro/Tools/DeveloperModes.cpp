@@ -11,6 +11,7 @@
 #include "Tamboro/System/Sensing/LinuxDetection.hpp"
 #include "Tamboro/Tools/Clips/ClipModes.hpp"
 #include "Tamboro/Tools/Previews/PreviewExport.hpp"
+#include "Tamboro/Tools/Review/UxReview.hpp"
 
 namespace plumi {
 
@@ -56,6 +57,8 @@ int runDeveloperMode(const ModeRun& run) {
     // sets its own colour scheme.
     if (run.mode == DeveloperMode::renderPreviews)
         return PreviewRenderer::exportPreviews(run.folder.value_or("build/previews"));
+    if (run.mode == DeveloperMode::uxReview)
+        return PreviewRenderer::uxReview(run.folder.value_or("build/ux"), run.reviewAppearance);
     prepare(run.setup, run.reviewAppearance);
     switch (run.mode) {
         case DeveloperMode::liveMotionProbe: return liveMotionProbe(run) ? 0 : 1;
@@ -67,13 +70,13 @@ int runDeveloperMode(const ModeRun& run) {
         case DeveloperMode::nudgeClips: return runNudgeClips(run);
         case DeveloperMode::nudgeCards: return runNudgeCards(run);
         case DeveloperMode::motionClips: return runMotionClips(run);
+        case DeveloperMode::uxReview: break;    // above, without a display
         // The other tools arrive with their own subsystems; until then each
         // switch is recognised and does nothing.
         case DeveloperMode::spriteSheet:
         case DeveloperMode::iconOptions:
         case DeveloperMode::appIcon:
         case DeveloperMode::renderPreviews:  // run above, before any set-up
-        case DeveloperMode::uxReview:
         case DeveloperMode::makeVideo:
         case DeveloperMode::landingShots:
         case DeveloperMode::webAssets:
