@@ -101,6 +101,7 @@ TEST(EndToEndReview, RunsEveryStepInTheLiveApp) {
     const std::string history = readFile(data / plumi::Storage::historyFileName);
     EXPECT_EQ(lines(history).size(), 3u) << history;
     EXPECT_EQ(readFile(data / plumi::Storage::settingsFileName), settingsBefore);
+    if (HasFailure()) std::cout << "The review's output:\n" << app.out() << app.err();
 }
 
 }  // namespace

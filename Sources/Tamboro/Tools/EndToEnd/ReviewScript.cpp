@@ -20,9 +20,11 @@ constexpr const char* settingsTitle = "Tamboro settings";
 constexpr const char* breakScreen = "break-screen";
 
 // A quick rhythm: a break every half minute, short notes, nothing that
-// holds a break off and no sounds.
+// holds a break off and no sounds. The script waits for a heads-up before a
+// short break, which the default (long breaks only) never shows.
 void applyReviewSettings(AppModel& model) {
     model.update([](PlumiSettings& s) {
+        s.headsUp = HeadsUpMode::all;
         s.workInterval = 30;
         s.shortBreakDuration = 12;
         s.longBreakDuration = 15;
