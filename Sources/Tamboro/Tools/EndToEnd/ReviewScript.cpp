@@ -132,10 +132,11 @@ ReviewTask ReviewScenario::script() {
     co_await sleep(0.4);
     note("one Esc \u2192 hint: " + hintText(model));
     co_await waitUntil("skip to unlock", 10, unlocked);
-    double breakStart = log_.elapsed();
+    // No unlock is reported for a break that isn't running.
     if (const auto* running = std::get_if<phase::OnBreak>(&model.phase()))
-        breakStart -= app_.clock() - running->activeBreak.startedAt;
-    note("skip unlocked " + since(breakStart) + " into the break");
+        note("skip unlocked " + secondsText(app_.clock() - running->activeBreak.startedAt) + " into the break");
+    else
+        note("no break is running, so skip never unlocked");
     snap("08-skip-unlocked", breakScreen);
 
     // 17-19: the celebration.
