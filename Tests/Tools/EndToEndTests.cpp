@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -168,14 +169,37 @@ TEST(EndToEndGate, ARefusedRunWritesTwoLinesAndTouchesNoData) {
 
 namespace {
 
+class LockedScreen final : public app::ActivityMonitor {
+public:
+    bool screenLocked() const override { return true; }
+    bool displaysAsleep() const override { return false; }
+    bool systemAsleep() const override { return false; }
+};
+
+AppModel::Services servicesWith(bool locked) {
+    AppModel::Services services;
+    if (locked) services.activity = std::make_unique<LockedScreen>();
+    return services;
+}
+
 // A review over a staged model, with its pauses on a clock of the test's own.
 struct StagedReview {
+    explicit StagedReview(bool locked = false, std::optional<std::string> settings = std::nullopt)
+        : model(prepared(temp / "data", settings), servicesWith(locked)) {}
+
+    static Storage prepared(const fs::path& data, const std::optional<std::string>& settings) {
+        fs::create_directories(data);
+        if (settings) std::ofstream(data / Storage::settingsFileName) << *settings;
+        return Storage(data);
+    }
+
     testsupport::TempFolder temp;
     std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
     std::ostringstream out;
-    AppModel model{Storage(temp / "data"), AppModel::Services{}};
-    e2e::ReviewScenario review{e2e::ReviewApp{.model = &model}, temp / "review", scheduler, out,
-                               [s = scheduler] { return s->elapsed(); }};
+    AppModel model;
+    int quits = 0;
+    e2e::ReviewScenario review{e2e::ReviewApp{.model = &model, .terminate = [this] { ++quits; }}, temp / "review",
+                               scheduler, out, [s = scheduler] { return s->elapsed(); }};
 };
 
 }  // namespace
@@ -221,4 +245,30 @@ TEST(EndToEndWaits, SkipUnlocksOnlyOnARunningBreak) {
     ASSERT_TRUE(std::holds_alternative<phase::OnBreak>(model.phase()));
     EXPECT_FALSE(e2e::skipUnlocked(model, now + 1));
     EXPECT_TRUE(e2e::skipUnlocked(model, now + PlumiSettings::skipUnlockDelay));
+}
+
+TEST(EndToEndRun, ALockedScreenRefusesEndsWithDoneAndPutsSettingsBack) {
+    for (const std::optional<std::string>& settings :
+         {std::optional<std::string>("{\"workInterval\":1500}"), std::optional<std::string>()}) {
+        StagedReview staged(true, settings);
+        const fs::path file = staged.temp / "data" / Storage::settingsFileName;
+        staged.review.start();
+        EXPECT_TRUE(staged.review.log().lines().empty()) << "it starts once the caller's work has returned";
+        // Something changes the settings before the run ends; the end puts them back.
+        staged.model.update([](PlumiSettings& s) { s.workInterval = 30; });
+        ASSERT_TRUE(fs::exists(file));
+        staged.scheduler->advance(0);
+        ASSERT_TRUE(staged.review.finished());
+        EXPECT_EQ(staged.quits, 1);
+        const std::vector<std::string> expected{
+            "   0.0s  refusing to run: the screen is locked, so windows can't be shown or saved", "   0.0s  done"};
+        EXPECT_EQ(staged.review.log().lines(), expected);
+        EXPECT_EQ(readFile(staged.temp / "review" / "log.txt"), expected[0] + "\n" + expected[1]);
+        if (settings)
+            EXPECT_EQ(readFile(file), *settings);
+        else
+            EXPECT_FALSE(fs::exists(file)) << "a missing settings file is missing again";
+        EXPECT_TRUE(std::none_of(fs::directory_iterator(staged.temp / "review"), fs::directory_iterator(),
+                                 [](const fs::directory_entry& e) { return e.path().extension() == ".png"; }));
+    }
 }
