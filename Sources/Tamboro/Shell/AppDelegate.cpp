@@ -27,6 +27,8 @@
 #include "Tamboro/UI/Notes/FloatingNotes.hpp"
 #include "Tamboro/UI/Settings/SettingsWindow.hpp"
 #include "Tamboro/UI/Welcome/WelcomeView.hpp"
+#include "Tamboro/Tools/EndToEnd/ReviewScenario.hpp"
+#include "Tamboro/Tools/EndToEnd/ReviewText.hpp"
 
 namespace plumi {
 
@@ -68,6 +70,8 @@ AppDelegate::~AppDelegate() {
     // The views and the presenters watch the model and the model calls the
     // presenters: the views go first, then the presenters (the model
     // pointed at its inert ones), then the model.
+    // pointed at the quiet ones), then the model.
+    review_.reset();
     share_.reset();
     later_.reset();
     timer_.reset();
@@ -207,8 +211,16 @@ void AppDelegate::actOnStartOptions() {
     if (hasArgument("--open-collage")) openCollage(Recap::Period::week, clock_());
     if (hasArgument("--enable-launch-at-login") && loginItem_ != nullptr)
         model.setLoginItemError(loginItem_->set(true));
-    // "--e2e-review" starts the scripted review, which arrives with the
-    // review tooling; until then the option is accepted and does nothing.
+    // The scripted review: its data folder was checked before the launch.
+    if (e2e::asksForReview(setup_.arguments)) {
+        review_ = std::make_unique<e2e::ReviewScenario>(
+            e2e::ReviewApp{.model = &model,
+                           .clock = clock_,
+                           .showSettings = [this] { showSettings(); },
+                           .terminate = [this] { quitRequested(); }},
+            e2e::reviewFolder(setup_.arguments), std::make_shared<platform::GLibScheduler>());
+        review_->start();
+    }
 }
 
 bool AppDelegate::onBreak() const {

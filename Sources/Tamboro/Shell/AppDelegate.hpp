@@ -30,6 +30,10 @@ namespace plumi::platform {
 class GLibScheduler;
 }
 
+namespace plumi::e2e {
+class ReviewScenario;
+}
+
 namespace plumi {
 
 class BreakOverlayController;
@@ -198,6 +202,8 @@ private:
     // goes, and a copied video stays good while the app runs.
     std::unique_ptr<ShareExport> shareExport_;
     std::unique_ptr<SharePresenter> share_;
+    // The end-to-end review of "--e2e-review"; it drives the model and goes first.
+    std::unique_ptr<e2e::ReviewScenario> review_;
     bool terminated_ = false;
 };
 

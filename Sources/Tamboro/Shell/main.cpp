@@ -19,6 +19,8 @@
 #include "Tamboro/Tools/DeveloperModes.hpp"
 #include "Tamboro/App/MainMenu.hpp"
 #include "Tamboro/Tools/LaunchDecision.hpp"
+#include "Tamboro/Tools/EndToEnd/ReviewGate.hpp"
+#include "Tamboro/Tools/EndToEnd/ReviewText.hpp"
 #include "Tamboro/System/X11/DesktopTray.hpp"
 
 namespace {
@@ -107,5 +109,8 @@ int main(int argc, char** argv) {
         std::cout << answer->text << std::flush;
         return 0;
     }
+    // The review rewrites settings and records breaks: it refuses before
+    // the app opens a data folder that is not a scratch one.
+    if (e2e::asksForReview(arguments) && e2e::refuseReviewBeforeStart(arguments, std::cout)) return 0;
     return start(arguments, std::get<NormalStart>(decision).options);
 }
