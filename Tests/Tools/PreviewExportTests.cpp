@@ -9,6 +9,8 @@
 
 #include "Platform/Image.hpp"
 #include "Support/HeadlessRun.hpp"
+#include "Support/TempFolder.hpp"
+#include "Support/ToolRun.hpp"
 #include "Tamboro/Tools/Previews/PreviewExport.hpp"
 
 namespace fs = std::filesystem;
@@ -23,6 +25,10 @@ testsupport::ProcessRun runTamboro(const std::vector<std::string>& options, cons
 }
 
 }  // namespace
+using testsupport::ProcessRun;
+using testsupport::runTamboro;
+using testsupport::slurp;
+using Setting = testsupport::ToolSetting;
 
 TEST(PreviewExport, WritesTheEightStillsHeadlessAndLeavesNothingBehind) {
     Setting setting;

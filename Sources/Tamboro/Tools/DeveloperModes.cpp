@@ -12,6 +12,12 @@
 #include "Tamboro/Tools/Clips/ClipModes.hpp"
 #include "Tamboro/Tools/Previews/PreviewExport.hpp"
 #include "Tamboro/Tools/Review/UxReview.hpp"
+#include "Tamboro/Tools/Art/AppIconArt.hpp"
+#include "Tamboro/Tools/Art/IconOptions.hpp"
+#include "Tamboro/Tools/Art/LandingShots.hpp"
+#include "Tamboro/Tools/Art/LooksSheets.hpp"
+#include "Tamboro/Tools/Art/SpriteSheet.hpp"
+#include "Tamboro/Tools/Web/WebAssets.hpp"
 
 namespace plumi {
 
@@ -59,6 +65,18 @@ int runDeveloperMode(const ModeRun& run) {
         return PreviewRenderer::exportPreviews(run.folder.value_or("build/previews"));
     if (run.mode == DeveloperMode::uxReview)
         return PreviewRenderer::uxReview(run.folder.value_or("build/ux"), run.reviewAppearance);
+    // The website and icon art are drawn off screen too.
+    if (run.mode == DeveloperMode::webAssets)
+        return WebAssets::run(run.folder.value_or("build/web-assets"), run.second.value_or(WebAssets::defaultEpoch),
+                              run.days);
+    if (run.mode == DeveloperMode::appIcon)
+        return AppIconArt::exportIcon(run.folder.value_or("build/app-icon"), run.checkFile, run.syncFile);
+    if (run.mode == DeveloperMode::spriteSheet) return SpriteSheet::exportSheets(run.folder.value_or("build/sprites"));
+    if (run.mode == DeveloperMode::iconOptions)
+        return SpriteSheet::exportIconOptions(run.folder.value_or("build/icon-options"));
+    if (run.mode == DeveloperMode::landingShots)
+        return LandingShots::exportShots(run.folder.value_or("build/landing-kit/images"));
+    if (run.mode == DeveloperMode::looksSheets) return LooksSheets::exportSheets(run.folder.value_or("build/looks"));
     prepare(run.setup, run.reviewAppearance);
     switch (run.mode) {
         case DeveloperMode::liveMotionProbe: return liveMotionProbe(run) ? 0 : 1;
@@ -73,15 +91,20 @@ int runDeveloperMode(const ModeRun& run) {
         case DeveloperMode::uxReview: break;    // above, without a display
         // The other tools arrive with their own subsystems; until then each
         // switch is recognised and does nothing.
-        case DeveloperMode::spriteSheet:
-        case DeveloperMode::iconOptions:
-        case DeveloperMode::appIcon:
+        case DeveloperMode::spriteSheet:  // run above, without a display
+        case DeveloperMode::iconOptions:  // run above, without a display
+        case DeveloperMode::appIcon:  // run above, without a display
         case DeveloperMode::renderPreviews:  // run above, before any set-up
         case DeveloperMode::makeVideo:
         case DeveloperMode::landingShots:
         case DeveloperMode::webAssets:
+        case DeveloperMode::landingShots:  // run above, without a display
+        case DeveloperMode::webAssets:  // run above, without a display
+        case DeveloperMode::nudgeClips:
+        case DeveloperMode::motionClips:
+        case DeveloperMode::nudgeCards:
         case DeveloperMode::makeSocial:
-        case DeveloperMode::looksSheets: break;
+        case DeveloperMode::looksSheets: break;  // run above, without a display
     }
     return 0;
 }
