@@ -10,6 +10,7 @@
 #include "Tamboro/System/Modes/SensingModes.hpp"
 #include "Tamboro/System/Sensing/LinuxDetection.hpp"
 #include "Tamboro/Tools/Previews/PreviewExport.hpp"
+#include "Tamboro/Tools/Probe/LiveMotionProbe.hpp"
 
 namespace plumi {
 
@@ -40,9 +41,6 @@ DetectorSettings folderSettings() {
     return detectorSettings(storage.loadSettings());
 }
 
-// The live-motion self-test answers whether every check passed.
-bool liveMotionProbe(const ModeRun&) { return true; }
-
 }  // namespace
 
 int runDeveloperMode(const ModeRun& run) {
@@ -55,9 +53,11 @@ int runDeveloperMode(const ModeRun& run) {
     // sets its own colour scheme.
     if (run.mode == DeveloperMode::renderPreviews)
         return PreviewRenderer::exportPreviews(run.folder.value_or("build/previews"));
+    // The live-motion probe sets up its own display connection.
+    if (run.mode == DeveloperMode::liveMotionProbe) return runLiveMotionProbe(run.folder);
     prepare(run.setup, run.reviewAppearance);
     switch (run.mode) {
-        case DeveloperMode::liveMotionProbe: return liveMotionProbe(run) ? 0 : 1;
+        case DeveloperMode::liveMotionProbe: break;  // above, with its own display set-up
         case DeveloperMode::exportSounds: return runExportSounds(run.folder.value_or("build/sounds"));
         case DeveloperMode::watchMic: return runWatchMic(run.seconds, folderSettings());
         case DeveloperMode::watchCapture: return runWatchCapture(run.seconds, folderSettings());
