@@ -22,10 +22,9 @@
 
 #include "Platform/Shell/GLibScheduler.hpp"
 #include "Platform/View/ViewLayout.hpp"
-#include "Platform/View/ViewResources.hpp"
-#include "Support/BundledFonts.hpp"
 #include "Support/PrivateDisplay.hpp"
 #include "Support/TempFolder.hpp"
+#include "Support/ViewResources.hpp"
 #include "Tamboro/Tools/Probe/LiveMotionProbe.hpp"
 #include "Tamboro/UI/Notes/NoteDesk.hpp"
 
@@ -126,7 +125,7 @@ public:
 
 private:
     Fault fault_;
-    platform::ViewResources resources_;
+    platform::ViewResources& resources_ = testsupport::sharedViewResources();
     platform::GLibScheduler scheduler_;
 };
 
@@ -136,6 +135,15 @@ std::string lastLine(const std::string& text) {
     const auto start = text.rfind('\n', end);
     return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
+
+// Under the sanitizers every frame costs many times what it costs in the
+// app: the probe then still runs through and reports, but its verdict on
+// the frame rate says nothing.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool slowedDown = true;
+#else
+constexpr bool slowedDown = false;
+#endif
 
 const std::string failed = "live motion: something didn't move live (see above)";
 const std::string passed =
@@ -234,7 +242,6 @@ ProbeRun runProbe(const std::string& display, const fs::path& root, const fs::pa
 }  // namespace
 
 TEST(LiveMotionProbeRun, FailsWhenAHiddenMascotKeepsDrawing) {
-    testsupport::registerBundledFontsOnce();
     FaultyDesk desk(Fault::keepsDrawingWhileHidden);
     std::ostringstream out;
     EXPECT_FALSE(LiveMotionProbe::run(desk, desk.resources(), std::nullopt, out));
@@ -245,7 +252,6 @@ TEST(LiveMotionProbeRun, FailsWhenAHiddenMascotKeepsDrawing) {
 }
 
 TEST(LiveMotionProbeRun, FailsWhenNotesJumpWithoutInBetweenFrames) {
-    testsupport::registerBundledFontsOnce();
     FaultyDesk desk(Fault::jumps);
     testsupport::TempFolder root;
     std::ostringstream out;
@@ -274,10 +280,15 @@ TEST(LiveMotionProbeRun, PassesOnAPrivateDisplayAndLeavesNothingBehind) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         run = runProbe(display.name(), root.path(), frames);
         EXPECT_TRUE(run.leftBehind.empty()) << run.leftBehind.size() << " processes stayed";
-        if (run.status == 0) break;
+        if (run.status == 0 || slowedDown) break;
     }
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_EQ(lastLine(run.out), passed) << run.out;
+    if (slowedDown) {
+        ASSERT_TRUE(run.status == 0 || run.status == 1) << run.out << run.err;
+        EXPECT_EQ(lastLine(run.out), run.status == 0 ? passed : failed) << run.out;
+    } else {
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(lastLine(run.out), passed) << run.out;
+    }
     std::size_t at = 0;
     for (const char* block : {"blink:\n", "sit-up:\n", "breathe:\n", "heads-up answer:\n", "hidden Plumi:\n"}) {
         const auto found = run.out.find(block, at);
