@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "PlumiCore/Foundation/Time.hpp"
 
@@ -35,6 +36,23 @@ void FrameBuffer::present(cairo_t* target, Mode mode) const {
     cairo_set_source_surface(target, surface_.get(), 0, 0);
     cairo_paint(target);
     cairo_restore(target);
+}
+
+std::optional<Image> FrameBuffer::picture() const {
+    if (!surface_) return std::nullopt;
+    Image copy(width_, height_, scale_);
+    cairo_surface_t* target = copy.surface();
+    cairo_surface_flush(target);
+    const int from = cairo_image_surface_get_stride(surface_.get());
+    const int to = cairo_image_surface_get_stride(target);
+    const unsigned char* source = cairo_image_surface_get_data(surface_.get());
+    unsigned char* data = cairo_image_surface_get_data(target);
+    if (!source || !data) return std::nullopt;
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(data + static_cast<std::ptrdiff_t>(y) * to, source + static_cast<std::ptrdiff_t>(y) * from,
+                    static_cast<std::size_t>(width_) * 4);
+    cairo_surface_mark_dirty(target);
+    return copy;
 }
 
 }  // namespace plumi::platform

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "Platform/Geometry.hpp"
 #include "Platform/Handles.hpp"
+#include "Platform/Image.hpp"
 
 namespace plumi::platform {
 
@@ -22,6 +24,8 @@ public:
     // drew its background first).
     enum class Mode { replace, over };
     void present(cairo_t* target, Mode mode = Mode::replace) const;
+    // A copy of the last frame as drawn; nothing before the first one.
+    std::optional<Image> picture() const;
 
 private:
     CairoSurface surface_;

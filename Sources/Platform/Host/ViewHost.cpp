@@ -245,14 +245,19 @@ void ViewHost::draw(void* crPointer) {
     // Drawn in client memory, then sent to the window in one piece: thousands
     // of small shapes drawn straight onto an X11 surface each cost a request.
     frame_.render(size, scale, [&](cairo_t* buffer) {
-        if (ground_.kind == Ground::Kind::color) {
-            cairo_set_source_rgba(buffer, ground_.color.red, ground_.color.green, ground_.color.blue, 1);
-            cairo_paint(buffer);
-        }
         layout_ = drawViewFrame(buffer, root, size, scale, time, env, state_, resources_);
     });
-    // A kept ground is the window's own background, drawn first: go over it.
-    frame_.present(cr, ground_.kind == Ground::Kind::kept ? FrameBuffer::Mode::over : FrameBuffer::Mode::replace);
+    // The buffer keeps the view's own drawing; a painted ground goes under it
+    // on the window. A kept ground is the window's own background, drawn
+    // first: go over it.
+    if (ground_.kind == Ground::Kind::color) {
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgba(cr, ground_.color.red, ground_.color.green, ground_.color.blue, 1);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    frame_.present(cr, ground_.kind == Ground::Kind::clear ? FrameBuffer::Mode::replace : FrameBuffer::Mode::over);
     ++drawCount_;
     lastFrameMicros_ = g_get_monotonic_time();
     // The input method's candidate window goes next to the field being typed in.

@@ -91,6 +91,9 @@ public:
     std::uint64_t drawCount() const { return drawCount_; }
     bool frameClockRunning() const { return tickId_ != 0; }
     const ViewLayout* lastLayout() const { return layout_.get(); }
+    // What the view drew last, without the ground under it; nothing before
+    // the first drawing.
+    std::optional<Image> lastDrawing() const { return frame_.picture(); }
     Size allocatedSize() const { return allocated_; }
     // The widget that draws the view and takes its input.
     GtkWidget* viewWidget() const { return area_; }

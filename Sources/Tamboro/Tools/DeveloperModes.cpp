@@ -18,6 +18,7 @@
 #include "Tamboro/Tools/Art/LooksSheets.hpp"
 #include "Tamboro/Tools/Art/SpriteSheet.hpp"
 #include "Tamboro/Tools/Web/WebAssets.hpp"
+#include "Tamboro/Tools/Probe/LiveMotionProbe.hpp"
 
 namespace plumi {
 
@@ -48,9 +49,6 @@ DetectorSettings folderSettings() {
     return detectorSettings(storage.loadSettings());
 }
 
-// The live-motion self-test answers whether every check passed.
-bool liveMotionProbe(const ModeRun&) { return true; }
-
 }  // namespace
 
 int runDeveloperMode(const ModeRun& run) {
@@ -77,9 +75,11 @@ int runDeveloperMode(const ModeRun& run) {
     if (run.mode == DeveloperMode::landingShots)
         return LandingShots::exportShots(run.folder.value_or("build/landing-kit/images"));
     if (run.mode == DeveloperMode::looksSheets) return LooksSheets::exportSheets(run.folder.value_or("build/looks"));
+    // The live-motion probe sets up its own display connection.
+    if (run.mode == DeveloperMode::liveMotionProbe) return runLiveMotionProbe(run.folder);
     prepare(run.setup, run.reviewAppearance);
     switch (run.mode) {
-        case DeveloperMode::liveMotionProbe: return liveMotionProbe(run) ? 0 : 1;
+        case DeveloperMode::liveMotionProbe: break;  // above, with its own display set-up
         case DeveloperMode::exportSounds: return runExportSounds(run.folder.value_or("build/sounds"));
         case DeveloperMode::watchMic: return runWatchMic(run.seconds, folderSettings());
         case DeveloperMode::watchCapture: return runWatchCapture(run.seconds, folderSettings());

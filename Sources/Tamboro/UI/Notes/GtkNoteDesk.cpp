@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Platform/Host/HostWindow.hpp"
 #include "Platform/Shell/WindowShape.hpp"
@@ -31,14 +32,20 @@ public:
           size_(size) {
         host_.setFrame({0, 0, size.width, size.height});
     }
-    ~HostPanelWindow() override { stopFrames(); }
+    ~HostPanelWindow() override {
+        stopFrames();
+        stopFollowingShape();
+    }
 
     void setContent(std::function<platform::View()> content) override {
         content_ = content;
         host_.setContent(std::move(content));
         shape();
     }
-    void invalidate() override { host_.invalidate(); }
+    void invalidate() override {
+        host_.invalidate();
+        followShape();
+    }
     void setFrame(const platform::Rect& frame) override {
         const bool resized = frame.width != size_.width || frame.height != size_.height;
         size_ = {frame.width, frame.height};
@@ -69,6 +76,7 @@ public:
     }
     void orderOut() override {
         stopFrames();
+        stopFollowingShape();
         host_.hide();
     }
     bool isVisible() const override { return host_.isVisible(); }
@@ -78,6 +86,11 @@ public:
         auto node = layout->find(id);
         if (!node) return std::nullopt;
         return node->visualFrame;
+    }
+    std::optional<platform::Image> lastDrawing() const override {
+        // An empty shape shows nothing, whatever the host drew before it.
+        if (shapeEmpty_) return platform::Image::ofPoints(size_, gtk_widget_get_scale_factor(host_.widget()));
+        return host_.lastDrawing();
     }
 
     void startFrames(std::function<void(double)> frame) override {
@@ -107,9 +120,74 @@ private:
     // around it.
     void shape() {
         if (host_.isComposited() || !content_ || size_.width < 1 || size_.height < 1) return;
-        const platform::Image picture = platform::render(content_(), size_, 1, now(), platform::Environment{}, &resources_);
-        platform::shapeToPicture(host_.widget(), picture, !ignoresMouse_);
+        applyShape(renderNow());
+        followShape();
     }
+    platform::Image renderNow() const {
+        return platform::render(content_(), size_, 1, now(), platform::Environment{}, &resources_);
+    }
+    void applyShape(const platform::Image& picture) {
+        platform::shapeToPicture(host_.widget(), picture, !ignoresMouse_);
+        shapeEmpty_ = showsNothing(picture);
+    }
+
+    // A shape taken once would hold a moving note to its first frame: to
+    // nothing at all for a note that fades in, as the toolkit never draws
+    // outside a window's shape. So while the note moves the shape follows
+    // each frame it draws, and stops once it rests.
+    void followShape() {
+        if (host_.isComposited() || shapeTick_ != 0 || !host_.isVisible() || !content_) return;
+        shapedAt_ = host_.drawCount();
+        quietFrames_ = 0;
+        emptyFrames_ = 0;
+        shapeTick_ = gtk_widget_add_tick_callback(
+            host_.widget(),
+            +[](GtkWidget*, GdkFrameClock*, gpointer self) -> gboolean {
+                return static_cast<HostPanelWindow*>(self)->followFrame() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+            },
+            this, nullptr);
+    }
+    void stopFollowingShape() {
+        if (shapeTick_ != 0) gtk_widget_remove_tick_callback(host_.widget(), shapeTick_);
+        shapeTick_ = 0;
+    }
+    // One display frame of the following; false once it is over.
+    bool followFrame() {
+        const std::uint64_t drawn = host_.drawCount();
+        if (drawn != shapedAt_) {
+            shapedAt_ = drawn;
+            if (auto picture = host_.lastDrawing()) applyShape(*picture);
+        } else if (shapeEmpty_) {
+            // Nothing draws into an empty shape: look at the note itself,
+            // and let it draw once there is something to show.
+            applyShape(renderNow());
+            if (!shapeEmpty_) host_.invalidate();
+        }
+        emptyFrames_ = shapeEmpty_ ? emptyFrames_ + 1 : 0;
+        quietFrames_ = host_.frameClockRunning() || shapeEmpty_ ? 0 : quietFrames_ + 1;
+        // At rest (the last drawing gave the shape), or gone for good.
+        if (quietFrames_ > 2 || emptyFrames_ > maxEmptyFrames) {
+            shapeTick_ = 0;
+            return false;
+        }
+        return true;
+    }
+    static bool showsNothing(const platform::Image& picture) {
+        cairo_surface_t* surface = picture.surface();
+        if (surface == nullptr) return true;
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        if (data == nullptr) return true;
+        for (int y = 0; y < picture.height(); ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+            for (int x = 0; x < picture.width(); ++x)
+                if ((row[x] >> 24) >= 128) return false;
+        }
+        return true;
+    }
+    // About two seconds of nothing to show: the note has gone.
+    static constexpr int maxEmptyFrames = 120;
     static Time now() { return Time::fromUnix(static_cast<double>(g_get_real_time()) / 1e6); }
 
     platform::HostWindow host_;
@@ -122,6 +200,11 @@ private:
     SharingType sharing_ = SharingType::readOnly;
     std::function<void(double)> frame_;
     guint tickId_ = 0;
+    guint shapeTick_ = 0;
+    std::uint64_t shapedAt_ = 0;
+    bool shapeEmpty_ = false;
+    int quietFrames_ = 0;
+    int emptyFrames_ = 0;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Platform/Geometry.hpp"
+#include "Platform/Image.hpp"
 #include "Platform/Host/ScreenSpace.hpp"
 #include "Platform/View/View.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
@@ -53,6 +54,9 @@ public:
     // Where the view with this identity was drawn last, in window points (y
     // down from the window's top left); nothing before the first drawing.
     virtual std::optional<platform::Rect> viewFrame(const std::string& id) const = 0;
+    // What the panel drew last, without anything under it; nothing before it
+    // drew or where the platform keeps no copy.
+    virtual std::optional<platform::Image> lastDrawing() const { return std::nullopt; }
 };
 
 class NoteDesk {
