@@ -10,6 +10,8 @@
 #include "Tamboro/System/Modes/SensingModes.hpp"
 #include "Tamboro/System/Sensing/LinuxDetection.hpp"
 #include "Tamboro/Tools/Previews/PreviewExport.hpp"
+#include "Tamboro/Tools/Promo/PromoVideo.hpp"
+#include "Tamboro/Tools/Social/SocialCut.hpp"
 
 namespace plumi {
 
@@ -63,6 +65,8 @@ int runDeveloperMode(const ModeRun& run) {
         case DeveloperMode::watchCapture: return runWatchCapture(run.seconds, folderSettings());
         case DeveloperMode::diagnose: return runDiagnose(Storage::defaultDirectory(), folderSettings());
         case DeveloperMode::shareClips: break;  // above, without a display
+        case DeveloperMode::makeVideo: VideoMaker::run(run.folder.value_or(""), run.second.value_or("")); return 0;
+        case DeveloperMode::makeSocial: SocialCut::run(run.folder.value_or(""), run.second.value_or("")); return 0;
         // The other tools arrive with their own subsystems; until then each
         // switch is recognised and does nothing.
         case DeveloperMode::spriteSheet:
@@ -70,13 +74,11 @@ int runDeveloperMode(const ModeRun& run) {
         case DeveloperMode::appIcon:
         case DeveloperMode::renderPreviews:  // run above, before any set-up
         case DeveloperMode::uxReview:
-        case DeveloperMode::makeVideo:
         case DeveloperMode::landingShots:
         case DeveloperMode::webAssets:
         case DeveloperMode::nudgeClips:
         case DeveloperMode::motionClips:
         case DeveloperMode::nudgeCards:
-        case DeveloperMode::makeSocial:
         case DeveloperMode::looksSheets: break;
     }
     return 0;
