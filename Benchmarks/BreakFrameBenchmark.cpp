@@ -15,7 +15,7 @@
 #include "Platform/Host/FrameDrawing.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/Views.hpp"
-#include "Support/BundledFonts.hpp"
+#include "Support/ViewResources.hpp"
 #include "Tamboro/UI/BreakScreen/BreakView.hpp"
 
 // X11 last: its macros (None, Time) would clash with what comes before.
@@ -31,11 +31,7 @@ namespace {
 
 constexpr platform::Size screenSize{1920, 1080};
 
-platform::ViewResources& resources() {
-    testsupport::registerBundledFontsOnce();
-    static platform::ViewResources shared;
-    return shared;
-}
+platform::ViewResources& resources() { return testsupport::sharedViewResources(); }
 
 // A stage on a running quick break, or just after it with the reveal's confetti flying.
 struct BreakScene {

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "AppModel/FakesWorld.hpp"
+#include "Support/FakesWorld.hpp"
 #include "PlumiCore/Foundation/Calendar.hpp"
 #include "PlumiCore/History/DaySummary.hpp"
 #include "PlumiCore/Storage/HistoryFile.hpp"

@@ -123,7 +123,7 @@ Typesetter::Typesetter() : fontMap_(pango_cairo_font_map_new()) {
 }
 
 TextLayout Typesetter::layout(std::string_view text, const TextStyle& style, const TextWrap& wrap) const {
-    return layout(std::vector<TextRun>{TextRun{std::string(text), std::nullopt, std::nullopt}}, style, wrap);
+    return layout(std::vector<TextRun>{TextRun{.text = std::string(text)}}, style, wrap);
 }
 
 TextLayout Typesetter::layout(const std::vector<TextRun>& runs, const TextStyle& style, const TextWrap& wrap) const {

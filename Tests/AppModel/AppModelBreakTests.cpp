@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "FakesWorld.hpp"
+#include "Support/FakesWorld.hpp"
 #include "PlumiCore/Mascot/BreakWords.hpp"
 
 using namespace plumi;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "FakesWorld.hpp"
+#include "Support/FakesWorld.hpp"
 
 using namespace plumi;
 using namespace plumi::app;

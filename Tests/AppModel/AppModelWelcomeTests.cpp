@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "FakesWorld.hpp"
+#include "Support/FakesWorld.hpp"
 #include "PlumiCore/Mascot/DayKey.hpp"
 
 using namespace plumi;

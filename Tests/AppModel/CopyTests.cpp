@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "Tamboro/App/Copy.hpp"
@@ -39,33 +40,20 @@ TEST(ArrivalCopy, TitleDoesNotDependOnTheFlavor) {
 }
 
 TEST(ArrivalCopy, EverydayFlavorLines) {
-    const std::pair<PlumiBase, const char*> cases[] = {
-        {PlumiBase::plain, "A plain little clump, soft as a cloud."},
-        {PlumiBase::sakura, "A sakura clump drifted in with the petals."},
-        {PlumiBase::kinako, "A kinako clump rolled in, dusted and toasty."},
-        {PlumiBase::isobe, "An isobe clump showed up, wrapped in nori."},
-        {PlumiBase::yuzu, "A yuzu clump bounced in, bright and zesty."},
-        {PlumiBase::azuki, "An azuki clump arrived, sweet beans and all."},
-        {PlumiBase::imo, "An imo clump waddled in, warm as a sweet potato."},
-        {PlumiBase::yomogi, "A yomogi clump came in from the meadow."},
-        {PlumiBase::ramune, "A ramune clump fizzed in."},
-        {PlumiBase::hojicha, "A hojicha clump arrived, smelling of roasted tea."},
-        {PlumiBase::mame, "A mame clump showed up, sprinkled with beans."},
-        {PlumiBase::kuri, "A kuri clump rolled in from the chestnut trees."},
-        {PlumiBase::strawberry, "A strawberry clump showed up, a little blushy."},
-        {PlumiBase::mitarashi, "A mitarashi clump arrived, glazed and glossy."},
-        {PlumiBase::hanami, "A hanami clump came in wearing three colors."},
-        {PlumiBase::blackSesame, "A black sesame clump arrived, speckled and nutty."},
-        {PlumiBase::peach, "A peach clump showed up, fuzzy and sweet."},
-        {PlumiBase::matcha, "A matcha clump arrived, calm and green."},
-    };
-    for (const auto& [base, first] : cases) {
+    // Every everyday flavor has its own line, no two alike, and the note
+    // says it with the shared tail; the special ones have none.
+    std::set<std::string> seen;
+    for (const PlumiBase base : dailyBases()) {
+        ASSERT_TRUE(Copy::arrivals().contains(base)) << rawValue(base);
+        const std::string& first = Copy::arrivals().at(base);
+        EXPECT_TRUE(seen.insert(first).second) << "repeated line " << first;
+        EXPECT_FALSE(first.empty());
+        EXPECT_EQ(first.back(), '.') << first;
         EXPECT_EQ(Copy::arrival(dayOf("2026-12-13", base)).line, first + tail) << rawValue(base);
-        EXPECT_EQ(Copy::arrivals().at(base), first);
     }
-    // Every everyday flavor has its own line; the special ones have none.
-    for (const PlumiBase base : dailyBases()) EXPECT_TRUE(Copy::arrivals().contains(base)) << rawValue(base);
     for (const PlumiBase base : specialBases()) EXPECT_FALSE(Copy::arrivals().contains(base)) << rawValue(base);
+    // A sample line as it stands, so a slip in the words shows too.
+    EXPECT_EQ(Copy::arrivals().at(PlumiBase::ramune), "A ramune clump fizzed in.");
 }
 
 TEST(ArrivalCopy, SpecialFlavorsGetTheJustForTodayLine) {

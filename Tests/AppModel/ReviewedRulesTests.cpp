@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "FakesWorld.hpp"
+#include "Support/FakesWorld.hpp"
 
 using namespace plumi;
 using namespace plumi::app;

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "../AppModel/FakesWorld.hpp"
+#include "Support/FakesWorld.hpp"
 #include "Tamboro/UI/BreakScreen/BreakOverlayController.hpp"
 
 namespace breaktest {

@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "Support/BundledFonts.hpp"
+#include "Support/ViewResources.hpp"
 #include "BreakScreenSupport.hpp"
 #include "Platform/Fonts.hpp"
 #include "Platform/Resources.hpp"
@@ -25,19 +25,9 @@ namespace {
 
 constexpr platform::Size screenSize{1440, 900};
 
-platform::ViewResources& resources() {
-    testsupport::registerBundledFontsOnce();
-    static platform::ViewResources shared;
-    return shared;
-}
+platform::ViewResources& resources() { return testsupport::sharedViewResources(); }
 
-std::filesystem::path rendersFolder() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const auto folder = (ec ? std::filesystem::temp_directory_path() : exe.parent_path()) / "BreakScreenRenders";
-    std::filesystem::create_directories(folder, ec);
-    return folder;
-}
+std::filesystem::path rendersFolder() { return testsupport::rendersFolder("BreakScreenRenders"); }
 
 struct Rendered {
     ViewLayout layout;

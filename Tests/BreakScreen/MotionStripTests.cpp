@@ -8,7 +8,7 @@
 #include "BreakScreenSupport.hpp"
 #include "Platform/Canvas.hpp"
 #include "Platform/View/Views.hpp"
-#include "Support/BundledFonts.hpp"
+#include "Support/ViewResources.hpp"
 #include "Tamboro/UI/BreakScreen/BreakView.hpp"
 #include "Tamboro/UI/Design/NotePresence.hpp"
 #include "Tamboro/UI/Design/NoteStage.hpp"
@@ -21,19 +21,9 @@ using platform::View;
 
 namespace {
 
-platform::ViewResources& resources() {
-    testsupport::registerBundledFontsOnce();
-    static platform::ViewResources shared;
-    return shared;
-}
+platform::ViewResources& resources() { return testsupport::sharedViewResources(); }
 
-std::filesystem::path rendersFolder() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const auto folder = (ec ? std::filesystem::temp_directory_path() : exe.parent_path()) / "BreakScreenRenders";
-    std::filesystem::create_directories(folder, ec);
-    return folder;
-}
+std::filesystem::path rendersFolder() { return testsupport::rendersFolder("BreakScreenRenders"); }
 
 Environment at(Time now, Time start, bool reduceMotion) {
     return Environment{}

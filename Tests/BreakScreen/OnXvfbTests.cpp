@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Support/BundledFonts.hpp"
+#include "Support/ViewResources.hpp"
 #include "../Shell/ShellTesting.hpp"
 #include "BreakScreenSupport.hpp"
 #include "KeyboardProbe.hpp"
@@ -19,11 +19,7 @@ using namespace plumi;
 
 namespace {
 
-platform::ViewResources& resources() {
-    testsupport::registerBundledFontsOnce();
-    static platform::ViewResources shared;
-    return shared;
-}
+platform::ViewResources& resources() { return testsupport::sharedViewResources(); }
 
 GtkWindow* windowWithRole(const char* role) {
     GList* all = gtk_window_list_toplevels();

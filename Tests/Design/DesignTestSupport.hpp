@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Support/BundledFonts.hpp"
+#include "Support/ViewResources.hpp"
 #include "Platform/Color.hpp"
 #include "Platform/Fonts.hpp"
 #include "Platform/Resources.hpp"
@@ -36,11 +36,7 @@ inline std::string hexText(std::uint32_t v) {
 
 // One set of fonts and caches for the test run; the bundled fonts are
 // registered before anything asks for a family.
-inline platform::ViewResources& resources() {
-    testsupport::registerBundledFontsOnce();
-    static platform::ViewResources shared;
-    return shared;
-}
+inline platform::ViewResources& resources() { return testsupport::sharedViewResources(); }
 
 inline platform::Environment scheme(ColorScheme s, bool contrast = false) {
     return platform::Environment{}

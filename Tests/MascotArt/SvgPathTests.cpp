@@ -54,6 +54,10 @@ struct ParseCase {
     std::vector<Element> expected;
 };
 
+// Names each case by its text, so the listed test names stay the same from
+// run to run.
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.data << '"'; }
+
 class SvgPathParse : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(SvgPathParse, GivesTheExpectedElements) {
@@ -134,6 +138,8 @@ struct TokenCase {
     const char* text;
     std::vector<Token> expected;
 };
+
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class SvgPathTokens : public ::testing::TestWithParam<TokenCase> {};
 

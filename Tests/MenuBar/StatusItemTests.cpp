@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../AppModel/FakesWorld.hpp"
+#include "Support/FakesWorld.hpp"
 #include "MenuTesting.hpp"
 #include "Tamboro/UI/Design/Surface.hpp"
 #include "Tamboro/UI/MenuBar/FittingSize.hpp"

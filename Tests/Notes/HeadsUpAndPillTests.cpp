@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../AppModel/FakesWorld.hpp"
+#include "Support/FakesWorld.hpp"
 #include "NotesTesting.hpp"
 #include "PlumiCore/Mascot/PlumiGesture.hpp"
 #include "PlumiCore/Mascot/PlumiPersonality.hpp"

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Support/BundledFonts.hpp"
+#include "Support/ViewResources.hpp"
 #include "Platform/Fonts.hpp"
 #include "Platform/Image.hpp"
 #include "Platform/Resources.hpp"
@@ -25,11 +25,7 @@ namespace notestest {
 
 using namespace plumi;
 
-inline platform::ViewResources& resources() {
-    testsupport::registerBundledFontsOnce();
-    static platform::ViewResources shared;
-    return shared;
-}
+inline platform::ViewResources& resources() { return testsupport::sharedViewResources(); }
 
 // What one window went through; kept by the desk after the window is gone.
 struct WindowRecord {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../AppModel/FakesWorld.hpp"
+#include "Support/FakesWorld.hpp"
 #include "NotesTesting.hpp"
 #include "Platform/View/Views.hpp"
 #include "Tamboro/UI/Design/NoteStage.hpp"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../AppModel/FakesWorld.hpp"
+#include "Support/FakesWorld.hpp"
 #include "../Shell/ShellTesting.hpp"
 #include "Platform/Host/HostWindow.hpp"
 #include "Tamboro/UI/Notes/GtkNoteDesk.hpp"

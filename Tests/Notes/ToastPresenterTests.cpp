@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../AppModel/FakesWorld.hpp"
+#include "Support/FakesWorld.hpp"
 #include "NotesTesting.hpp"
 #include "PlumiCore/Notes/Choreography.hpp"
 #include "Tamboro/UI/Notes/ReminderView.hpp"

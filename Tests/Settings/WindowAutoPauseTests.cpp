@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "Support/BundledFonts.hpp"
-#include "../AppModel/FakesWorld.hpp"
+#include "Support/ViewResources.hpp"
+#include "Support/FakesWorld.hpp"
 #include "Platform/View/Views.hpp"
 #include "PlumiCore/Sensing/GameDetection.hpp"
 #include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
@@ -20,11 +20,7 @@ using namespace settingsui;
 using namespace platform;
 using fakes::World;
 
-ViewResources& resources() {
-    testsupport::registerBundledFontsOnce();
-    static ViewResources shared;
-    return shared;
-}
+ViewResources& resources() { return testsupport::sharedViewResources(); }
 
 std::string folded(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "../AppModel/FakesWorld.hpp"
+#include "Support/FakesWorld.hpp"
 #include "Tamboro/UI/Settings/BreakLayers.hpp"
 #include "Tamboro/UI/Settings/SettingsBindings.hpp"
 #include "Tamboro/UI/Settings/SettingsKit.hpp"

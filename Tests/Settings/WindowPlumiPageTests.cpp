@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Support/BundledFonts.hpp"
-#include "../AppModel/FakesWorld.hpp"
+#include "Support/ViewResources.hpp"
+#include "Support/FakesWorld.hpp"
 #include "Platform/Resources.hpp"
 #include "Platform/View/Views.hpp"
 #include "PlumiCore/Mascot/PlumiBase.hpp"
@@ -19,11 +19,7 @@ using namespace settingsui;
 using namespace platform;
 using fakes::World;
 
-ViewResources& resources() {
-    testsupport::registerBundledFontsOnce();
-    static ViewResources shared;
-    return shared;
-}
+ViewResources& resources() { return testsupport::sharedViewResources(); }
 
 void typeKey(SettingsWindow& window, Time time, KeyEvent key) {
     ViewLayout layout(window.view(), {SettingsWindow::width, 900}, time, resources());

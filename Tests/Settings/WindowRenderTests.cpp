@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <iostream>
 
-#include "Support/BundledFonts.hpp"
-#include "../AppModel/FakesWorld.hpp"
+#include "Support/ViewResources.hpp"
+#include "Support/FakesWorld.hpp"
 #include "Platform/Fonts.hpp"
 #include "Platform/Resources.hpp"
 #include "Platform/View/Views.hpp"
@@ -21,11 +21,7 @@ using namespace settingsui;
 using namespace platform;
 using fakes::World;
 
-ViewResources& resources() {
-    testsupport::registerBundledFontsOnce();
-    static ViewResources shared;
-    return shared;
-}
+ViewResources& resources() { return testsupport::sharedViewResources(); }
 
 struct Fixture {
     World world;

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "Support/BundledFonts.hpp"
-#include "../AppModel/FakesWorld.hpp"
+#include "Support/ViewResources.hpp"
+#include "Support/FakesWorld.hpp"
 #include "Platform/Resources.hpp"
 #include "Platform/View/Views.hpp"
 #include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
@@ -20,11 +20,7 @@ using namespace settingsui;
 using namespace platform;
 using fakes::World;
 
-ViewResources& resources() {
-    testsupport::registerBundledFontsOnce();
-    static ViewResources shared;
-    return shared;
-}
+ViewResources& resources() { return testsupport::sharedViewResources(); }
 
 TEST(WindowTimePicker, HourCycleAndHourTexts) {
     EXPECT_FALSE(TimeGrid::twelveHours("de_DE"));

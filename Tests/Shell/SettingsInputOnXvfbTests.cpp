@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "AppModel/FakesWorld.hpp"
+#include "Support/FakesWorld.hpp"
 #include "ShownView.hpp"
 #include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
 #include "Tamboro/UI/Settings/SettingsWindow.hpp"

@@ -10,7 +10,7 @@
 #include "GtkTesting.hpp"
 #include "Platform/Host/ViewArea.hpp"
 #include "Platform/View/ViewResources.hpp"
-#include "Support/BundledFonts.hpp"
+#include "Support/ViewResources.hpp"
 #include "SyntheticInput.hpp"
 
 #include <gdk/gdkx.h>
@@ -24,11 +24,7 @@ using plumi::platform::Size;
 using plumi::platform::ViewArea;
 using plumi::platform::ViewResources;
 
-inline ViewResources& viewResources() {
-    testsupport::registerBundledFontsOnce();
-    static ViewResources shared;
-    return shared;
-}
+inline ViewResources& viewResources() { return testsupport::sharedViewResources(); }
 
 // A top-level window holding the area at the top left of the screen, with
 // the keyboard.

@@ -11,7 +11,7 @@
 #include "Platform/View/Views.hpp"
 #include "PlumiCore/Mascot/DayKey.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
-#include "Support/BundledFonts.hpp"
+#include "Support/ViewResources.hpp"
 #include "Support/TempFolder.hpp"
 #include "PlumiCore/Foundation/Scheduler.hpp"
 #include "Tamboro/Tools/Previews/BusyScreen.hpp"
@@ -23,19 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-platform::ViewResources& resources() {
-    testsupport::registerBundledFontsOnce();
-    static platform::ViewResources shared;
-    return shared;
-}
+platform::ViewResources& resources() { return testsupport::sharedViewResources(); }
 
-fs::path rendersFolder() {
-    std::error_code ec;
-    const auto exe = fs::read_symlink("/proc/self/exe", ec);
-    const auto folder = (ec ? fs::temp_directory_path() : exe.parent_path()) / "ToolsRenders";
-    fs::create_directories(folder, ec);
-    return folder;
-}
+fs::path rendersFolder() { return testsupport::rendersFolder("ToolsRenders"); }
 
 void expectNear(platform::Pixel p, int r, int g, int b, const char* where) {
     EXPECT_NEAR(p.red, r, 2) << where;

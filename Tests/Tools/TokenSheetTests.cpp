@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/View/Views.hpp"
-#include "Support/BundledFonts.hpp"
+#include "Support/ViewResources.hpp"
 #include "Tamboro/Tools/TokenSheet/TokenSheet.hpp"
 
 using namespace plumi;
@@ -14,19 +14,9 @@ namespace {
 
 constexpr platform::Size sheetSize{1280, 1180};
 
-platform::ViewResources& resources() {
-    testsupport::registerBundledFontsOnce();
-    static platform::ViewResources shared;
-    return shared;
-}
+platform::ViewResources& resources() { return testsupport::sharedViewResources(); }
 
-std::filesystem::path rendersFolder() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const auto folder = (ec ? std::filesystem::temp_directory_path() : exe.parent_path()) / "ToolsRenders";
-    std::filesystem::create_directories(folder, ec);
-    return folder;
-}
+std::filesystem::path rendersFolder() { return testsupport::rendersFolder("ToolsRenders"); }
 
 double luminance(platform::Pixel p) { return (0.2126 * p.red + 0.7152 * p.green + 0.0722 * p.blue) / 255.0; }
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "Support/BundledFonts.hpp"
+#include "Support/ViewResources.hpp"
 #include "Platform/Fonts.hpp"
 #include "Platform/Resources.hpp"
 #include "Platform/View/Views.hpp"
@@ -14,11 +14,7 @@ namespace plumi::platform::testing {
 
 // One set of fonts and caches for the whole test run: making a typesetter
 // lists every installed font.
-inline ViewResources& sharedResources() {
-    testsupport::registerBundledFontsOnce();
-    static ViewResources resources;
-    return resources;
-}
+inline ViewResources& sharedResources() { return testsupport::sharedViewResources(); }
 
 inline ViewLayout layOut(const View& view, Size size, Environment env = {}, Time time = Time{800000000}) {
     return ViewLayout(view, size, time, sharedResources(), env);

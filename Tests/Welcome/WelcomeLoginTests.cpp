@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../AppModel/FakesWorld.hpp"
+#include "Support/FakesWorld.hpp"
 #include "../MenuBar/MenuTesting.hpp"
 #include "Tamboro/System/Login/AutostartLoginItem.hpp"
 #include "Tamboro/UI/Welcome/WelcomeView.hpp"

@@ -2,7 +2,7 @@
 
 #include <gdk/gdkkeysyms.h>
 
-#include "../AppModel/FakesWorld.hpp"
+#include "Support/FakesWorld.hpp"
 #include "../MenuBar/MenuTesting.hpp"
 #include "Tamboro/Plumi/SoftPlumi.hpp"
 #include "Tamboro/UI/Design/Surface.hpp"

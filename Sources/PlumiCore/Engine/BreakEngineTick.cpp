@@ -246,7 +246,7 @@ EngineEvent BreakEngine::returnFromAway(Time since, Time now) {
     }
     // After a short absence the heads-up comes again, unless the break is already due.
     headsUpSent_ = due().at - workElapsed_ <= 0;
-    return event::Returned{awayFor, false, std::nullopt};
+    return event::Returned{.awayFor = awayFor};
 }
 
 }  // namespace plumi

@@ -214,8 +214,7 @@ View BreakView::topBar(Time now) const {
         options_.lockScreen) {
         auto lock = options_.lockScreen;
         items.push_back(stickerButton("break.lock", ButtonLabel{"Lock screen", "lock.fill"}, [lock] { lock(); },
-                                      StickerButtonStyle{StickerButtonStyle::Kind::secondary,
-                                                         StickerButtonStyle::Size::regular, false, false}));
+                                      StickerButtonStyle{.kind = StickerButtonStyle::Kind::secondary, .size = StickerButtonStyle::Size::regular}));
     }
     (void)now;
     View row = platform::HStack(platform::HStackSpec{.alignment = platform::VAlign::top}, std::move(items));

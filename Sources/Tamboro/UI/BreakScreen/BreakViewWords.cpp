@@ -31,7 +31,7 @@ View centredLines(const View& view) {
 }
 
 StickerButtonStyle large(StickerButtonStyle::Kind kind) {
-    return StickerButtonStyle{kind, StickerButtonStyle::Size::large, false, false};
+    return StickerButtonStyle{.kind = kind, .size = StickerButtonStyle::Size::large};
 }
 
 bool isZero(const Limit& limit) { return limit.maximum() == std::optional<std::int64_t>(0); }

@@ -135,7 +135,7 @@ View RevealTag::view() const {
             items.push_back(tag.view().id("reveal.sticker"));
         }
         const std::int64_t streak = model->streak();
-        if (streak >= 2) items.push_back(StreakChip{streak, true, true}.view().id("reveal.streak"));
+        if (streak >= 2) items.push_back(StreakChip{.days = streak, .lit = true, .large = true}.view().id("reveal.streak"));
     }
     View row = platform::HStack(platform::HStackSpec{.spacing = 12.0}, std::move(items));
     return row.scaleEffect(landed ? 1.0 : 0.5).offset(0, landed ? 0 : 12).opacity(landed ? 1 : 0).id("reveal.tag");
@@ -156,10 +156,9 @@ View RevealWords::view() const {
             })
             .padding(platform::edgeTop, 40);
     AppModel* m = model;
-    View dots = RevealDots{today, false, true}.view().padding(platform::edgeTop, 24);
+    View dots = RevealDots{.day = today, .showsNext = false, .onDark = true}.view().padding(platform::edgeTop, 24);
     View button = stickerButton("break.backToWork", ButtonLabel{"Back to work", ""}, [m] { m->closeBreakScreen(); },
-                                StickerButtonStyle{StickerButtonStyle::Kind::primary, StickerButtonStyle::Size::large,
-                                                   false, false})
+                                StickerButtonStyle{.kind = StickerButtonStyle::Kind::primary, .size = StickerButtonStyle::Size::large})
                       .padding(platform::edgeTop, 32);
     View stack =
         platform::VStack(platform::VStackSpec{.alignment = platform::HAlign::center, .spacing = 0.0},

@@ -47,8 +47,7 @@ void DontWaitButton::press() const {
 View DontWaitButton::view() const {
     const DontWaitButton self = *this;
     return stickerButton("dontWait", ButtonLabel{"Don't wait this time", "forward.fill"}, [self] { self.press(); },
-                         StickerButtonStyle{StickerButtonStyle::Kind::secondary, StickerButtonStyle::Size::compact,
-                                            false, false},
+                         StickerButtonStyle{.kind = StickerButtonStyle::Kind::secondary, .size = StickerButtonStyle::Size::compact},
                          helpText())
         .fixedSize();
 }
@@ -78,8 +77,7 @@ View NotWaitingControls::tag() const {
 View NotWaitingControls::undoButton() const {
     const NotWaitingControls self = *this;
     return stickerButton("notWaiting.undo", ButtonLabel{"Undo", "arrow.uturn.backward"}, [self] { self.undo(); },
-                         StickerButtonStyle{StickerButtonStyle::Kind::quiet, StickerButtonStyle::Size::compact, false,
-                                            false},
+                         StickerButtonStyle{.kind = StickerButtonStyle::Kind::quiet, .size = StickerButtonStyle::Size::compact},
                          undoHelp())
         .fixedSize();
 }

@@ -95,8 +95,7 @@ View liveStatusCard(AppModel& m) {
     if (s.screenCaptured) {
         screen.push_back(stickerButton("settings.live.ignoreCapture", ButtonLabel{"Ignore until it stops", ""},
                                        [&m] { m.ignoreCurrentCapture(); },
-                                       StickerButtonStyle{StickerButtonStyle::Kind::secondary,
-                                                          StickerButtonStyle::Size::compact, false, false})
+                                       StickerButtonStyle{.kind = StickerButtonStyle::Kind::secondary, .size = StickerButtonStyle::Size::compact})
                              .fixedSize());
     }
     const std::string dontWait =

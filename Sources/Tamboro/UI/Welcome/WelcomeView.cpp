@@ -152,7 +152,7 @@ View WelcomeView::hello() const {
                                                   TypeToken::body))
                                          .fixedSize(false, true)
                                          .id("welcome.intro"),
-                                     RevealDots{today, true, false}.view().padding(platform::edgeTop, 4)});
+                                     RevealDots{.day = today}.view().padding(platform::edgeTop, 4)});
     return HStack(HStackSpec{.spacing = 24.0}, {tile, words});
 }
 

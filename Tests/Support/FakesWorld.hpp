@@ -17,7 +17,7 @@
 #include "PlumiCore/Storage/Storage.hpp"
 #include "Tamboro/App/AppModel.hpp"
 #include "PlumiCore/Foundation/Scheduler.hpp"
-#include "Fakes.hpp"
+#include "Support/Fakes.hpp"
 #include "Support/TempFolder.hpp"
 
 namespace fakes {
