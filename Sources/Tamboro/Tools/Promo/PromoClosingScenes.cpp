@@ -148,7 +148,8 @@ View weekScene(const SceneTime& time, const VideoCast& cast) {
                                               .now = time.origin + t,
                                               .calendar = calendar,
                                               .mascotState = {}}
-                                     .view(),
+                                     .view()
+                                     .fixedSize(false, true),
                                  16, 2, 4);
     const View window =
         VStack(VStackSpec{HAlign::center, 0.0},

@@ -9,7 +9,9 @@
 #include "PlumiCore/Mascot/PlumiBase.hpp"
 #include "PlumiCore/Mascot/PlumiLife.hpp"
 #include "Tamboro/Plumi/PlumiView.hpp"
+#include "Tamboro/Tools/Promo/MysteryPlumi.hpp"
 #include "Tamboro/Tools/Promo/PromoCurves.hpp"
+#include "Tamboro/Tools/Promo/VideoNudge.hpp"
 #include "Tamboro/UI/Design/Theme.hpp"
 
 namespace plumi {
@@ -83,19 +85,18 @@ View fakeButton(const std::string& label, std::optional<std::string> icon, Color
         .offset(pressed ? 1.5 : 0, pressed ? 1.5 : 0);
 }
 
-View mysteryPlumi() { return ShapeView(ViewShape::circle(), Theme::grape()); }
+View mysteryPlumi() { return MysteryPlumi{}.view(); }
 View stickerWipe(double progress, Color color, const PlumiDay&, Size canvas) {
     const double s = PromoCurves::smoothstep(progress);
     return ShapeView(ViewShape::roundedRectangle(140), color)
         .frame(FrameSpec{canvas.width * 1.5, canvas.height * 1.6})
-        .rotationEffect(-0.14 * 180 / 3.14159265358979)
+        .rotationEffect(-8)
         .offset((1 - 2 * s) * 1.6 * canvas.width, 0);
 }
-View videoNudge(WellnessKind, const PlumiDay& day, const SceneTime& time, double at, std::optional<double>, bool) {
-    return ZStack({ShapeView(ViewShape::roundedRectangle(24), Theme::card()),
-                   PlumiView(PlumiViewInputs{.day = day}).frame(FrameSpec{90.0, 90.0})})
-        .frame(FrameSpec{300.0, 120.0})
-        .scaleEffect(PromoCurves::pop((time.t - at) / 0.4));
+View videoNudge(WellnessKind kind, const PlumiDay& day, const SceneTime& time, double at, std::optional<double> leaving,
+                bool stringFades) {
+    return VideoNudge{.kind = kind, .day = day, .time = time, .at = at, .leaving = leaving, .stringFades = stringFades}
+        .view();
 }
 
 }  // namespace plumi
