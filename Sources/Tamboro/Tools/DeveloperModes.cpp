@@ -19,6 +19,8 @@
 #include "Tamboro/Tools/Art/SpriteSheet.hpp"
 #include "Tamboro/Tools/Web/WebAssets.hpp"
 #include "Tamboro/Tools/Probe/LiveMotionProbe.hpp"
+#include "Tamboro/Tools/Promo/PromoVideo.hpp"
+#include "Tamboro/Tools/Social/SocialCut.hpp"
 
 namespace plumi {
 
@@ -89,6 +91,8 @@ int runDeveloperMode(const ModeRun& run) {
         case DeveloperMode::nudgeCards: return runNudgeCards(run);
         case DeveloperMode::motionClips: return runMotionClips(run);
         case DeveloperMode::uxReview: break;    // above, without a display
+        case DeveloperMode::makeVideo: VideoMaker::run(run.folder.value_or(""), run.second.value_or("")); return 0;
+        case DeveloperMode::makeSocial: SocialCut::run(run.folder.value_or(""), run.second.value_or("")); return 0;
         // The other tools arrive with their own subsystems; until then each
         // switch is recognised and does nothing.
         case DeveloperMode::spriteSheet:  // run above, without a display
@@ -96,6 +100,7 @@ int runDeveloperMode(const ModeRun& run) {
         case DeveloperMode::appIcon:  // run above, without a display
         case DeveloperMode::renderPreviews:  // run above, before any set-up
         case DeveloperMode::makeVideo:
+        case DeveloperMode::uxReview:
         case DeveloperMode::landingShots:
         case DeveloperMode::webAssets:
         case DeveloperMode::landingShots:  // run above, without a display
@@ -105,6 +110,7 @@ int runDeveloperMode(const ModeRun& run) {
         case DeveloperMode::nudgeCards:
         case DeveloperMode::makeSocial:
         case DeveloperMode::looksSheets: break;  // run above, without a display
+        case DeveloperMode::looksSheets: break;
     }
     return 0;
 }
