@@ -74,6 +74,14 @@ inline ProcessRun runProcess(const std::string& executable, const std::vector<st
     return run;
 }
 
+#ifdef TAMBORO_EXECUTABLE
+// The built program, run the same way.
+inline ProcessRun runTamboro(const std::vector<std::string>& options, const std::filesystem::path& folder,
+                             const std::map<std::string, std::optional<std::string>>& changes) {
+    return runProcess(TAMBORO_EXECUTABLE, options, folder, changes);
+}
+#endif
+
 // A private root with the folders a headless run gets: its temporary
 // folder, a data folder and an XDG data home that must stay untouched.
 struct HeadlessSetting {

@@ -13,7 +13,7 @@
 #include "Platform/Image.hpp"
 #include "PlumiCore/Storage/DataFileIO.hpp"
 #include "Support/TempFolder.hpp"
-#include "Support/ToolRun.hpp"
+#include "Support/HeadlessRun.hpp"
 #include "Tamboro/Tools/Art/AppIconArt.hpp"
 
 using namespace plumi;
@@ -243,7 +243,7 @@ TEST(AppIconArt, SyncRefusesWhatItDidNotWriteAndChangesNothing) {
 }
 
 TEST(AppIconArt, ModeRunsHeadlessFromTheCommandLine) {
-    testsupport::ToolSetting setting;
+    testsupport::HeadlessSetting setting;
     const fs::path out = setting.root.path() / "icons";
     const fs::path copy = setting.root.path() / "Repo.icon";
     auto run = testsupport::runTamboro({"--app-icon", out.string(), "--sync", copy.string()}, setting.root.path(),

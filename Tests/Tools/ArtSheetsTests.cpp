@@ -8,7 +8,7 @@
 #include "Platform/Image.hpp"
 #include "Support/BundledFonts.hpp"
 #include "Support/TempFolder.hpp"
-#include "Support/ToolRun.hpp"
+#include "Support/HeadlessRun.hpp"
 #include "Tamboro/Tools/Art/IconOptions.hpp"
 #include "Tamboro/Tools/Art/LandingShots.hpp"
 #include "Tamboro/Tools/Art/LooksSheets.hpp"
@@ -154,7 +154,7 @@ TEST(LooksSheets, WritesSixSheetsAndEighteenLines) {
 }
 
 TEST(LandingShots, FiveImagesHeadlessAndNoScratchLeft) {
-    testsupport::ToolSetting setting;
+    testsupport::HeadlessSetting setting;
     const fs::path out = setting.root.path() / "landing";
     const auto run = testsupport::runTamboro({"--landing-shots", out.string()}, setting.root.path(),
                                              setting.environment());

@@ -10,25 +10,14 @@
 #include "Platform/Image.hpp"
 #include "Support/HeadlessRun.hpp"
 #include "Support/TempFolder.hpp"
-#include "Support/ToolRun.hpp"
 #include "Tamboro/Tools/Previews/PreviewExport.hpp"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-using Setting = testsupport::HeadlessSetting;
-
-testsupport::ProcessRun runTamboro(const std::vector<std::string>& options, const fs::path& folder,
-                                   const std::map<std::string, std::optional<std::string>>& changes) {
-    return testsupport::runProcess(TAMBORO_EXECUTABLE, options, folder, changes);
-}
-
-}  // namespace
 using testsupport::ProcessRun;
 using testsupport::runTamboro;
 using testsupport::slurp;
-using Setting = testsupport::ToolSetting;
+using Setting = testsupport::HeadlessSetting;
 
 TEST(PreviewExport, WritesTheEightStillsHeadlessAndLeavesNothingBehind) {
     Setting setting;

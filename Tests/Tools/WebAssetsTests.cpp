@@ -13,7 +13,7 @@
 #include "PlumiCore/Storage/Storage.hpp"
 #include "Support/BundledFonts.hpp"
 #include "Support/TempFolder.hpp"
-#include "Support/ToolRun.hpp"
+#include "Support/HeadlessRun.hpp"
 #include "Tamboro/App/Copy.hpp"
 #include "Tamboro/Tools/Web/WebAssets.hpp"
 #include "Tamboro/Tools/Web/WebImages.hpp"
@@ -299,7 +299,7 @@ TEST(WebAssetsMode, RefusesADayCountOutsideAHundredYears) {
 }
 
 TEST(WebAssetsMode, WritesTheSiteHeadlessTheSameInEveryTimeZone) {
-    testsupport::ToolSetting setting;
+    testsupport::HeadlessSetting setting;
     std::map<std::string, std::string> firstData;
     int run = 0;
     for (const char* zone : {"America/Los_Angeles", "Asia/Kolkata"}) {

@@ -70,7 +70,6 @@ AppDelegate::~AppDelegate() {
     // The views and the presenters watch the model and the model calls the
     // presenters: the views go first, then the presenters (the model
     // pointed at its inert ones), then the model.
-    // pointed at the quiet ones), then the model.
     review_.reset();
     share_.reset();
     later_.reset();

@@ -81,35 +81,25 @@ int runDeveloperMode(const ModeRun& run) {
     if (run.mode == DeveloperMode::liveMotionProbe) return runLiveMotionProbe(run.folder);
     prepare(run.setup, run.reviewAppearance);
     switch (run.mode) {
-        case DeveloperMode::liveMotionProbe: break;  // above, with its own display set-up
         case DeveloperMode::exportSounds: return runExportSounds(run.folder.value_or("build/sounds"));
         case DeveloperMode::watchMic: return runWatchMic(run.seconds, folderSettings());
         case DeveloperMode::watchCapture: return runWatchCapture(run.seconds, folderSettings());
         case DeveloperMode::diagnose: return runDiagnose(Storage::defaultDirectory(), folderSettings());
-        case DeveloperMode::shareClips: break;  // above, without a display
         case DeveloperMode::nudgeClips: return runNudgeClips(run);
         case DeveloperMode::nudgeCards: return runNudgeCards(run);
         case DeveloperMode::motionClips: return runMotionClips(run);
-        case DeveloperMode::uxReview: break;    // above, without a display
         case DeveloperMode::makeVideo: VideoMaker::run(run.folder.value_or(""), run.second.value_or("")); return 0;
         case DeveloperMode::makeSocial: SocialCut::run(run.folder.value_or(""), run.second.value_or("")); return 0;
-        // The other tools arrive with their own subsystems; until then each
-        // switch is recognised and does nothing.
-        case DeveloperMode::spriteSheet:  // run above, without a display
-        case DeveloperMode::iconOptions:  // run above, without a display
-        case DeveloperMode::appIcon:  // run above, without a display
-        case DeveloperMode::renderPreviews:  // run above, before any set-up
-        case DeveloperMode::makeVideo:
+        // Run above, before any set-up.
+        case DeveloperMode::liveMotionProbe:
+        case DeveloperMode::shareClips:
+        case DeveloperMode::renderPreviews:
         case DeveloperMode::uxReview:
-        case DeveloperMode::landingShots:
         case DeveloperMode::webAssets:
-        case DeveloperMode::landingShots:  // run above, without a display
-        case DeveloperMode::webAssets:  // run above, without a display
-        case DeveloperMode::nudgeClips:
-        case DeveloperMode::motionClips:
-        case DeveloperMode::nudgeCards:
-        case DeveloperMode::makeSocial:
-        case DeveloperMode::looksSheets: break;  // run above, without a display
+        case DeveloperMode::appIcon:
+        case DeveloperMode::spriteSheet:
+        case DeveloperMode::iconOptions:
+        case DeveloperMode::landingShots:
         case DeveloperMode::looksSheets: break;
     }
     return 0;
