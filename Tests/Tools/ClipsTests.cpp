@@ -367,3 +367,41 @@ TEST(NudgeClips, CardsRepeatByteForByte) {
     fs::copy_file(temp.path() / "a" / "plain-blink-clump.png", rendersFolder() / "card-plain-blink-clump.png",
                   fs::copy_options::overwrite_existing);
 }
+
+TEST(MotionClipsFilms, EveryClipsFramesAreFunctionsOfTheirTimeAlone) {
+    testsupport::registerBundledFontsOnce();
+    const Calendar calendar("UTC", "en_US");
+    VideoCast cast = VideoCast::make(calendar.date(2026, 3, 14, 9, 0, 0).value(), calendar);
+    struct Expected {
+        const char* file;
+        platform::Size size;
+        std::int64_t frames;
+    };
+    const Expected expected[] = {
+        {"1-nudge.mp4", {1800, 628}, 222},         {"1b-nudge-close-up.mp4", {1250, 368}, 222},
+        {"2-arrival-feels.mp4", {2476, 368}, 276}, {"3-heads-up-to-break.mp4", {1800, 628}, 420},
+        {"4-break-close.mp4", {1800, 628}, 132},   {"5-toast-replace.mp4", {1800, 628}, 240},
+        {"6-snooze-from-heads-up.mp4", {1800, 628}, 468},
+    };
+    std::size_t n = 0;
+    for (const char* name : MotionClips::clipNames) {
+        for (const MotionClips::Film& film : MotionClips::films(name, cast, false)) {
+            ASSERT_LT(n, std::size(expected));
+            EXPECT_EQ(film.file, expected[n].file);
+            EXPECT_EQ(film.size, expected[n].size) << film.file;
+            EXPECT_EQ(platform::videoFrameCount(MotionClips::fps, film.duration), expected[n].frames) << film.file;
+            ++n;
+            // A frame drawn alone equals the same frame drawn after another one.
+            VideoMaker::FrameDrawer drawer(film.size, platform::videoPixels(film.size, 1));
+            auto draw = [&](double t) {
+                film.state->setTime(t);
+                return drawer.draw(film.view, t);
+            };
+            const double middle = film.duration / 2;
+            const auto alone = draw(middle);
+            draw(middle + 0.5);
+            EXPECT_EQ(draw(middle), alone) << film.file;
+        }
+    }
+    EXPECT_EQ(n, std::size(expected)) << "seven videos in all";
+}

@@ -33,7 +33,14 @@ int exportClips(const fs::path& folder, const std::optional<std::string>& only, 
     bool written = true;
     for (const char* name : clipNames) {
         if (only && *only != name) continue;
-        for (const Film& film : films(name, *cast, options.dark)) written = render(film, folder, options) && written;
+        try {
+            for (const Film& film : films(name, *cast, options.dark))
+                written = render(film, folder, options) && written;
+        } catch (const std::runtime_error& error) {
+            // A clip whose scratch folders cannot be made is skipped; the others still run.
+            err << "could not stage " << name << ": " << error.what() << '\n' << std::flush;
+            written = false;
+        }
     }
     return written ? 0 : 1;
 }
