@@ -97,11 +97,15 @@ TEST(AppIconArt, WritesTheDocumentAndTheIconsetAtTheirSizes) {
         ASSERT_TRUE(image) << layer;
         EXPECT_EQ(image->width(), 1024);
         EXPECT_EQ(image->height(), 1024);
-        EXPECT_EQ(image->pixel(4, 4).alpha, 0) << layer << ": nothing but the mascot part";
     }
-    // The face layer holds the eyes; the body does not cover them.
+    // A close-up: the body fills its layer; the face layer holds only the
+    // face, on nothing.
     const auto body = platform::Image::readPNG(out / "AppIcon.icon" / "Assets" / "body.png");
-    EXPECT_EQ(body->pixel(512, 1000).alpha, 255) << "the body fills the lower middle";
+    const auto face = platform::Image::readPNG(out / "AppIcon.icon" / "Assets" / "face.png");
+    EXPECT_EQ(body->pixel(512, 900).alpha, 255);
+    EXPECT_EQ(face->pixel(4, 4).alpha, 0);
+    EXPECT_EQ(face->pixel(512, 900).alpha, 0);
+    EXPECT_EQ(face->pixel(222, 520).alpha, 255) << "an eye";
 
     for (int n : {16, 32, 128, 256, 512})
         for (int scale : {1, 2}) {

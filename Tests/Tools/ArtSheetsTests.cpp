@@ -56,7 +56,7 @@ TEST(SpriteSheet, WritesTheFiveSheetsAtTwicePointSize) {
     // 6 cells of 106 + 5 gaps of 4 + 24 of margin, in points, times two...
     for (const Least& l : {Least{"flavors", (6 * 106 + 5 * 4 + 24) * 2, (3 * 106 + 24) * 2},
                            {"reveals", (7 * 106 + 6 * 4 + 24) * 2, (3 * 106 + 24) * 2},
-                           {"items", (15 * 92 + 14 * 4 + 24) * 2, (2 * 92 + 24) * 2},
+                           {"items", (11 * 92 + 7 * 70 + 17 * 4 + 24) * 2, (2 * 92 + 24) * 2},
                            {"gestures", (16 * 106 + 8 * 80 + 23 * 4 + 24) * 2, (2 * 106 + 24) * 2},
                            {"moods", (10 * 106 + 9 * 4 + 24) * 2, (4 * 106 + 24) * 2}}) {
         const auto image = platform::Image::readPNG(out / (std::string(l.name) + ".png"));
@@ -91,7 +91,8 @@ TEST(IconOptions, SixteenPicturesTransparentOutsideTheTile) {
     // whole above the tile's bottom when sprouting.
     const auto peek = platform::Image::readPNG(out / "a-peek-lime-512.png");
     EXPECT_EQ(peek->pixel(512, 160), (platform::Pixel{0xC9, 0xF2, 0x5C, 255}));
-    EXPECT_EQ(peek->pixel(300, 900), (platform::Pixel{0xFF, 0xFB, 0xF2, 255})) << "the body reaches the bottom";
+    EXPECT_EQ(peek->pixel(512, 500), (platform::Pixel{0xFF, 0xFB, 0xF2, 255})) << "the cream body";
+    EXPECT_EQ(peek->pixel(512, 915), (platform::Pixel{0xF1, 0xE3, 0xCF, 255})) << "its belly cut by the tile's edge";
     const auto sprout = platform::Image::readPNG(out / "c-sprout-soda-512.png");
     EXPECT_EQ(sprout->pixel(512, 880), (platform::Pixel{0x7F, 0xD8, 0xEA, 255})) << "tile below the whole body";
     EXPECT_EQ(sprout->pixel(450, 285).green, 0xC4) << "a leaf of the sprout";
