@@ -153,29 +153,15 @@ void snapWelcome(ReviewStage& stage, AppModel& model, bool customizing, const st
     stage.snap(view, stage.fitting(view, WelcomeView::width), name, false);
 }
 
-std::optional<ScratchFolder> welcomeFolder(ReviewStage& stage, const char* firstStill) {
-    try {
-        return std::optional<ScratchFolder>(std::in_place, "plumi-welcome-");
-    } catch (const std::runtime_error& error) {
-        stage.output().couldNotWrite(firstStill, error.what());
-        return std::nullopt;
-    }
-}
-
-void removeFolder(ReviewStage& stage, ScratchFolder& folder) {
-    if (const auto failure = folder.remove())
-        stage.output().problem("could not remove " + folder.path().string() + ": " + *failure);
-}
-
 }  // namespace
 
 void welcomeScenes(ReviewStage& stage) {
-    if (auto folder = welcomeFolder(stage, "40-welcome")) {
+    if (auto folder = openScratch("plumi-welcome-", stage.output())) {
         snapWelcome(stage, *stage.model(folder->path()), false, "40-welcome");
         snapWelcome(stage, *stage.model(folder->path()), true, "40c-welcome-customize");
-        removeFolder(stage, *folder);
+        removeScratch(*folder, stage.output());
     }
-    if (auto folder = welcomeFolder(stage, "40b-welcome-your-own")) {
+    if (auto folder = openScratch("plumi-welcome-", stage.output())) {
         {
             const auto model = stage.model(folder->path());
             model->update([](PlumiSettings& s) {
@@ -184,7 +170,7 @@ void welcomeScenes(ReviewStage& stage) {
             });
             snapWelcome(stage, *model, false, "40b-welcome-your-own");
         }
-        removeFolder(stage, *folder);
+        removeScratch(*folder, stage.output());
     }
 }
 

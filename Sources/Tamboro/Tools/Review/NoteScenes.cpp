@@ -64,23 +64,16 @@ void pauseStill(ReviewStage& stage, AppModel& main, const std::string& name, boo
 }
 
 void exploreStill(ReviewStage& stage) {
-    const std::string name = "05f-toast-explore-first";
-    std::optional<ScratchFolder> folder;
-    try {
-        folder.emplace("plumi-explore-");
-    } catch (const std::runtime_error& error) {
-        stage.output().couldNotWrite(name, error.what());
-        return;
-    }
+    std::optional<ScratchFolder> folder = openScratch("plumi-explore-", stage.output());
+    if (!folder) return;
     {
         const auto explore = stage.model(folder->path());
         explore->toggleRunning();
         // A preview never changes whether the app opens at login.
         explore->completeWelcome(std::nullopt, std::nullopt, false);
-        if (const auto& toast = explore->lastToast()) snapToast(stage, *toast, explore->today(), name);
+        if (const auto& toast = explore->lastToast()) snapToast(stage, *toast, explore->today(), "05f-toast-explore-first");
     }
-    if (const auto failure = folder->remove())
-        stage.output().problem("could not remove " + folder->path().string() + ": " + *failure);
+    removeScratch(*folder, stage.output());
 }
 
 View whiteAndDark(AppModel& main, const Toast& blink) {
