@@ -66,7 +66,8 @@ TEST(UxReviewStreak, RecordsFallOnConsecutiveDaysAtTheSameTimeOfDay) {
         double spacing;
     };
     // The clocks go forward on 2026-03-29 and back on 2026-10-25.
-    for (const Case& c : {Case{"an ordinary day", 2026, 6, 10, 86400}, {"after a 23-hour day", 2026, 3, 30, 82800},
+    for (const Case& c : {Case{"an ordinary day", 2026, 6, 10, 86400},
+                          {"after a 23-hour day", 2026, 3, 30, 82800},
                           {"after a 25-hour day", 2026, 10, 26, 90000}}) {
         const Time now = *berlin.date(c.year, c.month, c.day, 0, 30);
         const std::vector<BreakRecord> records = PreviewRenderer::streakRecords(2, now, berlin);
@@ -115,7 +116,8 @@ TEST(UxReviewTimeGrid, LeavesWorkHoursOffWithTheDefaultDaysAndOtherSettingsAlone
 
     EXPECT_EQ(model->settings(), expected);
     EXPECT_EQ(Storage(f.root.path() / "data").loadSettings(), expected) << "saved as the model holds them";
-    EXPECT_EQ(f.out.str(), "wrote 17-time-grid-settings\nwrote 17b-time-grid-settings-same\nwrote 17c-time-grid-open\n");
+    EXPECT_EQ(f.out.str(),
+              "wrote 17-time-grid-settings\nwrote 17b-time-grid-settings-same\nwrote 17c-time-grid-open\n");
     EXPECT_EQ(f.err.str(), "");
 }
 

@@ -21,9 +21,9 @@ struct Written {
 };
 
 Written runReview(testsupport::HeadlessSetting& setting, const fs::path& out, const std::string& appearance) {
-    const testsupport::ProcessRun run = testsupport::runProcess(
-        TAMBORO_EXECUTABLE, {"--ux-review", out.string(), "--appearance", appearance}, setting.root.path(),
-        setting.environment());
+    const testsupport::ProcessRun run =
+        testsupport::runProcess(TAMBORO_EXECUTABLE, {"--ux-review", out.string(), "--appearance", appearance},
+                                setting.root.path(), setting.environment());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     Written written{run.out, {}};
@@ -40,7 +40,8 @@ Written runReview(testsupport::HeadlessSetting& setting, const fs::path& out, co
 TEST(UxReviewRun, WritesEveryStillInOrderHeadlessInLightAndDark) {
     testsupport::HeadlessSetting setting;
     std::string expected;
-    for (const auto& still : plumi::PreviewRenderer::uxReviewStills) expected += std::string("wrote ") + still.name + "\n";
+    for (const auto& still : plumi::PreviewRenderer::uxReviewStills)
+        expected += std::string("wrote ") + still.name + "\n";
 
     const Written light = runReview(setting, setting.root.path() / "light" / "nested", "light");
     EXPECT_EQ(light.lines, expected);

@@ -67,17 +67,9 @@ platform::Size ownSize(const platform::View& view, platform::ViewResources& reso
 
 int exportPreviews(const fs::path& folder, std::ostream* out, std::ostream* err) {
     StillOutput output(out, err);
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) output.problem("could not make " + folder.string() + ": " + ec.message());
-
-    std::optional<ScratchFolder> scratch;
-    try {
-        scratch.emplace("plumi-preview-");
-    } catch (const std::runtime_error& error) {
-        output.problem(error.what());
-        return output.exitStatus();
-    }
+    makeOutputFolder(folder, output);
+    std::optional<ScratchFolder> scratch = openScratch("plumi-preview-", output);
+    if (!scratch) return output.exitStatus();
     {
         auto first = stagedModel(scratch->path());
         first->update([](PlumiSettings& s) {
@@ -138,8 +130,7 @@ int exportPreviews(const fs::path& folder, std::ostream* out, std::ostream* err)
     still(BreakView(*model, true, stage).body(), {1280, 800}, "break-resting");
     still(BreakView(*model, false, stage).body(), {800, 500}, "break-secondary");
 
-    if (const auto failure = scratch->remove())
-        output.problem("could not remove " + scratch->path().string() + ": " + *failure);
+    removeScratch(*scratch, output);
     return output.exitStatus();
 }
 

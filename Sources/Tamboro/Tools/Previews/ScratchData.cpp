@@ -31,6 +31,26 @@ std::optional<std::string> ScratchFolder::remove() {
     return std::nullopt;
 }
 
+void makeOutputFolder(const fs::path& folder, StillOutput& output) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) output.problem("could not make " + folder.string() + ": " + ec.message());
+}
+
+std::optional<ScratchFolder> openScratch(const std::string& prefix, StillOutput& output) {
+    try {
+        return std::optional<ScratchFolder>(std::in_place, prefix);
+    } catch (const std::runtime_error& error) {
+        output.problem(error.what());
+        return std::nullopt;
+    }
+}
+
+void removeScratch(ScratchFolder& folder, StillOutput& output) {
+    if (const auto failure = folder.remove())
+        output.problem("could not remove " + folder.path().string() + ": " + *failure);
+}
+
 namespace PreviewRenderer {
 
 namespace {

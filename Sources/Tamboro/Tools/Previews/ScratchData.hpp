@@ -6,6 +6,7 @@
 
 #include "PlumiCore/Foundation/Calendar.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
+#include "Tamboro/Tools/Previews/StillOutput.hpp"
 
 namespace plumi {
 
@@ -29,6 +30,14 @@ private:
     std::filesystem::path path_;
     bool removed_ = false;
 };
+
+// Makes a still mode's output folder with its parents; a failure is
+// reported and the mode goes on (every still then reports its own).
+void makeOutputFolder(const std::filesystem::path& folder, StillOutput& output);
+// A scratch folder with the prefix, or nothing (reported) when none can be made.
+std::optional<ScratchFolder> openScratch(const std::string& prefix, StillOutput& output);
+// Removes the folder, reporting one that stays behind.
+void removeScratch(ScratchFolder& folder, StillOutput& output);
 
 namespace PreviewRenderer {
 

@@ -70,8 +70,9 @@ void crewAndBreakScenes(ReviewRun& run) {
     ReviewStage& stage = run.stage;
     AppModel& main = run.main;
 
-    stage.snap(settingsView(stage, main, SettingsPage::plumi, false, CrewAnchor{Recap::Period::week, stage.now() - week}),
-               {800, 1100}, "20-crew-week", false);
+    stage.snap(
+        settingsView(stage, main, SettingsPage::plumi, false, CrewAnchor{Recap::Period::week, stage.now() - week}),
+        {800, 1100}, "20-crew-week", false);
     stage.snap(settingsView(stage, main, SettingsPage::plumi, false, CrewAnchor{Recap::Period::month, stage.now()}),
                {800, 1400}, "21-crew-month", false);
     const Recap lastWeek = main.recap(Recap::Period::week, stage.now() - week);
@@ -80,7 +81,8 @@ void crewAndBreakScenes(ReviewRun& run) {
     stage.snap(shareSheet(stage, run.dataDir, lastWeek, ShareFormat::video, ShareShape::wide, 3.6),
                {ShareSheet::width, 640}, "23-share-wide-video", false);
 
-    engineCall(stage, main, [](BreakEngine& e, Time now) { return e.startBreak(BreakKind::short_, std::nullopt, now); });
+    engineCall(stage, main,
+               [](BreakEngine& e, Time now) { return e.startBreak(BreakKind::short_, std::nullopt, now); });
     const BreakWords::Words signature = BreakWords::signature();
     main.setBreakTitle(signature.title);
     main.setBreakSubtitle(signature.line);
@@ -118,7 +120,8 @@ void crewAndBreakScenes(ReviewRun& run) {
         s.enforcement = Enforcement::casual;
         s.snoozesPerBreak = Limit::count(0);
     });
-    engineCall(stage, main, [](BreakEngine& e, Time now) { return e.startBreak(BreakKind::short_, std::nullopt, now); });
+    engineCall(stage, main,
+               [](BreakEngine& e, Time now) { return e.startBreak(BreakKind::short_, std::nullopt, now); });
     snapBreak(stage, main, "38-break-no-snoozes");
 
     engineCall(stage, main, [](BreakEngine& e, Time now) { return e.skip(now, true); });
@@ -127,7 +130,8 @@ void crewAndBreakScenes(ReviewRun& run) {
         s.enforcement = Enforcement::hardcore;
         s.snoozesPerBreak = Limit::unlimited();
     });
-    engineCall(stage, main, [](BreakEngine& e, Time now) { return e.startBreak(BreakKind::short_, std::nullopt, now); });
+    engineCall(stage, main,
+               [](BreakEngine& e, Time now) { return e.startBreak(BreakKind::short_, std::nullopt, now); });
     snapBreak(stage, main, "39-break-hardcore");
 
     engineCall(stage, main, [](BreakEngine& e, Time now) { return e.skip(now, true); });
@@ -153,29 +157,15 @@ void snapWelcome(ReviewStage& stage, AppModel& model, bool customizing, const st
     stage.snap(view, stage.fitting(view, WelcomeView::width), name, false);
 }
 
-std::optional<ScratchFolder> welcomeFolder(ReviewStage& stage, const char* firstStill) {
-    try {
-        return std::optional<ScratchFolder>(std::in_place, "plumi-welcome-");
-    } catch (const std::runtime_error& error) {
-        stage.output().couldNotWrite(firstStill, error.what());
-        return std::nullopt;
-    }
-}
-
-void removeFolder(ReviewStage& stage, ScratchFolder& folder) {
-    if (const auto failure = folder.remove())
-        stage.output().problem("could not remove " + folder.path().string() + ": " + *failure);
-}
-
 }  // namespace
 
 void welcomeScenes(ReviewStage& stage) {
-    if (auto folder = welcomeFolder(stage, "40-welcome")) {
+    if (auto folder = openScratch("plumi-welcome-", stage.output())) {
         snapWelcome(stage, *stage.model(folder->path()), false, "40-welcome");
         snapWelcome(stage, *stage.model(folder->path()), true, "40c-welcome-customize");
-        removeFolder(stage, *folder);
+        removeScratch(*folder, stage.output());
     }
-    if (auto folder = welcomeFolder(stage, "40b-welcome-your-own")) {
+    if (auto folder = openScratch("plumi-welcome-", stage.output())) {
         {
             const auto model = stage.model(folder->path());
             model->update([](PlumiSettings& s) {
@@ -184,7 +174,7 @@ void welcomeScenes(ReviewStage& stage) {
             });
             snapWelcome(stage, *model, false, "40b-welcome-your-own");
         }
-        removeFolder(stage, *folder);
+        removeScratch(*folder, stage.output());
     }
 }
 

@@ -18,9 +18,7 @@ constexpr platform::Point mascotInMenu{58, 70};
 
 platform::View menu(AppModel& model, ReviewStage& stage) {
     // The mascot keeps its state across the settle, so a poke shows.
-    return MenuView{.model = &model,
-                    .clock = stage.clock(),
-                    .mascot = std::make_shared<PlumiViewState>(stage.clock())}
+    return MenuView{.model = &model, .clock = stage.clock(), .mascot = std::make_shared<PlumiViewState>(stage.clock())}
         .body();
 }
 

@@ -44,9 +44,11 @@ View cell(const PlumiDay& day, const PlumiPose& pose, double side) {
 
 View onGround(const View& view, ViewColor ground) { return view.background(Fill(std::move(ground))); }
 
-// A busy screen under a card, optionally dimmed as behind a nudge.
-View overScreen(bool dark, int rows, int words, const View& card, bool dimmed = false) {
-    std::vector<View> layers{BusyScreen{.dark = dark, .rows = rows, .words = words}.body()};
+// A busy screen of `size` under a card, optionally dimmed as behind a
+// nudge. Lines that do not fit run off the bottom, as on a real screen.
+View overScreen(Size size, bool dark, int rows, int words, const View& card, bool dimmed = false) {
+    std::vector<View> layers{BusyScreen{.dark = dark, .rows = rows, .words = words}.body().frame(
+        FrameSpec{size.width, size.height, Alignment::topLeading()})};
     if (dimmed) layers.push_back(Fill(Theme::nudgeDim()));
     layers.push_back(card);
     return ZStack(std::move(layers));
@@ -64,23 +66,17 @@ void pauseStill(ReviewStage& stage, AppModel& main, const std::string& name, boo
 }
 
 void exploreStill(ReviewStage& stage) {
-    const std::string name = "05f-toast-explore-first";
-    std::optional<ScratchFolder> folder;
-    try {
-        folder.emplace("plumi-explore-");
-    } catch (const std::runtime_error& error) {
-        stage.output().couldNotWrite(name, error.what());
-        return;
-    }
+    std::optional<ScratchFolder> folder = openScratch("plumi-explore-", stage.output());
+    if (!folder) return;
     {
         const auto explore = stage.model(folder->path());
         explore->toggleRunning();
         // A preview never changes whether the app opens at login.
         explore->completeWelcome(std::nullopt, std::nullopt, false);
-        if (const auto& toast = explore->lastToast()) snapToast(stage, *toast, explore->today(), name);
+        if (const auto& toast = explore->lastToast())
+            snapToast(stage, *toast, explore->today(), "05f-toast-explore-first");
     }
-    if (const auto failure = folder->remove())
-        stage.output().problem("could not remove " + folder->path().string() + ": " + *failure);
+    removeScratch(*folder, stage.output());
 }
 
 View whiteAndDark(AppModel& main, const Toast& blink) {
@@ -123,8 +119,8 @@ View sitUpTall(const PlumiDay& today) {
     for (const PlumiDay& day : days) {
         std::vector<View> cells;
         for (const double moment : sitUpMoments()) {
-            const PlumiPose pose = PlumiAnimator::pose(PlumiMood::sittingUp, day, 1, moment, false, false,
-                                                       PlumiJelly::stiff);
+            const PlumiPose pose =
+                PlumiAnimator::pose(PlumiMood::sittingUp, day, 1, moment, false, false, PlumiJelly::stiff);
             cells.push_back(cell(day, pose, 120));
         }
         rows.push_back(HStack(HStackSpec{.alignment = VAlign::center, .spacing = 40}, std::move(cells)));
@@ -157,17 +153,18 @@ void noteScenes(ReviewRun& run) {
     snapCard(stage, blink, today, "06-reminder-blink", 2.0);
     snapCard(stage, posture, today, "07-reminder-posture", 2.3);
     stage.snap(MenuBarIconSheet{}.body(), {460, 110}, "15-menubar-icons", false);
-    stage.snap(overScreen(true, 12, 9, reminderView(blink, today)), cardSize, "06b-reminder-over-code", false, 2.0);
-    stage.snap(overScreen(false, 12, 9, reminderView(blink, today)), cardSize, "06c-reminder-over-doc", false, 2.0);
+    for (const auto& [name, dark] :
+         {std::pair{"06b-reminder-over-code", true}, std::pair{"06c-reminder-over-doc", false}})
+        stage.snap(overScreen(cardSize, dark, 12, 9, reminderView(blink, today)), cardSize, name, false, 2.0);
     stage.snap(whiteAndDark(main, blink), {936, 520}, "06f-notes-on-white-and-dark", false, 2.0);
     snapCard(stage, breath, today, "07b-reminder-breath-in", 4.0);
     snapCard(stage, breath, today, "07c-reminder-breath-out", 19.0);
     snapCard(stage, blink, today, "06d-reminder-blink-done", Choreography::blinkLength + 0.3);
     snapCard(stage, posture, today, "07d-reminder-posture-done", postureDone);
 
-    for (const auto& [toast, name, settle] : {std::tuple{blink, "06e-reminder-blink-x", 2.0},
-                                              std::tuple{posture, "07i-reminder-posture-x", 2.3},
-                                              std::tuple{breath, "07j-reminder-breath-x", 4.0}})
+    for (const auto& [toast, name, settle] :
+         {std::tuple{blink, "06e-reminder-blink-x", 2.0}, std::tuple{posture, "07i-reminder-posture-x", 2.3},
+          std::tuple{breath, "07j-reminder-breath-x", 4.0}})
         snapCard(stage, toast, today, name, settle, NudgeReach::reachedSince(stage.now()));
 
     // Where the default nudge spot puts a card on a 1440 x 900 screen.
@@ -177,7 +174,7 @@ void noteScenes(ReviewRun& run) {
                                              std::tuple{"07g-nudge-on-screen-light", false, false},
                                              std::tuple{"07h-nudge-on-screen-light-dimmed", false, true}}) {
         const View card = reminderView(posture, today).frame(FrameSpec{cardSize.width, cardSize.height});
-        stage.snap(overScreen(dark, 46, 18, card.position(720, spotY), dimmed), {1440, 900}, name, false,
+        stage.snap(overScreen({1440, 900}, dark, 46, 18, card.position(720, spotY), dimmed), {1440, 900}, name, false,
                    postureDone);
     }
 
@@ -187,8 +184,8 @@ void noteScenes(ReviewRun& run) {
     snapCard(stage, Toast::blink(1, clump), clump, "08-reminder-blink-clump", 0.5);
     const PlumiDay eyes = withRests(today, 1);
     const PlumiPose celebrate = PlumiAnimator::pose(PlumiMood::celebrate, eyes, 0, 0.5, true, false, PlumiJelly::stiff);
-    stage.snap(onGround(View(PlumiStill(eyes, celebrate)).padding(20), Theme::night()), {240, 240},
-               "09-celebrate-eyes", false);
+    stage.snap(onGround(View(PlumiStill(eyes, celebrate)).padding(20), Theme::night()), {240, 240}, "09-celebrate-eyes",
+               false);
 }
 
 void awayCountsToast(ReviewRun& run) {

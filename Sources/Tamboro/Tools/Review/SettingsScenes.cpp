@@ -68,8 +68,8 @@ void settingsScenes(ReviewRun& run) {
         linked->setSettingsTurn(SettingsTurn{.page = SettingsPage::reminders,
                                              .row = "Hide them from screenshots, recordings, and shares",
                                              .crew = std::nullopt});
-        stage.snap(settingsView(stage, *linked, SettingsPage::breaks), {800, 900}, "12d-settings-wellness-shown",
-                   false, 1.2);
+        stage.snap(settingsView(stage, *linked, SettingsPage::breaks), {800, 900}, "12d-settings-wellness-shown", false,
+                   1.2);
     }
 
     const PlumiSettings defaults;

@@ -13,8 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The settings window's Auto-pause page, every section open, at `height`.
-void snapAutoPause(ReviewStage& stage, AppModel& model, const std::string& name, double height,
-                   bool showsAll = true) {
+void snapAutoPause(ReviewStage& stage, AppModel& model, const std::string& name, double height, bool showsAll = true) {
     stage.snap(settingsView(stage, model, SettingsPage::smartPause, showsAll), {800, height}, name, false);
 }
 
@@ -46,8 +45,7 @@ void renderDontWait(ReviewStage& stage, const fs::path& dataDir) {
     const SmartActivity zoomCall = SmartActivity::meeting("Zoom");
 
     stage.snapMenu(*worked(stage, dataDir, 180, SmartActivity::video("Safari")), "01j-menu-video-due");
-    stage.snapMenu(*worked(stage, dataDir, 240, SmartActivity::screenSharing("Google Chrome")),
-                   "01k-menu-sharing-due");
+    stage.snapMenu(*worked(stage, dataDir, 240, SmartActivity::screenSharing("Google Chrome")), "01k-menu-sharing-due");
     stage.snapMenu(*worked(stage, dataDir, 240, zoomCall, SmartActivity::screenSharing("Zoom")),
                    "01n-menu-meeting-sharing");
 

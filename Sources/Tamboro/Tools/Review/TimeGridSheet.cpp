@@ -19,8 +19,8 @@ View TimeGridSheet::sample(const std::string& locale, const std::string& caption
     const View grid = settingsui::TimeGrid::view("sheet.grid." + caption, fixed, calendar)
                           .padding(13)
                           .background(View(ShapeView(card, Role::page()))
-                                          .shadow(ShadowSpec{.color = Color::black().withOpacity(0.18),
-                                                             .radius = 12, .x = 0, .y = 4}))
+                                          .shadow(ShadowSpec{
+                                              .color = Color::black().withOpacity(0.18), .radius = 12, .x = 0, .y = 4}))
                           .overlay(StrokeView(card, Color::black().withOpacity(0.18), StrokeStyle{.width = 0.5}, true));
     return VStack(VStackSpec{.alignment = HAlign::center, .spacing = 6},
                   {View(typeStyle(Text(caption), TypeToken::label)).foregroundColor(Role::textMuted()),

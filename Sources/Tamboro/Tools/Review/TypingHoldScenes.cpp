@@ -3,8 +3,6 @@
 // days; the heads-up before a quick break, its snoozed answer and the plain
 // countdown; and the long break asked to wait for a pause in the work.
 
-#include <stdexcept>
-
 #include "PlumiCore/History/BreakRecord.hpp"
 #include "PlumiCore/Mascot/PlumiLife.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
@@ -35,13 +33,8 @@ constexpr double countdown = 184;
 // `days` days, and the menu of a model made on it.
 void streakStill(ReviewStage& stage, int days) {
     const std::string name = "01s-menu-streak-" + std::to_string(days);
-    std::optional<ScratchFolder> folder;
-    try {
-        folder.emplace("plumi-streak-");
-    } catch (const std::runtime_error& error) {
-        stage.output().couldNotWrite(name, error.what());
-        return;
-    }
+    std::optional<ScratchFolder> folder = openScratch("plumi-streak-", stage.output());
+    if (!folder) return;
     {
         Storage storage(folder->path());
         PlumiLife life;
@@ -56,8 +49,7 @@ void streakStill(ReviewStage& stage, int days) {
         const auto model = stage.model(folder->path());
         snapMenuFixed(stage, *model, name);
     }
-    if (const auto failure = folder->remove())
-        stage.output().problem("could not remove " + folder->path().string() + ": " + *failure);
+    removeScratch(*folder, stage.output());
 }
 
 }  // namespace
@@ -101,13 +93,8 @@ void typingHoldScenes(ReviewRun& run) {
     snapHeadsUp(stage, *headsUp, "04-heads-up-snoozed", Toast::snoozed(300));
     snapToast(stage, Toast::snoozed(300), run.main.today(), "04b-toast-snoozed");
 
-    std::optional<ScratchFolder> longFolder;
-    try {
-        longFolder.emplace("plumi-long-");
-    } catch (const std::runtime_error& error) {
-        stage.output().problem(error.what());
-        return;
-    }
+    std::optional<ScratchFolder> longFolder = openScratch("plumi-long-", stage.output());
+    if (!longFolder) return;
     {
         const auto longModel = stage.model(longFolder->path());
         longModel->update([](PlumiSettings& s) {
@@ -124,8 +111,7 @@ void typingHoldScenes(ReviewRun& run) {
         snapMenuFixed(stage, *longModel, "01u-menu-long-snooze-typing");
         snapCountdown(stage, *longModel, "03f-countdown-long-snooze-typing", countdown);
     }
-    if (const auto failure = longFolder->remove())
-        stage.output().problem("could not remove " + longFolder->path().string() + ": " + *failure);
+    removeScratch(*longFolder, stage.output());
 }
 
 }  // namespace plumi::PreviewRenderer

@@ -1,7 +1,6 @@
 #include "Tamboro/Tools/Review/UxReview.hpp"
 
 #include <optional>
-#include <stdexcept>
 
 #include "Platform/SystemLook/SystemLook.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
@@ -23,26 +22,13 @@ platform::Environment reviewEnvironment(Appearance appearance) {
                                         dark ? platform::ColorScheme::dark : platform::ColorScheme::light);
 }
 
-void removeScratch(ScratchFolder& folder, StillOutput& output) {
-    if (const auto failure = folder.remove())
-        output.problem("could not remove " + folder.path().string() + ": " + *failure);
-}
-
 }  // namespace
 
 int uxReview(const fs::path& folder, Appearance appearance, std::ostream* out, std::ostream* err) {
     StillOutput output(out, err);
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) output.problem("could not make " + folder.string() + ": " + ec.message());
-
-    std::optional<ScratchFolder> scratch;
-    try {
-        scratch.emplace("plumi-review-");
-    } catch (const std::runtime_error& error) {
-        output.problem(error.what());
-        return output.exitStatus();
-    }
+    makeOutputFolder(folder, output);
+    std::optional<ScratchFolder> scratch = openScratch("plumi-review-", output);
+    if (!scratch) return output.exitStatus();
     ReviewStage stage(folder, reviewEnvironment(appearance), output, AppModel::systemNow());
 
     // The settings writer: break and alert sounds off are the only settings
