@@ -7,6 +7,7 @@
 #include "MenuBar/FakeTrayWatcher.hpp"
 #include "Platform/SystemLook/SystemLook.hpp"
 #include "Platform/View/ViewLayout.hpp"
+#include "Platform/Shell/ApplicationFolders.hpp"
 #include "Tamboro/Shell/AppDelegate.hpp"
 #include "Tamboro/UI/BreakScreen/DontWaitControls.hpp"
 #include "Tamboro/UI/Design/AppearanceEnvironment.hpp"
@@ -433,7 +434,7 @@ TEST(AppIntegration, TheAppPickerNamesDesktopEntriesByTheirIds) {
         {"/usr/share/applications/readme.txt", std::nullopt},
         {"/usr/share/applications/.desktop", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(plumi::desktopEntryId(c.file, folders), c.id) << c.file;
+    for (const Case& c : cases) EXPECT_EQ(plumi::platform::desktopEntryId(c.file, folders), c.id) << c.file;
 }
 
 namespace {

@@ -4,99 +4,25 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <fstream>
-#include <map>
-#include <optional>
 #include <sstream>
 
 #include "Platform/Image.hpp"
+#include "Support/HeadlessRun.hpp"
 #include "Support/TempFolder.hpp"
 #include "Tamboro/Tools/Previews/PreviewExport.hpp"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
-namespace {
-
-struct ProcessRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the executable with the environment changed as given (none: unset),
-// its output and errors caught in files of `folder`.
-ProcessRun runTamboro(const std::vector<std::string>& options, const fs::path& folder,
-               const std::map<std::string, std::optional<std::string>>& changes) {
-    std::vector<std::string> environment;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        if (!changes.count(entry.substr(0, entry.find('=')))) environment.push_back(entry);
-    }
-    for (const auto& [name, value] : changes)
-        if (value) environment.push_back(name + "=" + *value);
-    std::vector<std::string> arguments{TAMBORO_EXECUTABLE};
-    arguments.insert(arguments.end(), options.begin(), options.end());
-
-    const fs::path out = folder / "stdout", err = folder / "stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char*> argv, envp;
-    for (auto& a : arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& e : environment) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    pid_t pid = -1;
-    ProcessRun run;
-    if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = slurp(out);
-    run.err = slurp(err);
-    return run;
-}
-
-struct Setting {
-    testsupport::TempFolder root;
-    fs::path tmp = root.path() / "tmp";
-    fs::path data = root.path() / "data";
-    fs::path xdg = root.path() / "xdg";
-    Setting() { fs::create_directories(tmp); }
-    std::map<std::string, std::optional<std::string>> environment() const {
-        return {{"DISPLAY", std::nullopt},
-                {"WAYLAND_DISPLAY", std::nullopt},
-                {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (root.path() / "no-bus").string()},
-                {"TMPDIR", tmp.string()},
-                {"PLUMI_DATA_DIR", data.string()},
-                {"XDG_DATA_HOME", xdg.string()},
-                {"PLUMI_VIDEO_SCALE", std::nullopt}};
-    }
-};
-
-}  // namespace
+using testsupport::ProcessRun;
+using testsupport::runTamboro;
+using testsupport::slurp;
+using Setting = testsupport::HeadlessSetting;
 
 TEST(PreviewExport, WritesTheEightStillsHeadlessAndLeavesNothingBehind) {
     Setting setting;
     const fs::path out = setting.root.path() / "out" / "nested";
-    const ProcessRun run = runTamboro({"--render-previews", out.string()}, setting.root.path(), setting.environment());
+    const testsupport::ProcessRun run = runTamboro({"--render-previews", out.string()}, setting.root.path(), setting.environment());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
 
@@ -129,7 +55,7 @@ TEST(PreviewExport, FailuresAreReportedPerStillAndEndWithStatusOne) {
     // A file where the output folder should be: nothing can be written.
     const fs::path blocked = setting.root.path() / "blocked";
     std::ofstream(blocked) << "not a folder";
-    const ProcessRun run = runTamboro({"--render-previews", blocked.string(), "--appearance", "dark"}, setting.root.path(),
+    const testsupport::ProcessRun run = runTamboro({"--render-previews", blocked.string(), "--appearance", "dark"}, setting.root.path(),
                                setting.environment());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "") << "no still claims to be written";

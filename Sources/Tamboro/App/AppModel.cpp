@@ -171,18 +171,30 @@ void AppModel::sync() {
             // The pill replaces the heads-up note, except while it holds the
             // break for typing.
             if (!typingHold) hideHeadsUp();
-            if (countdown) countdown->show();
+            countdown->show();
             didShow(Shown::countdownPill());
-        } else if (countdown) {
+        } else {
             countdown->hide();
         }
     }
-    if (wanted && wasVisible && countdown) {
+    if (wanted && wasVisible) {
         if (auto size = countdown->shownSize(); size && *size != CountdownController::pillSize)
             countdown->setShownSize(CountdownController::pillSize);
     }
 
-    if (statusItem) statusItem->refresh();
+    statusItem->refresh();
+}
+
+}  // namespace plumi
+
+namespace plumi {
+
+void AppModel::detachPresenters() {
+    statusItem = &inertPresenters_->statusItem;
+    headsUp = &inertPresenters_->headsUp;
+    overlay = &inertPresenters_->overlay;
+    toasts = &inertPresenters_->toasts;
+    countdown = &inertPresenters_->countdown;
 }
 
 }  // namespace plumi

@@ -42,6 +42,7 @@
 #include "Tamboro/App/Services/BreakScreenPhase.hpp"
 #include "PlumiCore/Sensing/DetectorStatus.hpp"
 #include "Tamboro/App/Services/FrontApps.hpp"
+#include "Tamboro/App/Services/InertPresenters.hpp"
 #include "Tamboro/App/Services/KeepAwake.hpp"
 #include "Tamboro/App/Services/LoginItem.hpp"
 #include "Tamboro/App/Services/Presenters.hpp"
@@ -74,6 +75,9 @@ struct SettingsTurn {
 };
 
 class AppModel {
+    // Declared first: the presenter fields below start out pointing here.
+    std::unique_ptr<app::inert::Presenters> inertPresenters_ = std::make_unique<app::inert::Presenters>();
+
 public:
     // Where a user's request was made, so that its answer shows there.
     enum class Asked { headsUp, menu, breakScreen };
@@ -204,6 +208,8 @@ public:
     void setBreakHint(std::optional<std::string> value) { breakHint_.set(std::move(value)); }
     void setLoginItemError(std::optional<std::string> value) { loginItemError_.set(std::move(value)); }
     void setSettingsTurn(std::optional<SettingsTurn> value) { settingsTurn_.set(std::move(value)); }
+    // What the detector saw, staged without polling it.
+    void setDetectorStatus(DetectorStatus value) { detectorStatus_.set(std::move(value)); }
 
     // --- Plain state (not observed) ---
     const std::optional<SmartActivity>& breatherBeforeBreak() const { return breatherBeforeBreak_; }
@@ -220,11 +226,14 @@ public:
     bool keepAwakeHeld() const { return keepAwakeId_ != 0; }
 
     // --- Presenters and callbacks, attached by the shell; not owned ---
-    StatusItemController* statusItem = nullptr;
-    HeadsUpController* headsUp = nullptr;
-    BreakScreenPresenting* overlay = nullptr;
-    ToastController* toasts = nullptr;
-    CountdownController* countdown = nullptr;
+    // Never null: inert presenters until the shell attaches its own.
+    StatusItemController* statusItem = &inertPresenters_->statusItem;
+    HeadsUpController* headsUp = &inertPresenters_->headsUp;
+    BreakScreenPresenting* overlay = &inertPresenters_->overlay;
+    ToastController* toasts = &inertPresenters_->toasts;
+    CountdownController* countdown = &inertPresenters_->countdown;
+    // Points every presenter back at the inert ones, before the shell's go.
+    void detachPresenters();
     // Told the new appearance after a settings change that altered it.
     std::function<void(Appearance)> appearanceChanged = [](Appearance) {};
     // Opens the crew collage at a week or month (a recap toast's click).
@@ -288,6 +297,8 @@ public:
     // --- Notices ---
     // Shows a toast whatever the screen-recording rule says.
     void previewToast(const Toast& toast);
+    // Shows the toast unless reminders are hidden from a captured screen.
+    void showToast(const Toast& toast);
     void hideHeadsUp();
     void headsUpTimeIsUp();
     void popoverDidClose();
@@ -347,9 +358,7 @@ private:
     bool shouldShowHeadsUp() const;
     void showHeadsUp();
     void setLife(PlumiLife life);
-    // Drops the toast while reminders are hidden from a captured screen.
     bool hidesToasts() const;
-    void showToast(const Toast& toast);
     void announce(const std::string& text);
     // A toast of the model's own wording: reading-time duration, at the top.
     static Toast plainToast(std::string title, std::string subtitle, PlumiMood mood, bool closable);

@@ -10,7 +10,7 @@ namespace plumi {
 void AppModel::beginBreakScreen(const ActiveBreak& activeBreak, bool resuming) {
     hideHeadsUp();
     headsUpPending_ = false;
-    if (statusItem && statusItem->popoverShown()) statusItem->closePopover();
+    if (statusItem->popoverShown()) statusItem->closePopover();
 
     readingUntil_.set(std::nullopt);
     nodUntil_.set(std::nullopt);
@@ -43,7 +43,7 @@ void AppModel::beginBreakScreen(const ActiveBreak& activeBreak, bool resuming) {
     const std::optional<app::FrontApps::App> front = services_.frontApps->frontmost();
     if (!front || !front->isThisApp) previousApp_ = front;
 
-    if (overlay) overlay->show(activeBreak);
+    overlay->show(activeBreak);
     didShow(Shown::breakScreenUp());
 
     const PlumiSettings& s = settings();
@@ -134,7 +134,7 @@ void AppModel::closeBreakScreen() {
     if (!breakScreen()) return;
     const std::optional<BreakScreenPhase> shown = breakScreen();
     breakScreen_.set(std::nullopt);
-    if (overlay) overlay->hide(shown);
+    overlay->hide(shown);
     if (previousApp_) {
         services_.frontApps->activate(*previousApp_);
         previousApp_.reset();
@@ -147,7 +147,7 @@ void AppModel::answer(const Toast& toast, std::optional<Asked> where) {
     if (where == Asked::headsUp && headsUpVisible()) {
         // The note stays up to show the answer, then leaves on its own.
         headsUpVisible_.set(false);
-        if (headsUp) headsUp->answer(toast);
+        headsUp->answer(toast);
         return;
     }
     if (where == Asked::menu && statusItem && statusItem->popoverShown()) {

@@ -34,7 +34,7 @@ void AppModel::handle(const std::vector<EngineEvent>& events) {
                 const PlumiSettings& s = settings();
                 if constexpr (std::is_same_v<E, event::HeadsUp>) {
                     if (hidesWarnings()) return;
-                    if (statusItem && statusItem->popoverShown()) {
+                    if (statusItem->popoverShown()) {
                         // Shown, if still wanted, once the popover closes.
                         headsUpPending_ = true;
                         return;

@@ -35,13 +35,13 @@ bool AppModel::shouldShowHeadsUp() const {
 void AppModel::showHeadsUp() {
     if (headsUpVisible()) return;
     headsUpVisible_.set(true);
-    if (headsUp) headsUp->show();
+    headsUp->show();
     didShow(Shown::headsUpNote());
 }
 
 void AppModel::hideHeadsUp() {
     headsUpVisible_.set(false);
-    if (headsUp) headsUp->hide();
+    headsUp->hide();
 }
 
 void AppModel::headsUpTimeIsUp() { hideHeadsUp(); }
@@ -64,7 +64,7 @@ void AppModel::showToast(const Toast& toast) {
 
 void AppModel::previewToast(const Toast& toast) {
     lastToast_ = toast;
-    if (toasts) toasts->show(toast);
+    toasts->show(toast);
     didShow(Shown::ofToast(toast));
 }
 

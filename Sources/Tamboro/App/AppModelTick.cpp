@@ -131,9 +131,9 @@ void AppModel::rollDayIfNeeded() {
 }
 
 void AppModel::captureChanged() {
-    if (headsUp) headsUp->updateSharing();
-    if (toasts) toasts->updateSharing();
-    if (countdown) countdown->updateSharing();
+    headsUp->updateSharing();
+    toasts->updateSharing();
+    countdown->updateSharing();
 }
 
 app::SoundPlayer::Cue AppModel::pokeCue(PlumiGesture gesture) {

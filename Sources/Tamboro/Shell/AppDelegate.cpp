@@ -4,26 +4,16 @@
 #include <cstdlib>
 #include <set>
 
-#include "Platform/Shell/ActivitySource.hpp"
 #include "Platform/Shell/Appearance.hpp"
 #include "Platform/Shell/AttachedSheets.hpp"
 #include "Platform/Shell/GLibScheduler.hpp"
 #include "Platform/Host/ViewArea.hpp"
+#include "Platform/Shell/ApplicationFolders.hpp"
 #include "Platform/Shell/FileChooser.hpp"
 #include "Platform/SystemLook/SystemLook.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/ViewResources.hpp"
 #include "PlumiCore/Storage/DataFolderLock.hpp"
-#include "Platform/Accessibility/AtkAnnouncer.hpp"
-#include "Tamboro/System/Bus/LogindKeepAwake.hpp"
-#include "Tamboro/System/Sensing/LinuxSmartPauseDetector.hpp"
-#include "Tamboro/System/Sound/CuePlayer.hpp"
-#include "Tamboro/System/Bus/LogindActivityMonitor.hpp"
-#include "Tamboro/System/Bus/LogindScreenLock.hpp"
-#include "Tamboro/System/Login/AutostartLoginItem.hpp"
-#include "Tamboro/System/PlatformA11y.hpp"
-#include "Tamboro/System/X11/X11Desktop.hpp"
-#include "Tamboro/System/X11/X11FrontApps.hpp"
 #include "Tamboro/Plumi/PlumiView.hpp"
 #include "Tamboro/UI/BreakScreen/BreakOverlayController.hpp"
 #include "Platform/Shell/DesktopApps.hpp"
@@ -37,67 +27,12 @@
 #include "Tamboro/UI/Notes/FloatingNotes.hpp"
 #include "Tamboro/UI/Settings/SettingsWindow.hpp"
 #include "Tamboro/UI/Welcome/WelcomeView.hpp"
+#include "Tamboro/Tools/EndToEnd/ReviewScenario.hpp"
+#include "Tamboro/Tools/EndToEnd/ReviewText.hpp"
 
 namespace plumi {
 
 namespace {
-
-// Presenters that show nothing: the model's while the delegate's own are
-// made and after they are gone.
-class QuietStatusItem final : public StatusItemController {
-public:
-    void refresh() override {}
-    void toggle() override {}
-    bool popoverShown() const override { return false; }
-    void closePopover() override {}
-};
-
-class QuietHeadsUp final : public HeadsUpController {
-public:
-    void show() override {}
-    void hide() override {}
-    void answer(const Toast&) override {}
-    void updateSharing() override {}
-};
-
-class QuietBreakScreen final : public BreakScreenPresenting {
-public:
-    void show(const ActiveBreak&) override {}
-    void hide(const std::optional<BreakScreenPhase>&) override {}
-};
-
-class QuietToasts final : public ToastController {
-public:
-    void show(const Toast&) override {}
-    void updateSharing() override {}
-};
-
-class QuietCountdown final : public CountdownController {
-public:
-    void show() override { shown_ = pillSize; }
-    void hide() override { shown_.reset(); }
-    void updateSharing() override {}
-    std::optional<Size> shownSize() const override { return shown_; }
-    void setShownSize(Size size) override {
-        if (shown_) shown_ = size;
-    }
-
-private:
-    std::optional<Size> shown_;
-};
-
-// The session's input as the model reads it.
-class SessionInput final : public app::ActivityInput {
-public:
-    explicit SessionInput(std::unique_ptr<platform::ActivitySource> source) : source_(std::move(source)) {}
-    Reading read() override {
-        const platform::ActivityReading r = source_->read();
-        return {r.idleSeconds, r.secondsSinceKeyDown, r.leftButtonHeldFor, r.rightButtonHeldFor};
-    }
-
-private:
-    std::unique_ptr<platform::ActivitySource> source_;
-};
 
 // How often the crew's Plumis stir on their own.
 constexpr double ambientInterval = 4;
@@ -107,48 +42,6 @@ constexpr double ambientInterval = 4;
 platform::Environment viewEnvironment(Appearance appearance) { return appearanceEnvironment(appearance); }
 
 }  // namespace
-
-std::vector<std::filesystem::path> applicationFolders() {
-    std::vector<std::filesystem::path> folders;
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    if (dataHome != nullptr && dataHome[0] == '/')
-        folders.push_back(std::filesystem::path(dataHome) / "applications");
-    else if (home != nullptr && home[0] == '/')
-        folders.push_back(std::filesystem::path(home) / ".local/share/applications");
-    const char* dataDirs = std::getenv("XDG_DATA_DIRS");
-    std::string dirs = dataDirs != nullptr && dataDirs[0] != '\0' ? dataDirs : "/usr/local/share:/usr/share";
-    std::size_t start = 0;
-    while (start <= dirs.size()) {
-        std::size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        const std::string dir = dirs.substr(start, end - start);
-        // Relative entries are invalid in the variable and would depend on the working folder.
-        if (!dir.empty() && dir[0] == '/') folders.push_back(std::filesystem::path(dir) / "applications");
-        start = end + 1;
-    }
-    return folders;
-}
-
-std::optional<std::string> desktopEntryId(const std::filesystem::path& file,
-                                          const std::vector<std::filesystem::path>& folders) {
-    if (file.extension() != ".desktop") return std::nullopt;
-    const std::filesystem::path normal = file.lexically_normal();
-    for (const std::filesystem::path& folder : folders) {
-        const std::filesystem::path relative = normal.lexically_relative(folder.lexically_normal());
-        if (relative.empty() || relative.is_absolute() || *relative.begin() == "..") continue;
-        std::string id;
-        for (const auto& part : relative) {
-            if (!id.empty()) id += '-';
-            id += part.string();
-        }
-        const std::string suffix = ".desktop";
-        id.erase(id.size() - suffix.size());
-        if (id.empty()) continue;
-        return id;
-    }
-    return std::nullopt;
-}
 
 struct AppDelegate::SettingsVisit {
     std::unique_ptr<CollageView> collage;
@@ -169,37 +62,15 @@ struct AppDelegate::LegalPage {
     std::unique_ptr<platform::ViewArea> area;
 };
 
-struct AppDelegate::StandIns {
-    QuietStatusItem statusItem;
-    QuietHeadsUp headsUp;
-    QuietBreakScreen overlay;
-    QuietToasts toasts;
-    QuietCountdown countdown;
-};
-
-AppModel::Services AppDelegate::systemServices() {
-    AppModel::Services services;
-    services.input = std::make_unique<SessionInput>(platform::openActivitySource());
-    services.detector = std::make_unique<LinuxSmartPauseDetector>();
-    services.sounds = std::make_unique<CuePlayer>();
-    services.keepAwake = std::make_unique<LogindKeepAwake>();
-    services.activity = std::make_unique<LogindActivityMonitor>("", std::make_shared<X11Desktop>());
-    services.screenLock = std::make_unique<LogindScreenLock>();
-    services.loginItem = std::make_unique<AutostartLoginItem>(AutostartLoginItem::forSession());
-    services.frontApps = std::make_unique<X11FrontApps>();
-    services.a11y = std::make_unique<PlatformA11y>(std::make_unique<platform::AtkAnnouncer>());
-    services.scheduler = std::make_shared<platform::GLibScheduler>();
-    return services;
-}
-
 AppDelegate::AppDelegate(platform::AppPresence& presence, Setup setup)
-    : presence_(presence), setup_(std::move(setup)), standIns_(std::make_unique<StandIns>()),
+    : presence_(presence), setup_(std::move(setup)),
       later_(std::make_unique<platform::GLibScheduler>()) {}
 
 AppDelegate::~AppDelegate() {
     // The views and the presenters watch the model and the model calls the
     // presenters: the views go first, then the presenters (the model
-    // pointed at the quiet ones), then the model.
+    // pointed at its inert ones), then the model.
+    review_.reset();
     share_.reset();
     later_.reset();
     timer_.reset();
@@ -315,13 +186,7 @@ void AppDelegate::attachPresenters() {
 }
 
 void AppDelegate::detachPresenters() {
-    if (model_) {
-        model_->statusItem = &standIns_->statusItem;
-        model_->headsUp = &standIns_->headsUp;
-        model_->overlay = &standIns_->overlay;
-        model_->toasts = &standIns_->toasts;
-        model_->countdown = &standIns_->countdown;
-    }
+    if (model_) model_->detachPresenters();
     statusItem_.reset();
     notes_.reset();
     overlay_.reset();
@@ -345,8 +210,16 @@ void AppDelegate::actOnStartOptions() {
     if (hasArgument("--open-collage")) openCollage(Recap::Period::week, clock_());
     if (hasArgument("--enable-launch-at-login") && loginItem_ != nullptr)
         model.setLoginItemError(loginItem_->set(true));
-    // "--e2e-review" starts the scripted review, which arrives with the
-    // review tooling; until then the option is accepted and does nothing.
+    // The scripted review: its data folder was checked before the launch.
+    if (e2e::asksForReview(setup_.arguments)) {
+        review_ = std::make_unique<e2e::ReviewScenario>(
+            e2e::ReviewApp{.model = &model,
+                           .clock = clock_,
+                           .showSettings = [this] { showSettings(); },
+                           .terminate = [this] { quitRequested(); }},
+            e2e::reviewFolder(setup_.arguments), std::make_shared<platform::GLibScheduler>());
+        review_->start();
+    }
 }
 
 bool AppDelegate::onBreak() const {
@@ -469,7 +342,7 @@ void AppDelegate::scheduleAmbient(SettingsVisit& visit) {
 }
 
 std::vector<std::string> AppDelegate::chooseApps() {
-    const std::vector<std::filesystem::path> folders = applicationFolders();
+    const std::vector<std::filesystem::path> folders = platform::applicationFolders();
     const std::vector<std::filesystem::path> files = platform::chooseFilesToOpen(
         platform::OpenFilesRequest{.title = "Choose Apps",
                                    .acceptLabel = "_Add",
@@ -481,7 +354,7 @@ std::vector<std::string> AppDelegate::chooseApps() {
     std::vector<std::string> ids;
     std::set<std::string> seen;
     for (const std::filesystem::path& file : files) {
-        if (auto id = desktopEntryId(file.string(), folders); id && seen.insert(*id).second) ids.push_back(*id);
+        if (auto id = platform::desktopEntryId(file.string(), folders); id && seen.insert(*id).second) ids.push_back(*id);
     }
     return ids;
 }
@@ -604,17 +477,7 @@ void AppDelegate::anotherCopyStarted(const std::vector<std::string>& options) {
 }
 
 void AppDelegate::postToast(const std::string& title, const std::string& subtitle) {
-    Toast toast;
-    toast.title = title;
-    toast.subtitle = subtitle;
-    toast.mood = PlumiMood::peek;
-    toast.placement = Toast::Placement::top;
-    toast.closable = true;
-    toast.duration = Toast::readingTime(title, subtitle);
-    // The rule of the model's own toasts: nothing while reminders are hidden
-    // from a captured screen.
-    if (model_->settings().hideRemindersFromScreenRecordings && model_->detectorStatus().screenCaptured) return;
-    model_->previewToast(toast);
+    model_->showToast(Toast::reading(title, subtitle, PlumiMood::peek, true));
 }
 
 void AppDelegate::quitRequested() {

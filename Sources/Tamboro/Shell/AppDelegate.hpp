@@ -30,20 +30,15 @@ namespace plumi::platform {
 class GLibScheduler;
 }
 
+namespace plumi::e2e {
+class ReviewScenario;
+}
+
 namespace plumi {
 
 class BreakOverlayController;
 struct FloatingNotes;
 class StatusItem;
-
-// The desktop-entry id of the desktop file `file` when it lies in one of the
-// applications folders `folders` (its path below the folder, "/" as "-",
-// without ".desktop"); nothing for any other file.
-std::optional<std::string> desktopEntryId(const std::filesystem::path& file,
-                                          const std::vector<std::filesystem::path>& folders);
-// The applications folders of the session: $XDG_DATA_HOME/applications, then
-// those of $XDG_DATA_DIRS.
-std::vector<std::filesystem::path> applicationFolders();
 
 // The presenters the model drives. Those the shell leaves empty are the
 // app's own (break screen, floating notes, status item), which the delegate
@@ -84,11 +79,6 @@ public:
     // How long after the launch the tray is looked for: a panel started
     // with the same login may come up a moment after the app.
     static constexpr double trayCheckDelay = 5;
-
-    // The services of the running app on this system: the session's input,
-    // the smart-pause detector, the sounds, the sleep hold and the main
-    // loop's scheduler; the rest stay inert until their backends exist.
-    static AppModel::Services systemServices();
 
     AppDelegate(platform::AppPresence& presence, Setup setup);
     ~AppDelegate();
@@ -148,7 +138,6 @@ public:
     static constexpr double demoBreakLength = 12;
 
 private:
-    struct StandIns;
     struct SettingsVisit;
     struct WelcomePage;
     struct LegalPage;
@@ -186,7 +175,6 @@ private:
     std::shared_ptr<Scheduler> scheduler_;  // the model's
     std::unique_ptr<platform::ViewResources> resources_;
     platform::MenuBarModel menu_;
-    std::unique_ptr<StandIns> standIns_;
     std::unique_ptr<AppModel> model_;
     // The app's own presenters; they watch the model and go before it.
     std::unique_ptr<BreakOverlayController> overlay_;
@@ -214,6 +202,8 @@ private:
     // goes, and a copied video stays good while the app runs.
     std::unique_ptr<ShareExport> shareExport_;
     std::unique_ptr<SharePresenter> share_;
+    // The end-to-end review of "--e2e-review"; it drives the model and goes first.
+    std::unique_ptr<e2e::ReviewScenario> review_;
     bool terminated_ = false;
 };
 

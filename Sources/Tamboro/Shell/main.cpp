@@ -15,9 +15,12 @@
 #include "PlumiCore/Storage/DataFolderLock.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
 #include "Tamboro/Shell/AppDelegate.hpp"
+#include "Tamboro/Shell/SystemServices.hpp"
 #include "Tamboro/Tools/DeveloperModes.hpp"
 #include "Tamboro/App/MainMenu.hpp"
 #include "Tamboro/Tools/LaunchDecision.hpp"
+#include "Tamboro/Tools/EndToEnd/ReviewGate.hpp"
+#include "Tamboro/Tools/EndToEnd/ReviewText.hpp"
 #include "Tamboro/System/X11/DesktopTray.hpp"
 
 namespace {
@@ -37,7 +40,7 @@ int runApplication(const std::vector<std::string>& arguments, const std::filesys
     platform::MainLoop loop;
     platform::AppPresence presence;  // a menu-bar accessory until a window opens
 
-    AppDelegate delegate(presence, AppDelegate::Setup{arguments, folder, AppDelegate::systemServices(), {},
+    AppDelegate delegate(presence, AppDelegate::Setup{arguments, folder, makeSystemServices(), {},
                                                       [&loop] { loop.quit(); }, &desktopHasTray});
     MainMenu menu([&delegate] { delegate.showSettings(); }, [&delegate] { return delegate.onBreak(); },
                   [&loop] { loop.quit(); });
@@ -106,5 +109,8 @@ int main(int argc, char** argv) {
         std::cout << answer->text << std::flush;
         return 0;
     }
+    // The review rewrites settings and records breaks: it refuses before
+    // the app opens a data folder that is not a scratch one.
+    if (e2e::asksForReview(arguments) && e2e::refuseReviewBeforeStart(arguments, std::cout)) return 0;
     return start(arguments, std::get<NormalStart>(decision).options);
 }

@@ -9,8 +9,18 @@
 #include "Tamboro/System/Modes/ExportSounds.hpp"
 #include "Tamboro/System/Modes/SensingModes.hpp"
 #include "Tamboro/System/Sensing/LinuxDetection.hpp"
+#include "Tamboro/Tools/Clips/ClipModes.hpp"
 #include "Tamboro/Tools/Previews/PreviewExport.hpp"
+#include "Tamboro/Tools/Review/UxReview.hpp"
+#include "Tamboro/Tools/Art/AppIconArt.hpp"
+#include "Tamboro/Tools/Art/IconOptions.hpp"
+#include "Tamboro/Tools/Art/LandingShots.hpp"
+#include "Tamboro/Tools/Art/LooksSheets.hpp"
+#include "Tamboro/Tools/Art/SpriteSheet.hpp"
+#include "Tamboro/Tools/Web/WebAssets.hpp"
 #include "Tamboro/Tools/Probe/LiveMotionProbe.hpp"
+#include "Tamboro/Tools/Promo/PromoVideo.hpp"
+#include "Tamboro/Tools/Social/SocialCut.hpp"
 
 namespace plumi {
 
@@ -53,30 +63,43 @@ int runDeveloperMode(const ModeRun& run) {
     // sets its own colour scheme.
     if (run.mode == DeveloperMode::renderPreviews)
         return PreviewRenderer::exportPreviews(run.folder.value_or("build/previews"));
+    if (run.mode == DeveloperMode::uxReview)
+        return PreviewRenderer::uxReview(run.folder.value_or("build/ux"), run.reviewAppearance);
+    // The website and icon art are drawn off screen too.
+    if (run.mode == DeveloperMode::webAssets)
+        return WebAssets::run(run.folder.value_or("build/web-assets"), run.second.value_or(WebAssets::defaultEpoch),
+                              run.days);
+    if (run.mode == DeveloperMode::appIcon)
+        return AppIconArt::exportIcon(run.folder.value_or("build/app-icon"), run.checkFile, run.syncFile);
+    if (run.mode == DeveloperMode::spriteSheet) return SpriteSheet::exportSheets(run.folder.value_or("build/sprites"));
+    if (run.mode == DeveloperMode::iconOptions)
+        return SpriteSheet::exportIconOptions(run.folder.value_or("build/icon-options"));
+    if (run.mode == DeveloperMode::landingShots)
+        return LandingShots::exportShots(run.folder.value_or("build/landing-kit/images"));
+    if (run.mode == DeveloperMode::looksSheets) return LooksSheets::exportSheets(run.folder.value_or("build/looks"));
     // The live-motion probe sets up its own display connection.
     if (run.mode == DeveloperMode::liveMotionProbe) return runLiveMotionProbe(run.folder);
     prepare(run.setup, run.reviewAppearance);
     switch (run.mode) {
-        case DeveloperMode::liveMotionProbe: break;  // above, with its own display set-up
         case DeveloperMode::exportSounds: return runExportSounds(run.folder.value_or("build/sounds"));
         case DeveloperMode::watchMic: return runWatchMic(run.seconds, folderSettings());
         case DeveloperMode::watchCapture: return runWatchCapture(run.seconds, folderSettings());
         case DeveloperMode::diagnose: return runDiagnose(Storage::defaultDirectory(), folderSettings());
-        case DeveloperMode::shareClips: break;  // above, without a display
-        // The other tools arrive with their own subsystems; until then each
-        // switch is recognised and does nothing.
+        case DeveloperMode::nudgeClips: return runNudgeClips(run);
+        case DeveloperMode::nudgeCards: return runNudgeCards(run);
+        case DeveloperMode::motionClips: return runMotionClips(run);
+        case DeveloperMode::makeVideo: VideoMaker::run(run.folder.value_or(""), run.second.value_or("")); return 0;
+        case DeveloperMode::makeSocial: SocialCut::run(run.folder.value_or(""), run.second.value_or("")); return 0;
+        // Run above, before any set-up.
+        case DeveloperMode::liveMotionProbe:
+        case DeveloperMode::shareClips:
+        case DeveloperMode::renderPreviews:
+        case DeveloperMode::uxReview:
+        case DeveloperMode::webAssets:
+        case DeveloperMode::appIcon:
         case DeveloperMode::spriteSheet:
         case DeveloperMode::iconOptions:
-        case DeveloperMode::appIcon:
-        case DeveloperMode::renderPreviews:  // run above, before any set-up
-        case DeveloperMode::uxReview:
-        case DeveloperMode::makeVideo:
         case DeveloperMode::landingShots:
-        case DeveloperMode::webAssets:
-        case DeveloperMode::nudgeClips:
-        case DeveloperMode::motionClips:
-        case DeveloperMode::nudgeCards:
-        case DeveloperMode::makeSocial:
         case DeveloperMode::looksSheets: break;
     }
     return 0;

@@ -1,5 +1,7 @@
 #include "Tamboro/System/Processes/DesktopEntries.hpp"
 
+#include "Platform/Shell/ApplicationFolders.hpp"
+
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -141,24 +143,7 @@ DesktopEntries::DesktopEntries(std::vector<std::filesystem::path> folders, std::
 }
 
 DesktopEntries DesktopEntries::forSession() {
-    std::vector<std::filesystem::path> folders;
-    const char* home = std::getenv("HOME");
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && *dataHome == '/') {
-        folders.emplace_back(std::filesystem::path(dataHome) / "applications");
-    } else if (home && *home) {
-        folders.emplace_back(std::filesystem::path(home) / ".local/share/applications");
-    }
-    const char* dataDirs = std::getenv("XDG_DATA_DIRS");
-    std::string dirs = (dataDirs && *dataDirs) ? dataDirs : "/usr/local/share:/usr/share";
-    std::size_t start = 0;
-    while (start <= dirs.size()) {
-        std::size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        std::string dir = dirs.substr(start, end - start);
-        if (!dir.empty() && dir[0] == '/') folders.emplace_back(std::filesystem::path(dir) / "applications");
-        start = end + 1;
-    }
+    std::vector<std::filesystem::path> folders = platform::applicationFolders();
     std::string language;
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         if (const char* value = std::getenv(name); value && *value) {

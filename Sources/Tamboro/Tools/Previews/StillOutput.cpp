@@ -9,6 +9,8 @@ StillOutput::StillOutput(std::ostream* out, std::ostream* err)
 
 void StillOutput::wrote(const std::string& what) { *out_ << "wrote " << what << '\n' << std::flush; }
 
+void StillOutput::say(const std::string& line) { *out_ << line << '\n' << std::flush; }
+
 void StillOutput::couldNotWrite(const std::string& name, const std::string& reason) {
     failed_ = true;
     *err_ << "could not write " << name << ": " << reason << '\n' << std::flush;

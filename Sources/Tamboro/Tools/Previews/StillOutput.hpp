@@ -14,6 +14,8 @@ public:
     explicit StillOutput(std::ostream* out = nullptr, std::ostream* err = nullptr);
 
     void wrote(const std::string& what);
+    // Any other line of the mode's report, on the output stream.
+    void say(const std::string& line);
     void couldNotWrite(const std::string& name, const std::string& reason);
     // A failure that is not a still (a scratch folder that stays behind).
     void problem(const std::string& line);

@@ -13,7 +13,7 @@ bool holds(const platform::Rect& r, platform::Point p) {
 }  // namespace
 
 NudgeReach::NudgeReach(const std::shared_ptr<FloatingPanel>& panel, NoteDesk& desk, Pointer pointer)
-    : panel_(panel), desk_(desk), pointer_(std::move(pointer)), reachedChanged_(desk.now()) {
+    : panel_(panel), desk_(&desk), pointer_(std::move(pointer)), reachedChanged_(desk.now()) {
     if (!pointer_) pointer_ = [&desk] { return desk.pointer(); };
 }
 
@@ -25,9 +25,14 @@ std::shared_ptr<NudgeReach> NudgeReach::make(const std::shared_ptr<FloatingPanel
     return reach;
 }
 
+std::shared_ptr<NudgeReach> NudgeReach::reachedSince(Time since) {
+    return std::shared_ptr<NudgeReach>(new NudgeReach(since));
+}
+
 void NudgeReach::schedule() {
     // The watch holds the reach weakly: a released reach ends it.
-    desk_.scheduler().after(pollInterval, [weak = weak_from_this()] {
+    if (!desk_) return;
+    desk_->scheduler().after(pollInterval, [weak = weak_from_this()] {
         if (auto reach = weak.lock()) reach->poll();
     });
 }
@@ -55,7 +60,7 @@ void NudgeReach::follow(platform::Point p, bool moved) {
     const bool inside = moved && card && holds(*card, p);
     if (reached_ != inside) {
         reached_ = inside;
-        reachedChanged_ = desk_.now();
+        reachedChanged_ = desk_->now();
         if (onChange) onChange();
     }
     const auto close = onScreen(*panel, closeId);

@@ -24,6 +24,9 @@ public:
     // Starts watching at once; `pointer` is the desk's pointer by default.
     static std::shared_ptr<NudgeReach> make(const std::shared_ptr<FloatingPanel>& panel, NoteDesk& desk,
                                             Pointer pointer = {});
+    // A reach the pointer has already reached (since `since`) that watches
+    // nothing: a card drawn with its close button shown.
+    static std::shared_ptr<NudgeReach> reachedSince(Time since);
     NudgeReach(const NudgeReach&) = delete;
     NudgeReach& operator=(const NudgeReach&) = delete;
 
@@ -46,13 +49,14 @@ public:
 
 private:
     NudgeReach(const std::shared_ptr<FloatingPanel>& panel, NoteDesk& desk, Pointer pointer);
+    explicit NudgeReach(Time since) : watching_(false), reached_(true), reachedChanged_(since) {}
     void schedule();
     void poll();
     // A view's frame in screen space, from where the window drew it.
     std::optional<platform::Rect> onScreen(const FloatingPanel& panel, const char* id) const;
 
     std::weak_ptr<FloatingPanel> panel_;
-    NoteDesk& desk_;
+    NoteDesk* desk_ = nullptr;
     Pointer pointer_;
     std::optional<platform::Point> start_;
     bool moved_ = false;

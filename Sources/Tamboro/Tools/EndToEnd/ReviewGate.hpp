@@ -1,0 +1,34 @@
+#pragma once
+
+// The review rewrites settings and records breaks, so it runs only on a
+// scratch data folder: one named by PLUMI_DATA_DIR that is not the default
+// folder and holds nothing but what earlier reviews made (they mark it).
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "PlumiCore/Storage/Storage.hpp"
+
+namespace plumi::e2e {
+
+// The file that marks a data folder as the review's own.
+inline constexpr const char* reviewMarkerName = ".e2e-review";
+
+// The line the review refuses with on this environment, or nothing when the
+// folder it names may be used.
+std::optional<std::string> dataFolderRefusal(const Storage::Environment& environment,
+                                             const std::filesystem::path& currentFolder);
+
+// Creates the folder when needed and marks it; false when the mark could
+// not be written.
+bool markReviewFolder(const std::filesystem::path& folder);
+
+// Before the app opens its data folder: a refused review writes its line and
+// "done" to `out` and to "log.txt" in the review folder and answers true
+// (the app does not start); otherwise the folder is marked and false.
+bool refuseReviewBeforeStart(const std::vector<std::string>& arguments, std::ostream& out);
+
+}  // namespace plumi::e2e

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+
+#include "Tamboro/Tools/Video/VideoMaker.hpp"
+
+namespace plumi::VideoMaker {
+
+// The promo video: reads the timeline, stages the demo cast and films the
+// 1920 x 1080 stage into `output`. A timeline that cannot be read gives one
+// "could not read <path>" line and touches no output.
+void run(const std::filesystem::path& timeline, const std::filesystem::path& output, const Setup& setup = {});
+
+}  // namespace plumi::VideoMaker

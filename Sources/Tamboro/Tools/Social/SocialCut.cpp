@@ -1,0 +1,33 @@
+#include "Tamboro/Tools/Social/SocialCut.hpp"
+
+#include <iostream>
+#include <memory>
+
+#include "Tamboro/Tools/Promo/TimelineFile.hpp"
+#include "Tamboro/Tools/Social/SocialStage.hpp"
+
+namespace plumi::SocialCut {
+
+void run(const std::filesystem::path& timelinePath, const std::filesystem::path& output,
+         const VideoMaker::Setup& setup) {
+    std::ostream& out = setup.out ? *setup.out : std::cout;
+    std::optional<SocialTimeline> timeline = SocialTimeline::read(timelinePath);
+    if (!timeline) {
+        out << "could not read " << timelinePath.string() << '\n' << std::flush;
+        return;
+    }
+    // The encoder would overwrite the timeline before reading a frame.
+    if (TimelineFile::isSameFile(timelinePath, output)) {
+        std::ostream& err = setup.err ? *setup.err : std::cerr;
+        err << "could not write " << output.filename().string() << ": it is the timeline\n" << std::flush;
+        return;
+    }
+    auto cast = std::make_shared<VideoCast>(VideoCast::make());
+    auto state = std::make_shared<VideoState>();
+    auto shared = std::make_shared<const SocialTimeline>(std::move(*timeline));
+    const SocialStage stage{.state = state, .timeline = shared, .cast = cast};
+    VideoMaker::render(stage.view(), {shared->width, shared->height}, shared->fps, shared->total, output,
+                       [state](double t) { state->setTime(t); }, setup);
+}
+
+}  // namespace plumi::SocialCut

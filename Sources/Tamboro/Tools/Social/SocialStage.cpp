@@ -1,0 +1,103 @@
+#include "Tamboro/Tools/Social/SocialStage.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/View/Views.hpp"
+#include "Tamboro/Plumi/PlumiClock.hpp"
+#include "Tamboro/Tools/Promo/PromoCurves.hpp"
+#include "Tamboro/Tools/Social/KineticCaptions.hpp"
+#include "Tamboro/Tools/Social/SocialScenes.hpp"
+#include "Tamboro/Tools/Social/SocialText.hpp"
+#include "Tamboro/UI/Design/DesignFonts.hpp"
+#include "Tamboro/UI/Design/StickerBackground.hpp"
+#include "Tamboro/UI/Design/Theme.hpp"
+
+namespace plumi {
+
+using namespace platform;
+using PromoCurves::pop;
+
+std::size_t SocialStage::sceneIndex(const std::vector<SocialTimeline::Scene>& scenes, double t) {
+    for (std::size_t i = scenes.size(); i-- > 0;)
+        if (scenes[i].start <= t) return i;
+    return 0;
+}
+
+SceneTime SocialStage::sceneTime(const SocialTimeline::Scene& scene, double t) {
+    return SceneTime{.t = t - scene.start,
+                     .duration = scene.duration,
+                     .origin = VideoCast::base() + scene.start,
+                     .cues = scene.cues};
+}
+
+double SocialStage::zoom(double local, double duration) {
+    const double p = std::min(local / std::max(duration, 1.0), 1.0);
+    const double q = std::max(0.0, 1 - local / 0.28);
+    return (1 + 0.03 * p) * (1 + 0.07 * q * q);
+}
+
+std::optional<double> SocialStage::wipe(const SocialTimeline& timeline, double t) {
+    const auto outro = std::find_if(timeline.scenes.begin(), timeline.scenes.end(),
+                                    [](const SocialTimeline::Scene& s) { return s.id == "outro"; });
+    if (outro == timeline.scenes.end() || !(std::abs(t - outro->start) < 0.25)) return std::nullopt;
+    return 2 * (t - outro->start) + 0.5;
+}
+
+double SocialStage::hookScale(double local) { return pop((local + 0.12) / 0.4); }
+
+double SocialStage::hookOpacity(double local, double duration) {
+    const double f = PromoCurves::clamp01((local - (duration - 0.25)) / 0.25);
+    return 1 - PromoCurves::smoothstep(f);
+}
+
+View SocialStage::view() const {
+    return EnvironmentReader([stage = *this](const Environment&) { return stage.frame(stage.state->time()); });
+}
+
+View SocialStage::frame(double t) const {
+    const double W = timeline->width, H = timeline->height;
+    const SocialLayout layout{.size = {W, H}};
+    const bool portrait = layout.portrait();
+    const SocialTimeline::Scene& scene = timeline->scenes[sceneIndex(timeline->scenes, t)];
+    const SceneTime time = sceneTime(scene, t);
+
+    std::vector<View> layers;
+    layers.push_back(socialScene(scene.id, time, *cast, layout)
+                         .environment(plumiClockKey, std::optional<PlumiClock>(
+                                                         PlumiClock{.now = time.origin + time.t, .start = time.origin}))
+                         .frame(FrameSpec{W, H})
+                         .scaleEffect(zoom(time.t, time.duration), UnitPoint{0.5, (portrait ? 840 : 470) / H}));
+    if (scene.id == "hook") {
+        layers.push_back(socialText(timeline->hook, Theme::display(portrait ? 64 : 58, 100), TextAlignment::center, -4)
+                             .foregroundColor(Theme::ink())
+                             .padding(EdgeInsets{0, 32, 0, 32})
+                             .padding(EdgeInsets{18, 0, 18, 0})
+                             .frame(FlexFrameSpec{.maxWidth = portrait ? 840.0 : 1300.0})
+                             .fixedSize(false, true)
+                             .background(StickerBackground{.fill = Theme::mango(),
+                                                           .radius = 28,
+                                                           .lift = 9,
+                                                           .line = 4,
+                                                           .ink = Theme::ink(),
+                                                           .shadow = Theme::ink(),
+                                                           .dieCut = 0,
+                                                           .capsule = false,
+                                                           .keyline = false}
+                                             .view())
+                             .rotationEffect(-2)
+                             .scaleEffect(hookScale(time.t))
+                             .opacity(hookOpacity(time.t, time.duration))
+                             .position(W / 2, portrait ? 390 : 130)
+                             .id("social.hook"));
+    }
+    if (scene.id != "outro") layers.push_back(KineticCaptions{*timeline, t, layout}.view());
+    if (const auto progress = wipe(*timeline, t))
+        layers.push_back(stickerWipe(*progress, Theme::soda(), cast->hero, {W, H}));
+    return ZStack(Alignment::center(), std::move(layers))
+        .frame(FrameSpec{W, H})
+        .clipped()
+        .colorScheme(ColorScheme::light);
+}
+
+}  // namespace plumi

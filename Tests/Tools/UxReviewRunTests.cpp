@@ -1,0 +1,68 @@
+// `Tamboro --ux-review` as a user runs it, without a display or a bus: every
+// still of the review in its order and at its size at density 2, one line
+// each, the same names and sizes in light and in dark, no scratch folder
+// left, and the user's data folder untouched.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "Platform/Image.hpp"
+#include "Support/HeadlessRun.hpp"
+#include "Tamboro/Tools/Review/UxReview.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Written {
+    std::string lines;
+    std::map<std::string, std::pair<int, int>> sizes;
+};
+
+Written runReview(testsupport::HeadlessSetting& setting, const fs::path& out, const std::string& appearance) {
+    const testsupport::ProcessRun run = testsupport::runProcess(
+        TAMBORO_EXECUTABLE, {"--ux-review", out.string(), "--appearance", appearance}, setting.root.path(),
+        setting.environment());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    Written written{run.out, {}};
+    for (const auto& entry : fs::directory_iterator(out)) {
+        const auto image = plumi::platform::Image::readPNG(entry.path());
+        EXPECT_TRUE(image) << entry.path();
+        if (image) written.sizes[entry.path().stem().string()] = {image->width(), image->height()};
+    }
+    return written;
+}
+
+}  // namespace
+
+TEST(UxReviewRun, WritesEveryStillInOrderHeadlessInLightAndDark) {
+    testsupport::HeadlessSetting setting;
+    std::string expected;
+    for (const auto& still : plumi::PreviewRenderer::uxReviewStills) expected += std::string("wrote ") + still.name + "\n";
+
+    const Written light = runReview(setting, setting.root.path() / "light" / "nested", "light");
+    EXPECT_EQ(light.lines, expected);
+    ASSERT_EQ(light.sizes.size(), std::size(plumi::PreviewRenderer::uxReviewStills)) << "nothing else in the folder";
+    for (const auto& still : plumi::PreviewRenderer::uxReviewStills) {
+        const auto found = light.sizes.find(still.name);
+        ASSERT_NE(found, light.sizes.end()) << still.name;
+        const auto [width, height] = found->second;
+        if (still.width > 0) {
+            EXPECT_EQ(width, static_cast<int>(still.width * 2)) << still.name;
+            EXPECT_EQ(height, static_cast<int>(still.height * 2)) << still.name;
+        } else {
+            EXPECT_GT(width, 100) << still.name << " takes its own size";
+            EXPECT_GT(height, 100) << still.name;
+        }
+    }
+
+    const Written dark = runReview(setting, setting.root.path() / "dark", "dark");
+    EXPECT_EQ(dark.lines, expected);
+    EXPECT_EQ(dark.sizes, light.sizes) << "the same names and sizes in either look";
+
+    EXPECT_TRUE(fs::is_empty(setting.tmp)) << "every scratch folder is removed";
+    EXPECT_FALSE(fs::exists(setting.data)) << "the user's data folder is never touched";
+    EXPECT_FALSE(fs::exists(setting.xdg));
+}
