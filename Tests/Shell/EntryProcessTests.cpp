@@ -50,15 +50,21 @@ TEST(EntryProcess, RefusalsStopBeforeTouchingTheDataFolder) {
     }
 }
 
-TEST(EntryProcess, DeveloperModesRunWithoutTheDataFolderAndExitZero) {
+TEST(EntryProcess, DeveloperModesRunWithoutTheDataFolder) {
     TemporaryFolder root;
     const auto folder = root.path() / "data";
-    for (std::vector<std::string> options : {std::vector<std::string>{"--sprite-sheet", (root.path() / "s").string()},
-                                             {"--live-motion-probe"},
-                                             {"--demo", "--looks-sheets", (root.path() / "l").string()}}) {
-        Child child = launch(options, folder, {{"DISPLAY", std::nullopt}});
-        EXPECT_EQ(child.wait(), 0) << options[0];
-        EXPECT_EQ(child.err(), "");
+    struct Case {
+        std::vector<std::string> options;
+        int status;
+        std::string error;
+    };
+    // The live-motion probe shows real panels: without a display it fails.
+    for (const Case& c : {Case{{"--sprite-sheet", (root.path() / "s").string()}, 0, ""},
+                          Case{{"--live-motion-probe"}, 1, "live motion: no display to show the notes on\n"},
+                          Case{{"--demo", "--looks-sheets", (root.path() / "l").string()}, 0, ""}}) {
+        Child child = launch(c.options, folder, {{"DISPLAY", std::nullopt}});
+        EXPECT_EQ(child.wait(), c.status) << c.options[0];
+        EXPECT_EQ(child.err(), c.error);
         EXPECT_FALSE(std::filesystem::exists(folder)) << "a mode never takes the folder's lock";
     }
 }

@@ -16,6 +16,7 @@
 #include "PlumiCore/Storage/Storage.hpp"
 #include "Tamboro/App/AppModel.hpp"
 #include "Tamboro/Plumi/PlumiView.hpp"
+#include "Tamboro/Tools/Art/SpriteSheet.hpp"
 #include "Tamboro/Tools/Previews/ScratchData.hpp"
 #include "Tamboro/Tools/Probe/ProbeReport.hpp"
 #include "Tamboro/UI/Design/NoteStage.hpp"
@@ -299,16 +300,10 @@ std::optional<fs::path> subfolder(const std::optional<fs::path>& frames, const s
 
 }  // namespace
 
-PlumiDay sampleDay() {
-    const PlumiTraits traits{PlumiPersonality::playful,         PlumiTraits::Eyes::round,
-                             PlumiTraits::Mouth::cat,           PlumiTraits::Cheeks::blush,
-                             PlumiTraits::Accessory::starClip,  PlumiTraits::Keepsake::crane};
-    return PlumiDay("sample-ramune-playful", PlumiBase::ramune, traits, 6, 0, 3);
-}
-
 bool run(NoteDesk& desk, platform::ViewResources& resources, const std::optional<fs::path>& frames,
          std::ostream& out) {
-    const PlumiDay day = sampleDay();
+    // Every check shows the first showcase mascot.
+    const PlumiDay day = SpriteSheet::showcase().front();
     const std::pair<std::string, Toast> nudges[] = {{"blink", Toast::blink(1, day)},
                                                     {"sit-up", Toast::posture(1, day)},
                                                     {"breathe", Toast::breath(1, day)}};

@@ -10,8 +10,6 @@
 #include <ostream>
 #include <string>
 
-#include "PlumiCore/Mascot/PlumiDay.hpp"
-
 namespace plumi {
 
 class NoteDesk;
@@ -20,9 +18,6 @@ class ViewResources;
 }
 
 namespace LiveMotionProbe {
-
-// The mascot every check shows: the first sample day of the showcase.
-PlumiDay sampleDay();
 
 // Runs every check on the desk's panels, spinning the main loop, and prints
 // their blocks and the summary line; with a folder, also writes the
