@@ -9,7 +9,7 @@
 
 #include "Support/TempFolder.hpp"
 #include "Tamboro/Tools/Promo/PromoBeats.hpp"
-#include "Tamboro/Tools/Promo/PromoCurves.hpp"
+#include "Tamboro/Tools/Promo/SceneRamp.hpp"
 #include "Tamboro/Tools/Promo/PromoStage.hpp"
 #include "Tamboro/Tools/Promo/VideoTimeline.hpp"
 #include "Tools/VideoModeSupport.hpp"
@@ -43,7 +43,7 @@ TEST(VideoTimeline, ReadsTheExampleAndRefusesBrokenFiles) {
     EXPECT_DOUBLE_EQ(good->total(), 10);
     EXPECT_EQ(good->scenes[0].lines[0].text, "meet plumi");
 
-    const std::string text = videomode::slurp(fixture);
+    const std::string text = testsupport::slurp(fixture);
     const std::vector<std::pair<const char*, std::string>> broken{
         {"not JSON", "{"},
         {"missing cues", replaced(text, ", \"cues\": [0.3]", "")},
@@ -98,7 +98,7 @@ TEST(PromoStage, CaptionsTakeOverAndChaptersNameTheScenes) {
     EXPECT_FALSE(PromoStage::caption(scene, 0.39));
     EXPECT_EQ(PromoStage::caption(scene, 0.4)->text, "one");
     EXPECT_EQ(PromoStage::caption(scene, 1.9)->text, "two");
-    EXPECT_NEAR(PromoCurves::pop(PromoStage::caption(scene, 0.54)->age / 0.28), 1.1125, 1e-9);
+    EXPECT_NEAR(promo::pop(PromoStage::caption(scene, 0.54)->age / 0.28), 1.1125, 1e-9);
     EXPECT_EQ(PromoStage::chapter("poke"), "06 \u00b7 poke it");
     EXPECT_FALSE(PromoStage::chapter("intro"));
     EXPECT_FALSE(PromoStage::chapter("Intro"));
@@ -217,8 +217,9 @@ TEST(PromoBeats, WeekMonthAndOutro) {
 
 TEST(PromoVideo, RendersTheExampleWithoutADisplay) {
     testsupport::TempFolder folder;
+    const testsupport::HeadlessSetting setting;
     const fs::path out = folder / "promo.mp4";
-    const auto run = videomode::run({TAMBORO_EXECUTABLE, "--make-video", fixture.string(), out.string()}, folder.path());
+    const auto run = testsupport::runTamboro({"--make-video", fixture.string(), out.string()}, folder.path(), setting.environment());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "frame 0/100\nframe 90/100\nwrote " + out.string() + "\n") << run.err;
     EXPECT_EQ(videomode::probe(out, folder.path()), "1920,1080,10/1,100");
@@ -235,14 +236,14 @@ TEST(PromoVideo, RendersTheExampleWithoutADisplay) {
 
 TEST(PromoVideo, ABrokenTimelineLeavesTheOutputAlone) {
     testsupport::TempFolder folder;
+    const testsupport::HeadlessSetting setting;
     const fs::path out = folder / "kept.mp4";
     std::ofstream(out) << "earlier video";
     for (const std::string json : {"[]", "{\"fps\": 30, \"scenes\": []}", "{\"fps\": 30}"}) {
         std::ofstream(folder / "bad.json") << json;
-        const auto run = videomode::run(
-            {TAMBORO_EXECUTABLE, "--make-video", (folder / "bad.json").string(), out.string()}, folder.path());
+        const auto run = testsupport::runTamboro({"--make-video", (folder / "bad.json").string(), out.string()}, folder.path(), setting.environment());
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, "could not read " + (folder / "bad.json").string() + "\n") << json;
-        EXPECT_EQ(videomode::slurp(out), "earlier video");
+        EXPECT_EQ(testsupport::slurp(out), "earlier video");
     }
 }

@@ -11,7 +11,7 @@
 #include "Platform/Geometry.hpp"
 #include "Platform/Image.hpp"
 #include "Support/TempFolder.hpp"
-#include "Tamboro/Tools/Promo/PromoCurves.hpp"
+#include "Tamboro/Tools/Promo/SceneRamp.hpp"
 #include "Tamboro/Tools/Social/FlowLayout.hpp"
 #include "Tamboro/Tools/Social/KineticCaptions.hpp"
 #include "Tamboro/Tools/Social/SocialBeats.hpp"
@@ -41,7 +41,7 @@ std::vector<SocialTimeline::Word> words(const std::vector<std::string>& texts) {
     return out;
 }
 
-std::string fixtureText() { return videomode::slurp(fixture); }
+std::string fixtureText() { return testsupport::slurp(fixture); }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
     const auto at = text.find(from);
@@ -132,7 +132,7 @@ TEST(SocialStage, WipeRunsAroundTheFirstOutroOnly) {
 }
 
 TEST(SocialStage, HookCaptionPopsInAndFadesOutAtTheNominalEnd) {
-    EXPECT_NEAR(SocialStage::hookScale(0), PromoCurves::pop(0.3), 1e-12);
+    EXPECT_NEAR(SocialStage::hookScale(0), promo::pop(0.3), 1e-12);
     EXPECT_NEAR(SocialStage::hookScale(0.28), 1, 1e-12);
     EXPECT_DOUBLE_EQ(SocialStage::hookOpacity(2.75, 3), 1);
     EXPECT_NEAR(SocialStage::hookOpacity(2.875, 3), 0.5, 1e-12);
@@ -140,17 +140,13 @@ TEST(SocialStage, HookCaptionPopsInAndFadesOutAtTheNominalEnd) {
     EXPECT_DOUBLE_EQ(SocialStage::hookOpacity(9, 3), 0);
 }
 
-TEST(PromoCurves, PopOvershootsAndRampsOfNoLengthAreSteps) {
-    EXPECT_DOUBLE_EQ(PromoCurves::pop(-1), 0.0001);
-    EXPECT_DOUBLE_EQ(PromoCurves::pop(0), 0.0001);
-    EXPECT_DOUBLE_EQ(PromoCurves::pop(1), 1);
-    EXPECT_NEAR(PromoCurves::pop(0.563), 1.121, 1e-3);
-    EXPECT_DOUBLE_EQ(PromoCurves::pop(std::nan("")), 0.0001);
-    EXPECT_DOUBLE_EQ(PromoCurves::ramp(0.5, 0, 1), 0.5);
-    EXPECT_DOUBLE_EQ(PromoCurves::ramp(-1, 0, 1), 0);
+TEST(SceneRamp, RampsOfNoLengthOrBackwardsAreSteps) {
+    EXPECT_DOUBLE_EQ(promo::sceneRamp(0.5, 0, 1), 0.5);
+    EXPECT_DOUBLE_EQ(promo::sceneRamp(-1, 0, 1), 0);
     for (double b : {0.3, 0.1}) {
-        EXPECT_DOUBLE_EQ(PromoCurves::ramp(0.29, 0.3, b), 0) << b;
-        EXPECT_DOUBLE_EQ(PromoCurves::ramp(0.3, 0.3, b), 1) << b;
+        EXPECT_DOUBLE_EQ(promo::sceneRamp(0.29, 0.3, b), 0) << b;
+        EXPECT_DOUBLE_EQ(promo::sceneRamp(0.3, 0.3, b), 1) << b;
+        EXPECT_DOUBLE_EQ(promo::sceneRamp(9, 0.3, b), 1) << b;
     }
 }
 
@@ -266,7 +262,7 @@ TEST(SocialBeats, WindowFlavorsAndNudges) {
     EXPECT_DOUBLE_EQ(SocialBeats::window(1.75, {}, false, 1920).noteX, 1920 - 470);
 
     EXPECT_DOUBLE_EQ(SocialBeats::flavorCellScale(17, 0.35), 0.0001);
-    EXPECT_NEAR(SocialBeats::flavorCellScale(0, 0.35), PromoCurves::pop(0.27 / 0.35), 1e-12);
+    EXPECT_NEAR(SocialBeats::flavorCellScale(0, 0.35), promo::pop(0.27 / 0.35), 1e-12);
     EXPECT_DOUBLE_EQ(SocialBeats::flavorCellScale(17, 1.025), 1);
 
     EXPECT_DOUBLE_EQ(SocialBeats::nudges(0.62, {}).veil, 0);
@@ -351,8 +347,9 @@ TEST(SocialStage, DrawsTheHookStickerAndTheOutroWipe) {
 
 TEST(SocialCut, RendersTheExampleWithoutADisplay) {
     testsupport::TempFolder folder;
+    const testsupport::HeadlessSetting setting;
     const fs::path out = folder / "social.mp4";
-    const auto run = videomode::run({TAMBORO_EXECUTABLE, "--make-social", fixture.string(), out.string()}, folder.path());
+    const auto run = testsupport::runTamboro({"--make-social", fixture.string(), out.string()}, folder.path(), setting.environment());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "frame 0/80\nwrote " + out.string() + "\n") << run.err;
     EXPECT_EQ(videomode::probe(out, folder.path()), "1080,1920,10/1,80");
@@ -366,6 +363,7 @@ TEST(SocialCut, RendersTheExampleWithoutADisplay) {
 
 TEST(SocialCut, ABrokenTimelineLeavesTheOutputAlone) {
     testsupport::TempFolder folder;
+    const testsupport::HeadlessSetting setting;
     const fs::path out = folder / "kept.mp4";
     std::ofstream(out) << "earlier video";
     const std::string text = fixtureText();
@@ -373,18 +371,17 @@ TEST(SocialCut, ABrokenTimelineLeavesTheOutputAlone) {
                                     replaced(text, "\"fps\": 10", "\"fps\": \"10\""),
                                     replaced(text, "\"scenes\": [", "\"scenes\": [], \"x\": [")}) {
         std::ofstream(folder / "bad.json") << json;
-        const auto run = videomode::run(
-            {TAMBORO_EXECUTABLE, "--make-social", (folder / "bad.json").string(), out.string()}, folder.path());
+        const auto run = testsupport::runTamboro({"--make-social", (folder / "bad.json").string(), out.string()}, folder.path(), setting.environment());
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, "could not read " + (folder / "bad.json").string() + "\n");
-        EXPECT_EQ(videomode::slurp(out), "earlier video");
+        EXPECT_EQ(testsupport::slurp(out), "earlier video");
     }
     // Writing over the timeline itself is refused too.
     fs::copy_file(fixture, folder / "self.json");
-    const auto self = videomode::run({TAMBORO_EXECUTABLE, "--make-social", (folder / "self.json").string(),
+    const auto self = testsupport::runTamboro({"--make-social", (folder / "self.json").string(),
                                       (folder.path() / "." / "self.json").string()},
-                                     folder.path());
+                                     folder.path(), setting.environment());
     EXPECT_EQ(self.out, "");
     EXPECT_NE(self.err.find("could not write self.json"), std::string::npos) << self.err;
-    EXPECT_EQ(videomode::slurp(folder / "self.json"), text);
+    EXPECT_EQ(testsupport::slurp(folder / "self.json"), text);
 }

@@ -7,13 +7,14 @@
 #include "PlumiCore/Mascot/PlumiPersonality.hpp"
 #include "PlumiCore/Mascot/PlumiTraits.hpp"
 #include "PlumiCore/Mascot/RevealStep.hpp"
-#include "Tamboro/Tools/Promo/PromoCurves.hpp"
+#include "Tamboro/Tools/Promo/SceneRamp.hpp"
 
 namespace plumi::PromoBeats {
 
-using PromoCurves::pop;
-using PromoCurves::ramp;
-using PromoCurves::smoothstep;
+using promo::pop;
+using promo::ramp;
+using promo::sceneRamp;
+using promo::smoothstep;
 using SocialBeats::cue;
 
 Intro intro(double t, const std::vector<double>& cues) {
@@ -106,7 +107,7 @@ Nudges nudges(double t, const std::vector<double>& cues) {
     const double b = std::max(c0 + 0.25, c1 - 0.4);
     // A move whose start is not before its end is a jump at its start.
     return Nudges{.posture = c1, .breath = c2, .blink = std::max(c0 - 2.22, 0.2),
-                  .move = smoothstep(ramp(t, b, c1 + 0.1))};
+                  .move = smoothstep(sceneRamp(t, b, c1 + 0.1))};
 }
 
 Poke poke(double t, const std::vector<double>& cues) {

@@ -4,7 +4,11 @@
 #include "Tamboro/Plumi/Wordmark.hpp"
 #include "Tamboro/Tools/Promo/OutroCrew.hpp"
 #include "Tamboro/Tools/Promo/PromoBeats.hpp"
-#include "Tamboro/Tools/Promo/PromoCurves.hpp"
+#include "Tamboro/Tools/Promo/SceneRamp.hpp"
+#include "Tamboro/Tools/Promo/VideoNudge.hpp"
+#include "Tamboro/Tools/Props/Backdrops.hpp"
+#include "Tamboro/Tools/Props/Cursor.hpp"
+#include "Tamboro/Tools/Props/FakeButton.hpp"
 #include "Tamboro/Tools/Promo/PromoScenes.hpp"
 #include "Tamboro/Tools/Social/SocialScenes.hpp"
 #include "Tamboro/Tools/Social/SocialText.hpp"
@@ -18,7 +22,7 @@
 namespace plumi {
 
 using namespace platform;
-using PromoCurves::pop;
+using promo::pop;
 
 namespace {
 
@@ -48,19 +52,19 @@ std::string upper(std::string text) {
 View nudgesScene(const SceneTime& time, const VideoCast& cast) {
     const double t = time.t;
     const PromoBeats::Nudges beat = PromoBeats::nudges(t, time.cues);
-    std::vector<View> layers{paperBackdrop()};
+    std::vector<View> layers{promo::PaperBackdrop{}.view()};
     if (t >= beat.posture)
-        layers.push_back(videoNudge(WellnessKind::posture, cast.today, time, beat.posture, std::nullopt, false)
+        layers.push_back(VideoNudge{.kind = WellnessKind::posture, .day = cast.model->today(), .time = time, .at = beat.posture, .leaving = std::nullopt, .stringFades = false}.view()
                              .scaleEffect(1.45)
                              .position(960, 500)
                              .id("promo.nudges.posture"));
     if (t >= beat.breath)
-        layers.push_back(videoNudge(WellnessKind::breath, cast.today, time, beat.breath, std::nullopt, false)
+        layers.push_back(VideoNudge{.kind = WellnessKind::breath, .day = cast.model->today(), .time = time, .at = beat.breath, .leaving = std::nullopt, .stringFades = false}.view()
                              .scaleEffect(1.45)
                              .position(1496.5, 500)
                              .id("promo.nudges.breath"));
     if (t >= beat.blink)
-        layers.push_back(videoNudge(WellnessKind::blink, cast.today, time, beat.blink, std::nullopt, false)
+        layers.push_back(VideoNudge{.kind = WellnessKind::blink, .day = cast.model->today(), .time = time, .at = beat.blink, .leaving = std::nullopt, .stringFades = false}.view()
                              .scaleEffect(2 - 0.55 * beat.move)
                              .position(960 - 536.5 * beat.move, 500)
                              .id("promo.nudges.blink"));
@@ -71,7 +75,7 @@ View pokeScene(const SceneTime& time, const VideoCast& cast) {
     const double t = time.t;
     const PromoBeats::Poke beat = PromoBeats::poke(t, time.cues);
     std::optional<PlumiReaction> reaction;
-    std::vector<View> layers{paperBackdrop()};
+    std::vector<View> layers{promo::PaperBackdrop{}.view()};
     std::optional<PromoBeats::PokeLabel> label;
     if (beat.count >= 1) {
         label = PromoBeats::pokeLabel(beat.count, cast.hero);
@@ -96,7 +100,7 @@ View pokeScene(const SceneTime& time, const VideoCast& cast) {
                              .position(beat.pointer.x + 90, beat.pointer.y - 70)
                              .id("promo.poke.label"));
     }
-    layers.push_back(cursorView(beat.pressed)
+    layers.push_back(promo::Cursor{beat.pressed}.view()
                          .scaleEffect(1.3, UnitPoint::topLeading())
                          .frame(FrameSpec{40.0, 50.0})
                          .position(beat.pointer.x + 26, beat.pointer.y + 32)
@@ -110,10 +114,13 @@ View weekScene(const SceneTime& time, const VideoCast& cast) {
     const std::vector<PlumiDay> days = cast.week.presentPlumis();
     const Calendar calendar = Calendar::current();
     const auto pressedAt = [t](double c) { return std::abs(t - c) < 0.12; };
+    const auto button = [](const char* label, const char* icon, Color fill, bool pressed, bool menu) {
+        return promo::FakeButton{.label = label, .icon = icon, .fill = fill, .pressed = pressed, .menu = menu}.view();
+    };
     const auto withPointer = [t](const View& button, double c) {
         const auto pointer = PromoBeats::buttonPointer(c, t);
         if (!pointer) return button;
-        return button.overlay(cursorView(pointer->pressed)
+        return button.overlay(promo::Cursor{pointer->pressed}.view()
                                   .scaleEffect(0.75, UnitPoint::topLeading())
                                   .offset(pointer->offset.x, pointer->offset.y),
                               Alignment::topLeading());
@@ -128,14 +135,14 @@ View weekScene(const SceneTime& time, const VideoCast& cast) {
              .padding(EdgeInsets{0, 8, 0, 0}),
          Spacer(),
          segmentsView("promo.week.period", {"Week", "Month"}, 0, [](std::size_t) {}, StickerButtonStyle::Size::compact),
-         fakeButton("", "chevron.left", Theme::card(), false, false),
-         fakeButton("", "chevron.right", Theme::card(), false, false)});
+         button("", "chevron.left", Theme::card(), false, false),
+         button("", "chevron.right", Theme::card(), false, false)});
     const View buttons = HStack(
         HStackSpec{VAlign::center, 8.0},
-        {withPointer(fakeButton("say hi", "hand.wave.fill", Theme::soda(), pressedAt(cues.hi), false), cues.hi),
-         withPointer(fakeButton("silly", "wand.and.stars", Theme::soda(), pressedAt(cues.silly), false), cues.silly),
-         fakeButton("still", "pause.fill", Theme::card(), false, false), Spacer(),
-         fakeButton("share", "square.and.arrow.up", Theme::card(), false, true)});
+        {withPointer(button("Say hi", "hand.wave.fill", Theme::soda(), pressedAt(cues.hi), false), cues.hi),
+         withPointer(button("Silly", "wand.and.stars", Theme::soda(), pressedAt(cues.silly), false), cues.silly),
+         button("Still", "pause.fill", Theme::card(), false, false), Spacer(),
+         button("Share", "square.and.arrow.up", Theme::card(), false, true)});
     std::optional<std::string> selected;
     if (!days.empty()) selected = days.back().day;
     const View collage = inkCard(CollageScene{.recap = cast.week,
@@ -164,7 +171,7 @@ View weekScene(const SceneTime& time, const VideoCast& cast) {
             .foregroundColor(Theme::ink())
             .frame(FrameSpec{1000.0, 458.0})
             .background(Fill(Theme::paper()));
-    return ZStack({paperBackdrop(), inkCard(window, 20, 2, 6).scaleEffect(1.62).offset(0, -20).id("promo.week.window")});
+    return ZStack({promo::PaperBackdrop{}.view(), inkCard(window, 20, 2, 6).scaleEffect(1.62).offset(0, -20).id("promo.week.window")});
 }
 
 View monthScene(const SceneTime& time, const VideoCast& cast) {
@@ -211,7 +218,7 @@ View monthScene(const SceneTime& time, const VideoCast& cast) {
                                  18, 3, 7)
                              .scaleEffect(PromoBeats::monthZoom(t, time.duration))
                              .id("promo.month.collage");
-    return ZStack({paperBackdrop(), HStack(HStackSpec{VAlign::center, 70.0}, {left, collage}).offset(0, -40)});
+    return ZStack({promo::PaperBackdrop{}.view(), HStack(HStackSpec{VAlign::center, 70.0}, {left, collage}).offset(0, -40)});
 }
 
 View outroScene(const SceneTime& time, const VideoCast& cast) {
@@ -242,7 +249,7 @@ View outroScene(const SceneTime& time, const VideoCast& cast) {
                 socialText("take a moment with plumi.", Theme::body(44, FontWeight::semibold))
                     .foregroundColor(Theme::muted())
                     .opacity(beat.taglineOpacity)});
-    return ZStack({paperBackdrop(), column.offset(0, -20)});
+    return ZStack({promo::PaperBackdrop{}.view(), column.offset(0, -20)});
 }
 
 }  // namespace plumi

@@ -6,7 +6,13 @@
 #include "Tamboro/Plumi/RevealCopy.hpp"
 #include "Tamboro/Plumi/Wordmark.hpp"
 #include "Tamboro/Tools/Promo/PromoBeats.hpp"
-#include "Tamboro/Tools/Promo/PromoCurves.hpp"
+#include "Tamboro/Tools/Promo/MysteryPlumi.hpp"
+#include "Tamboro/Tools/Promo/SceneRamp.hpp"
+#include "Tamboro/Tools/Promo/StagedApp.hpp"
+#include "Tamboro/Tools/Props/Backdrops.hpp"
+#include "Tamboro/Tools/Props/Cursor.hpp"
+#include "Tamboro/Tools/Props/FakeDesktop.hpp"
+#include "Tamboro/Tools/Props/RawSticker.hpp"
 #include "Tamboro/Tools/Promo/PromoScenes.hpp"
 #include "Tamboro/Tools/Social/SocialScenes.hpp"
 #include "Tamboro/Tools/Social/SocialText.hpp"
@@ -23,25 +29,12 @@
 namespace plumi {
 
 using namespace platform;
-using PromoCurves::pop;
+using promo::pop;
 
 namespace {
 
 View clockAt(Time now, Time start, const View& view) {
     return view.environment(plumiClockKey, std::optional<PlumiClock>(PlumiClock{.now = now, .start = start}));
-}
-
-View plate(const View& content, Color fill, double radius, double lift, double line) {
-    return content.background(StickerBackground{.fill = fill,
-                                                 .radius = radius,
-                                                 .lift = lift,
-                                                 .line = line,
-                                                 .ink = Theme::ink(),
-                                                 .shadow = Theme::ink(),
-                                                 .dieCut = 0,
-                                                 .capsule = false,
-                                                 .keyline = false}
-                                  .view());
 }
 
 View tag(const std::string& text, ViewColor fill, double tilt) {
@@ -73,14 +66,14 @@ View introScene(const SceneTime& time, const VideoCast& cast) {
                                  .padding(EdgeInsets{6, 40, 6, 40});
         const View column = VStack(VStackSpec{HAlign::center, 14.0},
                                    {tag("screen time today", Theme::card(), 0).scaleEffect(1.8).padding(EdgeInsets{0, 0, 18, 0}),
-                                    plate(counter, Theme::card(), 30, 8, 2).id("promo.intro.counter"),
+                                    promo::rawSticker(counter, Theme::card(), 30, 8, 2).id("promo.intro.counter"),
                                     tag("breaks taken: 0", Theme::tangerine(), -4).scaleEffect(1.8).padding(EdgeInsets{20, 0, 0, 0})})
                                 .scaleEffect(beat.columnScale);
-        groups.push_back(ZStack({paperBackdrop(), fakeDesktop({1920, 1080}).opacity(0.28), column})
+        groups.push_back(ZStack({promo::PaperBackdrop{}.view(), promo::FakeDesktop{{1920, 1080}}.view().opacity(0.28), column})
                              .opacity(beat.beforeOpacity));
     }
     if (beat.after) {
-        std::vector<View> layers{paperBackdrop()};
+        std::vector<View> layers{promo::PaperBackdrop{}.view()};
         if (beat.confetti)
             layers.push_back(ConfettiBurst{.start = time.origin + beat.cut + 0.4, .big = true}.view().frame(
                 FrameSpec{1500.0, 1000.0}));
@@ -124,24 +117,24 @@ View flavorsScene(const SceneTime& time) {
         rows.push_back(HStack(HStackSpec{VAlign::center, 34.0}, std::move(cells)));
     }
     const View teaser = HStack(HStackSpec{VAlign::center, 16.0},
-                               {mysteryPlumi().frame(FrameSpec{110.0, 110.0}),
+                               {MysteryPlumi{}.view().frame(FrameSpec{110.0, 110.0}),
                                 tag("more flavors soon!", Theme::mango(), -5).scaleEffect(1.9).padding(EdgeInsets{0, 60, 0, 0})})
                             .scaleEffect(beat.teaserScale)
                             .offset(640, 340)
                             .id("promo.flavors.teaser");
-    return ZStack({paperBackdrop(), VStack(VStackSpec{HAlign::center, 10.0}, std::move(rows)).offset(0, -50), teaser});
+    return ZStack({promo::PaperBackdrop{}.view(), VStack(VStackSpec{HAlign::center, 10.0}, std::move(rows)).offset(0, -50), teaser});
 }
 
 View headsUpScene(const SceneTime& time, const VideoCast& cast) {
     const double t = time.t;
     const PromoBeats::HeadsUp beat = PromoBeats::headsUp(t, time.duration);
-    std::vector<View> screen{fakeDesktop({1500, 820}),
-                             clockAt(time.origin + t, time.origin + 0.4, headsUpNote(cast).frame(FrameSpec{410.0, 132.0}))
+    std::vector<View> screen{promo::FakeDesktop{{1500, 820}}.view(),
+                             clockAt(time.origin + t, time.origin + 0.4, stagedHeadsUp(cast).frame(FrameSpec{410.0, 132.0}))
                                  .scaleEffect(1.5, UnitPoint::topLeading())
                                  .frame(FrameSpec{615.0, 198.0, Alignment::topLeading()})
                                  .offset(beat.noteX, 44)
                                  .id("promo.headsup.note"),
-                             cursorView(false).scaleEffect(1.3, UnitPoint::topLeading()).offset(700, 520)};
+                             promo::Cursor{false}.view().scaleEffect(1.3, UnitPoint::topLeading()).offset(700, 520)};
     if (beat.countdown) {
         const View words = VStack(VStackSpec{HAlign::leading, -1.0},
                                   {socialText("quick break in", Theme::body(11, FontWeight::semibold), TextAlignment::leading)
@@ -149,12 +142,12 @@ View headsUpScene(const SceneTime& time, const VideoCast& cast) {
                                    socialText(std::to_string(beat.number), Theme::display(20, 100), TextAlignment::leading)
                                        .foregroundColor(Theme::ink())});
         const View row = HStack(HStackSpec{VAlign::center, 8.0},
-                                {stagedMascot(cast.today, PlumiMood::peek, std::nullopt).frame(FrameSpec{40.0, 40.0}),
+                                {stagedMascot(cast.model->today(), PlumiMood::peek, std::nullopt).frame(FrameSpec{40.0, 40.0}),
                                  words, Spacer()})
                              .padding(EdgeInsets{0, 8, 0, 8})
                              .frame(FrameSpec{164.0, 50.0});
         screen.push_back(clockAt(time.origin + t, time.origin + beat.handOff,
-                                 plate(row, Theme::mango(), 24, 3, 2)
+                                 promo::rawSticker(row, Theme::mango(), 24, 3, 2)
                                      .scaleEffect(beat.countdownScale, UnitPoint::topLeading())
                                      .offset(740, 570))
                              .id("promo.headsup.countdown"));
@@ -167,13 +160,13 @@ View headsUpScene(const SceneTime& time, const VideoCast& cast) {
                             .background(ShapeView(rounded, Theme::ink()).offset(8, 8))
                             .offset(0, -50)
                             .scaleEffect(beat.zoom, UnitPoint{beat.anchor.x, beat.anchor.y});
-    return ZStack({paperBackdrop(), framed});
+    return ZStack({promo::PaperBackdrop{}.view(), framed});
 }
 
 View breakScene(const SceneTime& time, const VideoCast& cast) {
-    const Time start = time.origin;  // the cast's break starts with the scene
+    const Time start = stagedBreakStart(cast, time.origin);
     const double c = PromoBeats::breakMascotCue(time.cues);
-    const View screen = breakScreen(cast, {1440, 720})
+    const View screen = stagedBreak(cast, start, {1440, 720})
                             .scaleEffect(4.0 / 3, UnitPoint::top())
                             .frame(FrameSpec{1920.0, 960.0, Alignment::top()});
     return clockAt(start + time.t, start + c,
@@ -185,7 +178,7 @@ View revealScene(const SceneTime& time, const VideoCast& cast) {
     const PromoBeats::Reveal beat = PromoBeats::reveal(t, time.cues);
     PlumiDay day = cast.hero;
     day.rests = static_cast<std::int64_t>(beat.count);
-    std::vector<View> layers{chalkBackdrop(4.0 / 3)};
+    std::vector<View> layers{promo::ChalkBackdrop{4.0 / 3}.view()};
     if (beat.count >= 1)
         layers.push_back(ConfettiBurst{.start = time.origin + beat.last, .big = true}
                              .view()

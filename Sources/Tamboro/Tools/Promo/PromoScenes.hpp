@@ -3,7 +3,8 @@
 #include <string>
 
 #include "Platform/View/View.hpp"
-#include "Tamboro/Tools/Social/StandIns.hpp"
+#include "Tamboro/Tools/DemoCast/VideoCast.hpp"
+#include "Tamboro/Tools/Promo/SceneTime.hpp"
 
 namespace plumi {
 

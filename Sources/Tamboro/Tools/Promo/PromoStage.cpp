@@ -5,12 +5,13 @@
 
 #include "Platform/View/Views.hpp"
 #include "Tamboro/Plumi/PlumiClock.hpp"
-#include "Tamboro/Tools/Promo/PromoCurves.hpp"
+#include "Tamboro/Tools/Promo/SceneRamp.hpp"
+#include "Tamboro/Tools/Props/RawSticker.hpp"
+#include "Tamboro/Tools/Props/StickerWipe.hpp"
 #include "Tamboro/Tools/Promo/PromoScenes.hpp"
 #include "Tamboro/Tools/Social/SocialText.hpp"
 #include "Tamboro/UI/BreakScreen/CelebrationPieces.hpp"
 #include "Tamboro/UI/Design/DesignFonts.hpp"
-#include "Tamboro/UI/Design/StickerBackground.hpp"
 #include "Tamboro/UI/Design/Theme.hpp"
 
 namespace plumi {
@@ -113,26 +114,21 @@ View PromoStage::frame(double T) const {
     }
     chrome.push_back(Spacer());
     if (const auto shown = caption(scene, local)) {
-        chrome.push_back(socialText(shown->text, Theme::body(34, FontWeight::bold))
-                             .foregroundColor(Theme::ink())
-                             .padding(EdgeInsets{16, 30, 16, 30})
-                             .background(StickerBackground{.fill = Theme::card(),
-                                                           .radius = 22,
-                                                           .lift = 5,
-                                                           .line = 2,
-                                                           .ink = Theme::ink(),
-                                                           .shadow = Theme::ink(),
-                                                           .dieCut = 0,
-                                                           .capsule = false,
-                                                           .keyline = false}
-                                             .view())
+        chrome.push_back(promo::rawSticker(socialText(shown->text, Theme::body(34, FontWeight::bold))
+                                               .foregroundColor(Theme::ink())
+                                               .padding(EdgeInsets{16, 30, 16, 30}),
+                                           Theme::card(), 22, 5, 2)
                              .frame(FlexFrameSpec{.maxWidth = 1500.0})
-                             .scaleEffect(PromoCurves::pop(shown->age / 0.28))
+                             .scaleEffect(promo::pop(shown->age / 0.28))
                              .id("promo.caption"));
     }
     layers.push_back(VStack(std::move(chrome)).padding(EdgeInsets{44, 56, 40, 56}));
     if (const auto w = wipe(*timeline, T))
-        layers.push_back(stickerWipe(w->progress, wipeColor(w->index), cast->hero, {stageWidth, stageHeight}));
+        layers.push_back(promo::StickerWipe{.progress = w->progress,
+                                             .color = wipeColor(w->index),
+                                             .hero = cast->hero,
+                                             .canvas = {stageWidth, stageHeight}}
+                             .view());
     return ZStack(Alignment::center(), std::move(layers))
         .frame(FrameSpec{stageWidth, stageHeight})
         .clipped()

@@ -7,7 +7,8 @@
 
 #include "Platform/View/View.hpp"
 #include "Tamboro/Tools/Promo/VideoTimeline.hpp"
-#include "Tamboro/Tools/Social/StandIns.hpp"
+#include "Tamboro/Tools/DemoCast/VideoCast.hpp"
+#include "Tamboro/Tools/Promo/SceneTime.hpp"
 #include "Tamboro/Tools/Video/VideoState.hpp"
 
 namespace plumi {

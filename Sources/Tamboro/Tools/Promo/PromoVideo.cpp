@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 
 #include "Tamboro/Tools/Promo/PromoStage.hpp"
 #include "Tamboro/Tools/Promo/TimelineFile.hpp"
@@ -21,7 +22,14 @@ void run(const std::filesystem::path& timelinePath, const std::filesystem::path&
         err << "could not write " << output.filename().string() << ": it is the timeline\n" << std::flush;
         return;
     }
-    auto cast = std::make_shared<VideoCast>(VideoCast::make());
+    std::shared_ptr<VideoCast> cast;
+    try {
+        cast = std::make_shared<VideoCast>(VideoCast::make());
+    } catch (const std::runtime_error& error) {
+        std::ostream& err = setup.err ? *setup.err : std::cerr;
+        err << "could not write " << output.filename().string() << ": " << error.what() << '\n' << std::flush;
+        return;
+    }
     auto state = std::make_shared<VideoState>();
     auto shared = std::make_shared<const VideoTimeline>(std::move(*timeline));
     const PromoStage stage{.state = state, .timeline = shared, .cast = cast};

@@ -5,7 +5,8 @@
 #include "Platform/View/View.hpp"
 #include "PlumiCore/Engine/EngineTypes.hpp"
 #include "PlumiCore/Mascot/PlumiDay.hpp"
-#include "Tamboro/Tools/Social/StandIns.hpp"
+#include "Tamboro/Tools/DemoCast/VideoCast.hpp"
+#include "Tamboro/Tools/Promo/SceneTime.hpp"
 
 namespace plumi {
 

@@ -5,14 +5,14 @@
 
 #include "PlumiCore/Mascot/PlumiPersonality.hpp"
 #include "PlumiCore/Mascot/RevealStep.hpp"
-#include "Tamboro/Tools/Promo/PromoCurves.hpp"
+#include "Tamboro/Tools/Promo/SceneRamp.hpp"
 
 namespace plumi::SocialBeats {
 
-using PromoCurves::clamp01;
-using PromoCurves::pop;
-using PromoCurves::ramp;
-using PromoCurves::smoothstep;
+using promo::pop;
+using promo::ramp;
+using promo::sceneRamp;
+using promo::smoothstep;
 
 double cue(const std::vector<double>& cues, std::size_t index, double fallback) {
     return index < cues.size() ? cues[index] : fallback;
@@ -82,7 +82,7 @@ double flavorCellScale(std::size_t index, double t) {
 
 Nudges nudges(double t, const std::vector<double>& cues) {
     Nudges beat{.arrivals = {cue(cues, 0, 0.7), cue(cues, 1, 1.1), cue(cues, 2, 1.6)}};
-    beat.veil = smoothstep(clamp01((t - (beat.arrivals[0] - 0.08)) / 0.23));
+    beat.veil = smoothstep(ramp(t, beat.arrivals[0] - 0.08, beat.arrivals[0] + 0.15));
     return beat;
 }
 
@@ -101,7 +101,7 @@ Poke poke(double t, const std::vector<double>& cues, double width, bool portrait
     const platform::Point from{cx + 0.9 * U, V + 0.8 * U}, to{cx + 0.3 * U, V + 0.12 * U};
     // A first poke at or before 0.05 s leaves no time to glide: the pointer
     // is simply there.
-    const double k = smoothstep(ramp(t, std::max(c0 - 0.7, 0.0), c0 - 0.05));
+    const double k = smoothstep(sceneRamp(t, std::max(c0 - 0.7, 0.0), c0 - 0.05));
     beat.pointer = {from.x + (to.x - from.x) * k + (beat.count > 0 ? 5 * std::sin(9 * t) : 0),
                     from.y + (to.y - from.y) * k};
     beat.gaze = {std::tanh((beat.pointer.x - cx) / 300), std::tanh((beat.pointer.y - V) / 300)};
@@ -138,12 +138,12 @@ std::vector<std::optional<Gesture>> weekReactions(double t, const std::vector<do
 double weekPan(double t, double duration, bool portrait) {
     if (!portrait) return 0;
     // A scene of 0.1 s or less has no time to pan: it stands at the end.
-    return (0.5 - smoothstep(ramp(t, 0.1, duration))) * 1080;
+    return (0.5 - smoothstep(sceneRamp(t, 0.1, duration))) * 1080;
 }
 
 Outro outro(double t, bool portrait) {
     return Outro{.wordmarkScale = pop((t - (portrait ? 0.05 : 0.35)) / 0.55),
-                 .lineOpacity = smoothstep(clamp01((t - 0.7) / 0.3))};
+                 .lineOpacity = smoothstep(ramp(t, 0.7, 1.0))};
 }
 
 double outroCrewScale(std::size_t index, double t) {

@@ -4,7 +4,11 @@
 #include "PlumiCore/Foundation/Calendar.hpp"
 #include "Tamboro/Plumi/Wordmark.hpp"
 #include "Tamboro/Tools/Promo/OutroCrew.hpp"
-#include "Tamboro/Tools/Promo/PromoCurves.hpp"
+#include "Tamboro/Tools/Promo/SceneRamp.hpp"
+#include "Tamboro/Tools/Promo/VideoNudge.hpp"
+#include "Tamboro/Tools/Props/Backdrops.hpp"
+#include "Tamboro/Tools/Props/Cursor.hpp"
+#include "Tamboro/Tools/Props/FakeDesktop.hpp"
 #include "Tamboro/Tools/Social/SocialBeats.hpp"
 #include "Tamboro/Tools/Social/SocialScenes.hpp"
 #include "Tamboro/Tools/Social/SocialSticker.hpp"
@@ -16,7 +20,7 @@
 namespace plumi {
 
 using namespace platform;
-using PromoCurves::pop;
+using promo::pop;
 
 View socialNudgesScene(const SceneTime& time, const VideoCast& cast, const SocialLayout& layout) {
     const double w = layout.size.width, h = layout.size.height, t = time.t;
@@ -26,11 +30,12 @@ View socialNudgesScene(const SceneTime& time, const VideoCast& cast, const Socia
                                            ? std::array<Point, 3>{Point{w / 2, 556.8}, {w / 2, 771.2}, {w / 2, 1068.8}}
                                            : std::array<Point, 3>{Point{w / 2 - 555, 490}, {w / 2, 490}, {w / 2 + 555, 490}};
     const std::array<WellnessKind, 3> kinds{WellnessKind::blink, WellnessKind::posture, WellnessKind::breath};
-    std::vector<View> layers{fakeDesktop({w, h}), Fill(Theme::nudgeDim()).opacity(beat.veil)};
+    std::vector<View> layers{promo::FakeDesktop{{w, h}}.view(), Fill(Theme::nudgeDim()).opacity(beat.veil)};
     // The first card lies on top where they overlap.
     for (std::size_t i : {std::size_t{1}, std::size_t{2}, std::size_t{0}}) {
         if (t < beat.arrivals[i]) continue;
-        layers.push_back(videoNudge(kinds[i], cast.today, time, beat.arrivals[i], std::nullopt, layout.portrait())
+        layers.push_back(VideoNudge{.kind = kinds[i], .day = cast.model->today(), .time = time, .at = beat.arrivals[i], .leaving = std::nullopt, .stringFades = layout.portrait()}
+                             .view()
                              .scaleEffect(S)
                              .position(spots[i].x, spots[i].y)
                              .id("social.nudges.card." + std::to_string(i)));
@@ -46,7 +51,7 @@ View socialPokeScene(const SceneTime& time, const VideoCast& cast, const SocialL
     if (beat.count > 0)
         reaction = PlumiReaction{.gesture = SocialBeats::pokeGesture(beat.count, cast.hero),
                                  .started = time.origin + beat.times[beat.count - 1]};
-    std::vector<View> layers{paperBackdrop(),
+    std::vector<View> layers{promo::PaperBackdrop{}.view(),
                              stagedMascot(cast.hero, PlumiMood::idle, reaction,
                                           PlumiPose::Vector{.dx = beat.gaze.x, .dy = beat.gaze.y})
                                  .frame(FrameSpec{U, U})
@@ -73,7 +78,7 @@ View socialPokeScene(const SceneTime& time, const VideoCast& cast, const SocialL
                              .id("social.poke.sticker." + std::to_string(beat.count)));
     }
     layers.push_back(ZStack(Alignment::topLeading(),
-                            {cursorView(beat.pressed)
+                            {promo::Cursor{beat.pressed}.view()
                                  .scaleEffect(layout.pick(2.0, 1.6), UnitPoint::topLeading())
                                  .position(beat.pointer.x + 32, beat.pointer.y + 40)})
                          .id("social.poke.pointer"));
@@ -105,7 +110,7 @@ View socialWeekScene(const SceneTime& time, const VideoCast& cast, const SocialL
                              .position(w / 2 + SocialBeats::weekPan(t, time.duration, layout.portrait()),
                                        layout.pick(880, 500))
                              .id("social.week.collage");
-    return ZStack({paperBackdrop(), collage,
+    return ZStack({promo::PaperBackdrop{}.view(), collage,
                    SocialSticker{.text = "your week",
                                  .fill = Theme::soda(),
                                  .tilt = -3,
@@ -148,7 +153,7 @@ View socialOutroScene(const SceneTime& time, const VideoCast& cast, const Social
                          .foregroundColor(Theme::muted())
                          .opacity(beat.lineOpacity)
                          .id("social.outro.line"));
-    return ZStack({paperBackdrop(), VStack(VStackSpec{HAlign::center, layout.pick(6, 12)}, std::move(column))
+    return ZStack({promo::PaperBackdrop{}.view(), VStack(VStackSpec{HAlign::center, layout.pick(6, 12)}, std::move(column))
                                         .position(layout.size.width / 2, layout.pick(850, 520))});
 }
 

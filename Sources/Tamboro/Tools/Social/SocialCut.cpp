@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 
 #include "Tamboro/Tools/Promo/TimelineFile.hpp"
 #include "Tamboro/Tools/Social/SocialStage.hpp"
@@ -22,7 +23,17 @@ void run(const std::filesystem::path& timelinePath, const std::filesystem::path&
         err << "could not write " << output.filename().string() << ": it is the timeline\n" << std::flush;
         return;
     }
-    auto cast = std::make_shared<VideoCast>(VideoCast::make());
+    std::shared_ptr<VideoCast> cast;
+    try {
+        cast = std::make_shared<VideoCast>(VideoCast::make());
+    } catch (const std::runtime_error& error) {
+        std::ostream& err = setup.err ? *setup.err : std::cerr;
+        err << "could not write " << output.filename().string() << ": " << error.what() << '\n' << std::flush;
+        return;
+    }
+    // The words the break screen shows in the window scene.
+    cast->breaking->setBreakTitle("Look at something far away");
+    cast->breaking->setBreakSubtitle("Plumi's looking too.");
     auto state = std::make_shared<VideoState>();
     auto shared = std::make_shared<const SocialTimeline>(std::move(*timeline));
     const SocialStage stage{.state = state, .timeline = shared, .cast = cast};

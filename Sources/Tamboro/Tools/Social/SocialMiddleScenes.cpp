@@ -4,7 +4,11 @@
 #include "PlumiCore/Mascot/PlumiBase.hpp"
 #include "PlumiCore/Mascot/PlumiTraits.hpp"
 #include "Tamboro/Plumi/PlumiClock.hpp"
-#include "Tamboro/Tools/Promo/PromoCurves.hpp"
+#include "Tamboro/Tools/Promo/MysteryPlumi.hpp"
+#include "Tamboro/Tools/Promo/SceneRamp.hpp"
+#include "Tamboro/Tools/Promo/StagedApp.hpp"
+#include "Tamboro/Tools/Props/Backdrops.hpp"
+#include "Tamboro/Tools/Props/FakeDesktop.hpp"
 #include "Tamboro/Tools/Social/SocialBeats.hpp"
 #include "Tamboro/Tools/Social/SocialScenes.hpp"
 #include "Tamboro/Tools/Social/SocialSticker.hpp"
@@ -17,7 +21,7 @@
 namespace plumi {
 
 using namespace platform;
-using PromoCurves::pop;
+using promo::pop;
 
 namespace {
 
@@ -43,7 +47,7 @@ View flavorCell(PlumiBase flavor, std::size_t index, double c, double t) {
 std::vector<View> moreOnTheWay(double s0, double t, const SocialLayout& layout) {
     const double M = layout.pick(116, 96);
     const double wobble = t >= s0 ? 6 * std::sin(7 * (t - s0)) : 0;
-    return {mysteryPlumi().frame(FrameSpec{M, M}).rotationEffect(wobble).scaleEffect(pop((t - s0) / 0.35)),
+    return {MysteryPlumi{}.view().frame(FrameSpec{M, M}).rotationEffect(wobble).scaleEffect(pop((t - s0) / 0.35)),
             SocialSticker{.text = "& more on the way!",
                           .fill = Theme::mango(),
                           .tilt = -4,
@@ -60,7 +64,7 @@ View socialWindowScene(const SceneTime& time, const VideoCast& cast, const Socia
     const double w = layout.size.width, h = layout.size.height, t = time.t;
     const SocialBeats::Window beat = SocialBeats::window(t, time.cues, layout.portrait(), w);
     if (!beat.windowShot) {
-        const View note = headsUpNote(cast)
+        const View note = stagedHeadsUp(cast)
                               .frame(FrameSpec{410.0, 132.0})
                               .scaleEffect(layout.pick(2.15, 1.8), UnitPoint::topTrailing())
                               .frame(FrameSpec{410.0, 132.0, Alignment::topTrailing()})
@@ -69,12 +73,12 @@ View socialWindowScene(const SceneTime& time, const VideoCast& cast, const Socia
                                                               .now = time.origin + t,
                                                               .start = time.origin + (beat.arrival - 0.25)}))
                               .id("social.window.note");
-        return ZStack(Alignment::topLeading(), {fakeDesktop({w, h}), note}).frame(FrameSpec{w, h});
+        return ZStack(Alignment::topLeading(), {promo::FakeDesktop{{w, h}}.view(), note}).frame(FrameSpec{w, h});
     }
-    const Time b = time.origin;
+    const Time b = stagedBreakStart(cast, time.origin);
     const double W = layout.pick(980, 1500), H = layout.pick(930, 740), Hw = layout.pick(1100, 740);
     const double k = layout.portrait() ? 980.0 / 900 : 1500.0 / 1440;
-    const View screen = breakScreen(cast, {W / k, H / k})
+    const View screen = stagedBreak(cast, b, {W / k, H / k})
                             .scaleEffect(k, UnitPoint::top())
                             .frame(FrameSpec{W, H, Alignment::top()});
     const ViewShape rounded = ViewShape::roundedRectangle(36);
@@ -88,7 +92,7 @@ View socialWindowScene(const SceneTime& time, const VideoCast& cast, const Socia
                             .scaleEffect(beat.windowScale)
                             .position(w / 2, layout.pick(800, 440))
                             .id("social.window.break");
-    return darkRoles(ZStack({chalkBackdrop(1), window}));
+    return darkRoles(ZStack({promo::ChalkBackdrop{1}.view(), window}));
 }
 
 View socialFlavorsScene(const SceneTime& time, const SocialLayout& layout) {
@@ -116,7 +120,7 @@ View socialFlavorsScene(const SceneTime& time, const SocialLayout& layout) {
         column.push_back(HStack(HStackSpec{VAlign::center, 12.0}, moreOnTheWay(m, t, layout))
                              .padding(EdgeInsets{8, 0, 0, 0}));
     const View stack = VStack(VStackSpec{HAlign::center, layout.pick(14, 8)}, std::move(column));
-    return ZStack({paperBackdrop(), layout.portrait() ? stack.position(520, 750)
+    return ZStack({promo::PaperBackdrop{}.view(), layout.portrait() ? stack.position(520, 750)
                                                       : stack.position(layout.size.width / 2, 470)});
 }
 

@@ -1,6 +1,7 @@
 #include "Platform/View/Views.hpp"
 #include "Tamboro/Plumi/PlumiClock.hpp"
-#include "Tamboro/Tools/Promo/PromoCurves.hpp"
+#include "Tamboro/Tools/Promo/SceneRamp.hpp"
+#include "Tamboro/Tools/Props/Backdrops.hpp"
 #include "Tamboro/Tools/Social/SocialBeats.hpp"
 #include "Tamboro/Tools/Social/SocialScenes.hpp"
 #include "Tamboro/Tools/Social/SocialSticker.hpp"
@@ -11,7 +12,7 @@
 namespace plumi {
 
 using namespace platform;
-using PromoCurves::pop;
+using promo::pop;
 
 namespace {
 std::optional<PlumiReaction> reactionAt(const std::optional<SocialBeats::Gesture>& g, Time origin) {
@@ -24,7 +25,7 @@ View socialHookScene(const SceneTime& time, const VideoCast& cast, const SocialL
     const double W = layout.size.width, t = time.t;
     const SocialBeats::Hook beat = SocialBeats::hook(t, time.cues);
     const double s = layout.pick(660, 430), burstY = layout.pick(840, 470);
-    std::vector<View> layers{paperBackdrop(),
+    std::vector<View> layers{promo::PaperBackdrop{}.view(),
                              ConfettiBurst{.start = time.origin, .big = true}
                                  .view()
                                  .frame(FrameSpec{1500.0, 1300.0})
@@ -46,7 +47,7 @@ View socialGrowScene(const SceneTime& time, const VideoCast& cast, const SocialL
     const double W = layout.size.width, t = time.t;
     const SocialBeats::Grow beat = SocialBeats::grow(t, time.duration, time.cues);
     const double m = layout.pick(720, 500);
-    std::vector<View> layers{chalkBackdrop(1)};
+    std::vector<View> layers{promo::ChalkBackdrop{1}.view()};
     if (beat.revealed > 0)
         layers.push_back(ConfettiBurst{.start = time.origin + beat.event, .big = true}
                              .view()

@@ -6,7 +6,8 @@
 #include "Tamboro/Tools/Social/SocialTimeline.hpp"
 #include "Tamboro/Plumi/PlumiMood.hpp"
 #include "Tamboro/Plumi/PlumiViewPose.hpp"
-#include "Tamboro/Tools/Social/StandIns.hpp"
+#include "Tamboro/Tools/DemoCast/VideoCast.hpp"
+#include "Tamboro/Tools/Promo/SceneTime.hpp"
 
 namespace plumi {
 

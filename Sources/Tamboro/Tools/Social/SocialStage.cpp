@@ -5,7 +5,8 @@
 
 #include "Platform/View/Views.hpp"
 #include "Tamboro/Plumi/PlumiClock.hpp"
-#include "Tamboro/Tools/Promo/PromoCurves.hpp"
+#include "Tamboro/Tools/Promo/SceneRamp.hpp"
+#include "Tamboro/Tools/Props/StickerWipe.hpp"
 #include "Tamboro/Tools/Social/KineticCaptions.hpp"
 #include "Tamboro/Tools/Social/SocialScenes.hpp"
 #include "Tamboro/Tools/Social/SocialText.hpp"
@@ -16,7 +17,7 @@
 namespace plumi {
 
 using namespace platform;
-using PromoCurves::pop;
+using promo::pop;
 
 std::size_t SocialStage::sceneIndex(const std::vector<SocialTimeline::Scene>& scenes, double t) {
     for (std::size_t i = scenes.size(); i-- > 0;)
@@ -47,8 +48,7 @@ std::optional<double> SocialStage::wipe(const SocialTimeline& timeline, double t
 double SocialStage::hookScale(double local) { return pop((local + 0.12) / 0.4); }
 
 double SocialStage::hookOpacity(double local, double duration) {
-    const double f = PromoCurves::clamp01((local - (duration - 0.25)) / 0.25);
-    return 1 - PromoCurves::smoothstep(f);
+    return 1 - promo::smoothstep(promo::ramp(local, duration - 0.25, duration));
 }
 
 View SocialStage::view() const {
@@ -93,7 +93,8 @@ View SocialStage::frame(double t) const {
     }
     if (scene.id != "outro") layers.push_back(KineticCaptions{*timeline, t, layout}.view());
     if (const auto progress = wipe(*timeline, t))
-        layers.push_back(stickerWipe(*progress, Theme::soda(), cast->hero, {W, H}));
+        layers.push_back(
+            promo::StickerWipe{.progress = *progress, .color = Theme::soda(), .hero = cast->hero, .canvas = {W, H}}.view());
     return ZStack(Alignment::center(), std::move(layers))
         .frame(FrameSpec{W, H})
         .clipped()

@@ -6,7 +6,8 @@
 
 #include "Platform/View/View.hpp"
 #include "Tamboro/Tools/Social/SocialTimeline.hpp"
-#include "Tamboro/Tools/Social/StandIns.hpp"
+#include "Tamboro/Tools/DemoCast/VideoCast.hpp"
+#include "Tamboro/Tools/Promo/SceneTime.hpp"
 #include "Tamboro/Tools/Video/VideoState.hpp"
 
 namespace plumi {
