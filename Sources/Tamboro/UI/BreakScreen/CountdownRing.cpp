@@ -53,12 +53,8 @@ View CountdownRing::view() const {
         }));
     });
     View text = typeStyle(platform::Text(label), TypeToken::numeralMedium)
-                    .transformEnvironment([](const platform::Environment& env) {
-                        platform::TextSettings s = env[platform::textSettingsKey];
-                        s.lineLimit = 1;
-                        s.minimumScaleFactor = 0.7;
-                        return env.with(platform::textSettingsKey, s);
-                    })
+                    .lineLimit(1)
+                    .minimumScaleFactor(0.7)
                     .foregroundColor(Role::text())
                     .padding(platform::edgesHorizontal, 16)
                     .id("countdown.label");

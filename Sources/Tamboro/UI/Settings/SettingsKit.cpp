@@ -40,11 +40,7 @@ View card(std::optional<std::string> title, std::optional<std::string> footer, s
     View body = VStack(VStackSpec{.alignment = HAlign::center, .spacing = 0}, std::move(content));
     parts.push_back(sticker(body, Surface::card, Radius::card, Lift::raised, false, false));
     if (footer) {
-        View text = typeStyle(Text(*footer), TypeToken::caption).transformEnvironment([](const Environment& env) {
-            TextSettings s = env[textSettingsKey];
-            s.lineSpacing = 2;
-            return env.with(textSettingsKey, s);
-        });
+        View text = typeStyle(Text(*footer), TypeToken::caption).lineSpacing(2);
         parts.push_back(text.foregroundColor(Role::textMuted())
                             .fixedSize(false, true)
                             .padding(edgesHorizontal, 16));
