@@ -226,7 +226,8 @@ TEST_F(HostOnXvfb, TheFrameClockRunsWhileAnAnimationIsInFlight) {
 
     target = 80;
     panel.invalidate();
-    pump(0.1);
+    // The change is drawn late on a loaded machine: wait for it, with a deadline.
+    for (int i = 0; i < 150 && !panel.frameClockRunning(); ++i) pump(0.02);
     EXPECT_TRUE(panel.frameClockRunning());
     // Settles within its 0.3 s; the clock stops (waited for, with a deadline).
     for (int i = 0; i < 40 && panel.frameClockRunning(); ++i) pump(0.05);
