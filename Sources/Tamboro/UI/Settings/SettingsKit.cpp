@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/View/EnvironmentKeys.hpp"
+#include "Platform/View/Transition.hpp"
 #include "Tamboro/App/Format.hpp"
 #include "Tamboro/UI/Design/DashedRule.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
@@ -254,7 +256,14 @@ View moreOptions(SettingsPage page, std::int64_t count, std::vector<View> conten
                                : ButtonLabel{foldedText(count), "chevron.down"},
                           toggle, compactSecondary)
                 .fixedSize()};
-        if (open) parts.push_back(VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 24}, content));
+        // The rest of the page comes down into place and fades in; it leaves
+        // the same way (a plain fade with Reduce Motion).
+        const Transition fold = env[reduceMotionKey] ? Transition::opacity()
+                                                     : Transition::offset(0, 8).combined(Transition::opacity());
+        parts.push_back(TransitionView("settings.fold.content." + std::to_string(static_cast<int>(page)),
+                                       open ? View(VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 24}, content))
+                                            : View(),
+                                       fold, Animation::spring({0.3, 0.86})));
         return View(VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 24}, std::move(parts)));
     });
 }
