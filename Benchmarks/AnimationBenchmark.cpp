@@ -12,6 +12,7 @@
 #include "Platform/View/Views.hpp"
 #include "Support/BundledFonts.hpp"
 #include "Support/PrivateDisplay.hpp"
+#include "Tamboro/UI/Settings/SettingsEnvironment.hpp"
 #include "Tamboro/UI/Settings/SettingsWindow.hpp"
 
 using namespace plumi;
@@ -39,6 +40,7 @@ void settingsFrameWhileASwitchSlides(benchmark::State& state) {
     auto frame = [&](plumi::Time at, Image& image) {
         Environment env = rootEnvironment(Environment{}
                                               .with(viewStateKey, &store)
+                                              .with(settingsui::settingsShowsAllKey, true)  // the switch sits in a fold
                                               .with(interactionKey, std::shared_ptr<const InteractionState>(interaction)),
                                           at, 1);
         ViewLayout layout(window.view(), size, at, resources(), env);
