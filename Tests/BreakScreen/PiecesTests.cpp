@@ -127,6 +127,34 @@ TEST(CountdownRingShape, ArcRunsClockwiseFromTheTop) {
     for (auto [x, y] : {std::pair{81, 23}, {23, 81}, {23, 23}, {81, 81}}) EXPECT_GT(full.pixel(x, y).alpha, 128);
 }
 
+TEST(CountdownRingShape, TheArcGlidesLinearlyToANewProgressOverAQuarterSecond) {
+    using namespace platform;
+    ViewStateStore store;
+    const Time t0{800000000};
+    auto frame = [&](double progress, Time at) {
+        Environment env = Environment{}.with(viewStateKey, &store);
+        Image image = render(CountdownRing{progress, ""}.view(), {104, 104}, 1, at, env);
+        store.endFrame();
+        return image;
+    };
+    // The colour on the arc's circle at a fraction of the way round from the top.
+    auto at = [](const Image& image, double fraction) {
+        const double a = -pi / 2 + 2 * pi * fraction;
+        return image.pixel(static_cast<int>(52 + 41 * std::cos(a)), static_cast<int>(52 + 41 * std::sin(a)));
+    };
+    frame(0.2, t0);
+    const Image start = frame(0.4, t0 + 0.01);   // the change: still at 0.2
+    const Image half = frame(0.4, t0 + 0.135);   // halfway: 0.3
+    const Image done = frame(0.4, t0 + 0.3);     // there
+    const auto track = at(start, 0.9), go = at(start, 0.1);
+    ASSERT_NE(track, go);
+    EXPECT_EQ(at(start, 0.26), track);
+    EXPECT_EQ(at(half, 0.26), go);
+    EXPECT_EQ(at(half, 0.34), track);
+    EXPECT_EQ(at(done, 0.36), go);
+    EXPECT_EQ(at(done, 0.44), track);
+}
+
 TEST(DotGridDrawing, DotsHalfASpacingInWhileTheCentreIsInside) {
     const platform::Image image =
         platform::render(DotGrid(28, platform::Color::white()), {100, 30}, 1, Time{0});

@@ -181,8 +181,7 @@ TEST(GeneralPage, SameHoursHelpSaysWhyOrWhose) {
     EXPECT_EQ(help(), "Turn on two or more workdays first.");
 }
 
-// Waits for the view kit's stack to give a spacer only its own room.
-TEST(SettingsPages, DISABLED_NoTextIsCutAt800PointsInLightAndDark) {
+TEST(SettingsPages, NoTextIsCutAt800PointsInLightAndDark) {
     for (SettingsPage page : allSettingsPages) {
         Page p(page);
         p.model.update([](PlumiSettings& s) {

@@ -212,6 +212,33 @@ TEST_F(HostOnXvfb, TheFrameClockStopsWhenNothingMoves) {
     panel.hide();
 }
 
+TEST_F(HostOnXvfb, TheFrameClockRunsWhileAnAnimationIsInFlight) {
+    double target = 0;
+    HostWindow panel(HostWindowOptions{.size = {120, 40}}, [&target] {
+        return animated<double>("slide", target, Animation::easeInOut(0.3),
+                                [](const double& x) { return box(20, 20).offset(x, 0); });
+    }, sharedResources());
+    panel.setFrameOrigin({300, 400});
+    panel.show();
+    pump(0.3);
+    EXPECT_FALSE(panel.frameClockRunning());  // still from the start
+    std::uint64_t still = panel.drawCount();
+
+    target = 80;
+    panel.invalidate();
+    // The change is drawn late on a loaded machine: wait for it, with a deadline.
+    for (int i = 0; i < 150 && !panel.frameClockRunning(); ++i) pump(0.02);
+    EXPECT_TRUE(panel.frameClockRunning());
+    // Settles within its 0.3 s; the clock stops (waited for, with a deadline).
+    for (int i = 0; i < 40 && panel.frameClockRunning(); ++i) pump(0.05);
+    EXPECT_FALSE(panel.frameClockRunning());
+    std::uint64_t moved = panel.drawCount();
+    EXPECT_GT(moved, still + 2);
+    pump(1.0);
+    EXPECT_EQ(panel.drawCount(), moved);  // at rest: no frames
+    panel.hide();
+}
+
 TEST_F(HostOnXvfb, AHiddenWindowCostsNothing) {
     HostWindow panel(HostWindowOptions{.size = {60, 60}},
                      [] { return TimelineView({}, [](plumi::Time t) { return box(20, 20).rotationEffect(t.sinceReference); }); },

@@ -19,22 +19,27 @@ std::string controlAt(const ViewLayout& layout, Point p) {
 
 }  // namespace
 
-TEST(HitTesting, TheFrontmostContentDecidesTheControl) {
+TEST(HitTesting, OnlyControlsTakeHitsAndDecorationLetsThemThrough) {
     // A 100 x 100 window: a button filling it, a smaller button on top, a
-    // plain sticker above part of that, and a view that takes no hits.
+    // plain sticker and an outline above part of that, a view that takes no
+    // hits, and an explicit hit area that belongs to no control.
     View root = ZStack({
         button("back", 100, 100),
         button("front", 40, 40),
         box(10, 10).offset(15, 15),  // covers part of "front", belongs to no control
+        StrokeView(ViewShape::roundedRectangle(6), Color::black(), StrokeStyle{.width = 4}).frame(FrameSpec{40, 40}),
         box(100, 10).offset(0, -45).allowsHitTesting(false),
+        box(20, 20).contentShape(ViewShape::rectangle()).offset(-30, 30),
     });
     ViewLayout layout = layOut(root, {100, 100});
     struct Case { Point p; const char* expected; };
     const Case cases[] = {
         {{5, 50}, "back"},
         {{50, 50}, "front"},
-        {{65, 65}, ""},       // the plain view on top swallows the click
+        {{65, 65}, "front"},  // the plain view on top is decoration
+        {{31, 50}, "front"},  // so is the outline drawn over the button's edge
         {{50, 2}, "back"},    // the view that takes no hits lets it through
+        {{15, 75}, ""},       // a content shape outside a control takes the click
         {{-5, 50}, ""},       // outside the window's content
     };
     for (const Case& c : cases) EXPECT_EQ(controlAt(layout, c.p), c.expected) << c.p.x << "," << c.p.y;

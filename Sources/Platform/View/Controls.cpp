@@ -23,9 +23,9 @@ public:
         : id_(std::move(id)), actions_(std::move(actions)), label_(std::move(label)) {}
 
     void build(LayoutNode& self, LayoutPass& pass) const override {
-        self.identity = &id_;
+        setIdentity(self, id_);
         ControlState state;
-        if (const auto& interaction = self.env[interactionKey]) state = interaction->state(id_);
+        if (const auto& interaction = self.env[interactionKey]) state = interaction->state(*self.identity);
         state.enabled = self.env[isEnabledKey];
         LayoutNode* child = pass.instantiate(label_ ? label_(state) : View(), self.env, &self);
         self.children.push_back(child);
@@ -82,7 +82,7 @@ public:
         : UnaryNode(std::move(child)), id_(std::move(id)), action_(std::move(action)) {}
     void build(LayoutNode& self, LayoutPass& pass) const override {
         UnaryNode::build(self, pass);
-        self.identity = &id_;
+        setIdentity(self, id_);
     }
     const std::function<void(bool)>* hoverAction() const override { return &action_; }
 

@@ -26,26 +26,17 @@ public:
     IdentityNode(View child, std::string id) : UnaryNode(std::move(child)), id_(std::move(id)) {}
     void build(LayoutNode& self, LayoutPass& pass) const override {
         UnaryNode::build(self, pass);
-        self.identity = &id_;
+        setIdentity(self, id_);
     }
 
 private:
     std::string id_;
 };
 
-class ReaderNode final : public ViewNode {
+class ReaderNode final : public MadeNode {
 public:
     explicit ReaderNode(std::function<View(const Environment&)> content) : content_(std::move(content)) {}
-    void build(LayoutNode& self, LayoutPass& pass) const override {
-        LayoutNode* child = pass.instantiate(content_(self.env), self.env, &self);
-        self.children.push_back(child);
-        self.priority = child->priority;
-        self.spacer = child->spacer;
-        self.empty = child->empty;
-    }
-    Measured measure(LayoutNode& self, ProposedSize p, LayoutPass& pass) const override {
-        return pass.measure(*self.children[0], p);
-    }
+    void build(LayoutNode& self, LayoutPass& pass) const override { adopt(self, pass, content_(self.env)); }
 
 private:
     std::function<View(const Environment&)> content_;
@@ -111,6 +102,11 @@ View View::transformEnvironment(std::function<Environment(const Environment&)> c
 View View::foregroundColor(ViewColor color) const { return environment(foregroundColorKey, std::move(color)); }
 View View::colorScheme(ColorScheme scheme) const { return environment(colorSchemeKey, scheme); }
 View View::id(std::string identity) const { return View(std::make_shared<IdentityNode>(*this, std::move(identity))); }
+View View::idScope(std::string name) const {
+    return transformEnvironment([name = std::move(name)](const Environment& env) {
+        return env.with(idScopeKey, scopedId(env, name));
+    });
+}
 View View::animatingUntil(Time until) const { return View(std::make_shared<AnimatingNode>(*this, until)); }
 
 EnvironmentReader::EnvironmentReader(std::function<View(const Environment&)> content)

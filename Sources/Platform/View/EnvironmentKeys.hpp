@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "PlumiCore/Foundation/Time.hpp"
 #include "Platform/View/Environment.hpp"
@@ -41,9 +42,17 @@ inline const EnvironmentKey<TextSettings> textSettingsKey{TextSettings{}};
 inline const EnvironmentKey<std::shared_ptr<const InteractionState>> interactionKey{nullptr};
 // Per-view state kept across frames by the host; none off screen unless given.
 inline const EnvironmentKey<ViewStateStore*> viewStateKey{nullptr};
+// The containers' part of ids, dot-joined; set with View::idScope.
+inline const EnvironmentKey<std::string> idScopeKey{std::string()};
 
 inline Appearance appearanceOf(const Environment& env) {
     return {env[colorSchemeKey], env[increasedContrastKey]};
+}
+
+// `id` within the environment's id scope: "scope.id", or `id` alone.
+inline std::string scopedId(const Environment& env, const std::string& id) {
+    const std::string& scope = env[idScopeKey];
+    return scope.empty() ? id : scope + "." + id;
 }
 
 // The time animations should draw: the fixed clock's when one is set.

@@ -17,11 +17,39 @@ enum class CursorStyle { arrow, pointingHand, text };
 // Modifier keys held with a key or a click.
 enum KeyModifier : unsigned { modShift = 1, modControl = 2, modAlt = 4, modSuper = 8 };
 
+// The keys views act on, by name; every other key is `other` (read its text).
+enum class Key {
+    other,
+    enter,  // Return and the keypad's Enter
+    escape,
+    tab,  // also Shift-Tab, which X sends as ISO_Left_Tab
+    space,
+    backspace,
+    deleteForward,
+    leftArrow,
+    rightArrow,
+    upArrow,
+    downArrow,
+    home,
+    end,
+    pageUp,
+    pageDown,
+};
+
+// The named key of an X keysym.
+Key keyOf(std::uint32_t keysym);
+// The keysym a named key sends; 0 for `other`.
+std::uint32_t keysymOf(Key key);
+
 struct KeyEvent {
-    std::uint32_t keyval = 0;  // an X keysym (GDK_KEY_Escape, GDK_KEY_Return, ...)
+    std::uint32_t keyval = 0;  // an X keysym, as the host received it
     std::string text;          // what the key types, UTF-8; empty for control keys
     unsigned modifiers = 0;
     bool repeat = false;
+
+    Key key() const { return keyOf(keyval); }
+    // A press of a named key, as the host would deliver it.
+    static KeyEvent named(Key key, unsigned modifiers = 0);
 };
 
 // A drag over a control, in the control's own coordinates (its frame's top

@@ -22,7 +22,7 @@ std::string lowerCased(const std::string& s) {
 }
 
 Hit surfaceHit(const LayoutNode& self, Point p) {
-    return self.frame.contains(p) ? Hit{true, nullptr} : Hit{};
+    return self.frame.contains(p) && insideControl(self) ? Hit{true, nullptr} : Hit{};
 }
 
 class TextNode final : public ViewNode {
@@ -183,7 +183,7 @@ public:
         }
     }
     Hit hitTest(const LayoutNode& self, Point p) const override {
-        return shape_.contains(self.frame, p) ? Hit{true, nullptr} : Hit{};
+        return shape_.contains(self.frame, p) && insideControl(self) ? Hit{true, nullptr} : Hit{};
     }
 
 private:

@@ -27,7 +27,9 @@ public:
         auto dismiss = options_.dismiss;
         View outside = Button(options_.id + ".outside", [dismiss] { if (dismiss) dismiss(); },
                               Fill(ShapeStyle(Color::clear())));
-        self.children = {pass.instantiate(outside, self.env, &self), pass.instantiate(content_, self.env, &self)};
+        // The whole card takes clicks: one on its padding is not a click outside.
+        View card = content_.contentShape(ViewShape::rectangle());
+        self.children = {pass.instantiate(outside, self.env, &self), pass.instantiate(card, self.env, &self)};
     }
 
     Measured measure(LayoutNode&, ProposedSize p, LayoutPass&) const override {

@@ -108,42 +108,63 @@ private:
             return slots;
         }
 
-        // Share the space out: higher priority first; within a priority the
-        // least flexible child first, each offered an even share of what is left.
+        // Share the space out. Rigid children (one size whatever they are
+        // offered) take theirs first; then the flexible ones, higher priority
+        // first and within a priority the least flexible first, each offered
+        // an even share of what is left after the minimums of those still to
+        // come; spacers last, sharing only what remains.
         struct Flex { std::size_t index; double minimum; double flexibility; };
-        std::vector<Flex> flex;
-        flex.reserve(slots.size());
+        std::vector<Flex> flexible, spacers;
+        double remaining = *main - spacingTotal;
+        double reserved = 0;  // the minimums of the flexible children and spacers not yet served
         for (std::size_t i = 0; i < slots.size(); ++i) {
-            double lo = along(pass.sizeThatFits(*slots[i].node, make(axis_, 0.0, cross)), axis_);
-            double hi = along(pass.sizeThatFits(*slots[i].node, make(axis_, unbounded, cross)), axis_);
-            flex.push_back({i, lo, hi - lo});
+            Slot& s = slots[i];
+            const ProposedSize widest = make(axis_, unbounded, cross);
+            const double lo = along(pass.sizeThatFits(*s.node, make(axis_, 0.0, cross)), axis_);
+            const Measured hi = pass.measure(*s.node, widest);
+            const double flexibility = along(hi.size, axis_) - lo;
+            if (s.node->spacer) {
+                spacers.push_back({i, lo, flexibility});
+            } else if (flexibility <= 1e-9) {
+                s.proposal = widest;
+                s.measured = hi;
+                remaining -= lo;
+                continue;
+            } else {
+                flexible.push_back({i, lo, flexibility});
+            }
+            reserved += lo;
         }
-        std::stable_sort(flex.begin(), flex.end(), [&](const Flex& a, const Flex& b) {
+        std::stable_sort(flexible.begin(), flexible.end(), [&](const Flex& a, const Flex& b) {
             double pa = slots[a.index].node->priority, pb = slots[b.index].node->priority;
             if (pa != pb) return pa > pb;
             return a.flexibility < b.flexibility;
         });
-        double remaining = *main - spacingTotal;
-        std::size_t g = 0;
-        while (g < flex.size()) {
-            double priority = slots[flex[g].index].node->priority;
-            std::size_t end = g;
-            while (end < flex.size() && slots[flex[end].index].node->priority == priority) ++end;
-            double reservedForLower = 0;
-            for (std::size_t k = end; k < flex.size(); ++k) reservedForLower += flex[k].minimum;
-            double groupRemaining = remaining - reservedForLower;
-            std::size_t count = end - g;
-            for (std::size_t k = g; k < end; ++k, --count) {
-                Slot& s = slots[flex[k].index];
-                double share = std::max(0.0, groupRemaining / static_cast<double>(count));
-                s.proposal = make(axis_, share, cross);
-                s.measured = pass.measure(*s.node, s.proposal);
-                double used = along(s.measured.size, axis_);
-                groupRemaining -= used;
-                remaining -= used;
+        auto serve = [&](const std::vector<Flex>& group, bool byPriority) {
+            for (std::size_t g = 0; g < group.size();) {
+                // Children of one priority share what the later ones do not need.
+                const double priority = slots[group[g].index].node->priority;
+                std::size_t end = g;
+                double groupMinimum = 0;
+                for (; end < group.size() && (!byPriority || slots[group[end].index].node->priority == priority);
+                     ++end) {
+                    groupMinimum += group[end].minimum;
+                }
+                reserved -= groupMinimum;
+                double groupRemaining = remaining - reserved;
+                for (std::size_t count = end - g; g < end; ++g, --count) {
+                    Slot& s = slots[group[g].index];
+                    const double share = std::max(0.0, groupRemaining / static_cast<double>(count));
+                    s.proposal = make(axis_, share, cross);
+                    s.measured = pass.measure(*s.node, s.proposal);
+                    const double used = along(s.measured.size, axis_);
+                    groupRemaining -= used;
+                    remaining -= used;
+                }
             }
-            g = end;
-        }
+        };
+        serve(flexible, true);
+        serve(spacers, false);  // one group, whatever their priority
         return slots;
     }
 

@@ -9,6 +9,7 @@
 #include "PlumiCore/Foundation/Time.hpp"
 #include "Platform/View/Environment.hpp"
 #include "Platform/View/LayoutTypes.hpp"
+#include "Platform/View/TextSettings.hpp"
 #include "Platform/View/ViewColor.hpp"
 #include "Platform/View/ViewShape.hpp"
 
@@ -92,10 +93,25 @@ public:
     View foregroundColor(ViewColor color) const;
     View colorScheme(ColorScheme scheme) const;
 
+    // How the text inside is set.
+    // At most `lines` lines, the last cut with an ellipsis; none: as many as fit.
+    View lineLimit(std::optional<int> lines) const;
+    // Text may shrink to this fraction of its size before it is cut.
+    View minimumScaleFactor(double factor) const;
+    // How the lines of a text that wraps line up with each other.
+    View multilineTextAlignment(TextAlignment alignment) const;
+    View textCase(TextCase textCase) const;
+    // Extra space between lines, in points.
+    View lineSpacing(double points) const;
+
     // Identity, input and frames
     // Gives the view an identity: inspection finds it, and the host keeps
     // per-view state under it.
     View id(std::string identity) const;
+    // Ids inside (of controls, hover regions, identities and animations)
+    // are built from this container's: "name.id", nested scopes joined the
+    // same way.
+    View idScope(std::string name) const;
     View allowsHitTesting(bool enabled) const;
     // The area that takes hits for the nearest control and for hover regions.
     View contentShape(ViewShape shape) const;

@@ -1,9 +1,12 @@
 #include "Platform/View/ViewLayout.hpp"
 
+#include <glib.h>
 #include <pango/pango.h>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <set>
 
 #include "Platform/View/Controls.hpp"
 #include "Platform/TextLayout.hpp"
@@ -79,6 +82,17 @@ std::optional<Point> pointIn(const LayoutNode& node, Point windowPoint) {
     return p;
 }
 
+#ifndef NDEBUG
+// Once per id and process: hosts lay out every frame.
+void warnAboutDuplicates(const std::vector<std::string>& ids) {
+    static std::mutex mutex;
+    static std::set<std::string> warned;
+    std::lock_guard lock(mutex);
+    for (const std::string& id : ids) {
+        if (warned.insert(id).second) g_warning("more than one control has the id \"%s\"", id.c_str());
+    }
+}
+#endif
 AccessibleRole inferredRole(const ControlActions& a) {
     if (a.accessibility.role != AccessibleRole::none) return a.accessibility.role;
     if (a.onText) return AccessibleRole::textField;
@@ -153,6 +167,9 @@ ViewLayout::ViewLayout(const View& root, Size size, Time time, ViewResources& re
     // The content sits in the middle of the window.
     Rect window{0, 0, size.width, size.height};
     pass_->place(*rootNode_, Rect::of(alignedOrigin(s, window, Alignment::center()), s), proposal);
+#ifndef NDEBUG
+    warnAboutDuplicates(duplicateControlIds());
+#endif
 }
 
 ViewLayout::~ViewLayout() = default;
@@ -242,6 +259,14 @@ std::vector<std::string> ViewLayout::focusableControls() const {
         if (a && a->focusable && n.identity && n.env[isEnabledKey]) out.push_back(*n.identity);
     });
     return out;
+}
+
+std::vector<std::string> ViewLayout::duplicateControlIds() const {
+    std::set<std::string> seen, twice;
+    walk(rootNode_, [&](const LayoutNode& n) {
+        if (n.identity && n.view->controlActions() && !seen.insert(*n.identity).second) twice.insert(*n.identity);
+    });
+    return {twice.begin(), twice.end()};
 }
 
 std::vector<const std::function<bool(double, double)>*> ViewLayout::scrollTargetsAt(Point p) const {

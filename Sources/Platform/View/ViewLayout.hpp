@@ -81,6 +81,9 @@ public:
     std::vector<HoverHit> hoverAt(Point p) const;
     // The focusable controls in drawing order.
     std::vector<std::string> focusableControls() const;
+    // Ids that more than one control has: input would reach only the first.
+    // Debug builds warn about them as each layout is made.
+    std::vector<std::string> duplicateControlIds() const;
     // The scroll views under `p`, innermost first.
     std::vector<const std::function<bool(double, double)>*> scrollTargetsAt(Point p) const;
     // The controls and texts a screen reader sees, in drawing order.

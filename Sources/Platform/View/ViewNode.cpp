@@ -1,5 +1,7 @@
 #include "Platform/View/ViewNode.hpp"
 
+#include "Platform/View/EnvironmentKeys.hpp"
+
 
 namespace plumi::platform {
 
@@ -61,13 +63,15 @@ Measured LayoutPass::measure(LayoutNode& node, ProposedSize proposal) {
     for (int i = 0; i < node.cacheCount; ++i) {
         if (node.cache[i].proposal == proposal) return node.cache[i].result;
     }
+    for (const LayoutNode::CacheEntry& e : node.moreCache) {
+        if (e.proposal == proposal) return e.result;
+    }
     Measured m = node.view->measure(node, proposal, *this);
     constexpr int capacity = static_cast<int>(sizeof(LayoutNode::cache) / sizeof(LayoutNode::CacheEntry));
     if (node.cacheCount < capacity) {
         node.cache[node.cacheCount++] = {proposal, m};
     } else {
-        node.cache[node.cacheNext] = {proposal, m};
-        node.cacheNext = (node.cacheNext + 1) % capacity;
+        node.moreCache.push_back({proposal, m});
     }
     return m;
 }
@@ -103,6 +107,22 @@ Point alignedOrigin(Size child, const Rect& in, Alignment alignment) {
     case VAlign::lastTextBaseline: y = in.y + in.height - child.height; break;
     }
     return {alignedX(child.width, in.x, in.width, alignment.horizontal), y};
+}
+
+bool insideControl(const LayoutNode& self) {
+    for (const LayoutNode* n = self.parent; n; n = n->parent) {
+        if (n->view->controlActions()) return true;
+    }
+    return false;
+}
+
+void setIdentity(LayoutNode& self, const std::string& id) {
+    if (self.env[idScopeKey].empty()) {
+        self.identity = &id;
+        return;
+    }
+    self.scopedIdentity = scopedId(self.env, id);
+    self.identity = &self.scopedIdentity;
 }
 
 double clampDimension(double v, std::optional<double> lo, std::optional<double> hi) {

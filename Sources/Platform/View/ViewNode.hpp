@@ -39,6 +39,8 @@ struct Measured {
 };
 
 // What a point hit: the nearest control around the frontmost content there.
+// Only controls' content and content shapes count: decoration outside a
+// control lets the point through to what lies below.
 struct Hit {
     bool hit = false;                    // some content or control lies under the point
     const LayoutNode* control = nullptr; // the control that takes it, if any
@@ -102,6 +104,7 @@ struct LayoutNode {
     bool spacer = false;
     bool empty = false;
     const std::string* identity = nullptr;
+    std::string scopedIdentity;  // the identity within an id scope, when there is one
 
     // Frame in the root's layout space (offsets included, scale and rotation
     // effects not), set when the node is placed.
@@ -112,13 +115,16 @@ struct LayoutNode {
     // Per-kind results kept from measuring to drawing.
     std::shared_ptr<void> scratch;
 
+    // Every answer of this pass, so that nested stacks, which ask each child
+    // about a few sizes for every size they are asked about, measure each
+    // proposal once. Most nodes need no more than the inline entries.
     struct CacheEntry {
         ProposedSize proposal;
         Measured result;
     };
     CacheEntry cache[6];
     int cacheCount = 0;
-    int cacheNext = 0;
+    std::vector<CacheEntry> moreCache;
 };
 
 // One layout of one tree at one instant.
@@ -153,6 +159,12 @@ private:
 Point alignedOrigin(Size child, const Rect& in, Alignment alignment);
 double alignedX(double childWidth, double x, double width, HAlign alignment);
 double clampDimension(double v, std::optional<double> lo, std::optional<double> hi);
+// Whether a control holds the node: drawn content takes hits only as part
+// of a control's label; elsewhere it is decoration that clicks pass through.
+bool insideControl(const LayoutNode& self);
+// Gives the node the identity `id` (a string that lives as long as the
+// node's view) within its environment's id scope.
+void setIdentity(LayoutNode& self, const std::string& id);
 
 }  // namespace plumi::platform
 
@@ -172,6 +184,25 @@ protected:
     // The environment the child sees.
     virtual Environment childEnvironment(const LayoutNode& self) const { return self.env; }
     View child_;
+};
+
+// A node whose one child is made while it is built (from the environment,
+// the time, kept state ...): it lays out like that child and passes its
+// layout traits up.
+class MadeNode : public ViewNode {
+public:
+    Measured measure(LayoutNode& self, ProposedSize proposal, LayoutPass& pass) const override {
+        return pass.measure(*self.children.front(), proposal);
+    }
+
+protected:
+    static void adopt(LayoutNode& self, LayoutPass& pass, const View& child) {
+        LayoutNode* node = pass.instantiate(child, self.env, &self);
+        self.children.push_back(node);
+        self.priority = node->priority;
+        self.spacer = node->spacer;
+        self.empty = node->empty;
+    }
 };
 
 }  // namespace plumi::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 // Everything a view author needs.
+#include "Platform/View/Animation.hpp"
 #include "Platform/View/Containers.hpp"
 #include "Platform/View/Controls.hpp"
 #include "Platform/View/Dynamic.hpp"
@@ -9,6 +10,7 @@
 #include "Platform/View/Popover.hpp"
 #include "Platform/View/ScrollView.hpp"
 #include "Platform/View/Stacks.hpp"
+#include "Platform/View/Transition.hpp"
 #include "Platform/View/TextField.hpp"
 #include "Platform/View/View.hpp"
 #include "Platform/View/ViewLayout.hpp"

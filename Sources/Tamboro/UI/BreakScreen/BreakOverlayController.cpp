@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/View/Input.hpp"
 #include "Tamboro/App/AppModel.hpp"
 #include "Tamboro/UI/BreakScreen/OverlayLog.hpp"
 #include "Tamboro/UI/BreakScreen/ScreenUnderPointer.hpp"
@@ -156,7 +157,8 @@ bool BreakOverlayController::handleKey(std::uint32_t keyval) {
     if (!keysInstalled_ || windows_.empty()) return false;
     const Time at = now();
     const auto& screen = model_.breakScreen();
-    if (keyval == keyReturn || keyval == keyKeypadEnter) {
+    const platform::Key key = platform::keyOf(keyval);
+    if (key == platform::Key::enter) {
         if (screen && std::holds_alternative<breakscreen::Celebrating>(*screen)) {
             model_.closeBreakScreen();
         } else if (model_.engine().canEndBreak(at)) {
@@ -164,7 +166,7 @@ bool BreakOverlayController::handleKey(std::uint32_t keyval) {
         }
         return true;
     }
-    if (keyval == keyEscape) {
+    if (key == platform::Key::escape) {
         escape(at);
         return true;
     }

@@ -109,9 +109,6 @@ public:
     std::optional<std::string> escUnavailable(Time now) const;
 
     static constexpr double visibilityCheckDelay = 1.5;
-    static constexpr std::uint32_t keyReturn = 0xff0d;
-    static constexpr std::uint32_t keyKeypadEnter = 0xff8d;
-    static constexpr std::uint32_t keyEscape = 0xff1b;
 
 private:
     void buildWindows();

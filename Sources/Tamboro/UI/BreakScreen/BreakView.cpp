@@ -38,11 +38,7 @@ constexpr Motion::Curve phaseIn{0.4, 0.2, 0.0, 0.0, 1.0};
 constexpr double phaseInDelay = 0.2;
 
 View centredLines(const View& view) {
-    return view.transformEnvironment([](const platform::Environment& env) {
-        platform::TextSettings s = env[platform::textSettingsKey];
-        s.alignment = platform::TextAlignment::center;
-        return env.with(platform::textSettingsKey, s);
-    });
+    return view.multilineTextAlignment(platform::TextAlignment::center);
 }
 
 }  // namespace

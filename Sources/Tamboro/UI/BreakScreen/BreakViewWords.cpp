@@ -23,11 +23,7 @@ using platform::View;
 namespace {
 
 View centredLines(const View& view) {
-    return view.transformEnvironment([](const platform::Environment& env) {
-        platform::TextSettings s = env[platform::textSettingsKey];
-        s.alignment = platform::TextAlignment::center;
-        return env.with(platform::textSettingsKey, s);
-    });
+    return view.multilineTextAlignment(platform::TextAlignment::center);
 }
 
 StickerButtonStyle large(StickerButtonStyle::Kind kind) {

@@ -149,11 +149,7 @@ View RevealWords::view() const {
                          {typeStyle(platform::Text(title()), TypeToken::breakTitle).foregroundColor(Role::text()),
                           typeStyle(platform::Text(revealDetail(today)), TypeToken::lead)
                               .foregroundColor(Role::textMuted())})
-            .transformEnvironment([](const platform::Environment& env) {
-                platform::TextSettings s = env[platform::textSettingsKey];
-                s.alignment = platform::TextAlignment::center;
-                return env.with(platform::textSettingsKey, s);
-            })
+            .multilineTextAlignment(platform::TextAlignment::center)
             .padding(platform::edgeTop, 40);
     AppModel* m = model;
     View dots = RevealDots{.day = today, .showsNext = false, .onDark = true}.view().padding(platform::edgeTop, 24);

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "Platform/Canvas.hpp"
+#include "Platform/View/Animation.hpp"
 #include "Platform/View/Dynamic.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/Leaves.hpp"
@@ -32,8 +33,21 @@ platform::Path CountdownRing::arc(double progress, platform::Size size) {
 }
 
 View CountdownRing::view() const {
-    const double p = progress;
-    View rings = platform::EnvironmentReader([p](const platform::Environment& env) {
+    // The host updates the progress a few times a second: the arc glides
+    // from one value to the next instead of stepping.
+    View rings = platform::animated<double>("countdown.arc", progress, platform::Animation::linear(0.25),
+                                            [](const double& p) { return arcs(p); });
+    View text = typeStyle(platform::Text(label), TypeToken::numeralMedium)
+                    .lineLimit(1)
+                    .minimumScaleFactor(0.7)
+                    .foregroundColor(Role::text())
+                    .padding(platform::edgesHorizontal, 16)
+                    .id("countdown.label");
+    return platform::ZStack({rings, text});
+}
+
+View CountdownRing::arcs(double p) {
+    return platform::EnvironmentReader([p](const platform::Environment& env) {
         const platform::Appearance appearance = platform::appearanceOf(env);
         const platform::Color disc = Role::card().resolve(appearance);
         const platform::Color rim = Role::line().resolve(appearance);
@@ -52,17 +66,6 @@ View CountdownRing::view() const {
             canvas.stroke(arc(p, size), go, platform::StrokeStyle{.width = trackWidth, .cap = platform::LineCap::round});
         }));
     });
-    View text = typeStyle(platform::Text(label), TypeToken::numeralMedium)
-                    .transformEnvironment([](const platform::Environment& env) {
-                        platform::TextSettings s = env[platform::textSettingsKey];
-                        s.lineLimit = 1;
-                        s.minimumScaleFactor = 0.7;
-                        return env.with(platform::textSettingsKey, s);
-                    })
-                    .foregroundColor(Role::text())
-                    .padding(platform::edgesHorizontal, 16)
-                    .id("countdown.label");
-    return platform::ZStack({rings, text});
 }
 
 View DotGrid(double spacing, platform::ViewColor color) {

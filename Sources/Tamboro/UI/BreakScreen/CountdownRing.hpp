@@ -21,6 +21,10 @@ struct CountdownRing {
     static constexpr double trackWidth = 6;
 
     platform::View view() const;
+
+private:
+    // The disc, rim, track and an arc of `progress`.
+    static platform::View arcs(double progress);
 };
 
 // The dotted page texture: dots 2.4 points across, `spacing` apart, the first

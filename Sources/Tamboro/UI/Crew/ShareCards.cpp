@@ -234,12 +234,8 @@ platform::View TallShareCard::view() const {
     TextSettings oneLine;
     platform::View title = typeStyle(Text(shareTitle(recap)), TypeToken::windowTitle)
                                .foregroundColor(Role::text())
-                               .transformEnvironment([](const Environment& env) {
-                                   TextSettings s = env[textSettingsKey];
-                                   s.lineLimit = 1;
-                                   s.minimumScaleFactor = 0.7;
-                                   return env.with(textSettingsKey, s);
-                               })
+                               .lineLimit(1)
+                               .minimumScaleFactor(0.7)
                                .id("share.title");
     platform::View header = VStack(VStackSpec{HAlign::center, 12.0}, {sticker, title}).fixedSize(false, true);
     platform::View column = VStack(VStackSpec{HAlign::center, 16.0},

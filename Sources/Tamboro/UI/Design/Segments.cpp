@@ -35,9 +35,7 @@ View segmentsView(const std::string& id, const std::vector<std::string>& labels,
     return platform::HStack(platform::HStackSpec{.spacing = 0}, std::move(segments))
         .padding(3)
         .background(platform::ShapeView(capsule, Role::field()))
-        // The outline only draws: clicks go through it to the segments.
-        .overlay(platform::StrokeView(capsule, Role::line(), platform::StrokeStyle{.width = 2}, true)
-                     .allowsHitTesting(false))
+        .overlay(platform::StrokeView(capsule, Role::line(), platform::StrokeStyle{.width = 2}, true))
         .fixedSize();
 }
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "Platform/View/Animation.hpp"
 #include "Platform/View/Controls.hpp"
 #include "Platform/View/Dynamic.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/Leaves.hpp"
 #include "Platform/View/Stacks.hpp"
-#include "Platform/View/ViewStateStore.hpp"
 #include "PlumiCore/Motion/MotionSpring.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
 #include "Tamboro/UI/Design/StickerBackground.hpp"
@@ -20,12 +20,6 @@ using platform::ViewColor;
 namespace {
 
 constexpr Motion::Spring flipSpring{0.3, 0.86};
-
-// The flag as last drawn and when a click flipped it.
-struct SwitchMemory {
-    bool on = false;
-    std::optional<Time> flipped;
-};
 
 ViewColor between(const ViewColor& off, const ViewColor& on, double f) {
     f = std::clamp(f, 0.0, 1.0);
@@ -44,35 +38,27 @@ double switchKnobPosition(bool isOn, std::optional<Time> flipped, Time now) {
 }
 
 View stickerSwitch(std::string id, bool isOn, std::function<void(bool)> onChange) {
-    const std::string key = id + ".flip";
-    auto label = [isOn, key](const platform::ControlState& state) {
+    auto label = [isOn, key = id + ".flip"](const platform::ControlState& state) {
         return View(platform::EnvironmentReader([isOn, key, state](const platform::Environment& env) {
-            const Time now = env[platform::frameTimeKey];
-            std::optional<Time> flipped;
-            if (platform::ViewStateStore* store = env[platform::viewStateKey]) {
-                SwitchMemory& kept = store->value<SwitchMemory>(key, [&] { return SwitchMemory{isOn, std::nullopt}; });
-                if (kept.on != isOn) {
-                    // Only a click of this switch slides the knob; a change from
-                    // elsewhere shows at once.
-                    bool clicked = !state.pressed && now - state.pressChanged < 0.5;
-                    kept = {isOn, clicked ? std::optional<Time>(now) : std::nullopt};
-                }
-                flipped = kept.flipped;
-            }
-            const double p = switchKnobPosition(isOn, flipped, now);
-            const auto track = Theme::capsule();
-            View body = platform::ZStack(
-                platform::Alignment::leading(),
-                {platform::ShapeView(track, between(Role::field(), Role::selected(), p))
-                     .overlay(platform::StrokeView(track, between(Role::line(), Role::selected(), p),
-                                                   platform::StrokeStyle{.width = 2}, true))
-                     .frame(platform::FrameSpec{40, 24}),
-                 platform::ShapeView(platform::ViewShape::circle(), between(Role::mark(), Role::onSelected(), p))
-                     .frame(platform::FrameSpec{14, 14})
-                     .padding(platform::edgesHorizontal, 5)
-                     .offset(16 * p, 0)});
-            if (flipped) body = body.animatingUntil(*flipped + flipSpring.settleTime());
-            return body.contentShape(track);
+            // Only a click of this switch slides the knob; a change from
+            // elsewhere shows at once.
+            const bool clicked = !state.pressed && env[platform::frameTimeKey] - state.pressChanged < 0.5;
+            const auto how = clicked ? std::optional(platform::Animation::spring(flipSpring)) : std::nullopt;
+            return platform::animated<double>(key, isOn ? 1.0 : 0.0, how, [](const double& p) {
+                const auto track = Theme::capsule();
+                return View(platform::ZStack(
+                                platform::Alignment::leading(),
+                                {platform::ShapeView(track, between(Role::field(), Role::selected(), p))
+                                     .overlay(platform::StrokeView(track, between(Role::line(), Role::selected(), p),
+                                                                   platform::StrokeStyle{.width = 2}, true))
+                                     .frame(platform::FrameSpec{40, 24}),
+                                 platform::ShapeView(platform::ViewShape::circle(),
+                                                     between(Role::mark(), Role::onSelected(), p))
+                                     .frame(platform::FrameSpec{14, 14})
+                                     .padding(platform::edgesHorizontal, 5)
+                                     .offset(16 * p, 0)}))
+                    .contentShape(track);
+            });
         }));
     };
     return platform::Control(std::move(id),

@@ -10,11 +10,7 @@ namespace plumi {
 using platform::View;
 
 View minimumScale(const View& view, double factor) {
-    return view.transformEnvironment([factor](const platform::Environment& env) {
-        platform::TextSettings s = env[platform::textSettingsKey];
-        s.minimumScaleFactor = factor;
-        return env.with(platform::textSettingsKey, s);
-    });
+    return view.minimumScaleFactor(factor);
 }
 
 View noteButton(std::string id, ButtonLabel label, std::function<void()> action, StickerButtonStyle style,

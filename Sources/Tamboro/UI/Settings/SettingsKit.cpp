@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/View/EnvironmentKeys.hpp"
+#include "Platform/View/Transition.hpp"
 #include "Tamboro/App/Format.hpp"
 #include "Tamboro/UI/Design/DashedRule.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
@@ -40,11 +42,7 @@ View card(std::optional<std::string> title, std::optional<std::string> footer, s
     View body = VStack(VStackSpec{.alignment = HAlign::center, .spacing = 0}, std::move(content));
     parts.push_back(sticker(body, Surface::card, Radius::card, Lift::raised, false, false));
     if (footer) {
-        View text = typeStyle(Text(*footer), TypeToken::caption).transformEnvironment([](const Environment& env) {
-            TextSettings s = env[textSettingsKey];
-            s.lineSpacing = 2;
-            return env.with(textSettingsKey, s);
-        });
+        View text = typeStyle(Text(*footer), TypeToken::caption).lineSpacing(2);
         parts.push_back(text.foregroundColor(Role::textMuted())
                             .fixedSize(false, true)
                             .padding(edgesHorizontal, 16));
@@ -258,7 +256,14 @@ View moreOptions(SettingsPage page, std::int64_t count, std::vector<View> conten
                                : ButtonLabel{foldedText(count), "chevron.down"},
                           toggle, compactSecondary)
                 .fixedSize()};
-        if (open) parts.push_back(VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 24}, content));
+        // The rest of the page comes down into place and fades in; it leaves
+        // the same way (a plain fade with Reduce Motion).
+        const Transition fold = env[reduceMotionKey] ? Transition::opacity()
+                                                     : Transition::offset(0, 8).combined(Transition::opacity());
+        parts.push_back(TransitionView("settings.fold.content." + std::to_string(static_cast<int>(page)),
+                                       open ? View(VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 24}, content))
+                                            : View(),
+                                       fold, Animation::spring({0.3, 0.86})));
         return View(VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 24}, std::move(parts)));
     });
 }

@@ -35,11 +35,7 @@ View tagToggle(const std::string& title, const Binding<bool>& isOn) {
     parts.push_back(Text(title));
     View label = typeStyle(HStack(HStackSpec{.alignment = VAlign::center, .spacing = 4}, std::move(parts)),
                            TypeToken::caption, FontWeight::bold)
-                     .transformEnvironment([](const Environment& env) {
-                         TextSettings s = env[textSettingsKey];
-                         s.textCase = TextCase::lower;
-                         return env.with(textSettingsKey, s);
-                     })
+                     .textCase(TextCase::lower)
                      .foregroundColor(on ? Role::onSelected() : Role::textMuted())
                      .padding(edgesHorizontal, 12)
                      .frame(FrameSpec{.height = 24})

@@ -213,7 +213,11 @@ View flavorCard(AppModel& m, const std::string& title, const std::vector<PlumiBa
         const std::string key = "flavor-" + std::string(rawValue(base));
         const PlumiDay sample(key, base, PlumiTraits::seeded(key), today ? m.today().revealed() : 2, 0,
                               PlumiDay::currentSpriteVersion);
+        // Long names ("Black Sesame") shrink a little rather than lose their end
+        // in a column of the 800 pt window.
         View label = typeStyle(Text(std::string(name(base))), TypeToken::caption, today ? FontWeight::bold : FontWeight::medium)
+                         .lineLimit(1)
+                         .minimumScaleFactor(0.8)
                          .foregroundColor(today ? Role::onSelected() : Role::textMuted())
                          .padding(edgesHorizontal, 8)
                          .frame(FrameSpec{.height = 20})

@@ -1,7 +1,10 @@
 #include <cctype>
+#include <optional>
 
 #include "PlumiCore/Mascot/PlumiPersonality.hpp"
 #include "PlumiCore/Mascot/RevealStep.hpp"
+#include "Platform/View/Animation.hpp"
+#include "Platform/View/EnvironmentKeys.hpp"
 #include "Tamboro/Plumi/PlumiPalette.hpp"
 #include "Tamboro/Plumi/PlumiView.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
@@ -44,6 +47,9 @@ View brandRow(AppModel& model) {
         .padding(EdgeInsets{40, 8, 24, 8});
 }
 
+constexpr double rowHeight = 40;
+constexpr double rowSpacing = 4;
+
 View pageRow(SettingsPage page, bool selected, std::function<void(int)> select) {
     const SettingsPageInfo& info = pageInfo(page);
     const bool general = page == SettingsPage::general;
@@ -60,14 +66,35 @@ View pageRow(SettingsPage page, bool selected, std::function<void(int)> select) 
                                    .foregroundColor(selected ? Role::onSelected() : Role::text()),
                          Spacer()})
                      .padding(edgesHorizontal, 8)
-                     .frame(FlexFrameSpec{.minHeight = 40, .maxHeight = 40});
-    if (selected) {
-        label = label.background(
-            ShapeView(ViewShape::roundedRectangle(12), ShapeStyle(Role::selected())).id("settings.sidebar.pill"));
-    }
+                     .frame(FlexFrameSpec{.minHeight = rowHeight, .maxHeight = rowHeight});
     const int raw = rawValue(page);
     return Button("settings.sidebar." + std::to_string(raw), [select, raw] { select(raw); }, label)
         .contentShape(ViewShape::rectangle());
+}
+
+// The rows with the selection pill behind the selected one: a change of
+// page slides it from the old row to the new one on the navigation spring
+// (at once with Reduce Motion).
+View pageList(SettingsPage shown, std::function<void(int)> select) {
+    std::vector<View> rows;
+    double index = 0;
+    for (std::size_t i = 0; i < allSettingsPages.size(); ++i) {
+        const SettingsPage page = allSettingsPages[i];
+        if (page == shown) index = static_cast<double>(i);
+        rows.push_back(pageRow(page, page == shown, select));
+    }
+    View pill = EnvironmentReader([index](const Environment& env) {
+        const std::optional<Animation> slide =
+            env[reduceMotionKey] ? std::nullopt : std::optional(Animation::spring({0.3, 0.86}));
+        return animated<double>("settings.sidebar.pill", index, slide, [](const double& at) {
+            return ShapeView(ViewShape::roundedRectangle(12), ShapeStyle(Role::selected()))
+                .frame(FlexFrameSpec{.maxWidth = unbounded, .minHeight = rowHeight, .maxHeight = rowHeight})
+                .id("settings.sidebar.pill")
+                .offset(0, at * (rowHeight + rowSpacing));
+        });
+    });
+    return VStack(VStackSpec{.alignment = HAlign::leading, .spacing = rowSpacing}, std::move(rows))
+        .background(pill, Alignment::top());
 }
 
 }  // namespace
@@ -111,7 +138,7 @@ View sidebarStatus(AppModel& model, std::function<Time()> clock) {
 View settingsSidebar(AppModel& model, int tab, std::function<void(int)> select, std::function<Time()> clock) {
     const SettingsPage shown = shownPage(tab);
     std::vector<View> parts{brandRow(model)};
-    for (SettingsPage page : allSettingsPages) parts.push_back(pageRow(page, page == shown, select));
+    parts.push_back(pageList(shown, std::move(select)));
     parts.push_back(Spacer());
     parts.push_back(sidebarStatus(model, std::move(clock)).padding(EdgeInsets{0, 8, 24, 8}));
     return VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 4}, std::move(parts))

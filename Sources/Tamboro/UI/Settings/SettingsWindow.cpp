@@ -168,7 +168,7 @@ std::optional<platform::InstalledApp> SettingsWindow::findApp(const std::string&
 }
 
 bool SettingsWindow::key(const KeyEvent& key) {
-    if (key.keyval == 0xff1b && popover_) {  // Escape
+    if (key.key() == Key::escape && popover_) {
         closePopover();
         return true;
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <gdk/gdkkeysyms.h>
 
 #include "Platform/View/Views.hpp"
 #include "Tamboro/Plumi/PlumiView.hpp"
@@ -119,7 +118,7 @@ void WelcomeView::previewBreak() {
 }
 
 bool WelcomeView::handleKey(const platform::KeyEvent& key) {
-    if (key.keyval != GDK_KEY_Return && key.keyval != GDK_KEY_KP_Enter) return false;
+    if (key.key() != platform::Key::enter) return false;
     startBreaks();
     return true;
 }
