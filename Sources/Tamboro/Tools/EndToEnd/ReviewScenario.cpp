@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <cmath>
 #include <system_error>
 
 #include "Platform/Host/ScreenSpace.hpp"

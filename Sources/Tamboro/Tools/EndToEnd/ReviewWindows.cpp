@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "Platform/Handles.hpp"
