@@ -6,7 +6,7 @@
 
 #include <glib.h>
 
-#include "AppModel/FakesWorld.hpp"
+#include "Support/FakesWorld.hpp"
 #include "Platform/Canvas.hpp"
 #include "Platform/Host/HostWindow.hpp"
 #include "Platform/View/Views.hpp"

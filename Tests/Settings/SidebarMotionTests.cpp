@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Support/BundledFonts.hpp"
-#include "../AppModel/FakesWorld.hpp"
+#include "Support/FakesWorld.hpp"
 #include "Platform/View/Views.hpp"
 #include "PlumiCore/Motion/MotionSpring.hpp"
 #include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
