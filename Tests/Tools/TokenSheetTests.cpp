@@ -39,7 +39,7 @@ TEST(TokenSheet, TextsFollowTheColourScheme) {
     for (std::size_t i = 0; i < swatches.size(); ++i) EXPECT_EQ(swatches[i].name, order[i]);
     EXPECT_EQ(swatches[22].note, "on a blue day");
     ASSERT_EQ(TokenSheet::typeScale().size(), 8u);
-    EXPECT_EQ(TokenSheet::typeScale()[4].spec, "body · 14");
+    EXPECT_EQ(TokenSheet::typeScale()[4].metrics, "body · 14");
 }
 
 TEST(TokenSheet, CurvesAndTheAirTileUseTheSpringsNumbers) {

@@ -6,6 +6,7 @@
 
 #include "Tamboro/Tools/Promo/PromoStage.hpp"
 #include "Tamboro/Tools/Promo/TimelineFile.hpp"
+#include "Tamboro/Tools/Promo/VideoStart.hpp"
 
 namespace plumi::VideoMaker {
 
@@ -16,20 +17,8 @@ void run(const std::filesystem::path& timelinePath, const std::filesystem::path&
         out << "could not read " << timelinePath.string() << '\n' << std::flush;
         return;
     }
-    // The encoder would overwrite the timeline before reading a frame.
-    if (TimelineFile::isSameFile(timelinePath, output)) {
-        std::ostream& err = setup.err ? *setup.err : std::cerr;
-        err << "could not write " << output.filename().string() << ": it is the timeline\n" << std::flush;
-        return;
-    }
-    std::shared_ptr<VideoCast> cast;
-    try {
-        cast = std::make_shared<VideoCast>(VideoCast::make());
-    } catch (const std::runtime_error& error) {
-        std::ostream& err = setup.err ? *setup.err : std::cerr;
-        err << "could not write " << output.filename().string() << ": " << error.what() << '\n' << std::flush;
-        return;
-    }
+    std::shared_ptr<VideoCast> cast = TimelineFile::startVideo(timelinePath, output, setup);
+    if (!cast) return;
     auto state = std::make_shared<VideoState>();
     auto shared = std::make_shared<const VideoTimeline>(std::move(*timeline));
     const PromoStage stage{.state = state, .timeline = shared, .cast = cast};

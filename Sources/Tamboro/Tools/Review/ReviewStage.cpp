@@ -37,14 +37,14 @@ std::unique_ptr<AppModel> ReviewStage::model(const fs::path& dataDir) const {
 
 void ReviewStage::snap(const platform::View& view, platform::Size size, const std::string& name, bool backdrop,
                        double settle, std::optional<platform::Point> poke, const platform::Environment* environment) {
-    const Snap spec{.size = size,
+    const Snap still{.size = size,
                     .backdrop = backdrop,
                     .settle = settle,
                     .poke = poke,
                     .start = now(),
                     .environment = environment ? *environment : environment_,
                     .scheduler = scheduler_.get()};
-    PreviewRenderer::snap(view, name, folder_, spec, output_, resources_);
+    PreviewRenderer::snap(view, name, folder_, still, output_, resources_);
 }
 
 platform::Size ReviewStage::fitting(const platform::View& view, std::optional<double> width) {

@@ -90,10 +90,7 @@ View KineticCaptions::view() const {
                                       .lift = 8,
                                       .line = 4,
                                       .ink = Theme::ink(),
-                                      .shadow = Theme::ink(),
-                                      .dieCut = 0,
-                                      .capsule = false,
-                                      .keyline = false}
+                                      .shadow = Theme::ink()}
                         .view())
         .scaleEffect(shown->scale)
         .position(w / 2, portrait ? 1300 : 950);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "Tamboro/Tools/Promo/TimelineFile.hpp"
+#include "Tamboro/Tools/Promo/VideoStart.hpp"
 #include "Tamboro/Tools/Social/SocialStage.hpp"
 
 namespace plumi::SocialCut {
@@ -17,20 +18,8 @@ void run(const std::filesystem::path& timelinePath, const std::filesystem::path&
         out << "could not read " << timelinePath.string() << '\n' << std::flush;
         return;
     }
-    // The encoder would overwrite the timeline before reading a frame.
-    if (TimelineFile::isSameFile(timelinePath, output)) {
-        std::ostream& err = setup.err ? *setup.err : std::cerr;
-        err << "could not write " << output.filename().string() << ": it is the timeline\n" << std::flush;
-        return;
-    }
-    std::shared_ptr<VideoCast> cast;
-    try {
-        cast = std::make_shared<VideoCast>(VideoCast::make());
-    } catch (const std::runtime_error& error) {
-        std::ostream& err = setup.err ? *setup.err : std::cerr;
-        err << "could not write " << output.filename().string() << ": " << error.what() << '\n' << std::flush;
-        return;
-    }
+    std::shared_ptr<VideoCast> cast = TimelineFile::startVideo(timelinePath, output, setup);
+    if (!cast) return;
     // The words the break screen shows in the window scene.
     cast->breaking->setBreakTitle("Look at something far away");
     cast->breaking->setBreakSubtitle("Plumi's looking too.");

@@ -80,10 +80,7 @@ View SocialStage::frame(double t) const {
                                                            .lift = 9,
                                                            .line = 4,
                                                            .ink = Theme::ink(),
-                                                           .shadow = Theme::ink(),
-                                                           .dieCut = 0,
-                                                           .capsule = false,
-                                                           .keyline = false}
+                                                           .shadow = Theme::ink()}
                                              .view())
                              .rotationEffect(-2)
                              .scaleEffect(hookScale(time.t))

@@ -27,10 +27,7 @@ View SocialSticker::view() const {
                                  .lift = 0.13 * s,
                                  .line = 4,
                                  .ink = Theme::ink(),
-                                 .shadow = Theme::ink(),
-                                 .dieCut = 0,
-                                 .capsule = false,
-                                 .keyline = false}
+                                 .shadow = Theme::ink()}
                    .view();
     } else {
         const ViewShape shape = ViewShape::roundedRectangle(0.34 * s);

@@ -201,7 +201,7 @@ View TokenSheet::type() const {
             entry.token == TypeToken::body ? std::optional(FontWeight::semibold) : std::nullopt;
         groups.push_back(HStack(HStackSpec{VAlign::firstTextBaseline, std::nullopt},
                                 {lineLimit(typeStyle(Text(entry.sample), entry.token, weight), 1).layoutPriority(1), Spacer(12),
-                                 muted(Text(entry.spec), TypeToken::caption).fixedSize()}));
+                                 muted(Text(entry.metrics), TypeToken::caption).fixedSize()}));
         groups.push_back(rule());
         if (entry.token == TypeToken::title) {
             groups.push_back(HStack(HStackSpec{VAlign::firstTextBaseline, 16.0},

@@ -32,7 +32,7 @@ public:
     struct TypeSample {
         TypeToken token;
         std::string sample;
-        std::string spec;
+        std::string metrics;  // "body · 14"
     };
     struct CurveEntry {
         std::string name;

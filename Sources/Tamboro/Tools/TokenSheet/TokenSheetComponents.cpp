@@ -121,10 +121,7 @@ View TokenSheet::states(ColorScheme scheme) const {
                                                          .lift = 3,
                                                          .line = 3,
                                                          .ink = Role::line(),
-                                                         .shadow = Role::shadow(),
-                                                         .dieCut = 0,
-                                                         .capsule = false,
-                                                         .keyline = false}
+                                                         .shadow = Role::shadow()}
                                            .view());
     return HStack(
         HStackSpec{VAlign::center, 24.0},

@@ -50,10 +50,7 @@ platform::View socialCard() {
                                           .lift = 0,
                                           .line = 3,
                                           .ink = Role::line(),
-                                          .shadow = Role::shadow(),
-                                          .dieCut = 0,
-                                          .capsule = false,
-                                          .keyline = false}
+                                          .shadow = Role::shadow()}
                             .view())
             .fixedSize()
             .rotationEffect(-2)

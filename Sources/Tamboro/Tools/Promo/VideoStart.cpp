@@ -1,0 +1,26 @@
+#include "Tamboro/Tools/Promo/VideoStart.hpp"
+
+#include <iostream>
+#include <stdexcept>
+
+#include "Tamboro/Tools/Promo/TimelineFile.hpp"
+
+namespace plumi::TimelineFile {
+
+std::shared_ptr<VideoCast> startVideo(const std::filesystem::path& timeline, const std::filesystem::path& output,
+                                      const VideoMaker::Setup& setup) {
+    std::ostream& err = setup.err ? *setup.err : std::cerr;
+    // The encoder would overwrite the timeline before reading a frame.
+    if (isSameFile(timeline, output)) {
+        err << "could not write " << output.filename().string() << ": it is the timeline\n" << std::flush;
+        return nullptr;
+    }
+    try {
+        return std::make_shared<VideoCast>(VideoCast::make());
+    } catch (const std::runtime_error& error) {
+        err << "could not write " << output.filename().string() << ": " << error.what() << '\n' << std::flush;
+        return nullptr;
+    }
+}
+
+}  // namespace plumi::TimelineFile
