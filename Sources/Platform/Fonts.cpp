@@ -43,7 +43,12 @@ int registerBundledFonts() {
 // Fontconfig links a font pattern to its elements by a stored offset rather
 // than a pointer, so LeakSanitizer cannot see the patterns of registered
 // fonts as referenced and reports them as leaked when the process ends. They
-// live, by design, as long as the process. Sanitizer builds read these
-// suppressions (quietly); other builds never call these.
-extern "C" __attribute__((used)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// live, by design, as long as the process. Cairo 1.16's FreeType backend
+// copies a string into its font options when it makes a scaled font and
+// never frees it (a few bytes per scaled font): a leak inside the library,
+// not a handle of ours. Sanitizer builds read these suppressions
+// (quietly); other builds never call these.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libcairo.so\n";
+}
 extern "C" __attribute__((used)) const char* __lsan_default_options() { return "print_suppressions=0"; }

@@ -83,13 +83,15 @@ std::optional<Point> pointIn(const LayoutNode& node, Point windowPoint) {
 }
 
 #ifndef NDEBUG
-// Once per id and process: hosts lay out every frame.
+// Once per id and process: hosts lay out every frame. A debug message
+// (G_MESSAGES_DEBUG=all shows it): a view leaving in a transition keeps its
+// ids beside its replacement for a moment.
 void warnAboutDuplicates(const std::vector<std::string>& ids) {
     static std::mutex mutex;
     static std::set<std::string> warned;
     std::lock_guard lock(mutex);
     for (const std::string& id : ids) {
-        if (warned.insert(id).second) g_warning("more than one control has the id \"%s\"", id.c_str());
+        if (warned.insert(id).second) g_debug("more than one control has the id \"%s\"", id.c_str());
     }
 }
 #endif
