@@ -150,12 +150,6 @@ inline std::optional<platform::Rect> FakeWindow::viewFrame(const std::string& id
 }
 
 // The folder the renders go to (under the build's Tests folder).
-inline std::filesystem::path renderFolder() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    std::filesystem::path folder = (ec ? std::filesystem::current_path() : exe.parent_path()) / "notes-renders";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+inline std::filesystem::path renderFolder() { return testsupport::rendersFolder("notes-renders"); }
 
 }  // namespace notestest

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Support/BundledFonts.hpp"
+#include "Support/ViewResources.hpp"
 #include "Support/FakesWorld.hpp"
 #include "Platform/View/Views.hpp"
 #include "PlumiCore/Motion/MotionSpring.hpp"
@@ -17,11 +17,7 @@ using namespace settingsui;
 using namespace platform;
 using fakes::World;
 
-ViewResources& resources() {
-    testsupport::registerBundledFontsOnce();
-    static ViewResources shared;
-    return shared;
-}
+ViewResources& resources() { return testsupport::sharedViewResources(); }
 
 // Frames one after another with the view state a host keeps between them.
 struct Frames {

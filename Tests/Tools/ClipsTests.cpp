@@ -18,12 +18,12 @@
 #include "PlumiCore/Storage/Storage.hpp"
 #include "Support/BundledFonts.hpp"
 #include "Support/TempFolder.hpp"
-#include "Tools/RendersFolder.hpp"
+#include "Support/ViewResources.hpp"
 #include "Tamboro/Tools/Clips/ClipFrames.hpp"
 #include "Tamboro/Tools/Clips/MotionClips.hpp"
 #include "Tamboro/Tools/Clips/MotionFeel.hpp"
 #include "Tamboro/Tools/Clips/NudgeClips.hpp"
-#include "Tamboro/Tools/Clips/ShowcaseDays.hpp"
+#include "Tamboro/Tools/Art/SpriteSheet.hpp"
 #include "Tamboro/Tools/DemoCast/DemoRandom.hpp"
 #include "Tamboro/Tools/DemoCast/VideoCast.hpp"
 #include "Tamboro/UI/BreakScreen/BreakView.hpp"
@@ -35,7 +35,7 @@ namespace {
 
 double frame(int i) { return i / 60.0; }
 
-fs::path rendersFolder() { return testsupport::toolsRendersFolder(); }
+fs::path rendersFolder() { return testsupport::rendersFolder("ToolsRenders"); }
 
 // Runs a program with arguments and answers its standard output, or nothing
 // when it could not run or failed.
@@ -273,7 +273,7 @@ TEST(VideoCast, BaseIsElevenOClockOfTheDay) {
 }
 
 TEST(NudgeClips, SizesLengthsAndCardNames) {
-    const PlumiDay day = showcaseDays().front();
+    const PlumiDay day = SpriteSheet::showcase().front();
     struct Case {
         WellnessKind kind;
         double height, duration;
@@ -315,7 +315,7 @@ TEST(NudgeClips, OneClipEndToEndThroughFfmpeg) {
     if (!output({"ffprobe", "-version"}) || !output({"ffmpeg", "-version"})) GTEST_SKIP() << "no ffmpeg here";
     testsupport::registerBundledFontsOnce();
     testsupport::TempFolder temp;
-    const PlumiDay day = showcaseDays().front();
+    const PlumiDay day = SpriteSheet::showcase().front();
     const Toast toast = NudgeClips::nudgeToast(WellnessKind::blink, day);
     auto state = std::make_shared<VideoState>();
     const NudgeClip clip{.state = state, .toast = toast, .day = day, .scale = 2};

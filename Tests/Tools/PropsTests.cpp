@@ -8,8 +8,7 @@
 
 #include "Platform/View/Views.hpp"
 #include "PlumiCore/Mascot/PlumiDay.hpp"
-#include "Support/BundledFonts.hpp"
-#include "Tools/RendersFolder.hpp"
+#include "Support/ViewResources.hpp"
 #include "Tamboro/Tools/Props/Backdrops.hpp"
 #include "Tamboro/Tools/Props/Cursor.hpp"
 #include "Tamboro/Tools/Props/FakeButton.hpp"
@@ -24,10 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 platform::Image draw(const platform::View& view, platform::Size size, double scale, const char* name) {
-    testsupport::registerBundledFontsOnce();
-    static platform::ViewResources resources;
-    platform::Image image = platform::render(view, size, scale, Time{}, {}, &resources);
-    image.writePNG(testsupport::toolsRendersFolder() / (std::string(name) + ".png"));
+    platform::Image image = platform::render(view, size, scale, Time{}, {}, &testsupport::sharedViewResources());
+    image.writePNG(testsupport::rendersFolder("ToolsRenders") / (std::string(name) + ".png"));
     return image;
 }
 

@@ -11,7 +11,7 @@
 #include "PlumiCore/Mascot/BreakWords.hpp"
 #include "PlumiCore/Mascot/DayKey.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
-#include "Support/BundledFonts.hpp"
+#include "Support/ViewResources.hpp"
 #include "Support/TempFolder.hpp"
 #include "Support/HeadlessRun.hpp"
 #include "Tamboro/App/Copy.hpp"
@@ -24,11 +24,7 @@ using json::Json;
 
 namespace {
 
-platform::ViewResources& resources() {
-    testsupport::registerBundledFontsOnce();
-    static platform::ViewResources shared;
-    return shared;
-}
+platform::ViewResources& resources() { return testsupport::sharedViewResources(); }
 
 std::string fileText(const fs::path& file) { return testsupport::slurp(file); }
 

@@ -4,7 +4,7 @@
 
 #include "Platform/View/Views.hpp"
 #include "Tamboro/Tools/Clips/ClipFrames.hpp"
-#include "Tamboro/Tools/Clips/ShowcaseDays.hpp"
+#include "Tamboro/Tools/Art/SpriteSheet.hpp"
 #include "Tamboro/Tools/DemoCast/VideoCast.hpp"
 #include "Tamboro/Tools/Previews/StillCapture.hpp"
 #include "Tamboro/Tools/Previews/StillOutput.hpp"
@@ -96,7 +96,7 @@ PlumiDay clumpDay() {
 int exportClips(const fs::path& folder, const Options& options) {
     std::error_code ignored;
     fs::create_directories(folder, ignored);  // a failure shows in every clip's line
-    const std::pair<const char*, PlumiDay> variants[] = {{"grown", showcaseDays().front()}, {"clump", clumpDay()}};
+    const std::pair<const char*, PlumiDay> variants[] = {{"grown", SpriteSheet::showcase().front()}, {"clump", clumpDay()}};
     const std::pair<const char*, WellnessKind> kinds[] = {
         {"blink", WellnessKind::blink}, {"posture", WellnessKind::posture}, {"breathe", WellnessKind::breath}};
     int status = 0;
@@ -119,7 +119,7 @@ int exportClips(const fs::path& folder, const Options& options) {
 std::vector<std::string> cardNames() {
     std::vector<std::string> names{"plain-blink-clump"};
     for (const CardMoment& moment : cardMoments) names.push_back(std::string("plain-") + moment.name);
-    for (const PlumiDay& day : showcaseDays())
+    for (const PlumiDay& day : SpriteSheet::showcase())
         for (const CardMoment& moment : cardMoments)
             names.push_back(std::string(rawValue(day.traits.personality)) + "-" + moment.name);
     return names;
@@ -146,11 +146,11 @@ int exportCards(const fs::path& folder, const Options& options) {
     };
     const std::vector<std::string> names = cardNames();
     std::size_t next = 0;
-    const PlumiDay sample = showcaseDays().front();
+    const PlumiDay sample = SpriteSheet::showcase().front();
     still(card(WellnessKind::blink, withRests(sample, 0), 2.0), names[next++]);
     for (const CardMoment& moment : cardMoments)
         still(card(moment.kind, withRests(sample, 2), moment.at), names[next++]);
-    for (const PlumiDay& day : showcaseDays())
+    for (const PlumiDay& day : SpriteSheet::showcase())
         for (const CardMoment& moment : cardMoments) still(card(moment.kind, day, moment.at), names[next++]);
     return output.exitStatus();
 }
