@@ -43,28 +43,28 @@ platform::Environment viewEnvironment(Appearance appearance) { return appearance
 
 }  // namespace
 
-struct AppDelegate::SettingsVisit {
+struct AppDelegate::SettingsVisit : WindowPage {
     std::unique_ptr<CollageView> collage;
     std::optional<CrewAnchor> collageAnchor;
     std::unique_ptr<settingsui::SettingsWindow> window;
-    std::unique_ptr<platform::ViewArea> area;
     bool open = true;
     LifetimeGuard alive;
 };
 
-struct AppDelegate::WelcomePage {
+struct AppDelegate::WelcomePage : WindowPage {
     std::unique_ptr<WelcomeView> view;
-    std::unique_ptr<platform::ViewArea> area;
 };
 
-struct AppDelegate::LegalPage {
+struct AppDelegate::LegalPage : WindowPage {
     std::unique_ptr<LegalView> view;
-    std::unique_ptr<platform::ViewArea> area;
 };
 
 AppDelegate::AppDelegate(platform::AppPresence& presence, Setup setup)
     : presence_(presence), setup_(std::move(setup)),
-      later_(std::make_unique<platform::GLibScheduler>()) {}
+      later_(std::make_unique<platform::GLibScheduler>()) {
+    settings_.closing = [this] { settingsClosing(); };
+    welcome_.closing = [this] { welcomeClosing(); };
+}
 
 AppDelegate::~AppDelegate() {
     // The views and the presenters watch the model and the model calls the
@@ -75,10 +75,9 @@ AppDelegate::~AppDelegate() {
     later_.reset();
     timer_.reset();
     anotherCopy_.reset();
-    settings_.reset();
-    welcome_.reset();
-    legal_.reset();
-    retiredViews_.clear();
+    settings_.dropPages();
+    welcome_.dropPages();
+    legal_.dropPages();
     if (model_ && modelSubscription_ != 0) model_->registrar().unsubscribe(modelSubscription_);
     detachPresenters();
     model_.reset();
@@ -89,10 +88,11 @@ platform::ViewResources& AppDelegate::resources() {
     return *resources_;
 }
 
-settingsui::SettingsWindow* AppDelegate::settingsView() { return settings_ ? settings_->window.get() : nullptr; }
-platform::ViewArea* AppDelegate::settingsArea() { return settings_ ? settings_->area.get() : nullptr; }
-platform::ViewArea* AppDelegate::welcomeArea() { return welcome_ ? welcome_->area.get() : nullptr; }
-platform::ViewArea* AppDelegate::legalArea() { return legal_ ? legal_->area.get() : nullptr; }
+AppDelegate::SettingsVisit* AppDelegate::visit() const { return settings_.page<SettingsVisit>(); }
+settingsui::SettingsWindow* AppDelegate::settingsView() { return visit() ? visit()->window.get() : nullptr; }
+platform::ViewArea* AppDelegate::settingsArea() { return settings_.area(); }
+platform::ViewArea* AppDelegate::welcomeArea() { return welcome_.area(); }
+platform::ViewArea* AppDelegate::legalArea() { return legal_.area(); }
 
 bool AppDelegate::hasArgument(const std::string& option) const {
     return std::find(setup_.arguments.begin(), setup_.arguments.end(), option) != setup_.arguments.end();
@@ -123,13 +123,11 @@ void AppDelegate::didFinishLaunching() {
     model.appearanceChanged = [this](Appearance appearance) {
         applyAppearance(appearance);
         const platform::Environment env = viewEnvironment(appearance);
-        if (settings_) settings_->area->setEnvironment(env);
-        if (welcome_) welcome_->area->setEnvironment(env);
-        if (legal_) legal_->area->setEnvironment(env);
+        for (PageWindow* window : {&settings_, &welcome_, &legal_}) window->setEnvironment(env);
     };
     // The settings view shows the model: any change draws it again.
     modelSubscription_ = model.registrar().subscribe([this](std::string_view) {
-        if (settings_) settings_->area->invalidate();
+        if (platform::ViewArea* area = settings_.area()) area->invalidate();
     });
     // The model and the listener below live inside the delegate, so their
     // callbacks never outlive it.
@@ -237,28 +235,17 @@ bool AppDelegate::shouldHandleReopen() {
 }
 
 void AppDelegate::releaseRetired() {
-    // Not called from inside a window's close: the retired ones can go,
-    // their views first (they leave their windows).
-    retiredViews_.clear();
-    retired_.clear();
-}
-
-std::unique_ptr<platform::AppWindow> AppDelegate::makeWindow(const std::string& title) {
-    auto window = std::make_unique<platform::AppWindow>(title, presence_, menu_.empty() ? nullptr : &menu_);
-    platform::AppWindow* shown = window.get();
-    window->willClose = [this, shown] { windowWillClose(*shown); };
-    return window;
+    // Not called from inside a window's close: the retired ones can go.
+    for (PageWindow* window : {&settings_, &welcome_, &legal_}) window->releaseRetired();
 }
 
 void AppDelegate::showSettings() {
     if (!model_) return;
     releaseRetired();
-    if (!settingsWindow_) settingsWindow_ = makeWindow("Tamboro settings");
-    if (!settings_) openSettingsVisit();
-    settingsWindow_->present();
+    settings_.show("Tamboro settings", [this] { return makeSettingsVisit(); });
 }
 
-void AppDelegate::openSettingsVisit() {
+std::unique_ptr<WindowPage> AppDelegate::makeSettingsVisit() {
     auto visit = std::make_unique<SettingsVisit>();
     SettingsVisit* v = visit.get();
     settingsui::SettingsWindowServices services;
@@ -280,16 +267,15 @@ void AppDelegate::openSettingsVisit() {
     v->area->setSize({settingsui::SettingsWindow::width, settingsui::SettingsWindow::minHeight});
     v->area->setEnvironment(viewEnvironment(model_->settings().appearance));
     v->area->setKeyHandler([v](const platform::KeyEvent& key) { return v->window->key(key); });
-    gtk_box_pack_start(settingsWindow_->content(), v->area->widget(), TRUE, TRUE, 0);
-    settings_ = std::move(visit);
     scheduleAmbient(*v);
+    return visit;
 }
 
-void AppDelegate::closeSettingsVisit() {
-    if (!settings_) return;
+void AppDelegate::settingsClosing() {
+    // Each opening after a close starts from a fresh settings view.
+    ++settingsVisit_;
     if (share_) share_->close();
-    settings_->open = false;
-    retiredViews_.push_back(std::shared_ptr<SettingsVisit>(std::move(settings_)));
+    if (SettingsVisit* v = visit()) v->open = false;
 }
 
 platform::View AppDelegate::crewSlot(SettingsVisit& visit, std::optional<CrewAnchor> anchor) {
@@ -315,7 +301,7 @@ platform::View AppDelegate::crewSlot(SettingsVisit& visit, std::optional<CrewAnc
 }
 
 void AppDelegate::presentShare(const Recap& recap) {
-    if (!model_ || !settingsWindow_) return;
+    if (!model_ || !settings_.window()) return;
     if (!shareExport_) {
         shareExport_ = std::make_unique<ShareExport>(ShareExport::Options{.now = clock_, .calendar = model_->calendar()});
     }
@@ -328,7 +314,7 @@ void AppDelegate::presentShare(const Recap& recap) {
             .resources = &resources(),
             .environment = viewEnvironment(model_->settings().appearance)});
     }
-    share_->present(settingsWindow_->window(), recap);
+    share_->present(settings_.window()->window(), recap);
 }
 
 void AppDelegate::scheduleAmbient(SettingsVisit& visit) {
@@ -350,7 +336,7 @@ std::vector<std::string> AppDelegate::chooseApps() {
                                    .patterns = {"*.desktop"},
                                    .folders = folders,
                                    .multiple = true},
-        settingsWindow_ ? settingsWindow_->window() : nullptr);
+        settings_.window() ? settings_.window()->window() : nullptr);
     std::vector<std::string> ids;
     std::set<std::string> seen;
     for (const std::filesystem::path& file : files) {
@@ -362,53 +348,47 @@ std::vector<std::string> AppDelegate::chooseApps() {
 void AppDelegate::showWelcome() {
     if (!model_) return;
     releaseRetired();
-    if (!welcomeWindow_) {
-        welcomeWindow_ = makeWindow("Welcome to Tamboro");
-        openWelcomePage();
-    }
-    welcomeWindow_->present();
+    welcome_.show("Welcome to Tamboro", [this] { return makeWelcomePage(); });
 }
 
-void AppDelegate::openWelcomePage() {
+std::unique_ptr<WindowPage> AppDelegate::makeWelcomePage() {
     auto page = std::make_unique<WelcomePage>();
     WelcomePage* p = page.get();
     page->view = std::make_unique<WelcomeView>(*model_, false, [this](bool started) { welcomeDone(started); });
     page->view->clock = clock_;
     page->view->mascot = std::make_shared<PlumiViewState>(clock_);
-    page->view->changed = [this] { sizeWelcome(); };
+    page->view->changed = [this, p] { sizeWelcome(*p); };
     page->view->openLegal = [this](Legal::Page legal) { showLegal(legal); };
     page->area = std::make_unique<platform::ViewArea>([p] { return p->view->body(); }, resources());
     page->area->setEnvironment(viewEnvironment(model_->settings().appearance));
     page->area->setKeyHandler([p](const platform::KeyEvent& key) { return p->view->handleKey(key); });
-    gtk_box_pack_start(welcomeWindow_->content(), page->area->widget(), TRUE, TRUE, 0);
-    welcome_ = std::move(page);
-    sizeWelcome();
+    sizeWelcome(*page);
+    return page;
 }
 
-void AppDelegate::sizeWelcome() {
-    if (!welcome_) return;
+void AppDelegate::sizeWelcome(WelcomePage& page) {
     // The page's own height at its width: unfolding the rhythm grows the window.
     const platform::Environment env = viewEnvironment(model_->settings().appearance);
-    const platform::Size size = fittingSize(welcome_->view->body(), resources(), env, WelcomeView::width, clock_());
-    welcome_->area->setSize(size);
-    welcome_->area->invalidate();
+    const platform::Size size = fittingSize(page.view->body(), resources(), env, WelcomeView::width, clock_());
+    page.area->setSize(size);
+    page.area->invalidate();
 }
 
 void AppDelegate::welcomeDone(bool started) {
     // Runs inside the page's own button: the window closes now, the page is
     // released later.
-    if (welcomeWindow_) welcomeWindow_->close();
+    welcome_.close();
     if (!started) later_->after(0, [this] { showSettings(); });
 }
 
 void AppDelegate::showLegal(Legal::Page page) {
     releaseRetired();
-    if (legalWindow_) {
-        legalWindow_->close();
-        retired_.push_back(std::move(legalWindow_));
-        if (legal_) retiredViews_.push_back(std::shared_ptr<LegalPage>(std::move(legal_)));
-    }
-    legalWindow_ = makeWindow("Tamboro \u00B7 " + Legal::document(page).title);
+    // Another document is a new window: the one open closes first.
+    legal_.close();
+    legal_.show("Tamboro \u00B7 " + Legal::document(page).title, [this, page] { return makeLegalPage(page); });
+}
+
+std::unique_ptr<WindowPage> AppDelegate::makeLegalPage(Legal::Page page) {
     auto content = std::make_unique<LegalPage>();
     LegalPage* l = content.get();
     content->view = std::make_unique<LegalView>(page);
@@ -419,9 +399,7 @@ void AppDelegate::showLegal(Legal::Page page) {
     content->area->setSize({LegalView::width, LegalView::height});
     content->area->setEnvironment(viewEnvironment(model_ ? model_->settings().appearance : Appearance::system));
     content->area->setScrollHandler([this, l](double, double dy) { l->view->scroll(dy, resources()); });
-    gtk_box_pack_start(legalWindow_->content(), content->area->widget(), TRUE, TRUE, 0);
-    legal_ = std::move(content);
-    legalWindow_->present();
+    return content;
 }
 
 void AppDelegate::openCollage(Recap::Period period, Time date) {
@@ -430,23 +408,11 @@ void AppDelegate::openCollage(Recap::Period period, Time date) {
     model_->setSettingsTurn(SettingsTurn{SettingsPage::plumi, std::nullopt, CrewAnchor{period, date}, Uuid::random()});
 }
 
-void AppDelegate::windowWillClose(platform::AppWindow& window) {
-    if (&window == settingsWindow_.get()) {
-        ++settingsVisit_;
-        closeSettingsVisit();
-    }
-    if (&window == welcomeWindow_.get()) welcomeClosed();
-}
-
-void AppDelegate::welcomeClosed() {
+void AppDelegate::welcomeClosing() {
     // Closed without finishing: welcomed all the same, with no rhythm, the
     // login choice as it stands and the engine left stopped.
     if (model_ && model_->life().welcomed == false)
         model_->completeWelcome(std::nullopt, loginItem_ != nullptr && loginItem_->isEnabled(), false);
-    // Forgotten, so the next showing makes a new one; released later, not
-    // from inside its own close.
-    if (welcome_) retiredViews_.push_back(std::shared_ptr<WelcomePage>(std::move(welcome_)));
-    retired_.push_back(std::move(welcomeWindow_));
 }
 
 void AppDelegate::checkForTray() {

@@ -15,6 +15,7 @@
 #include "Platform/Shell/TickTimer.hpp"
 #include "Platform/View/View.hpp"
 #include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/Shell/PageWindow.hpp"
 #include "Tamboro/UI/Legal/Legal.hpp"
 
 namespace plumi::platform {
@@ -119,9 +120,9 @@ public:
     bool onBreak() const;
 
     AppModel* model() { return model_.get(); }
-    platform::AppWindow* settingsWindow() { return settingsWindow_.get(); }
-    platform::AppWindow* welcomeWindow() { return welcomeWindow_.get(); }
-    platform::AppWindow* legalWindow() { return legalWindow_.get(); }
+    platform::AppWindow* settingsWindow() { return settings_.window(); }
+    platform::AppWindow* welcomeWindow() { return welcome_.window(); }
+    platform::AppWindow* legalWindow() { return legal_.window(); }
     // The settings view of the current visit and the area that shows it;
     // none while the window is closed.
     settingsui::SettingsWindow* settingsView();
@@ -142,22 +143,22 @@ private:
     struct WelcomePage;
     struct LegalPage;
 
-    std::unique_ptr<platform::AppWindow> makeWindow(const std::string& title);
     void attachPresenters();
     void detachPresenters();
-    void openWelcomePage();
+    std::unique_ptr<WindowPage> makeWelcomePage();
+    std::unique_ptr<WindowPage> makeLegalPage(Legal::Page page);
     void welcomeDone(bool started);
-    void sizeWelcome();
+    void sizeWelcome(WelcomePage& page);
     void releaseRetired();
-    void openSettingsVisit();
-    void closeSettingsVisit();
+    std::unique_ptr<WindowPage> makeSettingsVisit();
+    void settingsClosing();
     platform::View crewSlot(SettingsVisit& visit, std::optional<CrewAnchor> anchor);
     void scheduleAmbient(SettingsVisit& visit);
     void presentShare(const Recap& recap);
     platform::ViewResources& resources();
     std::vector<std::string> chooseApps();
-    void windowWillClose(platform::AppWindow& window);
-    void welcomeClosed();
+    void welcomeClosing();
+    SettingsVisit* visit() const;
     void actOnStartOptions();
     void checkForTray();
     bool hasTray() const { return !setup_.hasTray || setup_.hasTray(); }
@@ -180,18 +181,11 @@ private:
     std::unique_ptr<BreakOverlayController> overlay_;
     std::unique_ptr<FloatingNotes> notes_;
     std::unique_ptr<StatusItem> statusItem_;
-    std::unique_ptr<platform::AppWindow> settingsWindow_;
-    std::unique_ptr<platform::AppWindow> welcomeWindow_;
-    std::unique_ptr<platform::AppWindow> legalWindow_;
-    // Windows that closed from inside their own close path wait here to be
-    // released, never while their own code still runs.
-    std::vector<std::unique_ptr<platform::AppWindow>> retired_;
-    // One visit of the settings window: made when it opens, retired when it
-    // closes (released later, never from inside its own code).
-    std::unique_ptr<SettingsVisit> settings_;
-    std::unique_ptr<WelcomePage> welcome_;
-    std::unique_ptr<LegalPage> legal_;
-    std::vector<std::shared_ptr<void>> retiredViews_;
+    // The settings window is kept between visits; each visit is a page of
+    // its own. The welcome and legal windows go when they close.
+    PageWindow settings_{presence_, menu_, PageWindow::Life::kept};
+    PageWindow welcome_{presence_, menu_, PageWindow::Life::oneShowing};
+    PageWindow legal_{presence_, menu_, PageWindow::Life::oneShowing};
     std::uint64_t modelSubscription_ = 0;
     // Work that must wait until the code that asked for it has returned.
     std::unique_ptr<platform::GLibScheduler> later_;
