@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "PlumiCore/Engine/BreakEngine.hpp"
+#include "PlumiCore/Foundation/JsonCoding.hpp"
 
 using namespace plumi;
 

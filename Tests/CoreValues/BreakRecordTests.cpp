@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlumiCore/History/BreakRecord.hpp"
+#include "PlumiCore/Foundation/JsonCoding.hpp"
 
 using namespace plumi;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlumiCore/Engine/EngineTypes.hpp"
+#include "PlumiCore/Foundation/JsonCoding.hpp"
 
 using namespace plumi;
 

@@ -12,6 +12,7 @@
 
 #include "CrewFixtures.hpp"
 #include "Support/BundledFonts.hpp"
+#include "Support/HitTesting.hpp"
 #include "Platform/View/Views.hpp"
 #include "Tamboro/UI/Crew/ShareExport.hpp"
 #include "Tamboro/UI/Crew/ShareCards.hpp"
@@ -72,17 +73,7 @@ struct Sheet {
     ViewLayout layout() { return ViewLayout(sheet->view(), {ShareSheet::width, 720}, now, resources()); }
 
     // A press and release at the middle of the control, found by hit-testing.
-    void click(const std::string& id) {
-        ViewLayout l = layout();
-        auto control = l.control(id);
-        ASSERT_TRUE(control) << id;
-        const Point middle{control->frame.x + control->frame.width / 2, control->frame.y + control->frame.height / 2};
-        auto hit = l.controlAt(middle);
-        ASSERT_TRUE(hit) << id;
-        ASSERT_EQ(hit->id, id);
-        ASSERT_TRUE(hit->actions && hit->actions->onTap);
-        hit->actions->onTap();
-    }
+    void click(const std::string& id) { testsupport::clickThroughHitTest(layout(), id); }
 
     std::vector<std::string> texts() {
         std::vector<std::string> out;

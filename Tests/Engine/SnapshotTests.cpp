@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "EngineDriver.hpp"
+#include "PlumiCore/Foundation/JsonCoding.hpp"
 
 namespace plumi::enginetest {
 namespace {

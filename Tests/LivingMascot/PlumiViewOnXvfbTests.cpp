@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Support/PrivateDisplay.hpp"
+#include "Support/GtkOnPrivateDisplay.hpp"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -17,10 +17,6 @@
 #include <optional>
 #include <string>
 #include <thread>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include "LivingMascotSupport.hpp"
 #include "Platform/Host/HostWindow.hpp"
@@ -40,57 +36,18 @@ namespace {
 using namespace plumi::testing;
 using platform::HostWindow;
 using platform::HostWindowOptions;
-
-using testsupport::PrivateDisplay;
-
-// Runs the main loop for a while. Cairo's X11 backend keeps per-display
-// caches of what it drew with that it never frees, even when the display
-// closes; the leak checker is told to look away from the drawing here (our
-// own drawing code is checked by the off-screen tests).
-void pump(double seconds) {
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan::ScopedDisabler noLeakChecks;
-#endif
-    bool done = false;
-    g_timeout_add(static_cast<guint>(seconds * 1000), +[](gpointer flag) -> gboolean {
-        *static_cast<bool*>(flag) = true;
-        return G_SOURCE_REMOVE;
-    }, &done);
-    while (!done) g_main_context_iteration(nullptr, TRUE);
-}
-
-// Runs the main loop until `done` holds or `seconds` pass; whether it held.
-template <class Done>
-bool pumpUntil(Done done, double seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done() && std::chrono::steady_clock::now() < deadline) pump(0.02);
-    return done();
-}
+using testsupport::pump;
+using testsupport::pumpUntil;
 
 class PlumiViewOnXvfb : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        display_ = new PrivateDisplay();
-        if (!display_->start()) return;
-        setenv("DISPLAY", display_->name().c_str(), 1);
-        // A server that has just come up may still turn GDK away: ask again.
-        gdk_set_allowed_backends("x11");
-        for (int i = 0; i < 30 && !gdk_display_get_default(); ++i) {
-            if (GdkDisplay* d = gdk_display_open(display_->name().c_str())) {
-                gdk_display_manager_set_default_display(gdk_display_manager_get(), d);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        started_ = platform::startWindowing();
+        gtk_ = new testsupport::GtkOnPrivateDisplay();
+        started_ = gtk_->start();
     }
     static void TearDownTestSuite() {
-        if (started_) {
-            if (GdkDisplay* d = gdk_display_get_default()) gdk_display_close(d);
-        }
-        display_->stop();
-        delete display_;
-        display_ = nullptr;
+        delete gtk_;
+        gtk_ = nullptr;
     }
     void SetUp() override {
         if (!started_) GTEST_SKIP() << "Xvfb is not available";
@@ -113,10 +70,10 @@ protected:
         }
     };
 
-    static PrivateDisplay* display_;
+    static testsupport::GtkOnPrivateDisplay* gtk_;
     static bool started_;
 };
-PrivateDisplay* PlumiViewOnXvfb::display_ = nullptr;
+testsupport::GtkOnPrivateDisplay* PlumiViewOnXvfb::gtk_ = nullptr;
 bool PlumiViewOnXvfb::started_ = false;
 
 TEST_F(PlumiViewOnXvfb, RedrawsWhileShownAndStopsWhenHidden) {
@@ -170,7 +127,7 @@ TEST_F(PlumiViewOnXvfb, LooksTowardThePointer) {
     MascotWindow w({200, 200});
     w.host.show();
     pump(0.3);
-    Display* x = XOpenDisplay(display_->name().c_str());
+    Display* x = XOpenDisplay(gtk_->name().c_str());
     ASSERT_NE(x, nullptr);
     // Far to the right of the window, at its height (y down on the display).
     XWarpPointer(x, 0, DefaultRootWindow(x), 0, 0, 0, 0, 1200, 800 - 280);

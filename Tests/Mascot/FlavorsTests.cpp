@@ -7,6 +7,7 @@
 #include "PlumiCore/Mascot/PlumiGesture.hpp"
 #include "PlumiCore/Mascot/PlumiPersonality.hpp"
 #include "PlumiCore/Mascot/PlumiTraits.hpp"
+#include "PlumiCore/Foundation/JsonCoding.hpp"
 
 using namespace plumi;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlumiCore/Mascot/PlumiDay.hpp"
+#include "PlumiCore/Foundation/JsonCoding.hpp"
 
 using namespace plumi;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlumiCore/Mascot/PlumiLife.hpp"
+#include "PlumiCore/Foundation/JsonCoding.hpp"
 
 using namespace plumi;
 

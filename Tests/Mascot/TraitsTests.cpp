@@ -5,6 +5,7 @@
 #include "PlumiCore/Mascot/PlumiTraits.hpp"
 #include "PlumiCore/Mascot/RevealStep.hpp"
 #include "ScriptedRandom.hpp"
+#include "PlumiCore/Foundation/JsonCoding.hpp"
 
 using namespace plumi;
 using T = PlumiTraits;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Tamboro/Plumi/PlumiPaths.hpp"
 #include "Tamboro/Plumi/SoftPlumiDrawers.hpp"
 #include "RecordingSurface.hpp"

@@ -3,6 +3,7 @@
 #include "CopyFixtures.hpp"
 #include "PlumiCore/Mascot/DayKey.hpp"
 #include "PlumiCore/Mascot/Recap.hpp"
+#include "PlumiCore/Foundation/JsonCoding.hpp"
 
 using namespace plumi;
 using namespace copytest;

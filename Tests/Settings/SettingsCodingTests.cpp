@@ -5,6 +5,7 @@
 #include <random>
 
 #include "PlumiCore/Settings/PlumiSettings.hpp"
+#include "PlumiCore/Foundation/JsonCoding.hpp"
 
 using namespace plumi;
 

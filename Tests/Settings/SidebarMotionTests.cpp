@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Support/ViewResources.hpp"
-#include "Support/FakesWorld.hpp"
+#include "Support/SettingsWindowFixture.hpp"
 #include "Platform/View/Views.hpp"
 #include "PlumiCore/Motion/MotionSpring.hpp"
 #include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
@@ -15,15 +15,11 @@ namespace {
 
 using namespace settingsui;
 using namespace platform;
-using fakes::World;
 
 ViewResources& resources() { return testsupport::sharedViewResources(); }
 
 // Frames one after another with the view state a host keeps between them.
-struct Frames {
-    World world;
-    AppModel& model = world.make();
-    SettingsWindow window{model, SettingsWindowServices{.scheduler = world.scheduler}};
+struct Frames : testsupport::SettingsWindowFixture {
     ViewStateStore store;
     bool reduceMotion = false;
 
@@ -40,11 +36,7 @@ struct Frames {
     }
     // A click in the middle of a row, found by hit-testing.
     static void click(const ViewLayout& layout, SettingsPage page) {
-        const Rect row = layout.find("settings.sidebar." + std::to_string(rawValue(page)))->frame;
-        auto hit = layout.controlAt({row.midX(), row.midY()});
-        ASSERT_TRUE(hit && hit->actions->onTap);
-        EXPECT_EQ(hit->id, "settings.sidebar." + std::to_string(rawValue(page)));
-        hit->actions->onTap();
+        testsupport::clickThroughHitTest(layout, "settings.sidebar." + std::to_string(rawValue(page)));
     }
 };
 

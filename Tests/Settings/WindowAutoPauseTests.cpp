@@ -7,7 +7,7 @@
 #include <cctype>
 
 #include "Support/ViewResources.hpp"
-#include "Support/FakesWorld.hpp"
+#include "Support/SettingsWindowFixture.hpp"
 #include "Platform/View/Views.hpp"
 #include "PlumiCore/Sensing/GameDetection.hpp"
 #include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
@@ -18,7 +18,6 @@ namespace {
 
 using namespace settingsui;
 using namespace platform;
-using fakes::World;
 
 ViewResources& resources() { return testsupport::sharedViewResources(); }
 
@@ -27,27 +26,24 @@ std::string folded(std::string s) {
     return s;
 }
 
-struct Page {
-    World world;
-    AppModel& model = world.make();
+struct Page : testsupport::SettingsWindowFixture {
     std::vector<std::string> chosen;
-    std::unique_ptr<SettingsWindow> window;
     Size size{SettingsWindow::width, 4000};
 
-    explicit Page(SettingsPage page) {
-        SettingsWindowServices services{.scheduler = world.scheduler};
-        services.chooseApps = [this] { return chosen; };
-        services.findApp = [](const std::string& entry) -> std::optional<InstalledApp> {
-            if (entry == "org.mozilla.firefox") return InstalledApp{"Firefox", nullptr};
-            return std::nullopt;
-        };
-        window = std::make_unique<SettingsWindow>(model, std::move(services));
-        window->setTab(rawValue(page));
+    explicit Page(SettingsPage page)
+        : SettingsWindowFixture([this](Services& services) {
+              services.chooseApps = [this] { return chosen; };
+              services.findApp = [](const std::string& entry) -> std::optional<InstalledApp> {
+                  if (entry == "org.mozilla.firefox") return InstalledApp{"Firefox", nullptr};
+                  return std::nullopt;
+              };
+          }) {
+        window.setTab(rawValue(page));
     }
     Environment env(ColorScheme scheme = ColorScheme::light) const {
         return Environment{}.with(colorSchemeKey, scheme).with(settingsShowsAllKey, true);
     }
-    ViewLayout layout() { return ViewLayout(window->view(), size, world.clock, resources(), env()); }
+    ViewLayout layout() { return SettingsWindowFixture::layout(size, env()); }
     std::vector<std::string> texts() {
         std::vector<std::string> out;
         for (const auto& t : layout().texts()) out.push_back(t.text);
@@ -58,16 +54,7 @@ struct Page {
         return std::any_of(all.begin(), all.end(), [&](const std::string& t) { return folded(t) == folded(text); });
     }
     // A press and release at the control's middle, through hit-testing.
-    void click(const std::string& id) {
-        ViewLayout l = layout();
-        auto control = l.control(id);
-        ASSERT_TRUE(control) << id;
-        const Point middle{control->frame.x + control->frame.width / 2, control->frame.y + control->frame.height / 2};
-        auto hit = l.controlAt(middle);
-        ASSERT_TRUE(hit) << id;
-        ASSERT_EQ(hit->id, id);
-        hit->actions->onTap();
-    }
+    void click(const std::string& id) { testsupport::clickThroughHitTest(layout(), id); }
     void poll() {
         for (int i = 0; i < 3; ++i) model.tick();
     }
@@ -189,7 +176,7 @@ TEST(SettingsPages, NoTextIsCutAt800PointsInLightAndDark) {
             s.smartPauseAlerts = true;
         });
         for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-            ViewLayout layout(p.window->view(), {SettingsWindow::width, 900}, p.world.clock, resources(), p.env(scheme));
+            ViewLayout layout(p.window.view(), {SettingsWindow::width, 900}, p.world.clock, resources(), p.env(scheme));
             for (const InspectedText& t : layout.texts()) {
                 EXPECT_FALSE(t.truncated) << pageInfo(page).title << ": \"" << t.text << "\" ends in an ellipsis";
                 // A single word broken over lines ("Auto-/pause") did not get the room it needs.

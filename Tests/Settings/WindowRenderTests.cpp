@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "Support/ViewResources.hpp"
-#include "Support/FakesWorld.hpp"
+#include "Support/SettingsWindowFixture.hpp"
 #include "Platform/Fonts.hpp"
 #include "Platform/Resources.hpp"
 #include "Platform/View/Views.hpp"
@@ -23,11 +23,7 @@ using fakes::World;
 
 ViewResources& resources() { return testsupport::sharedViewResources(); }
 
-struct Fixture {
-    World world;
-    AppModel& model = world.make();
-    SettingsWindow window{model, SettingsWindowServices{.scheduler = world.scheduler}};
-};
+using Fixture = testsupport::SettingsWindowFixture;
 
 TEST(WindowRender, EveryPageInLightAndDark) {
     Fixture f;

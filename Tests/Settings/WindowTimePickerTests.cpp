@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "Support/ViewResources.hpp"
-#include "Support/FakesWorld.hpp"
+#include "Support/SettingsWindowFixture.hpp"
 #include "Platform/Resources.hpp"
 #include "Platform/View/Views.hpp"
 #include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
@@ -18,7 +18,6 @@ namespace {
 
 using namespace settingsui;
 using namespace platform;
-using fakes::World;
 
 ViewResources& resources() { return testsupport::sharedViewResources(); }
 
@@ -73,10 +72,7 @@ TEST(WindowTimePicker, GridFollowsTheLocale) {
     }
 }
 
-struct WindowFixture {
-    World world;
-    AppModel& model = world.make();
-    SettingsWindow window{model, SettingsWindowServices{.scheduler = world.scheduler}};
+struct WindowFixture : testsupport::SettingsWindowFixture {
     const Size size{SettingsWindow::width, 900};
 
     WindowFixture() {

@@ -12,6 +12,7 @@
 #include "RecordFixtures.hpp"
 #include "SampleValues.hpp"
 #include "Support/TempFolder.hpp"
+#include "PlumiCore/Foundation/JsonCoding.hpp"
 
 using testsupport::TempFolder;
 

@@ -10,6 +10,7 @@
 #include "SampleValues.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
 #include "Support/TempFolder.hpp"
+#include "PlumiCore/Foundation/JsonCoding.hpp"
 
 using testsupport::TempFolder;
 

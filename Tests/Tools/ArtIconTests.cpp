@@ -15,6 +15,7 @@
 #include "Support/TempFolder.hpp"
 #include "Support/HeadlessRun.hpp"
 #include "Tamboro/Tools/Art/AppIconArt.hpp"
+#include "PlumiCore/Foundation/JsonCoding.hpp"
 
 using namespace plumi;
 namespace fs = std::filesystem;

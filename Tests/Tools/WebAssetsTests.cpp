@@ -17,6 +17,7 @@
 #include "Tamboro/App/Copy.hpp"
 #include "Tamboro/Tools/Web/WebAssets.hpp"
 #include "Tamboro/Tools/Web/WebImages.hpp"
+#include "PlumiCore/Foundation/JsonCoding.hpp"
 
 using namespace plumi;
 namespace fs = std::filesystem;

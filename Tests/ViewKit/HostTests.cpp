@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Support/PrivateDisplay.hpp"
+#include "Support/GtkOnPrivateDisplay.hpp"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -38,24 +38,9 @@ using namespace plumi::platform::testing;
 
 namespace {
 
-using testsupport::PrivateDisplay;
 
-void pump(double seconds) {
-    bool done = false;
-    g_timeout_add(static_cast<guint>(seconds * 1000), +[](gpointer flag) -> gboolean {
-        *static_cast<bool*>(flag) = true;
-        return G_SOURCE_REMOVE;
-    }, &done);
-    while (!done) g_main_context_iteration(nullptr, TRUE);
-}
-
-// Runs the main loop until `done` holds or `seconds` pass; whether it held.
-template <class Done>
-bool pumpUntil(Done done, double seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done() && std::chrono::steady_clock::now() < deadline) pump(0.02);
-    return done();
-}
+using testsupport::pump;
+using testsupport::pumpUntil;
 
 Display* xDisplay() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
 Window xWindow(const HostWindow& w) { return gdk_x11_window_get_xid(gtk_widget_get_window(w.widget())); }
@@ -79,44 +64,21 @@ View note(std::function<void()> tapped = [] {}) {
 class HostOnXvfb : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        display_ = new PrivateDisplay();
-        if (!display_->start()) {
-            std::fprintf(stderr, "no private display\n");
-            return;
-        }
-        setenv("DISPLAY", display_->name().c_str(), 1);
-        // A server that has just come up may still turn GDK away: ask again.
-        gdk_set_allowed_backends("x11");
-        for (int i = 0; i < 30 && !gdk_display_get_default(); ++i) {
-            if (GdkDisplay* d = gdk_display_open(display_->name().c_str())) {
-                gdk_display_manager_set_default_display(gdk_display_manager_get(), d);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        started_ = startWindowing();
-        if (!started_) {
-            Display* d = XOpenDisplay(display_->name().c_str());
-            std::fprintf(stderr, "GTK did not start on %s (server %s)\n", display_->name().c_str(), d ? "answers" : "is gone");
-            if (d) XCloseDisplay(d);
-        }
+        gtk_ = new testsupport::GtkOnPrivateDisplay();
+        started_ = gtk_->start();
     }
     static void TearDownTestSuite() {
-        // The display connection stays open (closing it leaves GDK's window
-        // surfaces unreachable); nothing talks to it once the server is gone.
-        if (started_) gdk_display_flush(gdk_display_get_default());
-        display_->stop();
-        delete display_;
-        display_ = nullptr;
+        delete gtk_;
+        gtk_ = nullptr;
     }
     void SetUp() override {
         if (!started_) GTEST_SKIP() << "Xvfb is not available";
     }
 
-    static PrivateDisplay* display_;
+    static testsupport::GtkOnPrivateDisplay* gtk_;
     static bool started_;
 };
-PrivateDisplay* HostOnXvfb::display_ = nullptr;
+testsupport::GtkOnPrivateDisplay* HostOnXvfb::gtk_ = nullptr;
 bool HostOnXvfb::started_ = false;
 
 TEST_F(HostOnXvfb, ScreensAreReportedWithTheOriginBottomLeft) {

@@ -1,4 +1,5 @@
 #include "PlumiCore/Engine/EngineSnapshot.hpp"
+#include "PlumiCore/Foundation/JsonCoding.hpp"
 
 namespace plumi {
 

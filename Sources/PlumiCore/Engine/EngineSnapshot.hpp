@@ -6,7 +6,9 @@
 #include <optional>
 
 #include "PlumiCore/Engine/EngineTypes.hpp"
-#include "PlumiCore/Foundation/JsonCoding.hpp"
+#include "PlumiCore/Foundation/JsonValue.hpp"
+#include "PlumiCore/Foundation/Time.hpp"
+#include "PlumiCore/Foundation/Uuid.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
 
 namespace plumi {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include "PlumiCore/Foundation/JsonCoding.hpp"
 
 namespace plumi {
 

@@ -10,7 +10,9 @@
 #include <string>
 #include <variant>
 
-#include "PlumiCore/Foundation/JsonCoding.hpp"
+#include "PlumiCore/Foundation/JsonValue.hpp"
+#include "PlumiCore/Foundation/Time.hpp"
+#include "PlumiCore/Foundation/Uuid.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
 #include "PlumiCore/Foundation/Uuid.hpp"
 #include "PlumiCore/History/BreakRecord.hpp"

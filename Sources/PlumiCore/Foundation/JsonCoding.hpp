@@ -12,12 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "PlumiCore/Foundation/JsonValue.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
 #include "PlumiCore/Foundation/Uuid.hpp"
 
 namespace plumi::json {
-
-using Json = nlohmann::json;
 
 // Thrown by the readers below when a value is missing or of the wrong form;
 // a type's decoder catches it and treats the whole value as unreadable.

@@ -1,6 +1,7 @@
 #include "PlumiCore/History/BreakRecord.hpp"
 
 #include <algorithm>
+#include "PlumiCore/Foundation/JsonCoding.hpp"
 
 namespace plumi {
 

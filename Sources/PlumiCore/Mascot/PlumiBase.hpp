@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "PlumiCore/Foundation/JsonCoding.hpp"
+#include "PlumiCore/Foundation/JsonValue.hpp"
+#include "PlumiCore/Foundation/Time.hpp"
+#include "PlumiCore/Foundation/Uuid.hpp"
 #include "PlumiCore/Mascot/EnumCases.hpp"
 
 namespace plumi {

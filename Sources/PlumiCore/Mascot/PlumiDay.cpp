@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include "PlumiCore/Foundation/JsonCoding.hpp"
 
 namespace plumi {
 

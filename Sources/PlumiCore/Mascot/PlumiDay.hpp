@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "PlumiCore/Foundation/JsonCoding.hpp"
+#include "PlumiCore/Foundation/JsonValue.hpp"
+#include "PlumiCore/Foundation/Time.hpp"
+#include "PlumiCore/Foundation/Uuid.hpp"
 #include "PlumiCore/Mascot/PlumiBase.hpp"
 #include "PlumiCore/Mascot/PlumiTraits.hpp"
 #include "PlumiCore/Mascot/RevealStep.hpp"

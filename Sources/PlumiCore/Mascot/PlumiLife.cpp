@@ -5,6 +5,7 @@
 
 #include "PlumiCore/Foundation/TextLength.hpp"
 #include "PlumiCore/Mascot/DayKey.hpp"
+#include "PlumiCore/Foundation/JsonCoding.hpp"
 
 namespace plumi {
 

@@ -1,6 +1,7 @@
 #include "PlumiCore/Mascot/PlumiTraits.hpp"
 
 #include <string>
+#include "PlumiCore/Foundation/JsonCoding.hpp"
 
 namespace plumi {
 

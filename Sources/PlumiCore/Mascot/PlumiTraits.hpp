@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "PlumiCore/Foundation/JsonCoding.hpp"
+#include "PlumiCore/Foundation/JsonValue.hpp"
+#include "PlumiCore/Foundation/Time.hpp"
+#include "PlumiCore/Foundation/Uuid.hpp"
 #include "PlumiCore/Mascot/EnumCases.hpp"
 #include "PlumiCore/Mascot/PlumiPersonality.hpp"
 #include "PlumiCore/Mascot/RandomIndex.hpp"

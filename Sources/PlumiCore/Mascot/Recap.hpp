@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "PlumiCore/Foundation/Calendar.hpp"
-#include "PlumiCore/Foundation/JsonCoding.hpp"
+#include "PlumiCore/Foundation/JsonValue.hpp"
+#include "PlumiCore/Foundation/Time.hpp"
+#include "PlumiCore/Foundation/Uuid.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
 #include "PlumiCore/History/DaySummary.hpp"
 #include "PlumiCore/Mascot/PlumiDay.hpp"

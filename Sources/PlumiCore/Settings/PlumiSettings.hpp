@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "PlumiCore/Foundation/Calendar.hpp"
-#include "PlumiCore/Foundation/JsonCoding.hpp"
+#include "PlumiCore/Foundation/JsonValue.hpp"
+#include "PlumiCore/Foundation/Time.hpp"
+#include "PlumiCore/Foundation/Uuid.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
 #include "PlumiCore/Settings/DaySchedule.hpp"
 #include "PlumiCore/Settings/Limit.hpp"

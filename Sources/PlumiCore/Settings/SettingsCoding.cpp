@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "PlumiCore/Settings/PlumiSettings.hpp"
+#include "PlumiCore/Foundation/JsonCoding.hpp"
 
 namespace plumi {
 

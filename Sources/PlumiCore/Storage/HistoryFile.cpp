@@ -6,6 +6,7 @@
 #include <exception>
 #include <unordered_map>
 #include <utility>
+#include "PlumiCore/Foundation/JsonCoding.hpp"
 
 namespace plumi::HistoryFile {
 

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "PlumiCore/Storage/HistoryFile.hpp"
+#include "PlumiCore/Foundation/JsonCoding.hpp"
 
 namespace plumi {
 

@@ -2,6 +2,7 @@
 #include "PlumiCore/Mascot/PlumiExpression.hpp"
 #include "Tamboro/Plumi/PlumiStill.hpp"
 #include "Tamboro/Tools/Web/WebAssets.hpp"
+#include "PlumiCore/Foundation/JsonCoding.hpp"
 
 namespace plumi::WebAssets {
 

@@ -6,6 +6,7 @@
 #include "PlumiCore/Storage/DataFileIO.hpp"
 #include "Tamboro/Tools/Web/WebImages.hpp"
 #include "Tamboro/UI/Legal/Legal.hpp"
+#include "PlumiCore/Foundation/JsonCoding.hpp"
 
 namespace plumi::WebAssets {
 

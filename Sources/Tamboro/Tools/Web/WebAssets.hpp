@@ -11,6 +11,7 @@
 #include "Tamboro/Plumi/PlumiPose.hpp"
 #include "Tamboro/Tools/Previews/StillOutput.hpp"
 #include "Tamboro/Tools/Web/SiteSchedule.hpp"
+#include "PlumiCore/Foundation/JsonCoding.hpp"
 
 namespace plumi::platform {
 class ViewResources;

@@ -13,6 +13,7 @@
 #include "Tamboro/Plumi/RevealCopy.hpp"
 #include "Tamboro/Tools/Web/WebAssets.hpp"
 #include "Tamboro/UI/Design/Theme.hpp"
+#include "PlumiCore/Foundation/JsonCoding.hpp"
 
 namespace plumi::WebAssets {
 
