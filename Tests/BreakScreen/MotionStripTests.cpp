@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BreakScreenSupport.hpp"
 #include "Platform/Canvas.hpp"
 #include "Platform/View/Views.hpp"
@@ -32,12 +34,19 @@ Environment at(Time now, Time start, bool reduceMotion) {
         .with(platform::fixedClockKey, std::optional<platform::FixedClock>(platform::FixedClock{now, start}));
 }
 
-// One row per motion setting, one frame per time; each frame drawn at
-// `scale` of `size`. Answers the frames, row by row.
+// What a test reads of one frame: whether Reduce Motion is on, the time
+// since the start and the frame's layout.
+using Inspect = std::function<void(bool reduceMotion, double t, const platform::ViewLayout&)>;
+
+// One row per motion setting, one frame per time, drawn one after another
+// with the view state a window keeps between frames (so animations and
+// transitions run as on screen); each frame drawn at `scale` of `size`.
+// Answers the frames, row by row.
 std::vector<platform::Image> strip(const std::string& name, platform::Size size, double scale, Time start,
                                    const std::vector<double>& times,
                                    const std::function<View(bool reduceMotion)>& make,
-                                   platform::ColorScheme scheme = platform::ColorScheme::dark) {
+                                   platform::ColorScheme scheme = platform::ColorScheme::dark,
+                                   const Inspect& inspect = {}) {
     std::vector<platform::Image> frames;
     const double w = size.width * scale, h = size.height * scale;
     platform::Image sheet = platform::Image::ofPoints({w * times.size() + 4 * (times.size() - 1), h * 2 + 4}, 1);
@@ -45,10 +54,20 @@ std::vector<platform::Image> strip(const std::string& name, platform::Size size,
     for (int row = 0; row < 2; ++row) {
         const bool reduce = row == 1;
         const View view = make(reduce);
+        platform::ViewStateStore state;
         for (std::size_t i = 0; i < times.size(); ++i) {
             const Time now = start + times[i];
-            const Environment env = at(now, start, reduce).with(platform::colorSchemeKey, scheme);
-            frames.push_back(platform::render(view, size, scale, now, env, &resources()));
+            const Environment env = platform::rootEnvironment(
+                at(now, start, reduce).with(platform::colorSchemeKey, scheme).with(platform::viewStateKey, &state), now,
+                scale);
+            const platform::ViewLayout layout(view, size, now, resources(), env);
+            platform::Image image = platform::Image::ofPoints(size, scale);
+            platform::Canvas frameCanvas(image);
+            layout.draw(frameCanvas);
+            resources().endFrame();
+            state.endFrame();
+            if (inspect) inspect(reduce, times[i], layout);
+            frames.push_back(std::move(image));
             canvas.drawImage(frames.back(), {i * (w + 4), row * (h + 4), w, h});
         }
     }
@@ -128,4 +147,56 @@ TEST(MotionStrip, HeadsUpArrival) {
         platform::ColorScheme::light);
     const std::size_t n = times.size();
     EXPECT_FALSE(same(frames[1], frames[n - 1])) << "the note does not move in";
+}
+
+TEST(MotionStrip, RevealWordsAndTagSpringIn) {
+    Stage s;
+    s.startBreak(BreakKind::short_, 20);
+    s.world.tick(21);
+    const auto& phase = s.model().breakScreen();
+    ASSERT_TRUE(phase && std::holds_alternative<breakscreen::Celebrating>(*phase));
+    ASSERT_TRUE(std::get<breakscreen::Celebrating>(*phase).announcement.has_value());
+    const Time start = s.world.clock;
+    // The pop comes after the 0.45 s crouch; the words spring up with it and
+    // the tag lands on the same spring 0.14 s later.
+    const double pop = RevealPlayback::crouchWait;
+    const Motion::Spring spring{0.34, 0.48};
+    const std::vector<double> times{0.0, 0.3, pop, pop + 0.06, pop + 0.12, pop + 0.2, pop + 0.3, pop + 0.5, 1.6};
+    struct Seen {
+        double t;
+        double wordsOpacity, wordsY, tagOpacity, tagWidth;
+    };
+    std::vector<Seen> full, reduced;
+    const auto frames = strip(
+        "strip-reveal-words-and-tag", {1440, 900}, 0.25, start, times,
+        [&](bool) { return BreakView(s.model(), true, BreakView::settled()).body(); }, platform::ColorScheme::dark,
+        [&](bool reduce, double t, const platform::ViewLayout& layout) {
+            const auto words = layout.find("reveal.words");
+            const auto tag = layout.find("reveal.tag");
+            ASSERT_TRUE(words && tag) << t;
+            (reduce ? reduced : full).push_back({t, words->opacity, words->visualFrame.y, tag->opacity, tag->visualFrame.width});
+        });
+    ASSERT_EQ(full.size(), times.size());
+    ASSERT_EQ(reduced.size(), times.size());
+    // Where the words and the tag come to rest: Reduce Motion shows it at once.
+    const auto restY = std::optional(reduced.front().wordsY);
+    const auto restWidth = std::optional(reduced.front().tagWidth);
+    for (const Seen& f : full) {
+        const double words = f.t < pop ? 0 : spring.value(f.t - pop);
+        const double tag = f.t < pop ? 0 : spring.value(f.t - pop - 0.14);
+        EXPECT_NEAR(f.wordsOpacity, std::clamp(words, 0.0, 1.0), 0.01) << f.t;
+        EXPECT_NEAR(f.wordsY - *restY, 8 * (1 - words), 0.05) << f.t;
+        EXPECT_NEAR(f.tagOpacity, std::clamp(tag, 0.0, 1.0), 0.01) << f.t;
+        EXPECT_NEAR(f.tagWidth / *restWidth, 0.5 + 0.5 * tag, 0.01) << f.t;
+    }
+    // The spring overshoots on the way: the tag grows past its size.
+    EXPECT_GT(full[6].tagWidth, *restWidth * 1.01);
+    // Reduce Motion: no crouch, no spring; the words and tag stand from the start.
+    for (const Seen& f : reduced) {
+        EXPECT_DOUBLE_EQ(f.wordsOpacity, 1) << f.t;
+        EXPECT_NEAR(f.wordsY, *restY, 1e-6) << f.t;
+        EXPECT_DOUBLE_EQ(f.tagOpacity, 1) << f.t;
+        EXPECT_NEAR(f.tagWidth, *restWidth, 1e-6) << f.t;
+    }
+    EXPECT_FALSE(same(frames[3], frames[times.size() - 1]));
 }
