@@ -200,3 +200,73 @@ TEST(MotionStrip, RevealWordsAndTagSpringIn) {
     }
     EXPECT_FALSE(same(frames[3], frames[times.size() - 1]));
 }
+
+namespace {
+
+// Frames of one window one after another, with the view state it keeps.
+struct Window {
+    platform::ViewStateStore state;
+    bool reduceMotion = false;
+    Time start;
+
+    platform::ViewLayout at(const View& view, double t) {
+        const Time now = start + t;
+        const Environment env = platform::rootEnvironment(
+            ::at(now, start, reduceMotion).with(platform::viewStateKey, &state), now, 0.25);
+        platform::ViewLayout layout(view, {1440, 900}, now, resources(), env);
+        resources().endFrame();
+        state.endFrame();
+        return layout;
+    }
+};
+
+double opacityOf(const platform::ViewLayout& layout, const char* id) {
+    const auto node = layout.find(id);
+    return node ? node->opacity : 0;
+}
+
+}  // namespace
+
+TEST(MotionStrip, WordsButtonsAndHintFadeAsTheyGo) {
+    // The curve of everything that leaves: 0.2 s, (0.25, 0.1) and (0.25, 1).
+    const Motion::Curve fade{0.2, 0.25, 0.1, 0.25, 1.0};
+    for (const bool reduce : {false, true}) {
+        Stage s;
+        s.startBreak(BreakKind::short_, 20);
+        Window window{.reduceMotion = reduce, .start = s.world.clock};
+        const View view = BreakView(s.model(), true, BreakView::settled()).body();
+
+        // A hint replaces the footnote, then goes: it shrinks as it fades
+        // (a plain fade with Reduce Motion) and the footnote fades back in.
+        window.at(view, 1);
+        s.model().setBreakHint("Press Esc again to skip");
+        window.at(view, 1.5);
+        EXPECT_DOUBLE_EQ(opacityOf(window.at(view, 2), "break.hint"), 1);
+        s.model().setBreakHint(std::nullopt);
+        for (double t : {0.0, 0.05, 0.1, 0.15}) {
+            const auto layout = window.at(view, 3 + t);
+            EXPECT_NEAR(opacityOf(layout, "break.hint"), 1 - fade.value(t), 0.01) << reduce << " " << t;
+            EXPECT_NEAR(opacityOf(layout, "break.footnote"), fade.value(t), 0.01) << reduce << " " << t;
+            const auto hint = layout.find("break.hint");
+            ASSERT_TRUE(hint);
+            EXPECT_NEAR(hint->scale.width, reduce ? 1 : 0.9 + 0.1 * (1 - fade.value(t)), 0.001) << t;
+        }
+        EXPECT_FALSE(window.at(view, 3.25).find("break.hint"));
+
+        // The break completes: its words and buttons fade out together in
+        // 0.2 s, with or without Reduce Motion; the reveal's words wait.
+        EXPECT_DOUBLE_EQ(opacityOf(window.at(view, 20), "break.snooze1"), 1);
+        s.world.tick(21);
+        ASSERT_TRUE(s.model().breakScreen() &&
+                    std::holds_alternative<breakscreen::Celebrating>(*s.model().breakScreen()));
+        for (double t : {0.0, 0.05, 0.1, 0.15}) {
+            const auto layout = window.at(view, 22 + t);
+            EXPECT_NEAR(opacityOf(layout, "break.snooze1"), 1 - fade.value(t), 0.01) << reduce << " " << t;
+            EXPECT_NEAR(opacityOf(layout, "break.title"), 1 - fade.value(t), 0.01) << reduce << " " << t;
+            EXPECT_FALSE(layout.controlAt(layout.find("break.snooze1")->frame.center())) << "a leaving button takes clicks";
+        }
+        const auto gone = window.at(view, 22.25);
+        EXPECT_FALSE(gone.find("break.snooze1"));
+        EXPECT_FALSE(gone.find("break.title"));
+    }
+}
