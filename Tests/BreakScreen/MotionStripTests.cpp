@@ -175,6 +175,15 @@ TEST(MotionStrip, RevealWordsAndTagSpringIn) {
             const auto tag = layout.find("reveal.tag");
             ASSERT_TRUE(words && tag) << t;
             (reduce ? reduced : full).push_back({t, words->opacity, words->visualFrame.y, tag->opacity, tag->visualFrame.width});
+            // A screen reader meets the words and "Back to work" once they
+            // are up, and never the hidden copies that keep the sizes.
+            int backToWork = 0, snooze = 0;
+            for (const auto& e : layout.accessibleElements()) {
+                backToWork += e.id == "break.backToWork";
+                snooze += e.info.label == "Snooze 1 min";
+            }
+            EXPECT_EQ(backToWork, reduce || t >= pop ? 1 : 0) << reduce << " " << t;
+            EXPECT_EQ(snooze, 0) << t;
         });
     ASSERT_EQ(full.size(), times.size());
     ASSERT_EQ(reduced.size(), times.size());

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/View/Accessibility.hpp"
 #include "Platform/View/Dynamic.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/Leaves.hpp"
@@ -255,10 +256,11 @@ View BreakView::wordsBlock(Time at, const RevealBeats& beats, bool reduceMotion)
     measuring.push_back(RevealWords{model_, std::nullopt, false}.view());
     measuring.push_back(previewWords());
     View hiddenGroup =
-        View(platform::ZStack(platform::Alignment::top(), std::move(measuring)))
-            .hidden()
-            .allowsHitTesting(false)
-            .idScope("measuring");  // its motions and controls apart from the live ones
+        platform::accessibilityElement(View(platform::ZStack(platform::Alignment::top(), std::move(measuring)))
+                                           .hidden()
+                                           .allowsHitTesting(false)
+                                           .idScope("measuring"),  // its motions and controls apart from the live ones
+                                       platform::AccessibleChildren::ignore);
 
     const auto p = phase();
     View visible;
@@ -303,7 +305,9 @@ View BreakView::wordsBlock(Time at, const RevealBeats& beats, bool reduceMotion)
 View BreakView::buttonsBlock(Time at) const {
     std::vector<View> layers;
     if (const auto shown = shownBreak())
-        layers.push_back(restingButtons(*shown, at, settled()).hidden().allowsHitTesting(false).idScope("measuring"));
+        layers.push_back(platform::accessibilityElement(
+            restingButtons(*shown, at, settled()).hidden().allowsHitTesting(false).idScope("measuring"),
+            platform::AccessibleChildren::ignore));
     const auto p = phase();
     View live;
     if (p && std::holds_alternative<breakscreen::Resting>(*p))

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Platform/View/Accessibility.hpp"
 #include "Platform/View/Dynamic.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/Leaves.hpp"
@@ -167,8 +168,10 @@ View RevealWords::view() const {
     View stack =
         platform::VStack(platform::VStackSpec{.alignment = platform::HAlign::center, .spacing = 0.0},
                          {titles, dots, button});
-    // Rises 8 points into place as it fades in; pressable only once shown.
-    if (!shown) stack = stack.allowsHitTesting(false);
+    // Rises 8 points into place as it fades in; pressable and read only
+    // once shown.
+    if (!shown)
+        stack = platform::accessibilityElement(stack.allowsHitTesting(false), platform::AccessibleChildren::ignore);
     if (motionKey.empty()) return shown ? stack.id("reveal.words") : stack.offset(0, 8).opacity(0);
     stack = stack.id("reveal.words");
     return platform::animated<double>(motionKey, shown ? 1.0 : 0.0, animation, [stack](double p) {
