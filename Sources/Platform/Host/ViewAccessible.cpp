@@ -40,6 +40,7 @@ AtkRole atkRole(AccessibleRole role) {
         case AccessibleRole::slider: return ATK_ROLE_SLIDER;
         case AccessibleRole::menuItem: return ATK_ROLE_MENU_ITEM;
         case AccessibleRole::text: return ATK_ROLE_LABEL;
+        case AccessibleRole::group: return ATK_ROLE_PANEL;
         case AccessibleRole::none: break;
     }
     return ATK_ROLE_UNKNOWN;

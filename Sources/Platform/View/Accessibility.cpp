@@ -1,11 +1,30 @@
 #include "Platform/View/Accessibility.hpp"
 
+#include "Platform/View/ViewNode.hpp"
+
 namespace plumi::platform {
 
 View accessibility(const View& view, AccessibilityInfo info) {
     return view.transformEnvironment([info = std::move(info)](const Environment& env) {
         return env.with(accessibilityKey, mergedAccessibility(env[accessibilityKey], info));
     });
+}
+
+namespace {
+
+class GroupingNode final : public UnaryNode {
+public:
+    GroupingNode(View child, AccessibleGrouping grouping) : UnaryNode(std::move(child)), grouping_(std::move(grouping)) {}
+    const AccessibleGrouping* accessibleGrouping() const override { return &grouping_; }
+
+private:
+    AccessibleGrouping grouping_;
+};
+
+}  // namespace
+
+View accessibilityElement(const View& view, AccessibleChildren children, AccessibilityInfo info) {
+    return View(std::make_shared<GroupingNode>(view, AccessibleGrouping{children, std::move(info)}));
 }
 
 }  // namespace plumi::platform

@@ -8,7 +8,7 @@
 namespace plumi::platform {
 
 // What a screen reader is told a control or text is.
-enum class AccessibleRole { none, button, toggle, textField, slider, menuItem, text };
+enum class AccessibleRole { none, button, toggle, textField, slider, menuItem, text, group };
 
 struct AccessibilityInfo {
     AccessibleRole role = AccessibleRole::none;
@@ -22,6 +22,21 @@ struct AccessibilityInfo {
 // has none of its own (no label and no text inside).
 inline const EnvironmentKey<AccessibilityInfo> accessibilityKey{AccessibilityInfo{}};
 View accessibility(const View& view, AccessibilityInfo info);
+
+// How the views inside an accessibility element show to screen readers.
+enum class AccessibleChildren {
+    ignore,   // nothing inside is read: decoration
+    combine,  // read as one: the texts inside label the first control inside
+              // (or make one text element when there is none)
+    contain,  // one group element, labelled by its texts unless `info` names
+              // it, followed by the controls inside; the texts are not read
+              // on their own
+};
+struct AccessibleGrouping {
+    AccessibleChildren children = AccessibleChildren::contain;
+    AccessibilityInfo info;  // label, role and hint of the element (or the combined control)
+};
+View accessibilityElement(const View& view, AccessibleChildren children, AccessibilityInfo info = {});
 
 // `outer` over `inner`: each field that `outer` sets wins.
 AccessibilityInfo mergedAccessibility(const AccessibilityInfo& inner, const AccessibilityInfo& outer);

@@ -104,9 +104,37 @@ AccessibleRole inferredRole(const ControlActions& a) {
 }
 
 // Collects controls and the texts outside them; a control with no label
-// takes the texts drawn inside it as its label.
-void walkAccessible(const LayoutNode* node, std::vector<AccessibleElement>& out, AccessibleElement* control = nullptr) {
+// takes the texts drawn inside it as its label. With `texts`, the texts
+// outside controls go there instead (an element that reads them as one).
+void walkAccessible(const LayoutNode* node, std::vector<AccessibleElement>& out, AccessibleElement* control = nullptr,
+                    std::vector<std::string>* texts = nullptr) {
     if (!node->placed) return;
+    if (const AccessibleGrouping* grouping = node->view->accessibleGrouping()) {
+        if (grouping->children == AccessibleChildren::ignore) return;
+        std::vector<std::string> inside;
+        std::vector<AccessibleElement> controls;
+        for (const LayoutNode* c : node->children) walkAccessible(c, controls, control, &inside);
+        std::string joined;
+        for (const auto& t : inside) joined += (joined.empty() ? "" : ", ") + t;
+        const std::string label = grouping->info.label.empty() ? joined : grouping->info.label;
+        const auto frame = boundsOf(node->frame, node->parent ? toWindow(node->parent) : Transform{});
+        if (grouping->children == AccessibleChildren::combine && !controls.empty()) {
+            AccessibleElement& first = controls.front();
+            first.info = mergedAccessibility(first.info, AccessibilityInfo{grouping->info.role, label, "", grouping->info.hint});
+        } else if (grouping->children == AccessibleChildren::combine) {
+            if (texts) texts->push_back(label);
+            else if (!label.empty()) out.push_back({.info = {.role = AccessibleRole::text, .label = label}, .frame = frame});
+        } else {
+            AccessibleElement group;
+            group.info = grouping->info;
+            if (group.info.role == AccessibleRole::none) group.info.role = AccessibleRole::group;
+            group.info.label = label;
+            group.frame = frame;
+            out.push_back(std::move(group));
+        }
+        for (auto& c : controls) out.push_back(std::move(c));
+        return;
+    }
     const ControlActions* actions = node->view->controlActions();
     if (actions && node->identity) {
         AccessibleElement e;
@@ -133,6 +161,8 @@ void walkAccessible(const LayoutNode* node, std::vector<AccessibleElement>& out,
         if (control) {
             // Texts inside a control are its label when it has none.
             if (control->info.label.empty()) control->info.label = *text;
+        } else if (texts) {
+            texts->push_back(*text);
         } else {
             AccessibleElement e;
             e.info = {.role = AccessibleRole::text, .label = *text};
@@ -141,7 +171,7 @@ void walkAccessible(const LayoutNode* node, std::vector<AccessibleElement>& out,
         }
         return;
     }
-    for (const LayoutNode* c : node->children) walkAccessible(c, out, control);
+    for (const LayoutNode* c : node->children) walkAccessible(c, out, control, texts);
 }
 
 }  // namespace

@@ -90,6 +90,8 @@ public:
     virtual const std::function<bool(double dx, double dy)>* scrollAction(const LayoutNode&) const { return nullptr; }
     // For texts: what a screen reader reads.
     virtual std::optional<std::string> accessibleText() const { return std::nullopt; }
+    // For accessibility elements: how the views inside are read.
+    virtual const AccessibleGrouping* accessibleGrouping() const { return nullptr; }
 };
 
 // One use of a view in one layout pass: the node with its environment,

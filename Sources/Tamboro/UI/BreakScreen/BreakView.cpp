@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/View/Accessibility.hpp"
 #include "Platform/View/Dynamic.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/Leaves.hpp"
 #include "Platform/View/Stacks.hpp"
+#include "Platform/View/Transition.hpp"
 #include "PlumiCore/Foundation/LocaleFormat.hpp"
 #include "PlumiCore/Motion/MotionCurve.hpp"
 #include "PlumiCore/Motion/MotionSpring.hpp"
@@ -36,6 +38,8 @@ constexpr Motion::Spring popSpring{0.34, 0.48};
 // Incoming words after a change of phase: 0.2 s late, then 0.4 s.
 constexpr Motion::Curve phaseIn{0.4, 0.2, 0.0, 0.0, 1.0};
 constexpr double phaseInDelay = 0.2;
+// Words and buttons that go, and the buttons and countdown that come back.
+constexpr Motion::Curve quickFade{0.2, 0.25, 0.1, 0.25, 1.0};
 
 View centredLines(const View& view) {
     return view.multilineTextAlignment(platform::TextAlignment::center);
@@ -57,7 +61,7 @@ RevealBeats RevealPlayback::beats(Time t) const {
     const double pop = popAt();
     out.crouched = grew && e >= 0;
     out.popped = e >= pop;
-    out.tagged = e >= pop + tagDelay;
+    out.tagged = out.popped;  // the tag's spring starts tagDelay later
     if (confetti && e >= pop && e < pop + burstLength) out.burst = begun + pop;
     if (grew) {
         out.plumiScale = out.popped ? 0.92 + 0.08 * popSpring.value(e - pop) : 1 - 0.08 * crouchSpring.value(e);
@@ -67,7 +71,7 @@ RevealBeats RevealPlayback::beats(Time t) const {
 
 Time RevealPlayback::movingUntil() const {
     if (reduceMotion) return begun;
-    return begun + popAt() + std::max(burstLength, popSpring.settleTime());
+    return begun + popAt() + std::max(burstLength, tagDelay + popSpring.settleTime());
 }
 
 // --- The view ---
@@ -218,7 +222,12 @@ View BreakView::topBar(Time now) const {
     return breakEntrance(bar, BreakPart::words(3), stage_);
 }
 
-View BreakView::primaryPlumi(Time at, const RevealBeats& beats) const {
+std::optional<platform::Animation> BreakView::popMotion(bool reduceMotion, double delay) {
+    if (reduceMotion) return std::nullopt;
+    return platform::Animation::spring(popSpring).delayed(delay);
+}
+
+View BreakView::primaryPlumi(Time at, const RevealBeats& beats, bool reduceMotion) const {
     const Look l = look(at, beats);
     PlumiViewInputs inputs{l.day, l.mood, std::nullopt, false, std::nullopt, false};
     View mascot = View(PlumiView(inputs, memory_->plumi)).frame(platform::FrameSpec{220, 220}).id("break.plumi");
@@ -226,7 +235,10 @@ View BreakView::primaryPlumi(Time at, const RevealBeats& beats) const {
     if (scale != 1) mascot = mascot.scaleEffect(scale, platform::UnitPoint::bottom());
     const auto p = phase();
     if (p && std::holds_alternative<breakscreen::Celebrating>(*p))
-        mascot = mascot.overlay(RevealTag{model_, grew(), beats.tagged}.view(), platform::Alignment::bottom());
+        mascot = mascot.overlay(RevealTag{model_, grew(), beats.tagged,
+                                          popMotion(reduceMotion, RevealPlayback::tagDelay), "reveal.tag.landing"}
+                                    .view(),
+                                platform::Alignment::bottom());
     if (beats.burst)
         mascot = mascot.background(ConfettiBurst{*beats.burst, milestone()}
                                        .view()
@@ -244,13 +256,19 @@ View BreakView::wordsBlock(Time at, const RevealBeats& beats, bool reduceMotion)
     measuring.push_back(RevealWords{model_, std::nullopt, false}.view());
     measuring.push_back(previewWords());
     View hiddenGroup =
-        View(platform::ZStack(platform::Alignment::top(), std::move(measuring))).hidden().allowsHitTesting(false);
+        platform::accessibilityElement(View(platform::ZStack(platform::Alignment::top(), std::move(measuring)))
+                                           .hidden()
+                                           .allowsHitTesting(false)
+                                           .idScope("measuring"),  // its motions and controls apart from the live ones
+                                       platform::AccessibleChildren::ignore);
 
     const auto p = phase();
     View visible;
     if (p) {
         if (const auto* celebrating = std::get_if<breakscreen::Celebrating>(&*p)) {
-            visible = breakEntrance(RevealWords{model_, celebrating->announcement, beats.popped}.view(),
+            visible = breakEntrance(RevealWords{model_, celebrating->announcement, beats.popped,
+                                                popMotion(reduceMotion, 0), "reveal.words.rising"}
+                                        .view(),
                                     BreakPart::words(0), stage_);
         } else if (std::holds_alternative<breakscreen::Resting>(*p)) {
             if (const auto current = currentBreak()) visible = restingWords(*current, at, stage_);
@@ -258,8 +276,10 @@ View BreakView::wordsBlock(Time at, const RevealBeats& beats, bool reduceMotion)
             visible = breakEntrance(previewWords(), BreakPart::words(0), stage_);
         }
     }
-    // A new phase's words rise in a moment after the old ones went; the
-    // reveal words make their own entrance.
+    // A new phase's words rise in a moment after the old ones faded out (a
+    // plain fade with Reduce Motion); the reveal words make their own
+    // entrance. Each phase's words are a place of their own, so the old ones
+    // can fade while the new ones wait.
     const int number = phaseNumber(p);
     if (memory_->phaseNumber != number) {
         if (memory_->phaseNumber >= 0) memory_->phaseChangedAt = at;
@@ -273,22 +293,35 @@ View BreakView::wordsBlock(Time at, const RevealBeats& beats, bool reduceMotion)
             visible = visible.animatingUntil(*memory_->phaseChangedAt + phaseInDelay + phaseIn.duration);
         }
     }
-    return platform::ZStack(platform::Alignment::top(), {hiddenGroup, visible});
+    std::vector<View> layers{hiddenGroup};
+    for (int n = 0; n <= 2; ++n)
+        layers.push_back(platform::TransitionView(
+            "break.words." + std::to_string(n), n == number ? visible : View(),
+            platform::Transition::asymmetric(platform::Transition::identity(), platform::Transition::opacity()),
+            platform::Animation::curve(quickFade)));
+    return platform::ZStack(platform::Alignment::top(), std::move(layers));
 }
 
 View BreakView::buttonsBlock(Time at) const {
     std::vector<View> layers;
     if (const auto shown = shownBreak())
-        layers.push_back(restingButtons(*shown, at, settled()).hidden().allowsHitTesting(false));
+        layers.push_back(platform::accessibilityElement(
+            restingButtons(*shown, at, settled()).hidden().allowsHitTesting(false).idScope("measuring"),
+            platform::AccessibleChildren::ignore));
     const auto p = phase();
+    View live;
     if (p && std::holds_alternative<breakscreen::Resting>(*p))
-        if (const auto current = currentBreak()) layers.push_back(restingButtons(*current, at, stage_));
+        if (const auto current = currentBreak()) live = restingButtons(*current, at, stage_);
+    // During a celebration or after a preview the buttons fade out; the
+    // measuring copy keeps the block's height.
+    layers.push_back(platform::TransitionView("break.buttons.presence", live, platform::Transition::opacity(),
+                                              platform::Animation::curve(quickFade)));
     return platform::ZStack(std::move(layers));
 }
 
 View BreakView::primary(Time at, const RevealBeats& beats, bool reduceMotion) const {
     return View(platform::VStack(platform::VStackSpec{.alignment = platform::HAlign::center, .spacing = 0.0},
-                                 {platform::Spacer(72), primaryPlumi(at, beats), wordsBlock(at, beats, reduceMotion),
+                                 {platform::Spacer(72), primaryPlumi(at, beats, reduceMotion), wordsBlock(at, beats, reduceMotion),
                                   platform::Spacer(), buttonsBlock(at)}))
         .padding(platform::edgesHorizontal, 40);
 }
@@ -310,12 +343,14 @@ View BreakView::secondary(Time at, const RevealBeats& beats) const {
         View mascot =
             View(PlumiView(inputs, memory_->secondaryPlumi)).frame(platform::FrameSpec{160, 160}).id("break.plumi");
         std::vector<View> countdown{typeStyle(platform::Text(Format::clock(0)), TypeToken::numeral).hidden()};
+        View left;
         if (resting && current)
-            countdown.push_back(typeStyle(platform::Text(Format::clock(std::max(
-                                              current->startedAt + current->duration - at, 0.0))),
-                                          TypeToken::numeral)
-                                    .foregroundColor(Role::text())
-                                    .id("break.countdown"));
+            left = typeStyle(platform::Text(Format::clock(std::max(current->startedAt + current->duration - at, 0.0))),
+                             TypeToken::numeral)
+                       .foregroundColor(Role::text())
+                       .id("break.countdown");
+        countdown.push_back(platform::TransitionView("break.countdown.presence", left, platform::Transition::opacity(),
+                                                     platform::Animation::curve(quickFade)));
         content = platform::VStack(platform::VStackSpec{.alignment = platform::HAlign::center, .spacing = 24.0},
                                    {mascot, platform::ZStack(std::move(countdown))});
     }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "Platform/View/Animation.hpp"
 #include "Platform/View/View.hpp"
 #include "PlumiCore/Engine/EngineTypes.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
@@ -31,8 +32,8 @@ struct RevealBeats {
 };
 
 // The reveal's timing, from the moment a view first saw the model's reveal
-// token: a crouch when a trait grew, then the pop, the tag 0.14 s later and
-// the confetti for 2.2 s from the pop. Computed from the elapsed time, so any
+// token: a crouch when a trait grew, then the pop (the words and the tag,
+// whose spring waits 0.14 s) and the confetti for 2.2 s from the pop. Computed from the elapsed time, so any
 // instant can be drawn on its own.
 struct RevealPlayback {
     Uuid token;
@@ -125,7 +126,10 @@ private:
     platform::View topBar(Time now) const;
     platform::View primary(Time at, const RevealBeats& beats, bool reduceMotion) const;
     platform::View secondary(Time at, const RevealBeats& beats) const;
-    platform::View primaryPlumi(Time at, const RevealBeats& beats) const;
+    platform::View primaryPlumi(Time at, const RevealBeats& beats, bool reduceMotion) const;
+    // The pop's spring after `delay`; none with Reduce Motion, which shows
+    // the end state at once.
+    static std::optional<platform::Animation> popMotion(bool reduceMotion, double delay);
     platform::View wordsBlock(Time at, const RevealBeats& beats, bool reduceMotion) const;
     platform::View buttonsBlock(Time at) const;
     Time commandTime() const;

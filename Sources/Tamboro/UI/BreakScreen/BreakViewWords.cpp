@@ -6,6 +6,7 @@
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/Leaves.hpp"
 #include "Platform/View/Stacks.hpp"
+#include "Platform/View/Transition.hpp"
 #include "Tamboro/App/AppModel.hpp"
 #include "Tamboro/App/Format.hpp"
 #include "Tamboro/UI/BreakScreen/BreakView.hpp"
@@ -31,6 +32,15 @@ StickerButtonStyle large(StickerButtonStyle::Kind kind) {
 }
 
 bool isZero(const Limit& limit) { return limit.maximum() == std::optional<std::int64_t>(0); }
+
+// The hint line's changes, as the keyboard rules animate them.
+constexpr Motion::Curve hintFade{0.2, 0.25, 0.1, 0.25, 1.0};
+
+// Skip fades in when it opens (and out should it close) over 0.4 s.
+View skipComes(const std::string& id, bool open, const std::function<View()>& button) {
+    return platform::TransitionView(id + ".presence", open ? button() : View(), platform::Transition::opacity(),
+                                    platform::Animation::curve(Motion::Curve{0.4, 0.2, 0.0, 0.0, 1.0}));
+}
 
 }  // namespace
 
@@ -96,12 +106,15 @@ View BreakView::controls(bool done, Time now) const {
                                         large(StickerButtonStyle::Kind::secondary)));
         buttons.push_back(stickerButton("break.snooze5", ButtonLabel{"Snooze 5 min", ""}, [self] { self.snooze(300); },
                                         large(StickerButtonStyle::Kind::secondary)));
-        if (skipOpen(now))
-            buttons.push_back(stickerButton("break.skip", ButtonLabel{"Skip", "forward.end.fill"}, [self] { self.skip(); },
-                                            large(StickerButtonStyle::Kind::secondary)));
-    } else if (skipOpen(now)) {
-        buttons.push_back(stickerButton("break.skipAlone", ButtonLabel{"Skip this break", "forward.end.fill"},
-                                        [self] { self.skip(); }, large(StickerButtonStyle::Kind::secondary)));
+        buttons.push_back(skipComes("break.skip", skipOpen(now), [self] {
+            return stickerButton("break.skip", ButtonLabel{"Skip", "forward.end.fill"}, [self] { self.skip(); },
+                                 large(StickerButtonStyle::Kind::secondary));
+        }));
+    } else {
+        buttons.push_back(skipComes("break.skipAlone", skipOpen(now), [self] {
+            return stickerButton("break.skipAlone", ButtonLabel{"Skip this break", "forward.end.fill"},
+                                 [self] { self.skip(); }, large(StickerButtonStyle::Kind::secondary));
+        }));
     }
     return View(platform::HStack(platform::HStackSpec{.alignment = platform::VAlign::center, .spacing = 12.0},
                                  std::move(buttons)))
@@ -120,29 +133,37 @@ std::string BreakView::footnote(bool done, Time now) const {
 }
 
 View BreakView::footer(const std::string& text, bool hint) {
-    View line;
+    View hintLine;
+    View footnoteLine;
     if (hint) {
-        line = typeStyle(platform::Text(text), TypeToken::body, FontWeight::bold)
-                   .foregroundColor(Role::onSelected())
-                   .padding(platform::edgesHorizontal, 16)
-                   .frame(platform::FrameSpec{std::nullopt, 32})
-                   .background(platform::ShapeView(platform::ViewShape::capsule(), Role::selected()))
-                   .id("break.hint");
+        const View line = typeStyle(platform::Text(text), TypeToken::body, FontWeight::bold)
+                              .foregroundColor(Role::onSelected())
+                              .padding(platform::edgesHorizontal, 16)
+                              .frame(platform::FrameSpec{std::nullopt, 32})
+                              .background(platform::ShapeView(platform::ViewShape::capsule(), Role::selected()))
+                              .id("break.hint");
+        // Each new hint comes in growing from 90 % about its centre as it
+        // fades in (a plain fade with Reduce Motion).
+        const int shown = static_cast<int>(std::hash<std::string>{}(text) & 0x3fffffff) + 1;
+        hintLine = View(platform::EnvironmentReader([line, shown](const platform::Environment& env) {
+            const auto elapsed = ChangeEntrance::sinceChange(env, "break.hint", shown);
+            const ChangeEntrance entrance{.anchor = platform::UnitPoint::center(), .curveAlways = true};
+            return entrance.apply(line, elapsed, env);
+        }));
     } else {
-        line = typeStyle(platform::Text(text), TypeToken::body)
-                   .foregroundColor(Role::textMuted())
-                   .frame(platform::FrameSpec{std::nullopt, 32})
-                   .id("break.footnote");
+        footnoteLine = typeStyle(platform::Text(text), TypeToken::body)
+                           .foregroundColor(Role::textMuted())
+                           .frame(platform::FrameSpec{std::nullopt, 32})
+                           .id("break.footnote");
     }
-    // Each new hint comes in growing from 90 % about its centre as it fades
-    // in (a plain fade with Reduce Motion); the footnote stays still.
-    const int shown = hint ? static_cast<int>(std::hash<std::string>{}(text) & 0x3fffffff) + 1 : 0;
-    return View(platform::EnvironmentReader([line, shown](const platform::Environment& env) {
-        const auto elapsed = ChangeEntrance::sinceChange(env, "break.hint", shown);
-        if (shown == 0) return line;
-        const ChangeEntrance entrance{.anchor = platform::UnitPoint::center(), .curveAlways = true};
-        return entrance.apply(line, elapsed, env);
-    }));
+    // The hint leaves the way it came, shrinking as it fades; the footnote
+    // fades in and out in its place.
+    const auto fade = platform::Animation::curve(hintFade);
+    const auto away = platform::Transition::scale(0.9).combined(platform::Transition::opacity());
+    return platform::ZStack(
+        {platform::TransitionView("break.footer.note", footnoteLine, platform::Transition::opacity(), fade),
+         platform::TransitionView("break.footer.hint", hintLine,
+                                  platform::Transition::asymmetric(platform::Transition::identity(), away), fade)});
 }
 
 View BreakView::restingButtons(const ActiveBreak& b, Time t, const std::shared_ptr<BreakStage>& stage) const {

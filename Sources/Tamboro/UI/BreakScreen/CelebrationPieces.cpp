@@ -1,7 +1,9 @@
 #include "Tamboro/UI/BreakScreen/CelebrationPieces.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "Platform/View/Accessibility.hpp"
 #include "Platform/View/Dynamic.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/Leaves.hpp"
@@ -137,8 +139,15 @@ View RevealTag::view() const {
         const std::int64_t streak = model->streak();
         if (streak >= 2) items.push_back(StreakChip{.days = streak, .lit = true, .large = true}.view().id("reveal.streak"));
     }
-    View row = platform::HStack(platform::HStackSpec{.spacing = 12.0}, std::move(items));
-    return row.scaleEffect(landed ? 1.0 : 0.5).offset(0, landed ? 0 : 12).opacity(landed ? 1 : 0).id("reveal.tag");
+    View row = View(platform::HStack(platform::HStackSpec{.spacing = 12.0}, std::move(items))).id("reveal.tag");
+    // Lands from half its size and 12 points low; a spring may overshoot
+    // the size, never the opacity.
+    const auto pose = [row](double p) {
+        return row.scaleEffect(0.5 + 0.5 * p).offset(0, 12 * (1 - p)).opacity(std::clamp(p, 0.0, 1.0));
+    };
+    const double target = landed ? 1 : 0;
+    if (motionKey.empty()) return pose(target);
+    return platform::animated<double>(motionKey, target, animation, pose);
 }
 
 View RevealWords::view() const {
@@ -159,8 +168,15 @@ View RevealWords::view() const {
     View stack =
         platform::VStack(platform::VStackSpec{.alignment = platform::HAlign::center, .spacing = 0.0},
                          {titles, dots, button});
-    if (shown) return stack.id("reveal.words");
-    return stack.offset(0, 8).opacity(0).allowsHitTesting(false).id("reveal.words");
+    // Rises 8 points into place as it fades in; pressable and read only
+    // once shown.
+    if (!shown)
+        stack = platform::accessibilityElement(stack.allowsHitTesting(false), platform::AccessibleChildren::ignore);
+    if (motionKey.empty()) return shown ? stack.id("reveal.words") : stack.offset(0, 8).opacity(0);
+    stack = stack.id("reveal.words");
+    return platform::animated<double>(motionKey, shown ? 1.0 : 0.0, animation, [stack](double p) {
+        return stack.offset(0, 8 * (1 - p)).opacity(std::clamp(p, 0.0, 1.0));
+    });
 }
 
 }  // namespace plumi

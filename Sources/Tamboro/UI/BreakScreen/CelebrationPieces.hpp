@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "Platform/View/Animation.hpp"
 #include "Platform/View/View.hpp"
 #include "Platform/View/ViewColor.hpp"
 #include "PlumiCore/Mascot/PlumiDay.hpp"
@@ -51,6 +52,10 @@ struct RevealTag {
     AppModel* model = nullptr;
     bool grew = false;
     bool landed = false;
+    // How a change of `landed` moves (none: at once), kept under `motionKey`
+    // in the host's view state; without a key the row is drawn still.
+    std::optional<platform::Animation> animation;
+    std::string motionKey;
 
     // The sticker for a day whose newest step was just revealed; nothing
     // unless it grew and 1 to 6 steps show.
@@ -63,6 +68,9 @@ struct RevealWords {
     AppModel* model = nullptr;
     std::optional<std::string> announcement;
     bool shown = false;
+    // How a change of `shown` moves, as for the tag.
+    std::optional<platform::Animation> animation;
+    std::string motionKey;
 
     std::string title() const { return announcement.value_or("Break complete!"); }
     platform::View view() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <regex>
 
+#include "Platform/Shell/UriOpener.hpp"
 #include "Platform/View/Views.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
 #include "Tamboro/UI/Design/Segments.hpp"
@@ -30,28 +31,55 @@ constexpr double segmentsHeight = 40 + 30 + 16;  // padding above, the picker, p
 
 }  // namespace
 
-std::vector<platform::TextSpan> LegalView::inline_(const std::string& text) {
+LinkedText LegalView::linked(const std::string& text) {
     // Bold runs and links, whichever comes first; the rest as written.
     static const std::regex markup(R"(\*\*(.+?)\*\*|\[([^\]]+)\]\(([^)\s]+)\))");
-    std::vector<platform::TextSpan> spans;
+    LinkedText out;
+    std::size_t shown = 0;  // bytes of plain text so far
+    const auto add = [&](platform::TextSpan span) {
+        shown += span.text.size();
+        out.spans.push_back(std::move(span));
+    };
     auto begin = std::sregex_iterator(text.begin(), text.end(), markup);
     std::size_t at = 0;
     for (auto it = begin; it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
         const auto start = static_cast<std::size_t>(m.position(0));
-        if (start > at) spans.push_back({text.substr(at, start - at)});
-        if (m[1].matched) spans.push_back({.text = m[1].str(), .weight = 700});
-        else spans.push_back({.text = m[2].str(), .color = Role::mark(), .weight = 600});
+        if (start > at) add({text.substr(at, start - at)});
+        if (m[1].matched) {
+            add({.text = m[1].str(), .weight = 700});
+        } else {
+            out.links.push_back({shown, shown + m[2].str().size(), m[3].str()});
+            add({.text = m[2].str(), .color = Role::mark(), .weight = 600});
+        }
         at = start + static_cast<std::size_t>(m.length(0));
     }
-    if (at < text.size() || spans.empty()) spans.push_back({text.substr(at)});
-    return spans;
+    if (at < text.size() || out.spans.empty()) add({text.substr(at)});
+    return out;
+}
+
+std::vector<platform::TextSpan> LegalView::inline_(const std::string& text) { return linked(text).spans; }
+
+void LegalView::follow(const std::string& target) {
+    for (Legal::Page page : Legal::allPages) {
+        if (target == std::string(Legal::rawValue(page)) + ".html") {
+            show(page);
+            return;
+        }
+    }
+    // Only addresses a browser or mail app should have; a document's link
+    // never starts anything else.
+    static const std::regex address(R"(^(https?://[^\s]+|mailto:[^\s]+)$)", std::regex::icase);
+    if (!std::regex_match(target, address)) return;
+    if (openAddress) openAddress(target);
+    else platform::openUri(target);
 }
 
 void LegalView::show(Legal::Page page) {
     if (page == page_) return;
     page_ = page;
     offset_ = 0;  // a new page starts at its top
+    selection_->clear();
     changed();
 }
 
@@ -64,26 +92,37 @@ void LegalView::scroll(double dy, platform::ViewResources& resources) {
     changed();
 }
 
-View LegalView::document() const {
+View LegalView::document() {
     const Legal::Document doc = Legal::document(page_);
+    // Every text of the page can be selected, one at a time; the ids count
+    // the texts in reading order.
+    int count = 0;
+    LegalView* self = this;  // the host keeps the view while it shows it
+    const auto text = [&](LinkedText linkedText) {
+        return selectableText({.id = "legal.text." + std::to_string(count++),
+                               .text = std::move(linkedText),
+                               .selection = selection_,
+                               .openLink = [self](const std::string& target) { self->follow(target); }});
+    };
+    const auto plainText = [](const std::string& words) { return LinkedText{.spans = {{words}}}; };
     std::vector<View> rows;
-    rows.push_back(VStack(leading(4), {styled(Text(doc.title), TypeToken::windowTitle),
-                                       styled(Text("Updated " + std::string(Legal::updated)), TypeToken::caption)
+    rows.push_back(VStack(leading(4), {styled(text(plainText(doc.title)), TypeToken::windowTitle),
+                                       styled(text(plainText("Updated " + std::string(Legal::updated))), TypeToken::caption)
                                            .foregroundColor(Role::textMuted())}));
-    rows.push_back(styled(Text(inline_(doc.summary)), TypeToken::lead).fixedSize(false, true));
+    rows.push_back(styled(text(linked(doc.summary)), TypeToken::lead).fixedSize(false, true));
     for (const Legal::Part& part : doc.parts) {
         std::vector<View> group;
-        if (part.heading) group.push_back(styled(Text(*part.heading), TypeToken::title));
+        if (part.heading) group.push_back(styled(text(plainText(*part.heading)), TypeToken::title));
         for (const Legal::Block& block : part.blocks) {
             if (block.kind == Legal::Block::Kind::text) {
-                group.push_back(styled(Text(inline_(block.text)), TypeToken::body).fixedSize(false, true));
+                group.push_back(styled(text(linked(block.text)), TypeToken::body).fixedSize(false, true));
                 continue;
             }
             std::vector<View> items;
             for (const std::string& item : block.items) {
                 items.push_back(HStack(HStackSpec{.alignment = platform::VAlign::firstTextBaseline, .spacing = 8.0},
                                        {styled(Text("\u2022"), TypeToken::body).foregroundColor(Role::textMuted()),
-                                        styled(Text(inline_(item)), TypeToken::body).fixedSize(false, true)}));
+                                        styled(text(linked(item)), TypeToken::body).fixedSize(false, true)}));
             }
             group.push_back(VStack(leading(4), std::move(items)));
         }
@@ -97,6 +136,7 @@ View LegalView::document() const {
 
 View LegalView::body() {
     LegalView* self = this;  // the host keeps the view while it shows it
+    selection_->changed = [self] { self->changed(); };
     Segments<Legal::Page> picker{.id = "legal.page",
                                  .options = {Legal::allPages.begin(), Legal::allPages.end()},
                                  .value = page_,

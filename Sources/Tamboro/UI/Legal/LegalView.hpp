@@ -8,12 +8,15 @@
 #include "Platform/View/View.hpp"
 #include "Platform/View/ViewResources.hpp"
 #include "Tamboro/UI/Legal/Legal.hpp"
+#include "Tamboro/UI/Legal/SelectableText.hpp"
 
 namespace plumi {
 
 // The content of the legal window: a switcher between the pages over the
-// page's document, which scrolls. Keeps the page shown and how far it is
-// scrolled; a new page starts at its top. Main thread only.
+// page's document, which scrolls and whose texts can be selected and
+// copied; its links are underlined and open on a click. Keeps the page
+// shown, how far it is scrolled and the selection; a new page starts at its
+// top with nothing selected. Main thread only.
 class LegalView {
 public:
     static constexpr double width = 560;
@@ -26,20 +29,30 @@ public:
     double scrollOffset() const { return offset_; }
     // Scrolls by `dy` points (down when positive), kept within the document.
     void scroll(double dy, platform::ViewResources& resources);
-    // Asked after each change of page or scroll: the host draws again.
+    // Asked after each change of page, scroll or selection: the host draws again.
     std::function<void()> changed = [] {};
+    // Opens a web or mail address; the desktop's default app by default.
+    std::function<void(const std::string&)> openAddress;
+    // What a click on a link does: a legal page's web page ("privacy.html")
+    // shows that page here, a web or mail address opens outside; any other
+    // target is left alone.
+    void follow(const std::string& target);
+    const TextSelection& selection() const { return *selection_; }
 
     platform::View body();
     // The document alone, at its full height.
-    platform::View document() const;
+    platform::View document();
 
     // A document text as styled runs: bold runs bold, links in the link
     // colour; text that holds no markup stays as written.
     static std::vector<platform::TextSpan> inline_(const std::string& text);
+    // The same, with where its links lie and what they open.
+    static LinkedText linked(const std::string& text);
 
 private:
     Legal::Page page_;
     double offset_ = 0;
+    std::shared_ptr<TextSelection> selection_ = std::make_shared<TextSelection>();
 };
 
 // A row of links to the legal pages: choosing one calls `close`, then

@@ -11,7 +11,8 @@ View CheckBadge::body() const {
     std::vector<View> layers{ShapeView(ViewShape::circle(), on ? Role::selected() : Role::field()),
                              StrokeView(ViewShape::circle(), Role::line(), StrokeStyle{.width = 2}, true)};
     if (on) layers.push_back(SymbolView("checkmark", 11).foregroundColor(Role::onSelected()));
-    return ZStack(std::move(layers)).frame(FrameSpec{size, size});
+    // A mark beside words that say it: nothing to read on its own.
+    return accessibilityElement(ZStack(std::move(layers)).frame(FrameSpec{size, size}), AccessibleChildren::ignore);
 }
 
 }  // namespace plumi

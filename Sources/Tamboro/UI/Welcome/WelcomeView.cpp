@@ -7,7 +7,6 @@
 #include "Tamboro/Plumi/PlumiView.hpp"
 #include "Tamboro/Plumi/SoftPlumi.hpp"
 #include "Tamboro/UI/BreakScreen/CelebrationPieces.hpp"
-#include "Tamboro/UI/Design/ChangeEntrance.hpp"
 #include "Tamboro/UI/Design/DashedRule.hpp"
 #include "Tamboro/UI/Design/PageGround.hpp"
 #include "Tamboro/UI/Design/RevealDots.hpp"
@@ -44,19 +43,26 @@ View muted(const View& view) { return view.foregroundColor(Role::textMuted()); }
 
 VStackSpec leading(double spacing) { return {.alignment = platform::HAlign::leading, .spacing = spacing}; }
 
-// One row of the rhythm card: title and detail, then the control.
+constexpr Motion::Spring unfoldSpring{0.3, 0.86};
+
+// One row of the rhythm card: title and detail, then the control. A screen
+// reader reads the row as one element, "title, detail", holding its picker.
 View question(const std::string& id, const std::string& title, const std::string& detail, View control) {
-    return HStack(HStackSpec{.spacing = 12.0},
-                  {VStack(leading(2), {styled(title, TypeToken::body, FontWeight::bold),
-                                       muted(styled(detail, TypeToken::caption))})
-                       .layoutPriority(1),
-                   platform::Spacer(), control})
-        .padding(EdgeInsets{12, 16, 12, 16})
-        .frame(platform::FlexFrameSpec{.minHeight = 48})
-        .id(id);
+    const View row = HStack(HStackSpec{.spacing = 12.0},
+                            {VStack(leading(2), {styled(title, TypeToken::body, FontWeight::bold),
+                                                 muted(styled(detail, TypeToken::caption))})
+                                 .layoutPriority(1),
+                             platform::Spacer(), control})
+                         .padding(EdgeInsets{12, 16, 12, 16})
+                         .frame(platform::FlexFrameSpec{.minHeight = 48})
+                         .id(id);
+    return platform::accessibilityElement(row, platform::AccessibleChildren::contain, {.label = title + ", " + detail});
 }
 
-View word(const std::string& text) { return muted(styled(text, TypeToken::callout)); }
+// "every" and "break" around a picker: the row's label already says it.
+View word(const std::string& text) {
+    return platform::accessibilityElement(muted(styled(text, TypeToken::callout)), platform::AccessibleChildren::ignore);
+}
 
 std::string nudgeWord(std::int64_t n) {
     static const char* const words[] = {"none", "one", "two"};
@@ -204,34 +210,43 @@ View WelcomeView::layers() {
                 count("welcome.longEvery", longEveryChoices, r.longEvery, &Rhythm::longEvery, &BreakLayers::ordinal),
                 word("break")})
             .fixedSize()));
-    if (customizing_) {
-        // The extra rows come in with the unfolding spring (at once with
-        // Reduce Motion) while the window grows to the page.
-        std::vector<View> extra;
-        extra.push_back(rule());
-        extra.push_back(question("welcome.quickLength", "Quick break length", "Time to rest your eyes",
-                                seconds("welcome.quickLengths", withSaved(r.quickLength, quickLengths), r.quickLength,
-                                        &Rhythm::quickLength, &BreakLayers::lengthLabel)));
-        extra.push_back(rule());
-        extra.push_back(question("welcome.longLength", "Long break length", "Time to stand up",
-                                seconds("welcome.longLengths", withSaved(r.longLength, longLengths), r.longLength,
-                                        &Rhythm::longLength, &BreakLayers::lengthLabel)));
-        extra.push_back(rule());
-        extra.push_back(question("welcome.nudges", "Nudges in between", "Blink, sit up, breathe",
-                                count("welcome.nudgeCount", nudgeChoices, r.nudges, &Rhythm::nudges, &nudgeWord)));
-        rows.push_back(View(platform::EnvironmentReader([extra](const platform::Environment& env) {
-            const ChangeEntrance unfold{.reduced = Motion::Curve{}, .fromScale = 0.96, .anchor = platform::UnitPoint::top()};
-            const auto elapsed = ChangeEntrance::sinceChange(env, "welcome.unfold", 1);
-            return unfold.apply(View(VStack(VStackSpec{.spacing = 0.0}, extra)), elapsed, env);
-        })));
-    }
+    const View extra = VStack(
+        VStackSpec{.spacing = 0.0},
+        {rule(),
+         question("welcome.quickLength", "Quick break length", "Time to rest your eyes",
+                  seconds("welcome.quickLengths", withSaved(r.quickLength, quickLengths), r.quickLength,
+                          &Rhythm::quickLength, &BreakLayers::lengthLabel)),
+         rule(),
+         question("welcome.longLength", "Long break length", "Time to stand up",
+                  seconds("welcome.longLengths", withSaved(r.longLength, longLengths), r.longLength,
+                          &Rhythm::longLength, &BreakLayers::lengthLabel)),
+         rule(),
+         question("welcome.nudges", "Nudges in between", "Blink, sit up, breathe",
+                  count("welcome.nudgeCount", nudgeChoices, r.nudges, &Rhythm::nudges, &nudgeWord))});
+    // The extra rows come and go with the unfolding spring, fading as they
+    // grow from the card's edge (at once with Reduce Motion) while the
+    // window fits itself to the page. Folding rows take no clicks and give
+    // up their place once they can no longer be seen.
+    const bool unfolded = customizing_;
+    rows.push_back(View(platform::EnvironmentReader([extra, unfolded](const platform::Environment& env) {
+        const auto how = env[platform::reduceMotionKey] ? std::nullopt
+                                                        : std::optional(platform::Animation::spring(unfoldSpring));
+        return platform::animated<double>("welcome.unfold", unfolded ? 1.0 : 0.0, how, [extra, unfolded](const double& p) {
+            if (p < 0.01) return View();
+            View shown = p == 1 ? extra
+                                : extra.scaleEffect(1, 0.96 + 0.04 * p, platform::UnitPoint::top())
+                                      .opacity(std::clamp(p, 0.0, 1.0));
+            return unfolded ? shown : shown.allowsHitTesting(false);
+        });
+    })));
     View card = sticker(VStack(VStackSpec{.spacing = 0.0}, std::move(rows)), Surface::card, Radius::card, Lift::raised)
                     .id("welcome.card");
-    View more = stickerButton("welcome.customize",
-                              customizing_ ? ButtonLabel{"fewer options", "chevron.up"}
-                                           : ButtonLabel{"customize", "chevron.down"},
-                              [self] { self->toggleCustomizing(); }, {Kind::secondary, Size::compact})
-                    .fixedSize();
+    View more = platform::accessibility(
+        stickerButton("welcome.customize",
+                      customizing_ ? ButtonLabel{"fewer options", "chevron.up"} : ButtonLabel{"customize", "chevron.down"},
+                      [self] { self->toggleCustomizing(); }, {Kind::secondary, Size::compact})
+            .fixedSize(),
+        {.hint = customizing_ ? "Hides the break lengths and nudges" : "Shows the break lengths and nudges"});
     View below = HStack(HStackSpec{.spacing = 12.0},
                         {more, muted(styled("You can change any of this later in Settings.", TypeToken::caption))})
                      .padding(EdgeInsets{4, 16, 0, 16});
@@ -241,14 +256,15 @@ View WelcomeView::layers() {
 
 View WelcomeView::login() {
     WelcomeView* self = this;
-    return HStack(HStackSpec{.spacing = 12.0},
+    // The switch and its words are one element: the switch, labelled by them.
+    return platform::accessibilityElement(HStack(HStackSpec{.spacing = 12.0},
                   {stickerSwitch("welcome.login", openAtLogin_, [self](bool on) { self->setOpenAtLogin(on); }),
                    VStack(leading(2), {styled("Open Tamboro when I log in", TypeToken::body, FontWeight::bold),
                                        loginUnavailable_
                                            ? muted(styled(*loginUnavailable_, TypeToken::caption)).id("welcome.loginReason")
                                            : muted(styled("So your breaks keep their rhythm from day to day.",
                                                           TypeToken::caption))})})
-        .id("welcome.loginRow");
+        .id("welcome.loginRow"), platform::AccessibleChildren::combine);
 }
 
 View WelcomeView::actions() {

@@ -1,0 +1,295 @@
+#include "Tamboro/UI/Legal/SelectableText.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <cairo.h>
+#include <pango/pango.h>
+
+#include "Platform/Canvas.hpp"
+#include "Platform/Handles.hpp"
+#include "Platform/TextLayout.hpp"
+#include "Platform/View/Clipboard.hpp"
+#include "Platform/View/Controls.hpp"
+#include "Platform/View/Dynamic.hpp"
+#include "Platform/View/EnvironmentKeys.hpp"
+#include "Platform/View/Leaves.hpp"
+#include "Platform/View/ViewNode.hpp"
+#include "Tamboro/UI/Design/Role.hpp"
+
+namespace plumi {
+
+using platform::Point;
+using platform::Rect;
+using platform::View;
+
+namespace {
+
+double points(int pango) { return pango / static_cast<double>(PANGO_SCALE); }
+int pangoUnits(double points) { return static_cast<int>(std::lround(points * PANGO_SCALE)); }
+
+// Where the box a TextLayout draws starts, in Pango's layout space: the box
+// begins at the widest line, not at the wrap width's edge.
+PangoRectangle logicalBox(PangoLayout* layout) {
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    return logical;
+}
+
+// Calls `each` with every line, its first byte, its length in bytes, its
+// top and bottom and its baseline, in layout units.
+template <class F>
+void forEachLine(PangoLayout* layout, F each) {
+    platform::PangoLayoutIterHandle iter(pango_layout_get_iter(layout));
+    if (!iter) return;
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter.get());
+        int top = 0, bottom = 0;
+        pango_layout_iter_get_line_yrange(iter.get(), &top, &bottom);
+        each(line, static_cast<std::size_t>(line->start_index), static_cast<std::size_t>(line->length), top, bottom,
+             pango_layout_iter_get_baseline(iter.get()));
+    } while (pango_layout_iter_next_line(iter.get()));
+}
+
+// The stretches of a line that hold the bytes [start, end), in layout x.
+std::vector<std::pair<int, int>> xRanges(PangoLayoutLine* line, std::size_t start, std::size_t end) {
+    int* ranges = nullptr;
+    int count = 0;
+    pango_layout_line_get_x_ranges(line, static_cast<int>(start), static_cast<int>(end), &ranges, &count);
+    std::vector<std::pair<int, int>> out;
+    for (int i = 0; i < count; ++i) out.emplace_back(ranges[2 * i], ranges[2 * i + 1]);
+    g_free(ranges);
+    return out;
+}
+
+// The text's runs of bytes [start, end), line by line, as rectangles in the
+// box's space; `baselineOnly` gives zero-height rectangles on the baselines.
+std::vector<Rect> lineRects(PangoLayout* layout, std::size_t start, std::size_t end, bool baselineOnly) {
+    std::vector<Rect> out;
+    if (start >= end) return out;
+    const PangoRectangle box = logicalBox(layout);
+    forEachLine(layout, [&](PangoLayoutLine* line, std::size_t first, std::size_t length, int top, int bottom,
+                            int baseline) {
+        const std::size_t from = std::max(start, first);
+        // A selection that runs on past the line's end covers its break too.
+        const std::size_t to = std::min(end, first + length);
+        if (from >= to) return;
+        for (const auto& [x0, x1] : xRanges(line, from, to)) {
+            const double x = points(x0 - box.x);
+            const double w = points(x1 - x0);
+            if (baselineOnly) out.push_back({x, points(baseline - box.y), w, 0});
+            else out.push_back({x, points(top - box.y), w, points(bottom - top)});
+        }
+    });
+    return out;
+}
+
+bool isCopy(const platform::KeyEvent& e) {
+    if (!(e.modifiers & platform::modControl)) return false;
+    return e.keyval == 'c' || e.keyval == 'C' || e.keyval == 0xff63 /* Insert */;
+}
+
+bool isSelectAll(const platform::KeyEvent& e) {
+    return (e.modifiers & platform::modControl) && (e.keyval == 'a' || e.keyval == 'A');
+}
+
+// Draws the selection behind the text and the links' underlines over it,
+// and hands the laid-out text to the selection.
+class SelectableNode final : public platform::UnaryNode {
+public:
+    SelectableNode(std::string id, std::vector<TextLink> links, std::shared_ptr<TextSelection> selection,
+                   View text)
+        : UnaryNode(std::move(text)), id_(std::move(id)), links_(std::move(links)), selection_(std::move(selection)) {}
+
+    void place(platform::LayoutNode& self, const Rect& bounds, platform::ProposedSize proposal,
+               platform::LayoutPass& pass) const override {
+        ViewNode::place(self, bounds, proposal, pass);
+        const platform::LayoutNode& text = only(self);
+        if (const platform::TextLayout* laid = text.view->laidOutText(text))
+            selection_->laidOut(id_, std::shared_ptr<const platform::TextLayout>(text.scratch, laid));
+    }
+
+    void draw(const platform::LayoutNode& self, platform::DrawContext& context) const override {
+        const platform::LayoutNode& text = only(self);
+        cairo_t* cr = context.canvas.drawsNothing() ? nullptr : context.canvas.cairo();
+        const Point origin = text.frame.origin();
+        const platform::Appearance appearance = platform::appearanceOf(self.env);
+        const auto fillRects = [&](const std::vector<Rect>& rects, const platform::Color& c, bool lines) {
+            if (!cr || rects.empty()) return;
+            cairo_save(cr);
+            cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
+            for (const Rect& r : rects) {
+                // An underline sits a little under the baseline, 1 point thick.
+                if (lines) cairo_rectangle(cr, origin.x + r.x, origin.y + r.y + 1.5, r.width, 1);
+                else cairo_rectangle(cr, origin.x + r.x, origin.y + r.y, r.width, r.height);
+            }
+            cairo_fill(cr);
+            cairo_restore(cr);
+        };
+        if (selection_->text() == id_ && !selection_->isEmpty()) {
+            const auto [start, end] = selection_->range();
+            fillRects(selection_->rects(id_, start, end), Role::selected().opacity(0.3).resolve(appearance), false);
+        }
+        drawChildren(self, context);
+        for (const TextLink& link : links_)
+            fillRects(selection_->underlines(id_, link.start, link.end), Role::mark().resolve(appearance), true);
+    }
+
+private:
+    std::string id_;
+    std::vector<TextLink> links_;
+    std::shared_ptr<TextSelection> selection_;
+};
+
+// What the pointer and the keys do to one text.
+struct Gestures {
+    std::string id;
+    std::vector<TextLink> links;
+    std::string plain;
+    std::shared_ptr<TextSelection> selection;
+    std::function<void(const std::string&)> openLink;
+
+    void drag(const platform::DragEvent& e) const {
+        TextSelection& s = *selection;
+        const auto at = s.placeAt(id, e.location);
+        if (!at) return;
+        // The press itself comes as a drag that has not moved yet.
+        if (e.phase == platform::DragEvent::Phase::changed && e.location == e.start) {
+            // Shift-click extends the selection this text already holds.
+            const bool extend = (e.modifiers & platform::modShift) && s.text() == id;
+            s.select(id, extend ? s.anchor() : *at, *at);
+            return;
+        }
+        s.select(id, s.anchor(), *at);
+        if (e.phase != platform::DragEvent::Phase::ended) return;
+        const bool click = std::hypot(e.location.x - e.start.x, e.location.y - e.start.y) < 3;
+        if (!click || (e.modifiers & platform::modShift)) return;
+        if (const auto letter = s.letterAt(id, e.location)) {
+            for (const TextLink& link : links) {
+                if (*letter >= link.start && *letter < link.end) {
+                    s.clear();
+                    if (openLink) openLink(link.target);
+                    return;
+                }
+            }
+        }
+    }
+
+    bool key(const platform::KeyEvent& e, const std::shared_ptr<platform::TextClipboard>& clipboard) const {
+        TextSelection& s = *selection;
+        if (isSelectAll(e)) {
+            s.select(id, 0, plain.size());
+            return true;
+        }
+        if (isCopy(e) && s.text() == id && !s.isEmpty()) {
+            if (clipboard) clipboard->setText(s.selectedText());
+            return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+std::string LinkedText::plain() const {
+    std::string out;
+    for (const auto& span : spans) out += span.text;
+    return out;
+}
+
+std::pair<std::size_t, std::size_t> TextSelection::range() const {
+    if (text_.empty()) return {0, 0};
+    return {std::min(anchor_, caret_), std::max(anchor_, caret_)};
+}
+
+std::string TextSelection::selectedText() const {
+    const platform::TextLayout* layout = layoutOf(text_);
+    if (!layout || isEmpty()) return {};
+    const std::string all = pango_layout_get_text(layout->pango());
+    const auto [start, end] = range();
+    if (start >= all.size()) return {};
+    return all.substr(start, std::min(end, all.size()) - start);
+}
+
+void TextSelection::select(const std::string& text, std::size_t anchor, std::size_t caret) {
+    if (text == text_ && anchor == anchor_ && caret == caret_) return;
+    text_ = text;
+    anchor_ = anchor;
+    caret_ = caret;
+    changed();
+}
+
+void TextSelection::clear() {
+    if (text_.empty()) return;
+    text_.clear();
+    anchor_ = caret_ = 0;
+    changed();
+}
+
+void TextSelection::laidOut(const std::string& text, std::shared_ptr<const platform::TextLayout> layout) {
+    layouts_[text] = std::move(layout);
+}
+
+const platform::TextLayout* TextSelection::layoutOf(const std::string& text) const {
+    auto it = layouts_.find(text);
+    return it == layouts_.end() ? nullptr : it->second.get();
+}
+
+std::optional<std::size_t> TextSelection::placeAt(const std::string& text, Point point) const {
+    const platform::TextLayout* layout = layoutOf(text);
+    if (!layout) return std::nullopt;
+    PangoLayout* pango = layout->pango();
+    const PangoRectangle box = logicalBox(pango);
+    // Above the first line is the start, below the last the end.
+    if (point.y < 0) return 0;
+    const std::string all = pango_layout_get_text(pango);
+    if (point.y >= points(box.height)) return all.size();
+    int index = 0, trailing = 0;
+    pango_layout_xy_to_index(pango, pangoUnits(point.x) + box.x, pangoUnits(point.y) + box.y, &index, &trailing);
+    const char* at = all.c_str() + index;
+    // `trailing` counts characters past the one hit: its far edge is nearer.
+    while (trailing-- > 0 && *at) at = g_utf8_next_char(at);
+    return static_cast<std::size_t>(at - all.c_str());
+}
+
+std::optional<std::size_t> TextSelection::letterAt(const std::string& text, Point point) const {
+    const platform::TextLayout* layout = layoutOf(text);
+    if (!layout) return std::nullopt;
+    PangoLayout* pango = layout->pango();
+    const PangoRectangle box = logicalBox(pango);
+    int index = 0, trailing = 0;
+    if (!pango_layout_xy_to_index(pango, pangoUnits(point.x) + box.x, pangoUnits(point.y) + box.y, &index, &trailing))
+        return std::nullopt;
+    return static_cast<std::size_t>(index);
+}
+
+std::vector<Rect> TextSelection::rects(const std::string& text, std::size_t start, std::size_t end) const {
+    const platform::TextLayout* layout = layoutOf(text);
+    return layout ? lineRects(layout->pango(), start, end, false) : std::vector<Rect>{};
+}
+
+std::vector<Rect> TextSelection::underlines(const std::string& text, std::size_t start, std::size_t end) const {
+    const platform::TextLayout* layout = layoutOf(text);
+    return layout ? lineRects(layout->pango(), start, end, true) : std::vector<Rect>{};
+}
+
+View selectableText(SelectableTextSpec spec) {
+    const std::string plain = spec.text.plain();
+    const View drawn(std::make_shared<SelectableNode>(spec.id, spec.text.links, spec.selection,
+                                                      platform::Text(spec.text.spans)));
+    const Gestures gestures{spec.id, spec.text.links, plain, spec.selection, spec.openLink};
+    const std::string id = spec.id;
+    return platform::EnvironmentReader([drawn, gestures, id, plain](const platform::Environment& env) {
+        const std::shared_ptr<platform::TextClipboard> clipboard = env[platform::clipboardKey];
+        platform::ControlActions actions{
+            .onDrag = [gestures](const platform::DragEvent& e) { gestures.drag(e); },
+            .onKey = [gestures, clipboard](const platform::KeyEvent& e) { return gestures.key(e, clipboard); },
+            .focusable = true,
+            .cursor = platform::CursorStyle::text,
+            .accessibility = {.role = platform::AccessibleRole::text, .label = plain},
+        };
+        return View(platform::Control(id, std::move(actions), [drawn](const platform::ControlState&) { return drawn; }));
+    });
+}
+
+}  // namespace plumi
