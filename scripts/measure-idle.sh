@@ -25,7 +25,9 @@ fi
 data="$(mktemp -d /tmp/tamboro-measure-XXXXXX)"
 xvfb_pid=""
 app_pid=""
+monitor_pid=""
 cleanup() {
+    [[ -n "$monitor_pid" ]] && kill "$monitor_pid" 2>/dev/null || true
     [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null || true
     [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
     rm -rf "$data"
@@ -63,6 +65,13 @@ export DISPLAY=":$(head -n1 "$display_file")"
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {printf "%.0f", sum}'; }
 now_ms() { date +%s%3N; }
 
+# The tray item watches for a tray host right after it serves its object: a
+# bus monitor started first timestamps that call without polling the app.
+monitor_log="$data/monitor.log"
+dbus-monitor --session "type='method_call',arg0='org.kde.StatusNotifierWatcher'" >"$monitor_log" 2>/dev/null &
+monitor_pid=$!
+for _ in $(seq 100); do [[ -s "$monitor_log" ]] && break; sleep 0.02; done
+
 started="$(now_ms)"
 PLUMI_DATA_DIR="$data" "$app" >"$data/app.log" 2>&1 &
 app_pid=$!
@@ -81,12 +90,17 @@ while (($(now_ms) < deadline)); do
         [[ "$(bus_call GetConnectionUnixProcessID "$name" | sed -n 's/.*uint32 \([0-9]*\).*/\1/p')" == "$app_pid" ]] || continue
         if timeout 5 gdbus introspect --session --dest "$name" --object-path /StatusNotifierItem 2>/dev/null |
             grep -q org.kde.StatusNotifierItem; then
-            tray_ms=$(($(now_ms) - started))
+            # The monitor's time of the app's first watch call, in ms since the epoch.
+            seen="$(awk -v who="$name" '$1 == "method" && index($0, "sender=" who " ") {
+                        for (i = 1; i <= NF; ++i) if ($i ~ /^time=/) { sub("time=", "", $i); printf "%.0f", $i * 1000; exit } }' \
+                    "$monitor_log")"
+            tray_ms=$(( ${seen:-$(now_ms)} - started ))
             break 2
         fi
     done
     sleep 0.025
 done
+kill "$monitor_pid" 2>/dev/null || true
 
 # Let the start settle, then watch the app at rest.
 sleep 2
