@@ -56,24 +56,32 @@ void FrameBuffer::findDamage(bool comparable) {
         return;
     }
     // Row by row of tiles; a run of changed tiles in a row is one rectangle.
+    // Most pixel rows are the same as before: each is compared whole first.
+    const int columns = (width_ + tile - 1) / tile;
+    std::vector<char> changed(static_cast<std::size_t>(columns));
+    const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
     for (int top = 0; top < height_; top += tile) {
         const int rows = std::min(tile, height_ - top);
-        int runStart = -1;
-        for (int left = 0;; left += tile) {
-            bool changed = false;
-            if (left < width_) {
+        std::fill(changed.begin(), changed.end(), 0);
+        for (int y = top; y < top + rows; ++y) {
+            const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * stride;
+            if (std::memcmp(a + row, b + row, rowBytes) == 0) continue;
+            for (int column = 0; column < columns; ++column) {
+                if (changed[column]) continue;
+                const int left = column * tile;
                 const std::size_t bytes = static_cast<std::size_t>(std::min(tile, width_ - left)) * 4;
-                for (int y = top; y < top + rows && !changed; ++y) {
-                    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * stride + left * 4;
-                    changed = std::memcmp(a + at, b + at, bytes) != 0;
-                }
+                if (std::memcmp(a + row + left * 4, b + row + left * 4, bytes) != 0) changed[column] = 1;
             }
-            if (changed && runStart < 0) runStart = left;
-            if (!changed && runStart >= 0) {
-                damage_.push_back(toPoints(runStart, top, std::min(left, width_) - runStart, rows));
-                runStart = -1;
+        }
+        for (int column = 0; column < columns;) {
+            if (!changed[column]) {
+                ++column;
+                continue;
             }
-            if (left >= width_) break;
+            const int first = column;
+            while (column < columns && changed[column]) ++column;
+            const int left = first * tile;
+            damage_.push_back(toPoints(left, top, std::min(column * tile, width_) - left, rows));
         }
     }
 }
