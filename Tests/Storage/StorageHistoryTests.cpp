@@ -75,6 +75,9 @@ TEST(StorageHistory, LoadsOneRecordPerIdInStartOrder) {
         {"a later broken line does not undo a good one", a + "\n" + "{\"id\":\"" + idA + "\"}\n",
          {{idA, O::completed}}},
         {"not an object", "[1,2]\n42\n\"text\"\nnull\n" + a, {{idA, O::completed}}},
+        {"megabytes without a line feed, then a record", std::string(5 << 20, '\0') + "\n" + a,
+         {{idA, O::completed}}},
+        {"a record, then megabytes without a line feed", a + "\n" + std::string(5 << 20, 'x'), {{idA, O::completed}}},
     };
     for (const auto& c : cases) {
         TempFolder temp;

@@ -265,17 +265,35 @@ BreakHistory summarise(std::string_view bytes, const Calendar& calendar) {
 
 Summarised summariseInto(BreakHistory& history, const fileio::FileReader& file, std::uint64_t offset) {
     constexpr std::size_t part = 1 << 20;
+    constexpr std::size_t longestLine = 4 << 20;
     Summarised result{.wholeLines = offset};
     std::vector<IdWords>& ids = result.ids;
-    std::string pending;  // the start of a line the last part cut
+    std::string pending;   // the start of a line the last part cut
+    bool skipping = false;  // within a line far too long to be a record
     for (std::uint64_t at = offset; at < file.size();) {
         auto bytes = file.read(at, part);
         if (!bytes) return Summarised{.ok = false};
         if (bytes->empty()) break;  // the file shrank while it was read
         at += bytes->size();
+        if (skipping) {
+            const std::size_t feed = bytes->find('\n');
+            result.wholeLines += feed == std::string::npos ? bytes->size() : feed + 1;
+            if (feed == std::string::npos) continue;
+            bytes->erase(0, feed + 1);
+            skipping = false;
+        }
         pending += *bytes;
         const std::size_t lastFeed = pending.rfind('\n');
-        if (lastFeed == std::string::npos) continue;
+        if (lastFeed == std::string::npos) {
+            // Megabytes without a line feed are no record (a damaged file):
+            // passed over without holding them in memory.
+            if (pending.size() > longestLine) {
+                result.wholeLines += pending.size();
+                pending.clear();
+                skipping = true;
+            }
+            continue;
+        }
         decodeLines(std::string_view(pending).substr(0, lastFeed + 1), [&](BreakRecord&& record) {
             history.addLoaded(record);
             ids.push_back(wordsOf(record.id));
