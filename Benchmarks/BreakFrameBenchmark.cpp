@@ -1,12 +1,14 @@
 // One frame of the break screen at 1920x1080, running and celebrating:
 // drawn into memory (goals: under 3 ms running, under 5 ms celebrating),
 // and on the live path a window takes, onto an X11 surface of the window's
-// size on a private Xvfb, straight (as windows drew before) and through the
-// client-side frame buffer the windows use now. The live figures are wall
+// size on a private Xvfb, straight (as windows drew before), through the
+// client-side frame buffer sent whole, and sent only where a frame changed
+// (as the windows do now). The live figures are wall
 // time and include the server's share (each frame ends with a round trip).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -130,7 +132,11 @@ private:
     cairo_surface_t* surface_ = nullptr;
 };
 
-void live(benchmark::State& state, bool celebrating, bool buffered) {
+// How a frame reaches the window: drawn straight onto it, drawn in memory
+// and sent whole, or sent only where it differs from the frame before.
+enum class Path { straight, buffered, damaged };
+
+void live(benchmark::State& state, bool celebrating, Path path) {
     static XSurface x;
     static const bool opened = x.open();
     if (!opened) {
@@ -141,29 +147,42 @@ void live(benchmark::State& state, bool celebrating, bool buffered) {
     FrameDrawer drawer{scene.view->body()};
     platform::FrameBuffer buffer;
     int frame = 0;
+    double damaged = 0;  // shares of the screen sent, summed over the frames
     for (auto _ : state) {
         const plumi::Time now = scene.at + (frame++ % 30) / 30.0;
         const platform::Environment env = scene.environment(now);
         auto draw = [&](cairo_t* cr) { drawer.draw(cr, env, now); };
         platform::CairoContext window(cairo_create(x.surface()));
-        if (buffered) {
-            buffer.render(screenSize, 1, draw);
-            buffer.present(window.get());
-        } else {
+        if (path == Path::straight) {
             draw(window.get());
+        } else {
+            buffer.render(screenSize, 1, draw);
+            if (path == Path::damaged) {
+                for (const auto& r : buffer.damage()) {
+                    cairo_rectangle(window.get(), r.x, r.y, r.width, r.height);
+                    damaged += r.width * r.height / (screenSize.width * screenSize.height);
+                }
+                cairo_clip(window.get());
+            }
+            buffer.present(window.get());
         }
         window.reset();
         x.sync();
     }
+    if (path == Path::damaged) state.counters["sent"] = damaged / std::max(frame, 1);
 }
 
-void BM_BreakFrameLiveStraight(benchmark::State& state) { live(state, false, false); }
-void BM_BreakFrameLiveBuffered(benchmark::State& state) { live(state, false, true); }
-void BM_BreakFrameLiveCelebratingStraight(benchmark::State& state) { live(state, true, false); }
-void BM_BreakFrameLiveCelebratingBuffered(benchmark::State& state) { live(state, true, true); }
+void BM_BreakFrameLiveStraight(benchmark::State& state) { live(state, false, Path::straight); }
+void BM_BreakFrameLiveBuffered(benchmark::State& state) { live(state, false, Path::buffered); }
+void BM_BreakFrameLiveDamaged(benchmark::State& state) { live(state, false, Path::damaged); }
+void BM_BreakFrameLiveCelebratingStraight(benchmark::State& state) { live(state, true, Path::straight); }
+void BM_BreakFrameLiveCelebratingBuffered(benchmark::State& state) { live(state, true, Path::buffered); }
+void BM_BreakFrameLiveCelebratingDamaged(benchmark::State& state) { live(state, true, Path::damaged); }
 BENCHMARK(BM_BreakFrameLiveStraight)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BreakFrameLiveBuffered)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BreakFrameLiveDamaged)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BreakFrameLiveCelebratingStraight)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BreakFrameLiveCelebratingBuffered)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BreakFrameLiveCelebratingDamaged)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -64,16 +64,40 @@ AppModel& startedModel(fakes::World& world) {
     return model;
 }
 
+// A start: the day summary the last start kept, and the lines added since
+// (a day of breaks).
 void BM_LoadHistory(benchmark::State& state) {
     fakes::World& world = worldWith(state.range(0));
     const Storage storage = world.storage();
+    if (storage.loadHistory(world.calendar).size() != static_cast<std::size_t>(state.range(0)))
+        state.SkipWithError("lost records");  // and the summary is kept
+    const auto path = world.file(Storage::historyFileName);
+    const std::string kept = fileio::readWholeFile(path).bytes;
+    for (std::int64_t i = 0; i < 48; ++i) world.storage().append(sampleRecord(state.range(0) + i, state.range(0)));
     for (auto _ : state) {
+        auto history = storage.loadHistory(world.calendar);
+        if (history.size() != static_cast<std::size_t>(state.range(0) + 48)) state.SkipWithError("lost records");
+        benchmark::DoNotOptimize(history.summaries().size());
+    }
+    fileio::writeAtomically(path, kept);
+}
+BENCHMARK(BM_LoadHistory)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// The first start with a history and no day summary (or one that no longer fits).
+void BM_LoadHistoryWhole(benchmark::State& state) {
+    fakes::World& world = worldWith(state.range(0));
+    const Storage storage = world.storage();
+    const auto summary = world.file(Storage::historyDaysFileName);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(summary);
+        state.ResumeTiming();
         auto history = storage.loadHistory(world.calendar);
         if (history.size() != static_cast<std::size_t>(state.range(0))) state.SkipWithError("lost records");
         benchmark::DoNotOptimize(history.summaries().size());
     }
 }
-BENCHMARK(BM_LoadHistory)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadHistoryWhole)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 // One second of the running app: the tick with everything that hangs on it
 // (snapshot saves every 15 ticks, the recap check once a minute), averaged.

@@ -6,7 +6,9 @@
 #   scripts/measure-idle.sh [LINES] [SECONDS] [APP]
 #
 # LINES defaults to 0, SECONDS to 30, APP to build/Tamboro. The user has
-# finished the welcome, so no window is open: this is the app at rest.
+# finished the welcome, so no window is open: this is the app at rest. With
+# MEASURE_IDLE_AGAIN=1 the app starts twice and the second start is
+# measured, the way every start after the first with a history goes.
 set -euo pipefail
 
 lines="${1:-0}"
@@ -25,7 +27,9 @@ fi
 data="$(mktemp -d /tmp/tamboro-measure-XXXXXX)"
 xvfb_pid=""
 app_pid=""
+monitor_pid=""
 cleanup() {
+    [[ -n "$monitor_pid" ]] && kill "$monitor_pid" 2>/dev/null || true
     [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null || true
     [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
     rm -rf "$data"
@@ -63,30 +67,53 @@ export DISPLAY=":$(head -n1 "$display_file")"
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {printf "%.0f", sum}'; }
 now_ms() { date +%s%3N; }
 
-started="$(now_ms)"
-PLUMI_DATA_DIR="$data" "$app" >"$data/app.log" 2>&1 &
-app_pid=$!
+# The tray item watches for a tray host right after it serves its object: a
+# bus monitor started first timestamps that call without polling the app.
+monitor_log="$data/monitor.log"
+dbus-monitor --session "type='method_call',arg0='org.kde.StatusNotifierWatcher'" >"$monitor_log" 2>/dev/null &
+monitor_pid=$!
+for _ in $(seq 100); do [[ -s "$monitor_log" ]] && break; sleep 0.02; done
 
-# The tray item is up once one of the app's bus connections serves
-# /StatusNotifierItem with its interface.
 bus_call() {
     timeout 5 gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
         --method "org.freedesktop.DBus.$1" "${@:2}" 2>/dev/null
 }
-tray_ms=""
-deadline=$(($(now_ms) + 60000))
-while (($(now_ms) < deadline)); do
-    kill -0 "$app_pid" 2>/dev/null || { echo "the app quit:" >&2; cat "$data/app.log" >&2; exit 1; }
-    for name in $(bus_call ListNames | grep -o "':[0-9.]*'" | tr -d "'"); do
-        [[ "$(bus_call GetConnectionUnixProcessID "$name" | sed -n 's/.*uint32 \([0-9]*\).*/\1/p')" == "$app_pid" ]] || continue
-        if timeout 5 gdbus introspect --session --dest "$name" --object-path /StatusNotifierItem 2>/dev/null |
-            grep -q org.kde.StatusNotifierItem; then
-            tray_ms=$(($(now_ms) - started))
-            break 2
-        fi
+
+# Starts the app and sets app_pid, and tray_ms to the time until its tray
+# item was up: once one of its bus connections serves /StatusNotifierItem.
+start_app() {
+    started="$(now_ms)"
+    PLUMI_DATA_DIR="$data" "$app" >"$data/app.log" 2>&1 &
+    app_pid=$!
+    tray_ms=""
+    local deadline=$(($(now_ms) + 60000))
+    while (($(now_ms) < deadline)); do
+        kill -0 "$app_pid" 2>/dev/null || { echo "the app quit:" >&2; cat "$data/app.log" >&2; exit 1; }
+        for name in $(bus_call ListNames | grep -o "':[0-9.]*'" | tr -d "'"); do
+            [[ "$(bus_call GetConnectionUnixProcessID "$name" | sed -n 's/.*uint32 \([0-9]*\).*/\1/p')" == "$app_pid" ]] || continue
+            if timeout 5 gdbus introspect --session --dest "$name" --object-path /StatusNotifierItem 2>/dev/null |
+                grep -q org.kde.StatusNotifierItem; then
+                # The monitor's time of the app's first watch call, in ms since the epoch.
+                local seen
+                seen="$(awk -v who="$name" '$1 == "method" && index($0, "sender=" who " ") {
+                            for (i = 1; i <= NF; ++i) if ($i ~ /^time=/) { sub("time=", "", $i); printf "%.0f", $i * 1000; exit } }' \
+                        "$monitor_log")"
+                tray_ms=$(( ${seen:-$(now_ms)} - started ))
+                return
+            fi
+        done
+        sleep 0.025
     done
-    sleep 0.025
-done
+}
+
+start_app
+if [[ "${MEASURE_IDLE_AGAIN:-}" == 1 ]]; then
+    # The first start with a history keeps its day summary; measure the next.
+    first_tray_ms="$tray_ms"
+    kill "$app_pid" && wait "$app_pid" 2>/dev/null || true
+    start_app
+fi
+kill "$monitor_pid" 2>/dev/null || true
 
 # Let the start settle, then watch the app at rest.
 sleep 2
@@ -104,9 +131,10 @@ done
 after="$(cpu_ns "$app_pid")"
 hwm_kb="$(awk '/^VmHWM:/ {print $2}' "/proc/$app_pid/status")"
 
-awk -v lines="$lines" -v secs="$seconds" -v tray="${tray_ms:-none}" -v used=$((after - before)) \
+awk -v lines="$lines" -v secs="$seconds" -v tray="${tray_ms:-none}" -v first="${first_tray_ms:-}" -v used=$((after - before)) \
     -v avg=$((sum_kb / samples)) -v peak="$peak_kb" -v hwm="$hwm_kb" 'BEGIN {
     printf "history lines:        %d\n", lines
+    if (first != "") printf "first start to tray:  %s ms\n", first
     printf "start to tray:        %s%s\n", tray, (tray == "none" ? "" : " ms")
     printf "idle CPU over %ds:    %.2f%% of a core\n", secs, 100 * used / 1e9 / secs
     printf "resident memory:      %.1f MB (at most %.1f MB while idle, %.1f MB at the peak)\n",

@@ -75,3 +75,73 @@ TEST(FrameBuffer, EachFrameStartsFromNothing) {
     EXPECT_EQ(small.pixel(10, 10), (Pixel{0, 0, 255, 255}));
     EXPECT_EQ(small.pixel(60, 60), Pixel{});
 }
+
+namespace {
+
+// A window that is sent only what each frame changed, the way the toolkit
+// paints an invalidated region.
+void presentDamage(const FrameBuffer& buffer, Image& window) {
+    cairo_surface_set_device_scale(window.surface(), window.scale(), window.scale());
+    CairoContext cr(cairo_create(window.surface()));
+    for (const Rect& r : buffer.damage()) cairo_rectangle(cr.get(), r.x, r.y, r.width, r.height);
+    cairo_clip(cr.get());
+    buffer.present(cr.get());
+    cairo_surface_flush(window.surface());
+}
+
+double damagedArea(const FrameBuffer& buffer) {
+    double area = 0;
+    for (const Rect& r : buffer.damage()) area += r.width * r.height;
+    return area;
+}
+
+}  // namespace
+
+TEST(FrameBuffer, SendingOnlyTheDamageShowsWhatAFullRepaintShows) {
+    // A still page with a dot that moves by fractions of a pixel, text that
+    // changes now and then, and a frame that draws the same picture again.
+    struct Frame {
+        const char* name;
+        double dotX;
+        const char* text;
+        Size size;
+        double scale;
+    };
+    const std::vector<Frame> frames = {
+        {"first", 20, "12", {300, 200}, 1},      {"dot moves", 20.4, "12", {300, 200}, 1},
+        {"same picture", 20.4, "12", {300, 200}, 1}, {"text changes", 20.4, "11", {300, 200}, 1},
+        {"dot jumps", 250, "11", {300, 200}, 1},  {"larger", 250, "11", {320, 200}, 1},
+        {"sharper", 250, "11", {320, 200}, 2},    {"dot moves again", 120.7, "10", {320, 200}, 2},
+    };
+    FrameBuffer buffer;
+    std::optional<Image> window;
+    for (const Frame& f : frames) {
+        buffer.render(f.size, f.scale, [&](cairo_t* cr) {
+            cairo_set_source_rgb(cr, 0.95, 0.93, 0.9);
+            cairo_paint(cr);
+            for (int i = 0; i < 40; ++i) {  // the still dot grid
+                cairo_arc(cr, 8 + (i % 10) * 30, 8 + (i / 10) * 40, 2, 0, 6.3);
+                cairo_fill(cr);
+            }
+            cairo_set_source_rgba(cr, 0.2, 0.5, 0.9, 0.8);
+            cairo_arc(cr, f.dotX, 100, 9.5, 0, 6.3);
+            cairo_fill(cr);
+            cairo_move_to(cr, 140, 180);
+            cairo_set_font_size(cr, 18);
+            cairo_show_text(cr, f.text);
+        });
+        const bool resized = !window || window->width() != int(f.size.width * f.scale) ||
+                             window->height() != int(f.size.height * f.scale);
+        if (resized) {
+            EXPECT_EQ(damagedArea(buffer), f.size.width * f.size.height) << f.name;
+            window.emplace(int(f.size.width * f.scale), int(f.size.height * f.scale), f.scale);
+        } else if (std::string_view(f.name) == "same picture") {
+            EXPECT_TRUE(buffer.damage().empty()) << f.name;
+        } else {
+            EXPECT_GT(damagedArea(buffer), 0) << f.name;
+            EXPECT_LT(damagedArea(buffer), f.size.width * f.size.height / 2) << f.name;
+        }
+        presentDamage(buffer, *window);
+        EXPECT_EQ(window->premultipliedRGBA(), buffer.picture()->premultipliedRGBA()) << f.name;
+    }
+}

@@ -151,7 +151,7 @@ TEST(LinuxApps, RunningAppsFollowExecsEndsAndNewEntries) {
     Desk desk;
     ProcFs proc(desk.tree.proc);
     DesktopEntries entries({desk.tree.applications});
-    LinuxApps apps(proc, entries);
+    LinuxApps apps(proc, entries, std::chrono::seconds(0));  // programs read again on every pass
     const std::vector<std::string> before{"firefox-esr", "org.gnome.Terminal", "kde-supertux", "myscript"};
     EXPECT_EQ(apps.runningApplicationIDs(), before);
     EXPECT_EQ(apps.runningApplicationIDs(), before);  // the same answer from what it knew
@@ -206,13 +206,26 @@ TEST(CameraWatch, ReadsProcessesOnlyWhenADeviceWasTouched) {
     EXPECT_TRUE(camera.inUse());
     EXPECT_EQ(camera.scans(), 2);
 
+    // A second app opens it too: the first still holds it, so nothing is read.
+    FakeProcess call{41, "/usr/bin/zoom", {"zoom"}, "zoom"};
+    call.fds.push_back(tree.videoPath());
+    tree.add(call);
+    FakeProcTree::touch(tree.videoPath());
+    EXPECT_TRUE(camera.inUse());
+    EXPECT_EQ(camera.scans(), 2);
+
     tree.remove(40);
     FakeProcTree::touch(tree.videoPath());  // its exit closes the device
+    EXPECT_TRUE(camera.inUse());            // the call's is still open
+    EXPECT_EQ(camera.scans(), 3);
+
+    tree.remove(41);
+    FakeProcTree::touch(tree.videoPath());
     EXPECT_FALSE(camera.inUse());
 
     std::filesystem::remove(tree.dev / "video0");  // unplugged
     EXPECT_FALSE(camera.inUse());
-    EXPECT_EQ(camera.scans(), 3);
+    EXPECT_EQ(camera.scans(), 4);
 }
 
 TEST(LinuxSensors, CameraCountsAsACallWhenAsked) {

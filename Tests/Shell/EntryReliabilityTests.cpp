@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "ShellTesting.hpp"
+#include "PlumiCore/Storage/Storage.hpp"
 #include "Tamboro/Tools/LaunchDecision.hpp"
 
 using namespace shelltest;
@@ -76,7 +77,10 @@ TEST(EntryReliability, HugeFilesAndStaleTemporariesDoNotSlowTheStart) {
     for (const char* name : {"settings.json", "history.jsonl"}) {
         const int fd = ::open((root.path() / name).c_str(), O_WRONLY | O_CREAT, 0600);
         ASSERT_GE(fd, 0);
-        ASSERT_EQ(::ftruncate(fd, off_t{200} << 20), 0);  // sparse: no room taken
+        // Sparse: no room taken. A history is read in parts, so only one
+        // past its largest size is set aside unread.
+        const off_t size = std::string_view(name) == "history.jsonl" ? off_t(plumi::Storage::largestHistoryFile) + 1 : off_t{200} << 20;
+        ASSERT_EQ(::ftruncate(fd, size), 0);
         ::close(fd);
     }
     std::ofstream(root.path() / ".plumi.json.Ab12Cd") << "half a file";

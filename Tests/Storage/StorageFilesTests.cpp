@@ -174,11 +174,12 @@ TEST(StorageSettings, EachCorruptionIsKeptUnderItsOwnName) {
 
 TEST(StorageFolder, FarTooLargeFilesAreNotReadAndAreKeptAside) {
     TempFolder temp;
-    // Sparse: 200 MB that take no room and would take seconds to read.
+    // Sparse: files that take no room and would take seconds to read.
     for (const char* name : {"settings.json", "plumi.json", "engine.json", "history.jsonl"}) {
         const int fd = ::open((temp / name).c_str(), O_WRONLY | O_CREAT, 0600);
         ASSERT_GE(fd, 0);
-        ASSERT_EQ(::ftruncate(fd, 200 << 20), 0);
+        const off_t size = std::string_view(name) == "history.jsonl" ? Storage::largestHistoryFile + 1 : 200 << 20;
+        ASSERT_EQ(::ftruncate(fd, size), 0);
         ::close(fd);
     }
     Storage storage(temp.path());

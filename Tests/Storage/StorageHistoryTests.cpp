@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "FileHelpers.hpp"
+#include "PlumiCore/Storage/HistoryFile.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
 #include "RecordFixtures.hpp"
 #include "Support/TempFolder.hpp"
@@ -73,6 +75,9 @@ TEST(StorageHistory, LoadsOneRecordPerIdInStartOrder) {
         {"a later broken line does not undo a good one", a + "\n" + "{\"id\":\"" + idA + "\"}\n",
          {{idA, O::completed}}},
         {"not an object", "[1,2]\n42\n\"text\"\nnull\n" + a, {{idA, O::completed}}},
+        {"megabytes without a line feed, then a record", std::string(5 << 20, '\0') + "\n" + a,
+         {{idA, O::completed}}},
+        {"a record, then megabytes without a line feed", a + "\n" + std::string(5 << 20, 'x'), {{idA, O::completed}}},
     };
     for (const auto& c : cases) {
         TempFolder temp;
@@ -200,4 +205,83 @@ TEST(StorageHistory, AFolderThatCannotBeMadeDropsWritesQuietly) {
     EXPECT_TRUE(storage.loadHistory().empty());
     EXPECT_FALSE(storage.hasSavedSettings());
     EXPECT_EQ(readFile(temp / "plain"), "x");
+}
+
+namespace {
+
+// Many records over many days, of every kind and outcome.
+std::string manyLines(int count, int seed) {
+    static constexpr BreakKind kinds[] = {BreakKind::short_, BreakKind::long_, BreakKind::natural, BreakKind::custom};
+    static constexpr BreakOutcome outcomes[] = {BreakOutcome::completed, BreakOutcome::skipped,
+                                                BreakOutcome::endedEarly};
+    std::string bytes;
+    const Time first = *parseISO8601("2025-03-01T06:00:00Z");
+    for (int i = 0; i < count; ++i) {
+        BreakRecord r;
+        r.id = Uuid::random();
+        r.kind = kinds[(i + seed) % 4];
+        r.outcome = outcomes[(i * 7 + seed) % 3];
+        r.start = first + (i + seed) * 3163.0;
+        r.end = r.start + (r.kind == BreakKind::natural ? 600 + i % 900 : 20 + i % 300);
+        r.scheduledDuration = 20;
+        if (i % 5 == 0) r.honestlyRested = i % 2 == 0;
+        bytes += *HistoryFile::encodeLine(r);
+    }
+    return bytes;
+}
+
+// The history as the app reads it at a start, and as every record reads.
+void expectFaithful(const std::filesystem::path& folder, const Calendar& calendar, const char* step) {
+    const BreakHistory started = Storage(folder).loadHistory(calendar);
+    EXPECT_EQ(started, BreakHistory(Storage(folder).loadHistory(), calendar)) << step;
+    EXPECT_EQ(started.size(), Storage(folder).loadHistory().size()) << step;
+}
+
+}  // namespace
+
+TEST(StorageHistory, AStartReadsTheDaySummaryAndOnlyTheLinesAddedSince) {
+    const Calendar berlin("Europe/Berlin", "de_DE");
+    TempFolder temp;
+    const auto history = temp / Storage::historyFileName;
+    const auto days = temp / Storage::historyDaysFileName;
+    writeFile(history, manyLines(1500, 0));
+    expectFaithful(temp.path(), berlin, "first start");
+    ASSERT_TRUE(std::filesystem::exists(days));
+
+    // Breaks of this run, then lines an older copy of the app added, the last unfinished.
+    Storage(temp.path()).append(record(idA, "2027-06-01T10:00:00Z", 20));
+    Storage(temp.path()).append(record(idB, "2027-06-01T23:30:00Z", 300, BreakKind::long_));
+    std::string more = manyLines(900, 5);
+    more.pop_back();
+    writeFile(history, readFile(history) + more);
+    expectFaithful(temp.path(), berlin, "lines added");
+    expectFaithful(temp.path(), berlin, "again, from the summary the last start made");
+
+    // A summary that no longer fits what it summed up is not used.
+    const Calendar tokyo("Asia/Tokyo", "ja_JP");
+    expectFaithful(temp.path(), tokyo, "days of another zone");
+    expectFaithful(temp.path(), berlin, "back home");
+
+    std::string edited = readFile(history);
+    const std::size_t middle = edited.find("\"end\":\"2025-", edited.size() / 2) + 7;
+    edited[middle + 3] = edited[middle + 3] == '5' ? '6' : '5';  // a year later, same length
+    writeFile(history, edited);
+    std::filesystem::last_write_time(history, std::filesystem::last_write_time(history) + std::chrono::seconds(5));
+    expectFaithful(temp.path(), berlin, "edited in place");
+
+    edited.erase(edited.size() / 3, edited.find('\n', edited.size() / 3) - edited.size() / 3 + 1);
+    writeFile(history, edited + manyLines(10, 9));
+    expectFaithful(temp.path(), berlin, "a line taken out, then more added");
+
+    writeFile(history, manyLines(600, 3));
+    expectFaithful(temp.path(), berlin, "a shorter history in its place");
+
+    for (const char* broken : {"", "{}", "not json", "{\"version\":1,\"days\":[]}"}) {
+        writeFile(days, broken);
+        expectFaithful(temp.path(), berlin, broken);
+    }
+    // A repeated id replaces the earlier record, summary or not.
+    const std::string repeated = readFile(history).substr(0, readFile(history).find('\n') + 1);
+    writeFile(history, readFile(history) + repeated);
+    expectFaithful(temp.path(), berlin, "a repeated line");
 }

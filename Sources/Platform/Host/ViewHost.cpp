@@ -148,9 +148,16 @@ struct ViewHostSignals {
         const char* end = g_utf8_offset_to_pointer(s.c_str(), std::clamp<glong>(cursor, 0, g_utf8_strlen(s.c_str(), -1)));
         of(self).preeditChanged(std::move(s), static_cast<int>(end - s.c_str()));
     }
-    static gboolean tick(GtkWidget* w, GdkFrameClock*, gpointer self) {
-        if (frameDue(of(self).lastFrameMicros_, of(self).frameInterval_)) gtk_widget_queue_draw(w);
-        return G_SOURCE_CONTINUE;
+    static gboolean tick(GtkWidget*, GdkFrameClock*, gpointer self) {
+        ViewHost& host = of(self);
+        if (!frameDue(host.lastFrameMicros_, host.frameInterval_)) return G_SOURCE_CONTINUE;
+        // The frame is drawn now, and only what changed goes to the window.
+        host.inTick_ = true;
+        host.renderFrame();
+        host.inTick_ = false;
+        host.queueDamage();
+        if (host.tickId_ != 0) return G_SOURCE_CONTINUE;
+        return G_SOURCE_REMOVE;  // the motion stopped
     }
 };
 
@@ -225,6 +232,7 @@ void ViewHost::setEnvironment(Environment env) {
 }
 
 void ViewHost::invalidate() {
+    stale_ = true;
     if (gtk_widget_get_mapped(area_)) gtk_widget_queue_draw(area_);
 }
 
@@ -238,15 +246,17 @@ void ViewHost::draw(void* crPointer) {
     auto* cr = static_cast<cairo_t*>(crPointer);
     const Size size{double(gtk_widget_get_allocated_width(area_)), double(gtk_widget_get_allocated_height(area_))};
     const double scale = gtk_widget_get_scale_factor(area_);
-    const Time time = wallNow();
-    const Environment env = environment_.with(interactionKey, std::shared_ptr<const InteractionState>(interaction_))
-                                .with(clipboardKey, std::shared_ptr<TextClipboard>(clipboard_));
-    const View root = content_ ? content_() : View();
-    // Drawn in client memory, then sent to the window in one piece: thousands
-    // of small shapes drawn straight onto an X11 surface each cost a request.
-    frame_.render(size, scale, [&](cairo_t* buffer) {
-        layout_ = drawViewFrame(buffer, root, size, scale, time, env, state_, resources_);
-    });
+    // While the frame clock runs its ticks draw the frames and this paint
+    // only shows them; otherwise (the model changed, the window came back
+    // or was uncovered) the view is drawn anew here.
+    if (stale_ || tickId_ == 0 || !layout_ || size != drawnSize_ || scale != drawnScale_) {
+        renderFrame();
+        // Drawn for only part of the window (it was uncovered): what else
+        // changed goes at the next paint.
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+        if (x1 > 0 || y1 > 0 || x2 < size.width || y2 < size.height) queueDamage();
+    }
     // The buffer keeps the view's own drawing; a painted ground goes under it
     // on the window. A kept ground is the window's own background, drawn
     // first: go over it.
@@ -258,6 +268,23 @@ void ViewHost::draw(void* crPointer) {
         cairo_restore(cr);
     }
     frame_.present(cr, ground_.kind == Ground::Kind::clear ? FrameBuffer::Mode::replace : FrameBuffer::Mode::over);
+}
+
+void ViewHost::renderFrame() {
+    const Size size{double(gtk_widget_get_allocated_width(area_)), double(gtk_widget_get_allocated_height(area_))};
+    const double scale = gtk_widget_get_scale_factor(area_);
+    const Time time = wallNow();
+    const Environment env = environment_.with(interactionKey, std::shared_ptr<const InteractionState>(interaction_))
+                                .with(clipboardKey, std::shared_ptr<TextClipboard>(clipboard_));
+    const View root = content_ ? content_() : View();
+    stale_ = false;
+    drawnSize_ = size;
+    drawnScale_ = scale;
+    // Drawn in client memory, then sent to the window in one piece: thousands
+    // of small shapes drawn straight onto an X11 surface each cost a request.
+    frame_.render(size, scale, [&](cairo_t* buffer) {
+        layout_ = drawViewFrame(buffer, root, size, scale, time, env, state_, resources_);
+    });
     ++drawCount_;
     lastFrameMicros_ = g_get_monotonic_time();
     // The input method's candidate window goes next to the field being typed in.
@@ -270,6 +297,19 @@ void ViewHost::draw(void* crPointer) {
     updateFrameClock(layout_->frameInterval());
 }
 
+void ViewHost::queueDamage() {
+    if (!gtk_widget_get_mapped(area_)) return;
+    cairo_region_t* region = cairo_region_create();
+    for (const Rect& r : frame_.damage()) {
+        const cairo_rectangle_int_t box{int(std::floor(r.x)), int(std::floor(r.y)),
+                                        int(std::ceil(r.x + r.width)) - int(std::floor(r.x)),
+                                        int(std::ceil(r.y + r.height)) - int(std::floor(r.y))};
+        cairo_region_union_rectangle(region, &box);
+    }
+    if (!cairo_region_is_empty(region)) gtk_widget_queue_draw_region(area_, region);
+    cairo_region_destroy(region);
+}
+
 void ViewHost::updateFrameClock(std::optional<double> interval) {
     if (!interval || !gtk_widget_get_mapped(area_)) {
         stopFrameClock();
@@ -280,7 +320,8 @@ void ViewHost::updateFrameClock(std::optional<double> interval) {
 }
 
 void ViewHost::stopFrameClock() {
-    if (tickId_ != 0) gtk_widget_remove_tick_callback(area_, tickId_);
+    // Within its own callback the clock ends by what the callback returns.
+    if (tickId_ != 0 && !inTick_) gtk_widget_remove_tick_callback(area_, tickId_);
     tickId_ = 0;
 }
 

@@ -107,6 +107,10 @@ private:
     friend struct ViewHostSignals;
     void connectSignals();
     void draw(void* cr);
+    // Lays the view out and draws it into the frame buffer.
+    void renderFrame();
+    // Asks the window to show what the last frame changed.
+    void queueDamage();
     void allocated(Size size);
     void updateFrameClock(std::optional<double> interval);
     void stopFrameClock();
@@ -137,6 +141,11 @@ private:
     double frameInterval_ = 1.0 / 60;
     std::int64_t lastFrameMicros_ = 0;
     std::uint64_t drawCount_ = 0;
+    // The model changed since the last frame: the next paint draws anew.
+    bool stale_ = true;
+    bool inTick_ = false;
+    Size drawnSize_{0, 0};
+    double drawnScale_ = 0;
 };
 
 }  // namespace plumi::platform

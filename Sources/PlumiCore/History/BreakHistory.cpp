@@ -11,6 +11,9 @@ BreakHistory::BreakHistory(const std::vector<BreakRecord>& records, Calendar cal
     for (const BreakRecord& record : records) addLoaded(record);
 }
 
+BreakHistory::BreakHistory(Calendar calendar, DaySummaries days, GrowthTimes growth, std::size_t size)
+    : calendar_(std::move(calendar)), days_(std::move(days)), growth_(std::move(growth)), size_(size) {}
+
 void BreakHistory::add(const BreakRecord& record) {
     addLoaded(record);
     added_.push_back(record);

@@ -23,6 +23,10 @@ public:
     // The days are those of `calendar` (the user's current one).
     explicit BreakHistory(Calendar calendar);
     BreakHistory(const std::vector<BreakRecord>& records, Calendar calendar);
+    // The ends of each day's growing breaks, by day key (see `growthTimes`).
+    using GrowthTimes = std::map<std::string, std::vector<Time>>;
+    // A history summarised before: its days, growth and number of records.
+    BreakHistory(Calendar calendar, DaySummaries days, GrowthTimes growth, std::size_t size);
 
     // A break that just finished: counted and kept in `added`.
     void add(const BreakRecord& record);
@@ -36,6 +40,7 @@ public:
     // The ends of the day's breaks that grew its Plumi, earliest first; at
     // most one per step of growth.
     std::vector<Time> growthTimes(const std::string& dayKey) const;
+    const GrowthTimes& growth() const { return growth_; }
 
     // All records, loaded and added.
     std::size_t size() const { return size_; }
@@ -56,7 +61,7 @@ private:
     Calendar calendar_;
     DayKey::Cached day_;
     DaySummaries days_;
-    std::map<std::string, std::vector<Time>> growth_;
+    GrowthTimes growth_;
     std::vector<BreakRecord> added_;
     std::size_t size_ = 0;
 };

@@ -121,6 +121,43 @@ ReadResult readWholeFile(const std::filesystem::path& path, std::uint64_t larges
     return result;
 }
 
+FileReader::FileReader(const std::filesystem::path& path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+    if (fd_ < 0) {
+        status_ = (errno == ENOENT || errno == ENOTDIR) ? ReadStatus::missing : ReadStatus::failed;
+        return;
+    }
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        status_ = ReadStatus::failed;
+        return;
+    }
+    status_ = ReadStatus::ok;
+    size_ = static_cast<std::uint64_t>(info.st_size);
+    modified_ = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
+FileReader::~FileReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<std::string> FileReader::read(std::uint64_t offset, std::size_t length) const {
+    if (status_ != ReadStatus::ok) return std::nullopt;
+    std::string bytes(length, '\0');
+    std::size_t got = 0;
+    while (got < length) {
+        const ssize_t n = ::pread(fd_, bytes.data() + got, length - got, static_cast<off_t>(offset + got));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
 bool writeAtomically(const std::filesystem::path& path, const std::string& bytes, Durability durability) {
     TempFile temp(path, bytes, durability);
     if (!temp.ok()) return false;

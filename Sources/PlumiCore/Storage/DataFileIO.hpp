@@ -27,6 +27,30 @@ struct ReadResult {
 // or a device standing in the file's place, and never follows a link.
 ReadResult readWholeFile(const std::filesystem::path& path, std::uint64_t largest = UINT64_MAX);
 
+// A regular file open for reading in parts, with the same care as
+// `readWholeFile`: never through a link, never blocking on a FIFO.
+class FileReader {
+public:
+    explicit FileReader(const std::filesystem::path& path);
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    // `ok`, `missing` or `failed`; the rest only means something when `ok`.
+    ReadStatus status() const { return status_; }
+    std::uint64_t size() const { return size_; }
+    // The modification time, in nanoseconds since the epoch.
+    std::int64_t modified() const { return modified_; }
+    // Up to `length` bytes from `offset` (fewer at the end); nothing on an error.
+    std::optional<std::string> read(std::uint64_t offset, std::size_t length) const;
+
+private:
+    int fd_ = -1;
+    ReadStatus status_ = ReadStatus::missing;
+    std::uint64_t size_ = 0;
+    std::int64_t modified_ = 0;
+};
+
 // Whether a write waits until the bytes are on the disk.
 enum class Durability { flushed, cached };
 

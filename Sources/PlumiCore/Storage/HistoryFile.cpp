@@ -234,22 +234,77 @@ std::vector<BreakRecord> decode(std::string_view bytes) {
     return records;
 }
 
+namespace {
+
+// Ids as two words each: sorting a million of them stays quick.
+bool anyRepeated(std::vector<IdWords> ids) {
+    std::sort(ids.begin(), ids.end());
+    return std::adjacent_find(ids.begin(), ids.end()) != ids.end();
+}
+
+}  // namespace
+
+IdWords wordsOf(const Uuid& id) {
+    IdWords words;
+    std::memcpy(&words.first, id.bytes.data(), 8);
+    std::memcpy(&words.second, id.bytes.data() + 8, 8);
+    return words;
+}
+
 BreakHistory summarise(std::string_view bytes, const Calendar& calendar) {
     BreakHistory history(calendar);
-    // Ids as two words each: sorting a million of them stays quick.
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> ids;
+    std::vector<IdWords> ids;
     decodeLines(bytes, [&](BreakRecord&& record) {
         history.addLoaded(record);
-        std::pair<std::uint64_t, std::uint64_t> id;
-        std::memcpy(&id.first, record.id.bytes.data(), 8);
-        std::memcpy(&id.second, record.id.bytes.data() + 8, 8);
-        ids.push_back(id);
+        ids.push_back(wordsOf(record.id));
     });
     // A line repeating an id replaces the earlier record. That only happens
     // in a hand-edited file: summarise the deduplicated records instead.
-    std::sort(ids.begin(), ids.end());
-    if (std::adjacent_find(ids.begin(), ids.end()) != ids.end()) return BreakHistory(decode(bytes), calendar);
+    if (anyRepeated(std::move(ids))) return BreakHistory(decode(bytes), calendar);
     return history;
+}
+
+Summarised summariseInto(BreakHistory& history, const fileio::FileReader& file, std::uint64_t offset) {
+    constexpr std::size_t part = 1 << 20;
+    constexpr std::size_t longestLine = 4 << 20;
+    Summarised result{.wholeLines = offset};
+    std::vector<IdWords>& ids = result.ids;
+    std::string pending;   // the start of a line the last part cut
+    bool skipping = false;  // within a line far too long to be a record
+    for (std::uint64_t at = offset; at < file.size();) {
+        auto bytes = file.read(at, part);
+        if (!bytes) return Summarised{.ok = false};
+        if (bytes->empty()) break;  // the file shrank while it was read
+        at += bytes->size();
+        if (skipping) {
+            const std::size_t feed = bytes->find('\n');
+            result.wholeLines += feed == std::string::npos ? bytes->size() : feed + 1;
+            if (feed == std::string::npos) continue;
+            bytes->erase(0, feed + 1);
+            skipping = false;
+        }
+        pending += *bytes;
+        const std::size_t lastFeed = pending.rfind('\n');
+        if (lastFeed == std::string::npos) {
+            // Megabytes without a line feed are no record (a damaged file):
+            // passed over without holding them in memory.
+            if (pending.size() > longestLine) {
+                result.wholeLines += pending.size();
+                pending.clear();
+                skipping = true;
+            }
+            continue;
+        }
+        decodeLines(std::string_view(pending).substr(0, lastFeed + 1), [&](BreakRecord&& record) {
+            history.addLoaded(record);
+            ids.push_back(wordsOf(record.id));
+        });
+        result.wholeLines += lastFeed + 1;
+        pending.erase(0, lastFeed + 1);
+    }
+    result.rest = std::move(pending);
+    result.repeatedIds = anyRepeated(ids);
+    return result;
 }
 
 }  // namespace plumi::HistoryFile

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "PlumiCore/Foundation/Calendar.hpp"
 #include "PlumiCore/History/BreakHistory.hpp"
 #include "PlumiCore/History/BreakRecord.hpp"
+#include "PlumiCore/Storage/DataFileIO.hpp"
 
 namespace plumi::HistoryFile {
 
@@ -23,6 +26,24 @@ std::vector<BreakRecord> decode(std::string_view bytes);
 // What `decode` keeps, summarised by day without gathering the records:
 // memory for the days and the ids only, whatever the file's length.
 BreakHistory summarise(std::string_view bytes, const Calendar& calendar);
+
+// A record's id as two words.
+using IdWords = std::pair<std::uint64_t, std::uint64_t>;
+IdWords wordsOf(const Uuid& id);
+
+// What `summariseInto` read.
+struct Summarised {
+    bool ok = true;                // false when the file could not be read
+    bool repeatedIds = false;      // some line repeats an id seen in the part read
+    std::vector<IdWords> ids;      // the ids read, in file order
+    std::uint64_t wholeLines = 0;  // where the last line ending in a line feed ends
+    std::string rest;              // what follows it: a line still unfinished, or nothing
+};
+
+// Adds the records of `file`'s whole lines from `offset` on to `history`,
+// reading the file in parts so that memory stays small whatever its length.
+// The bytes after the last line feed are handed back, not added.
+Summarised summariseInto(BreakHistory& history, const fileio::FileReader& file, std::uint64_t offset);
 
 // One line as a record, or nothing when it does not decode.
 std::optional<BreakRecord> decodeLine(std::string_view line);

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "PlumiCore/Storage/HistoryDaysFile.hpp"
 #include "PlumiCore/Storage/HistoryFile.hpp"
 #include "PlumiCore/Foundation/JsonCoding.hpp"
 
@@ -285,11 +286,49 @@ std::vector<BreakRecord> Storage::loadHistory() const {
 }
 
 BreakHistory Storage::loadHistory(const Calendar& calendar) const {
-    const auto read = fileio::readWholeFile(fileURL(historyFileName), largestHistoryFile);
-    // Far more than years of breaks: kept aside, and a new history begins.
-    if (read.status == fileio::ReadStatus::tooLarge) keepUnreadable(historyFileName, read);
-    if (read.status != fileio::ReadStatus::ok) return BreakHistory(calendar);
-    return HistoryFile::summarise(read.bytes, calendar);
+    const fileio::FileReader file(fileURL(historyFileName));
+    if (file.status() != fileio::ReadStatus::ok) return BreakHistory(calendar);
+    if (file.size() > largestHistoryFile) {
+        // Far more than years of breaks: kept aside, and a new history begins.
+        keepUnreadable(historyFileName, {fileio::ReadStatus::tooLarge, {}});
+        return BreakHistory(calendar);
+    }
+    const auto keptRead = fileio::readWholeFile(fileURL(historyDaysFileName), largestHistoryDaysFile);
+    auto kept = keptRead.status == fileio::ReadStatus::ok ? HistoryDaysFile::decode(keptRead.bytes, file, calendar)
+                                                          : std::nullopt;
+    if (!kept) kept = HistoryDaysFile::Kept{BreakHistory(calendar)};
+    BreakHistory& history = kept->history;
+    const std::uint64_t from = kept->length;
+
+    auto read = HistoryFile::summariseInto(history, file, from);
+    if (!read.ok) return BreakHistory(calendar);
+    std::vector<HistoryFile::IdWords>& recent = kept->recentIds;
+    auto sortedRecent = recent;
+    std::sort(sortedRecent.begin(), sortedRecent.end());
+    const bool repeatsRecent = std::any_of(read.ids.begin(), read.ids.end(), [&](const HistoryFile::IdWords& id) {
+        return std::binary_search(sortedRecent.begin(), sortedRecent.end(), id);
+    });
+    // A last line without its line feed still counts, as it always did.
+    const auto last = HistoryFile::decodeLine(read.rest);
+    const bool lastRepeats =
+        last && (std::binary_search(sortedRecent.begin(), sortedRecent.end(), HistoryFile::wordsOf(last->id)) ||
+                 std::find(read.ids.begin(), read.ids.end(), HistoryFile::wordsOf(last->id)) != read.ids.end());
+    if (read.repeatedIds || repeatsRecent || lastRepeats) {
+        // A line repeating an id replaces the earlier record (a break
+        // recorded again after a crash, or a hand edit): summarise the
+        // deduplicated records.
+        return BreakHistory(loadHistory(), calendar);
+    }
+    if (read.wholeLines - from >= historyDaysRefresh) {
+        recent.insert(recent.end(), read.ids.begin(), read.ids.end());
+        if (recent.size() > HistoryDaysFile::recentIdCount)
+            recent.erase(recent.begin(), recent.end() - HistoryDaysFile::recentIdCount);
+        kept->length = read.wholeLines;
+        if (auto text = HistoryDaysFile::encode(*kept, file))
+            fileio::writeAtomically(fileURL(historyDaysFileName), *text, fileio::Durability::cached);
+    }
+    if (last) history.addLoaded(*last);
+    return std::move(history);
 }
 
 }  // namespace plumi

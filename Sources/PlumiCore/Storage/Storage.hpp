@@ -32,16 +32,20 @@ public:
     static constexpr const char* engineFileName = "engine.json";
     static constexpr const char* lifeFileName = "plumi.json";
     static constexpr const char* historyFileName = "history.jsonl";
+    // The history summed up by day, so that a start need not read it all.
+    static constexpr const char* historyDaysFileName = "history-days.json";
     static constexpr const char* unreadableSuffix = ".unreadable";
     // Every file the app keeps in the folder; none may be a link.
     static constexpr const char* ownFileNames[] = {".lock", settingsFileName, engineFileName, lifeFileName,
-                                                   historyFileName, "overlay.log"};
+                                                   historyFileName, historyDaysFileName, "overlay.log"};
     static constexpr std::size_t mostKeptCopies = 5;
     // Far above any real file: years of daily use stay well below these.
     static constexpr std::uint64_t largestSettingsFile = 4u << 20;
     static constexpr std::uint64_t largestEngineFile = 1u << 20;
     static constexpr std::uint64_t largestLifeFile = 32u << 20;
-    static constexpr std::uint64_t largestHistoryFile = 64u << 20;
+    // The history is read in parts, never whole, in the running app.
+    static constexpr std::uint64_t largestHistoryFile = 1ull << 30;
+    static constexpr std::uint64_t largestHistoryDaysFile = 64u << 20;
 
     // Creates the folder when it is missing (errors ignored).
     explicit Storage(std::filesystem::path directory);
@@ -89,8 +93,12 @@ public:
     void append(const BreakRecord& record);
     // The history ordered by start; unreadable lines are skipped.
     std::vector<BreakRecord> loadHistory() const;
-    // The same history summarised by day in `calendar`, for the running app.
+    // The same history summarised by day in `calendar`, for the running app:
+    // read from the kept day summary and the lines added after it; the
+    // summary is made anew when that leaves many lines to read.
     BreakHistory loadHistory(const Calendar& calendar) const;
+    // Lines added after the day summary that make a start write a new one.
+    static constexpr std::uint64_t historyDaysRefresh = 64u << 10;
 
 private:
     std::filesystem::path fileURL(const char* name) const { return directory_ / name; }

@@ -69,19 +69,28 @@ std::vector<std::string> LinuxApps::runningApplicationIDs() const {
         known_.clear();
         knownGeneration_ = entries_.generation();
     }
+    // A known process is taken as it was; its executable is read again only
+    // now and then, for the rare process that runs another program in place.
+    const auto now = std::chrono::steady_clock::now();
+    const bool recheck = now - lastRecheck_ >= recheckInterval_;
+    if (recheck) lastRecheck_ = now;
     std::map<std::int32_t, KnownProcess> running;
     std::vector<std::string> ids;
     std::set<std::string> seen;
     for (const ProcFs::Process& process : proc_.processes()) {
         auto found = known_.find(process.pid);
-        std::optional<std::string> executable = proc_.executablePath(process.pid);
+        const bool sameProcess = found != known_.end() && process.inode != 0 && found->second.inode == process.inode;
         KnownProcess known;
-        if (found != known_.end() && process.inode != 0 && found->second.inode == process.inode &&
-            found->second.executable == executable) {
+        if (sameProcess && !recheck) {
             known = std::move(found->second);
         } else {
-            const auto* entry = entryFor(process.pid);
-            known = {process.inode, std::move(executable), entry ? entry->id : std::string()};
+            std::optional<std::string> executable = proc_.executablePath(process.pid);
+            if (sameProcess && found->second.executable == executable) {
+                known = std::move(found->second);
+            } else {
+                const auto* entry = entryFor(process.pid);
+                known = {process.inode, std::move(executable), entry ? entry->id : std::string()};
+            }
         }
         if (!known.appId.empty() && seen.insert(known.appId).second) ids.push_back(known.appId);
         running.emplace(process.pid, std::move(known));

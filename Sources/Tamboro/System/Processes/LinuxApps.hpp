@@ -4,6 +4,7 @@
 // to (by the scope the desktop started it in, else by its executable), and the
 // `AppRef` every sensor speaks in.
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -19,7 +20,11 @@ namespace plumi {
 
 class LinuxApps {
 public:
-    LinuxApps(const ProcFs& proc, const DesktopEntries& entries) : proc_(proc), entries_(entries) {}
+    // A known process's program is trusted for `recheckInterval` before it
+    // is read again (a process can run another program in place).
+    LinuxApps(const ProcFs& proc, const DesktopEntries& entries,
+              std::chrono::steady_clock::duration recheckInterval = std::chrono::seconds(30))
+        : proc_(proc), entries_(entries), recheckInterval_(recheckInterval) {}
 
     // The desktop entry of a process, or none.
     const DesktopEntry* entryFor(std::int32_t pid) const;
@@ -53,6 +58,8 @@ private:
     };
     mutable std::map<std::int32_t, KnownProcess> known_;
     mutable std::uint64_t knownGeneration_ = 0;
+    std::chrono::steady_clock::duration recheckInterval_;
+    mutable std::chrono::steady_clock::time_point lastRecheck_;
 };
 
 }  // namespace plumi

@@ -156,24 +156,43 @@ std::optional<std::string> ProcFs::cgroupAppId(std::int32_t pid) const {
     return appIdFromCgroup(*text);
 }
 
-bool ProcFs::holdsFile(std::int32_t pid, std::string_view prefix) const {
-    const auto fdDir = root_ / std::to_string(pid) / "fd";
+namespace {
+
+// The first descriptor in `pid`'s fd/ naming a path that starts with `prefix`.
+std::optional<std::string> openDescriptor(const std::filesystem::path& root, std::int32_t pid, std::string_view prefix) {
+    const auto fdDir = root / std::to_string(pid) / "fd";
     Dir dir(opendir(fdDir.c_str()));
-    if (!dir.handle) return false;  // someone else's process
+    if (!dir.handle) return std::nullopt;  // someone else's process
     const int dirFd = dirfd(dir.handle);
     while (dirent* entry = readdir(dir.handle)) {
         if (entry->d_name[0] == '.') continue;
         auto target = readLink(dirFd, entry->d_name);
-        if (target && target->starts_with(prefix)) return true;
+        if (target && target->starts_with(prefix)) return std::string(entry->d_name);
     }
-    return false;
+    return std::nullopt;
 }
 
-bool ProcFs::anyProcessHolds(std::string_view prefix) const {
+}  // namespace
+
+bool ProcFs::holdsFile(std::int32_t pid, std::string_view prefix) const {
+    return openDescriptor(root_, pid, prefix).has_value();
+}
+
+bool ProcFs::anyProcessHolds(std::string_view prefix) const { return findOpenFile(prefix).has_value(); }
+
+std::optional<ProcFs::OpenFile> ProcFs::findOpenFile(std::string_view prefix) const {
     for (std::int32_t pid : pids()) {
-        if (holdsFile(pid, prefix)) return true;
+        if (auto fd = openDescriptor(root_, pid, prefix)) return OpenFile{pid, std::move(*fd)};
     }
-    return false;
+    return std::nullopt;
+}
+
+bool ProcFs::stillOpen(const OpenFile& file, std::string_view prefix) const {
+    if (file.pid <= 0 || file.fd.empty()) return false;
+    char buffer[4096];
+    const auto link = root_ / std::to_string(file.pid) / "fd" / file.fd;
+    const ssize_t n = readlink(link.c_str(), buffer, sizeof buffer);
+    return n > 0 && std::string_view(buffer, static_cast<std::size_t>(n)).starts_with(prefix);
 }
 
 std::optional<std::string> appIdFromCgroup(std::string_view cgroupFile) {

@@ -41,6 +41,16 @@ public:
     // Whether a process holds open a file whose path starts with `prefix`.
     bool holdsFile(std::int32_t pid, std::string_view prefix) const;
     bool anyProcessHolds(std::string_view prefix) const;
+    // One open file of one process: its descriptor's number as named in fd/.
+    struct OpenFile {
+        std::int32_t pid = 0;
+        std::string fd;
+    };
+    // The first open file (by process id) whose path starts with `prefix`.
+    std::optional<OpenFile> findOpenFile(std::string_view prefix) const;
+    // Whether that descriptor still names a path starting with `prefix`: one
+    // link read instead of every process's descriptors.
+    bool stillOpen(const OpenFile& file, std::string_view prefix) const;
 
 private:
     std::filesystem::path root_;

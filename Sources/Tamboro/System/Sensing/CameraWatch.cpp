@@ -64,13 +64,25 @@ void CameraWatch::drainEvents() {
 
 bool CameraWatch::inUse() {
     drainEvents();
-    if (!haveDevices_) return false;
+    if (!haveDevices_) {
+        holder_.reset();
+        return false;
+    }
+    const std::string prefix = (devRoot_ / "video").string();
+    // Events on the device say only that someone opened or closed it; while
+    // the known holder still has it open, the camera runs whatever they were.
+    if (holder_ && proc_.stillOpen(*holder_, prefix)) {
+        dirty_ = false;
+        cached_ = true;
+        return true;
+    }
     const auto now = std::chrono::steady_clock::now();
-    if (dirty_ || !everyDeviceWatched_ || now - lastScan_ >= rescanInterval) {
+    if (holder_ || dirty_ || !everyDeviceWatched_ || now - lastScan_ >= rescanInterval) {
         // Events from now on mark the next reading; those that came before are
         // covered by this scan.
         dirty_ = false;
-        cached_ = proc_.anyProcessHolds((devRoot_ / "video").string());
+        holder_ = proc_.findOpenFile(prefix);
+        cached_ = holder_.has_value();
         lastScan_ = now;
         ++scans_;
     }

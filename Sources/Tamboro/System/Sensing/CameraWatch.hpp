@@ -4,10 +4,13 @@
 // every process's open files costs milliseconds, so the answer is kept and
 // read again only when the kernel reports that a video device was opened or
 // closed (inotify), when devices come or go, and at least every 30 seconds.
+// While a camera runs, the descriptor that showed it is read first: as long
+// as it still names a video device the answer stands without a full read.
 
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "Tamboro/System/Processes/ProcFs.hpp"
@@ -40,6 +43,7 @@ private:
     bool haveDevices_ = false;
     bool dirty_ = true;
     bool cached_ = false;
+    std::optional<ProcFs::OpenFile> holder_;  // what showed the camera running
     std::chrono::steady_clock::time_point lastScan_;
     int scans_ = 0;
 };

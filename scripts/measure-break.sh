@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Starts Tamboro under a private 1920x1080 Xvfb and D-Bus session with its
+# 12-second preview break, then prints the CPU the app and the X server use
+# while the break runs, over SECONDS (at most 9) after the screen settled.
+#
+#   scripts/measure-break.sh [SECONDS] [APP]
+set -euo pipefail
+
+seconds="${1:-8}"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+app="${2:-$here/build/Tamboro}"
+[[ "$seconds" =~ ^[1-9]$ ]] || { echo "SECONDS must be 1 to 9" >&2; exit 2; }
+[[ -x "$app" ]] || { echo "no app at $app (build it first)" >&2; exit 2; }
+
+if [[ "${MEASURE_BREAK_INNER:-}" != 1 ]]; then
+    exec env MEASURE_BREAK_INNER=1 dbus-run-session -- "$0" "$seconds" "$app" 2> >(grep -v '^dbus-daemon\|^SpiRegistry' >&2)
+fi
+
+data="$(mktemp -d /tmp/tamboro-break-XXXXXX)"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null || true
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$data"
+}
+trap cleanup EXIT
+printf '{"days":{},"name":"Plumi","welcomed":true}' > "$data/plumi.json"
+
+display_file="$data/display"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s "$display_file" ]] && break; sleep 0.05; done
+[[ -s "$display_file" ]] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$display_file")"
+
+# Nanoseconds on a CPU, all threads together.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {printf "%.0f", sum}'; }
+
+PLUMI_DATA_DIR="$data" "$app" --demo-break >"$data/app.log" 2>&1 &
+app_pid=$!
+# The break screen comes in with its entrance; measure it running.
+sleep 2.5
+kill -0 "$app_pid" 2>/dev/null || { echo "the app quit:" >&2; cat "$data/app.log" >&2; exit 1; }
+app_before="$(cpu_ns "$app_pid")"
+x_before="$(cpu_ns "$xvfb_pid")"
+sleep "$seconds"
+app_after="$(cpu_ns "$app_pid")"
+x_after="$(cpu_ns "$xvfb_pid")"
+awk -v secs="$seconds" -v app=$((app_after - app_before)) -v x=$((x_after - x_before)) 'BEGIN {
+    printf "break running, over %ds: app %.2f%% of a core, X server %.2f%%\n", secs, 100 * app / 1e9 / secs, 100 * x / 1e9 / secs
+}'
