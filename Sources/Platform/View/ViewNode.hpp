@@ -82,6 +82,8 @@ public:
     virtual std::optional<Transform> drawTransform(const LayoutNode&) const { return std::nullopt; }
     // For controls: what they do with input.
     virtual const ControlActions* controlActions() const { return nullptr; }
+    // Whether no input reaches the node's content (hit testing turned off).
+    virtual bool blocksInput() const { return false; }
     // The text a text view laid out, for inspection; none for other views.
     virtual const TextLayout* laidOutText(const LayoutNode&) const { return nullptr; }
     // For hover regions: the callback for entering and leaving.
