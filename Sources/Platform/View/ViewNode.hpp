@@ -4,7 +4,6 @@
 // this header.
 
 #include <cmath>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -146,12 +145,19 @@ public:
     // Asks the host for frames no further apart than `interval` seconds.
     void requestFrames(double interval);
     std::optional<double> requestedFrameInterval() const { return frameInterval_; }
-    std::size_t nodeCount() const { return nodes_.size(); }
+    std::size_t nodeCount() const { return nodeCount_; }
 
 private:
+    // Nodes are made in blocks: one allocation each would be a large part
+    // of a frame's cost. Their addresses never change.
+    static constexpr std::size_t blockSize = 128;
+    LayoutNode& newNode();
+
     Time time_;
     ViewResources& resources_;
-    std::deque<LayoutNode> nodes_;
+    std::vector<std::unique_ptr<LayoutNode[]>> blocks_;
+    std::size_t usedInBlock_ = blockSize;
+    std::size_t nodeCount_ = 0;
     std::optional<double> frameInterval_;
 };
 
