@@ -35,6 +35,8 @@ private:
     GObjectHandle<PangoLayout> layout_;
     Color color_;
     bool truncated_ = false;
+    PangoRectangle logical_{};
+    int baseline_ = 0;
 };
 
 }  // namespace plumi::platform

@@ -77,19 +77,15 @@ PangoFontDescriptionHandle describe(const Font& font) {
 }
 
 TextLayout::TextLayout(GObjectHandle<PangoLayout> layout, Color color, bool truncated)
-    : layout_(std::move(layout)), color_(color), truncated_(truncated) {}
-
-Size TextLayout::size() const {
-    PangoRectangle logical;
-    pango_layout_get_extents(layout_.get(), nullptr, &logical);
-    return {points(logical.width), points(logical.height)};
+    : layout_(std::move(layout)), color_(color), truncated_(truncated) {
+    // Pango measures the glyphs again on every ask: views ask many times a frame.
+    pango_layout_get_extents(layout_.get(), nullptr, &logical_);
+    baseline_ = pango_layout_get_baseline(layout_.get());
 }
 
-double TextLayout::firstBaseline() const {
-    PangoRectangle logical;
-    pango_layout_get_extents(layout_.get(), nullptr, &logical);
-    return points(pango_layout_get_baseline(layout_.get()) - logical.y);
-}
+Size TextLayout::size() const { return {points(logical_.width), points(logical_.height)}; }
+
+double TextLayout::firstBaseline() const { return points(baseline_ - logical_.y); }
 
 int TextLayout::lineCount() const { return pango_layout_get_line_count(layout_.get()); }
 
@@ -98,8 +94,7 @@ bool TextLayout::isTruncated() const { return truncated_; }
 void TextLayout::draw(Canvas& canvas, Point origin) const {
     if (canvas.drawsNothing() || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return;
     cairo_t* cr = canvas.cairo();
-    PangoRectangle logical;
-    pango_layout_get_extents(layout_.get(), nullptr, &logical);
+    const PangoRectangle& logical = logical_;
     cairo_save(cr);
     cairo_new_path(cr);
     // With a wrap width, Pango aligns lines within that width; the box starts

@@ -130,6 +130,13 @@ TEST(PlumiView, PokesAreTapsOnAPokableMascot) {
     EXPECT_FALSE(quiet.controlAt({100, 100}));
     EXPECT_EQ(still.accessibility().hint, "");
     EXPECT_FALSE(still.accessibility().isButton);
+
+    // Nor does one without a kept state (it could not show a poke), so two
+    // of them side by side share no control id.
+    PlumiView stateless(PlumiViewInputs{.day = sampleDay(), .pokable = true});
+    platform::ViewLayout pair(platform::HStack({stateless, stateless}), {400, 200}, Time{4999}, sharedResources());
+    EXPECT_FALSE(pair.controlAt({100, 100}));
+    EXPECT_TRUE(pair.duplicateControlIds().empty());
 }
 
 TEST(PlumiView, LeavingThePulledMoodLetsGoFromWhereThePullReached) {

@@ -1,7 +1,8 @@
 // `Tamboro --ux-review` as a user runs it, without a display or a bus: every
 // still of the review in its order and at its size at density 2, one line
-// each, the same names and sizes in light and in dark, no scratch folder
-// left, and the user's data folder untouched.
+// each, the same names and sizes in light and in dark, no two controls of a
+// still sharing an id, no scratch folder left, and the user's data folder
+// untouched.
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,13 @@ struct Written {
 };
 
 Written runReview(testsupport::HeadlessSetting& setting, const fs::path& out, const std::string& appearance) {
+    // Every surface of the review is checked for controls sharing an id,
+    // which would report on the error output.
+    auto environment = setting.environment();
+    environment["PLUMI_CHECK_CONTROL_IDS"] = "1";
     const testsupport::ProcessRun run =
         testsupport::runProcess(TAMBORO_EXECUTABLE, {"--ux-review", out.string(), "--appearance", appearance},
-                                setting.root.path(), setting.environment());
+                                setting.root.path(), environment);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     Written written{run.out, {}};

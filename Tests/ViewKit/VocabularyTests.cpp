@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glib.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -87,9 +89,35 @@ TEST(IdScopes, IdsAreBuiltFromTheirContainers) {
     EXPECT_EQ(hit->id, "list.second.remove");
 }
 
-TEST(IdScopes, DuplicateControlIdsAreFound) {
-    View twice = VStack({Button("save", [] {}, box(20, 20)), Button("save", [] {}, box(20, 20)),
-                         Button("other", [] {}, box(20, 20)), box(10, 10).id("plain"), box(10, 10).id("plain")});
-    ViewLayout layout = layOut(twice, {100, 200});
-    EXPECT_EQ(layout.duplicateControlIds(), (std::vector<std::string>{"save"}));
+TEST(IdScopes, DuplicateIdsOfControlsThatTakeInputAreReportedOnce) {
+    // Only controls that take input count: decoration, a control that does
+    // nothing with input and a copy with hit testing off share ids harmlessly.
+    const auto still = [] { return Control("label", ControlActions{}, [](const ControlState&) { return box(20, 20); }); };
+    const auto dragged = [] {
+        return Control("knob", ControlActions{.onDrag = [](const DragEvent&) {}},
+                       [](const ControlState&) { return box(20, 20); });
+    };
+    View twice = VStack({Button("planted.save", [] {}, box(20, 20)), Button("planted.save", [] {}, box(20, 20)),
+                         Button("other", [] {}, box(20, 20)), box(10, 10).id("plain"), box(10, 10).id("plain"),
+                         still(), still(), dragged(), dragged(), Button("leaving", [] {}, box(20, 20)),
+                         Button("leaving", [] {}, box(20, 20)).allowsHitTesting(false)});
+
+    // Every layout checks when asked to (debug builds always do), and
+    // warns once per id however many frames repeat it.
+    g_setenv("PLUMI_CHECK_CONTROL_IDS", "1", TRUE);
+    std::vector<std::string> warnings;
+    const guint handler = g_log_set_handler(
+        nullptr, G_LOG_LEVEL_WARNING,
+        [](const gchar*, GLogLevelFlags, const gchar* message, gpointer into) {
+            static_cast<std::vector<std::string>*>(into)->push_back(message);
+        },
+        &warnings);
+    ViewLayout layout = layOut(twice, {100, 400});
+    layOut(twice, {100, 400});
+    g_log_remove_handler(nullptr, handler);
+    g_unsetenv("PLUMI_CHECK_CONTROL_IDS");
+
+    EXPECT_EQ(layout.duplicateControlIds(), (std::vector<std::string>{"knob", "planted.save"}));
+    EXPECT_EQ(warnings, (std::vector<std::string>{"more than one control has the id \"knob\"",
+                                                  "more than one control has the id \"planted.save\""}));
 }

@@ -71,6 +71,7 @@ public:
         if (!enabled_) return std::nullopt;
         return p;
     }
+    bool blocksInput() const override { return !enabled_; }
 
 private:
     bool enabled_;

@@ -71,8 +71,9 @@ public:
 
 private:
     static double lastBaseline(const TextLayout& layout) {
-        PangoLayoutIterHandle iter(pango_layout_get_iter(layout.pango()));
         double baseline = layout.firstBaseline();
+        if (layout.lineCount() <= 1) return baseline;  // most texts: no walk over the lines
+        PangoLayoutIterHandle iter(pango_layout_get_iter(layout.pango()));
         if (!iter) return baseline;
         while (pango_layout_iter_next_line(iter.get())) {}
         PangoRectangle logical;

@@ -82,19 +82,41 @@ std::optional<Point> pointIn(const LayoutNode& node, Point windowPoint) {
     return p;
 }
 
+// Whether layouts check their control ids: always in debug builds, and
+// wherever PLUMI_CHECK_CONTROL_IDS is set (tests of release builds).
+bool checksControlIds() {
 #ifndef NDEBUG
-// Once per id and process: hosts lay out every frame. A debug message
-// (G_MESSAGES_DEBUG=all shows it): a view leaving in a transition keeps its
-// ids beside its replacement for a moment.
+    return true;
+#else
+    return g_getenv("PLUMI_CHECK_CONTROL_IDS") != nullptr;
+#endif
+}
+
+// Once per id and process: hosts lay out every frame.
 void warnAboutDuplicates(const std::vector<std::string>& ids) {
     static std::mutex mutex;
     static std::set<std::string> warned;
     std::lock_guard lock(mutex);
     for (const std::string& id : ids) {
-        if (warned.insert(id).second) g_debug("more than one control has the id \"%s\"", id.c_str());
+        if (warned.insert(id).second) g_warning("more than one control has the id \"%s\"", id.c_str());
     }
 }
-#endif
+
+bool takesInput(const ControlActions& a) {
+    return a.onTap || a.onPressChanged || a.onDrag || a.onKey || a.onText || a.focusable;
+}
+
+// The ids of the controls input can reach: a copy with hit testing turned
+// off (a view leaving in a transition) or a control that does nothing with
+// input has nothing to confuse.
+void collectInputIds(const LayoutNode* node, std::set<std::string>& seen, std::set<std::string>& twice) {
+    if (!node->placed || node->view->blocksInput()) return;
+    const ControlActions* actions = node->view->controlActions();
+    if (actions && node->identity && takesInput(*actions) && !seen.insert(*node->identity).second)
+        twice.insert(*node->identity);
+    for (const LayoutNode* c : node->children) collectInputIds(c, seen, twice);
+}
+
 AccessibleRole inferredRole(const ControlActions& a) {
     if (a.accessibility.role != AccessibleRole::none) return a.accessibility.role;
     if (a.onText) return AccessibleRole::textField;
@@ -199,9 +221,7 @@ ViewLayout::ViewLayout(const View& root, Size size, Time time, ViewResources& re
     // The content sits in the middle of the window.
     Rect window{0, 0, size.width, size.height};
     pass_->place(*rootNode_, Rect::of(alignedOrigin(s, window, Alignment::center()), s), proposal);
-#ifndef NDEBUG
-    warnAboutDuplicates(duplicateControlIds());
-#endif
+    if (checksControlIds()) warnAboutDuplicates(duplicateControlIds());
 }
 
 ViewLayout::~ViewLayout() = default;
@@ -295,9 +315,7 @@ std::vector<std::string> ViewLayout::focusableControls() const {
 
 std::vector<std::string> ViewLayout::duplicateControlIds() const {
     std::set<std::string> seen, twice;
-    walk(rootNode_, [&](const LayoutNode& n) {
-        if (n.identity && n.view->controlActions() && !seen.insert(*n.identity).second) twice.insert(*n.identity);
-    });
+    collectInputIds(rootNode_, seen, twice);
     return {twice.begin(), twice.end()};
 }
 

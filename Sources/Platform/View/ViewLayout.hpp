@@ -81,8 +81,8 @@ public:
     std::vector<HoverHit> hoverAt(Point p) const;
     // The focusable controls in drawing order.
     std::vector<std::string> focusableControls() const;
-    // Ids that more than one control has: input would reach only the first.
-    // Debug builds warn about them as each layout is made.
+    // Ids that more than one control taking input has: input would reach
+    // only the first. Debug builds warn about them as each layout is made.
     std::vector<std::string> duplicateControlIds() const;
     // The scroll views under `p`, innermost first.
     std::vector<const std::function<bool(double, double)>*> scrollTargetsAt(Point p) const;

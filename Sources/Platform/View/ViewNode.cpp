@@ -39,7 +39,7 @@ LayoutNode* LayoutPass::instantiate(const View& view, const Environment& env, La
         Hit hitTest(const LayoutNode&, Point) const override { return {}; }
     } emptyNode;
 
-    LayoutNode& node = nodes_.emplace_back();
+    LayoutNode& node = newNode();
     node.env = env;
     node.parent = parent;
     if (view.isEmpty()) {
@@ -57,6 +57,15 @@ LayoutNode* LayoutPass::instantiate(const View& view, const Environment& env, La
         node.empty = child->empty;
     }
     return &node;
+}
+
+LayoutNode& LayoutPass::newNode() {
+    if (usedInBlock_ == blockSize) {
+        blocks_.push_back(std::make_unique<LayoutNode[]>(blockSize));
+        usedInBlock_ = 0;
+    }
+    ++nodeCount_;
+    return blocks_.back()[usedInBlock_++];
 }
 
 Measured LayoutPass::measure(LayoutNode& node, ProposedSize proposal) {

@@ -4,7 +4,6 @@
 // this header.
 
 #include <cmath>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -82,6 +81,8 @@ public:
     virtual std::optional<Transform> drawTransform(const LayoutNode&) const { return std::nullopt; }
     // For controls: what they do with input.
     virtual const ControlActions* controlActions() const { return nullptr; }
+    // Whether no input reaches the node's content (hit testing turned off).
+    virtual bool blocksInput() const { return false; }
     // The text a text view laid out, for inspection; none for other views.
     virtual const TextLayout* laidOutText(const LayoutNode&) const { return nullptr; }
     // For hover regions: the callback for entering and leaving.
@@ -146,12 +147,19 @@ public:
     // Asks the host for frames no further apart than `interval` seconds.
     void requestFrames(double interval);
     std::optional<double> requestedFrameInterval() const { return frameInterval_; }
-    std::size_t nodeCount() const { return nodes_.size(); }
+    std::size_t nodeCount() const { return nodeCount_; }
 
 private:
+    // Nodes are made in blocks: one allocation each would be a large part
+    // of a frame's cost. Their addresses never change.
+    static constexpr std::size_t blockSize = 128;
+    LayoutNode& newNode();
+
     Time time_;
     ViewResources& resources_;
-    std::deque<LayoutNode> nodes_;
+    std::vector<std::unique_ptr<LayoutNode[]>> blocks_;
+    std::size_t usedInBlock_ = blockSize;
+    std::size_t nodeCount_ = 0;
     std::optional<double> frameInterval_;
 };
 

@@ -33,7 +33,11 @@ JellyMemory::Look pointerLook(const PlumiViewFrame& frame, const PlumiViewState&
     return lookTowardPointer(*rect, *mouse);
 }
 
+// A kept state names its mascot's tap target, so two mascots side by side
+// differ. A mascot without one takes no taps: its state lasts one frame, so
+// a poke would show nothing.
 std::string controlIdFor(const void* state) {
+    if (!state) return {};
     char buffer[48];
     std::snprintf(buffer, sizeof buffer, "plumi.view.%p", state);
     return buffer;
@@ -114,7 +118,7 @@ PlumiView::PlumiView(PlumiViewInputs inputs, std::shared_ptr<PlumiViewState> giv
                 });
             if (inputs.pokable && !clock) content = content.background(ScreenAnchorView(state->anchor()));
             content = content.contentShape(platform::ViewShape::rectangle());
-            if (!inputs.pokable) return content;
+            if (!inputs.pokable || id.empty()) return content;
 
             auto onPoke = env[plumiPokeHandlerKey];
             platform::ControlActions actions;

@@ -80,7 +80,8 @@ public:
     // What assistive technologies are told: one element with the creature's
     // name; a pokable mascot is a button with the hint "Poke Plumi".
     PlumiAccessibility accessibility() const;
-    // The identity of its tap target.
+    // The identity of its tap target, within its container's id scope;
+    // empty without a kept state (such a mascot takes no taps).
     const std::string& controlId() const { return controlId_; }
 
 private:

@@ -90,7 +90,8 @@ View whiteAndDark(AppModel& main, const Toast& blink) {
                     countdownView(main).frame(FrameSpec{184, CountdownView::pillHeight, Alignment::leading()})})
                 .padding(24)
                 .frame(FrameSpec{468, std::nullopt, Alignment::leading()});
-        columns.push_back(onGround(notes, Color::rgb(ground)));
+        // Each column's controls are its own: the same notes show twice.
+        columns.push_back(onGround(notes, Color::rgb(ground)).idScope(ground == 0xFFFFFFu ? "white" : "dark"));
     }
     return HStack(HStackSpec{.alignment = VAlign::center, .spacing = 0}, std::move(columns));
 }
