@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Platform/PixelClip.hpp"
+
 namespace plumi::platform {
 namespace {
 
@@ -98,6 +100,9 @@ bool SymbolLibrary::draw(Canvas& canvas, std::string_view name, const Rect& box,
     const RsvgRectangle viewport{box.midX() - side / 2, box.midY() - side / 2, side, side};
     cairo_t* cr = canvas.cairo();
     cairo_save(cr);
+    // The group covers the icon's square with room to spare, not the whole
+    // clip: a full-screen group per icon costs far more than the icon.
+    clipToPixels(canvas, {viewport.x - side / 2, viewport.y - side / 2, 2 * side, 2 * side});
     cairo_push_group(cr);
     GError* raw = nullptr;
     rsvg_handle_render_document(handle, cr, &viewport, &raw);

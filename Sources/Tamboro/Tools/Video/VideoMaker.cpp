@@ -23,7 +23,7 @@ Time frameTime(double seconds) { return Time{} + seconds; }
 FrameDrawer::FrameDrawer(platform::Size points, platform::VideoPixels pixels)
     : points_(points), target_(pixels.width, pixels.height, 1) {}
 
-std::vector<std::uint8_t> FrameDrawer::draw(const platform::View& view, double seconds) {
+const std::vector<std::uint8_t>& FrameDrawer::draw(const platform::View& view, double seconds) {
     const double sx = target_.width() / points_.width;
     const double sy = target_.height() / points_.height;
     {
@@ -38,7 +38,8 @@ std::vector<std::uint8_t> FrameDrawer::draw(const platform::View& view, double s
         layout.draw(canvas);
     }
     resources_.endFrame();
-    return target_.premultipliedRGBA();
+    target_.premultipliedRGBA(rgba_);
+    return rgba_;
 }
 
 Report render(const platform::View& view, platform::Size size, double fps, double duration,
@@ -71,7 +72,7 @@ Report render(const platform::View& view, platform::Size size, double fps, doubl
     for (std::int64_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / fps;
         setTime(t);
-        const std::vector<std::uint8_t> rgba = drawer.draw(view, t);
+        const std::vector<std::uint8_t>& rgba = drawer.draw(view, t);
         // An encoder that stopped reading ends the frames; finish() says why.
         if (!encoder->writeFrame(rgba.data())) break;
         ++report.frames;
