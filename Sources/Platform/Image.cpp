@@ -1,5 +1,6 @@
 #include "Platform/Image.hpp"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -108,23 +109,36 @@ Pixel Image::pixel(int x, int y) const {
 }
 
 std::vector<std::uint8_t> Image::premultipliedRGBA() const {
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+    std::vector<std::uint8_t> out;
+    premultipliedRGBA(out);
+    return out;
+}
+
+void Image::premultipliedRGBA(std::vector<std::uint8_t>& out) const {
+    const auto width = static_cast<std::size_t>(width_);
+    const auto height = static_cast<std::size_t>(height_);
+    out.resize(width * height * 4);
     cairo_surface_flush(surface_.get());
     const unsigned char* data = cairo_image_surface_get_data(surface_.get());
-    const int stride = cairo_image_surface_get_stride(surface_.get());
-    std::size_t o = 0;
-    for (int y = 0; y < height_; ++y) {
-        const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
-        for (int x = 0; x < width_; ++x) {
+    const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface_.get()));
+    for (std::size_t y = 0; y < height; ++y) {
+        const unsigned char* row = data + y * stride;
+        std::uint8_t* to = out.data() + y * width * 4;
+        for (std::size_t x = 0; x < width; ++x) {
             std::uint32_t v;
-            std::memcpy(&v, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
-            out[o++] = static_cast<std::uint8_t>(v >> 16);
-            out[o++] = static_cast<std::uint8_t>(v >> 8);
-            out[o++] = static_cast<std::uint8_t>(v);
-            out[o++] = static_cast<std::uint8_t>(v >> 24);
+            std::memcpy(&v, row + x * 4, 4);
+            if constexpr (std::endian::native == std::endian::little) {
+                // Red and blue swapped, the word's bytes read R, G, B, A.
+                const std::uint32_t swapped = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+                std::memcpy(to + x * 4, &swapped, 4);
+            } else {
+                to[x * 4] = static_cast<std::uint8_t>(v >> 16);
+                to[x * 4 + 1] = static_cast<std::uint8_t>(v >> 8);
+                to[x * 4 + 2] = static_cast<std::uint8_t>(v);
+                to[x * 4 + 3] = static_cast<std::uint8_t>(v >> 24);
+            }
         }
     }
-    return out;
 }
 
 }  // namespace plumi::platform

@@ -53,6 +53,8 @@ public:
     Pixel pixel(int x, int y) const;
     // All pixels, row by row, 4 bytes each: R, G, B, A, premultiplied.
     std::vector<std::uint8_t> premultipliedRGBA() const;
+    // The same into `out`, whose memory is reused (a video frame after frame).
+    void premultipliedRGBA(std::vector<std::uint8_t>& out) const;
 
     cairo_surface_t* surface() const { return surface_.get(); }
 

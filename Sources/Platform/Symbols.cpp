@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Platform/PixelClip.hpp"
+
 namespace plumi::platform {
 namespace {
 
@@ -100,22 +102,9 @@ bool SymbolLibrary::draw(Canvas& canvas, std::string_view name, const Rect& box,
     cairo_save(cr);
     // The group is as large as the clip: keep it to the icon's neighbourhood
     // (with room for anything it draws past its box), on whole pixels so
-    // nothing inside changes.
-    const Rect room = box.insetBy(-side, -side);
-    double x0 = room.minX(), y0 = room.minY(), x1 = room.maxX(), y1 = room.minY(), x2 = room.minX(),
-           y2 = room.maxY(), x3 = room.maxX(), y3 = room.maxY();
-    cairo_user_to_device(cr, &x0, &y0);
-    cairo_user_to_device(cr, &x1, &y1);
-    cairo_user_to_device(cr, &x2, &y2);
-    cairo_user_to_device(cr, &x3, &y3);
-    const double left = std::floor(std::min({x0, x1, x2, x3})), top = std::floor(std::min({y0, y1, y2, y3}));
-    const double right = std::ceil(std::max({x0, x1, x2, x3})), bottom = std::ceil(std::max({y0, y1, y2, y3}));
-    cairo_matrix_t matrix;
-    cairo_get_matrix(cr, &matrix);
-    cairo_identity_matrix(cr);
-    cairo_rectangle(cr, left, top, right - left, bottom - top);
-    cairo_clip(cr);
-    cairo_set_matrix(cr, &matrix);
+    // nothing inside changes. A full-screen group per icon costs far more
+    // than the icon.
+    clipToPixels(canvas, box.insetBy(-side, -side));
     cairo_push_group(cr);
     GError* raw = nullptr;
     rsvg_handle_render_document(handle, cr, &viewport, &raw);

@@ -1,6 +1,8 @@
 #include "PlumiCore/Foundation/LocaleFormat.hpp"
 
+#include <map>
 #include <memory>
+#include <utility>
 
 #include <unicode/calendar.h>
 #include <unicode/datefmt.h>
@@ -36,11 +38,20 @@ std::string weekdayName(Time t, const Calendar& calendar) { return skeleton(t, c
 std::string skeleton(Time t, const Calendar& calendar, const std::string& pattern) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale locale = localeOf(calendar);
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(locale, status));
-    if (U_FAILURE(status)) return "";
-    const icu::UnicodeString best = generator->getBestPattern(icu::UnicodeString::fromUTF8(pattern), status);
-    if (U_FAILURE(status)) return "";
+    // Loading a locale's pattern generator costs far more than formatting;
+    // views that format dates on every frame ask for the same few patterns.
+    thread_local std::map<std::pair<std::string, std::string>, icu::UnicodeString> bestPatterns;
+    const std::pair<std::string, std::string> key{calendar.localeId(), pattern};
+    auto found = bestPatterns.find(key);
+    if (found == bestPatterns.end()) {
+        std::unique_ptr<icu::DateTimePatternGenerator> generator(
+            icu::DateTimePatternGenerator::createInstance(locale, status));
+        if (U_FAILURE(status)) return "";
+        const icu::UnicodeString best = generator->getBestPattern(icu::UnicodeString::fromUTF8(pattern), status);
+        if (U_FAILURE(status)) return "";
+        found = bestPatterns.emplace(key, best).first;
+    }
+    const icu::UnicodeString& best = found->second;
     auto* formatter = new icu::SimpleDateFormat(best, locale, status);
     if (U_FAILURE(status)) {
         delete formatter;

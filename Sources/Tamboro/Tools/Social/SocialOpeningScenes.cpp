@@ -1,11 +1,11 @@
 #include "Platform/View/Views.hpp"
 #include "Tamboro/Plumi/PlumiClock.hpp"
+#include "Tamboro/Tools/Promo/PieceConfetti.hpp"
 #include "Tamboro/Tools/Promo/SceneRamp.hpp"
 #include "Tamboro/Tools/Props/Backdrops.hpp"
 #include "Tamboro/Tools/Social/SocialBeats.hpp"
 #include "Tamboro/Tools/Social/SocialScenes.hpp"
 #include "Tamboro/Tools/Social/SocialSticker.hpp"
-#include "Tamboro/UI/BreakScreen/ConfettiBurst.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
 #include "Tamboro/UI/Design/Theme.hpp"
 
@@ -26,13 +26,11 @@ View socialHookScene(const SceneTime& time, const VideoCast& cast, const SocialL
     const SocialBeats::Hook beat = SocialBeats::hook(t, time.cues);
     const double s = layout.pick(660, 430), burstY = layout.pick(840, 470);
     std::vector<View> layers{promo::PaperBackdrop{}.view(),
-                             ConfettiBurst{.start = time.origin, .big = true}
-                                 .view()
+                             promo::pieceConfetti(ConfettiBurst{.start = time.origin, .big = true})
                                  .frame(FrameSpec{1500.0, 1300.0})
                                  .position(W / 2, burstY)};
     if (beat.secondBurst)
-        layers.push_back(ConfettiBurst{.start = time.origin + SocialBeats::cue(time.cues, 1, 3.0), .big = true}
-                             .view()
+        layers.push_back(promo::pieceConfetti(ConfettiBurst{.start = time.origin + SocialBeats::cue(time.cues, 1, 3.0), .big = true})
                              .frame(FrameSpec{1500.0, 1300.0})
                              .position(W / 2, burstY));
     layers.push_back(stagedMascot(cast.hero, PlumiMood::celebrate, reactionAt(beat.reaction, time.origin))
@@ -49,8 +47,7 @@ View socialGrowScene(const SceneTime& time, const VideoCast& cast, const SocialL
     const double m = layout.pick(720, 500);
     std::vector<View> layers{promo::ChalkBackdrop{1}.view()};
     if (beat.revealed > 0)
-        layers.push_back(ConfettiBurst{.start = time.origin + beat.event, .big = true}
-                             .view()
+        layers.push_back(promo::pieceConfetti(ConfettiBurst{.start = time.origin + beat.event, .big = true})
                              .frame(FrameSpec{1400.0, 1200.0})
                              .position(W / 2, layout.pick(840, 470))
                              .id("social.grow.burst." + std::to_string(beat.event)));

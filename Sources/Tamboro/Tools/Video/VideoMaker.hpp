@@ -27,13 +27,14 @@ class FrameDrawer {
 public:
     FrameDrawer(platform::Size points, platform::VideoPixels pixels);
     // The view at `seconds` into the video, as W x H x 4 premultiplied RGBA
-    // bytes with no gaps between rows.
-    std::vector<std::uint8_t> draw(const platform::View& view, double seconds);
+    // bytes with no gaps between rows. The bytes are reused by the next draw.
+    const std::vector<std::uint8_t>& draw(const platform::View& view, double seconds);
 
 private:
     platform::Size points_;
     platform::Image target_;
     platform::ViewResources resources_;
+    std::vector<std::uint8_t> rgba_;
 };
 
 struct Report {
