@@ -7,12 +7,16 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
-"$here/scripts/build.sh" "$here/build"
+# CI builds from scratch: the tests share one precompiled copy of the test
+# framework's headers.
+"$here/scripts/build.sh" "$here/build" -DTAMBORO_PCH=ON
 ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
 
-# Line tables are enough for the sanitizers' reports and much cheaper to build.
-"$here/scripts/build.sh" "$here/build-sanitize" -DTAMBORO_SANITIZE=ON -DTAMBORO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG=-g1
+# Debug keeps the assertions and debug checks on. Line tables are enough for
+# the sanitizers' reports and much cheaper to build; -O1 costs no more to build
+# than -O0 and runs the instrumented tests about twice as fast.
+"$here/scripts/build.sh" "$here/build-sanitize" -DTAMBORO_SANITIZE=ON -DTAMBORO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug -DTAMBORO_PCH=ON \
+  "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$here/build-sanitize" --output-on-failure -j "$jobs"
 

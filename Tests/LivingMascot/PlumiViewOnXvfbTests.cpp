@@ -39,20 +39,8 @@ using platform::HostWindowOptions;
 using testsupport::pump;
 using testsupport::pumpUntil;
 
-class PlumiViewOnXvfb : public ::testing::Test {
+class PlumiViewOnXvfb : public testsupport::GtkDisplaySuite {
 protected:
-    static void SetUpTestSuite() {
-        gtk_ = new testsupport::GtkOnPrivateDisplay();
-        started_ = gtk_->start();
-    }
-    static void TearDownTestSuite() {
-        delete gtk_;
-        gtk_ = nullptr;
-    }
-    void SetUp() override {
-        if (!started_) GTEST_SKIP() << "Xvfb is not available";
-    }
-
     // A window showing an idle, pokable Plumi that knows its window.
     struct MascotWindow {
         std::shared_ptr<PlumiViewState> state = std::make_shared<PlumiViewState>();
@@ -70,11 +58,7 @@ protected:
         }
     };
 
-    static testsupport::GtkOnPrivateDisplay* gtk_;
-    static bool started_;
 };
-testsupport::GtkOnPrivateDisplay* PlumiViewOnXvfb::gtk_ = nullptr;
-bool PlumiViewOnXvfb::started_ = false;
 
 TEST_F(PlumiViewOnXvfb, RedrawsWhileShownAndStopsWhenHidden) {
     MascotWindow w({200, 200});
@@ -127,7 +111,7 @@ TEST_F(PlumiViewOnXvfb, LooksTowardThePointer) {
     MascotWindow w({200, 200});
     w.host.show();
     pump(0.3);
-    Display* x = XOpenDisplay(gtk_->name().c_str());
+    Display* x = XOpenDisplay(displayName().c_str());
     ASSERT_NE(x, nullptr);
     // Far to the right of the window, at its height (y down on the display).
     XWarpPointer(x, 0, DefaultRootWindow(x), 0, 0, 0, 0, 1200, 800 - 280);

@@ -6,12 +6,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
 #include "Platform/Host/HostWindow.hpp"
@@ -58,6 +60,27 @@ public:
 private:
     PrivateDisplay display_;
     bool started_ = false;
+};
+
+// A suite whose tests run with GTK on a private display of its own, made
+// before its first test and gone after its last; tests skip without Xvfb.
+class GtkDisplaySuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        gtk_ = new GtkOnPrivateDisplay();
+        gtk_->start();
+    }
+    static void TearDownTestSuite() {
+        delete gtk_;
+        gtk_ = nullptr;
+    }
+    void SetUp() override {
+        if (!gtk_ || !gtk_->started()) GTEST_SKIP() << "Xvfb is not available";
+    }
+    static const std::string& displayName() { return gtk_->name(); }
+
+private:
+    static inline GtkOnPrivateDisplay* gtk_ = nullptr;
 };
 
 // Runs the main loop for a while. Cairo's X11 backend keeps per-display

@@ -61,25 +61,7 @@ View note(std::function<void()> tapped = [] {}) {
 
 }  // namespace
 
-class HostOnXvfb : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        gtk_ = new testsupport::GtkOnPrivateDisplay();
-        started_ = gtk_->start();
-    }
-    static void TearDownTestSuite() {
-        delete gtk_;
-        gtk_ = nullptr;
-    }
-    void SetUp() override {
-        if (!started_) GTEST_SKIP() << "Xvfb is not available";
-    }
-
-    static testsupport::GtkOnPrivateDisplay* gtk_;
-    static bool started_;
-};
-testsupport::GtkOnPrivateDisplay* HostOnXvfb::gtk_ = nullptr;
-bool HostOnXvfb::started_ = false;
+using HostOnXvfb = testsupport::GtkDisplaySuite;
 
 TEST_F(HostOnXvfb, ScreensAreReportedWithTheOriginBottomLeft) {
     auto screens = currentScreens();

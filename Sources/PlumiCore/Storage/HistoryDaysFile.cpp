@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "PlumiCore/Foundation/JsonCoding.hpp"
+
 namespace plumi::HistoryDaysFile {
 
 namespace {
