@@ -273,12 +273,12 @@ std::vector<Rect> TextSelection::underlines(const std::string& text, std::size_t
     return layout ? lineRects(layout->pango(), start, end, true) : std::vector<Rect>{};
 }
 
-View selectableText(SelectableTextSpec spec) {
-    const std::string plain = spec.text.plain();
-    const View drawn(std::make_shared<SelectableNode>(spec.id, spec.text.links, spec.selection,
-                                                      platform::Text(spec.text.spans)));
-    const Gestures gestures{spec.id, spec.text.links, plain, spec.selection, spec.openLink};
-    const std::string id = spec.id;
+View selectableText(SelectableTextParts parts) {
+    const std::string plain = parts.text.plain();
+    const View drawn(std::make_shared<SelectableNode>(parts.id, parts.text.links, parts.selection,
+                                                      platform::Text(parts.text.spans)));
+    const Gestures gestures{parts.id, parts.text.links, plain, parts.selection, parts.openLink};
+    const std::string id = parts.id;
     return platform::EnvironmentReader([drawn, gestures, id, plain](const platform::Environment& env) {
         const std::shared_ptr<platform::TextClipboard> clipboard = env[platform::clipboardKey];
         platform::ControlActions actions{

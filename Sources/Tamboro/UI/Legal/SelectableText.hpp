@@ -79,7 +79,7 @@ private:
     std::map<std::string, std::shared_ptr<const platform::TextLayout>> layouts_;
 };
 
-struct SelectableTextSpec {
+struct SelectableTextParts {
     std::string id;
     LinkedText text;
     std::shared_ptr<TextSelection> selection;
@@ -91,6 +91,6 @@ struct SelectableTextSpec {
 // drag, or shift-click to extend) and Control-C copies (Control-A selects
 // it all); its links are underlined and a click opens them. A screen
 // reader reads it as text.
-platform::View selectableText(SelectableTextSpec spec);
+platform::View selectableText(SelectableTextParts parts);
 
 }  // namespace plumi
