@@ -15,12 +15,7 @@ void PageWindow::dropPages() {
 
 void PageWindow::show(const std::string& title, const MakePage& make) {
     releaseRetired();
-    if (window_ && title != title_) {
-        if (window_->shown()) close();
-        if (window_) retiredWindows_.push_back(std::move(window_));
-    }
     if (!window_) {
-        title_ = title;
         window_ = std::make_unique<platform::AppWindow>(title, presence_, menu_.empty() ? nullptr : &menu_);
         window_->willClose = [this] { windowClosing(); };
     }

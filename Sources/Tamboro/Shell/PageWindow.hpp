@@ -35,9 +35,8 @@ public:
     PageWindow(const PageWindow&) = delete;
     PageWindow& operator=(const PageWindow&) = delete;
 
-    // Shows the window titled `title`, making the window and its page first
-    // where there are none; a window showing another title is closed and a
-    // new one made. The page's area goes into the window.
+    // Shows the window, making it (titled `title`) and its page first where
+    // there are none. The page's area goes into the window.
     void show(const std::string& title, const MakePage& make);
     // Closes the window as its close button does.
     void close();
@@ -65,7 +64,6 @@ private:
     platform::AppPresence& presence_;
     const platform::MenuBarModel& menu_;
     Life life_;
-    std::string title_;
     std::unique_ptr<platform::AppWindow> window_;
     std::unique_ptr<WindowPage> page_;
     std::vector<std::unique_ptr<platform::AppWindow>> retiredWindows_;
