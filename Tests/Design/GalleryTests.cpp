@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "DesignTestSupport.hpp"
+#include "Support/RendersFolder.hpp"
 #include "Platform/View/Views.hpp"
 #include "Tamboro/UI/Design/DashedRule.hpp"
 #include "Tamboro/UI/Design/PageGround.hpp"
@@ -174,7 +175,7 @@ TEST(DesignGallery, EverySurfaceAndControlInLightAndDark) {
     const Size size{1900, 1160};
     View sheet = HStack(HStackSpec{.spacing = 0}, {column(ColorScheme::light), column(ColorScheme::dark)});
     Image image = draw(sheet, size, {}, galleryTime, 1);
-    auto path = std::filesystem::current_path() / "DesignGallery.png";
+    auto path = testsupport::rendersFolder("DesignRenders") / "DesignGallery.png";
     std::string error;
     ASSERT_TRUE(image.writePNG(path, &error)) << error;
     std::cout << "wrote " << path.string() << "\n";

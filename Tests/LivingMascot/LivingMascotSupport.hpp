@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "Support/RendersFolder.hpp"
 #include "Platform/Fonts.hpp"
 #include "Platform/Resources.hpp"
 #include "Platform/View/Views.hpp"
@@ -84,9 +85,7 @@ private:
 
 // Where the tests put pictures worth looking at.
 inline std::filesystem::path outputFolder() {
-    std::filesystem::path folder = std::filesystem::current_path() / "LivingMascotOutput";
-    std::filesystem::create_directories(folder);
-    return folder;
+    return testsupport::rendersFolder("LivingMascotOutput");
 }
 
 }  // namespace plumi::testing

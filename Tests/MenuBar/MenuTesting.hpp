@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "../Design/DesignTestSupport.hpp"
+#include "Support/RendersFolder.hpp"
 #include "Platform/View/Views.hpp"
 #include "Tamboro/Plumi/PlumiClock.hpp"
 
@@ -18,12 +19,8 @@ namespace menutest {
 using namespace plumi;
 using namespace plumi::design::testing;
 
-// Where renders go: the folder of the test executable (build/Tests).
-inline std::filesystem::path outputFolder() {
-    std::error_code error;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::current_path() : exe.parent_path();
-}
+// Where renders go: a folder beside the test executable (build/Tests).
+inline std::filesystem::path outputFolder() { return testsupport::rendersFolder("MenuBarRenders"); }
 
 inline const Time renderTime = Time{820000000};
 

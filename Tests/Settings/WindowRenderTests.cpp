@@ -43,7 +43,7 @@ TEST(WindowRender, EveryPageInLightAndDark) {
             Image image = render(root, size, 1, f.world.clock, env, &resources());
             const std::string name = std::string("SettingsPage-") + pageInfo(page).title +
                                      (scheme == ColorScheme::dark ? "-dark" : "-light") + ".png";
-            auto path = std::filesystem::current_path() / name;
+            auto path = testsupport::rendersFolder("SettingsRenders") / name;
             std::string error;
             ASSERT_TRUE(image.writePNG(path, &error)) << error;
             std::cout << "wrote " << path.string() << "\n";
@@ -64,7 +64,7 @@ TEST(WindowRender, DeepLinkSelectsUnfoldsScrollsAndFlashes) {
     const Size size{SettingsWindow::width, 640};
     Image image = render(f.window.view(), size, 1, f.world.clock, {}, &resources());
     std::string error;
-    ASSERT_TRUE(image.writePNG(std::filesystem::current_path() / "SettingsDeepLink.png", &error)) << error;
+    ASSERT_TRUE(image.writePNG(testsupport::rendersFolder("SettingsRenders") / "SettingsDeepLink.png", &error)) << error;
     ViewLayout layout(f.window.view(), size, f.world.clock, resources());
     auto lit = layout.find(row);
     ASSERT_TRUE(lit);

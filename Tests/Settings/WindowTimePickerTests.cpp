@@ -100,7 +100,7 @@ TEST(WindowTimePicker, DayRowOpensTheGridAndWritesThrough) {
     {
         Image image = render(f.window.view(), f.size, 1, f.world.clock, {}, &resources());
         std::string error;
-        ASSERT_TRUE(image.writePNG(std::filesystem::current_path() / "SettingsTimePicker.png", &error)) << error;
+        ASSERT_TRUE(image.writePNG(testsupport::rendersFolder("SettingsRenders") / "SettingsTimePicker.png", &error)) << error;
     }
     // An hour pick writes at once and leaves the grid open, showing the new hour.
     // (Hour 11 is in the grid in either layout, with 10:15 set.)

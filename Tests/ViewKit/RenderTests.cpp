@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "Support/RendersFolder.hpp"
 #include "ViewKitTestSupport.hpp"
 
 using namespace plumi;
@@ -114,7 +115,7 @@ TEST(Rendering, SampleCardInLightAndDark) {
         EXPECT_EQ(image.width(), 720);
         EXPECT_EQ(image.height(), 680);
         std::string error;
-        ASSERT_TRUE(image.writePNG(std::filesystem::current_path() / c.file, &error)) << error;
+        ASSERT_TRUE(image.writePNG(testsupport::rendersFolder("ViewKitRenders") / c.file, &error)) << error;
 
         ViewLayout layout = layOut(sampleCard(), size, env);
         Rect cardFrame = frameOf(layout, "card");
