@@ -7,6 +7,7 @@
 #include <cmath>
 #include <mutex>
 #include <set>
+#include <typeinfo>
 
 #include "Platform/View/Controls.hpp"
 #include "Platform/TextLayout.hpp"
@@ -196,6 +197,55 @@ void walkAccessible(const LayoutNode* node, std::vector<AccessibleElement>& out,
     for (const LayoutNode* c : node->children) walkAccessible(c, out, control, texts);
 }
 
+// Antialiasing, glyphs past their line boxes and strokes on the edge reach
+// a little past a frame.
+constexpr double inkMargin = 4;
+
+// Grows `area` by where `node` and all inside it draw; `toWindow` maps the
+// node's frame to the window, `reach` is what drawing around it may add.
+void addInk(const LayoutNode& node, const Transform& toWindow, double reach, Rect& area) {
+    if (!node.placed) return;
+    reach += node.view->inkReach(node);
+    const Rect ink = boundsOf(node.frame.insetBy(-(inkMargin + reach), -(inkMargin + reach)), toWindow);
+    if (area.isEmpty()) {
+        area = ink;
+    } else {
+        const double x0 = std::min(area.minX(), ink.minX()), y0 = std::min(area.minY(), ink.minY());
+        const double x1 = std::max(area.maxX(), ink.maxX()), y1 = std::max(area.maxY(), ink.maxY());
+        area = {x0, y0, x1 - x0, y1 - y0};
+    }
+    const auto own = node.view->drawTransform(node);
+    const Transform inner = own ? own->then(toWindow) : toWindow;
+    for (const LayoutNode* c : node.children) addInk(*c, inner, reach, area);
+}
+
+// Walks two layouts of one view side by side. What animates in either adds
+// its drawing in both to `areas`; everything else must lie where it lay.
+bool sameApartFromMotion(const LayoutNode& now, const LayoutNode& before, const Transform& toWindow, double reach,
+                         std::vector<Rect>& areas) {
+    if (now.placed != before.placed || typeid(*now.view) != typeid(*before.view)) return false;
+    if (!now.placed) return true;
+    // A stepped timeline between its steps shows what it showed.
+    const bool stillStep = now.animates && before.animates && now.step && now.step == before.step;
+    if ((now.animates || before.animates) && !stillStep) {
+        for (const LayoutNode* n : {&now, &before}) {
+            Rect area;
+            addInk(*n, toWindow, reach, area);
+            if (!area.isEmpty()) areas.push_back(area);
+        }
+        return true;
+    }
+    if (now.frame != before.frame || now.children.size() != before.children.size()) return false;
+    const auto own = now.view->drawTransform(now);
+    if (own != before.view->drawTransform(before)) return false;
+    const Transform inner = own ? own->then(toWindow) : toWindow;
+    reach += now.view->inkReach(now);
+    for (std::size_t i = 0; i < now.children.size(); ++i) {
+        if (!sameApartFromMotion(*now.children[i], *before.children[i], inner, reach, areas)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 AccessibilityInfo mergedAccessibility(const AccessibilityInfo& inner, const AccessibilityInfo& outer) {
@@ -346,6 +396,13 @@ std::optional<ControlHit> ViewLayout::defaultControl() const {
 }
 
 std::optional<double> ViewLayout::frameInterval() const { return pass_->requestedFrameInterval(); }
+
+std::optional<std::vector<Rect>> ViewLayout::changedAreas(const ViewLayout& before) const {
+    if (size_ != before.size_) return std::nullopt;
+    std::vector<Rect> areas;
+    if (!sameApartFromMotion(*rootNode_, *before.rootNode_, Transform{}, 0, areas)) return std::nullopt;
+    return areas;
+}
 std::size_t ViewLayout::nodeCount() const { return pass_->nodeCount(); }
 
 Image render(const View& view, Size size, double scale, Time time, const Environment& env,

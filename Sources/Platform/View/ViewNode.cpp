@@ -92,7 +92,9 @@ void LayoutPass::place(LayoutNode& node, const Rect& bounds, ProposedSize propos
     node.view->place(node, bounds, proposal, *this);
 }
 
-void LayoutPass::requestFrames(double interval) {
+void LayoutPass::requestFrames(double interval, LayoutNode& node, std::optional<Time> step) {
+    node.animates = true;
+    node.step = step;
     if (!(interval > 0)) interval = 1.0 / 60;
     if (!frameInterval_ || interval < *frameInterval_) frameInterval_ = interval;
 }

@@ -365,7 +365,18 @@ View BreakView::scene(const platform::Environment& env) const {
     // The countdown steps land on the break's quarter seconds.
     std::optional<Time> clockStart;
     if (const auto& clock = env[platform::fixedClockKey]) clockStart = clock->start;
-    layers.push_back(platform::TimelineView(platform::TimelineSpec{0.25, false}, [self, reduceMotion, clockStart](Time at) {
+    // While a break simply runs, its words, ring target and buttons change
+    // only with the countdown's whole seconds: the screen is drawn again
+    // once a second, and between those only what moves on its own (the
+    // mascot, the ring's glide, an entrance) is. Any other phase, or words
+    // still fading in, follow the time smoothly.
+    platform::TimelineSpec timeline{.minimumInterval = 0.25};
+    const auto p = phase();
+    if (current && !stage_->leftAt() && p && std::holds_alternative<breakscreen::Resting>(*p) &&
+        memory_->phaseNumber == phaseNumber(p) &&
+        !(memory_->phaseChangedAt && animationTimeOf(env) < *memory_->phaseChangedAt + phaseInDelay + phaseIn.duration))
+        timeline = {.minimumInterval = 1, .steppedFrom = current->startedAt};
+    layers.push_back(platform::TimelineView(timeline, [self, reduceMotion, clockStart](Time at) {
         const RevealBeats beats = self.beats(at, reduceMotion, clockStart);
         View content = self.isPrimary_ ? self.primary(at, beats, reduceMotion) : self.secondary(at, beats);
         if (self.memory_->reveal && self.memory_->reveal->token == self.model_->revealToken())
@@ -375,7 +386,6 @@ View BreakView::scene(const platform::Environment& env) const {
     const PlumiSettings& s = model_->settings();
     if (s.showClockOnBreak || (isPrimary_ && s.showLockButtonOnBreak))
         layers.push_back(topBar(animationTimeOf(env)));
-    (void)current;
     return platform::ZStack(std::move(layers));
 }
 
