@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,8 @@ struct Case {
     std::vector<double> times;     // seconds after the start; the first frame is whole
     std::vector<bool> partial;     // whether each later frame may draw only parts
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class LiveFrames : public ::testing::TestWithParam<Case> {};
 

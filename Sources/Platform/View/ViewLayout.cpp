@@ -201,22 +201,39 @@ void walkAccessible(const LayoutNode* node, std::vector<AccessibleElement>& out,
 // a little past a frame.
 constexpr double inkMargin = 4;
 
-// Grows `area` by where `node` and all inside it draw; `toWindow` maps the
-// node's frame to the window, `reach` is what drawing around it may add.
-void addInk(const LayoutNode& node, const Transform& toWindow, double reach, Rect& area) {
-    if (!node.placed) return;
-    reach += node.view->inkReach(node);
-    const Rect ink = boundsOf(node.frame.insetBy(-(inkMargin + reach), -(inkMargin + reach)), toWindow);
-    if (area.isEmpty()) {
-        area = ink;
-    } else {
-        const double x0 = std::min(area.minX(), ink.minX()), y0 = std::min(area.minY(), ink.minY());
-        const double x1 = std::max(area.maxX(), ink.maxX()), y1 = std::max(area.maxY(), ink.maxY());
-        area = {x0, y0, x1 - x0, y1 - y0};
+Rect united(const Rect& a, const Rect& b) {
+    const double x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
+    const double x1 = std::max(a.maxX(), b.maxX()), y1 = std::max(a.maxY(), b.maxY());
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Finds where each node and all inside it may draw: its frame, its
+// children's drawing (through its transform), and what its own drawing
+// reaches past them.
+Rect findInk(LayoutNode& node) {
+    Rect ink = node.frame.insetBy(-inkMargin, -inkMargin);
+    std::optional<Rect> inside;
+    for (LayoutNode* c : node.children) {
+        if (!c->placed) continue;
+        const Rect child = findInk(*c);
+        inside = inside ? united(*inside, child) : child;
     }
-    const auto own = node.view->drawTransform(node);
-    const Transform inner = own ? own->then(toWindow) : toWindow;
-    for (const LayoutNode* c : node.children) addInk(*c, inner, reach, area);
+    if (inside) {
+        const auto own = node.view->drawTransform(node);
+        ink = united(ink, own ? boundsOf(*inside, *own) : *inside);
+    }
+    const double reach = node.view->inkReach(node);
+    node.ink = reach > 0 ? ink.insetBy(-reach, -reach) : ink;
+    node.inkKnown = std::isfinite(node.ink.x) && std::isfinite(node.ink.y) && std::isfinite(node.ink.width) &&
+                    std::isfinite(node.ink.height);
+    return node.ink;
+}
+
+// Where `node` draws in the window: `toWindow` maps its frame's space to
+// the window, `reach` is what drawing around it (a shadow above) may add.
+std::optional<Rect> inkInWindow(const LayoutNode& node, const Transform& toWindow, double reach) {
+    if (!node.placed || !node.inkKnown) return std::nullopt;
+    return boundsOf(node.ink.insetBy(-reach, -reach), toWindow);
 }
 
 // Walks two layouts of one view side by side. What animates in either adds
@@ -228,11 +245,11 @@ bool sameApartFromMotion(const LayoutNode& now, const LayoutNode& before, const 
     // A stepped timeline between its steps shows what it showed.
     const bool stillStep = now.animates && before.animates && now.step && now.step == before.step;
     if ((now.animates || before.animates) && !stillStep) {
-        for (const LayoutNode* n : {&now, &before}) {
-            Rect area;
-            addInk(*n, toWindow, reach, area);
-            if (!area.isEmpty()) areas.push_back(area);
-        }
+        const auto a = inkInWindow(now, toWindow, reach);
+        const auto b = inkInWindow(before, toWindow, reach);
+        if (!a || !b) return false;
+        areas.push_back(*a);
+        if (*b != *a) areas.push_back(*b);
         return true;
     }
     if (now.frame != before.frame || now.children.size() != before.children.size()) return false;
@@ -271,6 +288,7 @@ ViewLayout::ViewLayout(const View& root, Size size, Time time, ViewResources& re
     // The content sits in the middle of the window.
     Rect window{0, 0, size.width, size.height};
     pass_->place(*rootNode_, Rect::of(alignedOrigin(s, window, Alignment::center()), s), proposal);
+    findInk(*rootNode_);
     if (checksControlIds()) warnAboutDuplicates(duplicateControlIds());
 }
 

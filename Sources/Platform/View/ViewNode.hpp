@@ -122,6 +122,10 @@ struct LayoutNode {
     // timeline changes only at its steps, the last one being `step`.
     bool animates = false;
     std::optional<Time> step;
+    // Where the node and all inside it may draw, in the space of `frame`;
+    // known once the layout is complete.
+    Rect ink;
+    bool inkKnown = false;
 
     // Per-kind results kept from measuring to drawing.
     std::shared_ptr<void> scratch;
