@@ -200,7 +200,9 @@ View BreakView::topBar(Time now) const {
     std::vector<View> items;
     if (s.showClockOnBreak) {
         const Calendar& calendar = model_->calendar();
-        items.push_back(platform::TimelineView(platform::TimelineSpec{1.0, false}, [&calendar](Time t) {
+        // The clock shows minutes: it changes only on the wall clock's whole seconds.
+        const platform::TimelineSpec seconds{.minimumInterval = 1.0, .steppedFrom = Time{}};
+        items.push_back(platform::TimelineView(seconds, [&calendar](Time t) {
             return typeStyle(platform::Text(LocaleFormat::shortTime(t, calendar)), TypeToken::lead, FontWeight::semibold)
                 .foregroundColor(Role::textMuted())
                 .id("break.clock");
