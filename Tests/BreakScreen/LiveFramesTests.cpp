@@ -33,10 +33,10 @@ struct BreakFrames {
     platform::ViewStateStore state;
     bool partial = false;
 
-    BreakFrames() {
+    explicit BreakFrames(bool primary) {
         stage.startBreak(BreakKind::short_, 20);
         start = stage.world.clock;
-        view = std::make_unique<BreakView>(stage.model(), true, BreakView::settled());
+        view = std::make_unique<BreakView>(stage.model(), primary, BreakView::settled());
         body = view->body();
     }
 
@@ -52,8 +52,10 @@ struct BreakFrames {
     }
 };
 
-TEST(BreakLiveFrames, BetweenSecondsOnlyWhatMovesIsDrawnAndTheFramesMatchWholeOnes) {
-    BreakFrames live, whole;
+class BreakLiveFrames : public ::testing::TestWithParam<bool> {};
+
+TEST_P(BreakLiveFrames, BetweenSecondsOnlyWhatMovesIsDrawnAndTheFramesMatchWholeOnes) {
+    BreakFrames live(GetParam()), whole(GetParam());
     // A frame clock's frames across two of the countdown's seconds.
     const double times[] = {3.0, 3.04, 3.1, 3.2, 3.5, 3.9, 4.02, 4.1, 4.3, 5.01, 5.2};
     int partials = 0;
@@ -74,5 +76,10 @@ TEST(BreakLiveFrames, BetweenSecondsOnlyWhatMovesIsDrawnAndTheFramesMatchWholeOn
     EXPECT_GE(partials, 7);
     EXPECT_LT(drawn / partials, 0.35);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, BreakLiveFrames, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Primary" : "Secondary");
+                         });
 
 }  // namespace

@@ -375,7 +375,7 @@ View BreakView::scene(const platform::Environment& env) const {
     platform::TimelineSpec timeline{.minimumInterval = 0.25};
     const auto p = phase();
     if (current && !stage_->leftAt() && p && std::holds_alternative<breakscreen::Resting>(*p) &&
-        memory_->phaseNumber == phaseNumber(p) &&
+        (!isPrimary_ || memory_->phaseNumber == phaseNumber(p)) &&
         !(memory_->phaseChangedAt && animationTimeOf(env) < *memory_->phaseChangedAt + phaseInDelay + phaseIn.duration))
         timeline = {.minimumInterval = 1, .steppedFrom = current->startedAt};
     layers.push_back(platform::TimelineView(timeline, [self, reduceMotion, clockStart](Time at) {
