@@ -5,6 +5,8 @@
 // client-side frame buffer sent whole, and sent only where a frame changed
 // (as the windows do now). The live figures are wall
 // time and include the server's share (each frame ends with a round trip).
+// The ticking cases draw frame after frame as the host does when only time
+// passes: whole, or only where something moves.
 
 #include <benchmark/benchmark.h>
 
@@ -78,6 +80,54 @@ struct FrameDrawer {
     }
 };
 
+// Frame after frame into a window's frame buffer at the frame clock's 30
+// frames a second, as a window host draws them when only time passes:
+// whole, as every frame was drawn before, or only where things move (the
+// break's page is drawn anew once a second, when its countdown steps).
+struct TickingFrames {
+    BreakScene scene;
+    FrameDrawer drawer;
+    platform::FrameBuffer buffer;
+    std::unique_ptr<platform::ViewLayout> layout;
+    int frame = 0;
+    int partial = 0;
+    double drawn = 0;  // shares of the screen drawn, summed over the frames
+
+    explicit TickingFrames(bool celebrating) : scene(celebrating), drawer{scene.view->body()} {}
+
+    void next(bool onlyWhatMoves) {
+        // Ten seconds of frames, then from the start again.
+        const plumi::Time now = scene.at + (frame++ % 300) / 30.0;
+        const platform::Environment env = scene.environment(now).with(
+            platform::interactionKey, std::shared_ptr<const platform::InteractionState>(drawer.interaction));
+        platform::BufferedFrame drawnFrame =
+            platform::drawViewFrame(buffer, onlyWhatMoves ? layout.get() : nullptr, drawer.body, screenSize, 1, now,
+                                    env, drawer.viewState, resources());
+        layout = std::move(drawnFrame.layout);
+        partial += drawnFrame.partial;
+        drawn += buffer.drawnShare();
+    }
+    void report(benchmark::State& state) const {
+        state.counters["partial"] = double(partial) / std::max(frame, 1);
+        state.counters["drawn"] = drawn / std::max(frame, 1);
+    }
+};
+
+void ticking(benchmark::State& state, bool celebrating, bool onlyWhatMoves) {
+    TickingFrames frames(celebrating);
+    for (auto _ : state) frames.next(onlyWhatMoves);
+    frames.report(state);
+}
+
+void BM_BreakTickWhole(benchmark::State& state) { ticking(state, false, false); }
+void BM_BreakTickOnlyWhatMoves(benchmark::State& state) { ticking(state, false, true); }
+void BM_BreakTickCelebratingWhole(benchmark::State& state) { ticking(state, true, false); }
+void BM_BreakTickCelebratingOnlyWhatMoves(benchmark::State& state) { ticking(state, true, true); }
+BENCHMARK(BM_BreakTickWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BreakTickOnlyWhatMoves)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BreakTickCelebratingWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BreakTickCelebratingOnlyWhatMoves)->Unit(benchmark::kMillisecond);
+
 // Into an image in memory that lives from frame to frame, as a window's does.
 void inMemory(benchmark::State& state, bool celebrating) {
     BreakScene scene(celebrating);
@@ -134,7 +184,7 @@ private:
 
 // How a frame reaches the window: drawn straight onto it, drawn in memory
 // and sent whole, or sent only where it differs from the frame before.
-enum class Path { straight, buffered, damaged };
+enum class Path { straight, buffered, damaged, onlyWhatMoves };
 
 void live(benchmark::State& state, bool celebrating, Path path) {
     static XSurface x;
@@ -146,6 +196,7 @@ void live(benchmark::State& state, bool celebrating, Path path) {
     BreakScene scene(celebrating);
     FrameDrawer drawer{scene.view->body()};
     platform::FrameBuffer buffer;
+    auto ticks = path == Path::onlyWhatMoves ? std::make_unique<TickingFrames>(celebrating) : nullptr;
     int frame = 0;
     double damaged = 0;  // shares of the screen sent, summed over the frames
     for (auto _ : state) {
@@ -153,7 +204,17 @@ void live(benchmark::State& state, bool celebrating, Path path) {
         const platform::Environment env = scene.environment(now);
         auto draw = [&](cairo_t* cr) { drawer.draw(cr, env, now); };
         platform::CairoContext window(cairo_create(x.surface()));
-        if (path == Path::straight) {
+        if (path == Path::onlyWhatMoves) {
+            // As a window host does: the ticking frame drawn where things
+            // move, the window sent the tiles that changed.
+            ticks->next(true);
+            for (const auto& r : ticks->buffer.damage()) {
+                cairo_rectangle(window.get(), r.x, r.y, r.width, r.height);
+                damaged += r.width * r.height / (screenSize.width * screenSize.height);
+            }
+            cairo_clip(window.get());
+            ticks->buffer.present(window.get());
+        } else if (path == Path::straight) {
             draw(window.get());
         } else {
             buffer.render(screenSize, 1, draw);
@@ -169,18 +230,21 @@ void live(benchmark::State& state, bool celebrating, Path path) {
         window.reset();
         x.sync();
     }
-    if (path == Path::damaged) state.counters["sent"] = damaged / std::max(frame, 1);
+    if (path == Path::damaged || path == Path::onlyWhatMoves) state.counters["sent"] = damaged / std::max(frame, 1);
+    if (ticks) ticks->report(state);
 }
 
 void BM_BreakFrameLiveStraight(benchmark::State& state) { live(state, false, Path::straight); }
 void BM_BreakFrameLiveBuffered(benchmark::State& state) { live(state, false, Path::buffered); }
 void BM_BreakFrameLiveDamaged(benchmark::State& state) { live(state, false, Path::damaged); }
+void BM_BreakFrameLiveOnlyWhatMoves(benchmark::State& state) { live(state, false, Path::onlyWhatMoves); }
 void BM_BreakFrameLiveCelebratingStraight(benchmark::State& state) { live(state, true, Path::straight); }
 void BM_BreakFrameLiveCelebratingBuffered(benchmark::State& state) { live(state, true, Path::buffered); }
 void BM_BreakFrameLiveCelebratingDamaged(benchmark::State& state) { live(state, true, Path::damaged); }
 BENCHMARK(BM_BreakFrameLiveStraight)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BreakFrameLiveBuffered)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BreakFrameLiveDamaged)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BreakFrameLiveOnlyWhatMoves)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BreakFrameLiveCelebratingStraight)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BreakFrameLiveCelebratingBuffered)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BreakFrameLiveCelebratingDamaged)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -145,3 +145,46 @@ TEST(FrameBuffer, SendingOnlyTheDamageShowsWhatAFullRepaintShows) {
         EXPECT_EQ(window->premultipliedRGBA(), buffer.picture()->premultipliedRGBA()) << f.name;
     }
 }
+
+TEST(FrameBuffer, RedrawingAreasKeepsTheRestAndSendsOnlyWhatChangedInThem) {
+    // A page with two dots; the next frame redraws only around the left one.
+    const auto page = [](double leftDot, double rightDot) {
+        return [=](cairo_t* cr) {
+            cairo_set_source_rgb(cr, 0.95, 0.93, 0.9);
+            cairo_paint(cr);
+            cairo_set_source_rgb(cr, 0.2, 0.5, 0.9);
+            cairo_arc(cr, leftDot, 50, 8, 0, 6.3);
+            cairo_fill(cr);
+            cairo_arc(cr, rightDot, 50, 8, 0, 6.3);
+            cairo_fill(cr);
+        };
+    };
+    FrameBuffer buffer;
+    EXPECT_FALSE(buffer.redraw({200, 100}, 2, {{0, 0, 10, 10}}, page(40, 160)));  // no frame yet
+    buffer.render({200, 100}, 2, page(40, 160));
+    Image window(400, 200, 2);
+    presentDamage(buffer, window);
+
+    // The left dot moves by a fraction of a point; the right one would too,
+    // but lies outside the area drawn anew, so it stays as it was.
+    ASSERT_TRUE(buffer.redraw({200, 100}, 2, {{20.5, 30, 40, 40}}, page(43.3, 163.3)));
+    EXPECT_NEAR(buffer.drawnShare(), 41.0 * 40 / (200 * 100), 0.01);  // whole pixels around the area
+    ASSERT_FALSE(buffer.damage().empty());
+    for (const Rect& r : buffer.damage()) {
+        EXPECT_GE(r.minX(), 20) << r.x;
+        EXPECT_LE(r.maxX(), 61) << r.x;
+    }
+    presentDamage(buffer, window);
+    FrameBuffer whole;
+    whole.render({200, 100}, 2, page(43.3, 160));
+    EXPECT_EQ(window.premultipliedRGBA(), whole.picture()->premultipliedRGBA());
+    EXPECT_EQ(buffer.picture()->premultipliedRGBA(), whole.picture()->premultipliedRGBA());
+
+    // The same picture again: nothing to send.
+    ASSERT_TRUE(buffer.redraw({200, 100}, 2, {{20.5, 30, 40, 40}}, page(43.3, 163.3)));
+    EXPECT_TRUE(buffer.damage().empty());
+    // Areas over most of the frame, or a frame of another size: not drawn.
+    EXPECT_FALSE(buffer.redraw({200, 100}, 2, {{0, 0, 200, 80}}, page(50, 160), 0.6));
+    EXPECT_FALSE(buffer.redraw({200, 120}, 2, {{20, 30, 40, 40}}, page(50, 160)));
+    EXPECT_EQ(buffer.picture()->premultipliedRGBA(), whole.picture()->premultipliedRGBA());
+}

@@ -183,6 +183,21 @@ TEST_F(HostOnXvfb, TheFrameClockRunsWhileAnAnimationIsInFlight) {
     panel.hide();
 }
 
+TEST_F(HostOnXvfb, FrameClockTicksRedrawOnlyWhatMoves) {
+    // A still page with a small square turning in it, like a break screen's mascot.
+    HostWindow panel(HostWindowOptions{.size = {320, 240}}, [] {
+        return ZStack({Fill(Color::rgb(0xF4EEE2)), VStack({Text("Rest your eyes"), TimelineView({}, [](plumi::Time t) {
+                                                               return box(20, 20).rotationEffect(t.sinceReference * 90);
+                                                           })})});
+    }, sharedResources());
+    panel.setFrameOrigin({20, 20});
+    panel.show();
+    ASSERT_TRUE(pumpUntil([&] { return panel.partialDrawCount() > 3; }, 10));
+    EXPECT_TRUE(panel.frameClockRunning());
+    EXPECT_LT(panel.lastDrawnShare(), 0.1);
+    panel.hide();
+}
+
 TEST_F(HostOnXvfb, AHiddenWindowCostsNothing) {
     HostWindow panel(HostWindowOptions{.size = {60, 60}},
                      [] { return TimelineView({}, [](plumi::Time t) { return box(20, 20).rotationEffect(t.sinceReference); }); },

@@ -8,24 +8,40 @@
 
 namespace plumi::platform {
 
-void FrameBuffer::render(Size size, double scale, const std::function<void(cairo_t*)>& draw) {
+namespace {
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+    double scale = 1;
+};
+
+PixelSize pixelSizeOf(Size size, double scale) {
     if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
-    const int width = static_cast<int>(std::clamp<std::int64_t>(clampedInt64(std::ceil(size.width * scale), 1), 1, 32767));
-    const int height =
-        static_cast<int>(std::clamp<std::int64_t>(clampedInt64(std::ceil(size.height * scale), 1), 1, 32767));
-    const bool sameSize = surfaces_[current_] && width == width_ && height == height_ && scale == scale_;
+    const auto side = [&](double points) {
+        return static_cast<int>(std::clamp<std::int64_t>(clampedInt64(std::ceil(points * scale), 1), 1, 32767));
+    };
+    return {side(size.width), side(size.height), scale};
+}
+
+}  // namespace
+
+void FrameBuffer::render(Size size, double scale, const std::function<void(cairo_t*)>& draw) {
+    const PixelSize pixels = pixelSizeOf(size, scale);
+    const bool sameSize = surfaces_[current_] && pixels.width == width_ && pixels.height == height_ &&
+                          pixels.scale == scale_;
     if (!sameSize) {
         for (auto& surface : surfaces_) surface.reset();
-        width_ = width;
-        height_ = height;
-        scale_ = scale;
+        width_ = pixels.width;
+        height_ = pixels.height;
+        scale_ = pixels.scale;
     }
     // The older of the two frames is drawn over; the last one stays to compare with.
     current_ ^= 1;
     CairoSurface& surface = surfaces_[current_];
     if (!surface) {
-        surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-        cairo_surface_set_device_scale(surface.get(), scale, scale);
+        surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_));
+        cairo_surface_set_device_scale(surface.get(), scale_, scale_);
     }
     CairoContext cr(cairo_create(surface.get()));
     // Last frame's pixels go: the frame starts from nothing, as a fresh window surface would.
@@ -34,43 +50,111 @@ void FrameBuffer::render(Size size, double scale, const std::function<void(cairo
     cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
     draw(cr.get());
     cairo_surface_flush(surface.get());
+    drawnShare_ = 1;
     findDamage(sameSize);
+}
+
+bool FrameBuffer::redraw(Size size, double scale, const std::vector<Rect>& areas,
+                         const std::function<void(cairo_t*)>& draw, double largest) {
+    const PixelSize pixels = pixelSizeOf(size, scale);
+    cairo_surface_t* surface = surfaces_[current_].get();
+    if (!surface || pixels.width != width_ || pixels.height != height_ || pixels.scale != scale_) return false;
+    // The areas as whole pixels inside the frame, without overlaps.
+    std::vector<Box> boxes;
+    {
+        UniqueHandle<cairo_region_t, cairo_region_destroy> region(cairo_region_create());
+        for (const Rect& r : areas) {
+            if (!(r.width > 0 && r.height > 0) || !std::isfinite(r.x) || !std::isfinite(r.y)) continue;
+            const auto x0 = std::clamp<std::int64_t>(clampedInt64(std::floor(r.minX() * scale_), 0), 0, width_);
+            const auto y0 = std::clamp<std::int64_t>(clampedInt64(std::floor(r.minY() * scale_), 0), 0, height_);
+            const auto x1 = std::clamp<std::int64_t>(clampedInt64(std::ceil(r.maxX() * scale_), 0), 0, width_);
+            const auto y1 = std::clamp<std::int64_t>(clampedInt64(std::ceil(r.maxY() * scale_), 0), 0, height_);
+            if (x1 <= x0 || y1 <= y0) continue;
+            const cairo_rectangle_int_t box{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+            cairo_region_union_rectangle(region.get(), &box);
+        }
+        for (int i = 0; i < cairo_region_num_rectangles(region.get()); ++i) {
+            cairo_rectangle_int_t r;
+            cairo_region_get_rectangle(region.get(), i, &r);
+            boxes.push_back({r.x, r.y, r.width, r.height});
+        }
+    }
+    double share = 0;
+    for (const Box& b : boxes) share += double(b.width) * b.height / (double(width_) * height_);
+    if (share > largest) return false;
+    damage_.clear();
+    drawnShare_ = share;
+    if (boxes.empty()) return true;
+    // What the boxes showed, to find what changed in them.
+    cairo_surface_flush(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    std::vector<std::size_t> starts;
+    std::vector<unsigned char> before;
+    for (const Box& b : boxes) {
+        starts.push_back(before.size());
+        const std::size_t rowBytes = static_cast<std::size_t>(b.width) * 4;
+        for (int y = b.y; y < b.y + b.height; ++y) {
+            const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(b.x) * 4;
+            before.insert(before.end(), row, row + rowBytes);
+        }
+    }
+    {
+        CairoContext cr(cairo_create(surface));
+        for (const Box& b : boxes) cairo_rectangle(cr.get(), b.x / scale_, b.y / scale_, b.width / scale_, b.height / scale_);
+        cairo_clip(cr.get());
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr.get());
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+        draw(cr.get());
+    }
+    cairo_surface_flush(surface);
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        compareBox(boxes[i], before.data() + starts[i], static_cast<std::ptrdiff_t>(boxes[i].width) * 4);
+    return true;
 }
 
 void FrameBuffer::findDamage(bool comparable) {
     damage_.clear();
-    const auto toPoints = [&](int x, int y, int w, int h) {
-        return Rect{x / scale_, y / scale_, w / scale_, h / scale_};
-    };
-    if (!comparable) {
-        damage_.push_back(toPoints(0, 0, width_, height_));
-        return;
-    }
-    cairo_surface_t* now = surfaces_[current_].get();
+    const Box whole{0, 0, width_, height_};
     cairo_surface_t* before = surfaces_[current_ ^ 1].get();
-    const int stride = cairo_image_surface_get_stride(now);
-    const unsigned char* a = cairo_image_surface_get_data(now);
-    const unsigned char* b = cairo_image_surface_get_data(before);
-    if (!a || !b || stride != cairo_image_surface_get_stride(before)) {
-        damage_.push_back(toPoints(0, 0, width_, height_));
+    const unsigned char* b = before ? cairo_image_surface_get_data(before) : nullptr;
+    if (!comparable || !b || cairo_image_surface_get_stride(before) != cairo_image_surface_get_stride(surfaces_[current_].get())) {
+        damage_.push_back({0, 0, width_ / scale_, height_ / scale_});
         return;
     }
-    // Row by row of tiles; a run of changed tiles in a row is one rectangle.
-    // Most pixel rows are the same as before: each is compared whole first.
-    const int columns = (width_ + tile - 1) / tile;
+    compareBox(whole, b, cairo_image_surface_get_stride(before));
+}
+
+void FrameBuffer::compareBox(const Box& box, const unsigned char* before, std::ptrdiff_t beforeStride) {
+    cairo_surface_t* now = surfaces_[current_].get();
+    const std::ptrdiff_t stride = cairo_image_surface_get_stride(now);
+    const unsigned char* a = cairo_image_surface_get_data(now);
+    if (!a) {
+        damage_.push_back({box.x / scale_, box.y / scale_, box.width / scale_, box.height / scale_});
+        return;
+    }
+    // Row by row of tiles (on the frame's grid, cut to the box); a run of
+    // changed tiles in a row is one rectangle. Most pixel rows are the same
+    // as before: each is compared whole first.
+    const int firstColumn = box.x / tile;
+    const int columns = (box.x + box.width + tile - 1) / tile - firstColumn;
     std::vector<char> changed(static_cast<std::size_t>(columns));
-    const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
-    for (int top = 0; top < height_; top += tile) {
-        const int rows = std::min(tile, height_ - top);
+    const std::size_t rowBytes = static_cast<std::size_t>(box.width) * 4;
+    const auto tileLeft = [&](int column) { return std::max(box.x, (firstColumn + column) * tile); };
+    const auto tileRight = [&](int column) { return std::min(box.x + box.width, (firstColumn + column + 1) * tile); };
+    for (int top = box.y; top < box.y + box.height;) {
+        const int bottom = std::min(box.y + box.height, (top / tile + 1) * tile);
         std::fill(changed.begin(), changed.end(), 0);
-        for (int y = top; y < top + rows; ++y) {
-            const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * stride;
-            if (std::memcmp(a + row, b + row, rowBytes) == 0) continue;
+        for (int y = top; y < bottom; ++y) {
+            const unsigned char* rowNow = a + y * stride + static_cast<std::ptrdiff_t>(box.x) * 4;
+            const unsigned char* rowBefore = before + (y - box.y) * beforeStride;
+            if (std::memcmp(rowNow, rowBefore, rowBytes) == 0) continue;
             for (int column = 0; column < columns; ++column) {
                 if (changed[column]) continue;
-                const int left = column * tile;
-                const std::size_t bytes = static_cast<std::size_t>(std::min(tile, width_ - left)) * 4;
-                if (std::memcmp(a + row + left * 4, b + row + left * 4, bytes) != 0) changed[column] = 1;
+                const std::ptrdiff_t from = static_cast<std::ptrdiff_t>(tileLeft(column) - box.x) * 4;
+                const std::size_t bytes = static_cast<std::size_t>(tileRight(column) - tileLeft(column)) * 4;
+                if (std::memcmp(rowNow + from, rowBefore + from, bytes) != 0) changed[column] = 1;
             }
         }
         for (int column = 0; column < columns;) {
@@ -80,9 +164,11 @@ void FrameBuffer::findDamage(bool comparable) {
             }
             const int first = column;
             while (column < columns && changed[column]) ++column;
-            const int left = first * tile;
-            damage_.push_back(toPoints(left, top, std::min(column * tile, width_) - left, rows));
+            const int left = tileLeft(first);
+            damage_.push_back(
+                {left / scale_, top / scale_, (tileRight(column - 1) - left) / scale_, (bottom - top) / scale_});
         }
+        top = bottom;
     }
 }
 

@@ -22,6 +22,15 @@ public:
     // Draws a new frame: `draw` gets a context on the buffer in points (y
     // down, scaled by `scale`) that starts fully transparent.
     void render(Size size, double scale, const std::function<void(cairo_t*)>& draw);
+    // Draws the last frame anew only within `areas` (points), keeping every
+    // pixel outside them: `draw` gets a context clipped to them, cleared
+    // there. The damage lies within them too. False, with nothing drawn,
+    // when there is no last frame of this size and scale, or when the areas
+    // together cover more than the share `largest` of the frame.
+    bool redraw(Size size, double scale, const std::vector<Rect>& areas, const std::function<void(cairo_t*)>& draw,
+                double largest = 1);
+    // The share of the frame's pixels the last render or redraw drew.
+    double drawnShare() const { return drawnShare_; }
     // Where the last frame differs from the one before it, in points, as
     // rectangles of whole pixels that do not overlap; the whole frame after
     // a change of size or scale, nothing when it is the same picture.
@@ -38,7 +47,13 @@ public:
     static constexpr int tile = 64;
 
 private:
+    struct Box {
+        int x, y, width, height;
+    };
     void findDamage(bool comparable);
+    // Adds to the damage the tiles of `box` whose pixels differ from
+    // `before`, which holds the box's earlier pixels at `stride` bytes a row.
+    void compareBox(const Box& box, const unsigned char* before, std::ptrdiff_t stride);
 
     CairoSurface surfaces_[2];  // the last frame and the one before it
     int current_ = 0;
@@ -46,6 +61,7 @@ private:
     int height_ = 0;
     double scale_ = 1;
     std::vector<Rect> damage_;
+    double drawnShare_ = 0;
 };
 
 }  // namespace plumi::platform

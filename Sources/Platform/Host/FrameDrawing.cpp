@@ -6,18 +6,50 @@
 
 namespace plumi::platform {
 
+namespace {
+
+std::unique_ptr<ViewLayout> layOut(const View& root, Size size, double scale, Time time, const Environment& environment,
+                                   ViewStateStore& state, ViewResources& resources) {
+    const Environment env = environment.with(windowVisibleKey, true).with(viewStateKey, &state);
+    return std::make_unique<ViewLayout>(root, size, time, resources, rootEnvironment(env, time, scale));
+}
+
+void drawLayout(cairo_t* cr, const ViewLayout& layout) {
+    Canvas canvas(cr);
+    layout.draw(canvas);
+}
+
+void endFrame(ViewStateStore& state, ViewResources& resources) {
+    resources.endFrame();
+    state.endFrame();
+}
+
+// Past this share of the window, drawing only parts of it saves little.
+constexpr double mostOfTheWindow = 0.6;
+
+}  // namespace
+
 std::unique_ptr<ViewLayout> drawViewFrame(cairo_t* cr, const View& root, Size size, double scale, Time time,
                                           const Environment& environment, ViewStateStore& state,
                                           ViewResources& resources) {
-    const Environment env = environment.with(windowVisibleKey, true).with(viewStateKey, &state);
-    auto layout = std::make_unique<ViewLayout>(root, size, time, resources, rootEnvironment(env, time, scale));
-    {
-        Canvas canvas(cr);
-        layout->draw(canvas);
-    }
-    resources.endFrame();
-    state.endFrame();
+    auto layout = layOut(root, size, scale, time, environment, state, resources);
+    drawLayout(cr, *layout);
+    endFrame(state, resources);
     return layout;
+}
+
+BufferedFrame drawViewFrame(FrameBuffer& buffer, const ViewLayout* before, const View& root, Size size, double scale,
+                            Time time, const Environment& environment, ViewStateStore& state, ViewResources& resources) {
+    BufferedFrame frame{layOut(root, size, scale, time, environment, state, resources)};
+    const auto draw = [&](cairo_t* cr) { drawLayout(cr, *frame.layout); };
+    if (before) {
+        if (auto areas = frame.layout->changedAreas(*before))
+            frame.partial = buffer.redraw(size, scale, *areas, draw, mostOfTheWindow);
+    }
+    if (!frame.partial) buffer.render(size, scale, draw);
+    // Even a frame where nothing needed drawing ends, for what it read to be kept.
+    endFrame(state, resources);
+    return frame;
 }
 
 }  // namespace plumi::platform

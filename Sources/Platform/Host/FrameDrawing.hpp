@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "Platform/Geometry.hpp"
 #include "Platform/Handles.hpp"
+#include "Platform/Host/FrameBuffer.hpp"
 #include "Platform/View/Environment.hpp"
 #include "Platform/View/View.hpp"
 #include "Platform/View/ViewLayout.hpp"
@@ -19,5 +21,19 @@ class ViewResources;
 std::unique_ptr<ViewLayout> drawViewFrame(cairo_t* cr, const View& root, Size size, double scale, Time time,
                                           const Environment& environment, ViewStateStore& state,
                                           ViewResources& resources);
+
+// One frame drawn into a window's frame buffer.
+struct BufferedFrame {
+    std::unique_ptr<ViewLayout> layout;
+    bool partial = false;  // only where things move was drawn
+};
+
+// Lays out `root` at `time` and draws it into `buffer` as a window host
+// does. `before` is the layout of the frame the buffer holds when nothing
+// but time passed since (same view, model, size and scale): then only the
+// areas where either layout animates are drawn anew, unless something else
+// moved or they cover most of the window. Without it the whole frame is drawn.
+BufferedFrame drawViewFrame(FrameBuffer& buffer, const ViewLayout* before, const View& root, Size size, double scale,
+                            Time time, const Environment& environment, ViewStateStore& state, ViewResources& resources);
 
 }  // namespace plumi::platform

@@ -277,15 +277,18 @@ void ViewHost::renderFrame() {
     const Environment env = environment_.with(interactionKey, std::shared_ptr<const InteractionState>(interaction_))
                                 .with(clipboardKey, std::shared_ptr<TextClipboard>(clipboard_));
     const View root = content_ ? content_() : View();
+    // A frame clock tick with the model unchanged redraws only what moves.
+    const bool onlyTimePassed = inTick_ && !stale_ && size == drawnSize_ && scale == drawnScale_;
     stale_ = false;
     drawnSize_ = size;
     drawnScale_ = scale;
     // Drawn in client memory, then sent to the window in one piece: thousands
     // of small shapes drawn straight onto an X11 surface each cost a request.
-    frame_.render(size, scale, [&](cairo_t* buffer) {
-        layout_ = drawViewFrame(buffer, root, size, scale, time, env, state_, resources_);
-    });
+    BufferedFrame drawn = drawViewFrame(frame_, onlyTimePassed ? layout_.get() : nullptr, root, size, scale, time, env,
+                                        state_, resources_);
+    layout_ = std::move(drawn.layout);
     ++drawCount_;
+    if (drawn.partial) ++partialDrawCount_;
     lastFrameMicros_ = g_get_monotonic_time();
     // The input method's candidate window goes next to the field being typed in.
     if (auto focused = layout_->control(interaction_->focused); focused && focused->actions->onText) {

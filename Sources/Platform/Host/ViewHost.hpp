@@ -89,6 +89,10 @@ public:
 
     // For tests and diagnostics.
     std::uint64_t drawCount() const { return drawCount_; }
+    // How many of those drew only where something moves.
+    std::uint64_t partialDrawCount() const { return partialDrawCount_; }
+    // The share of the window the last frame drew (1: all of it).
+    double lastDrawnShare() const { return frame_.drawnShare(); }
     bool frameClockRunning() const { return tickId_ != 0; }
     const ViewLayout* lastLayout() const { return layout_.get(); }
     // What the view drew last, without the ground under it; nothing before
@@ -141,6 +145,7 @@ private:
     double frameInterval_ = 1.0 / 60;
     std::int64_t lastFrameMicros_ = 0;
     std::uint64_t drawCount_ = 0;
+    std::uint64_t partialDrawCount_ = 0;
     // The model changed since the last frame: the next paint draws anew.
     bool stale_ = true;
     bool inTick_ = false;

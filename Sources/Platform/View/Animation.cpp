@@ -60,7 +60,7 @@ public:
                                                        [&] { return AnimationTrack::resting(target_); });
             if (!(track.to == target_)) track.retarget(target_, now, animation_);
             shown = track.presented(now);
-            if (track.moving(now)) pass.requestFrames(1.0 / 60);
+            if (track.moving(now)) pass.requestFrames(1.0 / 60, self);
         }
         adopt(self, pass, content_ ? content_(shown) : View());
     }

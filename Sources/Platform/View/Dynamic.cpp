@@ -3,6 +3,8 @@
 
 #include "Platform/View/Dynamic.hpp"
 
+#include <cmath>
+
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/ViewNode.hpp"
 
@@ -46,8 +48,17 @@ class TimelineNode final : public ViewNode {
 public:
     TimelineNode(TimelineSpec details, std::function<View(Time)> content) : spec_(details), content_(std::move(content)) {}
     void build(LayoutNode& self, LayoutPass& pass) const override {
-        if (!spec_.paused) pass.requestFrames(spec_.minimumInterval);
-        LayoutNode* child = pass.instantiate(content_(animationTimeOf(self.env)), self.env, &self);
+        Time at = animationTimeOf(self.env);
+        if (spec_.steppedFrom && spec_.minimumInterval > 0 && std::isfinite(at - *spec_.steppedFrom)) {
+            const double steps = std::floor((at - *spec_.steppedFrom) / spec_.minimumInterval);
+            const Time step = *spec_.steppedFrom + steps * spec_.minimumInterval;
+            // The next frame comes with the next step.
+            if (!spec_.paused) pass.requestFrames(step + spec_.minimumInterval - at, self, step);
+            at = step;
+        } else if (!spec_.paused) {
+            pass.requestFrames(spec_.minimumInterval, self);
+        }
+        LayoutNode* child = pass.instantiate(content_(at), self.env, &self);
         self.children.push_back(child);
         self.priority = child->priority;
         self.empty = child->empty;
@@ -65,7 +76,7 @@ class AnimatingNode final : public UnaryNode {
 public:
     AnimatingNode(View child, Time until) : UnaryNode(std::move(child)), until_(until) {}
     void build(LayoutNode& self, LayoutPass& pass) const override {
-        if (self.env[frameTimeKey] < until_) pass.requestFrames(1.0 / 60);
+        if (self.env[frameTimeKey] < until_) pass.requestFrames(1.0 / 60, self);
         UnaryNode::build(self, pass);
     }
 

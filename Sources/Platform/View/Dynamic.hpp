@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "PlumiCore/Foundation/Time.hpp"
 #include "Platform/View/Environment.hpp"
@@ -18,6 +19,11 @@ public:
 struct TimelineSpec {
     double minimumInterval = 1.0 / 60;  // seconds between frames at most this often
     bool paused = false;
+    // When set, the content changes only in steps `minimumInterval` apart,
+    // counted from this instant: it gets the time of the last step, and the
+    // window redraws it only when a step comes (what moves inside it on its
+    // own, being views that animate themselves, still moves every frame).
+    std::optional<Time> steppedFrom;
 };
 
 // A view redrawn for every frame while not paused. The content gets the

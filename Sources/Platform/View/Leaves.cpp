@@ -207,6 +207,11 @@ public:
         draw_(context.canvas, self.frame.size());
     }
     Hit hitTest(const LayoutNode& self, Point p) const override { return surfaceHit(self, p); }
+    // Nothing clips a canvas: what it draws may spill past its bounds (a
+    // mascot's squash, a burst's pieces); a quarter of its size is the guess.
+    double inkReach(const LayoutNode& self) const override {
+        return std::max(self.frame.width, self.frame.height) / 4;
+    }
 
 private:
     std::function<void(Canvas&, Size)> draw_;

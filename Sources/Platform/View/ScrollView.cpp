@@ -96,7 +96,7 @@ public:
         }
         state.offset = std::clamp(std::isfinite(state.offset) ? state.offset : 0.0, 0.0, state.maximum);
         pass.place(content, Rect{bounds.x, bounds.y - state.offset, bounds.width, size.height}, proposal);
-        if (indicatorOpacity(state, pass.time()) > 0) pass.requestFrames(1.0 / 60);
+        if (indicatorOpacity(state, pass.time()) > 0) pass.requestFrames(1.0 / 60, self);
     }
 
     void draw(const LayoutNode& self, DrawContext& context) const override {

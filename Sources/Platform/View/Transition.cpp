@@ -67,8 +67,9 @@ public:
                 track.from = at;
                 track.start = now;
             }
-            const bool moving = now - track.start < animation_.length();
-            if (moving) pass.requestFrames(1.0 / 60);
+            // Content that was there from the start has nowhere to go.
+            const bool moving = now - track.start < animation_.length() && track.from != (present ? 1.0 : 0.0);
+            if (moving) pass.requestFrames(1.0 / 60, self);
             if (!present && !moving) track.shown = View();  // gone: let the content go
             const double amount = moving ? track.amount(now, animation_) : (present ? 1.0 : 0.0);
             const bool reduceMotion = self.env[reduceMotionKey];

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <mutex>
 #include <set>
+#include <typeinfo>
 
 #include "Platform/View/Controls.hpp"
 #include "Platform/TextLayout.hpp"
@@ -196,6 +197,72 @@ void walkAccessible(const LayoutNode* node, std::vector<AccessibleElement>& out,
     for (const LayoutNode* c : node->children) walkAccessible(c, out, control, texts);
 }
 
+// Antialiasing, glyphs past their line boxes and strokes on the edge reach
+// a little past a frame.
+constexpr double inkMargin = 4;
+
+Rect united(const Rect& a, const Rect& b) {
+    const double x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
+    const double x1 = std::max(a.maxX(), b.maxX()), y1 = std::max(a.maxY(), b.maxY());
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Finds where each node and all inside it may draw: its frame, its
+// children's drawing (through its transform), and what its own drawing
+// reaches past them.
+Rect findInk(LayoutNode& node) {
+    Rect ink = node.frame.insetBy(-inkMargin, -inkMargin);
+    std::optional<Rect> inside;
+    for (LayoutNode* c : node.children) {
+        if (!c->placed) continue;
+        const Rect child = findInk(*c);
+        inside = inside ? united(*inside, child) : child;
+    }
+    if (inside) {
+        const auto own = node.view->drawTransform(node);
+        ink = united(ink, own ? boundsOf(*inside, *own) : *inside);
+    }
+    const double reach = node.view->inkReach(node);
+    node.ink = reach > 0 ? ink.insetBy(-reach, -reach) : ink;
+    node.inkKnown = std::isfinite(node.ink.x) && std::isfinite(node.ink.y) && std::isfinite(node.ink.width) &&
+                    std::isfinite(node.ink.height);
+    return node.ink;
+}
+
+// Where `node` draws in the window: `toWindow` maps its frame's space to
+// the window, `reach` is what drawing around it (a shadow above) may add.
+std::optional<Rect> inkInWindow(const LayoutNode& node, const Transform& toWindow, double reach) {
+    if (!node.placed || !node.inkKnown) return std::nullopt;
+    return boundsOf(node.ink.insetBy(-reach, -reach), toWindow);
+}
+
+// Walks two layouts of one view side by side. What animates in either adds
+// its drawing in both to `areas`; everything else must lie where it lay.
+bool sameApartFromMotion(const LayoutNode& now, const LayoutNode& before, const Transform& toWindow, double reach,
+                         std::vector<Rect>& areas) {
+    if (now.placed != before.placed || typeid(*now.view) != typeid(*before.view)) return false;
+    if (!now.placed) return true;
+    // A stepped timeline between its steps shows what it showed.
+    const bool stillStep = now.animates && before.animates && now.step && now.step == before.step;
+    if ((now.animates || before.animates) && !stillStep) {
+        const auto a = inkInWindow(now, toWindow, reach);
+        const auto b = inkInWindow(before, toWindow, reach);
+        if (!a || !b) return false;
+        areas.push_back(*a);
+        if (*b != *a) areas.push_back(*b);
+        return true;
+    }
+    if (now.frame != before.frame || now.children.size() != before.children.size()) return false;
+    const auto own = now.view->drawTransform(now);
+    if (own != before.view->drawTransform(before)) return false;
+    const Transform inner = own ? own->then(toWindow) : toWindow;
+    reach += now.view->inkReach(now);
+    for (std::size_t i = 0; i < now.children.size(); ++i) {
+        if (!sameApartFromMotion(*now.children[i], *before.children[i], inner, reach, areas)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 AccessibilityInfo mergedAccessibility(const AccessibilityInfo& inner, const AccessibilityInfo& outer) {
@@ -221,6 +288,7 @@ ViewLayout::ViewLayout(const View& root, Size size, Time time, ViewResources& re
     // The content sits in the middle of the window.
     Rect window{0, 0, size.width, size.height};
     pass_->place(*rootNode_, Rect::of(alignedOrigin(s, window, Alignment::center()), s), proposal);
+    findInk(*rootNode_);
     if (checksControlIds()) warnAboutDuplicates(duplicateControlIds());
 }
 
@@ -346,6 +414,13 @@ std::optional<ControlHit> ViewLayout::defaultControl() const {
 }
 
 std::optional<double> ViewLayout::frameInterval() const { return pass_->requestedFrameInterval(); }
+
+std::optional<std::vector<Rect>> ViewLayout::changedAreas(const ViewLayout& before) const {
+    if (size_ != before.size_) return std::nullopt;
+    std::vector<Rect> areas;
+    if (!sameApartFromMotion(*rootNode_, *before.rootNode_, Transform{}, 0, areas)) return std::nullopt;
+    return areas;
+}
 std::size_t ViewLayout::nodeCount() const { return pass_->nodeCount(); }
 
 Image render(const View& view, Size size, double scale, Time time, const Environment& env,

@@ -93,6 +93,14 @@ public:
 
     // While something animates: the longest gap the host may leave between frames.
     std::optional<double> frameInterval() const;
+    // Where this layout's picture can differ from `before`'s, a layout of the
+    // same view at the same size a moment earlier with nothing but time
+    // passed (window points): the drawing of whatever animates in either,
+    // grown by what its drawing may reach past its frames. Nothing when
+    // something that does not animate moved or changed its kind (an
+    // animating view took another size and pushed its neighbours): then the
+    // whole picture has to be drawn again.
+    std::optional<std::vector<Rect>> changedAreas(const ViewLayout& before) const;
     std::size_t nodeCount() const;
 
 private:

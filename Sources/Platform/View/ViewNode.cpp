@@ -1,7 +1,7 @@
 #include "Platform/View/ViewNode.hpp"
 
+#include "Platform/Canvas.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
-
 
 namespace plumi::platform {
 
@@ -12,8 +12,19 @@ void ViewNode::place(LayoutNode& self, const Rect& bounds, ProposedSize proposal
 }
 
 void drawChildren(const LayoutNode& self, DrawContext& context) {
+    // Children that draw nowhere near the clip (a frame drawn only where
+    // something moves) are passed over.
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    cairo_t* cr = context.canvas.cairo();
+    const bool culls = cr && !context.canvas.drawsNothing();
+    if (culls) cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
     for (const LayoutNode* child : self.children) {
-        if (child->placed) child->view->draw(*child, context);
+        if (!child->placed) continue;
+        if (culls && child->inkKnown) {
+            const Rect& ink = child->ink;
+            if (ink.maxX() < x0 || ink.minX() > x1 || ink.maxY() < y0 || ink.minY() > y1) continue;
+        }
+        child->view->draw(*child, context);
     }
 }
 
@@ -92,7 +103,9 @@ void LayoutPass::place(LayoutNode& node, const Rect& bounds, ProposedSize propos
     node.view->place(node, bounds, proposal, *this);
 }
 
-void LayoutPass::requestFrames(double interval) {
+void LayoutPass::requestFrames(double interval, LayoutNode& node, std::optional<Time> step) {
+    node.animates = true;
+    node.step = step;
     if (!(interval > 0)) interval = 1.0 / 60;
     if (!frameInterval_ || interval < *frameInterval_) frameInterval_ = interval;
 }

@@ -93,6 +93,10 @@ public:
     virtual std::optional<std::string> accessibleText() const { return std::nullopt; }
     // For accessibility elements: how the views inside are read.
     virtual const AccessibleGrouping* accessibleGrouping() const { return nullptr; }
+    // How far (points, in the node's own space) its drawing may reach past
+    // its frame and its children's: a shadow's blur, a canvas that paints
+    // outside its bounds. Redrawing only what moves must cover it.
+    virtual double inkReach(const LayoutNode&) const { return 0; }
 };
 
 // One use of a view in one layout pass: the node with its environment,
@@ -114,6 +118,14 @@ struct LayoutNode {
     Rect frame;
     ProposedSize placedProposal;
     bool placed = false;
+    // The node asked for frames: its drawing changes with time. A stepped
+    // timeline changes only at its steps, the last one being `step`.
+    bool animates = false;
+    std::optional<Time> step;
+    // Where the node and all inside it may draw, in the space of `frame`;
+    // known once the layout is complete.
+    Rect ink;
+    bool inkKnown = false;
 
     // Per-kind results kept from measuring to drawing.
     std::shared_ptr<void> scratch;
@@ -144,8 +156,10 @@ public:
 
     Time time() const { return time_; }
     ViewResources& resources() { return resources_; }
-    // Asks the host for frames no further apart than `interval` seconds.
-    void requestFrames(double interval);
+    // Asks the host for frames no further apart than `interval` seconds for
+    // `node`, whose drawing changes with time (at `step`, the last of its
+    // steps, when it changes only in steps).
+    void requestFrames(double interval, LayoutNode& node, std::optional<Time> step = std::nullopt);
     std::optional<double> requestedFrameInterval() const { return frameInterval_; }
     std::size_t nodeCount() const { return nodeCount_; }
 

@@ -200,7 +200,9 @@ View BreakView::topBar(Time now) const {
     std::vector<View> items;
     if (s.showClockOnBreak) {
         const Calendar& calendar = model_->calendar();
-        items.push_back(platform::TimelineView(platform::TimelineSpec{1.0, false}, [&calendar](Time t) {
+        // The clock shows minutes: it changes only on the wall clock's whole seconds.
+        const platform::TimelineSpec seconds{.minimumInterval = 1.0, .steppedFrom = Time{}};
+        items.push_back(platform::TimelineView(seconds, [&calendar](Time t) {
             return typeStyle(platform::Text(LocaleFormat::shortTime(t, calendar)), TypeToken::lead, FontWeight::semibold)
                 .foregroundColor(Role::textMuted())
                 .id("break.clock");
@@ -365,7 +367,18 @@ View BreakView::scene(const platform::Environment& env) const {
     // The countdown steps land on the break's quarter seconds.
     std::optional<Time> clockStart;
     if (const auto& clock = env[platform::fixedClockKey]) clockStart = clock->start;
-    layers.push_back(platform::TimelineView(platform::TimelineSpec{0.25, false}, [self, reduceMotion, clockStart](Time at) {
+    // While a break simply runs, its words, ring target and buttons change
+    // only with the countdown's whole seconds: the screen is drawn again
+    // once a second, and between those only what moves on its own (the
+    // mascot, the ring's glide, an entrance) is. Any other phase, or words
+    // still fading in, follow the time smoothly.
+    platform::TimelineSpec timeline{.minimumInterval = 0.25};
+    const auto p = phase();
+    if (current && !stage_->leftAt() && p && std::holds_alternative<breakscreen::Resting>(*p) &&
+        (!isPrimary_ || memory_->phaseNumber == phaseNumber(p)) &&
+        !(memory_->phaseChangedAt && animationTimeOf(env) < *memory_->phaseChangedAt + phaseInDelay + phaseIn.duration))
+        timeline = {.minimumInterval = 1, .steppedFrom = current->startedAt};
+    layers.push_back(platform::TimelineView(timeline, [self, reduceMotion, clockStart](Time at) {
         const RevealBeats beats = self.beats(at, reduceMotion, clockStart);
         View content = self.isPrimary_ ? self.primary(at, beats, reduceMotion) : self.secondary(at, beats);
         if (self.memory_->reveal && self.memory_->reveal->token == self.model_->revealToken())
@@ -375,7 +388,6 @@ View BreakView::scene(const platform::Environment& env) const {
     const PlumiSettings& s = model_->settings();
     if (s.showClockOnBreak || (isPrimary_ && s.showLockButtonOnBreak))
         layers.push_back(topBar(animationTimeOf(env)));
-    (void)current;
     return platform::ZStack(std::move(layers));
 }
 
