@@ -56,15 +56,9 @@ with open(path, "w") as out:
 PY
 printf '{"days":{},"name":"Plumi","welcomed":true}' > "$data/plumi.json"
 
-display_file="$data/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s "$display_file" ]] && break; sleep 0.05; done
-[[ -s "$display_file" ]] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$display_file")"
-
-# Nanoseconds on a CPU, all threads together.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {printf "%.0f", sum}'; }
+# shellcheck source=measure-common.sh
+source "$here/scripts/measure-common.sh"
+start_private_xvfb "$data"
 now_ms() { date +%s%3N; }
 
 # The tray item watches for a tray host right after it serves its object: a
