@@ -25,7 +25,9 @@ cleanup() {
     rm -rf "$data"
 }
 trap cleanup EXIT
-printf '{"days":{},"name":"Plumi","welcomed":true}' > "$data/plumi.json"
+# Greeted today already: the day's greeting note would otherwise sit over the
+# break for its first seconds and be measured with it.
+printf '{"days":{},"greetedDay":"%s","name":"Plumi","welcomed":true}' "$(date +%F)" > "$data/plumi.json"
 
 # shellcheck source=measure-common.sh
 source "$here/scripts/measure-common.sh"
