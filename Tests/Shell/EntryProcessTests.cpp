@@ -63,7 +63,9 @@ TEST(EntryProcess, DeveloperModesRunWithoutTheDataFolder) {
                           Case{{"--live-motion-probe"}, 1, "live motion: no display to show the notes on\n"},
                           Case{{"--demo", "--looks-sheets", (root.path() / "l").string()}, 0, ""}}) {
         Child child = launch(c.options, folder, {{"DISPLAY", std::nullopt}});
-        EXPECT_EQ(child.wait(), c.status) << c.options[0];
+        // The sheets draw many mascots: a sanitized build on a busy machine
+        // needs far more than the usual 20 s. The wait only bounds a hang.
+        EXPECT_EQ(child.wait(180), c.status) << c.options[0];
         EXPECT_EQ(child.err(), c.error);
         EXPECT_FALSE(std::filesystem::exists(folder)) << "a mode never takes the folder's lock";
     }
