@@ -306,7 +306,9 @@ void ViewHost::renderFrame() {
     if (drawn.partial) ++partialDrawCount_;
     lastFrameMicros_ = g_get_monotonic_time();
     // The input method's candidate window goes next to the field being typed in.
-    if (auto focused = layout_->control(interaction_->focused); focused && focused->actions->onText) {
+    // (Nothing to look for when nothing is focused: the search walks the whole layout.)
+    if (auto focused = interaction_->focused.empty() ? std::nullopt : layout_->control(interaction_->focused);
+        focused && focused->actions->onText) {
         GdkRectangle r{int(focused->frame.x), int(focused->frame.y), int(focused->frame.width),
                        int(focused->frame.height)};
         gtk_im_context_set_cursor_location(im_, &r);
