@@ -392,7 +392,14 @@ std::optional<std::vector<Rect>> ViewLayout::advance(Time time, const Environmen
             reach += a->view->inkReach(*a);
         }
         if (!shown) continue;
+        // What lies where it lay in both needs no drawing; if anything that
+        // does not animate moved, all either draws does.
         const Transform t = old->parent ? toWindow(old->parent) : Transform{};
+        std::vector<Rect> moved;
+        if (sameApartFromMotion(*node, *old, t, reach, moved)) {
+            areas.insert(areas.end(), moved.begin(), moved.end());
+            continue;
+        }
         const auto now = inkInWindow(*node, t, reach);
         const auto was = inkInWindow(*old, t, reach);
         if (!now || !was) return fail();
