@@ -6,7 +6,8 @@
 // (as the windows do now). The live figures are wall
 // time and include the server's share (each frame ends with a round trip).
 // The ticking cases draw frame after frame as the host does when only time
-// passes: whole, or only where something moves.
+// passes: whole, only where something moves, or also carrying the last
+// layout on (only what animates laid out again), as the host does now.
 
 #include <benchmark/benchmark.h>
 
@@ -83,7 +84,10 @@ struct FrameDrawer {
 // Frame after frame into a window's frame buffer at the frame clock's 30
 // frames a second, as a window host draws them when only time passes:
 // whole, as every frame was drawn before, or only where things move (the
-// break's page is drawn anew once a second, when its countdown steps).
+// break's page is drawn anew once a second, when its countdown steps),
+// laying out everything or carrying the last layout on.
+enum class Ticks { whole, onlyWhatMoves, carriedOn };
+
 struct TickingFrames {
     BreakScene scene;
     FrameDrawer drawer;
@@ -95,14 +99,18 @@ struct TickingFrames {
 
     explicit TickingFrames(bool celebrating) : scene(celebrating), drawer{scene.view->body()} {}
 
-    void next(bool onlyWhatMoves) {
-        // Ten seconds of frames, then from the start again.
+    void next(Ticks ticks) {
+        // Ten seconds of frames, then from the start again (a whole frame).
+        const bool restart = frame % 300 == 0;
         const plumi::Time now = scene.at + (frame++ % 300) / 30.0;
         const platform::Environment env = scene.environment(now).with(
             platform::interactionKey, std::shared_ptr<const platform::InteractionState>(drawer.interaction));
         platform::BufferedFrame drawnFrame =
-            platform::drawViewFrame(buffer, onlyWhatMoves ? layout.get() : nullptr, drawer.body, screenSize, 1, now,
-                                    env, drawer.viewState, resources());
+            ticks == Ticks::carriedOn && !restart
+                ? platform::drawViewFrameAfter(buffer, std::move(layout), [&] { return drawer.body; }, screenSize, 1,
+                                               now, env, drawer.viewState, resources())
+                : platform::drawViewFrame(buffer, ticks != Ticks::whole && !restart ? layout.get() : nullptr,
+                                          drawer.body, screenSize, 1, now, env, drawer.viewState, resources());
         layout = std::move(drawnFrame.layout);
         partial += drawnFrame.partial;
         drawn += buffer.drawnShare();
@@ -113,20 +121,24 @@ struct TickingFrames {
     }
 };
 
-void ticking(benchmark::State& state, bool celebrating, bool onlyWhatMoves) {
+void ticking(benchmark::State& state, bool celebrating, Ticks ticks) {
     TickingFrames frames(celebrating);
-    for (auto _ : state) frames.next(onlyWhatMoves);
+    for (auto _ : state) frames.next(ticks);
     frames.report(state);
 }
 
-void BM_BreakTickWhole(benchmark::State& state) { ticking(state, false, false); }
-void BM_BreakTickOnlyWhatMoves(benchmark::State& state) { ticking(state, false, true); }
-void BM_BreakTickCelebratingWhole(benchmark::State& state) { ticking(state, true, false); }
-void BM_BreakTickCelebratingOnlyWhatMoves(benchmark::State& state) { ticking(state, true, true); }
+void BM_BreakTickWhole(benchmark::State& state) { ticking(state, false, Ticks::whole); }
+void BM_BreakTickOnlyWhatMoves(benchmark::State& state) { ticking(state, false, Ticks::onlyWhatMoves); }
+void BM_BreakTickCarriedOn(benchmark::State& state) { ticking(state, false, Ticks::carriedOn); }
+void BM_BreakTickCelebratingWhole(benchmark::State& state) { ticking(state, true, Ticks::whole); }
+void BM_BreakTickCelebratingOnlyWhatMoves(benchmark::State& state) { ticking(state, true, Ticks::onlyWhatMoves); }
+void BM_BreakTickCelebratingCarriedOn(benchmark::State& state) { ticking(state, true, Ticks::carriedOn); }
 BENCHMARK(BM_BreakTickWhole)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BreakTickOnlyWhatMoves)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BreakTickCarriedOn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BreakTickCelebratingWhole)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BreakTickCelebratingOnlyWhatMoves)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BreakTickCelebratingCarriedOn)->Unit(benchmark::kMillisecond);
 
 // Into an image in memory that lives from frame to frame, as a window's does.
 void inMemory(benchmark::State& state, bool celebrating) {
@@ -207,7 +219,7 @@ void live(benchmark::State& state, bool celebrating, Path path) {
         if (path == Path::onlyWhatMoves) {
             // As a window host does: the ticking frame drawn where things
             // move, the window sent the tiles that changed.
-            ticks->next(true);
+            ticks->next(Ticks::carriedOn);
             for (const auto& r : ticks->buffer.damage()) {
                 cairo_rectangle(window.get(), r.x, r.y, r.width, r.height);
                 damaged += r.width * r.height / (screenSize.width * screenSize.height);

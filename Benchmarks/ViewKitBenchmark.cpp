@@ -1,7 +1,10 @@
-// Layout and drawing of a view tree of about a hundred nodes at 800 x 640.
+// Layout and drawing of a view tree of about a hundred nodes at 800 x 640;
+// and frame after frame of it with one small part turning, laid out whole
+// or carried on from the frame before.
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "Platform/Fonts.hpp"
@@ -35,9 +38,16 @@ View row(int i) {
         .id("row" + std::to_string(i));
 }
 
-View tree() {
+View tree(bool turning = false) {
     std::vector<View> rows;
     for (int i = 0; i < 8; ++i) rows.push_back(row(i));
+    if (turning) {
+        rows.push_back(TimelineView({}, [](Time t) {
+            return ShapeView(ViewShape::roundedRectangle(4), Color::rgb(0x3C8D5A))
+                .frame(FrameSpec{24, 24})
+                .rotationEffect(90 * t.sinceReference);
+        }));
+    }
     return VStack(VStackSpec{.spacing = 8}, std::move(rows))
         .padding(24)
         .frame(FlexFrameSpec{.maxWidth = unbounded, .maxHeight = unbounded})
@@ -78,5 +88,28 @@ void BM_LayoutAndRender(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LayoutAndRender)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+void ticking(benchmark::State& state, bool carriedOn) {
+    const View root = tree(true);
+    ViewResources& res = resources();
+    std::unique_ptr<ViewLayout> layout;
+    Time t{800000000};
+    for (auto _ : state) {
+        t = t + 1.0 / 30;
+        if (!carriedOn || !layout || !layout->advance(t, {})) layout = std::make_unique<ViewLayout>(root, Size{800, 640}, t, res);
+        benchmark::DoNotOptimize(layout.get());
+        res.endFrame();
+    }
+    state.counters["nodes"] = static_cast<double>(layout->nodeCount());
+}
+
+void BM_TickingLayoutWhole(benchmark::State& state) { ticking(state, false); }
+void BM_TickingLayoutCarriedOn(benchmark::State& state) { ticking(state, true); }
+BENCHMARK(BM_TickingLayoutWhole)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickingLayoutCarriedOn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -196,6 +197,41 @@ TEST_F(HostOnXvfb, FrameClockTicksRedrawOnlyWhatMoves) {
     EXPECT_TRUE(panel.frameClockRunning());
     EXPECT_LT(panel.lastDrawnShare(), 0.1);
     panel.hide();
+}
+
+TEST_F(HostOnXvfb, SlowFramesComeFromATimerAndAModelChangeIsSeen) {
+    // Ten frames a second, as a still page with a slow pulse: the frames
+    // between carry the layout on, a model change lays it out anew.
+    int word = 0;
+    int made = 0;
+    HostWindow panel(HostWindowOptions{.size = {200, 120}}, [&] {
+        ++made;
+        return VStack({Text("word " + std::to_string(word)).id("word"),
+                       TimelineView({.minimumInterval = 0.1}, [](plumi::Time t) {
+                           return box(20, 20).offset(10 * std::sin(t.sinceReference), 0);
+                       })});
+    }, sharedResources());
+    panel.setFrameOrigin({40, 300});
+    panel.show();
+    ASSERT_TRUE(pumpUntil([&] { return panel.partialDrawCount() > 3; }, 10));
+    EXPECT_TRUE(panel.frameClockRunning());
+    // Frames where only time passed do not ask for the view again.
+    const int madeBefore = made;
+    const std::uint64_t partial = panel.partialDrawCount();
+    ASSERT_TRUE(pumpUntil([&] { return panel.partialDrawCount() > partial + 3; }, 10));
+    EXPECT_EQ(made, madeBefore);
+
+    word = 1;
+    panel.invalidate();
+    ASSERT_TRUE(pumpUntil([&] { return panel.lastLayout()->texts().front().text == "word 1"; }, 10));
+    const std::uint64_t drawn = panel.drawCount();
+    ASSERT_TRUE(pumpUntil([&] { return panel.drawCount() > drawn + 2; }, 10));
+    EXPECT_EQ(panel.lastLayout()->texts().front().text, "word 1");
+    panel.hide();
+    const std::uint64_t hidden = panel.drawCount();
+    pump(0.4);
+    EXPECT_EQ(panel.drawCount(), hidden);
+    EXPECT_FALSE(panel.frameClockRunning());
 }
 
 TEST_F(HostOnXvfb, AHiddenWindowCostsNothing) {

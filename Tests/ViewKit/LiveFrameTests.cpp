@@ -1,6 +1,7 @@
 // Frames drawn only where something moves: a frame clock tick with nothing
-// but time passed redraws the animating views' areas over the last frame's
-// pixels, and must give exactly the picture a whole frame gives.
+// but time passed carries the last layout on (only what animates is made
+// again) and redraws the animating views' areas over the last frame's
+// pixels, and must give exactly the picture and the layout a whole frame gives.
 
 #include <gtest/gtest.h>
 
@@ -31,12 +32,28 @@ struct Frames {
     bool lastPartial = false;
 
     void draw(const View& view, Time at, bool onlyTimePassed) {
-        BufferedFrame frame = drawViewFrame(buffer, onlyTimePassed ? layout.get() : nullptr, view, windowSize, 2, at,
-                                            Environment{}, state, sharedResources());
+        BufferedFrame frame =
+            onlyTimePassed
+                ? drawViewFrameAfter(buffer, std::move(layout), [&] { return view; }, windowSize, 2, at,
+                                     Environment{}, state, sharedResources())
+                : drawViewFrame(buffer, nullptr, view, windowSize, 2, at, Environment{}, state, sharedResources());
         layout = std::move(frame.layout);
         lastPartial = frame.partial;
     }
 };
+
+// What a layout tells about its views: each id with its frame, and the texts.
+std::vector<std::string> described(const ViewLayout& layout) {
+    std::vector<std::string> out;
+    const auto rect = [](const Rect& r) {
+        return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+               std::to_string(r.height);
+    };
+    for (const std::string& id : layout.identities()) out.push_back(id + " at " + rect(layout.find(id)->visualFrame));
+    for (const InspectedText& t : layout.texts()) out.push_back("\"" + t.text + "\" at " + rect(t.frame));
+    for (const AccessibleElement& e : layout.accessibleElements()) out.push_back("reads " + e.info.label);
+    return out;
+}
 
 // A still page (a fill, a dot grid, words) under a view that moves.
 View overStillGround(View moving) {
@@ -47,7 +64,7 @@ View overStillGround(View moving) {
     });
     View words = Text("Rest your eyes for a moment").foregroundColor(Color::rgb(0x202020));
     return ZStack({Fill(Color::rgb(0xF4EEE2)), grid,
-                   VStack({words, std::move(moving), Text("Look far away")})});
+                   VStack({words, std::move(moving), Text("Look far away").id("below")})});
 }
 
 // A dot that slides and turns with time, under a blurred shadow.
@@ -56,6 +73,7 @@ View slidingDot() {
         const double s = t - start;
         return ShapeView(ViewShape::roundedRectangle(6), Color::rgb(0x3C8D5A))
             .frame(FrameSpec{30, 30})
+            .id("dot")
             .rotationEffect(40 * s)
             .offset(20 * std::sin(3 * s), 0)
             .shadow(ShadowSpec{.radius = 8, .y = 4});
@@ -73,8 +91,20 @@ View growingBar() {
 // that moves on its own beside it.
 View steppedLabel() {
     return TimelineView({.minimumInterval = 1, .steppedFrom = start}, [](Time step) {
-        return HStack({Text("left " + std::to_string(int(std::lround(10 - (step - start))))), slidingDot()});
+        return HStack({Text("left " + std::to_string(int(std::lround(10 - (step - start))))).id("left"), slidingDot()});
     });
+}
+
+// A mark in the colour set above it, made by a reader from the frame's time:
+// a frame that makes the mark again must make it from the reader, in that colour.
+View tintedMark() {
+    return EnvironmentReader([](const Environment& env) {
+               const double s = env[frameTimeKey] - start;
+               return TimelineView({.paused = s > 2}, [](Time t) {
+                   return Text("*").offset(30 * std::sin(2 * (t - start)), 0).id("mark");
+               });
+           })
+        .foregroundColor(Color::rgb(0x3050C0));
 }
 
 struct Case {
@@ -106,6 +136,12 @@ TEST_P(LiveFrames, APartialFrameIsExactlyTheWholeFrame) {
         const Image a = *live.buffer.picture();
         const Image b = *whole.buffer.picture();
         ASSERT_EQ(a.premultipliedRGBA(), b.premultipliedRGBA());
+        // Inspection, hit testing and screen readers see the same views.
+        EXPECT_EQ(described(*live.layout), described(*whole.layout));
+        ASSERT_EQ(live.layout->frameInterval().has_value(), whole.layout->frameInterval().has_value());
+        if (whole.layout->frameInterval()) {
+            EXPECT_NEAR(*live.layout->frameInterval(), *whole.layout->frameInterval(), 1e-6);
+        }
         // What the window gets covers every pixel that changed.
         EXPECT_EQ(live.buffer.damage().empty(), whole.buffer.damage().empty());
     }
@@ -119,7 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
         // below it, which do not animate: the whole frame is drawn.
         Case{"GrowingBar", growingBar, {0.1, 0.5, 1.2, 1.3, 2.4}, {true, false, true, false}},
         // Between steps only the dot is drawn; at a step the label is too.
-        Case{"SteppedLabel", steppedLabel, {0.1, 0.3, 0.6, 1.05, 1.5, 3.2}, {true, true, true, true, true}}),
+        Case{"SteppedLabel", steppedLabel, {0.1, 0.3, 0.6, 1.05, 1.5, 3.2}, {true, true, true, true, true}},
+        // Stops after two seconds, when its reader pauses it.
+        Case{"TintedMark", tintedMark, {0, 0.3, 1.1, 2.05}, {true, true, true}}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 TEST(LiveFrameAreas, OnlyWhatAnimatesIsRedrawnAndSent) {
@@ -153,8 +191,61 @@ TEST(LiveFrameAreas, AStillSteppedTimelineNeedsNoRedrawBetweenSteps) {
     EXPECT_TRUE(frames.lastPartial);
     EXPECT_EQ(frames.buffer.drawnShare(), 0);
     EXPECT_TRUE(frames.buffer.damage().empty());
+    // The step comes no later for the frames between.
+    ASSERT_TRUE(frames.layout->frameInterval());
+    EXPECT_NEAR(*frames.layout->frameInterval(), 0.5, 1e-6);
     frames.draw(view, start + 1.01, true);
     EXPECT_FALSE(frames.buffer.damage().empty());
+}
+
+// View state read by what stays is kept while frames carry the layout on;
+// what a part made again no longer reads is forgotten, as a whole frame
+// forgets it.
+TEST(LiveFrameState, KeptPartsKeepTheirStateAndRemadePartsDropTheirs) {
+    int stillMade = 0;
+    int stillBuilt = 0;
+    const View view = ZStack({
+        EnvironmentReader([&](const Environment& env) {
+            ++stillBuilt;
+            env[viewStateKey]->value<int>("still", [&] { return ++stillMade; });
+            return Text("Rest");
+        }),
+        TimelineView({}, [](Time t) {
+            const int second = int(std::floor(t - start));
+            return EnvironmentReader([second, t](const Environment& env) {
+                env[viewStateKey]->value<int>("moving." + std::to_string(second), [] { return 0; });
+                return box(10, 10).offset(20 * (t - start), 0);
+            });
+        }),
+    });
+    Frames frames;
+    frames.draw(view, start + 0.1, false);
+    for (double s : {0.3, 0.6, 1.2, 1.5}) {
+        frames.draw(view, start + s, true);
+        ASSERT_TRUE(frames.lastPartial) << s;
+    }
+    // Only the moving part was made again.
+    EXPECT_EQ(stillBuilt, 1);
+    // "still" and "moving.1" are kept, "moving.0" is gone.
+    EXPECT_EQ(frames.state.size(), 2u);
+    frames.state.value<int>("still", [&] { return ++stillMade; });
+    EXPECT_EQ(stillMade, 1);
+    // A model change makes everything again: the kept state is still there.
+    frames.draw(view, start + 1.6, false);
+    EXPECT_EQ(stillBuilt, 2);
+    EXPECT_EQ(stillMade, 1);
+}
+
+// A part that animates and then takes another size moves its neighbours:
+// the layout is made whole, and the ids follow.
+TEST(LiveFrameState, APartThatResizesIsLaidOutWhole) {
+    const View view = overStillGround(growingBar());
+    Frames frames;
+    frames.draw(view, start + 0.1, false);
+    const Rect before = frames.layout->find("below")->frame;
+    frames.draw(view, start + 1.1, true);
+    EXPECT_FALSE(frames.lastPartial);
+    EXPECT_EQ(frames.layout->find("below")->frame.y, before.y + 5);
 }
 
 }  // namespace

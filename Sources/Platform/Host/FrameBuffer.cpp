@@ -90,13 +90,21 @@ bool FrameBuffer::redraw(Size size, double scale, const std::vector<Rect>& areas
     const int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     std::vector<std::size_t> starts;
-    std::vector<unsigned char> before;
+    std::size_t total = 0;
     for (const Box& b : boxes) {
-        starts.push_back(before.size());
+        starts.push_back(total);
+        total += static_cast<std::size_t>(b.width) * 4 * static_cast<std::size_t>(b.height);
+    }
+    // Kept from frame to frame: a fresh buffer this large each frame costs
+    // the system a mapping and its page faults.
+    before_.resize(total);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const Box& b = boxes[i];
         const std::size_t rowBytes = static_cast<std::size_t>(b.width) * 4;
-        for (int y = b.y; y < b.y + b.height; ++y) {
+        unsigned char* to = before_.data() + starts[i];
+        for (int y = b.y; y < b.y + b.height; ++y, to += rowBytes) {
             const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(b.x) * 4;
-            before.insert(before.end(), row, row + rowBytes);
+            std::memcpy(to, row, rowBytes);
         }
     }
     {
@@ -110,7 +118,7 @@ bool FrameBuffer::redraw(Size size, double scale, const std::vector<Rect>& areas
     }
     cairo_surface_flush(surface);
     for (std::size_t i = 0; i < boxes.size(); ++i)
-        compareBox(boxes[i], before.data() + starts[i], static_cast<std::ptrdiff_t>(boxes[i].width) * 4);
+        compareBox(boxes[i], before_.data() + starts[i], static_cast<std::ptrdiff_t>(boxes[i].width) * 4);
     return true;
 }
 

@@ -62,6 +62,7 @@ private:
     double scale_ = 1;
     std::vector<Rect> damage_;
     double drawnShare_ = 0;
+    std::vector<unsigned char> before_;  // what a redraw's areas showed, to compare with
 };
 
 }  // namespace plumi::platform

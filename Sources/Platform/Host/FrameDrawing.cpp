@@ -8,10 +8,14 @@ namespace plumi::platform {
 
 namespace {
 
+// The environment a window's layout starts from.
+Environment frameEnvironment(const Environment& environment, Time time, double scale, ViewStateStore& state) {
+    return rootEnvironment(environment.with(windowVisibleKey, true).with(viewStateKey, &state), time, scale);
+}
+
 std::unique_ptr<ViewLayout> layOut(const View& root, Size size, double scale, Time time, const Environment& environment,
                                    ViewStateStore& state, ViewResources& resources) {
-    const Environment env = environment.with(windowVisibleKey, true).with(viewStateKey, &state);
-    return std::make_unique<ViewLayout>(root, size, time, resources, rootEnvironment(env, time, scale));
+    return std::make_unique<ViewLayout>(root, size, time, resources, frameEnvironment(environment, time, scale, state));
 }
 
 void drawLayout(cairo_t* cr, const ViewLayout& layout) {
@@ -50,6 +54,27 @@ BufferedFrame drawViewFrame(FrameBuffer& buffer, const ViewLayout* before, const
     // Even a frame where nothing needed drawing ends, for what it read to be kept.
     endFrame(state, resources);
     return frame;
+}
+
+}  // namespace plumi::platform
+
+namespace plumi::platform {
+
+BufferedFrame drawViewFrameAfter(FrameBuffer& buffer, std::unique_ptr<ViewLayout> last,
+                                 const std::function<View()>& root, Size size, double scale, Time time,
+                                 const Environment& environment, ViewStateStore& state, ViewResources& resources) {
+    if (last && last->size() == size) {
+        if (auto areas = last->advance(time, frameEnvironment(environment, time, scale, state))) {
+            BufferedFrame frame{std::move(last)};
+            const auto draw = [&](cairo_t* cr) { drawLayout(cr, *frame.layout); };
+            frame.partial = buffer.redraw(size, scale, *areas, draw, mostOfTheWindow);
+            if (!frame.partial) buffer.render(size, scale, draw);
+            resources.endFrame();
+            state.endFrameRemaking(frame.layout->remade());
+            return frame;
+        }
+    }
+    return drawViewFrame(buffer, last.get(), root(), size, scale, time, environment, state, resources);
 }
 
 }  // namespace plumi::platform

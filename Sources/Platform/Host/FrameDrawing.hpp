@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,5 +36,14 @@ struct BufferedFrame {
 // moved or they cover most of the window. Without it the whole frame is drawn.
 BufferedFrame drawViewFrame(FrameBuffer& buffer, const ViewLayout* before, const View& root, Size size, double scale,
                             Time time, const Environment& environment, ViewStateStore& state, ViewResources& resources);
+
+// The frame after `last`, the layout of the frame the buffer holds, when
+// nothing but time passed since (same view, model, size and scale): that
+// layout is carried on to `time` (only what animates is made again) and
+// drawn where it changed. When it cannot be, `root` is asked for the view
+// and laid out whole, as drawViewFrame does.
+BufferedFrame drawViewFrameAfter(FrameBuffer& buffer, std::unique_ptr<ViewLayout> last,
+                                 const std::function<View()>& root, Size size, double scale, Time time,
+                                 const Environment& environment, ViewStateStore& state, ViewResources& resources);
 
 }  // namespace plumi::platform

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 
 #include "Platform/Canvas.hpp"
 #include "Platform/Host/FrameDrawing.hpp"
@@ -151,13 +152,15 @@ struct ViewHostSignals {
     static gboolean tick(GtkWidget*, GdkFrameClock*, gpointer self) {
         ViewHost& host = of(self);
         if (!frameDue(host.lastFrameMicros_, host.frameInterval_)) return G_SOURCE_CONTINUE;
-        // The frame is drawn now, and only what changed goes to the window.
-        host.inTick_ = true;
-        host.renderFrame();
-        host.inTick_ = false;
-        host.queueDamage();
+        host.drawTimedFrame();
         if (host.tickId_ != 0) return G_SOURCE_CONTINUE;
-        return G_SOURCE_REMOVE;  // the motion stopped
+        return G_SOURCE_REMOVE;  // the motion stopped, or the timer took over
+    }
+    static gboolean timer(gpointer self) {
+        ViewHost& host = of(self);
+        host.timerId_ = 0;
+        host.drawTimedFrame();
+        return G_SOURCE_REMOVE;  // the frame drawn asks for the next one
     }
 };
 
@@ -246,10 +249,10 @@ void ViewHost::draw(void* crPointer) {
     auto* cr = static_cast<cairo_t*>(crPointer);
     const Size size{double(gtk_widget_get_allocated_width(area_)), double(gtk_widget_get_allocated_height(area_))};
     const double scale = gtk_widget_get_scale_factor(area_);
-    // While the frame clock runs its ticks draw the frames and this paint
-    // only shows them; otherwise (the model changed, the window came back
-    // or was uncovered) the view is drawn anew here.
-    if (stale_ || tickId_ == 0 || !layout_ || size != drawnSize_ || scale != drawnScale_) {
+    // While the frame clock or the timer runs, they draw the frames and this
+    // paint only shows them; otherwise (the model changed, the window came
+    // back or was uncovered) the view is drawn anew here.
+    if (stale_ || !frameClockRunning() || !layout_ || size != drawnSize_ || scale != drawnScale_) {
         renderFrame();
         // Drawn for only part of the window (it was uncovered): what else
         // changed goes at the next paint.
@@ -270,28 +273,42 @@ void ViewHost::draw(void* crPointer) {
     frame_.present(cr, ground_.kind == Ground::Kind::clear ? FrameBuffer::Mode::replace : FrameBuffer::Mode::over);
 }
 
+void ViewHost::drawTimedFrame() {
+    // The frame is drawn now, and only what changed goes to the window.
+    inTick_ = true;
+    renderFrame();
+    inTick_ = false;
+    queueDamage();
+}
+
 void ViewHost::renderFrame() {
+    frameStartMicros_ = g_get_monotonic_time();
     const Size size{double(gtk_widget_get_allocated_width(area_)), double(gtk_widget_get_allocated_height(area_))};
     const double scale = gtk_widget_get_scale_factor(area_);
     const Time time = wallNow();
     const Environment env = environment_.with(interactionKey, std::shared_ptr<const InteractionState>(interaction_))
                                 .with(clipboardKey, std::shared_ptr<TextClipboard>(clipboard_));
-    const View root = content_ ? content_() : View();
-    // A frame clock tick with the model unchanged redraws only what moves.
-    const bool onlyTimePassed = inTick_ && !stale_ && size == drawnSize_ && scale == drawnScale_;
+    const auto root = [this] { return content_ ? content_() : View(); };
+    // A frame clock tick with the model unchanged carries the last layout on
+    // and redraws only what moves.
+    const bool onlyTimePassed = inTick_ && !stale_ && size == drawnSize_ && scale == drawnScale_ && layout_;
     stale_ = false;
     drawnSize_ = size;
     drawnScale_ = scale;
     // Drawn in client memory, then sent to the window in one piece: thousands
     // of small shapes drawn straight onto an X11 surface each cost a request.
-    BufferedFrame drawn = drawViewFrame(frame_, onlyTimePassed ? layout_.get() : nullptr, root, size, scale, time, env,
-                                        state_, resources_);
+    BufferedFrame drawn = onlyTimePassed ? drawViewFrameAfter(frame_, std::move(layout_), root, size, scale, time, env,
+                                                              state_, resources_)
+                                         : drawViewFrame(frame_, nullptr, root(), size, scale, time, env, state_,
+                                                         resources_);
     layout_ = std::move(drawn.layout);
     ++drawCount_;
     if (drawn.partial) ++partialDrawCount_;
     lastFrameMicros_ = g_get_monotonic_time();
     // The input method's candidate window goes next to the field being typed in.
-    if (auto focused = layout_->control(interaction_->focused); focused && focused->actions->onText) {
+    // (Nothing to look for when nothing is focused: the search walks the whole layout.)
+    if (auto focused = interaction_->focused.empty() ? std::nullopt : layout_->control(interaction_->focused);
+        focused && focused->actions->onText) {
         GdkRectangle r{int(focused->frame.x), int(focused->frame.y), int(focused->frame.width),
                        int(focused->frame.height)};
         gtk_im_context_set_cursor_location(im_, &r);
@@ -319,6 +336,18 @@ void ViewHost::updateFrameClock(std::optional<double> interval) {
         return;
     }
     frameInterval_ = *interval;
+    // Frames a thirtieth of a second apart or more come from a timer: the
+    // display's frame clock would wake for every display frame only to let
+    // most of them pass. The timer counts from when this frame began.
+    constexpr double timedFrames = 1.0 / 30 - 0.001;
+    if (*interval >= timedFrames) {
+        stopFrameClock();
+        const double elapsed = double(g_get_monotonic_time() - frameStartMicros_) / 1000;
+        const double delay = std::clamp(*interval * 1000 - elapsed, 1.0, 24.0 * 3600 * 1000);
+        timerId_ = g_timeout_add(static_cast<guint>(std::lround(delay)), ViewHostSignals::timer, this);
+        return;
+    }
+    if (timerId_ != 0) g_source_remove(std::exchange(timerId_, 0u));
     if (tickId_ == 0) tickId_ = gtk_widget_add_tick_callback(area_, ViewHostSignals::tick, this, nullptr);
 }
 
@@ -326,6 +355,7 @@ void ViewHost::stopFrameClock() {
     // Within its own callback the clock ends by what the callback returns.
     if (tickId_ != 0 && !inTick_) gtk_widget_remove_tick_callback(area_, tickId_);
     tickId_ = 0;
+    if (timerId_ != 0) g_source_remove(std::exchange(timerId_, 0u));
 }
 
 void ViewHost::updateCursor(CursorStyle style) {

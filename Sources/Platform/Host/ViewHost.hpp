@@ -4,7 +4,8 @@
 // fills a borderless window (HostWindow) or sits inside an app window
 // (ViewArea): one drawing widget that lays the view out and draws it when
 // the model changes and, while something animates, on every display frame
-// (its frame clock stops when nothing moves or it is hidden); the pointer,
+// or, for frames a thirtieth of a second apart or more, on a timer (both
+// stop when nothing moves or it is hidden); the pointer,
 // the wheel, keys and the input method routed to the controls by id (hover,
 // press and focus are kept here and handed to the view as ControlState);
 // the cursor, tooltips from `help` texts, and the accessibility tree.
@@ -93,7 +94,9 @@ public:
     std::uint64_t partialDrawCount() const { return partialDrawCount_; }
     // The share of the window the last frame drew (1: all of it).
     double lastDrawnShare() const { return frame_.drawnShare(); }
-    bool frameClockRunning() const { return tickId_ != 0; }
+    // Frames are coming: from the display's frame clock, or from a timer
+    // when they are far apart.
+    bool frameClockRunning() const { return tickId_ != 0 || timerId_ != 0; }
     const ViewLayout* lastLayout() const { return layout_.get(); }
     // What the view drew last, without the ground under it; nothing before
     // the first drawing.
@@ -118,6 +121,8 @@ private:
     void allocated(Size size);
     void updateFrameClock(std::optional<double> interval);
     void stopFrameClock();
+    // Draws a frame the clock or the timer asked for.
+    void drawTimedFrame();
     void updateCursor(CursorStyle style);
     void focusChanged();
     bool filterKey(void* gdkEventKey);
@@ -142,8 +147,10 @@ private:
     Point pressStart_;
     CursorStyle cursor_ = CursorStyle::arrow;
     unsigned tickId_ = 0;
+    unsigned timerId_ = 0;
     double frameInterval_ = 1.0 / 60;
     std::int64_t lastFrameMicros_ = 0;
+    std::int64_t frameStartMicros_ = 0;
     std::uint64_t drawCount_ = 0;
     std::uint64_t partialDrawCount_ = 0;
     // The model changed since the last frame: the next paint draws anew.

@@ -39,6 +39,7 @@ class ReaderNode final : public MadeNode {
 public:
     explicit ReaderNode(std::function<View(const Environment&)> content) : content_(std::move(content)) {}
     void build(LayoutNode& self, LayoutPass& pass) const override { adopt(self, pass, content_(self.env)); }
+    bool makesContent() const override { return true; }
 
 private:
     std::function<View(const Environment&)> content_;
@@ -49,12 +50,10 @@ public:
     TimelineNode(TimelineSpec details, std::function<View(Time)> content) : spec_(details), content_(std::move(content)) {}
     void build(LayoutNode& self, LayoutPass& pass) const override {
         Time at = animationTimeOf(self.env);
-        if (spec_.steppedFrom && spec_.minimumInterval > 0 && std::isfinite(at - *spec_.steppedFrom)) {
-            const double steps = std::floor((at - *spec_.steppedFrom) / spec_.minimumInterval);
-            const Time step = *spec_.steppedFrom + steps * spec_.minimumInterval;
+        if (const auto step = stepAt(at)) {
             // The next frame comes with the next step.
-            if (!spec_.paused) pass.requestFrames(step + spec_.minimumInterval - at, self, step);
-            at = step;
+            if (!spec_.paused) pass.requestFrames(*step + spec_.minimumInterval - at, self, *step);
+            at = *step;
         } else if (!spec_.paused) {
             pass.requestFrames(spec_.minimumInterval, self);
         }
@@ -66,8 +65,20 @@ public:
     Measured measure(LayoutNode& self, ProposedSize p, LayoutPass& pass) const override {
         return pass.measure(*self.children[0], p);
     }
+    bool showsSameIn(const LayoutNode& self, const Environment& env) const override {
+        const auto step = stepAt(animationTimeOf(env));
+        return step && self.step && *step == *self.step;
+    }
 
 private:
+    // The step `at` falls in, for a stepped timeline.
+    std::optional<Time> stepAt(Time at) const {
+        if (!spec_.steppedFrom || !(spec_.minimumInterval > 0) || !std::isfinite(at - *spec_.steppedFrom))
+            return std::nullopt;
+        const double steps = std::floor((at - *spec_.steppedFrom) / spec_.minimumInterval);
+        return *spec_.steppedFrom + steps * spec_.minimumInterval;
+    }
+
     TimelineSpec spec_;
     std::function<View(Time)> content_;
 };

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace plumi::platform {
 
@@ -45,6 +47,22 @@ public:
         Environment out;
         out.head_ = std::make_shared<const Entry>(
             Entry{&key, std::make_shared<const T>(std::move(value)), head_});
+        return out;
+    }
+
+    // This environment with everything from the entry `marker` down (the
+    // environment it was made from) taken from `onto` instead: what was set
+    // above the marker is set again on top of `onto`. Nothing when the
+    // marker is not in it.
+    template <class T>
+    std::optional<Environment> rebased(const EnvironmentKey<T>& marker, const Environment& onto) const {
+        std::vector<const Entry*> above;
+        const Entry* e = head_.get();
+        for (; e && e->key != &marker; e = e->next.get()) above.push_back(e);
+        if (!e) return std::nullopt;
+        Environment out = onto;
+        for (auto it = above.rbegin(); it != above.rend(); ++it)
+            out.head_ = std::make_shared<const Entry>(Entry{(*it)->key, (*it)->value, out.head_});
         return out;
     }
 

@@ -207,17 +207,19 @@ Rect united(const Rect& a, const Rect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// Finds where each node and all inside it may draw: its frame, its
-// children's drawing (through its transform), and what its own drawing
-// reaches past them.
-Rect findInk(LayoutNode& node) {
+// Where the node and all inside it may draw, from its children's: its
+// frame, their drawing (through its transform), and what its own drawing
+// reaches past them. Also whether anything in it animates.
+void settleInk(LayoutNode& node) {
     Rect ink = node.frame.insetBy(-inkMargin, -inkMargin);
     std::optional<Rect> inside;
-    for (LayoutNode* c : node.children) {
+    bool animates = node.animates;
+    for (const LayoutNode* c : node.children) {
+        animates = animates || c->animatesInside;
         if (!c->placed) continue;
-        const Rect child = findInk(*c);
-        inside = inside ? united(*inside, child) : child;
+        inside = inside ? united(*inside, c->ink) : c->ink;
     }
+    node.animatesInside = animates;
     if (inside) {
         const auto own = node.view->drawTransform(node);
         ink = united(ink, own ? boundsOf(*inside, *own) : *inside);
@@ -226,7 +228,11 @@ Rect findInk(LayoutNode& node) {
     node.ink = reach > 0 ? ink.insetBy(-reach, -reach) : ink;
     node.inkKnown = std::isfinite(node.ink.x) && std::isfinite(node.ink.y) && std::isfinite(node.ink.width) &&
                     std::isfinite(node.ink.height);
-    return node.ink;
+}
+
+void findInk(LayoutNode& node) {
+    for (LayoutNode* c : node.children) findInk(*c);
+    settleInk(node);
 }
 
 // Where `node` draws in the window: `toWindow` maps its frame's space to
@@ -263,6 +269,51 @@ bool sameApartFromMotion(const LayoutNode& now, const LayoutNode& before, const 
     return true;
 }
 
+// Marks where a layout's own environment starts: what nodes set lies above it.
+const EnvironmentKey<bool> layoutRootKey{false};
+
+bool sameMeasure(const Measured& a, const Measured& b) {
+    return a.size == b.size && a.firstBaseline == b.firstBaseline && a.lastBaseline == b.lastBaseline &&
+           a.explicitBaseline == b.explicitBaseline;
+}
+
+bool hasAncestorIn(const LayoutNode* node, const std::vector<LayoutNode*>& set) {
+    for (const LayoutNode* n = node->parent; n; n = n->parent) {
+        if (std::find(set.begin(), set.end(), n) != set.end()) return true;
+    }
+    return false;
+}
+
+// Finds what a later frame must make again: each node that animates (and
+// would not show the same then), or the nearest node above it that makes
+// its content, below anything kept that animates. `kept` gets the nodes
+// that animate and stay.
+bool findRemakes(LayoutNode* node, LayoutNode* maker, const Environment& root, std::vector<LayoutNode*>& remakes,
+                 std::vector<LayoutNode*>& kept) {
+    if (!node->animatesInside) return true;
+    if (node->view->makesContent()) maker = node;
+    if (node->animates) {
+        const auto env = node->env.rebased(layoutRootKey, root);
+        if (!env) return false;
+        if (!node->view->showsSameIn(*node, *env)) {
+            LayoutNode* remake = maker ? maker : node;
+            if (std::find(remakes.begin(), remakes.end(), remake) == remakes.end()) remakes.push_back(remake);
+            return true;
+        }
+        kept.push_back(node);
+        maker = nullptr;
+    }
+    for (LayoutNode* c : node->children) {
+        if (!findRemakes(c, maker, root, remakes, kept)) return false;
+    }
+    return true;
+}
+
+void collectSerials(const LayoutNode& node, std::vector<std::uint64_t>& out) {
+    out.push_back(node.serial);
+    for (const LayoutNode* c : node.children) collectSerials(*c, out);
+}
+
 }  // namespace
 
 AccessibilityInfo mergedAccessibility(const AccessibilityInfo& inner, const AccessibilityInfo& outer) {
@@ -279,17 +330,100 @@ Environment rootEnvironment(const Environment& base, Time time, double scale) {
 }
 
 ViewLayout::ViewLayout(const View& root, Size size, Time time, ViewResources& resources, const Environment& env)
-    : pass_(std::make_unique<LayoutPass>(time, resources)), root_(root), resources_(&resources), size_(size),
-      time_(time) {
-    Environment e = env.contains(frameTimeKey) ? env : env.with(frameTimeKey, time);
-    rootNode_ = pass_->instantiate(root_, e, nullptr);
+    : root_(root), resources_(&resources), size_(size), time_(time) {
+    rootEnv_ = (env.contains(frameTimeKey) ? env : env.with(frameTimeKey, time)).with(layoutRootKey, true);
+    pass_ = std::make_unique<LayoutPass>(time, resources, rootEnv_[viewStateKey]);
+    rootNode_ = pass_->instantiate(root_, rootEnv_, nullptr);
     ProposedSize proposal = ProposedSize::of(size);
     Size s = pass_->sizeThatFits(*rootNode_, proposal);
     // The content sits in the middle of the window.
     Rect window{0, 0, size.width, size.height};
     pass_->place(*rootNode_, Rect::of(alignedOrigin(s, window, Alignment::center()), s), proposal);
     findInk(*rootNode_);
+    builtNodes_ = pass_->nodeCount();
     if (checksControlIds()) warnAboutDuplicates(duplicateControlIds());
+}
+
+std::optional<std::vector<Rect>> ViewLayout::advance(Time time, const Environment& env) {
+    remade_.clear();
+    // Content a geometry reader made for an earlier placement is not given
+    // back: past a limit a whole layout starts afresh.
+    if (pass_->nodeCount() > 2 * builtNodes_ + 256) return std::nullopt;
+    // Nothing asked for this frame: what changed is not known.
+    if (!rootNode_->animatesInside) return std::nullopt;
+    const Environment root = (env.contains(frameTimeKey) ? env : env.with(frameTimeKey, time)).with(layoutRootKey, true);
+    std::vector<LayoutNode*> remakes, kept;
+    if (!findRemakes(rootNode_, nullptr, root, remakes, kept)) return std::nullopt;
+    const std::vector<LayoutNode*> found = remakes;
+    std::erase_if(remakes, [&](const LayoutNode* n) { return hasAncestorIn(n, found); });
+    std::erase_if(kept, [&](const LayoutNode* n) { return hasAncestorIn(n, remakes); });
+
+    // Each is made anew in its place; nothing of the layout changes until
+    // every one answers as before.
+    const Time before = time_;
+    const auto beforeInterval = pass_->requestedFrameInterval();
+    pass_->restart(time);
+    std::vector<LayoutNode*> made;
+    std::vector<Rect> areas;
+    const auto fail = [&] {
+        for (LayoutNode* n : made) pass_->release(*n);
+        pass_->restart(before, beforeInterval);
+        return std::nullopt;
+    };
+    for (LayoutNode* old : remakes) {
+        const auto envNow = old->env.rebased(layoutRootKey, root);
+        if (!envNow) return fail();
+        LayoutNode* node = pass_->instantiate(View(old->keep), *envNow, old->parent);
+        made.push_back(node);
+        if (node->priority != old->priority || node->spacer != old->spacer || node->empty != old->empty) return fail();
+        for (int i = 0; i < old->cacheCount; ++i) {
+            if (!sameMeasure(pass_->measure(*node, old->cache[i].proposal), old->cache[i].result)) return fail();
+        }
+        for (const LayoutNode::CacheEntry& e : old->moreCache) {
+            if (!sameMeasure(pass_->measure(*node, e.proposal), e.result)) return fail();
+        }
+        if (old->placed) pass_->place(*node, old->frame, old->placedProposal);
+        findInk(*node);
+        // Where either draws, unless something above is not drawn.
+        bool shown = old->placed;
+        double reach = 0;
+        for (const LayoutNode* a = old->parent; a; a = a->parent) {
+            shown = shown && a->placed;
+            reach += a->view->inkReach(*a);
+        }
+        if (!shown) continue;
+        // What lies where it lay in both needs no drawing; if anything that
+        // does not animate moved, all either draws does.
+        const Transform t = old->parent ? toWindow(old->parent) : Transform{};
+        std::vector<Rect> moved;
+        if (sameApartFromMotion(*node, *old, t, reach, moved)) {
+            areas.insert(areas.end(), moved.begin(), moved.end());
+            continue;
+        }
+        const auto now = inkInWindow(*node, t, reach);
+        const auto was = inkInWindow(*old, t, reach);
+        if (!now || !was) return fail();
+        areas.push_back(*now);
+        if (*was != *now) areas.push_back(*was);
+    }
+
+    for (std::size_t i = 0; i < remakes.size(); ++i) {
+        LayoutNode* old = remakes[i];
+        if (LayoutNode* parent = old->parent) {
+            std::replace(parent->children.begin(), parent->children.end(), old, made[i]);
+        } else {
+            rootNode_ = made[i];
+        }
+        collectSerials(*old, remade_);
+        pass_->release(*old);
+        for (LayoutNode* a = made[i]->parent; a; a = a->parent) settleInk(*a);
+    }
+    std::sort(remade_.begin(), remade_.end());
+    for (const LayoutNode* n : kept) pass_->keepFrames(*n);
+    time_ = time;
+    rootEnv_ = root;
+    if (checksControlIds()) warnAboutDuplicates(duplicateControlIds());
+    return areas;
 }
 
 ViewLayout::~ViewLayout() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -103,6 +104,19 @@ public:
     std::optional<std::vector<Rect>> changedAreas(const ViewLayout& before) const;
     std::size_t nodeCount() const;
 
+    // Makes this the layout of a moment later, `time`, when nothing but
+    // time passed (`env` being the same values as before at the new time):
+    // what animates is made, measured and placed again, everything else is
+    // kept, as a whole layout would make it the same. Gives where the
+    // picture can have changed, as changedAreas would. Nothing, with the
+    // layout as it was, when a node made again answers its measuring
+    // differently (its neighbours would move): then a whole layout is needed.
+    std::optional<std::vector<Rect>> advance(Time time, const Environment& env);
+    // The serials of the nodes the last advance took out (sorted): the view
+    // state only they read goes.
+    const std::vector<std::uint64_t>& remade() const { return remade_; }
+    const View& root() const { return root_; }
+
 private:
     std::unique_ptr<LayoutPass> pass_;
     View root_;
@@ -110,6 +124,9 @@ private:
     ViewResources* resources_ = nullptr;
     Size size_;
     Time time_;
+    Environment rootEnv_;
+    std::size_t builtNodes_ = 0;  // how many nodes the whole layout made
+    std::vector<std::uint64_t> remade_;
 };
 
 // The environment every layout starts from: the frame's time, scale,

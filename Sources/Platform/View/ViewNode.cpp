@@ -1,7 +1,10 @@
 #include "Platform/View/ViewNode.hpp"
 
+#include <atomic>
+
 #include "Platform/Canvas.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
+#include "Platform/View/ViewStateStore.hpp"
 
 namespace plumi::platform {
 
@@ -44,6 +47,21 @@ Hit ViewNode::hitTest(const LayoutNode& self, Point point) const {
     return {};
 }
 
+class LayoutPass::Reading {
+public:
+    Reading(LayoutPass& pass, const LayoutNode& node)
+        : state_(pass.state_), before_(state_ ? state_->setReader(node.serial) : 0) {}
+    ~Reading() {
+        if (state_) state_->setReader(before_);
+    }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+private:
+    ViewStateStore* state_;
+    std::uint64_t before_;
+};
+
 LayoutNode* LayoutPass::instantiate(const View& view, const Environment& env, LayoutNode* parent) {
     static const class EmptyNode final : public ViewNode {
         Measured measure(LayoutNode&, ProposedSize, LayoutPass&) const override { return Measured::plain({0, 0}); }
@@ -60,7 +78,10 @@ LayoutNode* LayoutPass::instantiate(const View& view, const Environment& env, La
     }
     node.view = view.node().get();
     node.keep = view.node();
-    node.view->build(node, *this);
+    {
+        Reading reading(*this, node);
+        node.view->build(node, *this);
+    }
     if (node.view->isUnaryModifier() && node.children.size() == 1) {
         const LayoutNode* child = node.children.front();
         node.priority = child->priority;
@@ -71,12 +92,28 @@ LayoutNode* LayoutPass::instantiate(const View& view, const Environment& env, La
 }
 
 LayoutNode& LayoutPass::newNode() {
-    if (usedInBlock_ == blockSize) {
-        blocks_.push_back(std::make_unique<LayoutNode[]>(blockSize));
-        usedInBlock_ = 0;
-    }
+    static std::atomic<std::uint64_t> serials = 0;
     ++nodeCount_;
-    return blocks_.back()[usedInBlock_++];
+    LayoutNode* node = nullptr;
+    if (!free_.empty()) {
+        node = free_.back();
+        free_.pop_back();
+    } else {
+        if (usedInBlock_ == blockSize) {
+            blocks_.push_back(std::make_unique<LayoutNode[]>(blockSize));
+            usedInBlock_ = 0;
+        }
+        node = &blocks_.back()[usedInBlock_++];
+    }
+    node->serial = ++serials;
+    return *node;
+}
+
+void LayoutPass::release(LayoutNode& node) {
+    for (LayoutNode* child : node.children) release(*child);
+    node = LayoutNode{};
+    free_.push_back(&node);
+    --nodeCount_;
 }
 
 Measured LayoutPass::measure(LayoutNode& node, ProposedSize proposal) {
@@ -86,7 +123,11 @@ Measured LayoutPass::measure(LayoutNode& node, ProposedSize proposal) {
     for (const LayoutNode::CacheEntry& e : node.moreCache) {
         if (e.proposal == proposal) return e.result;
     }
-    Measured m = node.view->measure(node, proposal, *this);
+    Measured m;
+    {
+        Reading reading(*this, node);
+        m = node.view->measure(node, proposal, *this);
+    }
     constexpr int capacity = static_cast<int>(sizeof(LayoutNode::cache) / sizeof(LayoutNode::CacheEntry));
     if (node.cacheCount < capacity) {
         node.cache[node.cacheCount++] = {proposal, m};
@@ -100,12 +141,20 @@ void LayoutPass::place(LayoutNode& node, const Rect& bounds, ProposedSize propos
     node.frame = bounds;
     node.placedProposal = proposal;
     node.placed = true;
+    Reading reading(*this, node);
     node.view->place(node, bounds, proposal, *this);
 }
 
 void LayoutPass::requestFrames(double interval, LayoutNode& node, std::optional<Time> step) {
     node.animates = true;
     node.step = step;
+    if (!(interval > 0)) interval = 1.0 / 60;
+    node.framesDue = time_ + interval;
+    if (!frameInterval_ || interval < *frameInterval_) frameInterval_ = interval;
+}
+
+void LayoutPass::keepFrames(const LayoutNode& node) {
+    double interval = node.framesDue - time_;
     if (!(interval > 0)) interval = 1.0 / 60;
     if (!frameInterval_ || interval < *frameInterval_) frameInterval_ = interval;
 }

@@ -4,6 +4,7 @@
 // this header.
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@ namespace plumi::platform {
 class Canvas;
 class LayoutPass;
 class ViewResources;
+class ViewStateStore;
 struct LayoutNode;
 class TextLayout;
 
@@ -97,6 +99,14 @@ public:
     // its frame and its children's: a shadow's blur, a canvas that paints
     // outside its bounds. Redrawing only what moves must cover it.
     virtual double inkReach(const LayoutNode&) const { return 0; }
+    // For nodes that asked for frames: whether, laid out again in `env` (a
+    // later frame's), they would make the same content. A stepped timeline
+    // between its steps does.
+    virtual bool showsSameIn(const LayoutNode&, const Environment&) const { return false; }
+    // Whether the node makes its content from what it reads while it is built
+    // (the environment, kept state): a later frame that remakes something
+    // inside it remakes it from here, as a whole layout would.
+    virtual bool makesContent() const { return false; }
 };
 
 // One use of a view in one layout pass: the node with its environment,
@@ -122,6 +132,13 @@ struct LayoutNode {
     // timeline changes only at its steps, the last one being `step`.
     bool animates = false;
     std::optional<Time> step;
+    // When the frames it asked for are due (the frame's time plus the interval).
+    Time framesDue;
+    // It or something inside it animates.
+    bool animatesInside = false;
+    // Tells this node from every other one made in this process, for the
+    // kept view state it reads.
+    std::uint64_t serial = 0;
     // Where the node and all inside it may draw, in the space of `frame`;
     // known once the layout is complete.
     Rect ink;
@@ -145,7 +162,8 @@ struct LayoutNode {
 // One layout of one tree at one instant.
 class LayoutPass {
 public:
-    LayoutPass(Time time, ViewResources& resources) : time_(time), resources_(resources) {}
+    LayoutPass(Time time, ViewResources& resources, ViewStateStore* state = nullptr)
+        : time_(time), resources_(resources), state_(state) {}
     LayoutPass(const LayoutPass&) = delete;
     LayoutPass& operator=(const LayoutPass&) = delete;
 
@@ -155,23 +173,40 @@ public:
     void place(LayoutNode& node, const Rect& bounds, ProposedSize proposal);
 
     Time time() const { return time_; }
+    // A later frame of the same layout (some of its nodes made again): its
+    // time, and the frames asked for so far.
+    void restart(Time time, std::optional<double> frameInterval = std::nullopt) {
+        time_ = time;
+        frameInterval_ = frameInterval;
+    }
     ViewResources& resources() { return resources_; }
     // Asks the host for frames no further apart than `interval` seconds for
     // `node`, whose drawing changes with time (at `step`, the last of its
     // steps, when it changes only in steps).
     void requestFrames(double interval, LayoutNode& node, std::optional<Time> step = std::nullopt);
+    // Counts in frames a node kept from an earlier frame still asks for.
+    void keepFrames(const LayoutNode& node);
     std::optional<double> requestedFrameInterval() const { return frameInterval_; }
+    // The nodes in use.
     std::size_t nodeCount() const { return nodeCount_; }
+    // Gives back the nodes of a subtree no longer in the layout, for later
+    // nodes to use.
+    void release(LayoutNode& node);
 
 private:
     // Nodes are made in blocks: one allocation each would be a large part
     // of a frame's cost. Their addresses never change.
     static constexpr std::size_t blockSize = 128;
     LayoutNode& newNode();
+    // Tells the kept view state which node reads it, while `node` is made,
+    // measured or placed.
+    class Reading;
 
     Time time_;
     ViewResources& resources_;
+    ViewStateStore* state_ = nullptr;
     std::vector<std::unique_ptr<LayoutNode[]>> blocks_;
+    std::vector<LayoutNode*> free_;
     std::size_t usedInBlock_ = blockSize;
     std::size_t nodeCount_ = 0;
     std::optional<double> frameInterval_;

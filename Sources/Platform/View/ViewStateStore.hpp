@@ -1,10 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace plumi::platform {
 
@@ -23,6 +26,7 @@ public:
             it = entries_.insert_or_assign(key, std::move(e)).first;
         }
         it->second.lastUse = frame_;
+        it->second.reader = reader_;
         return *static_cast<T*>(it->second.value.get());
     }
 
@@ -34,16 +38,38 @@ public:
         }
         ++frame_;
     }
+    // Ends a frame that kept most of the last one's layout and made only
+    // the layout nodes `remade` (sorted) anew: what it did not read is
+    // forgotten only when those nodes read it last time, since the nodes it
+    // kept would have read the rest again.
+    void endFrameRemaking(const std::vector<std::uint64_t>& remade) {
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            Entry& e = it->second;
+            if (e.lastUse != frame_ && std::binary_search(remade.begin(), remade.end(), e.reader)) {
+                it = entries_.erase(it);
+                continue;
+            }
+            e.lastUse = frame_;
+            ++it;
+        }
+        ++frame_;
+    }
     std::size_t size() const { return entries_.size(); }
+
+    // The layout node (its serial) that reads what is read from now on;
+    // returns the one before.
+    std::uint64_t setReader(std::uint64_t serial) { return std::exchange(reader_, serial); }
 
 private:
     struct Entry {
         std::shared_ptr<void> value;
         std::type_index type;
         std::uint64_t lastUse;
+        std::uint64_t reader = 0;
     };
     std::unordered_map<std::string, Entry> entries_;
     std::uint64_t frame_ = 0;
+    std::uint64_t reader_ = 0;
 };
 
 }  // namespace plumi::platform
