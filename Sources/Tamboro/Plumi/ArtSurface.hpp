@@ -41,6 +41,13 @@ public:
     virtual void endClip() = 0;
     // Where a painting step begins; only a recording cares.
     virtual void beginStep(PaintStep step) { (void)step; }
+    // What is painted until endLayer moves rigidly with `space` (the
+    // transform from the layer's own units to the surface) and shows
+    // `scale` points per unit: a surface may paint it once as a picture and
+    // place that again while the same operations come back in that space.
+    // Layers do not nest; by default they change nothing.
+    virtual void beginLayer(const platform::Transform& space, double scale) { (void)space, (void)scale; }
+    virtual void endLayer() {}
 };
 
 // Paints on a canvas, relative to the transform the canvas had when the

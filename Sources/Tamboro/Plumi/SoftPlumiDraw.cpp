@@ -5,6 +5,7 @@
 
 #include "Tamboro/Plumi/SoftPlumi.hpp"
 #include "Tamboro/Plumi/SoftPlumiDrawers.hpp"
+#include "Tamboro/Plumi/SoftPlumiLayerCache.hpp"
 
 namespace plumi::SoftPlumi {
 
@@ -180,6 +181,16 @@ void draw(ArtSurface& surface, const Transform& base, Size size, const PlumiDay&
         art.fillEllipse({134 - 73 * g, 233 - 8 * g, 146 * g, 16 * g}, Color::rgb(0xC9B9A2, 0.2 * g));
     }
 
+    // Painting steps 2 to 4 move rigidly with the body while the pose keeps
+    // its shape. Their picture gets enough pixels for a puffed or stretched
+    // body, in steps so that breathing keeps one picture.
+    const bool layered = parts != Parts::face;
+    if (layered) {
+        const double grow = std::max(std::abs(sx), std::abs(sy));
+        const double steps = grow > 1.05 ? std::ceil(std::log2(grow) * 8) / 8 : 0;
+        surface.beginLayer(body.transform(), k * std::exp2(steps));
+    }
+
     // Painting step 2: the cut outline, all dark strokes first, then all white.
     if (cutting) {
         surface.beginStep(PaintStep::cutOutline);
@@ -204,6 +215,7 @@ void draw(ArtSurface& surface, const Transform& base, Size size, const PlumiDay&
         drawTexture(texture, day.base, palette);
         body.endClip();
     }
+    if (layered) surface.endLayer();
 
     // Painting steps 5 to 7: the face.
     ArtContext face = body;
@@ -282,6 +294,16 @@ void draw(platform::Canvas& canvas, Size size, const PlumiDay& day, const PlumiP
     const Transform base = canvas.transform();
     {
         CanvasArtSurface surface(canvas);
+        draw(surface, Transform::identity(), size, day, pose, sticker, tweaks);
+    }
+    canvas.setTransform(fitTransform(size).then(base));
+}
+
+void drawReusing(platform::Canvas& canvas, LayerCache& cache, Size size, const PlumiDay& day, const PlumiPose& pose,
+                 bool sticker, const Tweaks& tweaks) {
+    const Transform base = canvas.transform();
+    {
+        CachingCanvasArtSurface surface(canvas, cache);
         draw(surface, Transform::identity(), size, day, pose, sticker, tweaks);
     }
     canvas.setTransform(fitTransform(size).then(base));
