@@ -51,7 +51,7 @@ void drawReusing(benchmark::State& state, double width, double height, bool brea
     const PlumiDay day = fullDay();
     PlumiPose pose = livelyPose();
     if (breathing) pose.sway = pose.sag = 0;
-    SoftPlumi::LayerCache cache(8, 16u << 20);
+    SoftPlumi::LayerCache cache(64, 16u << 20);
     SoftPlumi::shapes();
     int frame = 0;
     for (auto _ : state) {
@@ -61,6 +61,7 @@ void drawReusing(benchmark::State& state, double width, double height, bool brea
         SoftPlumi::drawReusing(canvas, cache, {width, height}, day, pose, true, {});
         benchmark::ClobberMemory();
     }
+    state.counters["pictures"] = static_cast<double>(cache.painted());
 }
 
 void BM_FullPlumi240(benchmark::State& state) { drawOne(state, 240, 240); }

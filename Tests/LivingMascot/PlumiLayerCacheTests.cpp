@@ -65,10 +65,10 @@ TEST(PlumiLayerCache, AKeptPictureNeverShowsAnotherFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LayerCache warm(8, 64u << 20);
+        LayerCache warm(64, 64u << 20);
         const Image first = drawn(c.before, &warm);
         const Image second = drawn(c.after, &warm);
-        LayerCache fresh(8, 64u << 20);
+        LayerCache fresh(64, 64u << 20);
         const Image expected = drawn(c.after, &fresh);
         if (c.before.side == c.after.side && c.before.scale == c.after.scale) {
             EXPECT_NE(first.premultipliedRGBA(), expected.premultipliedRGBA());
@@ -79,8 +79,8 @@ TEST(PlumiLayerCache, AKeptPictureNeverShowsAnotherFrame) {
     }
 }
 
-TEST(PlumiLayerCache, BreathingAndFaceChangesKeepOnePicture) {
-    LayerCache cache(8, 64u << 20);
+TEST(PlumiLayerCache, BreathingAndFaceChangesKeepThePictures) {
+    LayerCache cache(64, 64u << 20);
     Frame f;
     drawn(f, &cache);
     const std::size_t painted = cache.painted();
@@ -92,8 +92,8 @@ TEST(PlumiLayerCache, BreathingAndFaceChangesKeepOnePicture) {
         f.pose.talk = 0.6;
         drawn(f, &cache);
     }
+    EXPECT_GT(painted, 0u);
     EXPECT_EQ(cache.painted(), painted);
-    EXPECT_EQ(cache.count(), 1u);
 }
 
 TEST(PlumiLayerCache, StaysWithinItsBounds) {
@@ -101,18 +101,17 @@ TEST(PlumiLayerCache, StaysWithinItsBounds) {
     LayerCache fewPictures(3, 64u << 20);
     for (PlumiBase base : bases) drawn({.day = sampleDay(base)}, &fewPictures);
     EXPECT_EQ(fewPictures.count(), 3u);
-    EXPECT_EQ(fewPictures.painted(), 5u);
+    EXPECT_GT(fewPictures.painted(), 5u);
 
-    // A picture of a 160-point mascot takes about 100 KB: two fit.
-    LayerCache fewBytes(100, 250u << 10);
+    LayerCache fewBytes(1000, 100u << 10);
     for (PlumiBase base : bases) drawn({.day = sampleDay(base)}, &fewBytes);
-    EXPECT_LE(fewBytes.bytes(), 250u << 10);
+    EXPECT_LE(fewBytes.bytes(), 100u << 10);
     EXPECT_GE(fewBytes.count(), 1u);
     // A picture larger than the whole budget is drawn and not kept.
     LayerCache tiny(100, 1000);
     const Image once = drawn({}, &tiny);
     EXPECT_EQ(tiny.count(), 0u);
-    LayerCache fresh(8, 64u << 20);
+    LayerCache fresh(64, 64u << 20);
     EXPECT_EQ(once.premultipliedRGBA(), drawn({}, &fresh).premultipliedRGBA());
 }
 
@@ -129,7 +128,7 @@ TEST(PlumiLayerCache, LooksLikeTheMascotDrawnDirectly) {
     int index = 0;
     for (const Frame& f : frames) {
         SCOPED_TRACE(index);
-        LayerCache cache(8, 64u << 20);
+        LayerCache cache(64, 64u << 20);
         const Image reused = drawn(f, &cache);
         const Image direct = drawn(f, nullptr);
         reused.writePNG(folder / ("reused-" + std::to_string(index) + ".png"));

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <list>
 #include <mutex>
+
+#include <cairo.h>
 
 namespace plumi::SoftPlumi {
 
@@ -100,6 +103,25 @@ std::size_t bytesOf(const LayerPicture& p) {
     return static_cast<std::size_t>(p.image.width()) * static_cast<std::size_t>(p.image.height()) * 4;
 }
 
+void mix(std::size_t& h, std::size_t v) { h ^= v + 0x9e3779b97f4a7c15u + (h << 6) + (h >> 2); }
+void mix(std::size_t& h, double v) { mix(h, std::hash<double>{}(v)); }
+
+// Everything but the transforms, which match only nearly.
+std::size_t hashOf(const LayerKey& key) {
+    std::size_t h = 0;
+    mix(h, key.pixelsPerUnit);
+    for (const LayerOp& op : key.ops) {
+        mix(h, static_cast<std::size_t>(op.kind));
+        mix(h, op.color.red), mix(h, op.color.green), mix(h, op.color.blue), mix(h, op.color.alpha);
+        mix(h, op.style.width);
+        for (const auto& e : op.path.elements()) {
+            mix(h, static_cast<std::size_t>(e.verb));
+            for (const auto& point : e.points) mix(h, point.x), mix(h, point.y);
+        }
+    }
+    return h;
+}
+
 }  // namespace
 
 bool LayerKey::matches(const LayerKey& other) const {
@@ -110,6 +132,7 @@ bool LayerKey::matches(const LayerKey& other) const {
 struct LayerCache::Store {
     struct Entry {
         LayerKey key;
+        std::size_t hash;
         std::shared_ptr<const LayerPicture> picture;
         std::size_t bytes;
     };
@@ -126,10 +149,11 @@ LayerCache::~LayerCache() = default;
 
 std::shared_ptr<const LayerPicture> LayerCache::picture(const LayerKey& key) {
     Store& s = *store_;
+    const std::size_t hash = hashOf(key);
     {
         std::lock_guard lock(s.mutex);
         const auto found = std::find_if(s.entries.begin(), s.entries.end(),
-                                        [&](const Store::Entry& e) { return e.key.matches(key); });
+                                        [&](const Store::Entry& e) { return e.hash == hash && e.key.matches(key); });
         if (found != s.entries.end()) {
             s.entries.splice(s.entries.begin(), s.entries, found);
             return found->picture;
@@ -144,7 +168,7 @@ std::shared_ptr<const LayerPicture> LayerCache::picture(const LayerKey& key) {
     std::lock_guard lock(s.mutex);
     ++s.painted;
     if (bytes > maxBytes_ || maxPictures_ == 0) return picture;
-    s.entries.push_front({key, picture, bytes});
+    s.entries.push_front({key, hash, picture, bytes});
     s.bytes += bytes;
     while (s.entries.size() > maxPictures_ || s.bytes > maxBytes_) {
         s.bytes -= s.entries.back().bytes;
@@ -169,8 +193,9 @@ std::size_t LayerCache::painted() const {
 }
 
 LayerCache& sharedLayerCache() {
-    // Room for the two layers of a few dozen mascots on screen at once.
-    static LayerCache cache(96, 48u << 20);
+    // Room for the layers of a few dozen mascots on screen at once (a
+    // mascot has about twenty, most of them small).
+    static LayerCache cache(640, 48u << 20);
     return cache;
 }
 
@@ -227,7 +252,18 @@ void CachingCanvasArtSurface::endLayer() {
         return;
     }
     canvas_.setTransform(space.then(base_));
-    canvas_.drawImage(picture->image, picture->area);
+    if (canvas_.drawsNothing()) return;
+    // Painted straight from the picture with no clip of its own (a turned
+    // clip would cost more than the picture saves); outside it nothing shows.
+    cairo_t* cr = canvas_.cairo();
+    cairo_save(cr);
+    const Rect& area = picture->area;
+    cairo_translate(cr, area.x, area.y);
+    cairo_scale(cr, area.width / picture->image.width(), area.height / picture->image.height());
+    cairo_set_source_surface(cr, picture->image.surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_paint(cr);
+    cairo_restore(cr);
 }
 
 }  // namespace plumi::SoftPlumi
