@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "LivingMascotSupport.hpp"
 #include "Platform/Canvas.hpp"
 #include "Platform/Image.hpp"
 #include "Tamboro/Plumi/SoftPlumi.hpp"
+#include "Tamboro/Plumi/SoftPlumiGrow.hpp"
 #include "Tamboro/Plumi/SoftPlumiLayerCache.hpp"
 
 namespace plumi {
@@ -147,6 +149,54 @@ TEST(PlumiLayerCache, LooksLikeTheMascotDrawnDirectly) {
         // Only a few edge pixels differ by more than a shade.
         EXPECT_LT(far, a.size() / 400);
     }
+}
+
+// The sticker cut around a body is filled as the body's outline grown by
+// half the cut's width: every point of it lies that far from the outline.
+TEST(PlumiLayerCache, GrownOutlineKeepsItsDistance) {
+    using platform::Path;
+    using platform::Point;
+    Path square;
+    square.moveTo({0, 0}), square.lineTo({10, 0}), square.lineTo({10, 10}), square.lineTo({0, 10}), square.close();
+    Path backwards;
+    backwards.moveTo({0, 0}), backwards.lineTo({0, 10}), backwards.lineTo({10, 10}), backwards.lineTo({10, 0}),
+        backwards.close();
+    const Path circle = Path::ellipse({0, 0, 10, 10});
+    // Distance from the square or from the circle's centre, less the radius.
+    const auto fromSquare = [](Point p) {
+        const double dx = std::max({0.0, -p.x, p.x - 10}), dy = std::max({0.0, -p.y, p.y - 10});
+        return std::hypot(dx, dy);
+    };
+    const auto fromCircle = [](Point p) { return std::hypot(p.x - 5, p.y - 5) - 5; };
+    struct Case {
+        const char* name;
+        Path path;
+        double (*distance)(Point);
+    };
+    const Case cases[] = {{"square", square, +fromSquare}, {"backwards", backwards, +fromSquare}, {"circle", circle, +fromCircle}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto grown = SoftPlumi::grownConvexOutline(c.path, 3, 0.01);
+        ASSERT_TRUE(grown);
+        const auto box = grown->controlBounds();
+        EXPECT_NEAR(box.x, -3, 0.02);
+        EXPECT_NEAR(box.width, 16, 0.04);
+        for (const auto& e : grown->elements())
+            if (e.verb != platform::PathVerb::close) {
+                EXPECT_NEAR(c.distance(e.points[0]), 3, 0.02);
+            }
+    }
+
+    // Anything but one closed convex outline is left to the real stroke.
+    Path dented;
+    dented.moveTo({0, 0}), dented.lineTo({10, 0}), dented.lineTo({5, 3}), dented.lineTo({10, 10}), dented.lineTo({0, 10}),
+        dented.close();
+    Path open;
+    open.moveTo({0, 0}), open.lineTo({10, 0}), open.lineTo({10, 10});
+    Path two = square;
+    two.addEllipse({20, 20, 5, 5});
+    for (const Path& p : {dented, open, two, Path()}) EXPECT_FALSE(SoftPlumi::grownConvexOutline(p, 3, 0.01));
+    EXPECT_FALSE(SoftPlumi::grownConvexOutline(square, 0, 0.01));
 }
 
 }  // namespace

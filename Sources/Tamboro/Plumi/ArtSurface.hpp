@@ -37,6 +37,13 @@ public:
     virtual void fill(const platform::Transform& t, const platform::Path& path, const platform::Color& color) = 0;
     virtual void stroke(const platform::Transform& t, const platform::Path& path, const platform::Color& color,
                         const platform::StrokeStyle& style) = 0;
+    // A stroke whose inner half is painted over right after (the sticker
+    // cut around the body that is filled next): a surface may fill the
+    // outline grown by half the width instead. By default a plain stroke.
+    virtual void strokeAround(const platform::Transform& t, const platform::Path& path, const platform::Color& color,
+                              const platform::StrokeStyle& style) {
+        stroke(t, path, color, style);
+    }
     virtual void beginClip(const platform::Transform& t, const platform::Path& path) = 0;
     virtual void endClip() = 0;
     // Where a painting step begins; only a recording cares.
@@ -90,6 +97,9 @@ public:
 
     void fill(const platform::Path& path, const platform::Color& color) const;
     void stroke(const platform::Path& path, const platform::Color& color, const platform::StrokeStyle& style) const;
+    void strokeAround(const platform::Path& path, const platform::Color& color, const platform::StrokeStyle& style) const {
+        surface_->strokeAround(transform_, path, color, style);
+    }
     void fillEllipse(const platform::Rect& r, const platform::Color& color) const;
     // Rounded rectangles of the art have continuous corners.
     void fillRoundedRect(const platform::Rect& r, double radius, const platform::Color& color) const;

@@ -13,6 +13,7 @@ using platform::Color;
 using platform::Path;
 using platform::Point;
 using platform::Size;
+using platform::StrokeStyle;
 using platform::Transform;
 using Accessory = PlumiTraits::Accessory;
 using Keepsake = PlumiTraits::Keepsake;
@@ -197,18 +198,17 @@ void draw(ArtSurface& surface, const Transform& base, Size size, const PlumiDay&
         paint();
         surface.endLayer();
     };
-    // A bent body changes shape every frame: it is drawn as it is.
-    const bool rigidBody = soft.isIdentity();
-
     // Painting step 2: the cut outline, all dark strokes first, then all white.
     if (cutting) {
         surface.beginStep(PaintStep::cutOutline);
         const double white = tweaks.stickerWhite ? *tweaks.stickerWhite : std::clamp(0.028 * side, 1.5, 5.0) / k;
         const double ink = tweaks.stickerInk ? *tweaks.stickerInk : (side >= 70 ? 2.0 : 1.5) / k;
         const auto strokeCut = [&](const CutPiece& p, const Color& color, double width) {
-            const auto paint = [&] { p.context.stroke(p.piece.path, color, roundStroke(p.piece.lineWidth + width / p.scale)); };
-            if (&p == &cut.front() && !rigidBody) paint();
-            else layer(p.context, paint);
+            const StrokeStyle style = roundStroke(p.piece.lineWidth + width / p.scale);
+            // The body is filled over the inner half of its own cut; growing
+            // its outline costs less than placing a picture that large.
+            if (&p == &cut.front()) p.context.strokeAround(p.piece.path, color, style);
+            else layer(p.context, [&] { p.context.stroke(p.piece.path, color, style); });
         };
         for (const CutPiece& p : cut) strokeCut(p, artInk(), 2 * (white + ink));
         for (const CutPiece& p : cut) strokeCut(p, Color::white(), 2 * white);

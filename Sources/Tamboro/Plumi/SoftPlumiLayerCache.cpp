@@ -8,6 +8,8 @@
 
 #include <cairo.h>
 
+#include "Tamboro/Plumi/SoftPlumiGrow.hpp"
+
 namespace plumi::SoftPlumi {
 
 using platform::Canvas;
@@ -215,6 +217,18 @@ void CachingCanvasArtSurface::fill(const Transform& t, const Path& path, const C
 void CachingCanvasArtSurface::stroke(const Transform& t, const Path& path, const Color& color, const StrokeStyle& style) {
     if (toLayer_) add(LayerOp::Kind::stroke, t, path, color, style);
     else direct_.stroke(t, path, color, style);
+}
+
+void CachingCanvasArtSurface::strokeAround(const Transform& t, const Path& path, const Color& color,
+                                           const StrokeStyle& style) {
+    if (!toLayer_ && style.join == platform::LineJoin::round && style.dashes.empty()) {
+        // Flattened as finely as the canvas flattens its curves (a tenth of a pixel).
+        const double stretch = std::max(std::hypot(t.a, t.b), std::hypot(t.c, t.d)) * deviceScale_;
+        if (stretch > 0 && std::isfinite(stretch)) {
+            if (auto grown = grownConvexOutline(path, style.width / 2, 0.1 / stretch)) return direct_.fill(t, *grown, color);
+        }
+    }
+    stroke(t, path, color, style);
 }
 
 void CachingCanvasArtSurface::beginClip(const Transform& t, const Path& path) {

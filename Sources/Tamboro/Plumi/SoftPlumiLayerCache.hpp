@@ -77,6 +77,8 @@ public:
     void fill(const platform::Transform& t, const platform::Path& path, const platform::Color& color) override;
     void stroke(const platform::Transform& t, const platform::Path& path, const platform::Color& color,
                 const platform::StrokeStyle& style) override;
+    void strokeAround(const platform::Transform& t, const platform::Path& path, const platform::Color& color,
+                      const platform::StrokeStyle& style) override;
     void beginClip(const platform::Transform& t, const platform::Path& path) override;
     void endClip() override;
     void beginLayer(const platform::Transform& space, double scale) override;
