@@ -34,11 +34,12 @@ void draw(ArtSurface& surface, const platform::Transform& base, platform::Size s
 void draw(platform::Canvas& canvas, platform::Size size, const PlumiDay& day, const PlumiPose& pose, bool sticker,
           const Tweaks& tweaks);
 
-// The same, placing the parts that only move with the body (sticker
-// outline, body, shading and texture) as pictures kept in `cache` from
-// earlier frames: for views that repaint a living mascot many times a
-// second. Those parts are resampled when placed, so sharp stills and icons
-// use draw.
+// The same, placing the parts that keep their shape in their own space
+// (the sticker cut of paws and items, the texture, the items) as pictures
+// kept in `cache` from earlier frames, and filling the body's sticker cut as
+// a grown outline: for views that repaint a living mascot many times a
+// second. Pictures are resampled when placed, so sharp stills and icons use
+// draw.
 void drawReusing(platform::Canvas& canvas, LayerCache& cache, platform::Size size, const PlumiDay& day,
                  const PlumiPose& pose, bool sticker, const Tweaks& tweaks);
 

@@ -198,6 +198,7 @@ void draw(ArtSurface& surface, const Transform& base, Size size, const PlumiDay&
         paint();
         surface.endLayer();
     };
+
     // Painting step 2: the cut outline, all dark strokes first, then all white.
     if (cutting) {
         surface.beginStep(PaintStep::cutOutline);

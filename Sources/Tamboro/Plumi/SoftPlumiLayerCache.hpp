@@ -9,10 +9,11 @@
 #include "Platform/Image.hpp"
 #include "Tamboro/Plumi/ArtSurface.hpp"
 
-// A living mascot repaints 30 times a second, yet its sticker outline, body
-// and body texture only move rigidly with the body while the pose holds
-// still in shape (breathing scales and tilts them). Those layers are painted
-// once into a picture in the body's own units and placed again each frame.
+// A living mascot repaints 30 times a second, yet most of its parts (the
+// sticker cut of paws and items, the body texture, the items) keep their
+// shape in their own space while breathing, leaning and jelly move and bend
+// the body. Those layers are painted once into a picture in their own units
+// and placed again each frame; the body itself, which bends, is drawn anew.
 namespace plumi::SoftPlumi {
 
 // One operation of a layer, its transform taken from the layer's units.
