@@ -37,10 +37,24 @@ public:
     virtual void fill(const platform::Transform& t, const platform::Path& path, const platform::Color& color) = 0;
     virtual void stroke(const platform::Transform& t, const platform::Path& path, const platform::Color& color,
                         const platform::StrokeStyle& style) = 0;
+    // A stroke whose inner half is painted over right after (the sticker
+    // cut around the body that is filled next): a surface may fill the
+    // outline grown by half the width instead. By default a plain stroke.
+    virtual void strokeAround(const platform::Transform& t, const platform::Path& path, const platform::Color& color,
+                              const platform::StrokeStyle& style) {
+        stroke(t, path, color, style);
+    }
     virtual void beginClip(const platform::Transform& t, const platform::Path& path) = 0;
     virtual void endClip() = 0;
     // Where a painting step begins; only a recording cares.
     virtual void beginStep(PaintStep step) { (void)step; }
+    // What is painted until endLayer moves rigidly with `space` (the
+    // transform from the layer's own units to the surface) and shows
+    // `scale` points per unit: a surface may paint it once as a picture and
+    // place that again while the same operations come back in that space.
+    // Layers do not nest; by default they change nothing.
+    virtual void beginLayer(const platform::Transform& space, double scale) { (void)space, (void)scale; }
+    virtual void endLayer() {}
 };
 
 // Paints on a canvas, relative to the transform the canvas had when the
@@ -83,6 +97,9 @@ public:
 
     void fill(const platform::Path& path, const platform::Color& color) const;
     void stroke(const platform::Path& path, const platform::Color& color, const platform::StrokeStyle& style) const;
+    void strokeAround(const platform::Path& path, const platform::Color& color, const platform::StrokeStyle& style) const {
+        surface_->strokeAround(transform_, path, color, style);
+    }
     void fillEllipse(const platform::Rect& r, const platform::Color& color) const;
     // Rounded rectangles of the art have continuous corners.
     void fillRoundedRect(const platform::Rect& r, double radius, const platform::Color& color) const;

@@ -4,6 +4,7 @@
 
 #include "Platform/View/Views.hpp"
 #include "Tamboro/Plumi/SoftPlumi.hpp"
+#include "Tamboro/Plumi/SoftPlumiLayerCache.hpp"
 
 namespace plumi {
 
@@ -25,7 +26,8 @@ platform::View stillContent(const PlumiDay& day, const PlumiPose& pose, platform
                return platform::CanvasView([day, pose, g, sticker](platform::Canvas& canvas, platform::Size) {
                           auto saved = canvas.saved();
                           canvas.translate(g.drawOrigin.x, g.drawOrigin.y);
-                          SoftPlumi::draw(canvas, {g.side, g.side}, day, pose, sticker, SoftPlumi::Tweaks{});
+                          SoftPlumi::drawReusing(canvas, SoftPlumi::sharedLayerCache(), {g.side, g.side}, day, pose, sticker,
+                                                 SoftPlumi::Tweaks{});
                       })
                    .frame(platform::FrameSpec{g.canvas.width, g.canvas.height})
                    .id("plumi.still.canvas");

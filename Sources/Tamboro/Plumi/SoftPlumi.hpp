@@ -16,6 +16,8 @@
 // its base point at (135, 225); positive rotations turn clockwise on screen.
 namespace plumi::SoftPlumi {
 
+class LayerCache;
+
 // The art box centred in `size` and as large as fits.
 platform::Transform fitTransform(platform::Size size);
 
@@ -31,6 +33,15 @@ void draw(ArtSurface& surface, const platform::Transform& base, platform::Size s
 // canvas with the fit to the art box applied.
 void draw(platform::Canvas& canvas, platform::Size size, const PlumiDay& day, const PlumiPose& pose, bool sticker,
           const Tweaks& tweaks);
+
+// The same, placing the parts that keep their shape in their own space
+// (the sticker cut of paws and items, the texture, the items) as pictures
+// kept in `cache` from earlier frames, and filling the body's sticker cut as
+// a grown outline: for views that repaint a living mascot many times a
+// second. Pictures are resampled when placed, so sharp stills and icons use
+// draw.
+void drawReusing(platform::Canvas& canvas, LayerCache& cache, platform::Size size, const PlumiDay& day,
+                 const PlumiPose& pose, bool sticker, const Tweaks& tweaks);
 
 // Where the top of the head is in a pose, measured from the resting base
 // point (135, 225) in art units: (0, -150) for a still, full-height body.

@@ -5,6 +5,7 @@
 
 #include "Tamboro/Plumi/SoftPlumi.hpp"
 #include "Tamboro/Plumi/SoftPlumiDrawers.hpp"
+#include "Tamboro/Plumi/SoftPlumiLayerCache.hpp"
 
 namespace plumi::SoftPlumi {
 
@@ -12,6 +13,7 @@ using platform::Color;
 using platform::Path;
 using platform::Point;
 using platform::Size;
+using platform::StrokeStyle;
 using platform::Transform;
 using Accessory = PlumiTraits::Accessory;
 using Keepsake = PlumiTraits::Keepsake;
@@ -180,15 +182,37 @@ void draw(ArtSurface& surface, const Transform& base, Size size, const PlumiDay&
         art.fillEllipse({134 - 73 * g, 233 - 8 * g, 146 * g, 16 * g}, Color::rgb(0xC9B9A2, 0.2 * g));
     }
 
+    // Parts whose shapes hold still in their own space from frame to frame
+    // are painted as layers in that space: a living mascot places them as
+    // pictures again. Their pictures get enough pixels for a puffed or
+    // stretched part, in steps wide enough that breathing keeps one picture.
+    const auto artInverse = art.transform().inverted();
+    const auto layer = [&](const ArtContext& space, const auto& paint) {
+        double grow = 1;
+        if (artInverse) {
+            const Transform t = space.transform().then(*artInverse);
+            grow = std::max(std::hypot(t.a, t.b), std::hypot(t.c, t.d));
+        }
+        const double steps = grow > 0 && std::isfinite(grow) ? std::round(std::log2(grow) * 8) / 8 : 0;
+        surface.beginLayer(space.transform(), k * std::exp2(steps));
+        paint();
+        surface.endLayer();
+    };
+
     // Painting step 2: the cut outline, all dark strokes first, then all white.
     if (cutting) {
         surface.beginStep(PaintStep::cutOutline);
         const double white = tweaks.stickerWhite ? *tweaks.stickerWhite : std::clamp(0.028 * side, 1.5, 5.0) / k;
         const double ink = tweaks.stickerInk ? *tweaks.stickerInk : (side >= 70 ? 2.0 : 1.5) / k;
-        for (const CutPiece& p : cut)
-            p.context.stroke(p.piece.path, artInk(), roundStroke(p.piece.lineWidth + 2 * (white + ink) / p.scale));
-        for (const CutPiece& p : cut)
-            p.context.stroke(p.piece.path, Color::white(), roundStroke(p.piece.lineWidth + 2 * white / p.scale));
+        const auto strokeCut = [&](const CutPiece& p, const Color& color, double width) {
+            const StrokeStyle style = roundStroke(p.piece.lineWidth + width / p.scale);
+            // The body is filled over the inner half of its own cut; growing
+            // its outline costs less than placing a picture that large.
+            if (&p == &cut.front()) p.context.strokeAround(p.piece.path, color, style);
+            else layer(p.context, [&] { p.context.stroke(p.piece.path, color, style); });
+        };
+        for (const CutPiece& p : cut) strokeCut(p, artInk(), 2 * (white + ink));
+        for (const CutPiece& p : cut) strokeCut(p, Color::white(), 2 * white);
     }
 
     // Painting steps 3 and 4: body, then shading and texture inside it.
@@ -201,7 +225,7 @@ void draw(ArtSurface& surface, const Transform& base, Size size, const PlumiDay&
         body.stroke(soft.bend(artPath(ArtPath::glint)), palette.light.withOpacity(0.8), roundCapStroke(8));
         ArtContext texture = body;
         texture.translate(soft.shift({135, 140}));
-        drawTexture(texture, day.base, palette);
+        layer(texture, [&] { drawTexture(texture, day.base, palette); });
         body.endClip();
     }
 
@@ -237,15 +261,18 @@ void draw(ArtSurface& surface, const Transform& base, Size size, const PlumiDay&
     // Painting steps 8 to 14: items, paws, pointer and props.
     if (pose.headset) {
         surface.beginStep(PaintStep::headset);
-        drawHeadset(body, stretch, cup, soft);
+        layer(headsetFrame(body, stretch, soft), [&] { drawHeadset(body, stretch, cup, soft); });
     }
     if (showsAccessory) {
         surface.beginStep(PaintStep::accessory);
-        drawAccessory(body, traits.accessory, M.accessoryTilt, stretch, face, pose.showEyes, soft);
+        const ArtContext frame = traits.accessory == Accessory::bandage
+                                     ? face
+                                     : accessoryFrame(body, traits.accessory, M.accessoryTilt, stretch, pose.showEyes, soft);
+        layer(frame, [&] { drawAccessory(body, traits.accessory, M.accessoryTilt, stretch, face, pose.showEyes, soft); });
     }
     if (keepsakeFrame) {
         surface.beginStep(PaintStep::keepsake);
-        drawKeepsake(*keepsakeFrame, traits.keepsake);
+        layer(*keepsakeFrame, [&] { drawKeepsake(*keepsakeFrame, traits.keepsake); });
     }
     if (pose.keyboard) {
         surface.beginStep(PaintStep::keyboard);
@@ -282,6 +309,16 @@ void draw(platform::Canvas& canvas, Size size, const PlumiDay& day, const PlumiP
     const Transform base = canvas.transform();
     {
         CanvasArtSurface surface(canvas);
+        draw(surface, Transform::identity(), size, day, pose, sticker, tweaks);
+    }
+    canvas.setTransform(fitTransform(size).then(base));
+}
+
+void drawReusing(platform::Canvas& canvas, LayerCache& cache, Size size, const PlumiDay& day, const PlumiPose& pose,
+                 bool sticker, const Tweaks& tweaks) {
+    const Transform base = canvas.transform();
+    {
+        CachingCanvasArtSurface surface(canvas, cache);
         draw(surface, Transform::identity(), size, day, pose, sticker, tweaks);
     }
     canvas.setTransform(fitTransform(size).then(base));

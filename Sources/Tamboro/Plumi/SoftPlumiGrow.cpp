@@ -1,0 +1,124 @@
+#include "Tamboro/Plumi/SoftPlumiGrow.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace plumi::SoftPlumi {
+
+using platform::Path;
+using platform::PathVerb;
+using platform::Point;
+
+namespace {
+
+double cross(Point a, Point b) { return a.x * b.y - a.y * b.x; }
+double dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
+double length(Point v) { return std::hypot(v.x, v.y); }
+
+// Appends the cubic's points after its start, in as many even steps as keep
+// the flattened line within `tolerance` of the curve.
+void flattenCubic(std::vector<Point>& out, Point p0, Point p1, Point p2, Point p3, double tolerance) {
+    const double bend = std::max(length(p0 - p1 * 2 + p2), length(p1 - p2 * 2 + p3));
+    const int steps = std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75 * bend / tolerance))), 1, 256);
+    for (int i = 1; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / steps, u = 1 - t;
+        out.push_back(p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t));
+    }
+}
+
+// The one closed subpath as a polygon, or nothing for anything else.
+std::optional<std::vector<Point>> polygon(const Path& path, double tolerance) {
+    std::vector<Point> points;
+    bool closed = false;
+    for (const auto& e : path.elements()) {
+        if (closed) return std::nullopt;
+        switch (e.verb) {
+            case PathVerb::move:
+                if (!points.empty()) return std::nullopt;
+                points.push_back(e.points[0]);
+                break;
+            case PathVerb::line:
+                if (points.empty()) return std::nullopt;
+                points.push_back(e.points[0]);
+                break;
+            case PathVerb::quad: {
+                if (points.empty()) return std::nullopt;
+                const Point c = points.back(), q = e.points[0], p = e.points[1];
+                flattenCubic(points, c, c + (q - c) * (2.0 / 3.0), p + (q - p) * (2.0 / 3.0), p, tolerance);
+                break;
+            }
+            case PathVerb::cubic:
+                if (points.empty()) return std::nullopt;
+                flattenCubic(points, points.back(), e.points[0], e.points[1], e.points[2], tolerance);
+                break;
+            case PathVerb::close: closed = true; break;
+        }
+    }
+    if (!closed) return std::nullopt;
+    // Repeated points make no edge.
+    std::vector<Point> distinct;
+    for (const Point& p : points)
+        if (distinct.empty() || length(p - distinct.back()) > 1e-9) distinct.push_back(p);
+    while (distinct.size() > 1 && length(distinct.front() - distinct.back()) <= 1e-9) distinct.pop_back();
+    if (distinct.size() < 3) return std::nullopt;
+    return distinct;
+}
+
+}  // namespace
+
+std::optional<Path> grownConvexOutline(const Path& path, double radius, double tolerance) {
+    if (!(radius > 0) || !std::isfinite(radius) || !(tolerance > 0) || !path.isFinite()) return std::nullopt;
+    const auto found = polygon(path, tolerance);
+    if (!found) return std::nullopt;
+    const std::vector<Point>& q = *found;
+    const std::size_t n = q.size();
+
+    double area = 0;
+    for (std::size_t i = 0; i < n; ++i) area += cross(q[i], q[(i + 1) % n]);
+    if (!(std::abs(area) > 0)) return std::nullopt;
+    const double turn = area > 0 ? 1 : -1;
+
+    // Outward unit normals of the edges; every corner must turn the same way.
+    std::vector<Point> normals(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point d = q[(i + 1) % n] - q[i];
+        const double l = length(d);
+        normals[i] = Point{d.y, -d.x} * (turn / l);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point a = q[i] - q[(i + n - 1) % n], b = q[(i + 1) % n] - q[i];
+        if (cross(a, b) * turn < -1e-9 * length(a) * length(b)) return std::nullopt;
+    }
+
+    // Round corners in steps that stay within the tolerance of the circle;
+    // a turn smaller than a step takes its miter point, which lies closer.
+    const double step = 2 * std::acos(std::max(-1.0, 1 - tolerance / radius));
+    Path out;
+    bool first = true;
+    const auto add = [&](Point p) {
+        if (first) out.moveTo(p);
+        else out.lineTo(p);
+        first = false;
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point from = normals[(i + n - 1) % n], to = normals[i];
+        const double angle = std::atan2(std::abs(cross(from, to)), dot(from, to));
+        if (angle <= step) {
+            add(q[i] + (from + to) * (radius / (1 + dot(from, to))));
+            continue;
+        }
+        const int pieces = static_cast<int>(std::ceil(angle / step));
+        const double start = std::atan2(from.y, from.x);
+        // The normals turn the way the outline does.
+        const double sweep = turn * angle;
+        for (int k = 0; k <= pieces; ++k) {
+            const double a = start + sweep * k / pieces;
+            add(q[i] + Point{std::cos(a), std::sin(a)} * radius);
+        }
+    }
+    out.close();
+    return out;
+}
+
+}  // namespace plumi::SoftPlumi

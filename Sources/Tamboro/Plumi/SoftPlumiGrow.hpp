@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+
+#include "Platform/Path.hpp"
+
+namespace plumi::SoftPlumi {
+
+// The region a round-joined stroke `2 * radius` wide covers together with
+// the inside of `path`, as one closed outline: the path grown outwards by
+// `radius`. Filling it costs far less than the stroke. Curves are flattened
+// to within `tolerance`. Nothing unless the path is one closed convex
+// outline (growing anything else needs the real stroke).
+std::optional<platform::Path> grownConvexOutline(const platform::Path& path, double radius, double tolerance);
+
+}  // namespace plumi::SoftPlumi

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Platform/Canvas.hpp"
+#include "Platform/Image.hpp"
+#include "Tamboro/Plumi/ArtSurface.hpp"
+
+// A living mascot repaints 30 times a second, yet most of its parts (the
+// sticker cut of paws and items, the body texture, the items) keep their
+// shape in their own space while breathing, leaning and jelly move and bend
+// the body. Those layers are painted once into a picture in their own units
+// and placed again each frame; the body itself, which bends, is drawn anew.
+namespace plumi::SoftPlumi {
+
+// One operation of a layer, its transform taken from the layer's units.
+struct LayerOp {
+    enum class Kind : std::uint8_t { fill, stroke, beginClip, endClip };
+    Kind kind = Kind::fill;
+    platform::Transform transform;
+    platform::Path path;
+    platform::Color color;
+    platform::StrokeStyle style;
+};
+
+// A layer painted at a resolution: what the cache is keyed by. Transforms
+// that differ only by rounding (1e-9) count as the same.
+struct LayerKey {
+    double pixelsPerUnit = 1;
+    std::vector<LayerOp> ops;
+
+    bool matches(const LayerKey& other) const;
+};
+
+// A painted layer: the picture and the area of layer units it covers.
+struct LayerPicture {
+    platform::Image image;
+    platform::Rect area;
+};
+
+// The pictures of recent layers, least recently used dropped first, bounded
+// in count and in bytes. Safe to use from several threads.
+class LayerCache {
+public:
+    LayerCache(std::size_t maxPictures, std::size_t maxBytes);
+    ~LayerCache();
+    LayerCache(const LayerCache&) = delete;
+    LayerCache& operator=(const LayerCache&) = delete;
+
+    // The picture for the key, painted now when it is not kept; nothing when
+    // the layer is empty or too large for a picture.
+    std::shared_ptr<const LayerPicture> picture(const LayerKey& key);
+
+    std::size_t count() const;
+    std::size_t bytes() const;
+    // How many pictures were painted since the cache was made.
+    std::size_t painted() const;
+
+private:
+    struct Store;
+    std::unique_ptr<Store> store_;
+    std::size_t maxPictures_;
+    std::size_t maxBytes_;
+};
+
+// The cache every living mascot shares.
+LayerCache& sharedLayerCache();
+
+// Paints on a canvas like CanvasArtSurface, but places layers as cached
+// pictures.
+class CachingCanvasArtSurface final : public ArtSurface {
+public:
+    CachingCanvasArtSurface(platform::Canvas& canvas, LayerCache& cache);
+
+    void fill(const platform::Transform& t, const platform::Path& path, const platform::Color& color) override;
+    void stroke(const platform::Transform& t, const platform::Path& path, const platform::Color& color,
+                const platform::StrokeStyle& style) override;
+    void strokeAround(const platform::Transform& t, const platform::Path& path, const platform::Color& color,
+                      const platform::StrokeStyle& style) override;
+    void beginClip(const platform::Transform& t, const platform::Path& path) override;
+    void endClip() override;
+    void beginLayer(const platform::Transform& space, double scale) override;
+    void endLayer() override;
+
+private:
+    void add(LayerOp::Kind kind, const platform::Transform& t, const platform::Path& path, const platform::Color& color,
+             const platform::StrokeStyle& style);
+
+    platform::Canvas& canvas_;
+    LayerCache& cache_;
+    platform::Transform base_;
+    double deviceScale_;
+    CanvasArtSurface direct_;
+    // Set while a layer is being gathered.
+    std::optional<platform::Transform> space_;
+    std::optional<platform::Transform> toLayer_;
+    LayerKey layer_;
+};
+
+}  // namespace plumi::SoftPlumi

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
+
+#include "LivingMascotSupport.hpp"
+#include "Platform/Canvas.hpp"
+#include "Platform/Image.hpp"
+#include "Tamboro/Plumi/SoftPlumi.hpp"
+#include "Tamboro/Plumi/SoftPlumiGrow.hpp"
+#include "Tamboro/Plumi/SoftPlumiLayerCache.hpp"
+
+namespace plumi {
+namespace {
+
+using namespace plumi::testing;
+using platform::Canvas;
+using platform::Image;
+using SoftPlumi::LayerCache;
+
+// One frame as a living mascot draws it.
+struct Frame {
+    PlumiDay day = sampleDay();
+    PlumiPose pose;
+    double side = 160;
+    double scale = 1;
+    bool sticker = true;
+};
+
+Image drawn(const Frame& f, LayerCache* cache) {
+    Image image = Image::ofPoints({f.side * 1.5, f.side * 1.6}, f.scale);
+    Canvas canvas(image);
+    canvas.translate(f.side / 4, f.side * 0.45);
+    if (cache) SoftPlumi::drawReusing(canvas, *cache, {f.side, f.side}, f.day, f.pose, f.sticker, {});
+    else SoftPlumi::draw(canvas, {f.side, f.side}, f.day, f.pose, f.sticker, {});
+    return image;
+}
+
+PlumiPose with(void (*change)(PlumiPose&)) {
+    PlumiPose pose;
+    change(pose);
+    return pose;
+}
+
+TEST(PlumiLayerCache, AKeptPictureNeverShowsAnotherFrame) {
+    struct Case {
+        const char* name;
+        Frame before;
+        Frame after;
+    };
+    const Frame plain;
+    const Case cases[] = {
+        {"day", plain, {.day = sampleDay(PlumiBase::blackSesame)}},
+        {"paws not yet shown", plain, {.day = sampleDay(PlumiBase::sakura, PlumiPersonality::playful, 1)}},
+        {"size", plain, {.side = 120}},
+        {"device scale", plain, {.scale = 2}},
+        {"sticker", plain, {.sticker = false}},
+        {"puffed up", plain, {.pose = with([](PlumiPose& p) { p.puff = 1; })}},
+        {"jelly bend", plain, {.pose = with([](PlumiPose& p) { p.sway = 5; })}},
+        {"hug", plain, {.pose = with([](PlumiPose& p) { p.hug = true; })}},
+        {"wave", plain, {.pose = with([](PlumiPose& p) { p.gesture = PlumiGesture::wave, p.progress = 0.4; })}},
+        {"headset", plain, {.pose = with([](PlumiPose& p) { p.headset = true; })}},
+        {"keyboard", plain, {.pose = with([](PlumiPose& p) { p.keyboard = true, p.breathe = 0.7; })}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayerCache warm(64, 64u << 20);
+        const Image first = drawn(c.before, &warm);
+        const Image second = drawn(c.after, &warm);
+        LayerCache fresh(64, 64u << 20);
+        const Image expected = drawn(c.after, &fresh);
+        if (c.before.side == c.after.side && c.before.scale == c.after.scale) {
+            EXPECT_NE(first.premultipliedRGBA(), expected.premultipliedRGBA());
+        }
+        EXPECT_EQ(second.premultipliedRGBA(), expected.premultipliedRGBA());
+        // And the earlier frame still comes back as it was.
+        EXPECT_EQ(drawn(c.before, &warm).premultipliedRGBA(), first.premultipliedRGBA());
+    }
+}
+
+TEST(PlumiLayerCache, BreathingAndFaceChangesKeepThePictures) {
+    LayerCache cache(64, 64u << 20);
+    Frame f;
+    drawn(f, &cache);
+    const std::size_t painted = cache.painted();
+    for (int i = 0; i < 12; ++i) {
+        f.pose.breathe = std::sin(i * 0.5);
+        f.pose.lean = 0.3 * std::cos(i * 0.4);
+        f.pose.look = 0.5;
+        f.pose.lids = i % 4 == 0 ? 0.1 : 1;
+        f.pose.talk = 0.6;
+        drawn(f, &cache);
+    }
+    EXPECT_GT(painted, 0u);
+    EXPECT_EQ(cache.painted(), painted);
+}
+
+TEST(PlumiLayerCache, StaysWithinItsBounds) {
+    const PlumiBase bases[] = {PlumiBase::plain, PlumiBase::sakura, PlumiBase::isobe, PlumiBase::ramune, PlumiBase::kuri};
+    LayerCache fewPictures(3, 64u << 20);
+    for (PlumiBase base : bases) drawn({.day = sampleDay(base)}, &fewPictures);
+    EXPECT_EQ(fewPictures.count(), 3u);
+    EXPECT_GT(fewPictures.painted(), 5u);
+
+    LayerCache fewBytes(1000, 100u << 10);
+    for (PlumiBase base : bases) drawn({.day = sampleDay(base)}, &fewBytes);
+    EXPECT_LE(fewBytes.bytes(), 100u << 10);
+    EXPECT_GE(fewBytes.count(), 1u);
+    // A picture larger than the whole budget is drawn and not kept.
+    LayerCache tiny(100, 1000);
+    const Image once = drawn({}, &tiny);
+    EXPECT_EQ(tiny.count(), 0u);
+    LayerCache fresh(64, 64u << 20);
+    EXPECT_EQ(once.premultipliedRGBA(), drawn({}, &fresh).premultipliedRGBA());
+}
+
+// Placing a picture resamples it: the edges of the outline and body may move
+// by a fraction of a pixel, nothing more.
+TEST(PlumiLayerCache, LooksLikeTheMascotDrawnDirectly) {
+    const auto folder = testsupport::rendersFolder("layer-cache-renders");
+    const Frame frames[] = {
+        {.side = 220},
+        {.day = sampleDay(PlumiBase::blackSesame), .pose = with([](PlumiPose& p) { p.breathe = 0.8, p.lean = 0.4; }),
+         .side = 112, .scale = 2},
+        {.day = sampleDay(PlumiBase::ramune), .pose = with([](PlumiPose& p) { p.puff = 1, p.sway = 4; }), .side = 160},
+    };
+    int index = 0;
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(index);
+        LayerCache cache(64, 64u << 20);
+        const Image reused = drawn(f, &cache);
+        const Image direct = drawn(f, nullptr);
+        reused.writePNG(folder / ("reused-" + std::to_string(index) + ".png"));
+        direct.writePNG(folder / ("direct-" + std::to_string(index) + ".png"));
+        ++index;
+        const auto a = reused.premultipliedRGBA(), b = direct.premultipliedRGBA();
+        ASSERT_EQ(a.size(), b.size());
+        double total = 0;
+        std::size_t far = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            const int d = std::abs(int(a[i]) - int(b[i]));
+            total += d;
+            far += d > 96;
+        }
+        EXPECT_LT(total / a.size(), 1.0);
+        // Only a few edge pixels differ by more than a shade.
+        EXPECT_LT(far, a.size() / 400);
+    }
+}
+
+// The sticker cut around a body is filled as the body's outline grown by
+// half the cut's width: every point of it lies that far from the outline.
+TEST(PlumiLayerCache, GrownOutlineKeepsItsDistance) {
+    using platform::Path;
+    using platform::Point;
+    Path square;
+    square.moveTo({0, 0}), square.lineTo({10, 0}), square.lineTo({10, 10}), square.lineTo({0, 10}), square.close();
+    Path backwards;
+    backwards.moveTo({0, 0}), backwards.lineTo({0, 10}), backwards.lineTo({10, 10}), backwards.lineTo({10, 0}),
+        backwards.close();
+    const Path circle = Path::ellipse({0, 0, 10, 10});
+    // Distance from the square or from the circle's centre, less the radius.
+    const auto fromSquare = [](Point p) {
+        const double dx = std::max({0.0, -p.x, p.x - 10}), dy = std::max({0.0, -p.y, p.y - 10});
+        return std::hypot(dx, dy);
+    };
+    const auto fromCircle = [](Point p) { return std::hypot(p.x - 5, p.y - 5) - 5; };
+    struct Case {
+        const char* name;
+        Path path;
+        double (*distance)(Point);
+    };
+    const Case cases[] = {{"square", square, +fromSquare}, {"backwards", backwards, +fromSquare}, {"circle", circle, +fromCircle}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto grown = SoftPlumi::grownConvexOutline(c.path, 3, 0.01);
+        ASSERT_TRUE(grown);
+        const auto box = grown->controlBounds();
+        EXPECT_NEAR(box.x, -3, 0.02);
+        EXPECT_NEAR(box.width, 16, 0.04);
+        for (const auto& e : grown->elements())
+            if (e.verb != platform::PathVerb::close) {
+                EXPECT_NEAR(c.distance(e.points[0]), 3, 0.02);
+            }
+    }
+
+    // Anything but one closed convex outline is left to the real stroke.
+    Path dented;
+    dented.moveTo({0, 0}), dented.lineTo({10, 0}), dented.lineTo({5, 3}), dented.lineTo({10, 10}), dented.lineTo({0, 10}),
+        dented.close();
+    Path open;
+    open.moveTo({0, 0}), open.lineTo({10, 0}), open.lineTo({10, 10});
+    Path two = square;
+    two.addEllipse({20, 20, 5, 5});
+    for (const Path& p : {dented, open, two, Path()}) EXPECT_FALSE(SoftPlumi::grownConvexOutline(p, 3, 0.01));
+    EXPECT_FALSE(SoftPlumi::grownConvexOutline(square, 0, 0.01));
+}
+
+}  // namespace
+}  // namespace plumi
