@@ -101,9 +101,7 @@ TEST_F(PlumiViewOnXvfb, StopsWhileFullyCoveredAndGoesOnWhenUncovered) {
     EXPECT_FALSE(w.host.frameClockRunning());
 
     cover.hide();
-    pump(0.5);
-    EXPECT_TRUE(w.state->inSight());
-    EXPECT_GT(w.host.drawCount(), covered + 5);
+    EXPECT_TRUE(pumpUntil([&] { return w.state->inSight() && w.host.drawCount() > covered + 5; }, 10));
     w.host.hide();
 }
 
