@@ -69,6 +69,12 @@ panel_item_bus_name() {
     return 1
 }
 
+# Five seconds after its start the app looks for a panel to show its item
+# in; finding none on this private display, it says so in a note that stays
+# about five seconds, with a living mascot. Measure after it has gone.
+sleep 11
+kill -0 "$app_pid" 2>/dev/null || { echo "the app quit:" >&2; cat "$data/app.log" >&2; exit 1; }
+
 if [[ "$which" == popover ]]; then
     bus=""
     for _ in $(seq 100); do
