@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "CrewFixtures.hpp"
+#include "Platform/Canvas.hpp"
 #include "Tamboro/UI/Crew/Shelf.hpp"
 
 using namespace crew;
@@ -65,5 +68,34 @@ TEST(Shelf, ChosenRingKeepsFivePointsOnScreen) {
         EXPECT_NEAR(ring.width, c.width, 1e-9) << c.scale;
         EXPECT_NEAR(ring.shadow, c.shadow, 1e-9) << c.scale;
         EXPECT_NEAR(ring.outset, c.outset, 1e-9) << c.scale;
+    }
+}
+
+// A frame that redraws only a mascot's corner clips the backdrop there and
+// leaves out the dots and cubbies beyond it: inside the clip the picture must
+// be exactly the backdrop drawn whole, on odd, fractional edges too.
+TEST(Shelf, BackdropDrawnInAClipMatchesTheWholeBackdropThere) {
+    const Shelf shelf(Recap::containing(at(2026, 8, 10), Recap::Period::month, PlumiLife::fresh(), {}, utc()), utc());
+    const double scale = 0.45;
+    const platform::Size size{Shelf::designWidth * scale, shelf.height() * scale};
+    const platform::Rect chosen{64, 64, 196, 270};
+    auto draw = [&](std::optional<platform::Rect> clip) {
+        platform::Image picture = platform::Image::ofPoints(size, 2);
+        platform::Canvas canvas(picture);
+        if (clip) canvas.clip(platform::Path::rect(*clip));
+        shelf.drawBackdrop(canvas, scale, chosen, platform::Appearance{});
+        return picture;
+    };
+    const platform::Image whole = draw(std::nullopt);
+    const platform::Rect clips[] = {
+        {101.3, 57.7, 96.4, 88.2}, {0, 0, 41, 23}, {size.width - 60.5, size.height - 33.25, 60.5, 33.25}};
+    for (const platform::Rect& clip : clips) {
+        const platform::Image part = draw(clip);
+        int differing = 0;
+        // The pixels wholly inside the clip (its edge pixels are partly covered).
+        for (int y = int(std::ceil(clip.y * 2)); y < int(std::floor(clip.maxY() * 2)); ++y)
+            for (int x = int(std::ceil(clip.x * 2)); x < int(std::floor(clip.maxX() * 2)); ++x)
+                if (!(part.pixel(x, y) == whole.pixel(x, y))) ++differing;
+        EXPECT_EQ(differing, 0) << clip.x << "," << clip.y;
     }
 }

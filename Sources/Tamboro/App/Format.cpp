@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "PlumiCore/Foundation/LocaleFormat.hpp"
+#include "Tamboro/App/DateTexts.hpp"
 
 namespace plumi {
 
@@ -52,13 +53,13 @@ std::string Format::waited(double seconds) {
 }
 
 std::string breaksOnUntil(std::optional<Time> until, Time now, const Calendar& calendar) {
-    if (until && *until > now) return "Breaks are on until " + LocaleFormat::shortTime(*until, calendar) + ".";
+    if (until && *until > now) return "Breaks are on until " + DateTexts::shortTime(*until, calendar) + ".";
     return "Breaks are on.";
 }
 
 std::string seeYou(std::optional<Time> date, Time now, const Calendar& calendar) {
     if (!date) return "soon";
-    if (calendar.isSameDay(*date, now)) return "at " + LocaleFormat::shortTime(*date, calendar);
+    if (calendar.isSameDay(*date, now)) return "at " + DateTexts::shortTime(*date, calendar);
     if (auto tomorrow = calendar.addingDays(now, 1); tomorrow && calendar.isSameDay(*date, *tomorrow)) return "tomorrow";
     return LocaleFormat::weekdayName(*date, calendar);
 }

@@ -1,12 +1,13 @@
 #include "Tamboro/App/MenuLines.hpp"
 
 #include "PlumiCore/Foundation/LocaleFormat.hpp"
+#include "Tamboro/App/DateTexts.hpp"
 
 namespace plumi::MenuLines {
 
 std::string backLine(std::optional<Time> back, Time now, const Calendar& calendar) {
     if (!back) return "on your next workday";
-    const std::string time = LocaleFormat::shortTime(*back, calendar);
+    const std::string time = DateTexts::shortTime(*back, calendar);
     if (calendar.isSameDay(*back, now)) return "at " + time;
     if (auto tomorrow = calendar.addingDays(now, 1); tomorrow && calendar.isSameDay(*back, *tomorrow))
         return "tomorrow at " + time;

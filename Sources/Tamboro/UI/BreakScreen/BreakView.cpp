@@ -12,10 +12,10 @@
 #include "Platform/View/Leaves.hpp"
 #include "Platform/View/Stacks.hpp"
 #include "Platform/View/Transition.hpp"
-#include "PlumiCore/Foundation/LocaleFormat.hpp"
 #include "PlumiCore/Motion/MotionCurve.hpp"
 #include "PlumiCore/Motion/MotionSpring.hpp"
 #include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/DateTexts.hpp"
 #include "Tamboro/App/Format.hpp"
 #include "Tamboro/Plumi/PlumiView.hpp"
 #include "Tamboro/UI/BreakScreen/CelebrationPieces.hpp"
@@ -203,7 +203,7 @@ View BreakView::topBar(Time now) const {
         // The clock shows minutes: it changes only on the wall clock's whole seconds.
         const platform::TimelineSpec seconds{.minimumInterval = 1.0, .steppedFrom = Time{}};
         items.push_back(platform::TimelineView(seconds, [&calendar](Time t) {
-            return typeStyle(platform::Text(LocaleFormat::shortTime(t, calendar)), TypeToken::lead, FontWeight::semibold)
+            return typeStyle(platform::Text(DateTexts::shortTime(t, calendar)), TypeToken::lead, FontWeight::semibold)
                 .foregroundColor(Role::textMuted())
                 .id("break.clock");
         }));

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Platform/View/Views.hpp"
-#include "PlumiCore/Foundation/LocaleFormat.hpp"
+#include "Tamboro/App/DateTexts.hpp"
 #include "Tamboro/Plumi/PlumiStill.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
 #include "Tamboro/UI/Design/TypeToken.hpp"
@@ -85,7 +85,7 @@ platform::View CollageScene::cellView(const Shelf::Cell& cell, double scale) con
                                    .frame(FrameSpec{frameW, frameH});
         ControlActions actions;
         actions.cursor = CursorStyle::pointingHand;
-        actions.help = LocaleFormat::skeleton(cell.date, calendar, "EEEEMMMd");
+        actions.help = DateTexts::skeleton(cell.date, calendar, "EEEEMMMd");
         actions.onTap = [onSelect = onSelect, d = *cell.day] {
             if (onSelect) onSelect(d);
         };
@@ -107,12 +107,12 @@ platform::View CollageScene::cellView(const Shelf::Cell& cell, double scale) con
         const bool today = calendar.isSameDay(cell.date, now);
         const std::string id = cell.day ? cellId(cell.day->day) + ".label" : std::string();
         if (week) {
-            const std::string text = today ? "Today" : LocaleFormat::skeleton(cell.date, calendar, "EEEd");
+            const std::string text = today ? "Today" : DateTexts::skeleton(cell.date, calendar, "EEEd");
             platform::View p = plaque(text, chosen);
             if (chosen) p = p.rotationEffect(-2);
             layers.push_back(selecting(*this, cell.day, id, p).position(r.midX() * scale, 418 * scale));
         } else {
-            platform::View number = typeStyle(Text(LocaleFormat::skeleton(cell.date, calendar, "d")), TypeToken::label)
+            platform::View number = typeStyle(Text(DateTexts::skeleton(cell.date, calendar, "d")), TypeToken::label)
                                         .foregroundColor(chosen ? Role::onSelected() : Role::text())
                                         .fixedSize();
             if (chosen || today) number = capsuleLabel(number.padding(EdgeInsets{2, 4, 2, 4}), chosen);

@@ -5,11 +5,11 @@
 #include <random>
 
 #include "Platform/View/Views.hpp"
-#include "PlumiCore/Foundation/LocaleFormat.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
 #include "PlumiCore/Mascot/DayKey.hpp"
 #include "PlumiCore/Mascot/PlumiPersonality.hpp"
 #include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/DateTexts.hpp"
 #include "Tamboro/App/Format.hpp"
 #include "Tamboro/UI/Crew/CollageScene.hpp"
 #include "Tamboro/UI/Crew/RecapCopy.hpp"
@@ -39,9 +39,9 @@ Recap CollageView::recap() const {
 std::string CollageView::rangeText(const Recap& r) const {
     const Calendar& cal = model_->calendar();
     const bool thisYear = cal.components(r.start).year == cal.components(model_->now()).year;
-    if (r.period == Recap::Period::month) return LocaleFormat::skeleton(r.start, cal, thisYear ? "MMMM" : "MMMMy");
-    return LocaleFormat::skeleton(r.start, cal, "MMMd") + " \u2013 " +
-           LocaleFormat::skeleton(r.end - 1, cal, thisYear ? "MMMd" : "yMMMd");
+    if (r.period == Recap::Period::month) return DateTexts::skeleton(r.start, cal, thisYear ? "MMMM" : "MMMMy");
+    return DateTexts::skeleton(r.start, cal, "MMMd") + " \u2013 " +
+           DateTexts::skeleton(r.end - 1, cal, thisYear ? "MMMd" : "yMMMd");
 }
 
 void CollageView::move(int by) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include <cairo.h>
 #include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>
 
@@ -68,6 +69,15 @@ Rect grown(const Rect& r, double by) { return {r.x - by, r.y - by, r.width + 2 *
 
 Rect footStrip(const Rect& r) { return {r.minX() + 8, r.maxY() - 26, r.width - 16, 18}; }
 
+// The part of the canvas its clip lets through, in its current units.
+Rect clipArea(Canvas& canvas) {
+    cairo_t* cr = canvas.drawsNothing() ? nullptr : canvas.cairo();
+    if (cr == nullptr) return {-1e9, -1e9, 2e9, 2e9};
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    return {x1, y1, x2 - x1, y2 - y1};
+}
+
 }  // namespace
 
 void Shelf::drawBackdrop(Canvas& canvas, double scale, std::optional<Rect> chosen,
@@ -77,12 +87,20 @@ void Shelf::drawBackdrop(Canvas& canvas, double scale, std::optional<Rect> chose
     canvas.scale(scale, scale);
     const double h = height();
     auto color = [&](const platform::ViewColor& c) { return platform::Paint(c.resolve(look)); };
+    // A frame that redraws only where a mascot moves clips the canvas to
+    // that corner: dots and cubbies wholly outside it are not traced at all.
+    const Rect visible = clipArea(canvas);
+    auto shows = [&](const Rect& r, double reach) {
+        return r.maxX() + reach >= visible.x && r.x - reach <= visible.maxX() && r.maxY() + reach >= visible.y &&
+               r.y - reach <= visible.maxY();
+    };
 
     canvas.fill(Path::rect({0, 0, designWidth, h}), color(Role::page()));
 
     Path dots;
     for (double y = 20; y < h; y += 40) {
-        for (double x = 20; x < designWidth; x += 40) dots.addEllipse({x - 2, y - 2, 4, 4});
+        for (double x = 20; x < designWidth; x += 40)
+            if (const Rect dot{x - 2, y - 2, 4, 4}; shows(dot, 1)) dots.addEllipse(dot);
     }
     canvas.fill(dots, color(Role::rule()));
 
@@ -101,6 +119,7 @@ void Shelf::drawBackdrop(Canvas& canvas, double scale, std::optional<Rect> chose
         for (int c = 0; c < 7; ++c) {
             const int index = 7 * r + c - leading;
             const Rect cubby = placeRect(7 * r + c);
+            if (!shows(cubby, 4)) continue;
             const Path path = Path::roundedRect(cubby, 14);
             if (index < 0 || index >= count) {
                 canvas.stroke(path, platform::Paint(Role::onPop().resolve(look).withOpacity(0.35)),

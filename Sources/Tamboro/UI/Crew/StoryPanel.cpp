@@ -4,11 +4,11 @@
 #include <cctype>
 
 #include "Platform/View/Views.hpp"
-#include "PlumiCore/Foundation/LocaleFormat.hpp"
 #include "PlumiCore/Mascot/DayKey.hpp"
 #include "PlumiCore/Mascot/DayStory.hpp"
 #include "PlumiCore/Mascot/PlumiPersonality.hpp"
 #include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/DateTexts.hpp"
 #include "Tamboro/UI/Crew/RecapCopy.hpp"
 #include "Tamboro/UI/Design/DashedRule.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
@@ -40,7 +40,7 @@ platform::View StoryPanel::about(const PlumiDay& d, const DaySummary& summary) c
     else character = "Stayed a soft little clump that day. It still belongs in the collection.";
     return VStack(VStackSpec{HAlign::leading, 12.0},
                   {VStack(VStackSpec{HAlign::leading, 4.0},
-                          {typeStyle(Text(LocaleFormat::skeleton(date, cal, "EEEEMMMd")), TypeToken::title).id("story.date"),
+                          {typeStyle(Text(DateTexts::skeleton(date, cal, "EEEEMMMd")), TypeToken::title).id("story.date"),
                            typeStyle(Text(storyLine(d, summary)), TypeToken::callout)
                                .foregroundColor(Role::textMuted())
                                .id("story.line")}),
@@ -64,7 +64,7 @@ platform::View StoryPanel::grew(const PlumiDay& d, int columns) const {
                              .layoutPriority(1)),
                 Spacer(4)};
             if (done) {
-                row.push_back(Text(LocaleFormat::shortTime(events[static_cast<std::size_t>(i)].time, model->calendar()))
+                row.push_back(Text(DateTexts::shortTime(events[static_cast<std::size_t>(i)].time, model->calendar()))
                                   .foregroundColor(Role::textMuted())
                                   .fixedSize());
             }
