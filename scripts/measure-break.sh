@@ -16,21 +16,13 @@ if [[ "${MEASURE_BREAK_INNER:-}" != 1 ]]; then
     exec env MEASURE_BREAK_INNER=1 dbus-run-session -- "$0" "$seconds" "$app" 2> >(grep -v '^dbus-daemon\|^SpiRegistry' >&2)
 fi
 
-data="$(mktemp -d /tmp/tamboro-break-XXXXXX)"
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null || true
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$data"
-}
-trap cleanup EXIT
+# shellcheck source=measure-common.sh
+source "$here/scripts/measure-common.sh"
+make_scratch break
 # Greeted today already: the day's greeting note would otherwise sit over the
 # break for its first seconds and be measured with it.
 printf '{"days":{},"greetedDay":"%s","name":"Plumi","welcomed":true}' "$(date +%F)" > "$data/plumi.json"
 
-# shellcheck source=measure-common.sh
-source "$here/scripts/measure-common.sh"
 start_private_xvfb "$data"
 
 PLUMI_DATA_DIR="$data" "$app" --demo-break >"$data/app.log" 2>&1 &

@@ -15,3 +15,18 @@ start_private_xvfb() {
 
 # Nanoseconds on a CPU, all threads together.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {printf "%.0f", sum}'; }
+
+# Makes the private data folder $data and, when the script ends, stops the app
+# ($app_pid) and the X server ($xvfb_pid) and removes the folder.
+#   make_scratch NAME
+make_scratch() {
+    data="$(mktemp -d "/tmp/tamboro-$1-XXXXXX")"
+    xvfb_pid=""
+    app_pid=""
+    trap stop_and_clean EXIT
+}
+stop_and_clean() {
+    [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null || true
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$data"
+}

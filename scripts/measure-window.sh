@@ -27,23 +27,15 @@ if [[ "${MEASURE_WINDOW_INNER:-}" != 1 ]]; then
         2> >(grep -v '^dbus-daemon\|^SpiRegistry' >&2)
 fi
 
-data="$(mktemp -d /tmp/tamboro-window-XXXXXX)"
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null || true
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$data"
-}
-trap cleanup EXIT
+# shellcheck source=measure-common.sh
+source "$here/scripts/measure-common.sh"
+make_scratch window
 # The welcome opens only on a first launch; every other window is measured
 # with the welcome and today's greeting behind it, so they alone are drawn.
 if [[ "$which" != welcome ]]; then
     printf '{"days":{},"greetedDay":"%s","name":"Plumi","welcomed":true}' "$(date +%F)" > "$data/plumi.json"
 fi
 
-# shellcheck source=measure-common.sh
-source "$here/scripts/measure-common.sh"
 start_private_xvfb "$data"
 
 options=()
