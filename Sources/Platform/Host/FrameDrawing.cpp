@@ -31,6 +31,15 @@ void endFrame(ViewStateStore& state, ViewResources& resources) {
 // Past this share of the window, drawing only parts of it saves little.
 constexpr double mostOfTheWindow = 0.6;
 
+// Draws the frame's layout into the buffer: only `areas` where they are known
+// and small enough, otherwise the whole window.
+void drawInto(FrameBuffer& buffer, BufferedFrame& frame, const std::optional<std::vector<Rect>>& areas, Size size,
+              double scale) {
+    const auto draw = [&](cairo_t* cr) { drawLayout(cr, *frame.layout); };
+    if (areas) frame.partial = buffer.redraw(size, scale, *areas, draw, mostOfTheWindow);
+    if (!frame.partial) buffer.render(size, scale, draw);
+}
+
 }  // namespace
 
 std::unique_ptr<ViewLayout> drawViewFrame(cairo_t* cr, const View& root, Size size, double scale, Time time,
@@ -45,20 +54,11 @@ std::unique_ptr<ViewLayout> drawViewFrame(cairo_t* cr, const View& root, Size si
 BufferedFrame drawViewFrame(FrameBuffer& buffer, const ViewLayout* before, const View& root, Size size, double scale,
                             Time time, const Environment& environment, ViewStateStore& state, ViewResources& resources) {
     BufferedFrame frame{layOut(root, size, scale, time, environment, state, resources)};
-    const auto draw = [&](cairo_t* cr) { drawLayout(cr, *frame.layout); };
-    if (before) {
-        if (auto areas = frame.layout->changedAreas(*before))
-            frame.partial = buffer.redraw(size, scale, *areas, draw, mostOfTheWindow);
-    }
-    if (!frame.partial) buffer.render(size, scale, draw);
+    drawInto(buffer, frame, before ? frame.layout->changedAreas(*before) : std::nullopt, size, scale);
     // Even a frame where nothing needed drawing ends, for what it read to be kept.
     endFrame(state, resources);
     return frame;
 }
-
-}  // namespace plumi::platform
-
-namespace plumi::platform {
 
 BufferedFrame drawViewFrameAfter(FrameBuffer& buffer, std::unique_ptr<ViewLayout> last,
                                  const std::function<View()>& root, Size size, double scale, Time time,
@@ -66,9 +66,7 @@ BufferedFrame drawViewFrameAfter(FrameBuffer& buffer, std::unique_ptr<ViewLayout
     if (last && last->size() == size) {
         if (auto areas = last->advance(time, frameEnvironment(environment, time, scale, state))) {
             BufferedFrame frame{std::move(last)};
-            const auto draw = [&](cairo_t* cr) { drawLayout(cr, *frame.layout); };
-            frame.partial = buffer.redraw(size, scale, *areas, draw, mostOfTheWindow);
-            if (!frame.partial) buffer.render(size, scale, draw);
+            drawInto(buffer, frame, areas, size, scale);
             resources.endFrame();
             state.endFrameRemaking(frame.layout->remade());
             return frame;
