@@ -12,14 +12,16 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Asks until the answer is `wanted`, for at most a generous while.
+// Asks until the answer is at least `wanted`, for at most a generous while.
+// (A loaded machine may run the next question before this thread looks, so
+// an exact answer can pass unseen.)
 template <class T>
-std::optional<T> latestOnceItIs(BackgroundQuery<T>& query, const T& wanted) {
+std::optional<T> latestOnceAtLeast(BackgroundQuery<T>& query, const T& wanted) {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     std::optional<T> answer;
     while (std::chrono::steady_clock::now() < deadline) {
         answer = query.latest();
-        if (answer == wanted) break;
+        if (answer && *answer >= wanted) break;
         std::this_thread::sleep_for(1ms);
     }
     return answer;
@@ -44,9 +46,9 @@ TEST(BackgroundQuery, TheCallerNeverWaitsForAnAnswerUnderWay) {
     EXPECT_EQ(query.latest(), std::nullopt);
     EXPECT_EQ(query.latest(), std::nullopt);
     release.set_value();
-    EXPECT_EQ(latestOnceItIs(query, 1), 1);
+    EXPECT_GE(latestOnceAtLeast(query, 1).value_or(0), 1);
     // Each reading asks again; answers come one at a time, never two at once.
-    EXPECT_EQ(latestOnceItIs(query, 3), 3);
+    EXPECT_GE(latestOnceAtLeast(query, 3).value_or(0), 3);
     EXPECT_FALSE(overlapped);
 }
 

@@ -15,12 +15,15 @@ constexpr int crewCounts[8] = {6, 4, 6, 2, 5, 6, 3, 6};
 
 std::unique_ptr<ScratchFolder> scratch() { return std::make_unique<ScratchFolder>("plumi-web-"); }
 
-StagedModel finish(std::unique_ptr<ScratchFolder> folder, Storage& storage) {
+// The model lives at the staged time in the staged calendar, so it never
+// opens a day of its own on the machine's real date.
+StagedModel finish(std::unique_ptr<ScratchFolder> folder, Storage& storage, Time now, const Calendar& calendar) {
     PlumiSettings settings = storage.loadSettings();
     settings.breakSoundsEnabled = false;
     settings.alertSoundsEnabled = false;
     storage.save(settings);
-    auto app = std::make_unique<AppModel>(Storage(folder->path()), AppModel::Services{});
+    auto app = std::make_unique<AppModel>(Storage(folder->path()),
+                                          AppModel::Services{.clock = [now] { return now; }, .calendar = calendar});
     return {std::move(folder), std::move(app)};
 }
 
@@ -49,7 +52,7 @@ StagedModel model(std::int64_t rests, std::int64_t streakDays, Time now, const C
                       rests, 0, PlumiDay::currentSpriteVersion));
     life.welcomed = true;
     storage.save(life);
-    return finish(std::move(folder), storage);
+    return finish(std::move(folder), storage, now, calendar);
 }
 
 StagedModel crewModel(Time now, const Calendar& calendar) {
@@ -82,7 +85,7 @@ StagedModel crewModel(Time now, const Calendar& calendar) {
         }
     }
     storage.save(life);
-    return finish(std::move(folder), storage);
+    return finish(std::move(folder), storage, now, calendar);
 }
 
 }  // namespace plumi::WebAssets
