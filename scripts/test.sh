@@ -8,16 +8,19 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
-"$here/scripts/build.sh" "$here/build" -- Tamboro benchmarks
+# Both builds compile each library's files in batches (TAMBORO_UNITY): about
+# half the compile time of a from-scratch build.
+"$here/scripts/build.sh" "$here/build" -DTAMBORO_UNITY=ON -- Tamboro benchmarks
 
 # The suite runs once, in the build that checks the most: under the
 # sanitizers, and in Debug so assertions and debug checks stay on. (A second
 # run in the normal build cost as much again.)
 # Line tables are enough for the sanitizers' reports and much cheaper to
-# build; -O1 costs no more to build than -O0 and runs the instrumented tests
-# about twice as fast. The tests share one precompiled copy of the test
+# build. The libraries build at -O1, which runs the instrumented tests about
+# twice as fast as -O0; the test files themselves build at -O0 (see
+# Tests/CMakeLists.txt). The tests share one precompiled copy of the test
 # framework's headers.
-"$here/scripts/build.sh" "$here/build-sanitize" -DTAMBORO_SANITIZE=ON -DTAMBORO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug -DTAMBORO_PCH=ON \
+"$here/scripts/build.sh" "$here/build-sanitize" -DTAMBORO_UNITY=ON -DTAMBORO_SANITIZE=ON -DTAMBORO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug -DTAMBORO_PCH=ON \
   "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$here/build-sanitize" --output-on-failure -j "$jobs"
