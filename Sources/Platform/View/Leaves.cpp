@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/ViewNode.hpp"
@@ -196,7 +197,8 @@ private:
 
 class CanvasNode final : public ViewNode {
 public:
-    explicit CanvasNode(std::function<void(Canvas&, Size)> draw) : draw_(std::move(draw)) {}
+    CanvasNode(std::function<void(Canvas&, Size)> draw, std::optional<double> reach)
+        : draw_(std::move(draw)), reach_(reach) {}
     Measured measure(LayoutNode&, ProposedSize p, LayoutPass&) const override {
         return Measured::plain(p.replacingUnspecified());
     }
@@ -208,13 +210,16 @@ public:
     }
     Hit hitTest(const LayoutNode& self, Point p) const override { return surfaceHit(self, p); }
     // Nothing clips a canvas: what it draws may spill past its bounds (a
-    // mascot's squash, a burst's pieces); a quarter of its size is the guess.
+    // mascot's squash, a burst's pieces); unless it says how far, a quarter
+    // of its size is the guess.
     double inkReach(const LayoutNode& self) const override {
+        if (reach_) return *reach_;
         return std::max(self.frame.width, self.frame.height) / 4;
     }
 
 private:
     std::function<void(Canvas&, Size)> draw_;
+    std::optional<double> reach_;
 };
 
 class ImageNode final : public ViewNode {
@@ -261,7 +266,10 @@ ShapeView::ShapeView(ViewShape shape, ShapeStyle style)
 StrokeView::StrokeView(ViewShape shape, ShapeStyle style, StrokeStyle stroke, bool inside)
     : View(std::make_shared<ShapeNode>(std::move(shape), std::move(style), std::move(stroke), inside)) {}
 Fill::Fill(ShapeStyle style) : View(std::make_shared<ShapeNode>(ViewShape::rectangle(), std::move(style), std::nullopt, false)) {}
-CanvasView::CanvasView(std::function<void(Canvas&, Size)> draw) : View(std::make_shared<CanvasNode>(std::move(draw))) {}
+CanvasView::CanvasView(std::function<void(Canvas&, Size)> draw)
+    : View(std::make_shared<CanvasNode>(std::move(draw), std::nullopt)) {}
+CanvasView::CanvasView(std::function<void(Canvas&, Size)> draw, double inkReach)
+    : View(std::make_shared<CanvasNode>(std::move(draw), std::isfinite(inkReach) ? std::max(inkReach, 0.0) : 0.0)) {}
 ImageView::ImageView(std::shared_ptr<const Image> image, bool resizable)
     : View(std::make_shared<ImageNode>(std::move(image), resizable)) {}
 SymbolView::SymbolView(std::string name, double pointSize)

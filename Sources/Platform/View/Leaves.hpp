@@ -47,6 +47,9 @@ public:
 class CanvasView : public View {
 public:
     explicit CanvasView(std::function<void(Canvas&, Size)> draw);
+    // One that knows how far (points) its drawing reaches past its bounds:
+    // redrawing only what moves then draws no more around it than that.
+    CanvasView(std::function<void(Canvas&, Size)> draw, double inkReach);
 };
 
 // A picture at its own size in points, or stretched to the proposal when

@@ -14,7 +14,8 @@ PlumiStillGeometry plumiStillGeometry(platform::Size square) {
     const double s = std::min(w, h);
     return {s,
             {-0.25 * s, -0.45 * s, w + 0.5 * s, h + 0.6 * s},
-            {(w - s) / 2 + s / 4, (h - s) / 2 + 0.45 * s}};
+            {(w - s) / 2 + s / 4, (h - s) / 2 + 0.45 * s},
+            0.2 * s};
 }
 
 namespace {
@@ -28,7 +29,8 @@ platform::View stillContent(const PlumiDay& day, const PlumiPose& pose, platform
                           canvas.translate(g.drawOrigin.x, g.drawOrigin.y);
                           SoftPlumi::drawReusing(canvas, SoftPlumi::sharedLayerCache(), {g.side, g.side}, day, pose, sticker,
                                                  SoftPlumi::Tweaks{});
-                      })
+                      },
+                                               g.reach)
                    .frame(platform::FrameSpec{g.canvas.width, g.canvas.height})
                    .id("plumi.still.canvas");
            })

@@ -22,6 +22,10 @@ struct PlumiStillGeometry {
     platform::Rect canvas;
     // Where the mascot's own square begins, in the canvas's coordinates.
     platform::Point drawOrigin;
+    // How far past the canvas its drawing may still reach (a keepsake swung
+    // out by a gesture, a heart over a hop): a fifth of the side. Redrawing
+    // a living mascot covers no more than this around its canvas.
+    double reach = 0;
 };
 
 PlumiStillGeometry plumiStillGeometry(platform::Size square);
