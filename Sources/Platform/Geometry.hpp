@@ -85,4 +85,11 @@ struct Transform {
     friend bool operator==(const Transform&, const Transform&) = default;
 };
 
+// The smallest rectangle holding both.
+Rect united(const Rect& a, const Rect& b);
+// Where both overlap; an empty rectangle when they do not.
+Rect intersection(const Rect& a, const Rect& b);
+// The smallest upright rectangle holding `r` carried by `t`.
+Rect boundsOf(const Rect& r, const Transform& t);
+
 }  // namespace plumi::platform

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "CrewFixtures.hpp"
 #include "Platform/Canvas.hpp"
 #include "Tamboro/UI/Crew/Shelf.hpp"
+#include "Tamboro/UI/Crew/ShelfPicture.hpp"
 
 using namespace crew;
 
@@ -98,4 +101,86 @@ TEST(Shelf, BackdropDrawnInAClipMatchesTheWholeBackdropThere) {
                 if (!(part.pixel(x, y) == whole.pixel(x, y))) ++differing;
         EXPECT_EQ(differing, 0) << clip.x << "," << clip.y;
     }
+}
+
+namespace {
+
+int largestChannelDifference(const platform::Pixel& a, const platform::Pixel& b) {
+    return std::max({std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue),
+                     std::abs(a.alpha - b.alpha)});
+}
+
+}  // namespace
+
+// The live page places a kept picture of the backdrop: it must show the
+// backdrop drawn directly, at an origin that falls between pixels too, and
+// a frame that redraws only a corner must show exactly what a whole frame
+// shows there. It is drawn anew only when what it shows changes.
+TEST(ShelfPicture, ShowsTheBackdropAndIsDrawnOnlyWhenItChanges) {
+    const Shelf shelf(recapWith(Recap::Period::week, at(2026, 12, 16), {{2, 3}}), utc());
+    const double scale = 0.37;
+    const platform::Point origin{3.3, 7.6};
+    const platform::Size size{Shelf::designWidth * scale + 10, shelf.height() * scale + 10};
+    const std::optional<platform::Rect> chosen = shelf.cells()[2].rect;
+    ShelfPicture picture;
+    auto draw = [&](std::optional<platform::Rect> clip, bool direct, std::optional<platform::Rect> ring,
+                    platform::Appearance look) {
+        platform::Image image = platform::Image::ofPoints(size, 2);
+        platform::Canvas canvas(image);
+        if (clip) canvas.clip(platform::Path::rect(*clip));
+        canvas.translate(origin.x, origin.y);
+        if (direct) shelf.drawBackdrop(canvas, scale, ring, look);
+        else picture.draw(canvas, shelf, scale, ring, look);
+        return image;
+    };
+    const platform::Image direct = draw(std::nullopt, true, chosen, {});
+    const platform::Image whole = draw(std::nullopt, false, chosen, {});
+    int worst = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x)
+            worst = std::max(worst, largestChannelDifference(whole.pixel(x, y), direct.pixel(x, y)));
+    // Layers flattened first round their antialiased edges a little differently.
+    EXPECT_LE(worst, 2);
+
+    const platform::Rect clips[] = {{101.3, 57.7, 96.4, 88.2}, {0, 0, 41, 23}, {size.width - 60.5, 150.25, 60.5, 33.25}};
+    for (const platform::Rect& clip : clips) {
+        const platform::Image part = draw(clip, false, chosen, {});
+        int differing = 0;
+        for (int y = int(std::ceil(clip.y * 2)); y < int(std::floor(clip.maxY() * 2)); ++y)
+            for (int x = int(std::ceil(clip.x * 2)); x < int(std::floor(clip.maxX() * 2)); ++x)
+                if (!(part.pixel(x, y) == whole.pixel(x, y))) ++differing;
+        EXPECT_EQ(differing, 0) << clip.x << "," << clip.y;
+    }
+    EXPECT_EQ(picture.drawings(), 1);
+
+    // Another chosen cubby or look is drawn anew, and shows like the direct drawing.
+    const platform::Appearance dark{.scheme = platform::ColorScheme::dark};
+    const std::optional<platform::Rect> other = shelf.cells()[5].rect;
+    const platform::Image moved = draw(std::nullopt, false, other, dark);
+    EXPECT_EQ(picture.drawings(), 2);
+    const platform::Image movedDirect = draw(std::nullopt, true, other, dark);
+    worst = 0;
+    for (int y = 0; y < moved.height(); ++y)
+        for (int x = 0; x < moved.width(); ++x)
+            worst = std::max(worst, largestChannelDifference(moved.pixel(x, y), movedDirect.pixel(x, y)));
+    EXPECT_LE(worst, 2);
+}
+
+// A canvas that turns cannot take the picture's pixels: it gets the backdrop drawn.
+TEST(ShelfPicture, ATurnedCanvasGetsTheBackdropDrawn) {
+    const Shelf shelf(recapWith(Recap::Period::week, at(2026, 12, 16), {{2, 3}}), utc());
+    ShelfPicture picture;
+    auto draw = [&](bool direct) {
+        platform::Image image(300, 200);
+        platform::Canvas canvas(image);
+        canvas.translate(40, 10);
+        canvas.rotate(0.1);
+        if (direct) shelf.drawBackdrop(canvas, 0.15, std::nullopt, {});
+        else picture.draw(canvas, shelf, 0.15, std::nullopt, {});
+        return image;
+    };
+    const platform::Image kept = draw(false);
+    const platform::Image drawn = draw(true);
+    EXPECT_EQ(picture.drawings(), 0);
+    EXPECT_EQ(kept.premultipliedRGBA(), drawn.premultipliedRGBA());
 }

@@ -200,6 +200,26 @@ TEST(PlumiView, FollowsThePointerOnceItKnowsWhereItIs) {
     EXPECT_EQ(plumiViewPose(inputs, *state, recorded, Time{1000.3}).look, 0);
 }
 
+// A window drawing at the display's rate for something else (a ring's sweep)
+// draws a live mascot again only when its own next step comes.
+TEST(PlumiView, LiveItChangesOnlyAtItsOwnSteps) {
+    auto state = std::make_shared<PlumiViewState>();
+    const PlumiViewInputs inputs{.day = sampleDay(), .mood = PlumiMood::celebrate};
+    const auto at = [&](double t) {
+        return std::make_unique<platform::ViewLayout>(PlumiView(inputs, state), platform::Size{120, 120}, Time{t},
+                                                      sharedResources());
+    };
+    const auto first = at(1000);
+    const auto within = at(1000 + 1.0 / 60);
+    const auto next = at(1000 + 1.0 / 30 + 0.001);
+    const auto same = within->changedAreas(*first);
+    ASSERT_TRUE(same);
+    EXPECT_TRUE(same->empty());
+    const auto moved = next->changedAreas(*within);
+    ASSERT_TRUE(moved);
+    EXPECT_FALSE(moved->empty());
+}
+
 TEST(PlumiView, AnimatesOnlyWhileInSightUnlessAClockIsSet) {
     ManualQueue queue;
     auto window = std::make_shared<FakeWindow>();
@@ -211,7 +231,8 @@ TEST(PlumiView, AnimatesOnlyWhileInSightUnlessAClockIsSet) {
         return layout.frameInterval();
     };
 
-    EXPECT_EQ(frameInterval(env), 1.0 / 30);
+    // Live, it steps from its mood's start: the next step, a thirtieth on.
+    EXPECT_NEAR(frameInterval(env).value_or(0), 1.0 / 30, 1e-9);
     queue.run();
     EXPECT_TRUE(state->inSight());
     EXPECT_EQ(window->invalidations, 0);  // the same value twice writes nothing
@@ -228,7 +249,7 @@ TEST(PlumiView, AnimatesOnlyWhileInSightUnlessAClockIsSet) {
     queue.run();
     EXPECT_TRUE(state->inSight());
     EXPECT_EQ(window->invalidations, 2);  // a frame to start again
-    EXPECT_EQ(frameInterval(env), 1.0 / 30);
+    EXPECT_NEAR(frameInterval(env).value_or(0), 1.0 / 30, 1e-9);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include "Support/FakesWorld.hpp"
 #include "../Shell/ShellTesting.hpp"
+#include "Platform/Canvas.hpp"
 #include "Platform/Host/HostWindow.hpp"
+#include "Platform/Shell/WindowShape.hpp"
 #include "Tamboro/UI/Notes/GtkNoteDesk.hpp"
 #include "Tamboro/UI/Notes/ToastPresenter.hpp"
 
@@ -134,6 +136,73 @@ std::pair<int, bool> toastShape(Display* x) {
     shelltest::spinUntil([&] { return !gtk_widget_get_mapped(panel); }, 3);
     g_object_unref(panel);
     return result;
+}
+
+// A card of `width` by 60 with rounded corners, in `color`.
+platform::Image card(double width, platform::Color color) {
+    platform::Image picture(200, 60);
+    platform::Canvas canvas(picture);
+    canvas.fill(platform::Path::roundedRect({0, 0, width, 60}, 16), color);
+    return picture;
+}
+
+TEST(ToastOnXvfb, AWindowIsReshapedOnlyWhenItsPicturesOpacityChanges) {
+    SHELL_NEEDS_DISPLAY();
+    ASSERT_TRUE(platform::startWindowing());
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_POPUP);
+    gtk_window_set_default_size(GTK_WINDOW(window), 200, 60);
+    gtk_widget_show(window);
+    ASSERT_TRUE(shelltest::spinUntil([&] { return gtk_widget_get_mapped(window); }));
+    // The shape changes as the X server reports them, on a connection of our own.
+    Display* watcher = XOpenDisplay(nullptr);
+    ASSERT_NE(watcher, nullptr);
+    const Window xid = GDK_WINDOW_XID(gtk_widget_get_window(window));
+    XShapeSelectInput(watcher, xid, ShapeNotifyMask);
+    XSync(watcher, False);
+    int shapeEvent = 0, shapeError = 0;
+    ASSERT_TRUE(XShapeQueryExtension(watcher, &shapeEvent, &shapeError));
+    // The toolkit may hand a shape to the server a little later: wait for it.
+    const auto reshapes = [&] {
+        gtk_widget_queue_draw(window);
+        int count = 0;
+        shelltest::spinUntil(
+            [&] {
+                gdk_display_sync(gdk_display_get_default());
+                XSync(watcher, False);
+                XEvent event;
+                while (XCheckTypedWindowEvent(watcher, xid, shapeEvent + ShapeNotify, &event)) ++count;
+                return false;
+            },
+            0.3);
+        return count;
+    };
+    Display* x = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+
+    platform::shapeToPicture(window, card(200, platform::Color::white()), false);
+    EXPECT_GT(reshapes(), 0);
+    EXPECT_GT(boundingRectangles(x, xid), 1) << "the rounded corners are cut out";
+    // Other colours, the same opacity (a mascot moving inside its card): the shape stays.
+    platform::shapeToPicture(window, card(200, platform::Color::black()), false);
+    EXPECT_EQ(reshapes(), 0);
+    // A narrower card: a new shape.
+    platform::shapeToPicture(window, card(120, platform::Color::white()), false);
+    EXPECT_GT(reshapes(), 0);
+    // The same opacity, now taking the mouse too: the input shape is given.
+    platform::shapeToPicture(window, card(120, platform::Color::white()), true);
+    int count = 0, ordering = 0;
+    XRectangle* input = XShapeGetRectangles(x, xid, ShapeInput, &count, &ordering);
+    if (input) XFree(input);
+    EXPECT_GT(count, 1);
+    // Back to the whole rectangle, then the first card again: cut anew.
+    platform::clearShape(window);
+    EXPECT_GT(reshapes(), 0);
+    EXPECT_EQ(boundingRectangles(x, xid), 1);
+    platform::shapeToPicture(window, card(200, platform::Color::white()), false);
+    EXPECT_GT(reshapes(), 0);
+    EXPECT_GT(boundingRectangles(x, xid), 1);
+
+    XCloseDisplay(watcher);
+    gtk_widget_destroy(window);
 }
 
 TEST(ToastOnXvfb, WithoutACompositorTheNoteIsCutToItsCardAndWithOneItIsSeeThrough) {

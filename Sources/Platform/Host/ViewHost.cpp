@@ -336,10 +336,12 @@ void ViewHost::updateFrameClock(std::optional<double> interval) {
         return;
     }
     frameInterval_ = *interval;
-    // Frames a thirtieth of a second apart or more come from a timer: the
-    // display's frame clock would wake for every display frame only to let
-    // most of them pass. The timer counts from when this frame began.
-    constexpr double timedFrames = 1.0 / 30 - 0.001;
+    // Only frames at the display's own rate come from its frame clock; any
+    // slower (a mascot's thirtieth of a second, the wait for a stepped
+    // timeline's next step) from a timer: the clock would wake for every
+    // display frame only to let most of them pass, and keep the window's
+    // toolkit busy at each. The timer counts from when this frame began.
+    constexpr double timedFrames = 1.0 / 60 + 0.002;
     if (*interval >= timedFrames) {
         stopFrameClock();
         const double elapsed = double(g_get_monotonic_time() - frameStartMicros_) / 1000;

@@ -20,6 +20,7 @@ void buildAll(LayoutNode& self, LayoutPass& pass, const std::vector<View>& child
 
 class FitsNode final : public ViewNode {
 public:
+    bool paintsItself() const override { return false; }
     FitsNode(std::vector<View> children, unsigned axes) : children_(std::move(children)), axes_(axes) {}
     void build(LayoutNode& self, LayoutPass& pass) const override { buildAll(self, pass, children_); }
 
@@ -52,6 +53,7 @@ private:
 
 class GridNode final : public ViewNode {
 public:
+    bool paintsItself() const override { return false; }
     GridNode(std::vector<GridItem> columns, std::vector<View> children, double spacing, std::optional<double> rowSpacing)
         : columns_(std::move(columns)), children_(std::move(children)), spacing_(spacing),
           rowSpacing_(rowSpacing.value_or(spacing)) {}
@@ -167,6 +169,7 @@ private:
 
 class CustomLayoutNode final : public ViewNode {
 public:
+    bool paintsItself() const override { return false; }
     CustomLayoutNode(std::shared_ptr<const CustomLayout> layout, std::vector<View> children)
         : layout_(std::move(layout)), children_(std::move(children)) {}
     void build(LayoutNode& self, LayoutPass& pass) const override { buildAll(self, pass, children_); }

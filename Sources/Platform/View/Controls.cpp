@@ -19,6 +19,7 @@ namespace {
 
 class ControlNode final : public ViewNode {
 public:
+    bool paintsItself() const override { return false; }
     ControlNode(std::string id, ControlActions actions, std::function<View(const ControlState&)> label)
         : id_(std::move(id)), actions_(std::move(actions)), label_(std::move(label)) {}
 

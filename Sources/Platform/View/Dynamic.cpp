@@ -47,6 +47,7 @@ private:
 
 class TimelineNode final : public ViewNode {
 public:
+    bool paintsItself() const override { return false; }
     TimelineNode(TimelineSpec details, std::function<View(Time)> content) : spec_(details), content_(std::move(content)) {}
     void build(LayoutNode& self, LayoutPass& pass) const override {
         Time at = animationTimeOf(self.env);
@@ -99,6 +100,7 @@ private:
 // in a later placement makes it anew.
 class GeometryNode final : public ViewNode {
 public:
+    bool paintsItself() const override { return false; }
     explicit GeometryNode(std::function<View(Size)> content) : content_(std::move(content)) {}
     Measured measure(LayoutNode&, ProposedSize p, LayoutPass&) const override {
         return Measured::plain(p.replacingUnspecified());

@@ -96,6 +96,7 @@ private:
 // like an overlay.
 class MaskNode final : public ViewNode {
 public:
+    bool paintsItself() const override { return false; }
     MaskNode(View content, View mask, Alignment alignment)
         : content_(std::move(content)), mask_(std::move(mask)), alignment_(alignment) {}
     void build(LayoutNode& self, LayoutPass& pass) const override {

@@ -224,6 +224,7 @@ private:
 // offered exactly that size and aligned in it.
 class LayeredNode final : public ViewNode {
 public:
+    bool paintsItself() const override { return false; }
     LayeredNode(View primary, View secondary, Alignment alignment, bool behind)
         : primary_(std::move(primary)), secondary_(std::move(secondary)), alignment_(alignment), behind_(behind) {}
 

@@ -196,7 +196,7 @@ private:
 
 class CanvasNode final : public ViewNode {
 public:
-    explicit CanvasNode(std::function<void(Canvas&, Size)> draw) : draw_(std::move(draw)) {}
+    CanvasNode(std::function<void(Canvas&, Size)> draw, std::optional<Rect> ink) : draw_(std::move(draw)), ink_(ink) {}
     Measured measure(LayoutNode&, ProposedSize p, LayoutPass&) const override {
         return Measured::plain(p.replacingUnspecified());
     }
@@ -210,11 +210,16 @@ public:
     // Nothing clips a canvas: what it draws may spill past its bounds (a
     // mascot's squash, a burst's pieces); a quarter of its size is the guess.
     double inkReach(const LayoutNode& self) const override {
-        return std::max(self.frame.width, self.frame.height) / 4;
+        return ink_ ? 0 : std::max(self.frame.width, self.frame.height) / 4;
+    }
+    std::optional<Rect> ownInk(const LayoutNode& self) const override {
+        if (!ink_) return std::nullopt;
+        return ink_->offsetBy(self.frame.x, self.frame.y);
     }
 
 private:
     std::function<void(Canvas&, Size)> draw_;
+    std::optional<Rect> ink_;
 };
 
 class ImageNode final : public ViewNode {
@@ -261,7 +266,10 @@ ShapeView::ShapeView(ViewShape shape, ShapeStyle style)
 StrokeView::StrokeView(ViewShape shape, ShapeStyle style, StrokeStyle stroke, bool inside)
     : View(std::make_shared<ShapeNode>(std::move(shape), std::move(style), std::move(stroke), inside)) {}
 Fill::Fill(ShapeStyle style) : View(std::make_shared<ShapeNode>(ViewShape::rectangle(), std::move(style), std::nullopt, false)) {}
-CanvasView::CanvasView(std::function<void(Canvas&, Size)> draw) : View(std::make_shared<CanvasNode>(std::move(draw))) {}
+CanvasView::CanvasView(std::function<void(Canvas&, Size)> draw)
+    : View(std::make_shared<CanvasNode>(std::move(draw), std::nullopt)) {}
+CanvasView::CanvasView(std::function<void(Canvas&, Size)> draw, Rect ink)
+    : View(std::make_shared<CanvasNode>(std::move(draw), ink)) {}
 ImageView::ImageView(std::shared_ptr<const Image> image, bool resizable)
     : View(std::make_shared<ImageNode>(std::move(image), resizable)) {}
 SymbolView::SymbolView(std::string name, double pointSize)

@@ -47,6 +47,11 @@ public:
 class CanvasView : public View {
 public:
     explicit CanvasView(std::function<void(Canvas&, Size)> draw);
+    // One that paints only within `ink` (its own coordinates), which may
+    // be smaller or larger than its bounds: redrawing what moves covers that
+    // and no more. Without it a canvas is taken to spill a quarter of its
+    // size past its bounds.
+    CanvasView(std::function<void(Canvas&, Size)> draw, Rect ink);
 };
 
 // A picture at its own size in points, or stretched to the proposal when

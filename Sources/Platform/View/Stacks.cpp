@@ -26,6 +26,7 @@ struct Slot {
 
 class StackNode final : public ViewNode {
 public:
+    bool paintsItself() const override { return false; }
     StackNode(Axis axis, HAlign h, VAlign v, std::optional<double> spacing, std::vector<View> children)
         : axis_(axis), h_(h), v_(v), spacing_(spacing), children_(std::move(children)) {}
 
@@ -243,6 +244,7 @@ private:
 
 class ZStackNode final : public ViewNode {
 public:
+    bool paintsItself() const override { return false; }
     ZStackNode(Alignment alignment, std::vector<View> children)
         : alignment_(alignment), children_(std::move(children)) {}
 
@@ -309,6 +311,7 @@ private:
 
 class SpacerNode final : public ViewNode {
 public:
+    bool paintsItself() const override { return false; }
     explicit SpacerNode(double minLength) : minLength_(minLength) {}
 
     void build(LayoutNode& self, LayoutPass&) const override { self.spacer = true; }

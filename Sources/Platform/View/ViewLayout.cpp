@@ -28,19 +28,6 @@ Transform toWindow(const LayoutNode* node) {
     return t;
 }
 
-Rect boundsOf(const Rect& r, const Transform& t) {
-    Point corners[] = {t.apply({r.minX(), r.minY()}), t.apply({r.maxX(), r.minY()}),
-                       t.apply({r.minX(), r.maxY()}), t.apply({r.maxX(), r.maxY()})};
-    double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (const Point& c : corners) {
-        x0 = std::min(x0, c.x);
-        x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y);
-        y1 = std::max(y1, c.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 InspectedNode inspect(const LayoutNode& node) {
     InspectedNode out;
     out.id = node.identity ? *node.identity : std::string();
@@ -201,31 +188,32 @@ void walkAccessible(const LayoutNode* node, std::vector<AccessibleElement>& out,
 // a little past a frame.
 constexpr double inkMargin = 4;
 
-Rect united(const Rect& a, const Rect& b) {
-    const double x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
-    const double x1 = std::max(a.maxX(), b.maxX()), y1 = std::max(a.maxY(), b.maxY());
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 // Where the node and all inside it may draw, from its children's: its
-// frame, their drawing (through its transform), and what its own drawing
-// reaches past them. Also whether anything in it animates.
+// frame (or where it says it paints) when it paints by itself, their drawing
+// (through its transform), and what its own drawing reaches past them; an
+// empty rectangle when nothing in it paints. Also whether anything in it
+// animates.
 void settleInk(LayoutNode& node) {
-    Rect ink = node.frame.insetBy(-inkMargin, -inkMargin);
+    const auto own = node.view->drawTransform(node);
+    std::optional<Rect> ink = node.view->ownInk(node);
+    // A node that moves, scales or turns what it draws paints there itself too.
+    if (!ink && node.view->paintsItself()) ink = own ? boundsOf(node.frame, *own) : node.frame;
+    if (ink) ink = ink->insetBy(-inkMargin, -inkMargin);
     std::optional<Rect> inside;
     bool animates = node.animates;
     for (const LayoutNode* c : node.children) {
         animates = animates || c->animatesInside;
-        if (!c->placed) continue;
+        if (!c->placed || c->ink.isEmpty()) continue;
         inside = inside ? united(*inside, c->ink) : c->ink;
     }
     node.animatesInside = animates;
     if (inside) {
-        const auto own = node.view->drawTransform(node);
-        ink = united(ink, own ? boundsOf(*inside, *own) : *inside);
+        const Rect moved = own ? boundsOf(*inside, *own) : *inside;
+        ink = ink ? united(*ink, moved) : moved;
     }
     const double reach = node.view->inkReach(node);
-    node.ink = reach > 0 ? ink.insetBy(-reach, -reach) : ink;
+    if (!ink) node.ink = {node.frame.midX(), node.frame.midY(), 0, 0};
+    else node.ink = reach > 0 ? ink->insetBy(-reach, -reach) : *ink;
     node.inkKnown = std::isfinite(node.ink.x) && std::isfinite(node.ink.y) && std::isfinite(node.ink.width) &&
                     std::isfinite(node.ink.height);
 }

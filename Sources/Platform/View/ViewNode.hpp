@@ -99,6 +99,14 @@ public:
     // its frame and its children's: a shadow's blur, a canvas that paints
     // outside its bounds. Redrawing only what moves must cover it.
     virtual double inkReach(const LayoutNode&) const { return 0; }
+    // Where the node itself paints (in the space of its frame) when it knows
+    // better than its frame: a canvas told what its drawing covers. Its
+    // children's drawing and its reach add to it.
+    virtual std::optional<Rect> ownInk(const LayoutNode&) const { return std::nullopt; }
+    // Whether the node paints within its frame by itself, not only through
+    // its children (layout modifiers, stacks, readers paint nothing of their
+    // own): where it draws is then its children's drawing alone.
+    virtual bool paintsItself() const { return true; }
     // For nodes that asked for frames: whether, laid out again in `env` (a
     // later frame's), they would make the same content. A stepped timeline
     // between its steps does.
@@ -237,6 +245,7 @@ public:
     void build(LayoutNode& self, LayoutPass& pass) const override;
     Measured measure(LayoutNode& self, ProposedSize proposal, LayoutPass& pass) const override;
     bool isUnaryModifier() const override { return true; }
+    bool paintsItself() const override { return false; }
 
 protected:
     static LayoutNode& only(const LayoutNode& self) { return *self.children.front(); }
@@ -250,6 +259,7 @@ protected:
 // layout traits up.
 class MadeNode : public ViewNode {
 public:
+    bool paintsItself() const override { return false; }
     Measured measure(LayoutNode& self, ProposedSize proposal, LayoutPass& pass) const override {
         return pass.measure(*self.children.front(), proposal);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Platform/View/Views.hpp"
+#include "Tamboro/Plumi/PlumiInk.hpp"
 #include "Tamboro/Plumi/SoftPlumi.hpp"
 #include "Tamboro/Plumi/SoftPlumiLayerCache.hpp"
 
@@ -23,12 +24,18 @@ platform::View stillContent(const PlumiDay& day, const PlumiPose& pose, platform
     const PlumiStillGeometry g = plumiStillGeometry(square);
     return platform::EnvironmentReader([day, pose, g](const platform::Environment& env) {
                const bool sticker = env[plumiStickerKey];
-               return platform::CanvasView([day, pose, g, sticker](platform::Canvas& canvas, platform::Size) {
-                          auto saved = canvas.saved();
-                          canvas.translate(g.drawOrigin.x, g.drawOrigin.y);
-                          SoftPlumi::drawReusing(canvas, SoftPlumi::sharedLayerCache(), {g.side, g.side}, day, pose, sticker,
-                                                 SoftPlumi::Tweaks{});
-                      })
+               auto draw = [day, pose, g, sticker](platform::Canvas& canvas, platform::Size) {
+                   auto saved = canvas.saved();
+                   canvas.translate(g.drawOrigin.x, g.drawOrigin.y);
+                   SoftPlumi::drawReusing(canvas, SoftPlumi::sharedLayerCache(), {g.side, g.side}, day, pose, sticker,
+                                          SoftPlumi::Tweaks{});
+               };
+               // A living mascot redraws only where this pose and the last
+               // one paint, not its whole canvas and more.
+               const auto ink = plumiInk(day, pose, g.side, sticker);
+               platform::View canvas = ink ? platform::CanvasView(draw, ink->offsetBy(g.drawOrigin.x, g.drawOrigin.y))
+                                           : platform::CanvasView(draw);
+               return canvas
                    .frame(platform::FrameSpec{g.canvas.width, g.canvas.height})
                    .id("plumi.still.canvas");
            })

@@ -112,8 +112,16 @@ PlumiView::PlumiView(PlumiViewInputs inputs, std::shared_ptr<PlumiViewState> giv
             if (!clock && given) state->layoutIn(env[viewWindowKey]);
 
             const bool paused = !clock && !state->inSight();
+            // Live, it moves in steps of its own rate from its mood's start: a
+            // window drawing faster for something else draws it again only
+            // when it moved.
+            const platform::TimelineSpec timeline{
+                .minimumInterval = frameInterval,
+                .paused = paused,
+                .steppedFrom = clock ? std::nullopt
+                                     : std::optional<Time>(state->moodStart(env[platform::frameTimeKey]))};
             platform::View content = platform::TimelineView(
-                platform::TimelineSpec{frameInterval, paused}, [inputs, state, env](Time d) -> platform::View {
+                timeline, [inputs, state, env](Time d) -> platform::View {
                     return PlumiStill(inputs.day, plumiViewPose(inputs, *state, env, d));
                 });
             if (inputs.pokable && !clock) content = content.background(ScreenAnchorView(state->anchor()));

@@ -34,6 +34,8 @@ public:
         if (anchor_) anchor_->update(self.env[viewWindowKey], bounds);
     }
     platform::Hit hitTest(const platform::LayoutNode&, platform::Point) const override { return {}; }
+    // It only tells where the mascot is; it draws nothing.
+    bool paintsItself() const override { return false; }
 
 private:
     std::shared_ptr<ScreenAnchor> anchor_;

@@ -136,10 +136,11 @@ platform::View CollageScene::view() const {
                std::optional<Rect> chosenRect;
                if (chosen) chosenRect = chosen->rect;
                std::vector<platform::View> layers;
-               layers.push_back(EnvironmentReader([s, scale, chosenRect](const Environment& env) -> platform::View {
+               layers.push_back(EnvironmentReader([s, scale, chosenRect, picture = scene.backdrop](const Environment& env) -> platform::View {
                    const Appearance look = appearanceOf(env);
-                   return CanvasView([s, scale, chosenRect, look](Canvas& canvas, Size) {
-                       s.drawBackdrop(canvas, scale, chosenRect, look);
+                   return CanvasView([s, scale, chosenRect, look, picture](Canvas& canvas, Size) {
+                       if (picture) picture->draw(canvas, s, scale, chosenRect, look);
+                       else s.drawBackdrop(canvas, scale, chosenRect, look);
                    });
                }));
                if (s.isMonth()) {

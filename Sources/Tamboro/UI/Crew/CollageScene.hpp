@@ -11,6 +11,7 @@
 #include "Tamboro/Plumi/PlumiView.hpp"
 #include "Tamboro/UI/Crew/ShareScript.hpp"
 #include "Tamboro/UI/Crew/Shelf.hpp"
+#include "Tamboro/UI/Crew/ShelfPicture.hpp"
 
 namespace plumi {
 
@@ -30,6 +31,9 @@ struct CollageScene {
     // Where live mascots keep their animation state, by day key; none gives
     // each frame a fresh state (fine under a fixed clock).
     std::function<std::shared_ptr<PlumiViewState>(const std::string&)> mascotState;
+    // Where a live page keeps its backdrop's picture between frames; none
+    // draws the backdrop anew each time.
+    std::shared_ptr<ShelfPicture> backdrop;
 
     Shelf shelf() const { return Shelf(recap, calendar); }
     std::optional<Shelf::Cell> chosenCell() const;

@@ -275,7 +275,8 @@ View CollageView::view() {
                        },
                        model_->now(),
                        model_->calendar(),
-                       [this](const std::string& key) { return mascotState(key); }};
+                       [this](const std::string& key) { return mascotState(key); },
+                       shelfPicture_};
     const ViewShape frame = ViewShape::roundedRectangle(16);
     // The outline is drawn over the shelf but must not take its clicks.
     View shelf = scene.view()

@@ -11,6 +11,7 @@
 #include "PlumiCore/Mascot/Recap.hpp"
 #include "Tamboro/Plumi/PlumiView.hpp"
 #include "Tamboro/UI/Crew/ShareScript.hpp"
+#include "Tamboro/UI/Crew/ShelfPicture.hpp"
 
 namespace plumi {
 
@@ -97,6 +98,7 @@ private:
     std::function<void(const Recap&)> share_;
     std::map<std::string, std::shared_ptr<PlumiViewState>> mascots_;
     std::shared_ptr<PlumiViewState> storyMascot_;
+    std::shared_ptr<ShelfPicture> shelfPicture_ = std::make_shared<ShelfPicture>();
 };
 
 }  // namespace plumi

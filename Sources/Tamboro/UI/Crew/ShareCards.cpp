@@ -31,7 +31,7 @@ std::string shareRange(const Recap& recap, const Calendar& calendar) {
 
 platform::View RecapShareCard::view() const {
     CollageScene scene{recap, moment.reactions, std::nullopt, moment.animated, false, [](const PlumiDay&) {},
-                       now, calendar, {}};
+                       now, calendar, {}, nullptr};
     platform::View footer =
         HStack(HStackSpec{VAlign::bottom, std::nullopt},
                {VStack(VStackSpec{HAlign::leading, 4.0},

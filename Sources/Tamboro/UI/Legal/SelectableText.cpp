@@ -100,6 +100,7 @@ public:
     SelectableNode(std::string id, std::vector<TextLink> links, std::shared_ptr<TextSelection> selection,
                    View text)
         : UnaryNode(std::move(text)), id_(std::move(id)), links_(std::move(links)), selection_(std::move(selection)) {}
+    bool paintsItself() const override { return true; }
 
     void place(platform::LayoutNode& self, const Rect& bounds, platform::ProposedSize proposal,
                platform::LayoutPass& pass) const override {

@@ -1,0 +1,87 @@
+#include "Tamboro/Plumi/PlumiInk.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <vector>
+
+#include "Tamboro/Plumi/SoftPlumi.hpp"
+
+namespace plumi {
+namespace {
+
+using platform::Path;
+using platform::Rect;
+using platform::StrokeStyle;
+using platform::Transform;
+
+// How far past its path a stroke may paint, in the path's units: half the
+// width, a square cap's corner, or a miter's tip up to its limit.
+double strokeReach(const Path& path, const StrokeStyle& style) {
+    const double half = std::abs(style.width) / 2;
+    double k = style.cap == platform::LineCap::square ? std::numbers::sqrt2 : 1;
+    if (style.join == platform::LineJoin::miter) {
+        // A subpath of one straight or curved piece has no join to sharpen.
+        int pieces = 0;
+        bool joined = false;
+        for (const auto& e : path.elements()) {
+            if (e.verb == platform::PathVerb::move) pieces = 0;
+            else if (e.verb == platform::PathVerb::close || ++pieces > 1) joined = true;
+            // A curve bends within itself, which a stroker may join too.
+            if (e.verb == platform::PathVerb::quad || e.verb == platform::PathVerb::cubic) joined = true;
+        }
+        if (joined) k = std::max(k, std::max(1.0, style.miterLimit));
+    }
+    return half * k;
+}
+
+// Gathers the bounds of what a mascot frame paints instead of painting it.
+class InkSurface final : public SoftPlumi::ArtSurface {
+public:
+    void fill(const Transform& t, const Path& path, const platform::Color& color) override {
+        if (color.alpha > 0) add(t, path, 0);
+    }
+    void stroke(const Transform& t, const Path& path, const platform::Color& color, const StrokeStyle& style) override {
+        if (color.alpha > 0 && style.width != 0) add(t, path, strokeReach(path, style));
+    }
+    void beginClip(const Transform& t, const Path& path) override {
+        Rect clip = platform::boundsOf(path.controlBounds(), t);
+        if (!clips_.empty()) clip = platform::intersection(clips_.back(), clip);
+        clips_.push_back(clip);
+    }
+    void endClip() override {
+        if (!clips_.empty()) clips_.pop_back();
+    }
+
+    std::optional<Rect> ink() const {
+        if (unknown_) return std::nullopt;
+        return ink_.value_or(Rect{});
+    }
+
+private:
+    void add(const Transform& t, const Path& path, double reach) {
+        if (path.isEmpty()) return;
+        // Where a shape of unusable numbers lands is not known.
+        if (!t.isFinite() || !path.isFinite() || !std::isfinite(reach)) unknown_ = true;
+        Rect r = platform::boundsOf(path.controlBounds().insetBy(-reach, -reach), t);
+        if (!clips_.empty()) r = platform::intersection(clips_.back(), r);
+        // Nothing shows of a flat fill or of what its clips cut away.
+        if (r.isEmpty()) return;
+        ink_ = ink_ ? platform::united(*ink_, r) : r;
+    }
+
+    std::vector<Rect> clips_;
+    std::optional<Rect> ink_;
+    bool unknown_ = false;
+};
+
+}  // namespace
+
+std::optional<platform::Rect> plumiInk(const PlumiDay& day, const PlumiPose& pose, double side, bool sticker) {
+    InkSurface surface;
+    SoftPlumi::draw(surface, Transform::identity(), {side, side}, day, pose, sticker, SoftPlumi::Tweaks{});
+    return surface.ink();
+}
+
+}  // namespace plumi

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+
+#include "Platform/Geometry.hpp"
+#include "PlumiCore/Mascot/PlumiDay.hpp"
+#include "Tamboro/Plumi/PlumiPose.hpp"
+
+namespace plumi {
+
+// Where a mascot drawn in a square of `side` points (its top left at the
+// origin) paints in one pose: every fill and stroke of the frame, strokes
+// grown by how far their joins and caps may reach, cut by the clips they lie
+// in. A picture of the pose never has a pixel outside it, but for
+// antialiasing. Empty when the pose paints nothing; nothing when it cannot
+// be told (numbers that are not finite).
+std::optional<platform::Rect> plumiInk(const PlumiDay& day, const PlumiPose& pose, double side, bool sticker);
+
+}  // namespace plumi
