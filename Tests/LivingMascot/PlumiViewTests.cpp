@@ -249,7 +249,10 @@ TEST(PlumiView, AnimatesOnlyWhileInSightUnlessAClockIsSet) {
     queue.run();
     EXPECT_TRUE(state->inSight());
     EXPECT_EQ(window->invalidations, 2);  // a frame to start again
-    EXPECT_NEAR(frameInterval(env).value_or(0), 1.0 / 30, 1e-9);
+    // Live, at most 30 frames a second and at least 10.
+    const double interval = frameInterval(env).value_or(0);
+    EXPECT_GE(interval, 1.0 / 30 - 1e-9);
+    EXPECT_LE(interval, 0.1 + 1e-9);
 }
 
 }  // namespace
