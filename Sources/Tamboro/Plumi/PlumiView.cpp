@@ -115,10 +115,10 @@ PlumiPose plumiViewPose(const PlumiViewInputs& inputs, PlumiViewState& state, co
 
 int plumiViewStepsUnchanged(const PlumiViewInputs& inputs, PlumiViewState& state, const platform::Environment& env,
                             Time step) {
-    // Until its size is known, every step.
-    const auto side = state.drawnSide();
-    if (!side) return 1;
-    const double visible = plumiVisibleMove(*side, env[platform::displayScaleKey]);
+    // Until its size is known (a view without a kept state never learns
+    // it), it counts as big as the app ever draws it.
+    constexpr double largestSide = 220;
+    const double visible = plumiVisibleMove(state.drawnSide().value_or(largestSide), env[platform::displayScaleKey]);
     const PlumiViewFrame frame = viewFrame(inputs, state, env);
     // The pointer stays where it is for the look ahead; the wait is short
     // enough that following it later still looks prompt. A copy of the
