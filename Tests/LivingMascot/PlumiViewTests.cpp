@@ -231,8 +231,14 @@ TEST(PlumiView, AnimatesOnlyWhileInSightUnlessAClockIsSet) {
         return layout.frameInterval();
     };
 
-    // Live, it steps from its mood's start: the next step, a thirtieth on.
-    EXPECT_NEAR(frameInterval(env).value_or(0), 1.0 / 30, 1e-9);
+    // Live, it steps from its mood's start: the next step that moves, from
+    // a thirtieth to a tenth of a second on.
+    const auto expectLive = [&] {
+        const double interval = frameInterval(env).value_or(0);
+        EXPECT_GE(interval, 1.0 / 30 - 1e-9);
+        EXPECT_LE(interval, 0.1 + 1e-9);
+    };
+    expectLive();
     queue.run();
     EXPECT_TRUE(state->inSight());
     EXPECT_EQ(window->invalidations, 0);  // the same value twice writes nothing
@@ -249,7 +255,7 @@ TEST(PlumiView, AnimatesOnlyWhileInSightUnlessAClockIsSet) {
     queue.run();
     EXPECT_TRUE(state->inSight());
     EXPECT_EQ(window->invalidations, 2);  // a frame to start again
-    EXPECT_NEAR(frameInterval(env).value_or(0), 1.0 / 30, 1e-9);
+    expectLive();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "Platform/View/Dynamic.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Platform/View/EnvironmentKeys.hpp"
@@ -52,8 +53,9 @@ public:
     void build(LayoutNode& self, LayoutPass& pass) const override {
         Time at = animationTimeOf(self.env);
         if (const auto step = stepAt(at)) {
-            // The next frame comes with the next step.
-            if (!spec_.paused) pass.requestFrames(*step + spec_.minimumInterval - at, self, *step);
+            // The next frame comes with the next step that looks different.
+            const int steps = spec_.stepsUnchanged && !spec_.paused ? std::max(spec_.stepsUnchanged(*step), 1) : 1;
+            if (!spec_.paused) pass.requestFrames(*step + steps * spec_.minimumInterval - at, self, *step);
             at = *step;
         } else if (!spec_.paused) {
             pass.requestFrames(spec_.minimumInterval, self);

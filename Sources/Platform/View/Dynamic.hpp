@@ -24,6 +24,10 @@ struct TimelineSpec {
     // window redraws it only when a step comes (what moves inside it on its
     // own, being views that animate themselves, still moves every frame).
     std::optional<Time> steppedFrom;
+    // For a stepped timeline: how many steps from the given one its content
+    // would look the same (1 or more), so the window waits that long for
+    // its next frame. None asks for every step.
+    std::function<int(Time step)> stepsUnchanged;
 };
 
 // A view redrawn for every frame while not paused. The content gets the

@@ -8,6 +8,7 @@
 #include "Tamboro/Plumi/MoodAnimator.hpp"
 #include "Tamboro/Plumi/PlumiClock.hpp"
 #include "Tamboro/Plumi/PlumiStill.hpp"
+#include "Tamboro/Plumi/PlumiViewPace.hpp"
 #include "Tamboro/Plumi/PlumiViewPokes.hpp"
 #include "Tamboro/Plumi/SoftPlumi.hpp"
 
@@ -19,8 +20,10 @@ Time systemNow() {
     return Time::fromUnix(std::chrono::duration<double>(since).count());
 }
 
-// At most 30 frames a second.
+// At most 30 frames a second; while nothing visibly moves, at least one
+// every tenth of a second, so pointer following and pokes stay prompt.
 constexpr double frameInterval = 1.0 / 30;
+constexpr int longestWaitSteps = 3;
 
 JellyMemory::Look pointerLook(const PlumiViewFrame& frame, const PlumiViewState& state) {
     if (auto fixed = frame.fixedLook()) return *fixed;
@@ -84,19 +87,47 @@ void PlumiViewState::layoutIn(const std::shared_ptr<ViewWindow>& window) {
     if (window != sight_.window()) sight_.moveToWindow(window);
 }
 
-PlumiPose plumiViewPose(const PlumiViewInputs& inputs, PlumiViewState& state, const platform::Environment& env,
-                        Time d) {
-    const PlumiViewFrame frame{inputs,
-                               state.moodStart(env[platform::frameTimeKey]),
-                               state.letGo(),
-                               state.poke(),
-                               env[platform::reduceMotionKey],
-                               env[plumiClockKey]};
-    const PlumiHeadTop headTop = [&inputs](const PlumiPose& pose) {
+namespace {
+
+PlumiViewFrame viewFrame(const PlumiViewInputs& inputs, PlumiViewState& state, const platform::Environment& env) {
+    return PlumiViewFrame{inputs,
+                          state.moodStart(env[platform::frameTimeKey]),
+                          state.letGo(),
+                          state.poke(),
+                          env[platform::reduceMotionKey],
+                          env[plumiClockKey]};
+}
+
+PlumiHeadTop headTopOf(const PlumiViewInputs& inputs) {
+    return [&inputs](const PlumiPose& pose) {
         const platform::Point top = SoftPlumi::top(pose, inputs.day, SoftPlumi::Tweaks{});
         return PlumiJelly::Vector{top.x, top.y};
     };
-    return framePose(frame, d, pointerLook(frame, state), state.memory(), headTop);
+}
+
+}  // namespace
+
+PlumiPose plumiViewPose(const PlumiViewInputs& inputs, PlumiViewState& state, const platform::Environment& env,
+                        Time d) {
+    const PlumiViewFrame frame = viewFrame(inputs, state, env);
+    return framePose(frame, d, pointerLook(frame, state), state.memory(), headTopOf(inputs));
+}
+
+int plumiViewStepsUnchanged(const PlumiViewInputs& inputs, PlumiViewState& state, const platform::Environment& env,
+                            Time step) {
+    // Until its size is known (a view without a kept state never learns
+    // it), it counts as big as the app ever draws it.
+    constexpr double largestSide = 220;
+    const double visible = plumiVisibleMove(state.drawnSide().value_or(largestSide), env[platform::displayScaleKey]);
+    const PlumiViewFrame frame = viewFrame(inputs, state, env);
+    // The pointer stays where it is for the look ahead; the wait is short
+    // enough that following it later still looks prompt. A copy of the
+    // jelly memory keeps the frames to come from seeing made-up samples.
+    const JellyMemory::Look look = pointerLook(frame, state);
+    JellyMemory memory = state.memory();
+    const PlumiHeadTop headTop = headTopOf(inputs);
+    return plumiStepsUnchanged([&](Time d) { return framePose(frame, d, look, memory, headTop); }, frame.moodStart,
+                               step, frameInterval, longestWaitSteps, visible);
 }
 
 PlumiView::PlumiView(PlumiViewInputs inputs, std::shared_ptr<PlumiViewState> given)
@@ -119,10 +150,22 @@ PlumiView::PlumiView(PlumiViewInputs inputs, std::shared_ptr<PlumiViewState> giv
                 .minimumInterval = frameInterval,
                 .paused = paused,
                 .steppedFrom = clock ? std::nullopt
-                                     : std::optional<Time>(state->moodStart(env[platform::frameTimeKey]))};
+                                     : std::optional<Time>(state->moodStart(env[platform::frameTimeKey])),
+                // Frames come only as fast as the pose visibly moves.
+                .stepsUnchanged = clock ? std::function<int(Time)>{}
+                                        : [inputs, state, env](Time step) {
+                                              return plumiViewStepsUnchanged(inputs, *state, env, step);
+                                          }};
             platform::View content = platform::TimelineView(
-                timeline, [inputs, state, env](Time d) -> platform::View {
-                    return PlumiStill(inputs.day, plumiViewPose(inputs, *state, env, d));
+                timeline, [inputs, state, env, live = !clock](Time d) -> platform::View {
+                    const PlumiPose pose = plumiViewPose(inputs, *state, env, d);
+                    if (!live) return PlumiStill(inputs.day, pose);
+                    // The still takes the whole square it is offered, as this reader
+                    // does; the size tells how far a move must go to be seen.
+                    return platform::GeometryReader([day = inputs.day, pose, state](platform::Size square) {
+                        state->placedIn(square);
+                        return platform::View(PlumiStill(day, pose));
+                    });
                 });
             if (inputs.pokable && !clock) content = content.background(ScreenAnchorView(state->anchor()));
             content = content.contentShape(platform::ViewShape::rectangle());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,6 +54,10 @@ public:
     PlumiGesture poked(const PlumiDay& day);
     // The view was laid out in `window` (none off screen).
     void layoutIn(const std::shared_ptr<ViewWindow>& window);
+    // The side of the square its still was last placed in, in points;
+    // nothing before the first placement.
+    std::optional<double> drawnSide() const { return drawnSide_; }
+    void placedIn(platform::Size square) { drawnSide_ = std::min(square.width, square.height); }
 
 private:
     std::function<Time()> wallClock_;
@@ -63,6 +68,7 @@ private:
     std::vector<Time> pokes_;
     std::shared_ptr<ScreenAnchor> anchor_;
     bool inSight_ = true;
+    std::optional<double> drawnSide_;
     JellyMemory memory_;
     WindowSight sight_;
 };
@@ -92,5 +98,9 @@ private:
 // The pose a mascot view draws at `d`, with its state and environment.
 PlumiPose plumiViewPose(const PlumiViewInputs& inputs, PlumiViewState& state, const platform::Environment& env,
                         Time d);
+// How many frame steps from `step` a live mascot view's pose stays visibly
+// the same (1 to a tenth of a second's worth).
+int plumiViewStepsUnchanged(const PlumiViewInputs& inputs, PlumiViewState& state, const platform::Environment& env,
+                            Time step);
 
 }  // namespace plumi

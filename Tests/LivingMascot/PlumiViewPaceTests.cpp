@@ -1,0 +1,173 @@
+// A live mascot asks for frames only as fast as its pose visibly moves:
+// steady moods get few, blinks, gestures, pokes and mood changes every step,
+// and no step it lets pass looks different from the frame before.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "LivingMascotSupport.hpp"
+#include "Tamboro/Plumi/PlumiClock.hpp"
+#include "Tamboro/Plumi/PlumiView.hpp"
+#include "Tamboro/Plumi/PlumiViewPace.hpp"
+
+namespace plumi {
+namespace {
+
+using namespace plumi::testing;
+using platform::Environment;
+
+const Time start{900000000};
+constexpr double step = 1.0 / 30;
+constexpr platform::Size mascotSize{160, 160};
+
+// The step index of a frame time (frames come a hair after their step).
+long stepOf(Time t) { return std::lround(std::floor((t - start) / step + 1e-3)); }
+
+// Lays the mascot out frame after frame, each when the one before asked,
+// from `from` until `until`; `before` may change what is shown before each
+// frame. Gives each frame's step index.
+std::vector<long> pacedSteps(const std::function<PlumiView()>& view, Time from, Time until,
+                             const std::function<void(Time, platform::ViewLayout*)>& before = {}) {
+    std::vector<long> steps;
+    std::unique_ptr<platform::ViewLayout> last;
+    for (Time t = from; t < until;) {
+        if (before) before(t, last.get());
+        last = std::make_unique<platform::ViewLayout>(view(), mascotSize, t, sharedResources());
+        steps.push_back(stepOf(t));
+        const auto interval = last->frameInterval();
+        if (!interval) {
+            ADD_FAILURE() << "a live mascot stopped asking for frames";
+            break;
+        }
+        EXPECT_GE(*interval, step - 0.002);
+        EXPECT_LE(*interval, 0.126);
+        // Timers fire a little late; the frame shows its step's pose.
+        t = t + *interval + 1e-4;
+    }
+    return steps;
+}
+
+// The pose at every step from the start, as a view drawing every step sees it.
+std::vector<PlumiPose> posesAtEveryStep(const PlumiViewInputs& inputs, long steps) {
+    PlumiViewState reference;
+    const Environment env = Environment{}.with(platform::frameTimeKey, start);
+    std::vector<PlumiPose> poses;
+    for (long k = 0; k <= steps; ++k) poses.push_back(plumiViewPose(inputs, reference, env, start + k * step));
+    return poses;
+}
+
+// Every step the run let pass looks like the frame drawn before it.
+void expectSkippedStepsLookTheSame(const std::vector<long>& drawn, const std::vector<PlumiPose>& poses) {
+    for (std::size_t i = 0; i + 1 < drawn.size(); ++i) {
+        for (long k = drawn[i] + 1; k < drawn[i + 1] && k < long(poses.size()); ++k) {
+            EXPECT_LE(poseDistance(poses[drawn[i]], poses[k]), plumiVisibleMove(mascotSize.width, 1))
+                << "step " << k << " was not drawn, but moved since step " << drawn[i];
+        }
+    }
+}
+
+TEST(PlumiViewPace, SteadyMoodsAskForFewFramesAndSkipNothingVisible) {
+    struct Case {
+        const char* name;
+        PlumiViewInputs inputs;
+        // The most frames a second it may ask for; none when what it
+        // shows always moves more than a quarter pixel a step.
+        std::optional<double> mostPerSecond;
+    };
+    const Case cases[] = {
+        {"calm idle", {.day = sampleDay(), .mood = PlumiMood::idle, .calm = true}, 15},
+        // Its personality's gestures play at full rate.
+        {"idle", {.day = sampleDay(), .mood = PlumiMood::idle}, 20},
+        {"peek", {.day = sampleDay(), .mood = PlumiMood::peek}, 15},
+        // Its drifting Zs cross a quarter pixel every step at this size.
+        {"resting", {.day = sampleDay(), .mood = PlumiMood::resting}, std::nullopt},
+    };
+    constexpr double seconds = 12;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto state = std::make_shared<PlumiViewState>();
+        const auto drawn = pacedSteps([&] { return PlumiView(c.inputs, state); }, start, start + seconds);
+        const auto poses = posesAtEveryStep(c.inputs, long(seconds * 30));
+        expectSkippedStepsLookTheSame(drawn, poses);
+        // Far fewer than 30 frames a second, yet one at least every tenth.
+        if (c.mostPerSecond) {
+            EXPECT_LT(double(drawn.size()), seconds * *c.mostPerSecond) << drawn.size();
+        }
+        EXPECT_GE(double(drawn.size()), seconds * 10 - 2);
+        // Each blink is drawn.
+        for (std::size_t k = 0; k < poses.size(); ++k) {
+            if (poses[k].face.kind != PlumiPose::Face::Kind::blink) continue;
+            const bool seen = std::any_of(drawn.begin(), drawn.end(), [&](long d) {
+                return d <= long(k) && poses[d].face.kind == PlumiPose::Face::Kind::blink;
+            });
+            EXPECT_TRUE(seen) << "blink at step " << k;
+        }
+    }
+}
+
+// Frames during [from, to) steps, out of the steps there are.
+double shareDrawn(const std::vector<long>& drawn, long from, long to) {
+    const auto n = std::count_if(drawn.begin(), drawn.end(), [&](long d) { return d >= from && d < to; });
+    return double(n) / double(to - from);
+}
+
+TEST(PlumiViewPace, GesturesGetEveryStep) {
+    const PlumiReaction hop{PlumiGesture::hop, start + 2};
+    const PlumiViewInputs inputs{.day = sampleDay(), .mood = PlumiMood::idle, .reaction = hop, .calm = true};
+    auto state = std::make_shared<PlumiViewState>();
+    const auto drawn = pacedSteps([&] { return PlumiView(inputs, state); }, start, start + 5);
+    expectSkippedStepsLookTheSame(drawn, posesAtEveryStep(inputs, 5 * 30));
+    const long from = stepOf(hop.started) + 1, to = stepOf(hop.started + duration(hop.gesture));
+    EXPECT_GT(shareDrawn(drawn, from, to), 0.9);
+    // Before it, the calm mascot waited.
+    EXPECT_LT(shareDrawn(drawn, 15, from - 1), 0.5);
+}
+
+TEST(PlumiViewPace, APokeOrAMoodChangeDrawsAtOnceAndAtFullRate) {
+    Time wall = start;
+    auto state = std::make_shared<PlumiViewState>([&wall] { return wall; });
+    PlumiViewInputs inputs{.day = sampleDay(), .mood = PlumiMood::idle, .pokable = true, .calm = true};
+    const Time pokeAt = start + 2.01, moodAt = start + 6.01;
+    bool poked = false;
+    const auto drawn = pacedSteps([&] { return PlumiView(inputs, state); }, start, start + 8,
+                                  [&](Time t, platform::ViewLayout* last) {
+                                      wall = t;
+                                      if (!poked && t >= pokeAt && last) {
+                                          // The tap lands between frames; the window lays out again.
+                                          auto hit = last->controlAt({80, 80});
+                                          ASSERT_TRUE(hit);
+                                          hit->actions->onTap();
+                                          poked = true;
+                                      }
+                                      if (t >= moodAt) inputs.mood = PlumiMood::celebrate;
+                                  });
+    ASSERT_TRUE(poked);
+    ASSERT_TRUE(state->poke());
+    const long poke = stepOf(state->poke()->started);
+    const long pokeEnd = stepOf(state->poke()->started + duration(state->poke()->gesture));
+    EXPECT_LT(shareDrawn(drawn, 15, poke - 1), 0.5);
+    EXPECT_GT(shareDrawn(drawn, poke + 1, pokeEnd), 0.9);
+    // Celebrating moves all the time.
+    EXPECT_LT(shareDrawn(drawn, pokeEnd + 30, stepOf(moodAt) - 1), 0.5);
+    EXPECT_GT(shareDrawn(drawn, stepOf(moodAt) + 4, 8 * 30 - 1), 0.9);
+}
+
+TEST(PlumiViewPace, AFixedClockDrawsEveryFrameItIsGiven) {
+    const PlumiViewInputs inputs{.day = sampleDay(), .mood = PlumiMood::idle, .calm = true};
+    const Environment env = Environment{}.with(plumiClockKey, std::optional<PlumiClock>(PlumiClock{.now = start + 3, .start = start}));
+    platform::ViewLayout layout(PlumiView(inputs, std::make_shared<PlumiViewState>()), mascotSize, start + 3,
+                                sharedResources(), env);
+    const auto interval = layout.frameInterval();
+    ASSERT_TRUE(interval);
+    EXPECT_NEAR(*interval, step, 1e-9);
+}
+
+}  // namespace
+}  // namespace plumi
