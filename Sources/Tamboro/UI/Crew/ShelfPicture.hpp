@@ -4,7 +4,7 @@
 
 #include "Platform/Canvas.hpp"
 #include "Platform/Geometry.hpp"
-#include "Platform/Handles.hpp"
+#include "Platform/PixelPicture.hpp"
 #include "Platform/View/ViewColor.hpp"
 #include "Tamboro/UI/Crew/Shelf.hpp"
 
@@ -34,13 +34,12 @@ private:
         double scale = 0;
         std::optional<platform::Rect> chosen;
         platform::Appearance look;
-        // The canvas's pixels per unit and the fraction of a pixel its origin falls at.
-        double xx = 0, yy = 0, dx = 0, dy = 0;
+        platform::PixelPlacement placement;
         friend bool operator==(const Key&, const Key&) = default;
     };
 
     std::optional<Key> key_;
-    platform::CairoSurface picture_;
+    platform::PixelPicture picture_;
     int drawings_ = 0;
 };
 

@@ -1,5 +1,10 @@
 #include "Tamboro/UI/Design/StickerBackground.hpp"
 
+#include <algorithm>
+#include <cstddef>
+#include <list>
+
+#include "Platform/PixelPicture.hpp"
 #include "Platform/View/Dynamic.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/Leaves.hpp"
@@ -46,21 +51,104 @@ std::vector<StickerLayer> StickerBackground::layers(platform::Size size, ColorSc
     return out;
 }
 
-void StickerBackground::draw(platform::Canvas& canvas, platform::Size size, const platform::Appearance& appearance,
-                             bool onPopSticker) const {
-    const platform::StrokeStyle base{};
-    for (const StickerLayer& layer : layers(size, appearance.scheme, onPopSticker)) {
-        platform::Color color = layer.color.resolve(appearance);
-        const Rect& rect = layer.rect;
+namespace {
+
+// A layer as it is drawn: everything that decides its pixels.
+struct DrawnLayer {
+    AnyInsettableShape shape;
+    Rect rect;
+    platform::Color color;
+    double borderWidth = 0;
+    friend bool operator==(const DrawnLayer&, const DrawnLayer&) = default;
+};
+
+std::vector<DrawnLayer> drawnLayers(const std::vector<StickerLayer>& layers, const platform::Appearance& appearance) {
+    std::vector<DrawnLayer> out;
+    out.reserve(layers.size());
+    for (const StickerLayer& layer : layers)
+        out.push_back({layer.shape, layer.rect, layer.color.resolve(appearance), layer.borderWidth});
+    return out;
+}
+
+void drawLayers(platform::Canvas& canvas, const std::vector<DrawnLayer>& layers) {
+    for (const DrawnLayer& layer : layers) {
         if (layer.borderWidth > 0) {
-            platform::StrokeStyle stroke = base;
+            platform::StrokeStyle stroke{};
             stroke.width = layer.borderWidth;
-            canvas.strokeBorder(layer.shape, rect, color, stroke);
+            canvas.strokeBorder(layer.shape, layer.rect, layer.color, stroke);
         } else {
-            canvas.fill(layer.shape.path(rect), color);
+            canvas.fill(layer.shape.path(layer.rect), layer.color);
         }
     }
 }
+
+// What the layers cover: each lies inside its own edge.
+Rect boundsOf(const std::vector<DrawnLayer>& layers) {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const Rect edge = layers[i].rect.insetBy(layers[i].shape.insetAmount, layers[i].shape.insetAmount);
+        left = i == 0 ? edge.x : std::min(left, edge.x);
+        top = i == 0 ? edge.y : std::min(top, edge.y);
+        right = i == 0 ? edge.maxX() : std::max(right, edge.maxX());
+        bottom = i == 0 ? edge.maxY() : std::max(bottom, edge.maxY());
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+struct KeptPicture {
+    std::vector<DrawnLayer> layers;
+    platform::PixelPlacement placement;
+    platform::PixelPicture picture;
+};
+
+// A few stickers are on screen at once (a card, its buttons' plates); the
+// most recently placed are kept, within a bound on memory. Per thread, as
+// off-screen frames may be drawn away from the main thread.
+constexpr std::size_t mostPictures = 8;
+constexpr std::size_t mostBytes = 48u << 20;
+thread_local std::list<KeptPicture> kept;
+thread_local int drawings = 0;
+
+}  // namespace
+
+void StickerBackground::drawDirectly(platform::Canvas& canvas, platform::Size size,
+                                     const platform::Appearance& appearance, bool onPopSticker) const {
+    drawLayers(canvas, drawnLayers(layers(size, appearance.scheme, onPopSticker), appearance));
+}
+
+void StickerBackground::draw(platform::Canvas& canvas, platform::Size size, const platform::Appearance& appearance,
+                             bool onPopSticker) const {
+    std::vector<DrawnLayer> drawn = drawnLayers(layers(size, appearance.scheme, onPopSticker), appearance);
+    if (drawn.empty() || canvas.drawsNothing()) return;
+    const Rect bounds = boundsOf(drawn);
+    const std::optional<platform::PixelPlacement> placement = platform::PixelPicture::placementOf(canvas, bounds);
+    if (!placement) {
+        drawLayers(canvas, drawn);
+        return;
+    }
+    auto found = std::find_if(kept.begin(), kept.end(), [&](const KeptPicture& k) {
+        return k.placement == *placement && k.layers == drawn;
+    });
+    if (found != kept.end()) {
+        kept.splice(kept.begin(), kept, found);
+    } else {
+        platform::PixelPicture picture(*placement, bounds,
+                                       [&](platform::Canvas& pictureCanvas) { drawLayers(pictureCanvas, drawn); });
+        ++drawings;
+        kept.push_front({std::move(drawn), *placement, std::move(picture)});
+        std::size_t bytes = 0;
+        for (auto it = kept.begin(); it != kept.end();) {
+            bytes += it->picture.bytes();
+            // The newest stays whatever its size; older ones go past either bound.
+            const bool over = it != kept.begin() && (bytes > mostBytes || std::distance(kept.begin(), it) >=
+                                                                             static_cast<std::ptrdiff_t>(mostPictures));
+            it = over ? kept.erase(it) : std::next(it);
+        }
+    }
+    kept.front().picture.place(canvas);
+}
+
+int StickerBackground::pictureDrawings() { return drawings; }
 
 platform::View StickerBackground::view() const {
     StickerBackground self = *this;

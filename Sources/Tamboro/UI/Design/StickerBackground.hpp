@@ -53,8 +53,16 @@ struct StickerBackground {
     // The layers for a frame of `size`, in the given colour scheme, on or
     // off a pop sticker.
     std::vector<StickerLayer> layers(platform::Size size, platform::ColorScheme scheme, bool onPopSticker) const;
+    // Places a kept picture of the sticker where the canvas allows it (a
+    // mascot moving over a card redraws small parts many times a second),
+    // or draws it directly.
     void draw(platform::Canvas& canvas, platform::Size size, const platform::Appearance& appearance,
               bool onPopSticker) const;
+    // Always traces the layers anew.
+    void drawDirectly(platform::Canvas& canvas, platform::Size size, const platform::Appearance& appearance,
+                      bool onPopSticker) const;
+    // How many pictures this thread has drawn anew, for tests.
+    static int pictureDrawings();
 
     // The view: reads the colour scheme and the pop-sticker flag where it lands.
     platform::View view() const;
