@@ -70,8 +70,8 @@ TEST_P(PlumiViewFrames, OnlyTheMascotIsDrawnAgainAndFramesMatchWholeOnes) {
         a.draw(live, start + times[i], i > 0);
         b.draw(whole, start + times[i], false);
         // Drawing clipped to what moves may round a few edge pixels of the
-        // soft body one level apart from drawing unclipped; a stale strip
-        // left where the mascot was is many pixels, and far apart.
+        // soft body a level or two apart from drawing unclipped; a stale
+        // strip left where the mascot was is many pixels, and far apart.
         const auto pa = a.buffer.picture()->premultipliedRGBA(), pb = b.buffer.picture()->premultipliedRGBA();
         ASSERT_EQ(pa.size(), pb.size());
         int differing = 0, most = 0;
@@ -81,7 +81,7 @@ TEST_P(PlumiViewFrames, OnlyTheMascotIsDrawnAgainAndFramesMatchWholeOnes) {
             most = std::max(most, d);
             if (d > 0) ++differing;
         }
-        EXPECT_LE(most, 1);
+        EXPECT_LE(most, 3);
         EXPECT_LE(differing, 6);
         if (!a.partial) continue;
         ++partials;

@@ -240,9 +240,8 @@ TEST_F(HostOnXvfb, AHiddenWindowCostsNothing) {
                      sharedResources());
     panel.setFrameOrigin({10, 10});
     panel.show();
-    pump(0.3);
+    ASSERT_TRUE(pumpUntil([&] { return panel.drawCount() > 3u; }, 10));
     EXPECT_TRUE(panel.frameClockRunning());
-    EXPECT_GT(panel.drawCount(), 3u);
     panel.hide();
     std::uint64_t hidden = panel.drawCount();
     pump(0.5);
