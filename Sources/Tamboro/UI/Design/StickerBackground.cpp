@@ -82,17 +82,14 @@ void drawLayers(platform::Canvas& canvas, const std::vector<DrawnLayer>& layers)
     }
 }
 
-// What the layers cover: each lies inside its own edge.
-Rect boundsOf(const std::vector<DrawnLayer>& layers) {
-    double left = 0, top = 0, right = 0, bottom = 0;
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-        const Rect edge = layers[i].rect.insetBy(layers[i].shape.insetAmount, layers[i].shape.insetAmount);
-        left = i == 0 ? edge.x : std::min(left, edge.x);
-        top = i == 0 ? edge.y : std::min(top, edge.y);
-        right = i == 0 ? edge.maxX() : std::max(right, edge.maxX());
-        bottom = i == 0 ? edge.maxY() : std::max(bottom, edge.maxY());
-    }
-    return {left, top, right - left, bottom - top};
+// What the layers cover (at least one): each lies inside its own edge.
+Rect coverOf(const std::vector<DrawnLayer>& layers) {
+    const auto edge = [](const DrawnLayer& layer) {
+        return layer.rect.insetBy(layer.shape.insetAmount, layer.shape.insetAmount);
+    };
+    Rect cover = edge(layers.front());
+    for (const DrawnLayer& layer : layers) cover = platform::united(cover, edge(layer));
+    return cover;
 }
 
 struct KeptPicture {
@@ -120,7 +117,7 @@ void StickerBackground::draw(platform::Canvas& canvas, platform::Size size, cons
                              bool onPopSticker) const {
     std::vector<DrawnLayer> drawn = drawnLayers(layers(size, appearance.scheme, onPopSticker), appearance);
     if (drawn.empty() || canvas.drawsNothing()) return;
-    const Rect bounds = boundsOf(drawn);
+    const Rect bounds = coverOf(drawn);
     const std::optional<platform::PixelPlacement> placement = platform::PixelPicture::placementOf(canvas, bounds);
     if (!placement) {
         drawLayers(canvas, drawn);
