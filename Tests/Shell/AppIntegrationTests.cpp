@@ -312,7 +312,8 @@ TEST(AppIntegration, AScreenReaderFindsALabelledSwitchInTheSettingsAndPressesIt)
                   std::to_string(app.pid()), "Show the clock"},
                  environmentWith({}));
     ASSERT_TRUE(reader.started());
-    const std::optional<int> status = reader.wait(60);
+    // Each step through the tree is a round trip to the app: slow on a loaded machine.
+    const std::optional<int> status = reader.wait(100);
     EXPECT_EQ(status, std::optional<int>(0)) << reader.out() << reader.err();
     EXPECT_NE(reader.out().find("pressed Show the clock checked"), std::string::npos) << reader.out();
     // The press went through the switch's own action: the setting is saved off.
@@ -508,19 +509,29 @@ struct PopoverSession {
         return waitForWindow(display.get(), app->pid(), "WM_WINDOW_ROLE", "tamboro.popover", 10);
     }
 
-    // Waits until `control` shows in the window, then clicks its middle.
+    // Waits until `control` shows in the window and holds still, then clicks
+    // its middle: a control caught mid-way through the popover's change of
+    // height (slow on a loaded machine) would have moved on under the click.
     // Text on the bare page lands on any fraction of a pixel: such controls
     // match more loosely than those on their own card.
     bool click(Window window, const Picture& control, double seconds = 15, bool bareText = false) {
-        std::optional<std::pair<int, int>> at;
+        std::optional<std::pair<int, int>> at, before;
+        auto seenAt = std::chrono::steady_clock::now();
         spinUntil(
             [&] {
                 const auto shot = capture(display.get(), window);
+                at.reset();
                 if (shot) at = bareText ? findText(asPicture(*shot), control) : find(asPicture(*shot), control);
-                return at.has_value();
+                const auto now = std::chrono::steady_clock::now();
+                if (at != before) {
+                    before = at;
+                    seenAt = now;
+                    return false;
+                }
+                return at.has_value() && now - seenAt >= std::chrono::milliseconds(300);
             },
             seconds);
-        if (!at) return false;
+        if (!at || at != before) return false;
         const auto [wx, wy] = rootOrigin(display.get(), window);
         clickAt(display.get(), wx + at->first + control.width / 2, wy + at->second + control.height / 2);
         return true;

@@ -5,7 +5,7 @@ finds the switch (a toggle button) of the given name and presses it.
 usage: press_switch.py PID NAME
 When the switch is not there, presses a "... more options" button (a fold)
 and looks again. Prints "pressed NAME checked|unchecked" and exits 0; prints
-the toggles it saw and exits 1 when none of that name shows within 30 s.
+the toggles it saw and exits 1 when none of that name shows within 80 s.
 """
 import sys
 import time
@@ -38,7 +38,7 @@ def press(node):
 def main():
     pid, name = int(sys.argv[1]), sys.argv[2]
     seen = []
-    deadline = time.monotonic() + 30
+    deadline = time.monotonic() + 80
     while time.monotonic() < deadline:
         desktop = Atspi.get_desktop(0)
         for i in range(desktop.get_child_count()):
