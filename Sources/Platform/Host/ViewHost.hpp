@@ -101,6 +101,8 @@ public:
     // What the view drew last, without the ground under it; nothing before
     // the first drawing.
     std::optional<Image> lastDrawing() const { return frame_.picture(); }
+    // The same without a copy, valid until the next frame; null before the first.
+    cairo_surface_t* lastDrawingSurface() const { return frame_.surface(); }
     Size allocatedSize() const { return allocated_; }
     // The widget that draws the view and takes its input.
     GtkWidget* viewWidget() const { return area_; }

@@ -126,7 +126,9 @@ private:
     platform::Image renderNow() const {
         return platform::render(content_(), size_, 1, now(), platform::Environment{}, &resources_);
     }
-    void applyShape(const platform::Image& picture) {
+    void applyShape(const platform::Image& picture) { applyShape(picture.surface()); }
+    // Read in place: a moving note reshapes at every frame.
+    void applyShape(cairo_surface_t* picture) {
         platform::shapeToPicture(host_.widget(), picture, !ignoresMouse_);
         shapeEmpty_ = showsNothing(picture);
     }
@@ -156,7 +158,7 @@ private:
         const std::uint64_t drawn = host_.drawCount();
         if (drawn != shapedAt_) {
             shapedAt_ = drawn;
-            if (auto picture = host_.lastDrawing()) applyShape(*picture);
+            if (cairo_surface_t* picture = host_.lastDrawingSurface()) applyShape(picture);
         } else if (shapeEmpty_) {
             // Nothing draws into an empty shape: look at the note itself,
             // and let it draw once there is something to show.
@@ -172,16 +174,17 @@ private:
         }
         return true;
     }
-    static bool showsNothing(const platform::Image& picture) {
-        cairo_surface_t* surface = picture.surface();
+    static bool showsNothing(cairo_surface_t* surface) {
         if (surface == nullptr) return true;
         cairo_surface_flush(surface);
         const unsigned char* data = cairo_image_surface_get_data(surface);
         const int stride = cairo_image_surface_get_stride(surface);
         if (data == nullptr) return true;
-        for (int y = 0; y < picture.height(); ++y) {
+        const int width = cairo_image_surface_get_width(surface);
+        const int height = cairo_image_surface_get_height(surface);
+        for (int y = 0; y < height; ++y) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-            for (int x = 0; x < picture.width(); ++x)
+            for (int x = 0; x < width; ++x)
                 if ((row[x] >> 24) >= 128) return false;
         }
         return true;
