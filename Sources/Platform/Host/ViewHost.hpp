@@ -65,6 +65,8 @@ public:
     void setScrollHandler(std::function<void(double dx, double dy)> handler) { scrollHandler_ = std::move(handler); }
     // The allocated size, each time it changes (and once when first known).
     void setSizeHandler(std::function<void(Size)> handler) { sizeHandler_ = std::move(handler); }
+    // Each frame drawn, once it is in the buffer (lastDrawingSurface holds it).
+    void setDrawnHandler(std::function<void()> handler) { drawnHandler_ = std::move(handler); }
 
     void focus(const std::string& controlId);
     // What a screen reader's "press" does: focuses a focusable control and
@@ -145,6 +147,7 @@ private:
     std::function<bool(const KeyEvent&)> keyHandler_;
     std::function<void(double, double)> scrollHandler_;
     std::function<void(Size)> sizeHandler_;
+    std::function<void()> drawnHandler_;
     Size allocated_{0, 0};
     Point pressStart_;
     CursorStyle cursor_ = CursorStyle::arrow;
