@@ -4,6 +4,12 @@
 # while the break runs, over SECONDS (at most 9) after the screen settled.
 #
 #   scripts/measure-break.sh [SECONDS] [APP]
+#
+# With no panel on this display the app says so in a note from its fifth
+# second on, measured with the break. MEASURE_BREAK_TRAY=1 has a stand-in
+# tray own the display's tray selection, so the break is measured alone.
+# MEASURE_BREAK_PERF=file.data records a profile of the app instead of the
+# figures.
 set -euo pipefail
 
 seconds="${1:-8}"
@@ -25,11 +31,46 @@ printf '{"days":{},"greetedDay":"%s","name":"Plumi","welcomed":true}' "$(date +%
 
 start_private_xvfb "$data"
 
+tray_pid=""
+if [[ "${MEASURE_BREAK_TRAY:-}" == 1 ]]; then
+    # Owns _NET_SYSTEM_TRAY_S0 (the XEmbed tray's selection) until killed.
+    /usr/bin/python3 - >"$data/tray" <<'PY' &
+import ctypes, time
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 4 + [ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+x.XCreateSimpleWindow.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XSetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+d = x.XOpenDisplay(None)
+w = x.XCreateSimpleWindow(d, x.XDefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0)
+x.XSetSelectionOwner(d, x.XInternAtom(d, b"_NET_SYSTEM_TRAY_S0", 0), w, 0)
+x.XSync(d, 0)
+print("owned", flush=True)
+while True:
+    time.sleep(60)
+PY
+    tray_pid=$!
+    for _ in $(seq 100); do [[ -s "$data/tray" ]] && break; sleep 0.05; done
+    [[ -s "$data/tray" ]] || { echo "the stand-in tray did not start" >&2; exit 1; }
+fi
+stop_tray() { [[ -n "$tray_pid" ]] && kill "$tray_pid" 2>/dev/null && wait "$tray_pid" 2>/dev/null || true; }
+trap 'stop_tray; stop_and_clean' EXIT
+
 PLUMI_DATA_DIR="$data" "$app" --demo-break >"$data/app.log" 2>&1 &
 app_pid=$!
 # The break screen comes in with its entrance; measure it running.
 sleep 2.5
 kill -0 "$app_pid" 2>/dev/null || { echo "the app quit:" >&2; cat "$data/app.log" >&2; exit 1; }
+if [[ -n "${MEASURE_BREAK_PERF:-}" ]]; then
+    perf record --call-graph dwarf,16384 -F 1999 -o "$MEASURE_BREAK_PERF" -p "$app_pid" -- sleep "$seconds" >/dev/null 2>&1
+    exit 0
+fi
 app_before="$(cpu_ns "$app_pid")"
 x_before="$(cpu_ns "$xvfb_pid")"
 sleep "$seconds"

@@ -326,3 +326,48 @@ TEST(OverlayLogFile, UnreadableLogIsRewrittenAndUnwritableFolderIsQuiet) {
     EXPECT_EQ(OverlayLog::decimal(1.0), "1.0");
     EXPECT_EQ(OverlayLog::decimal(0.5), "0.5");
 }
+
+namespace {
+
+// Each window's redraws so far.
+std::vector<int> invalidations(const Stage& s) {
+    std::vector<int> counts;
+    for (const auto* window : s.display.made) counts.push_back(window->invalidations);
+    return counts;
+}
+
+}  // namespace
+
+TEST(BreakOverlay, TheClockTickingRedrawsNoWindowWhatTheyShowChangingRedrawsEvery) {
+    // The running page steps through its own timelines; the model's clock
+    // moving every second would redraw both screens whole for nothing.
+    Stage s([](PlumiSettings& p) { setEnforcement(p, Enforcement::casual); });
+    s.startBreak(BreakKind::short_, 120);
+    ASSERT_EQ(s.controller->windows().size(), 2u);
+    // The first ticks roll the model to the clock's day and greet it.
+    s.world.ticks(5);
+    const std::vector<int> running = invalidations(s);
+    s.world.ticks(5);
+    ASSERT_TRUE(s.onBreak());
+    EXPECT_EQ(invalidations(s), running);
+
+    struct Change {
+        const char* what;
+        std::function<void(Stage&)> make;
+    };
+    const Change changes[] = {
+        {"a hint", [](Stage& st) { st.esc(); }},
+        {"a setting",
+         [](Stage& st) { st.model().update([](PlumiSettings& p) { p.showClockOnBreak = !p.showClockOnBreak; }); }},
+        {"the title", [](Stage& st) { st.model().setBreakTitle("Look far away"); }},
+        // The streak counts days: a new day shows.
+        {"the day", [](Stage& st) { st.model().setNow(st.world.clock + 24 * 3600); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const std::vector<int> before = invalidations(s);
+        change.make(s);
+        const std::vector<int> after = invalidations(s);
+        for (std::size_t i = 0; i < after.size(); ++i) EXPECT_GT(after[i], before[i]) << "window " << i;
+    }
+}

@@ -161,3 +161,43 @@ TEST(BreakScreenOnXvfb, HoldsTheKeyboardWhileTheBreakRunsAndLetsGoAtTheEnd) {
     EXPECT_TRUE(shelltest::spinUntil([] { return windowWithRole("break-screen") == nullptr; }, 3));
     EXPECT_FALSE(keyboardGrabbed()) << "the keyboard stayed held";
 }
+
+namespace {
+
+// The window's pixels in a band across the screen (the footer's lines), as
+// the X server shows them.
+std::vector<guchar> band(GtkWindow* window, int y, int height) {
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdk, 0, y, gdk_window_get_width(gdk), height);
+    if (!pixbuf) return {};
+    const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
+    std::vector<guchar> copy(pixels, pixels + gdk_pixbuf_get_byte_length(pixbuf));
+    g_object_unref(pixbuf);
+    return copy;
+}
+
+}  // namespace
+
+TEST(BreakScreenOnXvfb, WhatTheModelChangesShowsWhileItsClockTicksByUnseen) {
+    SHELL_NEEDS_DISPLAY();
+    ASSERT_TRUE(platform::startWindowing());
+    LiveStage s(nullptr);
+    s.startBreak(60);
+    ASSERT_TRUE(shelltest::spinUntil([] { return windowWithRole("break-screen") != nullptr; }));
+    GtkWindow* window = windowWithRole("break-screen");
+    // Past the entrance, with the clock ticking as the app's does.
+    for (int i = 0; i < 3; ++i) {
+        s.world.tick();
+        shelltest::spinFor(0.3);
+    }
+    const int footerTop = 800 - 120;
+    const std::vector<guchar> before = band(window, footerTop, 120);
+    ASSERT_FALSE(before.empty());
+    s.world.tick();
+    shelltest::spinFor(0.5);
+    ASSERT_EQ(band(window, footerTop, 120), before) << "the footer holds still between changes";
+    pressKey(window, GDK_KEY_Escape);
+    ASSERT_EQ(s.model().breakHint(), "Press Esc once more to skip");
+    // The hint takes the footer's place on the window.
+    EXPECT_TRUE(shelltest::spinUntil([&] { return band(window, footerTop, 120) != before; }, 3));
+}

@@ -343,5 +343,16 @@ TEST_F(ToastFixture, TheCloseButtonShowsOnceThePointerMovedOntoTheCard) {
     EXPECT_FALSE(reach->watching());
 }
 
+TEST_F(ToastFixture, TheCardRedrawsForTodaysMascotAndTheLookNotForTheClock) {
+    toasts->show(plain("Plumi has no menu bar here", std::string("Start Tamboro again to open its settings.")));
+    auto card = desk.made.back();
+    const int shown = card->invalidations;
+    // The app's tick moves the model's clock every second.
+    world.ticks(3);
+    EXPECT_EQ(card->invalidations, shown);
+    world.model->update([](PlumiSettings& s) { s.appearance = Appearance::dark; });
+    EXPECT_GT(card->invalidations, shown);
+}
+
 }  // namespace
 }  // namespace plumi

@@ -42,6 +42,9 @@ public:
     void present(cairo_t* target, Mode mode = Mode::replace) const;
     // A copy of the last frame as drawn; nothing before the first one.
     std::optional<Image> picture() const;
+    // The last frame itself, to read in place until the next frame; null
+    // before the first one.
+    cairo_surface_t* surface() const { return surfaces_[current_].get(); }
 
     // The side of the square tiles compared, in pixels.
     static constexpr int tile = 64;

@@ -1,6 +1,9 @@
 #include "Platform/Host/HostWindow.hpp"
 
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 
 #include <cmath>
 
@@ -24,6 +27,22 @@ GdkWindowTypeHint hintFor(const HostWindowOptions& o) {
     case WindowLevel::screenSaver: return GDK_WINDOW_TYPE_HINT_SPLASHSCREEN;
     }
     return GDK_WINDOW_TYPE_HINT_NORMAL;
+}
+
+// Frame sync paces a window's frames by the compositing window manager's
+// word that each was shown. Where the window manager does not give it (or
+// none runs), GDK asks the X server about it after every frame, a round trip
+// each time for nothing: the window paces by its own clock there.
+void syncFramesOnlyWithManager(GtkWidget* window) {
+#ifdef GDK_WINDOWING_X11
+    GdkWindow* gdk = gtk_widget_get_window(window);
+    if (gdk == nullptr || !GDK_IS_X11_WINDOW(gdk)) return;
+    if (!gdk_x11_screen_supports_net_wm_hint(gdk_window_get_screen(gdk),
+                                             gdk_atom_intern_static_string("_NET_WM_FRAME_DRAWN")))
+        gdk_x11_window_set_frame_sync_enabled(gdk, FALSE);
+#else
+    (void)window;
+#endif
 }
 
 }  // namespace
@@ -55,7 +74,8 @@ HostWindow::HostWindow(HostWindowOptions options, std::function<View()> content,
     gtk_window_resize(w, width, height);
     if (options_.fullscreen) gtk_window_fullscreen(w);
     gtk_container_add(GTK_CONTAINER(window_), viewWidget());
-    g_signal_connect(window_, "realize", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+    g_signal_connect(window_, "realize", G_CALLBACK(+[](GtkWidget* window, gpointer self) {
+                         syncFramesOnlyWithManager(window);
                          static_cast<HostWindow*>(self)->applyInputShape();
                      }), this);
 }

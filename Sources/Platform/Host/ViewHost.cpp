@@ -315,6 +315,7 @@ void ViewHost::renderFrame() {
     }
     accessibleViewChanged(area_);
     updateFrameClock(layout_->frameInterval());
+    if (drawnHandler_) drawnHandler_();
 }
 
 void ViewHost::queueDamage() {

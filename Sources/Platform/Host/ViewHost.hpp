@@ -65,6 +65,8 @@ public:
     void setScrollHandler(std::function<void(double dx, double dy)> handler) { scrollHandler_ = std::move(handler); }
     // The allocated size, each time it changes (and once when first known).
     void setSizeHandler(std::function<void(Size)> handler) { sizeHandler_ = std::move(handler); }
+    // Each frame drawn, once it is in the buffer (lastDrawingSurface holds it).
+    void setDrawnHandler(std::function<void()> handler) { drawnHandler_ = std::move(handler); }
 
     void focus(const std::string& controlId);
     // What a screen reader's "press" does: focuses a focusable control and
@@ -101,6 +103,8 @@ public:
     // What the view drew last, without the ground under it; nothing before
     // the first drawing.
     std::optional<Image> lastDrawing() const { return frame_.picture(); }
+    // The same without a copy, valid until the next frame; null before the first.
+    cairo_surface_t* lastDrawingSurface() const { return frame_.surface(); }
     Size allocatedSize() const { return allocated_; }
     // The widget that draws the view and takes its input.
     GtkWidget* viewWidget() const { return area_; }
@@ -143,6 +147,7 @@ private:
     std::function<bool(const KeyEvent&)> keyHandler_;
     std::function<void(double, double)> scrollHandler_;
     std::function<void(Size)> sizeHandler_;
+    std::function<void()> drawnHandler_;
     Size allocated_{0, 0};
     Point pressStart_;
     CursorStyle cursor_ = CursorStyle::arrow;

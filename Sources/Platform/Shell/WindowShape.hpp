@@ -1,6 +1,7 @@
 #pragma once
 
 typedef struct _GtkWidget GtkWidget;
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace plumi::platform {
 
@@ -12,6 +13,9 @@ class Image;
 // around it. `input` cuts the clickable area too; leave it off for a window
 // that ignores the mouse anyway. The picture is in window points at scale 1.
 void shapeToPicture(GtkWidget* window, const Image& picture, bool input);
+// The same for a picture in an image surface (a host's last frame), read in
+// place.
+void shapeToPicture(GtkWidget* window, cairo_surface_t* picture, bool input);
 // Back to the whole rectangle.
 void clearShape(GtkWidget* window);
 

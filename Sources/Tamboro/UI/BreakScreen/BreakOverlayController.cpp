@@ -18,14 +18,25 @@ std::string screenName(const platform::Screen& screen, std::size_t index) {
     return screen.name.empty() ? "Screen " + std::to_string(index + 1) : screen.name;
 }
 
+// What the model holds that no break window shows. The app's tick rewrites
+// some of these every second; redrawing a whole screen for them would
+// change nothing on it. Anything not listed redraws, so a new property is
+// never missed.
+constexpr std::string_view unseenOnBreakScreen[] = {
+    "secondsUntilBreak", "upcomingKind", "hold", "typingHoldEnds", "dragging", "typingNow", "snoozesRemaining",
+    "longestStretchToday", "ignoringSmartPause", "rawSmartActivity", "canIgnoreSmartPause", "liveShare", "overdue",
+    "breatherAfter", "nodUntil", "okayUntil", "headsUpVisible", "readingUntil", "celebrateUntil", "detectorStatus",
+    "loginItemError", "settingsTurn"};
+
 }  // namespace
 
 BreakOverlayController::BreakOverlayController(AppModel& model, Setup setup) : model_(model), setup_(std::move(setup)) {
     if (!setup_.scheduler) setup_.scheduler = std::make_shared<ManualScheduler>();
     if (!setup_.viewOptions.clock)
         setup_.viewOptions.clock = setup_.clock ? setup_.clock : std::function<Time()>(&AppModel::systemNow);
-    // Every window follows the model: a change redraws them.
-    modelListener_ = model_.registrar().subscribe([this](std::string_view) {
+    // Every window follows the model: a change it shows redraws them.
+    modelListener_ = model_.registrar().subscribe([this](std::string_view property) {
+        if (!shows(property)) return;
         for (auto& window : windows_) window->invalidate();
     });
 }
@@ -33,6 +44,19 @@ BreakOverlayController::BreakOverlayController(AppModel& model, Setup setup) : m
 BreakOverlayController::~BreakOverlayController() {
     model_.registrar().unsubscribe(modelListener_);
     for (auto& window : windows_) window->orderOut();
+}
+
+bool BreakOverlayController::shows(std::string_view property) {
+    if (property == "now") {
+        // The running page follows the time through its own timelines; of
+        // the model's time the windows show only the day (the streak counts
+        // days).
+        const bool sameDay = shownDay_.contains(model_.now());
+        shownDay_.of(model_.now(), model_.calendar());
+        return !sameDay;
+    }
+    return std::find(std::begin(unseenOnBreakScreen), std::end(unseenOnBreakScreen), property) ==
+           std::end(unseenOnBreakScreen);
 }
 
 Time BreakOverlayController::now() const { return setup_.clock ? setup_.clock() : AppModel::systemNow(); }
@@ -68,6 +92,7 @@ void BreakOverlayController::show(const ActiveBreak& activeBreak) {
 void BreakOverlayController::buildWindows() {
     // A rebuild keeps the stage, so the views do not enter a second time.
     if (windows_.empty()) stage_ = std::make_shared<BreakStage>(now(), shownBreak_);
+    shownDay_.of(model_.now(), model_.calendar());
     for (auto& window : windows_) window->orderOut();
     windows_.clear();
     ++build_;

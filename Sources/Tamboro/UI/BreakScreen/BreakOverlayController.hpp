@@ -6,11 +6,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Platform/Geometry.hpp"
 #include "Platform/Host/ScreenSpace.hpp"
 #include "PlumiCore/Engine/EngineTypes.hpp"
+#include "PlumiCore/Foundation/CalendarDay.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
 #include "PlumiCore/Foundation/Uuid.hpp"
 #include "PlumiCore/Foundation/Scheduler.hpp"
@@ -115,6 +117,8 @@ private:
     void checkVisibility(std::uint64_t build, std::size_t screenCount, std::size_t attached,
                          std::optional<platform::Screen> primary, std::vector<platform::Screen> covered);
     void showHint(const std::string& text, double seconds);
+    // Whether a change of the model's `property` can change what a window shows.
+    bool shows(std::string_view property);
     Time now() const;
     // The command path: stamp the model's time, run, hand the events over.
     void run(const std::function<std::vector<EngineEvent>(Time)>& command, Time at);
@@ -131,6 +135,7 @@ private:
     std::optional<ActiveBreak> shownBreak_;
     std::uint64_t build_ = 0;
     std::uint64_t modelListener_ = 0;
+    CalendarDay shownDay_;
     std::uint64_t stageListener_ = 0;
     std::shared_ptr<const int> aliveToken_ = std::make_shared<const int>(0);
     LifetimeGuard alive_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "Platform/Host/HostWindow.hpp"
 #include "Platform/Shell/WindowShape.hpp"
@@ -31,6 +32,7 @@ public:
           resources_(resources),
           size_(size) {
         host_.setFrame({0, 0, size.width, size.height});
+        host_.setDrawnHandler([this] { frameDrawn(); });
     }
     ~HostPanelWindow() override {
         stopFrames();
@@ -126,62 +128,79 @@ private:
     platform::Image renderNow() const {
         return platform::render(content_(), size_, 1, now(), platform::Environment{}, &resources_);
     }
-    void applyShape(const platform::Image& picture) {
+    void applyShape(const platform::Image& picture) { applyShape(picture.surface()); }
+    // Read in place: a moving note reshapes at every frame.
+    void applyShape(cairo_surface_t* picture) {
         platform::shapeToPicture(host_.widget(), picture, !ignoresMouse_);
         shapeEmpty_ = showsNothing(picture);
     }
 
     // A shape taken once would hold a moving note to its first frame: to
     // nothing at all for a note that fades in, as the toolkit never draws
-    // outside a window's shape. So while the note moves the shape follows
-    // each frame it draws, and stops once it rests.
+    // outside a window's shape. So the shape follows each frame the note
+    // draws (read in place: most keep every pixel's opacity).
+    // A frame may be drawn while the window paints: the shape changes once
+    // the paint is over.
+    void frameDrawn() {
+        if (host_.isComposited() || drawnIdle_ != 0) return;
+        drawnIdle_ = g_idle_add_full(
+            G_PRIORITY_HIGH_IDLE,
+            +[](gpointer self) -> gboolean {
+                auto* panel = static_cast<HostPanelWindow*>(self);
+                panel->drawnIdle_ = 0;
+                panel->shapeToLastDrawing();
+                return G_SOURCE_REMOVE;
+            },
+            this, nullptr);
+    }
+    void shapeToLastDrawing() {
+        if (!host_.isVisible() || !content_) return;
+        if (cairo_surface_t* picture = host_.lastDrawingSurface()) applyShape(picture);
+        followShape();
+    }
+    // Nothing draws into an empty shape: while it is empty, each display
+    // frame looks at the note itself and lets it draw once there is
+    // something to show.
     void followShape() {
-        if (host_.isComposited() || shapeTick_ != 0 || !host_.isVisible() || !content_) return;
-        shapedAt_ = host_.drawCount();
-        quietFrames_ = 0;
+        if (host_.isComposited() || shapeTick_ != 0 || !shapeEmpty_ || !host_.isVisible() || !content_) return;
         emptyFrames_ = 0;
         shapeTick_ = gtk_widget_add_tick_callback(
             host_.widget(),
             +[](GtkWidget*, GdkFrameClock*, gpointer self) -> gboolean {
-                return static_cast<HostPanelWindow*>(self)->followFrame() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+                return static_cast<HostPanelWindow*>(self)->watchEmptyShape() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
             },
             this, nullptr);
     }
     void stopFollowingShape() {
         if (shapeTick_ != 0) gtk_widget_remove_tick_callback(host_.widget(), shapeTick_);
         shapeTick_ = 0;
+        if (drawnIdle_ != 0) g_source_remove(std::exchange(drawnIdle_, 0u));
     }
-    // One display frame of the following; false once it is over.
-    bool followFrame() {
-        const std::uint64_t drawn = host_.drawCount();
-        if (drawn != shapedAt_) {
-            shapedAt_ = drawn;
-            if (auto picture = host_.lastDrawing()) applyShape(*picture);
-        } else if (shapeEmpty_) {
-            // Nothing draws into an empty shape: look at the note itself,
-            // and let it draw once there is something to show.
+    // One display frame of an empty shape; false once it is over.
+    bool watchEmptyShape() {
+        if (shapeEmpty_) {
             applyShape(renderNow());
             if (!shapeEmpty_) host_.invalidate();
         }
         emptyFrames_ = shapeEmpty_ ? emptyFrames_ + 1 : 0;
-        quietFrames_ = host_.frameClockRunning() || shapeEmpty_ ? 0 : quietFrames_ + 1;
-        // At rest (the last drawing gave the shape), or gone for good.
-        if (quietFrames_ > 2 || emptyFrames_ > maxEmptyFrames) {
+        // Something to show (its frames shape it from now on), or gone for good.
+        if (!shapeEmpty_ || emptyFrames_ > maxEmptyFrames) {
             shapeTick_ = 0;
             return false;
         }
         return true;
     }
-    static bool showsNothing(const platform::Image& picture) {
-        cairo_surface_t* surface = picture.surface();
+    static bool showsNothing(cairo_surface_t* surface) {
         if (surface == nullptr) return true;
         cairo_surface_flush(surface);
         const unsigned char* data = cairo_image_surface_get_data(surface);
         const int stride = cairo_image_surface_get_stride(surface);
         if (data == nullptr) return true;
-        for (int y = 0; y < picture.height(); ++y) {
+        const int width = cairo_image_surface_get_width(surface);
+        const int height = cairo_image_surface_get_height(surface);
+        for (int y = 0; y < height; ++y) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-            for (int x = 0; x < picture.width(); ++x)
+            for (int x = 0; x < width; ++x)
                 if ((row[x] >> 24) >= 128) return false;
         }
         return true;
@@ -201,9 +220,8 @@ private:
     std::function<void(double)> frame_;
     guint tickId_ = 0;
     guint shapeTick_ = 0;
-    std::uint64_t shapedAt_ = 0;
+    guint drawnIdle_ = 0;
     bool shapeEmpty_ = false;
-    int quietFrames_ = 0;
     int emptyFrames_ = 0;
 };
 

@@ -35,8 +35,10 @@ void ToastPresenter::Card::leave(NoteDesk& desk) const {
 
 ToastPresenter::ToastPresenter(AppModel& model, NoteDesk& desk)
     : model_(model), desk_(desk), self_(std::make_shared<ToastPresenter*>(this)) {
-    // The cards read the model (today's mascot, the look): redraw on changes.
-    subscription_ = model_.registrar().subscribe([this](std::string_view) {
+    // The cards read today's mascot and the look from the model: redraw when
+    // those change, not at every tick of its clock.
+    subscription_ = model_.registrar().subscribe([this](std::string_view property) {
+        if (property != "today" && property != "settings") return;
         for (auto& [placement, entry] : shown_)
             for (auto& card : entry.cards) card.panel->invalidate();
     });
