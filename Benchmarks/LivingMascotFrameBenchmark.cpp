@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "Platform/Canvas.hpp"
@@ -18,10 +19,11 @@ namespace {
 
 using namespace plumi;
 
-PlumiDay day() {
+// Every trait shown, or none yet (the first day: the welcome window's mascot).
+PlumiDay day(std::int64_t rests) {
     const PlumiTraits traits{PlumiPersonality::playful, PlumiTraits::Eyes::round, PlumiTraits::Mouth::cat,
                              PlumiTraits::Cheeks::freckles, PlumiTraits::Accessory::beret, PlumiTraits::Keepsake::tea};
-    return PlumiDay("2026-03-04", PlumiBase::blackSesame, traits, 6, 0, 3);
+    return PlumiDay("2026-03-04", PlumiBase::blackSesame, traits, rests, 0, 3);
 }
 
 // Two seconds of a celebrating mascot at 30 frames a second, its head
@@ -38,12 +40,12 @@ std::vector<PlumiPose> poses(const PlumiDay& d) {
     return all;
 }
 
-void livingFrame(benchmark::State& state) {
+void drawFrames(benchmark::State& state, std::int64_t rests) {
     const double side = static_cast<double>(state.range(0));
     const double scale = static_cast<double>(state.range(1));
     const PlumiStillGeometry g = plumiStillGeometry({side, side});
     platform::Image image = platform::Image::ofPoints({g.canvas.width, g.canvas.height}, scale);
-    const PlumiDay d = day();
+    const PlumiDay d = day(rests);
     const std::vector<PlumiPose> all = poses(d);
     SoftPlumi::shapes();
     std::size_t frame = 0;
@@ -60,9 +62,13 @@ void livingFrame(benchmark::State& state) {
         static_cast<double>(SoftPlumi::sharedLayerCache().painted() - paintedBefore), benchmark::Counter::kAvgIterations);
 }
 
+void livingFrame(benchmark::State& state) { drawFrames(state, 6); }
+void firstDayFrame(benchmark::State& state) { drawFrames(state, 0); }
+
 BENCHMARK(livingFrame)
     ->ArgsProduct({{60, 88, 112, 200}, {1, 2}})
     ->ArgNames({"side", "scale"})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(firstDayFrame)->Args({112, 1})->Args({112, 2})->ArgNames({"side", "scale"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
