@@ -151,6 +151,45 @@ TEST(PlumiLayerCache, LooksLikeTheMascotDrawnDirectly) {
     }
 }
 
+// A living frame fills the cut of the body and the paws as grown outlines
+// and places each item's cut as one picture: at every size the app shows a
+// moving mascot, nearly every pixel matches the frame drawn directly, and
+// the rest lie on edges a fraction of a pixel apart.
+TEST(PlumiLayerCache, LivingFramesKeepTheStickerCutOfTheDirectDrawing) {
+    const auto folder = testsupport::rendersFolder("layer-cache-renders");
+    const auto moving = [](PlumiPose& p) {
+        p.gesture = PlumiGesture::wave, p.progress = 0.45, p.sway = 5, p.sag = 2, p.lean = 0.3, p.breathe = 0.6;
+    };
+    const auto hugging = [](PlumiPose& p) { p.hug = true, p.headset = true, p.sway = -3, p.breathe = 0.2; };
+    const Frame frames[] = {
+        {.day = sampleDay(PlumiBase::blackSesame), .pose = with(moving), .side = 60},
+        {.day = sampleDay(PlumiBase::ramune), .pose = with(hugging), .side = 88, .scale = 2},
+        {.day = sampleDay(PlumiBase::sakura), .pose = with(moving), .side = 112},
+        {.day = sampleDay(PlumiBase::isobe), .pose = with(hugging), .side = 112, .scale = 2},
+        {.day = sampleDay(PlumiBase::blackSesame), .pose = with(hugging), .side = 200},
+    };
+    int index = 0;
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(index);
+        LayerCache cache(64, 64u << 20);
+        const Image reused = drawn(f, &cache);
+        const Image direct = drawn(f, nullptr);
+        reused.writePNG(folder / ("living-reused-" + std::to_string(index) + ".png"));
+        direct.writePNG(folder / ("living-direct-" + std::to_string(index) + ".png"));
+        ++index;
+        const auto a = reused.premultipliedRGBA(), b = direct.premultipliedRGBA();
+        ASSERT_EQ(a.size(), b.size());
+        std::size_t off = 0, far = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            const int d = std::abs(int(a[i]) - int(b[i]));
+            off += d > 2;
+            far += d > 96;
+        }
+        EXPECT_LT(off, a.size() / 40);
+        EXPECT_LT(far, a.size() / 2000);
+    }
+}
+
 // The sticker cut around a body is filled as the body's outline grown by
 // half the cut's width: every point of it lies that far from the outline.
 TEST(PlumiLayerCache, GrownOutlineKeepsItsDistance) {

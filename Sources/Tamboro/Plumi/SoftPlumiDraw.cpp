@@ -23,11 +23,13 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-// One piece of the sticker's cut outline.
+// One piece of the sticker's cut outline. The body and the paws fill the
+// inside of their cut right after, so it may be filled as a grown outline.
 struct CutPiece {
     ArtContext context;
     OutlinePiece piece;
     double scale;
+    bool filledInside = false;
 };
 
 // Where a held keepsake sits and how it is turned.
@@ -115,7 +117,7 @@ void draw(ArtSurface& surface, const Transform& base, Size size, const PlumiDay&
 
     std::vector<CutPiece> cut;
     const bool cutting = sticker && parts != Parts::face;
-    if (cutting) cut.push_back({body, {outline, 0}, 1});
+    if (cutting) cut.push_back({body, {outline, 0}, 1, true});
 
     // 5. Paws.
     const bool showsPaws = day.shows(RevealStep::arms);
@@ -134,7 +136,7 @@ void draw(ArtSurface& surface, const Transform& base, Size size, const PlumiDay&
             paw.rotateDegrees(side == 0 ? M.leftAngle : (pointerPaw ? 0 : M.rightAngle));
             paw.scale(0.85, 0.85);
             paws.push_back(paw);
-            if (cutting) cut.push_back({paw, {artPath(ArtPath::bean), 0}, 0.85});
+            if (cutting) cut.push_back({paw, {artPath(ArtPath::bean), 0}, 0.85, true});
         }
     }
 
@@ -204,15 +206,30 @@ void draw(ArtSurface& surface, const Transform& base, Size size, const PlumiDay&
         surface.beginStep(PaintStep::cutOutline);
         const double white = tweaks.stickerWhite ? *tweaks.stickerWhite : std::clamp(0.028 * side, 1.5, 5.0) / k;
         const double ink = tweaks.stickerInk ? *tweaks.stickerInk : (side >= 70 ? 2.0 : 1.5) / k;
-        const auto strokeCut = [&](const CutPiece& p, const Color& color, double width) {
-            const StrokeStyle style = roundStroke(p.piece.lineWidth + width / p.scale);
-            // The body is filled over the inner half of its own cut; growing
-            // its outline costs less than placing a picture that large.
-            if (&p == &cut.front()) p.context.strokeAround(p.piece.path, color, style);
-            else layer(p.context, [&] { p.context.stroke(p.piece.path, color, style); });
+        const auto style = [&](const CutPiece& p, double width) { return roundStroke(p.piece.lineWidth + width / p.scale); };
+        const auto strokeCut = [&](const Color& color, double width) {
+            for (auto p = cut.begin(); p != cut.end();) {
+                // The body and the paws are filled over the inner half of
+                // their own cut; growing their outlines costs less than
+                // placing pictures.
+                if (p->filledInside) {
+                    p->context.strokeAround(p->piece.path, color, style(*p, width));
+                    ++p;
+                    continue;
+                }
+                // The pieces of one item share one picture: they follow each
+                // other in the cut, so the order of the strokes holds.
+                const auto end = std::find_if(p, cut.end(), [&](const CutPiece& q) {
+                    return q.filledInside || q.context.transform() != p->context.transform();
+                });
+                layer(p->context, [&] {
+                    for (auto q = p; q != end; ++q) q->context.stroke(q->piece.path, color, style(*q, width));
+                });
+                p = end;
+            }
         };
-        for (const CutPiece& p : cut) strokeCut(p, artInk(), 2 * (white + ink));
-        for (const CutPiece& p : cut) strokeCut(p, Color::white(), 2 * white);
+        strokeCut(artInk(), 2 * (white + ink));
+        strokeCut(Color::white(), 2 * white);
     }
 
     // Painting steps 3 and 4: body, then shading and texture inside it.

@@ -1,6 +1,7 @@
 #include "Tamboro/Plumi/SoftPlumiGrow.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -65,11 +66,30 @@ std::optional<std::vector<Point>> polygon(const Path& path, double tolerance) {
     return distinct;
 }
 
+// A living frame grows the same outlines twice (the dark border, then the
+// white one) and both paws from one bean: the last few flattenings are kept
+// per thread.
+const std::optional<std::vector<Point>>& flattened(const Path& path, double tolerance) {
+    struct Kept {
+        Path path;
+        double tolerance = 0;
+        std::optional<std::vector<Point>> polygon;
+    };
+    thread_local std::array<Kept, 4> kept;
+    thread_local std::size_t next = 0;
+    for (const Kept& k : kept)
+        if (k.tolerance == tolerance && k.path == path) return k.polygon;
+    Kept& k = kept[next];
+    next = (next + 1) % kept.size();
+    k = {path, tolerance, polygon(path, tolerance)};
+    return k.polygon;
+}
+
 }  // namespace
 
 std::optional<Path> grownConvexOutline(const Path& path, double radius, double tolerance) {
     if (!(radius > 0) || !std::isfinite(radius) || !(tolerance > 0) || !path.isFinite()) return std::nullopt;
-    const auto found = polygon(path, tolerance);
+    const auto& found = flattened(path, tolerance);
     if (!found) return std::nullopt;
     const std::vector<Point>& q = *found;
     const std::size_t n = q.size();
