@@ -4,6 +4,7 @@
 
 #include "Platform/View/Views.hpp"
 #include "Tamboro/App/DateTexts.hpp"
+#include "Tamboro/UI/Crew/CrewMascot.hpp"
 #include "Tamboro/Plumi/PlumiStill.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
 #include "Tamboro/UI/Design/TypeToken.hpp"
@@ -68,7 +69,7 @@ platform::View CollageScene::cellView(const Shelf::Cell& cell, double scale) con
             if (auto it = reactions.find(cell.day->day); it != reactions.end()) {
                 inputs.reaction = PlumiReaction{it->second.gesture, it->second.started};
             }
-            mascot = PlumiView(inputs, mascotState ? mascotState(cell.day->day) : nullptr);
+            mascot = crewMascot(inputs, mascotState ? mascotState(cell.day->day) : nullptr);
         } else {
             PlumiPose pose;
             pose.face = cell.day->revealed() > 0 ? PlumiPose::Face::of(PlumiExpression::content)

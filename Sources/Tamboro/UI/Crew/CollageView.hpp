@@ -80,6 +80,7 @@ private:
     platform::View actions(const Recap& recap);
     platform::View totalsView(const Recap& recap);
     std::shared_ptr<PlumiViewState> mascotState(const std::string& key);
+    std::shared_ptr<PlumiViewState> storyMascotState(const std::string& key);
 
     AppModel* model_;
     Recap::Period period_;
@@ -97,6 +98,8 @@ private:
     std::function<void()> onChange_;
     std::function<void(const Recap&)> share_;
     std::map<std::string, std::shared_ptr<PlumiViewState>> mascots_;
+    // The story's one mascot, kept while its day and mood stay.
+    std::string storyKey_;
     std::shared_ptr<PlumiViewState> storyMascot_;
     std::shared_ptr<ShelfPicture> shelfPicture_ = std::make_shared<ShelfPicture>();
 };

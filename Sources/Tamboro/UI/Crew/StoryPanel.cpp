@@ -9,6 +9,7 @@
 #include "PlumiCore/Mascot/PlumiPersonality.hpp"
 #include "Tamboro/App/AppModel.hpp"
 #include "Tamboro/App/DateTexts.hpp"
+#include "Tamboro/UI/Crew/CrewMascot.hpp"
 #include "Tamboro/UI/Crew/RecapCopy.hpp"
 #include "Tamboro/UI/Design/DashedRule.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
@@ -93,7 +94,10 @@ platform::View StoryPanel::view() const {
         const bool isToday = model->today().day == day->day;
         PlumiViewInputs inputs{*day, isToday && !calm ? PlumiMood::celebrate : PlumiMood::idle, std::nullopt, true,
                                std::nullopt, calm};
-        platform::View mascot = PlumiView(inputs, mascotState).id("story.mascot");
+        // A mascot of another day or mood is a new one, its mood starting on
+        // the page's step grid with the shelf's.
+        const std::string key = day->day + "." + std::to_string(static_cast<int>(inputs.mood));
+        platform::View mascot = crewMascot(inputs, mascotState ? mascotState(key) : nullptr).id("story.mascot");
         platform::View rule = dashedRule(Role::rule()).padding(edgesVertical, 4);
         if (wide) {
             content = VStack(VStackSpec{HAlign::leading, 12.0},

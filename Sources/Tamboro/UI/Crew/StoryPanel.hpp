@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "Platform/View/View.hpp"
 #include "PlumiCore/History/DaySummary.hpp"
@@ -20,8 +22,9 @@ struct StoryPanel {
     bool wide = true;
     bool calm = false;
     bool periodIsEmpty = false;
-    // Keeps the live mascot's animation between frames; none starts afresh.
-    std::shared_ptr<PlumiViewState> mascotState;
+    // Where the live mascot keeps its animation between frames, by a key
+    // naming the day and the mood; none starts it afresh at every frame.
+    std::function<std::shared_ptr<PlumiViewState>(const std::string&)> mascotState;
 
     platform::View about(const PlumiDay& day, const DaySummary& summary) const;
     platform::View grew(const PlumiDay& day, int columns) const;
