@@ -38,7 +38,10 @@ TEST(ShareExport, PictureAndVideoLandInAPrivateFolder) {
     const Time now = at(2026, 12, 16, 15);
     std::vector<std::pair<int, std::int64_t>> days{{0, 6}, {1, 3}, {3, 1}};
     const Recap week = recapWith(Recap::Period::week, now, days);
-    ShareExport exporter({runtime.path(), {}, [now] { return now; }, utc()});
+    // A short video, made the same way: the whole 8 seconds is made and
+    // probed by the crew page's test under a display.
+    constexpr int frames = 16;
+    ShareExport exporter({runtime.path(), {}, [now] { return now; }, utc(), {}, frames});
     exporter.clear();  // nothing there yet: nothing happens
 
     const fs::path picture = exporter.picture(week, ShareShape::tall);
@@ -63,10 +66,11 @@ TEST(ShareExport, PictureAndVideoLandInAPrivateFolder) {
     char head[12] = {};
     in.read(head, 12);
     EXPECT_EQ(std::string(head + 4, 4), "ftyp");
-    ASSERT_EQ(reports.size(), 31u);
-    EXPECT_NEAR(reports.front(), 1.0 / 30, 1e-12);
-    EXPECT_EQ(reports[29], 1.0);
-    EXPECT_EQ(reports[30], 1.0);
+    // After every 8th frame, then once more when the file is complete.
+    ASSERT_EQ(reports.size(), frames / 8 + 1u);
+    EXPECT_EQ(reports.front(), 8.0 / frames);
+    EXPECT_EQ(reports[frames / 8 - 1], 1.0);
+    EXPECT_EQ(reports.back(), 1.0);
 
     exporter.clear();
     EXPECT_FALSE(fs::exists(runtime.path() / "Tamboro share"));

@@ -49,9 +49,11 @@ struct Sheet {
     Desk desk;
     std::unique_ptr<ShareSheet> sheet;
 
-    explicit Sheet(std::string encoder = "")
+    // Videos of `frames` frames: the threading, the progress and the copies
+    // are the same for a short one.
+    explicit Sheet(std::string encoder = "", int frames = ShareExport::frameCount)
         : exporterOwned(std::make_unique<ShareExport>(
-              ShareExport::Options{runtime.path(), encoder, [this] { return now; }, utc()})),
+              ShareExport::Options{runtime.path(), encoder, [this] { return now; }, utc(), {}, frames})),
           exporter(*exporterOwned) {
         ShareSheetServices services;
         services.exporter = &exporter;
@@ -205,7 +207,7 @@ TEST(ShareSheet, CopyAndSaveSayWhatHappenedAndTheWordsClear) {
 }
 
 TEST(ShareSheet, AVideoIsMadeOffTheMainThreadAndItsCopyOutlivesTheNextSheet) {
-    Sheet s;
+    Sheet s("", 48);
     if (!s.exporter.canMakeVideos()) GTEST_SKIP() << "ffmpeg is not installed";
     s.sheet->appeared();
     s.click("share.format.1");
@@ -235,7 +237,7 @@ TEST(ShareSheet, AVideoIsMadeOffTheMainThreadAndItsCopyOutlivesTheNextSheet) {
 }
 
 TEST(ShareSheet, ClosingStopsAVideoSilentlyAndAFailureSaysSo) {
-    Sheet s;
+    Sheet s("", 48);
     if (!s.exporter.canMakeVideos()) GTEST_SKIP() << "ffmpeg is not installed";
     s.sheet->appeared();
     s.click("share.format.1");

@@ -33,6 +33,9 @@ public:
 // Main thread only.
 class ShareExport {
 public:
+    static constexpr int framesPerSecond = 30;
+    static constexpr int frameCount = 240;
+
     struct Options {
         // Where "Tamboro share" goes; $XDG_RUNTIME_DIR when empty.
         std::filesystem::path runtimeFolder;
@@ -44,10 +47,10 @@ public:
         // Where private folders are made without a runtime folder; $TMPDIR
         // or /tmp when empty.
         std::filesystem::path temporaryFolder;
+        // How many frames a video has: 8 seconds unless a test asks for a
+        // shorter one, made the same way.
+        int frames = frameCount;
     };
-
-    static constexpr int framesPerSecond = 30;
-    static constexpr int frameCount = 240;
     static constexpr const char* folderName = "Tamboro share";
     // Beside the share folder: the one file on the clipboard, kept when the
     // share folder is cleared, until the next copied file replaces it.

@@ -1,11 +1,13 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "Platform/Canvas.hpp"
 #include "Platform/Video/VideoEncoder.hpp"
+#include "Platform/View/ViewLayout.hpp"
 #include "Platform/View/Views.hpp"
 #include "Tamboro/UI/Crew/ShareExport.hpp"
 #include "Tamboro/Plumi/PlumiClock.hpp"
@@ -61,33 +63,46 @@ fs::path ShareExport::video(const Recap& recap, ShareShape shape, const std::fun
         throw ShareExportError(error.what());
     }
 
+    const int frames = std::max(1, options_.frames);
     platform::ViewResources resources;
-    platform::Image target(frame.width, frame.height, 1);
+    // One bitmap of the frame's pixels, cleared and redrawn for every frame,
+    // and one buffer for the encoder's bytes: a fresh 8 MB picture and copy
+    // per frame cost about as much as the drawing itself.
+    platform::Image target(frame.width, frame.height, scale);
+    std::vector<std::uint8_t> rgba;
+    // The card's points stretched a hair to the even frame, where they differ.
+    const double stretchX = frame.width / (points.width * scale);
+    const double stretchY = frame.height / (points.height * scale);
     // Stops and reaps the encoder and drops its partial file.
     auto abandon = [&] {
         encoder.reset();
         std::error_code ignored;
         fs::remove(file, ignored);
     };
-    for (int i = 0; i < frameCount; ++i) {
+    for (int i = 0; i < frames; ++i) {
         if (cancelled && cancelled()) {
             abandon();
             throw ShareExportCancelled();
         }
         const double t = static_cast<double>(i) / framesPerSecond;
+        const Time at = base + t;
         const platform::View card = lightRoles(shareClipCard(recap, shape, t, now, options_.calendar));
-        const platform::Image image = platform::render(card, points, scale, base + t, {}, &resources);
-        resources.endFrame();
         {
             platform::Canvas canvas(target);
-            canvas.drawImage(image, {0, 0, static_cast<double>(frame.width), static_cast<double>(frame.height)});
+            canvas.setBlendMode(platform::BlendMode::clear);
+            canvas.paint(platform::Paint{platform::Color{}});
+            canvas.setBlendMode(platform::BlendMode::normal);
+            if (stretchX != 1 || stretchY != 1) canvas.scale(stretchX, stretchY);
+            const platform::ViewLayout layout(card, points, at, resources, platform::rootEnvironment({}, at, scale));
+            layout.draw(canvas);
         }
-        const std::vector<std::uint8_t> rgba = target.premultipliedRGBA();
+        resources.endFrame();
+        target.premultipliedRGBA(rgba);
         if (!encoder->writeFrame(rgba.data())) {
             abandon();
             throw ShareExportError("the video encoder stopped");
         }
-        if (i % 8 == 7 && progress) progress(static_cast<double>(i + 1) / frameCount);
+        if (i % 8 == 7 && progress) progress(static_cast<double>(i + 1) / frames);
     }
     if (encoder->finish()) {
         abandon();
