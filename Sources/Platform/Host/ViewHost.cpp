@@ -341,13 +341,15 @@ void ViewHost::updateFrameClock(std::optional<double> interval) {
     // slower (a mascot's thirtieth of a second, the wait for a stepped
     // timeline's next step) from a timer: the clock would wake for every
     // display frame only to let most of them pass, and keep the window's
-    // toolkit busy at each. The timer counts from when this frame began.
+    // toolkit busy at each. The timer counts from when this frame began, and
+    // rounds up: a frame a fraction of a millisecond before the step it was
+    // for would show nothing new and ask for one more frame at once.
     constexpr double timedFrames = 1.0 / 60 + 0.002;
     if (*interval >= timedFrames) {
         stopFrameClock();
         const double elapsed = double(g_get_monotonic_time() - frameStartMicros_) / 1000;
         const double delay = std::clamp(*interval * 1000 - elapsed, 1.0, 24.0 * 3600 * 1000);
-        timerId_ = g_timeout_add(static_cast<guint>(std::lround(delay)), ViewHostSignals::timer, this);
+        timerId_ = g_timeout_add(static_cast<guint>(std::ceil(delay)), ViewHostSignals::timer, this);
         return;
     }
     if (timerId_ != 0) g_source_remove(std::exchange(timerId_, 0u));

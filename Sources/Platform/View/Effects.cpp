@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "Platform/Canvas.hpp"
+#include "Platform/PixelClip.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/ViewNode.hpp"
 
@@ -24,10 +25,16 @@ public:
             drawChildren(self, context);
             return;
         }
+        // The layer covers what the children may draw (with a little room),
+        // not the whole clip: a faded control on a full window redraw would
+        // otherwise composite a window-sized layer.
+        context.canvas.save();
+        if (self.inkKnown) clipToPixels(context.canvas, self.ink.insetBy(-2, -2));
         context.canvas.layer(opacity_, [&](Canvas& c) {
             DrawContext inner{c, context.resources};
             drawChildren(self, inner);
         });
+        context.canvas.restore();
     }
     std::optional<Point> innerPoint(const LayoutNode&, Point p) const override {
         if (!(opacity_ > 0)) return std::nullopt;  // a transparent view takes no hits

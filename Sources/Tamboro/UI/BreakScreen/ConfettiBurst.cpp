@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Platform/Path.hpp"
+#include "Platform/PixelClip.hpp"
 #include "Platform/View/Dynamic.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/Leaves.hpp"
@@ -150,12 +151,18 @@ void ConfettiBurst::draw(platform::Canvas& canvas, const Piece& piece, Color ink
 
 void ConfettiBurst::drawFrame(platform::Canvas& canvas, platform::Size size, double t, Color ink) const {
     if (!(t < duration)) return;
+    // Every piece's shape and outline lies within this many sizes (plus the
+    // widest stroke) of its centre.
+    constexpr double reach = 2.0, strokeReach = 6.0;
     for (const Piece& piece : big ? pieces() : small()) {
         const auto at = place(piece, t, size, big);
         if (!at) continue;
         canvas.save();
         canvas.translate(at->x, at->y);
         canvas.rotate(at->rotation);
+        // Each piece's fading layer then covers the piece, not the whole screen.
+        const double r = reach * piece.size + strokeReach;
+        platform::clipToPixels(canvas, {-r, -r, 2 * r, 2 * r});
         canvas.layer(at->opacity, [&](platform::Canvas& c) { draw(c, piece, ink); });
         canvas.restore();
     }

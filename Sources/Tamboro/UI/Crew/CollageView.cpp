@@ -24,18 +24,6 @@ namespace plumi {
 
 using namespace platform;
 
-namespace {
-
-// A disabled control fades as one translucent layer, which takes the size of
-// what clips it: the whole window at a full redraw. Clipped close around the
-// control (with room for its lift and shadow), the layer is the control's size.
-View disabled(const View& control) {
-    constexpr double reach = 8;
-    return control.environment(isEnabledKey, false).padding(reach).clipped().padding(-reach);
-}
-
-}  // namespace
-
 CollageView::CollageView(AppModel& model, Recap::Period period, Time anchor)
     : model_(&model), period_(period), anchor_(anchor) {
     random_ = [engine = std::make_shared<std::mt19937_64>(std::random_device{}())](std::size_t bound) -> std::size_t {
@@ -208,9 +196,9 @@ View CollageView::header(const Recap& r) {
                                     [](const Recap::Period& p) { return p == Recap::Period::week ? "Week" : "Month"; }};
     const StickerButtonStyle nav{StickerButtonStyle::Kind::secondary, StickerButtonStyle::Size::regular, false, true};
     View previous = stickerButton("crew.previous", {"", "chevron.left"}, [this] { move(-1); }, nav);
-    if (!hasEarlierDays(r)) previous = disabled(previous);
+    if (!hasEarlierDays(r)) previous = previous.environment(isEnabledKey, false);
     View next = stickerButton("crew.next", {"", "chevron.right"}, [this] { move(1); }, nav);
-    if (!(r.end <= model_->now())) next = disabled(next);
+    if (!(r.end <= model_->now())) next = next.environment(isEnabledKey, false);
     return HStack(HStackSpec{VAlign::center, 8.0},
                   {typeStyle(Text("Your crew \u00B7 " + rangeText(r)), TypeToken::label)
                        .foregroundColor(Role::textMuted())
@@ -234,14 +222,14 @@ View CollageView::actions(const Recap& r) {
                                          },
                                          secondary)})
                       .fixedSize();
-    if (r.isEmpty()) buttons = disabled(buttons);
+    if (r.isEmpty()) buttons = buttons.environment(isEnabledKey, false);
     View share = stickerButton(
         "crew.share", {"Share\u2026", "square.and.arrow.up"},
         [this, r] {
             if (share_) share_(r);
         },
         secondary, "Share a picture or a video of your crew").fixedSize();
-    if (r.isEmpty()) share = disabled(share);
+    if (r.isEmpty()) share = share.environment(isEnabledKey, false);
     return HStack(HStackSpec{VAlign::center, 8.0}, {buttons.id("crew.actions"), Spacer(8), share.id("crew.share")});
 }
 
