@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <optional>
 
 #include "PlumiCore/Mascot/PlumiPersonality.hpp"
@@ -28,11 +30,11 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-View brandRow(AppModel& model) {
+View brandRow(AppModel& model, std::shared_ptr<PlumiViewState> mascot) {
     const PlumiDay& today = model.today();
     const bool warm = Theme::clashesWithSoda(SoftPlumi::palette(today.base).body);
     PlumiViewInputs inputs{today, model.mood(), std::nullopt, true, std::nullopt, false};
-    View tile = sticker(PlumiView(inputs).frame(FrameSpec{.width = 60, .height = 60}).padding(4),
+    View tile = sticker(PlumiView(inputs, std::move(mascot)).frame(FrameSpec{.width = 60, .height = 60}).padding(4),
                         warm ? Surface::plumiTileWarm : Surface::plumiTile, Radius::control, Lift::raised);
     std::vector<View> names{lineLimit(typeStyle(Text(model.life().name), TypeToken::title), 1),
                             lineLimit(typeStyle(Text(std::string(name(today.base))), TypeToken::caption)
@@ -97,6 +99,16 @@ View pageList(SettingsPage shown, std::function<void(int)> select) {
         .background(pill, Alignment::top());
 }
 
+// The status line's steps, and how many of them pass until just after the
+// model's next tick (a late tick is waited for a step at a time; at most two
+// seconds pass between readings).
+constexpr double liveLineStep = 0.1;
+
+int stepsToNextTick(const AppModel& model, Time step) {
+    const double wait = model.now() + model.nextTickDelay() + 0.05 - step;
+    return static_cast<int>(std::clamp(std::floor(wait / liveLineStep), 1.0, 2 / liveLineStep));
+}
+
 }  // namespace
 
 View sidebarStatus(AppModel& model, std::function<Time()> clock) {
@@ -118,9 +130,18 @@ View sidebarStatus(AppModel& model, std::function<Time()> clock) {
                                       [&model] { model.toggleRunning(); }, primary)
                             .fixedSize());
     } else {
-        parts.push_back(lineLimit(typeStyle(Text(model.statusLine()), TypeToken::caption), 2)
-                            .foregroundColor(Role::textMuted())
-                            .fixedSize(false, true)
+        // The line counts down every second. It reads the model again by
+        // itself just after each tick, so a tick draws only the line, not
+        // the whole window; a line that takes another size lays the window
+        // out again.
+        const TimelineSpec live{.minimumInterval = liveLineStep,
+                                .steppedFrom = Time{},
+                                .stepsUnchanged = [&model](Time step) { return stepsToNextTick(model, step); }};
+        parts.push_back(TimelineView(live, [&model](Time) {
+                            return lineLimit(typeStyle(Text(model.statusLine()), TypeToken::caption), 2)
+                                .foregroundColor(Role::textMuted())
+                                .fixedSize(false, true);
+                        })
                             .padding(edgeBottom, 4)
                             .id("settings.sidebar.status"));
     }
@@ -135,9 +156,10 @@ View sidebarStatus(AppModel& model, std::function<Time()> clock) {
     return VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 8}, std::move(parts));
 }
 
-View settingsSidebar(AppModel& model, int tab, std::function<void(int)> select, std::function<Time()> clock) {
+View settingsSidebar(AppModel& model, int tab, std::function<void(int)> select, std::function<Time()> clock,
+                     std::shared_ptr<PlumiViewState> mascot) {
     const SettingsPage shown = shownPage(tab);
-    std::vector<View> parts{brandRow(model)};
+    std::vector<View> parts{brandRow(model, std::move(mascot))};
     parts.push_back(pageList(shown, std::move(select)));
     parts.push_back(Spacer());
     parts.push_back(sidebarStatus(model, std::move(clock)).padding(EdgeInsets{0, 8, 24, 8}));
