@@ -164,7 +164,11 @@ TEST(StatusItem, AClickOpensAndClosesThePopover) {
     // sticker whose shadow block adds its lift.
     const auto size = fittingSize(rig.popover->content(), menutest::resources());
     EXPECT_DOUBLE_EQ(size.width, MenuView::width + rawValue(Lift::raised));
-    rig.world.tick();  // a sync redraws the open popover
+    // A bare tick draws nothing again (the card's countdown reads it by
+    // itself); a change the popover shows draws it again.
+    rig.world.ticks(3);
+    EXPECT_EQ(rig.popover->invalidations, 0);
+    rig.world.model->toggleRunning();
     EXPECT_GE(rig.popover->invalidations, 1);
     rig.tray->activated({640, 24});
     EXPECT_FALSE(rig.item->popoverShown());

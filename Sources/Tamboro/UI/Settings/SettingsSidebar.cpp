@@ -1,6 +1,4 @@
-#include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <optional>
 
 #include "PlumiCore/Mascot/PlumiPersonality.hpp"
@@ -14,6 +12,7 @@
 #include "Tamboro/UI/Design/StickerButton.hpp"
 #include "Tamboro/UI/Design/TextModifiers.hpp"
 #include "Tamboro/UI/Design/Theme.hpp"
+#include "Tamboro/UI/MenuBar/AfterEachTick.hpp"
 #include "Tamboro/UI/Design/TypeToken.hpp"
 #include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
 #include "Tamboro/UI/Settings/SettingsWindow.hpp"
@@ -99,16 +98,6 @@ View pageList(SettingsPage shown, std::function<void(int)> select) {
         .background(pill, Alignment::top());
 }
 
-// The status line's steps, and how many of them pass until just after the
-// model's next tick (a late tick is waited for a step at a time; at most two
-// seconds pass between readings).
-constexpr double liveLineStep = 0.1;
-
-int stepsToNextTick(const AppModel& model, Time step) {
-    const double wait = model.now() + model.nextTickDelay() + 0.05 - step;
-    return static_cast<int>(std::clamp(std::floor(wait / liveLineStep), 1.0, 2 / liveLineStep));
-}
-
 }  // namespace
 
 View sidebarStatus(AppModel& model, std::function<Time()> clock) {
@@ -134,10 +123,7 @@ View sidebarStatus(AppModel& model, std::function<Time()> clock) {
         // itself just after each tick, so a tick draws only the line, not
         // the whole window; a line that takes another size lays the window
         // out again.
-        const TimelineSpec live{.minimumInterval = liveLineStep,
-                                .steppedFrom = Time{},
-                                .stepsUnchanged = [&model](Time step) { return stepsToNextTick(model, step); }};
-        parts.push_back(TimelineView(live, [&model](Time) {
+        parts.push_back(TimelineView(afterEachTick(model), [&model](Time) {
                             return lineLimit(typeStyle(Text(model.statusLine()), TypeToken::caption), 2)
                                 .foregroundColor(Role::textMuted())
                                 .fixedSize(false, true);
