@@ -129,9 +129,14 @@ TEST_F(WindowRedrawOnXvfb, TicksDrawOnlyTheStatusLineAndAClickDrawsTheWindow) {
     Hosted h;
     h.window.setTab(rawValue(SettingsPage::smartPause));
     ASSERT_TRUE(testsupport::pumpUntil([&] { return h.area->lastLayout() && h.area->lastLayout()->control(meetingsSwitch); }, 20));
-    // The first frames settle (the mascots learn their window and size).
-    testsupport::pump(0.5);
-    const std::uint64_t whole = h.wholeDraws();
+    // The first frames settle (the mascots learn their window and size):
+    // half a second passes without a whole frame.
+    std::uint64_t whole = h.wholeDraws();
+    for (int i = 0; i < 20; ++i) {
+        testsupport::pump(0.5);
+        if (h.wholeDraws() == whole) break;
+        whole = h.wholeDraws();
+    }
     for (int i = 0; i < 3; ++i) {
         h.world.tick();
         const std::string line = h.model.statusLine();

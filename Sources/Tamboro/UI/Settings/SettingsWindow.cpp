@@ -40,11 +40,10 @@ namespace {
 // window again at once.
 bool passesWithTheMoment(std::string_view property) {
     static constexpr std::string_view moment[] = {
-        "now",        "phase",           "secondsUntilBreak", "upcomingKind",     "hold",
-        "typingHoldEnds", "dragging",    "typingNow",         "snoozesRemaining", "canSnooze",
-        "longestStretchToday", "ignoringSmartPause", "rawSmartActivity", "canIgnoreSmartPause",
-        "liveShare",  "overdue",         "breatherAfter",     "nodUntil",         "okayUntil",
-        "headsUpVisible"};
+        "now",          "phase",          "secondsUntilBreak",   "upcomingKind",       "hold",
+        "typingHoldEnds", "dragging",     "typingNow",           "snoozesRemaining",   "canSnooze",
+        "longestStretchToday", "overdue", "ignoringSmartPause",  "rawSmartActivity",   "canIgnoreSmartPause",
+        "liveShare",    "breatherAfter",  "nodUntil",            "okayUntil",          "headsUpVisible"};
     return std::find(std::begin(moment), std::end(moment), property) != std::end(moment);
 }
 
@@ -226,7 +225,8 @@ View SettingsWindow::header(SettingsPage page) {
         Spacer()};
     if (info.headerMood) {
         PlumiViewInputs inputs{model_.today(), *info.headerMood, std::nullopt, true, std::nullopt, false};
-        parts.push_back(PlumiView(inputs, headerMascot_).frame(FrameSpec{.width = 88, .height = 88}).id("settings.header.plumi"));
+        parts.push_back(
+            PlumiView(inputs, headerMascot_).frame(FrameSpec{.width = 88, .height = 88}).id("settings.header.plumi"));
     }
     return HStack(HStackSpec{.alignment = VAlign::center, .spacing = 16}, std::move(parts)).id("settings.top");
 }
