@@ -10,8 +10,8 @@ namespace plumi {
 namespace {
 
 constexpr double step = 0.1;
-// How long after its due time the tick has surely come.
-constexpr double slack = 0.05;
+// How long after its due time the tick has come, even on a busy machine.
+constexpr double slack = 0.2;
 
 }  // namespace
 
