@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Support/FakesWorld.hpp"
+#include "Tamboro/App/Format.hpp"
 #include "MenuTesting.hpp"
 #include "Tamboro/UI/Design/Surface.hpp"
 #include "Tamboro/UI/MenuBar/FittingSize.hpp"
@@ -164,10 +167,35 @@ TEST(StatusItem, AClickOpensAndClosesThePopover) {
     // sticker whose shadow block adds its lift.
     const auto size = fittingSize(rig.popover->content(), menutest::resources());
     EXPECT_DOUBLE_EQ(size.width, MenuView::width + rawValue(Lift::raised));
-    rig.world.tick();  // a sync redraws the open popover
+    // A bare tick draws nothing again (the card's countdown reads it by
+    // itself); a change the popover shows draws it again.
+    rig.world.ticks(3);
+    EXPECT_EQ(rig.popover->invalidations, 0);
+    rig.world.model->toggleRunning();
     EXPECT_GE(rig.popover->invalidations, 1);
     rig.tray->activated({640, 24});
     EXPECT_FALSE(rig.item->popoverShown());
+}
+
+TEST(StatusItem, TheOpenCardCountsDownByItselfAfterEachTick) {
+    Rig rig;
+    rig.tray->activated({640, 24});
+    ASSERT_TRUE(rig.item->popoverShown());
+    const platform::Size size = fittingSize(rig.popover->content(), menutest::resources());
+    platform::ViewLayout layout(rig.popover->content(), size, rig.world.clock, menutest::resources());
+    const auto shows = [&](const std::string& text) {
+        const auto texts = layout.texts();
+        return std::any_of(texts.begin(), texts.end(), [&](const auto& t) { return t.text == text; });
+    };
+    const std::string before = Format::clock(rig.world.model->secondsUntilBreak());
+    ASSERT_TRUE(shows(before)) << before;
+    rig.world.ticks(2);
+    const std::string after = Format::clock(rig.world.model->secondsUntilBreak());
+    ASSERT_NE(after, before);
+    // The card's next step reads the model again; the window is not laid out anew.
+    ASSERT_TRUE(layout.advance(rig.world.clock + 1, {}));
+    EXPECT_TRUE(shows(after)) << after;
+    EXPECT_EQ(rig.popover->invalidations, 0);
 }
 
 TEST(StatusItem, AClickOutsideKeepsTheItemFromReopeningAtOnce) {

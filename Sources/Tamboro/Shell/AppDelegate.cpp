@@ -78,7 +78,6 @@ AppDelegate::~AppDelegate() {
     settings_.dropPages();
     welcome_.dropPages();
     legal_.dropPages();
-    if (model_ && modelSubscription_ != 0) model_->registrar().unsubscribe(modelSubscription_);
     detachPresenters();
     model_.reset();
 }
@@ -125,10 +124,6 @@ void AppDelegate::didFinishLaunching() {
         const platform::Environment env = viewEnvironment(appearance);
         for (PageWindow* window : {&settings_, &welcome_, &legal_}) window->setEnvironment(env);
     };
-    // The settings view shows the model: any change draws it again.
-    modelSubscription_ = model.registrar().subscribe([this](std::string_view) {
-        if (platform::ViewArea* area = settings_.area()) area->invalidate();
-    });
     // The model and the listener below live inside the delegate, so their
     // callbacks never outlive it.
     model.openCollage = [this](Recap::Period period, Time date) { openCollage(period, date); };
@@ -256,6 +251,8 @@ std::unique_ptr<WindowPage> AppDelegate::makeSettingsVisit() {
     };
     services.chooseApps = [this] { return chooseApps(); };
     services.findApp = [](const std::string& entry) { return platform::findDesktopApp(entry, 48); };
+    // The window watches the model itself and asks for a drawing only when
+    // a change shows in it.
     services.invalidate = [v] {
         if (v->area) v->area->invalidate();
     };

@@ -186,7 +186,6 @@ private:
     PageWindow settings_{presence_, menu_, PageWindow::Life::kept};
     PageWindow welcome_{presence_, menu_, PageWindow::Life::oneShowing};
     PageWindow legal_{presence_, menu_, PageWindow::Life::oneShowing};
-    std::uint64_t modelSubscription_ = 0;
     // Work that must wait until the code that asked for it has returned.
     std::unique_ptr<platform::GLibScheduler> later_;
     std::unique_ptr<platform::BusSignalListener> anotherCopy_;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <tuple>
 
 #include "PlumiCore/Mascot/PlumiPersonality.hpp"
 #include "Tamboro/App/AppModel.hpp"
@@ -20,6 +21,7 @@ MenuState MenuState::of(const AppModel& model) {
     s.shareKeepsWaitingNote = model.shareKeepsWaitingNote();
     s.dragging = model.dragging();
     s.breatherAfter = model.breatherAfter();
+    s.rawSmartActivity = model.rawSmartActivity();
     s.today = model.today();
     s.name = model.life().name;
     s.streak = model.streak();
@@ -45,6 +47,15 @@ MenuState MenuState::of(const AppModel& model) {
             s.backLine = MenuLines::backLine(settings.nextOfficeHoursStart(s.now, model.calendar()), s.now,
                                              model.calendar());
     }
+    return s;
+}
+
+MenuState MenuState::atMomentOf(const AppModel& model) const {
+    MenuState s = *this;
+    s.now = model.now();
+    s.secondsUntilBreak = model.secondsUntilBreak();
+    s.typingHoldLeft = model.typingHoldLeft();
+    s.statusLine = model.statusLine();
     return s;
 }
 
@@ -144,6 +155,23 @@ StatusCard statusCard(const MenuState& s) {
     card.countdown = true;
     card.laterIfTyping = s.waitingForPause;
     return card;
+}
+
+bool drawsAlike(const MenuState& a, const MenuState& b) {
+    // What the moment decides outside the card's value: the card's label
+    // and kind, its colour in the last minute, the snooze button.
+    const auto still = [](MenuState s) {
+        StatusCard card = statusCard(s);
+        card.value.clear();
+        const Surface surface = countdownSurface(s);
+        const std::vector<Action> row = actionRow(s);
+        s.now = Time{};
+        s.secondsUntilBreak = 0;
+        s.typingHoldLeft.reset();
+        s.statusLine.clear();
+        return std::tuple{std::move(s), std::move(card), surface, row};
+    };
+    return still(a) == still(b);
 }
 
 bool showsSnooze(const MenuState& s) {

@@ -32,6 +32,8 @@ struct MenuState {
     std::optional<std::string> shareKeepsWaitingNote;
     bool dragging = false;
     std::optional<SmartActivity> breatherAfter;
+    // What the Undo beside "not waiting" names.
+    std::optional<SmartActivity> rawSmartActivity;
     PlumiDay today{"2026-12-14", PlumiBase::vanilla, std::nullopt, 0, 0, PlumiDay::currentSpriteVersion};
     std::string name = "Plumi";
     std::int64_t streak = 0;
@@ -56,6 +58,11 @@ struct MenuState {
     std::string backLine;
 
     static MenuState of(const AppModel& model);
+    // This state with what a tick moves (the time, the countdowns, the
+    // status line) read again from the model.
+    MenuState atMomentOf(const AppModel& model) const;
+
+    friend bool operator==(const MenuState&, const MenuState&) = default;
 };
 
 // The popover's rules, as pure functions of its state.
@@ -90,6 +97,9 @@ struct StatusCard {
     friend bool operator==(const StatusCard&, const StatusCard&) = default;
 };
 StatusCard statusCard(const MenuState& state);
+// Whether two states draw the same popover but for the status card's
+// value and progress, which read each tick by themselves.
+bool drawsAlike(const MenuState& a, const MenuState& b);
 
 // The buttons of the action row, left to right.
 enum class Action { breakNow, pause, snooze, resume, wake };

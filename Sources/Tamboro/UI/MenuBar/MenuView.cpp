@@ -21,6 +21,7 @@
 #include "Tamboro/UI/Design/Theme.hpp"
 #include "Tamboro/UI/Design/TypeToken.hpp"
 #include "Tamboro/UI/Legal/LegalView.hpp"
+#include "Tamboro/UI/MenuBar/AfterEachTick.hpp"
 
 namespace plumi {
 
@@ -68,6 +69,33 @@ View withHelp(const View& content, const std::string& id, const std::string& hel
 }
 
 bool clashes(const PlumiDay& day) { return Theme::clashesWithSoda(SoftPlumi::palette(day.base).body); }
+
+// The status card's value, beside its progress bar when it counts down.
+View cardValue(const MenuState& s) {
+    const StatusCard card = MenuRules::statusCard(s);
+    const Surface surface = MenuRules::countdownSurface(s);
+    View value;
+    switch (card.style) {
+        case StatusCard::Value::title: value = styled(card.value, TypeToken::title); break;
+        case StatusCard::Value::mutedCallout: value = muted(styled(card.value, TypeToken::callout)); break;
+        case StatusCard::Value::numeral: value = styled(card.value, TypeToken::numeral).fixedSize(); break;
+        case StatusCard::Value::waits:
+            // The hidden digits keep the card as tall as a countdown.
+            value = platform::ZStack(platform::Alignment::topLeading(),
+                                     {styled("0:00", TypeToken::numeral).fixedSize().hidden(),
+                                      styled(card.value, TypeToken::title)});
+            break;
+    }
+    if (card.countdown) {
+        const bool onPop = surface == Surface::time;
+        ProgressBar bar{MenuRules::progress(s.secondsUntilBreak, s.breakTarget), onPop,
+                        onPop ? std::nullopt : std::optional<Surface>(Surface::time)};
+        value = HStack(HStackSpec{.spacing = 16.0}, {value.id("menu.cardValue"), bar.view().id("menu.progress")});
+    } else {
+        value = value.id("menu.cardValue");
+    }
+    return value;
+}
 
 }  // namespace
 
@@ -183,27 +211,11 @@ View MenuView::statusGroup(const MenuState& s) const {
         }
         lines.push_back(label);
     }
-    View value;
-    switch (card.style) {
-        case StatusCard::Value::title: value = styled(card.value, TypeToken::title); break;
-        case StatusCard::Value::mutedCallout: value = muted(styled(card.value, TypeToken::callout)); break;
-        case StatusCard::Value::numeral: value = styled(card.value, TypeToken::numeral).fixedSize(); break;
-        case StatusCard::Value::waits:
-            // The hidden digits keep the card as tall as a countdown.
-            value = platform::ZStack(platform::Alignment::topLeading(),
-                                     {styled("0:00", TypeToken::numeral).fixedSize().hidden(),
-                                      styled(card.value, TypeToken::title)});
-            break;
-    }
-    if (card.countdown) {
-        const bool onPop = surface == Surface::time;
-        ProgressBar bar{MenuRules::progress(s.secondsUntilBreak, s.breakTarget), onPop,
-                        onPop ? std::nullopt : std::optional<Surface>(Surface::time)};
-        value = HStack(HStackSpec{.spacing = 16.0}, {value.id("menu.cardValue"), bar.view().id("menu.progress")});
-    } else {
-        value = value.id("menu.cardValue");
-    }
-    lines.push_back(value);
+    // The value counts down every second: live, it reads the model again
+    // after each tick by itself, and only it is drawn again.
+    lines.push_back(model ? View(platform::TimelineView(afterEachTick(*model),
+                                                        [s, m = model](Time) { return cardValue(s.atMomentOf(*m)); }))
+                          : cardValue(s));
     if (card.laterIfTyping)
         lines.push_back(styled("Later if you're still typing", TypeToken::callout, FontWeight::semibold));
     View cardView = sticker(VStack(VStackSpec{.alignment = platform::HAlign::leading, .spacing = 4.0}, std::move(lines))

@@ -68,7 +68,11 @@ void StatusItem::refresh() {
     }
     if (popoverShown()) {
         watchOtherApps();
-        if (parts_.popover) parts_.popover->invalidate();
+        MenuState menu = MenuState::of(model_);
+        if (parts_.popover && !(shownMenu_ && MenuRules::drawsAlike(*shownMenu_, menu))) {
+            shownMenu_ = std::move(menu);
+            parts_.popover->invalidate();
+        }
     }
 }
 
@@ -118,6 +122,7 @@ void StatusItem::toggle() {
     menu.clock = parts_.clock;
     mascot_ = std::make_shared<PlumiViewState>([this, alive] { return alive.expired() ? Time{} : currentTime(); });
     menu.mascot = mascot_;
+    shownMenu_ = MenuState::of(model_);
     parts_.popover->show([menu] { return menu.popover(); }, anchor_);
     frontAtOpen_ = parts_.frontApp();
     watching_ = true;
@@ -142,6 +147,7 @@ void StatusItem::popoverDidClose() {
     frontAtOpen_.reset();
     // The menu is built afresh on the next open.
     mascot_.reset();
+    shownMenu_.reset();
     model_.popoverDidClose();
 }
 

@@ -15,6 +15,7 @@
 #include "Tamboro/App/Services/Presenters.hpp"
 #include "Tamboro/UI/Legal/Legal.hpp"
 #include "Tamboro/UI/MenuBar/MenuBarIcon.hpp"
+#include "Tamboro/UI/MenuBar/MenuState.hpp"
 
 namespace plumi {
 
@@ -110,6 +111,9 @@ private:
     bool watching_ = false;
     std::optional<long> frontAtOpen_;
     std::shared_ptr<PlumiViewState> mascot_;
+    // What the open popover was last drawn from: a refresh that changes
+    // only what its card reads by itself draws nothing again.
+    std::optional<MenuState> shownMenu_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

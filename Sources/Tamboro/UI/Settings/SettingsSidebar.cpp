@@ -12,6 +12,7 @@
 #include "Tamboro/UI/Design/StickerButton.hpp"
 #include "Tamboro/UI/Design/TextModifiers.hpp"
 #include "Tamboro/UI/Design/Theme.hpp"
+#include "Tamboro/UI/MenuBar/AfterEachTick.hpp"
 #include "Tamboro/UI/Design/TypeToken.hpp"
 #include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
 #include "Tamboro/UI/Settings/SettingsWindow.hpp"
@@ -28,11 +29,11 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-View brandRow(AppModel& model) {
+View brandRow(AppModel& model, std::shared_ptr<PlumiViewState> mascot) {
     const PlumiDay& today = model.today();
     const bool warm = Theme::clashesWithSoda(SoftPlumi::palette(today.base).body);
     PlumiViewInputs inputs{today, model.mood(), std::nullopt, true, std::nullopt, false};
-    View tile = sticker(PlumiView(inputs).frame(FrameSpec{.width = 60, .height = 60}).padding(4),
+    View tile = sticker(PlumiView(inputs, std::move(mascot)).frame(FrameSpec{.width = 60, .height = 60}).padding(4),
                         warm ? Surface::plumiTileWarm : Surface::plumiTile, Radius::control, Lift::raised);
     std::vector<View> names{lineLimit(typeStyle(Text(model.life().name), TypeToken::title), 1),
                             lineLimit(typeStyle(Text(std::string(name(today.base))), TypeToken::caption)
@@ -118,9 +119,15 @@ View sidebarStatus(AppModel& model, std::function<Time()> clock) {
                                       [&model] { model.toggleRunning(); }, primary)
                             .fixedSize());
     } else {
-        parts.push_back(lineLimit(typeStyle(Text(model.statusLine()), TypeToken::caption), 2)
-                            .foregroundColor(Role::textMuted())
-                            .fixedSize(false, true)
+        // The line counts down every second. It reads the model again by
+        // itself just after each tick, so a tick draws only the line, not
+        // the whole window; a line that takes another size lays the window
+        // out again.
+        parts.push_back(TimelineView(afterEachTick(model), [&model](Time) {
+                            return lineLimit(typeStyle(Text(model.statusLine()), TypeToken::caption), 2)
+                                .foregroundColor(Role::textMuted())
+                                .fixedSize(false, true);
+                        })
                             .padding(edgeBottom, 4)
                             .id("settings.sidebar.status"));
     }
@@ -135,9 +142,10 @@ View sidebarStatus(AppModel& model, std::function<Time()> clock) {
     return VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 8}, std::move(parts));
 }
 
-View settingsSidebar(AppModel& model, int tab, std::function<void(int)> select, std::function<Time()> clock) {
+View settingsSidebar(AppModel& model, int tab, std::function<void(int)> select, std::function<Time()> clock,
+                     std::shared_ptr<PlumiViewState> mascot) {
     const SettingsPage shown = shownPage(tab);
-    std::vector<View> parts{brandRow(model)};
+    std::vector<View> parts{brandRow(model, std::move(mascot))};
     parts.push_back(pageList(shown, std::move(select)));
     parts.push_back(Spacer());
     parts.push_back(sidebarStatus(model, std::move(clock)).padding(EdgeInsets{0, 8, 24, 8}));

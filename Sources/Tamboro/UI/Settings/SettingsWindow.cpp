@@ -19,9 +19,9 @@ using namespace platform;
 SettingsWindow::SettingsWindow(AppModel& model, SettingsWindowServices services)
     : model_(model), services_(std::move(services)) {
     if (services_.loginItem) loginOn_ = services_.loginItem->isEnabled();
-    subscription_ = model_.registrar().subscribe([this](std::string_view) {
-        if (model_.settingsTurn()) handleTurn();
-    });
+    headerMascot_ = std::make_shared<PlumiViewState>(services_.clock);
+    sidebarMascot_ = std::make_shared<PlumiViewState>(services_.clock);
+    subscription_ = model_.registrar().subscribe([this](std::string_view property) { modelChanged(property); });
     // A turn stored before the window was shown is handled at once.
     handleTurn();
 }
@@ -30,6 +30,44 @@ SettingsWindow::~SettingsWindow() { model_.registrar().unsubscribe(subscription_
 
 void SettingsWindow::changed() {
     if (services_.invalidate) services_.invalidate();
+}
+
+namespace {
+
+// What every tick writes again, even when nothing moved on screen: the
+// window reads these only through its glance. Any other change (a
+// setting, the life, the day's Plumi, the history, the detector) draws the
+// window again at once.
+bool passesWithTheMoment(std::string_view property) {
+    static constexpr std::string_view moment[] = {
+        "now",          "phase",          "secondsUntilBreak",   "upcomingKind",       "hold",
+        "typingHoldEnds", "dragging",     "typingNow",           "snoozesRemaining",   "canSnooze",
+        "longestStretchToday", "overdue", "ignoringSmartPause",  "rawSmartActivity",   "canIgnoreSmartPause",
+        "liveShare",    "breatherAfter",  "nodUntil",            "okayUntil",          "headsUpVisible"};
+    return std::find(std::begin(moment), std::end(moment), property) != std::end(moment);
+}
+
+}  // namespace
+
+SettingsWindow::Glance SettingsWindow::glance() const {
+    return Glance{.mood = model_.mood(),
+                  .stopped = std::holds_alternative<phase::Stopped>(model_.phase()),
+                  .hold = model_.hold(),
+                  .canIgnoreSmartPause = model_.canIgnoreSmartPause(),
+                  .ignoringSmartPause = model_.ignoringSmartPause(),
+                  .rawSmartActivity = model_.rawSmartActivity(),
+                  .notWaitingShown = model_.notWaitingShown(),
+                  .shareKeepsWaitingNote = model_.shareKeepsWaitingNote(),
+                  .day = model_.calendar().startOfDay(model_.now())};
+}
+
+void SettingsWindow::modelChanged(std::string_view property) {
+    if (model_.settingsTurn()) {
+        handleTurn();
+        return;
+    }
+    if (passesWithTheMoment(property) && shownGlance_ && *shownGlance_ == glance()) return;
+    changed();
 }
 
 void SettingsWindow::handleTurn() {
@@ -187,7 +225,8 @@ View SettingsWindow::header(SettingsPage page) {
         Spacer()};
     if (info.headerMood) {
         PlumiViewInputs inputs{model_.today(), *info.headerMood, std::nullopt, true, std::nullopt, false};
-        parts.push_back(PlumiView(inputs).frame(FrameSpec{.width = 88, .height = 88}).id("settings.header.plumi"));
+        parts.push_back(
+            PlumiView(inputs, headerMascot_).frame(FrameSpec{.width = 88, .height = 88}).id("settings.header.plumi"));
     }
     return HStack(HStackSpec{.alignment = VAlign::center, .spacing = 16}, std::move(parts)).id("settings.top");
 }
@@ -237,7 +276,8 @@ View SettingsWindow::overlayLayer() {
 View SettingsWindow::view() {
     View scroller = ScrollView(ScrollViewSpec{.id = scrollId(), .scrollTo = scrollRequest_}, column())
                         .background(pageGround());
-    View sidebar = settingsSidebar(model_, tab_, [this](int t) { select(t); }, services_.clock);
+    shownGlance_ = glance();
+    View sidebar = settingsSidebar(model_, tab_, [this](int t) { select(t); }, services_.clock, sidebarMascot_);
     View frame = HStack(HStackSpec{.alignment = VAlign::center, .spacing = 0}, {sidebar, scroller})
                      .frame(FlexFrameSpec{.minWidth = width, .maxWidth = width, .minHeight = minHeight,
                                           .maxHeight = unbounded})

@@ -12,11 +12,16 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "Platform/View/Views.hpp"
 #include "Tamboro/App/AppModel.hpp"
 #include "PlumiCore/Foundation/Scheduler.hpp"
 #include "Tamboro/UI/Settings/SettingsEnvironment.hpp"
+
+namespace plumi {
+class PlumiViewState;
+}
 
 namespace plumi::app {
 class LoginItem;
@@ -96,7 +101,28 @@ public:
     AppModel& model() { return model_; }
     const SettingsWindowServices& services() const { return services_; }
 
+    // What the pages show of the model's passing moment, but for the
+    // sidebar's status line, which reads the model again by itself: a tick
+    // that leaves it as it was draws nothing again.
+    struct Glance {
+        PlumiMood mood = PlumiMood::idle;
+        bool stopped = false;
+        std::optional<HoldReason> hold;
+        bool canIgnoreSmartPause = false;
+        bool ignoringSmartPause = false;
+        std::optional<SmartActivity> rawSmartActivity;
+        bool notWaitingShown = false;
+        std::optional<std::string> shareKeepsWaitingNote;
+        // The crew page marks today and the days still to come.
+        Time day;
+        friend bool operator==(const Glance&, const Glance&) = default;
+    };
+    Glance glance() const;
+
 private:
+    // The model announced a change of `property`: draws again when the
+    // window shows it.
+    void modelChanged(std::string_view property);
     platform::View column();
     platform::View header(SettingsPage page);
     platform::View content(SettingsPage page);
@@ -127,12 +153,18 @@ private:
     std::map<std::string, std::string> texts_;
     std::optional<bool> loginOn_;
     std::string focused_;
+    // The two living mascots (the page's header, the sidebar's tile) keep
+    // their memory between frames, so each paces its frames to its motion.
+    std::shared_ptr<PlumiViewState> headerMascot_;
+    std::shared_ptr<PlumiViewState> sidebarMascot_;
+    // What the last built view showed of the passing moment.
+    std::optional<Glance> shownGlance_;
     LifetimeGuard alive_;
 };
 
 // The sidebar column and its status block.
 platform::View settingsSidebar(AppModel& model, int tab, std::function<void(int)> select,
-                               std::function<Time()> clock);
+                               std::function<Time()> clock, std::shared_ptr<PlumiViewState> mascot = nullptr);
 platform::View sidebarStatus(AppModel& model, std::function<Time()> clock);
 
 // The pages.
