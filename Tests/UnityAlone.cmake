@@ -30,6 +30,7 @@ set(TAMBORO_TESTS_UNITY_ALONE
   Sensing/SmartPauseRulesTests.cpp
   Settings/WindowAutoPauseTests.cpp
   Settings/WindowPlumiPageTests.cpp
+  Settings/WindowRedrawTests.cpp
   Settings/WindowRenderTests.cpp
   Settings/WindowTimePickerTests.cpp
   Shell/ActivityInputTests.cpp
