@@ -117,6 +117,34 @@ TEST(PlumiLayerCache, StaysWithinItsBounds) {
     EXPECT_EQ(once.premultipliedRGBA(), drawn({}, &fresh).premultipliedRGBA());
 }
 
+// How far a frame drawn through a fresh layer cache lies from the same frame
+// drawn directly, over every channel value; both pictures are kept to look at.
+struct Apart {
+    std::size_t values = 0;  // 0 when the two differ in size
+    double total = 0;        // the sum of the differences
+    std::size_t off = 0;     // values more than 2 levels apart
+    std::size_t far = 0;     // values more than 96 levels apart
+};
+
+Apart drawnBothWays(const Frame& f, const std::filesystem::path& folder, const std::string& prefix, int index) {
+    LayerCache cache(64, 64u << 20);
+    const Image reused = drawn(f, &cache);
+    const Image direct = drawn(f, nullptr);
+    reused.writePNG(folder / (prefix + "reused-" + std::to_string(index) + ".png"));
+    direct.writePNG(folder / (prefix + "direct-" + std::to_string(index) + ".png"));
+    const auto a = reused.premultipliedRGBA(), b = direct.premultipliedRGBA();
+    Apart apart;
+    if (a.size() != b.size()) return apart;
+    apart.values = a.size();
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const int d = std::abs(int(a[i]) - int(b[i]));
+        apart.total += d;
+        apart.off += d > 2;
+        apart.far += d > 96;
+    }
+    return apart;
+}
+
 // Placing a picture resamples it: the edges of the outline and body may move
 // by a fraction of a pixel, nothing more.
 TEST(PlumiLayerCache, LooksLikeTheMascotDrawnDirectly) {
@@ -130,24 +158,11 @@ TEST(PlumiLayerCache, LooksLikeTheMascotDrawnDirectly) {
     int index = 0;
     for (const Frame& f : frames) {
         SCOPED_TRACE(index);
-        LayerCache cache(64, 64u << 20);
-        const Image reused = drawn(f, &cache);
-        const Image direct = drawn(f, nullptr);
-        reused.writePNG(folder / ("reused-" + std::to_string(index) + ".png"));
-        direct.writePNG(folder / ("direct-" + std::to_string(index) + ".png"));
-        ++index;
-        const auto a = reused.premultipliedRGBA(), b = direct.premultipliedRGBA();
-        ASSERT_EQ(a.size(), b.size());
-        double total = 0;
-        std::size_t far = 0;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            const int d = std::abs(int(a[i]) - int(b[i]));
-            total += d;
-            far += d > 96;
-        }
-        EXPECT_LT(total / a.size(), 1.0);
+        const Apart apart = drawnBothWays(f, folder, "", index++);
+        ASSERT_GT(apart.values, 0u);
+        EXPECT_LT(apart.total / double(apart.values), 1.0);
         // Only a few edge pixels differ by more than a shade.
-        EXPECT_LT(far, a.size() / 400);
+        EXPECT_LT(apart.far, apart.values / 400);
     }
 }
 
@@ -171,22 +186,10 @@ TEST(PlumiLayerCache, LivingFramesKeepTheStickerCutOfTheDirectDrawing) {
     int index = 0;
     for (const Frame& f : frames) {
         SCOPED_TRACE(index);
-        LayerCache cache(64, 64u << 20);
-        const Image reused = drawn(f, &cache);
-        const Image direct = drawn(f, nullptr);
-        reused.writePNG(folder / ("living-reused-" + std::to_string(index) + ".png"));
-        direct.writePNG(folder / ("living-direct-" + std::to_string(index) + ".png"));
-        ++index;
-        const auto a = reused.premultipliedRGBA(), b = direct.premultipliedRGBA();
-        ASSERT_EQ(a.size(), b.size());
-        std::size_t off = 0, far = 0;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            const int d = std::abs(int(a[i]) - int(b[i]));
-            off += d > 2;
-            far += d > 96;
-        }
-        EXPECT_LT(off, a.size() / 40);
-        EXPECT_LT(far, a.size() / 2000);
+        const Apart apart = drawnBothWays(f, folder, "living-", index++);
+        ASSERT_GT(apart.values, 0u);
+        EXPECT_LT(apart.off, apart.values / 40);
+        EXPECT_LT(apart.far, apart.values / 2000);
     }
 }
 
