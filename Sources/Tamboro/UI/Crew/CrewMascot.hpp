@@ -11,9 +11,7 @@ namespace plumi {
 // The crew page's living mascots step in frames of a thirtieth of a second
 // counted from their mood's start. Mood starts that fall on one shared grid
 // of those steps make every mascot on the page step at the same moments,
-// and the window draws them all in one frame instead of one frame each. The
-// settings window, which holds the crew page, puts its own mascots (the
-// sidebar's tile, the page header's) on the same grid.
+// and the window draws them all in one frame instead of one frame each.
 
 // The last step of the shared grid at or before `time`.
 Time onMascotGrid(Time time);

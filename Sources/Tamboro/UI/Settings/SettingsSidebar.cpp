@@ -7,7 +7,6 @@
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Tamboro/Plumi/PlumiPalette.hpp"
 #include "Tamboro/Plumi/PlumiView.hpp"
-#include "Tamboro/UI/Crew/CrewMascot.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
 #include "Tamboro/UI/Design/Sticker.hpp"
 #include "Tamboro/UI/Design/StickerButton.hpp"
@@ -34,7 +33,7 @@ View brandRow(AppModel& model, std::shared_ptr<PlumiViewState> mascot) {
     const PlumiDay& today = model.today();
     const bool warm = Theme::clashesWithSoda(SoftPlumi::palette(today.base).body);
     PlumiViewInputs inputs{today, model.mood(), std::nullopt, true, std::nullopt, false};
-    View tile = sticker(crewMascot(inputs, std::move(mascot)).frame(FrameSpec{.width = 60, .height = 60}).padding(4),
+    View tile = sticker(PlumiView(inputs, std::move(mascot)).frame(FrameSpec{.width = 60, .height = 60}).padding(4),
                         warm ? Surface::plumiTileWarm : Surface::plumiTile, Radius::control, Lift::raised);
     std::vector<View> names{lineLimit(typeStyle(Text(model.life().name), TypeToken::title), 1),
                             lineLimit(typeStyle(Text(std::string(name(today.base))), TypeToken::caption)

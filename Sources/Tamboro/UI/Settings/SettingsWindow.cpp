@@ -5,7 +5,6 @@
 #include "Tamboro/Plumi/PlumiView.hpp"
 #include "Tamboro/App/Services/LoginItem.hpp"
 #include "PlumiCore/Motion/MotionCurve.hpp"
-#include "Tamboro/UI/Crew/CrewMascot.hpp"
 #include "Tamboro/UI/Design/MotionFrames.hpp"
 #include "Tamboro/UI/Design/PageGround.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
@@ -227,7 +226,7 @@ View SettingsWindow::header(SettingsPage page) {
     if (info.headerMood) {
         PlumiViewInputs inputs{model_.today(), *info.headerMood, std::nullopt, true, std::nullopt, false};
         parts.push_back(
-            crewMascot(inputs, headerMascot_).frame(FrameSpec{.width = 88, .height = 88}).id("settings.header.plumi"));
+            PlumiView(inputs, headerMascot_).frame(FrameSpec{.width = 88, .height = 88}).id("settings.header.plumi"));
     }
     return HStack(HStackSpec{.alignment = VAlign::center, .spacing = 16}, std::move(parts)).id("settings.top");
 }
