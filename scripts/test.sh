@@ -15,12 +15,16 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 # The suite runs once, in the build that checks the most: under the
 # sanitizers, and in Debug so assertions and debug checks stay on. (A second
 # run in the normal build cost as much again.)
+# Clang builds it: with the sanitizers on it compiles our code in less than
+# half of GCC's time, and its instrumented tests run faster too; the app
+# above stays GCC's, so both compilers' warnings keep the code clean.
 # Line tables are enough for the sanitizers' reports and much cheaper to
 # build. The libraries build at -O1, which runs the instrumented tests about
 # twice as fast as -O0; the test files themselves build at -O0 (see
 # Tests/CMakeLists.txt). The tests share one precompiled copy of the test
 # framework's headers.
-"$here/scripts/build.sh" "$here/build-sanitize" -DTAMBORO_UNITY=ON -DTAMBORO_SANITIZE=ON -DTAMBORO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug -DTAMBORO_PCH=ON \
+"$here/scripts/build.sh" "$here/build-sanitize" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DTAMBORO_UNITY=ON -DTAMBORO_SANITIZE=ON -DTAMBORO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug -DTAMBORO_PCH=ON \
   "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$here/build-sanitize" --output-on-failure -j "$jobs"

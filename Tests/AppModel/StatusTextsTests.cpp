@@ -300,7 +300,8 @@ TEST(StatusLine, BreatherAfterEndsWithTheClosingWords) {
         {SmartActivity::focusApp("Blender"), "Quick break in 12:34 \u00B7 focus is done"},
     };
     for (const auto& [activity, line] : cases) {
-        const StatusInputs in = with([&](auto& in) { in.breatherAfter = activity; });
+        const SmartActivity& after = activity;
+        const StatusInputs in = with([&](auto& in) { in.breatherAfter = after; });
         EXPECT_EQ(StatusTexts::statusLine(in, settings, cal), line);
     }
 }

@@ -317,8 +317,10 @@ TEST(MascotPathLibrary, EveryFlavorHasAnOutlineAndTheOwnOnesAreNotShared) {
     EXPECT_TRUE(shapes.at(PlumiBase::vanilla) == shapes.at(PlumiBase::blackSesame));
     // Fifteen distinct outlines in all.
     std::vector<const Path*> distinct;
-    for (const auto& [base, path] : shapes)
+    for (const auto& entry : shapes) {
+        const Path& path = entry.second;
         if (std::none_of(distinct.begin(), distinct.end(), [&](const Path* p) { return *p == path; })) distinct.push_back(&path);
+    }
     EXPECT_EQ(distinct.size(), 15u);
 }
 

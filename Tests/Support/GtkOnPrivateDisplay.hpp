@@ -9,7 +9,9 @@
 #include <string>
 #include <thread>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "Support/Sanitizers.hpp"
+
+#if TAMBORO_TESTS_SANITIZED
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -88,7 +90,7 @@ private:
 // closes; the leak checker looks away from the drawing here (our own
 // drawing code is checked by the off-screen tests).
 inline void pump(double seconds) {
-#if defined(__SANITIZE_ADDRESS__)
+#if TAMBORO_TESTS_SANITIZED
     __lsan::ScopedDisabler noLeakChecks;
 #endif
     bool done = false;

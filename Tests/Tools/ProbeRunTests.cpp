@@ -23,6 +23,7 @@
 #include "Platform/Shell/GLibScheduler.hpp"
 #include "Platform/View/ViewLayout.hpp"
 #include "Support/PrivateDisplay.hpp"
+#include "Support/Sanitizers.hpp"
 #include "Support/TempFolder.hpp"
 #include "Support/ViewResources.hpp"
 #include "Tamboro/Tools/Probe/LiveMotionProbe.hpp"
@@ -139,11 +140,7 @@ std::string lastLine(const std::string& text) {
 // Under the sanitizers every frame costs many times what it costs in the
 // app: the probe then still runs through and reports, but its verdict on
 // the frame rate says nothing.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool slowedDown = true;
-#else
-constexpr bool slowedDown = false;
-#endif
+constexpr bool slowedDown = TAMBORO_TESTS_SANITIZED;
 
 const std::string failed = "live motion: something didn't move live (see above)";
 const std::string passed =

@@ -274,7 +274,10 @@ int exportIcon(const fs::path& folder, const std::optional<std::string>& check, 
     std::ostream& e = err ? *err : std::cerr;
     const fs::path document = folder / "AppIcon.icon";
     std::string error;
-    const bool wrote = writeIconDocument(document, &error) & writeIconset(folder / "AppIcon.iconset", &error);
+    // Both are written even when the first fails, so the user sees every error.
+    const bool documentWritten = writeIconDocument(document, &error);
+    const bool iconsetWritten = writeIconset(folder / "AppIcon.iconset", &error);
+    const bool wrote = documentWritten && iconsetWritten;
     if (!wrote) e << "could not write the app icon: " << error << '\n';
     int status = wrote ? 0 : 1;
 
