@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "LivingMascotSupport.hpp"
 #include "Platform/Canvas.hpp"
@@ -218,7 +220,7 @@ TEST(PlumiLayerCache, GrownOutlineKeepsItsDistance) {
     const Case cases[] = {{"square", square, +fromSquare}, {"backwards", backwards, +fromSquare}, {"circle", circle, +fromCircle}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto grown = SoftPlumi::grownConvexOutline(c.path, 3, 0.01);
+        const auto grown = SoftPlumi::grownOutline(c.path, 3, 0.01);
         ASSERT_TRUE(grown);
         const auto box = grown->controlBounds();
         EXPECT_NEAR(box.x, -3, 0.02);
@@ -229,16 +231,79 @@ TEST(PlumiLayerCache, GrownOutlineKeepsItsDistance) {
             }
     }
 
-    // Anything but one closed convex outline is left to the real stroke.
-    Path dented;
-    dented.moveTo({0, 0}), dented.lineTo({10, 0}), dented.lineTo({5, 3}), dented.lineTo({10, 10}), dented.lineTo({0, 10}),
-        dented.close();
+    // Anything but one closed outline is left to the real stroke.
     Path open;
     open.moveTo({0, 0}), open.lineTo({10, 0}), open.lineTo({10, 10});
     Path two = square;
     two.addEllipse({20, 20, 5, 5});
-    for (const Path& p : {dented, open, two, Path()}) EXPECT_FALSE(SoftPlumi::grownConvexOutline(p, 3, 0.01));
-    EXPECT_FALSE(SoftPlumi::grownConvexOutline(square, 0, 0.01));
+    for (const Path& p : {open, two, Path()}) EXPECT_FALSE(SoftPlumi::grownOutline(p, 3, 0.01));
+    EXPECT_FALSE(SoftPlumi::grownOutline(square, 0, 0.01));
+}
+
+// An outline with inward corners (a notch, a waist, a deep cut narrower than
+// the stroke) grows too: filled by the non-zero rule, it covers exactly the
+// points within the radius of the outline's inside, nothing beyond.
+TEST(PlumiLayerCache, GrownOutlineCoversItsDistanceAroundInwardCorners) {
+    using platform::Path;
+    using platform::Point;
+    const auto polygon = [](std::initializer_list<Point> points, bool reversed) {
+        std::vector<Point> v(points);
+        if (reversed) std::reverse(v.begin(), v.end());
+        Path p;
+        p.moveTo(v.front());
+        for (std::size_t i = 1; i < v.size(); ++i) p.lineTo(v[i]);
+        p.close();
+        return std::pair{p, v};
+    };
+    // Winding number of `p` around the closed polyline `ring`.
+    const auto winding = [](const std::vector<Point>& ring, Point p) {
+        int w = 0;
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            const Point a = ring[i], b = ring[(i + 1) % ring.size()];
+            const double side = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
+            if (a.y <= p.y && b.y > p.y && side > 0) ++w;
+            if (a.y > p.y && b.y <= p.y && side < 0) --w;
+        }
+        return w;
+    };
+    const auto distance = [&](const std::vector<Point>& ring, Point p) {
+        if (winding(ring, p) != 0) return 0.0;
+        double best = INFINITY;
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            const Point a = ring[i], b = ring[(i + 1) % ring.size()];
+            const Point d = b - a;
+            const double t = std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / (d.x * d.x + d.y * d.y), 0.0, 1.0);
+            best = std::min(best, std::hypot(p.x - a.x - d.x * t, p.y - a.y - d.y * t));
+        }
+        return best;
+    };
+    struct Case {
+        const char* name;
+        std::initializer_list<Point> points;
+    };
+    const Case cases[] = {
+        {"notch", {{0, 0}, {10, 0}, {5, 3}, {10, 10}, {0, 10}}},
+        {"waist", {{0, 0}, {10, 0}, {9, 5}, {10, 10}, {0, 10}, {1, 5}}},
+        {"deep cut", {{0, 0}, {4, 0}, {5, 8}, {6, 0}, {10, 0}, {10, 10}, {0, 10}}},
+    };
+    for (const Case& c : cases)
+        for (bool reversed : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (reversed ? " backwards" : ""));
+            const auto [path, ring] = polygon(c.points, reversed);
+            const auto grown = SoftPlumi::grownOutline(path, 3, 0.01);
+            ASSERT_TRUE(grown);
+            std::vector<Point> outline;
+            for (const auto& e : grown->elements())
+                if (e.verb != platform::PathVerb::close) outline.push_back(e.points[0]);
+            int wrong = 0;
+            for (double y = -4.05; y < 14.5; y += 0.1)
+                for (double x = -4.05; x < 14.5; x += 0.1) {
+                    const double d = distance(ring, {x, y});
+                    if (std::abs(d - 3) < 0.02) continue;
+                    if ((winding(outline, {x, y}) != 0) != (d < 3)) ++wrong;
+                }
+            EXPECT_EQ(wrong, 0);
+        }
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ const std::optional<std::vector<Point>>& flattened(const Path& path, double tole
 
 }  // namespace
 
-std::optional<Path> grownConvexOutline(const Path& path, double radius, double tolerance) {
+std::optional<Path> grownOutline(const Path& path, double radius, double tolerance) {
     if (!(radius > 0) || !std::isfinite(radius) || !(tolerance > 0) || !path.isFinite()) return std::nullopt;
     const auto& found = flattened(path, tolerance);
     if (!found) return std::nullopt;
@@ -99,20 +99,21 @@ std::optional<Path> grownConvexOutline(const Path& path, double radius, double t
     if (!(std::abs(area) > 0)) return std::nullopt;
     const double turn = area > 0 ? 1 : -1;
 
-    // Outward unit normals of the edges; every corner must turn the same way.
+    // Outward unit normals of the edges.
     std::vector<Point> normals(n);
     for (std::size_t i = 0; i < n; ++i) {
         const Point d = q[(i + 1) % n] - q[i];
         const double l = length(d);
         normals[i] = Point{d.y, -d.x} * (turn / l);
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        const Point a = q[i] - q[(i + n - 1) % n], b = q[(i + 1) % n] - q[i];
-        if (cross(a, b) * turn < -1e-9 * length(a) * length(b)) return std::nullopt;
-    }
 
-    // Round corners in steps that stay within the tolerance of the circle;
-    // a turn smaller than a step takes its miter point, which lies closer.
+    // Each edge moved out by the radius, joined at each corner by the arc
+    // from one normal to the next. At an inward corner that arc runs
+    // backwards: the outline crosses itself there, and the region it winds
+    // around at least once is still exactly the path grown by the radius
+    // (the canvas fills by the non-zero rule). Arcs go in steps that stay
+    // within the tolerance of the circle; a turn smaller than a step takes
+    // the crossing of the two moved edges, which lies closer.
     const double step = 2 * std::acos(std::max(-1.0, 1 - tolerance / radius));
     Path out;
     bool first = true;
@@ -123,15 +124,13 @@ std::optional<Path> grownConvexOutline(const Path& path, double radius, double t
     };
     for (std::size_t i = 0; i < n; ++i) {
         const Point from = normals[(i + n - 1) % n], to = normals[i];
-        const double angle = std::atan2(std::abs(cross(from, to)), dot(from, to));
-        if (angle <= step) {
+        const double sweep = std::atan2(cross(from, to), dot(from, to));
+        if (std::abs(sweep) <= step) {
             add(q[i] + (from + to) * (radius / (1 + dot(from, to))));
             continue;
         }
-        const int pieces = static_cast<int>(std::ceil(angle / step));
+        const int pieces = static_cast<int>(std::ceil(std::abs(sweep) / step));
         const double start = std::atan2(from.y, from.x);
-        // The normals turn the way the outline does.
-        const double sweep = turn * angle;
         for (int k = 0; k <= pieces; ++k) {
             const double a = start + sweep * k / pieces;
             add(q[i] + Point{std::cos(a), std::sin(a)} * radius);

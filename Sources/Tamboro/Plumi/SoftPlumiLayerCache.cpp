@@ -225,7 +225,7 @@ void CachingCanvasArtSurface::strokeAround(const Transform& t, const Path& path,
         // Flattened as finely as the canvas flattens its curves (a tenth of a pixel).
         const double stretch = std::max(std::hypot(t.a, t.b), std::hypot(t.c, t.d)) * deviceScale_;
         if (stretch > 0 && std::isfinite(stretch)) {
-            if (auto grown = grownConvexOutline(path, style.width / 2, 0.1 / stretch)) return direct_.fill(t, *grown, color);
+            if (auto grown = grownOutline(path, style.width / 2, 0.1 / stretch)) return direct_.fill(t, *grown, color);
         }
     }
     stroke(t, path, color, style);
