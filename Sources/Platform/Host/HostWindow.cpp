@@ -1,12 +1,10 @@
 #include "Platform/Host/HostWindow.hpp"
 
 #include <gtk/gtk.h>
-#ifdef GDK_WINDOWING_X11
-#include <gdk/gdkx.h>
-#endif
 
 #include <cmath>
 
+#include "Platform/Host/FrameSync.hpp"
 #include "Platform/Host/ScreenSpace.hpp"
 
 namespace plumi::platform {
@@ -27,22 +25,6 @@ GdkWindowTypeHint hintFor(const HostWindowOptions& o) {
     case WindowLevel::screenSaver: return GDK_WINDOW_TYPE_HINT_SPLASHSCREEN;
     }
     return GDK_WINDOW_TYPE_HINT_NORMAL;
-}
-
-// Frame sync paces a window's frames by the compositing window manager's
-// word that each was shown. Where the window manager does not give it (or
-// none runs), GDK asks the X server about it after every frame, a round trip
-// each time for nothing: the window paces by its own clock there.
-void syncFramesOnlyWithManager(GtkWidget* window) {
-#ifdef GDK_WINDOWING_X11
-    GdkWindow* gdk = gtk_widget_get_window(window);
-    if (gdk == nullptr || !GDK_IS_X11_WINDOW(gdk)) return;
-    if (!gdk_x11_screen_supports_net_wm_hint(gdk_window_get_screen(gdk),
-                                             gdk_atom_intern_static_string("_NET_WM_FRAME_DRAWN")))
-        gdk_x11_window_set_frame_sync_enabled(gdk, FALSE);
-#else
-    (void)window;
-#endif
 }
 
 }  // namespace

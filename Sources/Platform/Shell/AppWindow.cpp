@@ -1,5 +1,6 @@
 #include "Platform/Shell/AppWindow.hpp"
 
+#include "Platform/Host/FrameSync.hpp"
 #include "Platform/Shell/MenuBar.hpp"
 
 namespace plumi::platform {
@@ -27,6 +28,7 @@ AppWindow::AppWindow(const std::string& title, AppPresence& presence, const Menu
     gtk_container_add(GTK_CONTAINER(window_), column);
     gtk_widget_show_all(column);
     g_signal_connect(window_, "delete-event", G_CALLBACK(&AppWindow::deleteRequested), this);
+    syncFramesOnlyWithManagerOnceRealized(window_);
 }
 
 AppWindow::~AppWindow() {

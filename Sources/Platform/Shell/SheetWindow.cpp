@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include "Platform/Host/FrameSync.hpp"
 #include "Platform/Host/ViewArea.hpp"
 
 namespace plumi::platform {
@@ -22,6 +23,7 @@ SheetWindow::SheetWindow(GtkWindow* parent, const std::string& title, Size size,
     }
     area_->setSize(size);
     gtk_container_add(GTK_CONTAINER(window_), area_->widget());
+    syncFramesOnlyWithManagerOnceRealized(window_);
     g_signal_connect(window_, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
                          auto* sheet = static_cast<SheetWindow*>(self);
                          if (sheet->onClose) sheet->onClose();
