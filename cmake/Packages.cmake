@@ -5,6 +5,7 @@ function(tamboro_pkg name module)
 endfunction()
 
 tamboro_pkg(Cairo cairo)
+tamboro_pkg(Png libpng)
 tamboro_pkg(PangoCairo pangocairo)
 tamboro_pkg(PangoFT2 pangoft2)
 tamboro_pkg(Fontconfig fontconfig)

@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git lld clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libicu-dev
-  libcairo2-dev libpango1.0-dev libgtk-3-dev librsvg2-dev
+  libcairo2-dev libpng-dev libpango1.0-dev libgtk-3-dev librsvg2-dev
   libpulse-dev libxss-dev libxi-dev libx11-dev libxtst-dev
   xvfb xauth xcompmgr dbus dbus-x11 pulseaudio pulseaudio-utils
   ffmpeg woff2 python3 python3-fonttools

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
-#include <system_error>
 
 #include "PlumiCore/Foundation/Time.hpp"
 
@@ -63,28 +62,8 @@ std::optional<Image> Image::readPNG(const std::filesystem::path& file) {
     return out;
 }
 
-bool Image::writePNG(const std::filesystem::path& file, std::string* error) const {
-    const auto fail = [&](const std::string& why) {
-        if (error != nullptr) *error = why;
-        return false;
-    };
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    cairo_surface_flush(surface_.get());
-    const cairo_status_t status = cairo_surface_write_to_png(surface_.get(), temporary.c_str());
-    if (status != CAIRO_STATUS_SUCCESS) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return fail(std::string("cannot write ") + file.string() + ": " + cairo_status_to_string(status));
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return fail("cannot write " + file.string() + ": " + ec.message());
-    }
-    return true;
+bool Image::writePNG(const std::filesystem::path& file, std::string* error, PngCompression compression) const {
+    return writePngFile(surface_.get(), file, error, compression);
 }
 
 Image Image::copy() const {

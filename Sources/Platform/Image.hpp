@@ -8,6 +8,7 @@
 
 #include "Platform/Geometry.hpp"
 #include "Platform/Handles.hpp"
+#include "Platform/PngFile.hpp"
 
 namespace plumi::platform {
 
@@ -40,7 +41,10 @@ public:
     static std::optional<Image> readPNG(const std::filesystem::path& file);
     // Writes a PNG through a temporary file beside the target, renamed into
     // place only once complete. False with a reason in `error` on failure.
-    bool writePNG(const std::filesystem::path& file, std::string* error = nullptr) const;
+    // `quick` for a developer's working pictures, `small` for anything
+    // shipped or shared (see PngCompression).
+    bool writePNG(const std::filesystem::path& file, std::string* error = nullptr,
+                  PngCompression compression = PngCompression::small) const;
 
     Image copy() const;
 

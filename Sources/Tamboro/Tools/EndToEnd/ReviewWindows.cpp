@@ -10,6 +10,7 @@
 
 #include "Platform/Handles.hpp"
 #include "Platform/Host/ScreenSpace.hpp"
+#include "Platform/PngFile.hpp"
 
 namespace plumi::e2e {
 
@@ -112,8 +113,8 @@ bool saveContent(GtkWindow* window, const std::filesystem::path& file) {
         platform::CairoContext cr(cairo_create(surface.get()));
         gtk_widget_draw(content, cr.get());
     }
-    cairo_surface_flush(surface.get());
-    return cairo_surface_write_to_png(surface.get(), file.c_str()) == CAIRO_STATUS_SUCCESS;
+    // A snapshot for the review's reader, not for shipping: written for speed.
+    return platform::writePngFile(surface.get(), file, nullptr, platform::PngCompression::quick);
 }
 
 void postKeyDown(GtkWindow* target, std::uint16_t keyCode, const std::string& characters) {

@@ -84,8 +84,10 @@ int exportPreviews(const fs::path& folder, std::ostream* out, std::ostream* err)
     const Time now = AppModel::systemNow();
     const Calendar calendar = Calendar::current();
 
+    // Stills for a developer to look over, drawn from scratch data: written
+    // for speed, not size.
     auto still = [&](const platform::View& view, platform::Size size, const char* name) {
-        save(view, size, name, folder, AppModel::systemNow(), output, resources);
+        save(view, size, name, folder, AppModel::systemNow(), output, resources, platform::PngCompression::quick);
     };
 
     const platform::View menu = MenuView{.model = model.get()}.body();

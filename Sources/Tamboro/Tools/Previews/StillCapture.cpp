@@ -22,9 +22,9 @@ bool hasArea(platform::Size size) {
 }
 
 void write(const platform::Image& image, const fs::path& file, const std::string& name, const std::string& shown,
-           StillOutput& output) {
+           StillOutput& output, platform::PngCompression compression) {
     std::string error;
-    if (image.writePNG(file, &error))
+    if (image.writePNG(file, &error, compression))
         output.wrote(shown);
     else
         output.couldNotWrite(name, error);
@@ -68,11 +68,11 @@ void snap(const platform::View& view, const std::string& name, const fs::path& f
         output.couldNotWrite(name, "the view has no size that can be drawn");
         return;
     }
-    write(capture(view, snap, resources), folder / (name + ".png"), name, name, output);
+    write(capture(view, snap, resources), folder / (name + ".png"), name, name, output, snap.compression);
 }
 
 void save(const platform::View& view, platform::Size size, const std::string& name, const fs::path& folder, Time now,
-          StillOutput& output, platform::ViewResources& resources) {
+          StillOutput& output, platform::ViewResources& resources, platform::PngCompression compression) {
     if (!hasArea(size)) {
         output.couldNotWrite(name, "the view has no size that can be drawn");
         return;
@@ -82,7 +82,7 @@ void save(const platform::View& view, platform::Size size, const std::string& na
         platform::render(light.frame(platform::FrameSpec{size.width, size.height}), size, stillScale, now,
                          atInstant({}, now, now), &resources);
     const fs::path file = fs::absolute(folder / (name + ".png")).lexically_normal();
-    write(image, file, name, file.string(), output);
+    write(image, file, name, file.string(), output, compression);
 }
 
 }  // namespace plumi::PreviewRenderer

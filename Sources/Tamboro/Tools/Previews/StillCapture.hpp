@@ -33,7 +33,8 @@ inline constexpr std::uint32_t backdropBottom = 0xA3B4CC;  // (163, 180, 204)
 // lives `settle` seconds (the scheduler, when given, runs what falls due),
 // takes an optional click at `poke` (points from its top-left corner,
 // through the same hit-testing as a live window), lives 0.2 s more after
-// the click, and is drawn at density 2.
+// the click, and is drawn at density 2. A still that is only looked at by a
+// developer is written `quick`; one that may be shipped stays `small`.
 struct Snap {
     platform::Size size;
     bool backdrop = false;
@@ -42,6 +43,7 @@ struct Snap {
     Time start;
     platform::Environment environment;
     ManualScheduler* scheduler = nullptr;
+    platform::PngCompression compression = platform::PngCompression::small;
 };
 
 // The image of a capture, without writing it.
@@ -54,7 +56,8 @@ void snap(const platform::View& view, const std::string& name, const std::filesy
 // and writes <name>.png into `folder`; prints "wrote <path>". Nothing is
 // drawn (and the failure reported) when the view has no size.
 void save(const platform::View& view, platform::Size size, const std::string& name,
-          const std::filesystem::path& folder, Time now, StillOutput& output, platform::ViewResources& resources);
+          const std::filesystem::path& folder, Time now, StillOutput& output, platform::ViewResources& resources,
+          platform::PngCompression compression = platform::PngCompression::small);
 
 // The view framed to `size` on the backdrop gradient or on nothing.
 platform::View framedForCapture(const platform::View& view, platform::Size size, bool backdrop);

@@ -58,8 +58,9 @@ Card Pixels::card(double row, double column) const {
 std::optional<Pixels> snapshot(const std::optional<platform::Image>& drawing,
                                const std::optional<std::filesystem::path>& file) {
     if (!drawing) return std::nullopt;
-    // The file comes first, whatever the measuring makes of the pixels.
-    if (file) drawing->writePNG(*file);
+    // The file comes first, whatever the measuring makes of the pixels. It
+    // is a frame for a developer to look at: written for speed.
+    if (file) drawing->writePNG(*file, nullptr, platform::PngCompression::quick);
     return Pixels::of(*drawing);
 }
 

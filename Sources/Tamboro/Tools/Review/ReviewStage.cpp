@@ -43,7 +43,9 @@ void ReviewStage::snap(const platform::View& view, platform::Size size, const st
                     .poke = poke,
                     .start = now(),
                     .environment = environment ? *environment : environment_,
-                    .scheduler = scheduler_.get()};
+                    .scheduler = scheduler_.get(),
+                    // The review's stills are a developer's working files.
+                    .compression = platform::PngCompression::quick};
     PreviewRenderer::snap(view, name, folder_, still, output_, resources_);
 }
 
