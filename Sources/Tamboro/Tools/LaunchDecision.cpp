@@ -103,7 +103,6 @@ std::optional<std::int64_t> wholeNumber(const std::optional<std::string>& text) 
     return v;
 }
 
-constexpr ModeSetup none{};
 constexpr ModeSetup accessory{true, true, ModeSetup::Look::untouched};
 constexpr ModeSetup accessoryLight{true, true, ModeSetup::Look::light};
 constexpr ModeSetup accessoryReview{true, true, ModeSetup::Look::review};
