@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Support/SettingsWindowFixture.hpp"
+#include "Support/SettingsWindowInArea.hpp"
 #include "Support/ViewResources.hpp"
 #include "Platform/Host/ViewArea.hpp"
 #include "Platform/View/Views.hpp"
@@ -97,17 +98,10 @@ TEST(WindowRedraw, AChangeOfTheMomentThatShowsDrawsAgain) {
 // The window hosted as the app hosts it, in a top-level window.
 class WindowRedrawOnXvfb : public testsupport::GtkDisplaySuite {
 protected:
-    struct Hosted {
-        fakes::World world;
-        AppModel& model = world.make();
-        std::unique_ptr<ViewArea> area;
-        SettingsWindow window{model, SettingsWindowServices{.scheduler = world.scheduler, .invalidate = [this] {
-                                                                if (area) area->invalidate();
-                                                            }}};
+    struct Hosted : testsupport::SettingsWindowInArea {
         GtkWidget* top = gtk_window_new(GTK_WINDOW_TOPLEVEL);
 
         Hosted() {
-            area = std::make_unique<ViewArea>([this] { return window.view(); }, testsupport::sharedViewResources());
             area->setSize(windowSize);
             gtk_container_add(GTK_CONTAINER(top), area->widget());
             gtk_widget_show_all(top);

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "Support/FakesWorld.hpp"
+#include "Support/SettingsWindowInArea.hpp"
 #include "ShownView.hpp"
 #include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
 #include "Tamboro/UI/Settings/SettingsWindow.hpp"
@@ -19,16 +19,9 @@ using namespace shelltest;
 #ifdef TAMBORO_HAVE_XTEST
 namespace {
 
-// The window's view in an area, wired as the app wires it.
-struct HostedSettings {
-    fakes::World world;
-    AppModel& model = world.make();
-    std::unique_ptr<ViewArea> area;
-    SettingsWindow window{model, SettingsWindowServices{.scheduler = world.scheduler, .invalidate = [this] {
-                                                            if (area) area->invalidate();
-                                                        }}};
+// The window in an area, with its keys as the app hands them over.
+struct HostedSettings : testsupport::SettingsWindowInArea {
     HostedSettings() {
-        area = std::make_unique<ViewArea>([this] { return window.view(); }, viewResources());
         area->setKeyHandler([this](const KeyEvent& key) { return window.key(key); });
     }
     std::string file(const char* name) const {
