@@ -109,5 +109,22 @@ TEST(JellyMemory, ForgetKeepsIndicesFromTheBoundOn) {
     EXPECT_EQ(memory.top(3), (PlumiJelly::Vector{3, 0}));
 }
 
+// A frame fills its head tops newest first and later frames add newer ones;
+// storing again replaces. Whatever the order, each index reads back its own
+// top and forgetting drops exactly the older ones.
+TEST(JellyMemory, HeadTopsStoredInAnyOrderReadBackByIndex) {
+    JellyMemory memory;
+    for (std::int64_t k : {5, 4, 3, 9, 7, 8, 6, -2}) memory.storeTop(k, {double(k), 1});
+    memory.storeTop(7, {70, 2});
+    EXPECT_EQ(memory.topCount(), 8u);
+    for (std::int64_t k : {-2, 3, 4, 5, 6, 8, 9}) EXPECT_EQ(memory.top(k), (PlumiJelly::Vector{double(k), 1})) << k;
+    EXPECT_EQ(memory.top(7), (PlumiJelly::Vector{70, 2}));
+    for (std::int64_t k : {-3, 0, 2, 10}) EXPECT_FALSE(memory.top(k)) << k;
+    memory.forget(6);
+    EXPECT_EQ(memory.topCount(), 4u);
+    EXPECT_FALSE(memory.top(5));
+    EXPECT_EQ(memory.top(6), (PlumiJelly::Vector{6, 1}));
+}
+
 }  // namespace
 }  // namespace plumi

@@ -40,14 +40,29 @@ void JellyMemory::keep(const Doing& doing) {
     tops_.clear();
 }
 
-void JellyMemory::forget(std::int64_t before) { tops_.erase(tops_.begin(), tops_.lower_bound(before)); }
+namespace {
+
+template <typename Tops>
+auto firstNotBefore(Tops& tops, std::int64_t k) {
+    return std::partition_point(tops.begin(), tops.end(), [k](const auto& entry) { return entry.first < k; });
+}
+
+}  // namespace
+
+void JellyMemory::forget(std::int64_t before) { tops_.erase(tops_.begin(), firstNotBefore(tops_, before)); }
 
 std::optional<PlumiJelly::Vector> JellyMemory::top(std::int64_t k) const {
-    const auto it = tops_.find(k);
-    if (it == tops_.end()) return std::nullopt;
+    const auto it = firstNotBefore(tops_, k);
+    if (it == tops_.end() || it->first != k) return std::nullopt;
     return it->second;
 }
 
-void JellyMemory::storeTop(std::int64_t k, PlumiJelly::Vector top) { tops_[k] = top; }
+void JellyMemory::storeTop(std::int64_t k, PlumiJelly::Vector top) {
+    const auto it = firstNotBefore(tops_, k);
+    if (it != tops_.end() && it->first == k)
+        it->second = top;
+    else
+        tops_.insert(it, {k, top});
+}
 
 }  // namespace plumi

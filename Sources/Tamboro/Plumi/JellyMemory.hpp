@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -70,7 +70,9 @@ public:
 
 private:
     std::optional<Doing> doing_;
-    std::map<std::int64_t, PlumiJelly::Vector> tops_;
+    // Sorted by sample index. A flat list, as the pacing look-ahead copies
+    // the whole memory many times a second.
+    std::vector<std::pair<std::int64_t, PlumiJelly::Vector>> tops_;
     std::vector<Sample> looks_;
 };
 

@@ -1,5 +1,6 @@
 #include "Tamboro/Plumi/PlumiView.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +25,10 @@ Time systemNow() {
 // every tenth of a second, so pointer following and pokes stay prompt.
 constexpr double frameInterval = 1.0 / 30;
 constexpr int longestWaitSteps = 3;
+// Every live mascot steps on one grid of instants, so mascots side by side
+// (a week's crew) are drawn in the same frames instead of each asking the
+// window for frames of its own.
+constexpr Time stepGrid{};
 
 JellyMemory::Look pointerLook(const PlumiViewFrame& frame, const PlumiViewState& state) {
     if (auto fixed = frame.fixedLook()) return *fixed;
@@ -110,7 +115,9 @@ PlumiHeadTop headTopOf(const PlumiViewInputs& inputs) {
 PlumiPose plumiViewPose(const PlumiViewInputs& inputs, PlumiViewState& state, const platform::Environment& env,
                         Time d) {
     const PlumiViewFrame frame = viewFrame(inputs, state, env);
-    return framePose(frame, d, pointerLook(frame, state), state.memory(), headTopOf(inputs));
+    // The step a mood starts in begins a little before it: that step shows
+    // the mood's first instant.
+    return framePose(frame, std::max(d, frame.moodStart), pointerLook(frame, state), state.memory(), headTopOf(inputs));
 }
 
 int plumiViewStepsUnchanged(const PlumiViewInputs& inputs, PlumiViewState& state, const platform::Environment& env,
@@ -126,8 +133,9 @@ int plumiViewStepsUnchanged(const PlumiViewInputs& inputs, PlumiViewState& state
     const JellyMemory::Look look = pointerLook(frame, state);
     JellyMemory memory = state.memory();
     const PlumiHeadTop headTop = headTopOf(inputs);
-    return plumiStepsUnchanged([&](Time d) { return framePose(frame, d, look, memory, headTop); }, frame.moodStart,
-                               step, frameInterval, longestWaitSteps, visible);
+    return plumiStepsUnchanged(
+        [&](Time d) { return framePose(frame, std::max(d, frame.moodStart), look, memory, headTop); }, stepGrid, step,
+        frameInterval, longestWaitSteps, visible);
 }
 
 PlumiView::PlumiView(PlumiViewInputs inputs, std::shared_ptr<PlumiViewState> given)
@@ -143,14 +151,12 @@ PlumiView::PlumiView(PlumiViewInputs inputs, std::shared_ptr<PlumiViewState> giv
             if (!clock && given) state->layoutIn(env[viewWindowKey]);
 
             const bool paused = !clock && !state->inSight();
-            // Live, it moves in steps of its own rate from its mood's start: a
-            // window drawing faster for something else draws it again only
-            // when it moved.
+            // Live, it moves in steps of its own rate: a window drawing faster
+            // for something else draws it again only when it moved.
             const platform::TimelineSpec timeline{
                 .minimumInterval = frameInterval,
                 .paused = paused,
-                .steppedFrom = clock ? std::nullopt
-                                     : std::optional<Time>(state->moodStart(env[platform::frameTimeKey])),
+                .steppedFrom = clock ? std::nullopt : std::optional<Time>(stepGrid),
                 // Frames come only as fast as the pose visibly moves.
                 .stepsUnchanged = clock ? std::function<int(Time)>{}
                                         : [inputs, state, env](Time step) {
