@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <span>
 #include <string>
@@ -12,6 +14,7 @@
 #include "Platform/Canvas.hpp"
 #include "Platform/Color.hpp"
 #include "Platform/Handles.hpp"
+#include "Platform/SymbolMaskCache.hpp"
 
 namespace plumi::platform {
 
@@ -33,21 +36,37 @@ const SymbolEntry* findSymbol(std::string_view name);
 std::filesystem::path symbolFile(const SymbolEntry& entry);
 
 // Draws symbols from the SVG files under a folder (Resources/Symbols),
-// loading each file once. Main thread only.
+// loading each file once. Where the canvas maps onto its pixels without
+// turning or stretching, a symbol's coverage at each size and sub-pixel
+// position is kept (within `limits`) and reused when it is drawn again, as a
+// live window redraws the same few symbols every frame. The pixels are those
+// of drawing it afresh, except where a clip cuts through the symbol: a kept
+// coverage is cut like anything else drawn, while drawing afresh rasterises
+// the symbol through the clip (a few levels apart along its edges). Main
+// thread only.
 class SymbolLibrary {
 public:
-    explicit SymbolLibrary(std::filesystem::path folder);
+    explicit SymbolLibrary(std::filesystem::path folder, SymbolMaskLimits limits = {});
 
     // Draws the symbol fitted into `box` (keeping its square shape, centred)
     // in one colour. An unknown name or a missing file draws nothing and
     // returns false; debug builds say so once per name on standard error.
     bool draw(Canvas& canvas, std::string_view name, const Rect& box, const Color& color);
 
+    // How many symbol coverages are kept for reuse.
+    std::size_t cachedMasks() const { return masks_.size(); }
+
 private:
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+
     RsvgHandle* handleFor(std::string_view name);
 
     std::filesystem::path folder_;
-    std::unordered_map<std::string, GObjectHandle<RsvgHandle>> loaded_;
+    std::unordered_map<std::string, GObjectHandle<RsvgHandle>, NameHash, std::equal_to<>> loaded_;
+    SymbolMaskCache masks_;
     std::set<std::string, std::less<>> reported_;
 };
 

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <numbers>
+#include <optional>
+#include <utility>
 #include <set>
+#include <vector>
 
 #include "Platform/Canvas.hpp"
 #include "Platform/Resources.hpp"
@@ -19,6 +26,70 @@ namespace {
                                                  << "\" is missing from " << folder << ": run scripts/setup.sh first";
     }
     return ::testing::AssertionSuccess();
+}
+
+// How a symbol is put on the canvas: the image's own scale, a device scale
+// on its surface (as a HiDPI window's), and what is set up before drawing.
+struct SymbolPlacement {
+    const char* label;
+    double imageScale = 1;
+    double deviceScale = 1;
+    std::function<void(Canvas&)> setUp = [](Canvas&) {};
+    Rect box;
+    bool inLayer = false;  // drawn into a layer (a group with its own pixels)
+    // A clip set after `setUp`, with the device pixels it covers fully and,
+    // when easily told, those it leaves out entirely.
+    std::optional<Path> clip = std::nullopt;
+    std::function<bool(int x, int y)> clipCovers = nullptr, clipHides = nullptr;
+    bool reused = true;  // whether the library can keep the drawn mask
+};
+
+// Draws `name` as `placement` says on a fresh 64x64 image with `library`.
+Image drawSymbolAs(SymbolLibrary& library, const SymbolPlacement& placement, std::string_view name,
+                   const Color& color) {
+    Image image(64, 64, placement.imageScale);
+    cairo_surface_set_device_scale(image.surface(), placement.deviceScale, placement.deviceScale);
+    Canvas canvas(image);
+    placement.setUp(canvas);
+    if (placement.clip) canvas.clip(*placement.clip);
+    const auto draw = [&](Canvas& c) { EXPECT_TRUE(library.draw(c, name, placement.box, color)) << name; };
+    if (placement.inLayer)
+        canvas.layer(0.75, draw);
+    else
+        draw(canvas);
+    return image;
+}
+
+// Whether `actual` has `expected`'s pixels wherever `where` says (all over
+// by default).
+::testing::AssertionResult samePixels(const Image& actual, const Image& expected,
+                                      const std::function<bool(int, int)>& where = nullptr) {
+    int compared = 0, differing = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            if (where && !where(x, y)) continue;
+            ++compared;
+            if (actual.pixel(x, y) == expected.pixel(x, y)) continue;
+            if (differing++ == 0) firstX = x, firstY = y;
+        }
+    }
+    if (compared == 0) return ::testing::AssertionFailure() << "no pixels to compare";
+    if (differing == 0) return ::testing::AssertionSuccess();
+    const Pixel a = actual.pixel(firstX, firstY), e = expected.pixel(firstX, firstY);
+    return ::testing::AssertionFailure() << differing << " pixels differ, the first at (" << firstX << ", " << firstY
+                                         << "): alpha " << int(a.alpha) << " instead of " << int(e.alpha);
+}
+
+// Draws afresh every time: the reference for the pixels.
+SymbolLibrary uncachedSymbols() { return SymbolLibrary(resourcesFolder() / "Symbols", {.masks = 0}); }
+
+// Whether the pixel (x, y) lies wholly inside the ellipse `r`.
+bool pixelInsideEllipse(const Rect& r, int x, int y) {
+    for (const auto& [cx, cy] : {std::pair{x, y}, {x + 1, y}, {x, y + 1}, {x + 1, y + 1}}) {
+        const double dx = (cx - r.midX()) / (r.width / 2), dy = (cy - r.midY()) / (r.height / 2);
+        if (dx * dx + dy * dy > 0.98) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -73,4 +144,151 @@ TEST(Symbols, UnknownNamesAndMissingFilesDrawNothing) {
     SymbolLibrary nowhere(empty.path());
     EXPECT_FALSE(nowhere.draw(canvas, "eye.fill", {0, 0, 20, 20}, Color::black()));
     EXPECT_EQ(plumi::platform::testing::inkedPixels(image), 0);
+}
+
+TEST(SymbolMasks, ReusedMasksGiveThePixelsOfDrawingAfresh) {
+    ASSERT_TRUE(symbolsInstalled());
+    const std::vector<SymbolPlacement> placements{
+        {.label = "whole pixels", .box = {4, 6, 24, 24}},
+        {.label = "fractional corner", .box = {4.3, 5.71, 24, 24}},
+        {.label = "fractional side in a wide box", .box = {3.25, 2.5, 27.3, 17.35}},
+        {.label = "image at scale 2", .imageScale = 2, .box = {2.2, 3.7, 12, 12}},
+        {.label = "device scale 1.5", .deviceScale = 1.5, .box = {1.1, 2.35, 16, 16}},
+        {.label = "device scale 2, translated",
+         .deviceScale = 2,
+         .setUp = [](Canvas& c) { c.translate(0.37, 1.13); },
+         .box = {3, 3, 11.5, 11.5}},
+        {.label = "scaled canvas", .setUp = [](Canvas& c) { c.scale(1.25, 1.25); }, .box = {3.1, 4.9, 20, 20}},
+        {.label = "whole-pixel clip cutting the icon",
+         .box = {4.3, 4.6, 24, 24},
+         .clip = Path::rect({0, 0, 17, 64}),
+         .clipCovers = [](int x, int) { return x < 17; },
+         .clipHides = [](int x, int) { return x >= 17; }},
+        {.label = "inside a layer",
+         .setUp = [](Canvas& c) { c.translate(0.5, 0.25); },
+         .box = {5.6, 7.45, 22, 22},
+         .inLayer = true},
+        {.label = "soft clip cutting the icon",
+         .box = {4.3, 4.6, 24, 24},
+         .clip = Path::ellipse({10.3, 2.2, 30.5, 26.1}),
+         .clipCovers = [](int x, int y) { return pixelInsideEllipse({10.3, 2.2, 30.5, 26.1}, x, y); }},
+        {.label = "rotated", .setUp = [](Canvas& c) { c.rotate(std::numbers::pi / 6); }, .box = {20, 0, 24, 24},
+         .reused = false},
+        {.label = "mirrored",
+         .setUp = [](Canvas& c) { c.scale(-1, 1), c.translate(-60, 0); },
+         .box = {4.5, 4.5, 24, 24},
+         .reused = false},
+        {.label = "too large to keep", .box = {-120, -110, 300, 300}, .reused = false},
+        {.label = "stretched", .setUp = [](Canvas& c) { c.scale(1, 1.5); }, .box = {4, 4, 24, 24}, .reused = false},
+    };
+    const Color ink = Color::rgb(0x2F6BD8, 0.8);
+    SymbolLibrary fresh = uncachedSymbols();
+    for (const SymbolPlacement& placement : placements) {
+        SCOPED_TRACE(placement.label);
+        for (const SymbolEntry& e : symbolTable()) {
+            SCOPED_TRACE(e.name);
+            SymbolLibrary library(resourcesFolder() / "Symbols");
+            const Image first = drawSymbolAs(library, placement, e.name, ink);
+            EXPECT_EQ(library.cachedMasks(), placement.reused ? 1u : 0u);
+            const Image again = drawSymbolAs(library, placement, e.name, ink);
+            EXPECT_EQ(library.cachedMasks(), placement.reused ? 1u : 0u);
+            SymbolLibrary other(resourcesFolder() / "Symbols");
+            EXPECT_TRUE(samePixels(again, first));
+            EXPECT_TRUE(samePixels(drawSymbolAs(other, placement, e.name, ink), first));
+            if (placement.reused) {
+                EXPECT_GT(plumi::platform::testing::inkedPixels(again), 8);
+            }
+            if (!placement.clip) {
+                EXPECT_TRUE(samePixels(first, drawSymbolAs(fresh, placement, e.name, ink)));
+                continue;
+            }
+            // Drawn afresh, a clip through the icon changes how the icon
+            // itself is rasterised (and an antialiased edge applies twice);
+            // a kept mask is the icon's own coverage, cut by the clip like
+            // anything else drawn.
+            SymbolPlacement unclipped = placement;
+            unclipped.clip.reset();
+            const Image whole = drawSymbolAs(fresh, unclipped, e.name, ink);
+            EXPECT_TRUE(samePixels(first, whole, placement.clipCovers));
+            if (placement.clipHides) {
+                EXPECT_TRUE(samePixels(first, Image(64, 64), placement.clipHides));
+            }
+        }
+    }
+}
+
+TEST(SymbolMasks, AnotherColourReusesTheMaskAndPaintsItsOwnColour) {
+    ASSERT_TRUE(symbolsInstalled());
+    SymbolLibrary library(resourcesFolder() / "Symbols");
+    SymbolLibrary fresh = uncachedSymbols();
+    const SymbolPlacement placement{.label = "fractional", .box = {5.4, 6.8, 24, 24}};
+    const Image red = drawSymbolAs(library, placement, "heart.fill", Color::rgb(0xFF0000));
+    const Image blue = drawSymbolAs(library, placement, "heart.fill", Color::rgb(0x0000FF, 0.6));
+    EXPECT_EQ(library.cachedMasks(), 1u);
+    EXPECT_TRUE(samePixels(red, drawSymbolAs(fresh, placement, "heart.fill", Color::rgb(0xFF0000))));
+    EXPECT_TRUE(samePixels(blue, drawSymbolAs(fresh, placement, "heart.fill", Color::rgb(0x0000FF, 0.6))));
+    int inked = 0;
+    for (int y = 0; y < blue.height(); ++y) {
+        for (int x = 0; x < blue.width(); ++x) {
+            const Pixel p = blue.pixel(x, y);
+            if (p.alpha == 0) continue;
+            ++inked;
+            EXPECT_TRUE(p.red == 0 && p.green == 0 && p.blue == p.alpha) << x << ", " << y;
+        }
+    }
+    EXPECT_GT(inked, 100);
+    EXPECT_EQ(blue.pixel(17, 20).alpha, 153);
+}
+
+TEST(SymbolMasks, AScrollByFractionsOfAPixelKeepsTheMasksBounded) {
+    ASSERT_TRUE(symbolsInstalled());
+    SymbolLibrary fresh = uncachedSymbols();
+    const auto frame = [](int i) {
+        return SymbolPlacement{.label = "scrolled", .box = {8 + i * 0.137, 20 - i * 0.0731, 24, 24}};
+    };
+    // Every frame lands on a new sub-pixel offset and is still exact, in
+    // either direction.
+    SymbolLibrary few(resourcesFolder() / "Symbols", {.masks = 8});
+    for (const auto& [dx, dy] : {std::pair{0.137, 0.0}, {0.0, -0.0731}}) {
+        for (int i = 0; i < 30; ++i) {
+            const SymbolPlacement scrolled{.label = "scrolled", .box = {8 + i * dx, 20 + i * dy, 24, 24}};
+            const Image expected = drawSymbolAs(fresh, scrolled, "gearshape.fill", Color::black());
+            EXPECT_TRUE(samePixels(drawSymbolAs(few, scrolled, "gearshape.fill", Color::black()), expected)) << i;
+            EXPECT_TRUE(samePixels(drawSymbolAs(few, scrolled, "gearshape.fill", Color::black()), expected)) << i;
+            EXPECT_LE(few.cachedMasks(), 8u);
+        }
+    }
+    EXPECT_EQ(few.cachedMasks(), 8u);
+
+    SymbolLibrary library(resourcesFolder() / "Symbols");
+    for (int i = 0; i < 300; ++i) drawSymbolAs(library, frame(i), "gearshape.fill", Color::black());
+    EXPECT_EQ(library.cachedMasks(), 128u);
+
+    // A 24 pixel mask takes 1 to 3 KB: a byte budget holds only a few.
+    SymbolLibrary small(resourcesFolder() / "Symbols", {.masks = 1000, .bytes = 8192});
+    for (int i = 0; i < 40; ++i) drawSymbolAs(small, frame(i), "gearshape.fill", Color::black());
+    EXPECT_GE(small.cachedMasks(), 2u);
+    EXPECT_LE(small.cachedMasks(), 8u);
+
+    // A mask larger than the whole budget is not kept, and still draws.
+    SymbolLibrary tiny(resourcesFolder() / "Symbols", {.bytes = 256});
+    EXPECT_TRUE(samePixels(drawSymbolAs(tiny, frame(3), "gearshape.fill", Color::black()),
+                           drawSymbolAs(fresh, frame(3), "gearshape.fill", Color::black())));
+    EXPECT_EQ(tiny.cachedMasks(), 0u);
+}
+
+TEST(SymbolMasks, DrawingNothingKeepsNothing) {
+    ASSERT_TRUE(symbolsInstalled());
+    SymbolLibrary library(resourcesFolder() / "Symbols");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<SymbolPlacement> nothing{
+        {.label = "flattened", .setUp = [](Canvas& c) { c.scale(0, 0); }, .box = {4, 4, 24, 24}},
+        {.label = "empty box", .box = {4, 4, 0, 24}},
+        {.label = "NaN box", .box = {nan, 4, 24, 24}},
+    };
+    for (const SymbolPlacement& placement : nothing) {
+        SCOPED_TRACE(placement.label);
+        EXPECT_EQ(plumi::platform::testing::inkedPixels(drawSymbolAs(library, placement, "eye", Color::black())), 0);
+    }
+    EXPECT_EQ(library.cachedMasks(), 0u);
 }
