@@ -26,6 +26,7 @@ set(TAMBORO_TESTS_UNITY_ALONE
   MenuBar/MenuViewTests.cpp
   Platform/CanvasTests.cpp
   Platform/SymbolTests.cpp
+  Platform/TextPictureTests.cpp
   Platform/TextTests.cpp
   Sensing/SmartPauseRulesTests.cpp
   Settings/WindowAutoPauseTests.cpp

@@ -2,6 +2,8 @@
 
 #include <pango/pango.h>
 
+#include <cstdint>
+
 #include "Platform/Canvas.hpp"
 #include "Platform/Geometry.hpp"
 #include "Platform/Handles.hpp"
@@ -23,8 +25,17 @@ public:
     int lineCount() const;
     // True when the line limit cut the text (an ellipsis shows).
     bool isTruncated() const;
-    // Draws with the box's top-left corner at `origin`.
+    // Draws with the box's top-left corner at `origin`. A text drawn again
+    // where its pixels fall alike (the same pixel scale and fraction of a
+    // pixel) is placed from a picture kept from an earlier drawing, without
+    // setting the glyphs again; every drawing there gives the same pixels.
     void draw(Canvas& canvas, Point origin) const;
+    // Sets the glyphs straight onto the canvas, keeping no picture. Where
+    // neighbouring glyphs share a pixel it may round a level apart from draw.
+    void drawDirectly(Canvas& canvas, Point origin) const;
+    // Around everything the text draws (antialiased edges included), from
+    // the box's top-left corner.
+    Rect inkBounds() const { return ink_; }
 
     PangoLayout* pango() const { return layout_.get(); }
 
@@ -36,7 +47,10 @@ private:
     Color color_;
     bool truncated_ = false;
     PangoRectangle logical_{};
+    Rect ink_;
     int baseline_ = 0;
+    // Names this text's kept pictures (the layout's address may be reused).
+    std::uint64_t serial_ = 0;
 };
 
 }  // namespace plumi::platform

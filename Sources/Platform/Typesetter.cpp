@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 
+#include "Platform/TextPictures.hpp"
 #include "PlumiCore/Foundation/TextLength.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
 
@@ -77,10 +78,16 @@ PangoFontDescriptionHandle describe(const Font& font) {
 }
 
 TextLayout::TextLayout(GObjectHandle<PangoLayout> layout, Color color, bool truncated)
-    : layout_(std::move(layout)), color_(color), truncated_(truncated) {
+    : layout_(std::move(layout)), color_(color), truncated_(truncated), serial_(newTextSerial()) {
     // Pango measures the glyphs again on every ask: views ask many times a frame.
-    pango_layout_get_extents(layout_.get(), nullptr, &logical_);
+    PangoRectangle ink;
+    pango_layout_get_extents(layout_.get(), &ink, &logical_);
     baseline_ = pango_layout_get_baseline(layout_.get());
+    // Unhinted glyphs stay inside their outlines' boxes; a point around
+    // covers the antialiased edge pixels at any scale.
+    if (ink.width > 0 && ink.height > 0)
+        ink_ = Rect{points(ink.x - logical_.x), points(ink.y - logical_.y), points(ink.width), points(ink.height)}
+                   .insetBy(-1, -1);
 }
 
 Size TextLayout::size() const { return {points(logical_.width), points(logical_.height)}; }
@@ -91,8 +98,8 @@ int TextLayout::lineCount() const { return pango_layout_get_line_count(layout_.g
 
 bool TextLayout::isTruncated() const { return truncated_; }
 
-void TextLayout::draw(Canvas& canvas, Point origin) const {
-    if (canvas.drawsNothing() || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return;
+void TextLayout::drawDirectly(Canvas& canvas, Point origin) const {
+    if (canvas.drawsNothing() || !layout_ || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return;
     cairo_t* cr = canvas.cairo();
     const PangoRectangle& logical = logical_;
     cairo_save(cr);
@@ -103,6 +110,19 @@ void TextLayout::draw(Canvas& canvas, Point origin) const {
     const auto c = [](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); };
     cairo_set_source_rgba(cr, c(color_.red), c(color_.green), c(color_.blue), c(color_.alpha));
     pango_cairo_show_layout(cr, layout_.get());
+    cairo_restore(cr);
+}
+
+void TextLayout::draw(Canvas& canvas, Point origin) const {
+    if (canvas.drawsNothing() || !layout_ || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return;
+    if (ink_.isEmpty()) return drawDirectly(canvas, origin);  // only spaces: nothing worth keeping
+    // Everything else that decides the pixels is fixed with the layout (the
+    // text, its fonts and colours); where the box's corner falls is the
+    // placement, so a text moved by whole pixels keeps its picture.
+    cairo_t* cr = canvas.cairo();
+    cairo_save(cr);
+    cairo_translate(cr, origin.x, origin.y);
+    drawKeptText(canvas, serial_, ink_, [this](Canvas& into) { drawDirectly(into, {0, 0}); });
     cairo_restore(cr);
 }
 
