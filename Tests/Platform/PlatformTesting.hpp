@@ -6,11 +6,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "Platform/Fonts.hpp"
 #include "Platform/Image.hpp"
 #include "Platform/Resources.hpp"
+#include "Platform/Typesetter.hpp"
 
 namespace plumi::platform::testing {
 
@@ -37,5 +39,19 @@ inline ::testing::AssertionResult bundledFontsInstalled() {
     }
     return ::testing::AssertionSuccess();
 }
+
+// Suites that set text: the bundled fonts registered and one typesetter for
+// the whole suite; each test fails up front when setup left the fonts out.
+class TypesettingTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (bundledFontsInstalled()) registerBundledFonts();
+        typesetter = std::make_unique<Typesetter>();
+    }
+    static void TearDownTestSuite() { typesetter.reset(); }
+    void SetUp() override { ASSERT_TRUE(bundledFontsInstalled()); }
+
+    static inline std::unique_ptr<Typesetter> typesetter;
+};
 
 }  // namespace plumi::platform::testing

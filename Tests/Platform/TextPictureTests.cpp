@@ -23,21 +23,10 @@
 
 using namespace plumi::platform;
 using plumi::Time;
-using plumi::platform::testing::bundledFontsInstalled;
 
 namespace {
 
-class TextPicture : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (bundledFontsInstalled()) registerBundledFonts();
-        typesetter = std::make_unique<Typesetter>();
-    }
-    static void TearDownTestSuite() { typesetter.reset(); }
-    void SetUp() override { ASSERT_TRUE(bundledFontsInstalled()); }
-
-    static inline std::unique_ptr<Typesetter> typesetter;
-};
+class TextPicture : public plumi::platform::testing::TypesettingTest {};
 
 }  // namespace
 

@@ -29,18 +29,9 @@ TextStyle styled(Font font) {
     return s;
 }
 
-class Text : public ::testing::Test {
+class Text : public plumi::platform::testing::TypesettingTest {
 protected:
-    static void SetUpTestSuite() {
-        if (bundledFontsInstalled()) registerBundledFonts();
-        typesetter = std::make_unique<Typesetter>();
-    }
-    static void TearDownTestSuite() { typesetter.reset(); }
-    void SetUp() override { ASSERT_TRUE(bundledFontsInstalled()); }
-
     static double width(std::string_view text, const TextStyle& style) { return typesetter->layout(text, style).size().width; }
-
-    static inline std::unique_ptr<Typesetter> typesetter;
 };
 
 }  // namespace
