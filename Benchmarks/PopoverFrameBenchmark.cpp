@@ -6,6 +6,7 @@
 #include <glib.h>
 
 #include "MenuBar/MenuTesting.hpp"
+#include "Platform/Host/FrameBuffer.hpp"
 #include "Platform/Host/FrameDrawing.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Tamboro/UI/MenuBar/FittingSize.hpp"
@@ -53,9 +54,39 @@ void popoverFrame(benchmark::State& state, platform::ColorScheme colors) {
     }
 }
 
+// Frame after frame at the frame clock's 30 a second, as the open popover's
+// window draws them: into its frame buffer, carrying the last layout on and
+// redrawing only where something moves.
+void BM_PopoverLiveFrame(benchmark::State& state) {
+    const MenuView menu;
+    const platform::View view = menu.body(working());
+    const platform::Environment env = menutest::scheme(platform::ColorScheme::light);
+    const platform::Size size = fittingSize(view, menutest::resources(), env, std::nullopt, menutest::renderTime);
+    auto interaction = std::make_shared<platform::InteractionState>();
+    const platform::Environment live =
+        env.with(platform::interactionKey, std::shared_ptr<const platform::InteractionState>(interaction));
+    platform::ViewStateStore viewState;
+    platform::FrameBuffer buffer;
+    std::unique_ptr<platform::ViewLayout> layout;
+    int frame = 0;
+    double drawn = 0;
+    for (auto _ : state) {
+        const plumi::Time now = menutest::renderTime + frame++ / 30.0;
+        platform::BufferedFrame drawnFrame =
+            layout ? platform::drawViewFrameAfter(buffer, std::move(layout), [&] { return view; }, size, 1, now, live,
+                                                  viewState, menutest::resources())
+                   : platform::drawViewFrame(buffer, nullptr, view, size, 1, now, live, viewState,
+                                             menutest::resources());
+        layout = std::move(drawnFrame.layout);
+        drawn += buffer.drawnShare();
+    }
+    state.counters["drawn"] = drawn / std::max(frame, 1);
+}
+
 void BM_PopoverFrameLight(benchmark::State& state) { popoverFrame(state, platform::ColorScheme::light); }
 void BM_PopoverFrameDark(benchmark::State& state) { popoverFrame(state, platform::ColorScheme::dark); }
 BENCHMARK(BM_PopoverFrameLight)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PopoverFrameDark)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PopoverLiveFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

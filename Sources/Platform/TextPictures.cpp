@@ -65,16 +65,6 @@ struct SeenTexts {
 
 thread_local SeenTexts seenTexts;
 
-// Cairo sets glyphs under a clip edge that cuts through pixels differently
-// from compositing a picture there; a clip of whole pixels (a partial
-// redraw's) is the only one it hands out as rectangles.
-bool clipOnWholePixels(cairo_t* cr) {
-    cairo_rectangle_list_t* rectangles = cairo_copy_clip_rectangle_list(cr);
-    const bool whole = rectangles->status == CAIRO_STATUS_SUCCESS;
-    cairo_rectangle_list_destroy(rectangles);
-    return whole;
-}
-
 std::atomic<std::uint64_t> lastTextSerial{0};
 
 }  // namespace
@@ -89,7 +79,7 @@ void drawKeptText(Canvas& canvas, std::uint64_t text, const Rect& bounds,
     const std::optional<PixelPlacement> placement = PixelPicture::placementOf(canvas, bounds);
     const bool small = placement && (bounds.width * placement->xx + 8) * (bounds.height * placement->yy + 8) * 4 <=
                                         largestTextPictureBytes;
-    if (!placement || !small || bounds.isEmpty() || !clipOnWholePixels(canvas.cairo())) {
+    if (!placement || !small || bounds.isEmpty()) {
         content(canvas);
         return;
     }

@@ -14,10 +14,11 @@ namespace plumi::platform {
 // so a picture never outlives its meaning when a text's memory is reused.
 //
 // Draws `content` (everything it draws lies inside `bounds`, user space) for
-// text `text`. Where the canvas can place a picture pixel for pixel (and its
-// clip is whole pixels) the text is drawn into one and composited, so every
-// drawing at that placement gives the same pixels; the picture is kept from
-// the second drawing on. Elsewhere `content` draws directly.
+// text `text`. Where the canvas can place a picture pixel for pixel the text
+// is drawn into one and composited under the canvas's clip, whatever its
+// shape, so every drawing at that placement gives the same pixels; the
+// picture is kept from the second drawing on. Elsewhere (a turned canvas)
+// `content` draws directly.
 void drawKeptText(Canvas& canvas, std::uint64_t text, const Rect& bounds,
                   const std::function<void(Canvas&)>& content);
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,12 +33,18 @@ class TextPicture : public plumi::platform::testing::TypesettingTest {};
 
 namespace {
 
-// The largest difference of any channel of any pixel (premultiplied, as stored).
-int largestPixelDifference(const Image& a, const Image& b) {
+// The largest difference of any channel of any pixel (premultiplied, as
+// stored), of the pixels `counts` takes (all when none is given).
+int largestPixelDifference(const Image& a, const Image& b,
+                           const std::function<bool(int x, int y)>& counts = nullptr) {
     const std::vector<std::uint8_t> p = a.premultipliedRGBA(), q = b.premultipliedRGBA();
     if (p.size() != q.size()) return 256;
     int worst = 0;
-    for (std::size_t i = 0; i < p.size(); ++i) worst = std::max(worst, std::abs(int(p[i]) - int(q[i])));
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const int pixel = static_cast<int>(i / 4);
+        if (counts && !counts(pixel % a.width(), pixel / a.width())) continue;
+        worst = std::max(worst, std::abs(int(p[i]) - int(q[i])));
+    }
     return worst;
 }
 
@@ -49,6 +56,7 @@ struct PictureCase {
     Color color = Color::rgb(0x202830);
     bool wrapped = false;
     bool runs = false;           // a large display face with a run in its own colour
+    bool rounded = false;        // the clip has round corners, as a card's
     double turn = 0;             // radians the canvas is rotated by
     bool placed = true;          // whether the text is drawn through a picture
 };
@@ -61,9 +69,10 @@ struct PictureCase {
 // set straight onto the ground they may differ by one level where
 // neighbouring glyphs share a pixel: set straight, the second glyph blends
 // over the ground the first already blended into, and 8-bit rounding of the
-// two steps differs from blending the picture once. Where no picture can be
-// placed (a turned canvas, a clip through pixels) the glyphs are set
-// straight, exactly as drawDirectly does.
+// two steps differs from blending the picture once. A clip of any shape
+// cuts the placed picture as it cuts the glyphs. Where no picture can be
+// placed (a turned canvas) the glyphs are set straight, exactly as
+// drawDirectly does.
 TEST_F(TextPicture, ShowsTheSamePixelsAsSettingTheGlyphs) {
     const PictureCase cases[] = {
         {.name = "whole-pixel origin", .origin = {6, 4}},
@@ -71,7 +80,8 @@ TEST_F(TextPicture, ShowsTheSamePixelsAsSettingTheGlyphs) {
         {.name = "doubled pixels", .origin = {6.25, 4.6}, .scale = 2},
         {.name = "one and a half", .origin = {5.1, 3.35}, .scale = 1.5},
         {.name = "clip through the text", .origin = {6.3, 4.5}, .scale = 2, .clip = Rect{30, 8, 40, 40}},
-        {.name = "clip through pixels", .origin = {6.3, 4.5}, .clip = Rect{30.4, 8.7, 40.2, 40}, .placed = false},
+        {.name = "clip through pixels", .origin = {6.3, 4.5}, .clip = Rect{30.4, 8.7, 40.2, 40}},
+        {.name = "rounded clip", .origin = {6.3, 4.5}, .scale = 2, .clip = Rect{2.5, 1.5, 90, 22}, .rounded = true},
         {.name = "colour with alpha", .origin = {6.6, 4.2}, .scale = 2, .color = Color{0.8, 0.1, 0.3, 0.55}},
         {.name = "wrapped lines", .origin = {3.5, 2.25}, .scale = 2, .wrapped = true},
         {.name = "display face and coloured run", .origin = {4.4, 3.3}, .scale = 1.5, .runs = true},
@@ -98,7 +108,7 @@ TEST_F(TextPicture, ShowsTheSamePixelsAsSettingTheGlyphs) {
             Canvas canvas(image);
             // A ground the text blends over, as a partial redraw's last frame.
             canvas.fill(Path::rect({0, 0, 160, 90}), groundColor);
-            if (c.clip) canvas.clip(Path::rect(*c.clip));
+            if (c.clip) canvas.clip(c.rounded ? Path::roundedRect(*c.clip, 8) : Path::rect(*c.clip));
             canvas.rotate(c.turn);
             if (!withText) return image;
             if (direct) layout.drawDirectly(canvas, c.origin);
@@ -109,7 +119,30 @@ TEST_F(TextPicture, ShowsTheSamePixelsAsSettingTheGlyphs) {
         ASSERT_GT(largestPixelDifference(direct, draw(true, false)), 80) << "the text shows";
         const int before = textPictureDrawings();
         const Image first = draw(false, true);
-        EXPECT_LE(largestPixelDifference(first, direct), c.placed ? 1 : 0);
+        if (!c.clip) {
+            EXPECT_LE(largestPixelDifference(first, direct), c.placed ? 1 : 0);
+        } else {
+            // Where the clip's edge cuts a pixel, the placed picture is cut
+            // by the edge's share of the pixel, while glyphs set straight may
+            // take the pixel whole. Elsewhere they agree to a few levels:
+            // under a clip that is no set of whole pixels, cairo blends
+            // glyphs set straight through a mask of its own, rounding each
+            // step. Nothing shows outside the clip.
+            const Rect clip{c.clip->x * c.scale, c.clip->y * c.scale, c.clip->width * c.scale,
+                            c.clip->height * c.scale};
+            const double corner = c.rounded ? 8 * c.scale : 0;
+            const auto inside = [&](int x, int y) {
+                const bool inBox = x >= clip.x && x + 1 <= clip.maxX() && y >= clip.y && y + 1 <= clip.maxY();
+                const bool offCorners = (x >= clip.x + corner && x + 1 <= clip.maxX() - corner) ||
+                                        (y >= clip.y + corner && y + 1 <= clip.maxY() - corner);
+                return inBox && offCorners;
+            };
+            const auto outside = [&](int x, int y) {
+                return x + 1 <= clip.x || x >= clip.maxX() || y + 1 <= clip.y || y >= clip.maxY();
+            };
+            EXPECT_LE(largestPixelDifference(first, direct, inside), 6);
+            EXPECT_EQ(largestPixelDifference(first, draw(true, false), outside), 0);
+        }
         for (int time = 2; time <= 3; ++time) {
             EXPECT_EQ(largestPixelDifference(draw(false, true), first), 0) << "drawing " << time;
         }
@@ -165,8 +198,9 @@ namespace {
 constexpr Size liveWindow{300, 200};
 const Time liveStart{900000000};
 
-// Words over which a dot slides, and a label beside its path.
-View wordsUnderASlidingDot() {
+// Words over which a dot slides, and a label beside its path; in a card, all
+// of it is clipped to round corners whose edges cut through pixels.
+View wordsUnderASlidingDot(bool inCard) {
     View dot = TimelineView(TimelineSpec{}, [](Time t) {
         return ShapeView(ViewShape::roundedRectangle(5), Color::rgb(0x3C8D5A))
             .frame(FrameSpec{24, 24})
@@ -176,8 +210,10 @@ View wordsUnderASlidingDot() {
     View words = Text("Roll your shoulders back, let your hands rest and breathe out slowly before the next task")
                      .foregroundColor(Color{0.1, 0.15, 0.2, 0.9})
                      .frame(FrameSpec{220, std::nullopt});
-    return ZStack({Fill(Color::rgb(0xF4EEE2)),
-                   VStack({Text("Now").foregroundColor(Color::rgb(0xA03020)), ZStack({std::move(words), std::move(dot)})})});
+    View page = ZStack({Fill(Color::rgb(0xF4EEE2)), VStack({Text("Now").foregroundColor(Color::rgb(0xA03020)),
+                                                            ZStack({std::move(words), std::move(dot)})})});
+    if (!inCard) return page;
+    return std::move(page).clipShape(ViewShape::roundedRectangle(18)).padding(3.3);
 }
 
 // A whole frame drawn on a thread of its own, where no picture is kept yet.
@@ -199,25 +235,28 @@ Image wholeFrameSetDirectly(const View& view, Time at) {
 // from their kept pictures: each frame must be exactly the whole frame drawn
 // afresh.
 TEST_F(TextPicture, APartialFrameOverTextsIsTheWholeFrame) {
-    const View view = wordsUnderASlidingDot();
-    ViewResources resources;
-    ViewStateStore state;
-    FrameBuffer buffer;
-    std::unique_ptr<ViewLayout> last;
-    const int before = textPictureDrawings();
-    int partial = 0;
-    for (const double s : {0.0, 0.1, 0.25, 0.4, 0.55, 0.9}) {
-        SCOPED_TRACE("frame at " + std::to_string(s) + " s");
-        BufferedFrame frame = last ? drawViewFrameAfter(buffer, std::move(last), [&] { return view; }, liveWindow, 2,
-                                                        liveStart + s, Environment{}, state, resources)
-                                   : drawViewFrame(buffer, nullptr, view, liveWindow, 2, liveStart + s, Environment{},
-                                                   state, resources);
-        last = std::move(frame.layout);
-        if (frame.partial) ++partial;
-        ASSERT_EQ(largestPixelDifference(*buffer.picture(), wholeFrameSetDirectly(view, liveStart + s)), 0);
+    for (const bool inCard : {false, true}) {
+        SCOPED_TRACE(inCard ? "in a card" : "on the page");
+        const View view = wordsUnderASlidingDot(inCard);
+        ViewResources resources;
+        ViewStateStore state;
+        FrameBuffer buffer;
+        std::unique_ptr<ViewLayout> last;
+        const int before = textPictureDrawings();
+        int partial = 0;
+        for (const double s : {0.0, 0.1, 0.25, 0.4, 0.55, 0.9}) {
+            SCOPED_TRACE("frame at " + std::to_string(s) + " s");
+            BufferedFrame frame = last ? drawViewFrameAfter(
+                                             buffer, std::move(last), [&] { return view; }, liveWindow, 2,
+                                             liveStart + s, Environment{}, state, resources)
+                                       : drawViewFrame(buffer, nullptr, view, liveWindow, 2, liveStart + s,
+                                                       Environment{}, state, resources);
+            last = std::move(frame.layout);
+            if (frame.partial) ++partial;
+            ASSERT_EQ(largestPixelDifference(*buffer.picture(), wholeFrameSetDirectly(view, liveStart + s)), 0);
+        }
+        EXPECT_GE(partial, 4);
+        // The words the dot passes over were placed from a picture.
+        EXPECT_GT(textPictureDrawings(), before);
     }
-    EXPECT_GE(partial, 4);
-    // The words the dot passes over were placed from a picture.
-    EXPECT_GT(textPictureDrawings(), before);
 }
-
