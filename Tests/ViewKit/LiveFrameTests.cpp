@@ -95,6 +95,29 @@ View steppedLabel() {
     });
 }
 
+// A label that reads no time: what it shows changes only once a second,
+// which its timeline foresees in steps of a tenth. It keeps its size, so a
+// new second redraws it alone. `made` counts how often it is made.
+View tickingLabel(int* made = nullptr) {
+    const TimelineSpec spec{.minimumInterval = 0.1,
+                            .steppedFrom = start,
+                            .stepsUnchanged =
+                                [](Time step) {
+                                    const double s = step - start;
+                                    return int(std::lround((std::floor(s + 1e-6) + 1 - s) * 10));
+                                },
+                            .unchangedExactly = true};
+    return TimelineView(spec, [made](Time step) {
+        if (made) ++*made;
+        return Text("left " + std::to_string(10 - int(std::floor(step - start + 1e-6))))
+            .frame(FrameSpec{80, 20})
+            .id("left");
+    });
+}
+
+// The ticking label with a dot moving beside it every frame.
+View tickingLabelBesideADot() { return HStack({tickingLabel(), slidingDot()}); }
+
 // A mark in the colour set above it, made by a reader from the frame's time:
 // a frame that makes the mark again must make it from the reader, in that colour.
 View tintedMark() {
@@ -156,6 +179,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"GrowingBar", growingBar, {0.1, 0.5, 1.2, 1.3, 2.4}, {true, false, true, false}},
         // Between steps only the dot is drawn; at a step the label is too.
         Case{"SteppedLabel", steppedLabel, {0.1, 0.3, 0.6, 1.05, 1.5, 3.2}, {true, true, true, true, true}},
+        // Frames for the dot keep the label until its second is over.
+        Case{"TickingLabel",
+             tickingLabelBesideADot,
+             {0.1, 0.3, 0.65, 1.0, 1.05, 1.5, 2.2},
+             {true, true, true, true, true, true}},
         // Stops after two seconds, when its reader pauses it.
         Case{"TintedMark", tintedMark, {0, 0.3, 1.1, 2.05}, {true, true, true}}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
@@ -196,6 +224,22 @@ TEST(LiveFrameAreas, AStillSteppedTimelineNeedsNoRedrawBetweenSteps) {
     EXPECT_NEAR(*frames.layout->frameInterval(), 0.5, 1e-6);
     frames.draw(view, start + 1.01, true);
     EXPECT_FALSE(frames.buffer.damage().empty());
+}
+
+TEST(LiveFrameAreas, ATimelineThatReadsNoTimeIsKeptWhileSomethingElseMoves) {
+    int made = 0;
+    const View view = overStillGround(HStack({tickingLabel(&made), slidingDot()}));
+    Frames frames;
+    frames.draw(view, start + 0.05, false);
+    ASSERT_EQ(made, 1);
+    for (double s : {0.1, 0.2, 0.45, 0.7, 0.95}) {
+        frames.draw(view, start + s, true);
+        ASSERT_TRUE(frames.lastPartial) << s;
+    }
+    EXPECT_EQ(made, 1) << "the dot's frames within the second keep the label";
+    frames.draw(view, start + 1.02, true);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(frames.layout->texts()[1].text, "left 9");
 }
 
 // View state read by what stays is kept while frames carry the layout on;

@@ -55,7 +55,9 @@ public:
         if (const auto step = stepAt(at)) {
             // The next frame comes with the next step that looks different.
             const int steps = spec_.stepsUnchanged && !spec_.paused ? std::max(spec_.stepsUnchanged(*step), 1) : 1;
-            if (!spec_.paused) pass.requestFrames(*step + steps * spec_.minimumInterval - at, self, *step);
+            const Time changes = *step + steps * spec_.minimumInterval;
+            if (!spec_.paused) pass.requestFrames(changes - at, self, *step);
+            if (spec_.unchangedExactly) self.scratch = std::make_shared<Time>(changes);
             at = *step;
         } else if (!spec_.paused) {
             pass.requestFrames(spec_.minimumInterval, self);
@@ -70,7 +72,12 @@ public:
     }
     bool showsSameIn(const LayoutNode& self, const Environment& env) const override {
         const auto step = stepAt(animationTimeOf(env));
-        return step && self.step && *step == *self.step;
+        if (!step || !self.step) return false;
+        if (*step == *self.step) return true;
+        // Until the step it said it changes at, content that reads no time
+        // looks as it did.
+        const auto* changes = spec_.unchangedExactly ? static_cast<const Time*>(self.scratch.get()) : nullptr;
+        return changes && *self.step < *step && *step < *changes;
     }
 
 private:

@@ -28,6 +28,10 @@ struct TimelineSpec {
     // would look the same (1 or more), so the window waits that long for
     // its next frame. None asks for every step.
     std::function<int(Time step)> stepsUnchanged;
+    // The content reads no time (only what changes when those steps are
+    // over), so it shows exactly the same through them: a frame drawn
+    // earlier for something else keeps it as it is instead of making it again.
+    bool unchangedExactly = false;
 };
 
 // A view redrawn for every frame while not paused. The content gets the

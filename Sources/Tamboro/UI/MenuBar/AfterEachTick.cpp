@@ -21,7 +21,8 @@ platform::TimelineSpec afterEachTick(const AppModel& model) {
                                   .stepsUnchanged = [&model](Time at) {
                                       const double wait = model.now() + model.nextTickDelay() + slack - at;
                                       return static_cast<int>(std::clamp(std::floor(wait / step), 1.0, 2 / step));
-                                  }};
+                                  },
+                                  .unchangedExactly = true};
 }
 
 }  // namespace plumi
