@@ -85,7 +85,9 @@ TEST(Uuid, TextIsUpperCaseAndReadsEitherCase) {
     EXPECT_EQ(id->text(), "E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
     EXPECT_EQ(Uuid::parse(id->text()), id);
     for (const char* bad : {"", "E621E1F8C36C495A93FC0C247A3E6E5F", "E621E1F8-C36C-495A-93FC-0C247A3E6E5G",
-                            "E621E1F8-C36C-495A-93FC-0C247A3E6E5F0"})
+                            "E621E1F8-C36C-495A-93FC-0C247A3E6E5F0", "G621E1F8-C36C-495A-93FC-0C247A3E6E5F",
+                            "E621E1F-8C36C-495A-93FC-0C247A3E6E5F", "E621E1F8-C36C-495A-93FC-0C247A3E6E-F",
+                            "E621E1F8-C36C-495A-93FC-0C247A3E6E\xC3\xA9"})
         EXPECT_FALSE(Uuid::parse(bad)) << bad;
     EXPECT_NE(Uuid::random(), Uuid::random());
     EXPECT_EQ(Uuid::random().text()[14], '4');

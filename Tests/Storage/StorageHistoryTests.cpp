@@ -284,4 +284,12 @@ TEST(StorageHistory, AStartReadsTheDaySummaryAndOnlyTheLinesAddedSince) {
     const std::string repeated = readFile(history).substr(0, readFile(history).find('\n') + 1);
     writeFile(history, readFile(history) + repeated);
     expectFaithful(temp.path(), berlin, "a repeated line");
+
+    // Ids alike in their first half, one repeated with the other between.
+    const char* twin = "AAAAAAAA-0000-4000-9000-000000000001";
+    writeFile(history, manyLines(600, 3) + *HistoryFile::encodeLine(record(idA, "2027-06-02T10:00:00Z", 20)) +
+                           *HistoryFile::encodeLine(record(twin, "2027-06-02T11:00:00Z", 20)) +
+                           *HistoryFile::encodeLine(record(idA, "2027-06-02T10:00:00Z", 20, BreakKind::short_,
+                                                           BreakOutcome::skipped)));
+    expectFaithful(temp.path(), berlin, "a repeated id beside one alike");
 }

@@ -31,7 +31,7 @@ void civilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
     y += m <= 2;
 }
 
-bool readDigits(const std::string& s, size_t pos, size_t count, int& out) {
+bool readDigits(std::string_view s, size_t pos, size_t count, int& out) {
     if (pos + count > s.size()) return false;
     int v = 0;
     for (size_t i = pos; i < pos + count; ++i) {
@@ -79,7 +79,7 @@ std::string formatISO8601(Time t) {
     return buf;
 }
 
-std::optional<Time> parseISO8601(const std::string& s) {
+std::optional<Time> parseISO8601(std::string_view s) {
     int y, mo, d, h, mi, se;
     if (s.size() < 20) return std::nullopt;
     if (!readDigits(s, 0, 4, y) || s[4] != '-' || !readDigits(s, 5, 2, mo) || s[7] != '-' ||
@@ -91,7 +91,7 @@ std::optional<Time> parseISO8601(const std::string& s) {
     const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
     if (d > monthDays[mo - 1] || (mo == 2 && d == 29 && !leap)) return std::nullopt;
     int offset = 0;
-    const std::string zone = s.substr(19);
+    const std::string_view zone = s.substr(19);
     if (zone == "Z" || zone == "z") {
         offset = 0;
     } else if (zone.size() == 6 && (zone[0] == '+' || zone[0] == '-') && zone[3] == ':') {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace plumi {
 
@@ -32,7 +33,7 @@ std::string formatISO8601(Time t);
 
 // Reads exactly the form formatISO8601 writes, or one with a numeric offset
 // ("+01:00"). Fractions of a second are not accepted.
-std::optional<Time> parseISO8601(const std::string& text);
+std::optional<Time> parseISO8601(std::string_view text);
 
 // Converts a double to int64 when it is finite and in range, else nothing:
 // the plain cast is undefined behaviour outside that range.

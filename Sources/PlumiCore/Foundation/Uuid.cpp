@@ -1,5 +1,7 @@
 #include "PlumiCore/Foundation/Uuid.hpp"
 
+#include <array>
+#include <cstddef>
 #include <random>
 
 namespace plumi {
@@ -16,28 +18,37 @@ Uuid Uuid::random() {
     return id;
 }
 
-std::optional<Uuid> Uuid::parse(const std::string& s) {
-    if (s.size() != 36) return std::nullopt;
-    Uuid id;
-    size_t byte = 0;
-    for (size_t i = 0; i < 36;) {
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (s[i] != '-') return std::nullopt;
-            ++i;
-            continue;
-        }
-        auto nibble = [](char c) -> int {
-            if (c >= '0' && c <= '9') return c - '0';
-            if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-            if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-            return -1;
-        };
-        const int hi = nibble(s[i]);
-        const int lo = nibble(s[i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        id.bytes[byte++] = static_cast<std::uint8_t>(hi * 16 + lo);
-        i += 2;
+namespace {
+
+// Each character's value as a hex digit, -1 for any other: a history of a
+// million lines parses a million ids at its first start.
+constexpr std::array<std::int8_t, 256> hexDigits = [] {
+    std::array<std::int8_t, 256> values{};
+    values.fill(-1);
+    for (int c = 0; c < 10; ++c) values['0' + c] = static_cast<std::int8_t>(c);
+    for (int c = 0; c < 6; ++c) {
+        values['a' + c] = static_cast<std::int8_t>(10 + c);
+        values['A' + c] = static_cast<std::int8_t>(10 + c);
     }
+    return values;
+}();
+
+// Where each byte's two digits start in "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx".
+constexpr std::array<std::size_t, 16> byteAt = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+
+}  // namespace
+
+std::optional<Uuid> Uuid::parse(std::string_view s) {
+    if (s.size() != 36 || s[8] != '-' || s[13] != '-' || s[18] != '-' || s[23] != '-') return std::nullopt;
+    Uuid id;
+    int invalid = 0;
+    for (std::size_t byte = 0; byte < 16; ++byte) {
+        const int hi = hexDigits[static_cast<unsigned char>(s[byteAt[byte]])];
+        const int lo = hexDigits[static_cast<unsigned char>(s[byteAt[byte] + 1])];
+        invalid |= hi | lo;
+        id.bytes[byte] = static_cast<std::uint8_t>(hi * 16 + lo);
+    }
+    if (invalid < 0) return std::nullopt;
     return id;
 }
 

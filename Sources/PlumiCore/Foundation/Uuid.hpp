@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace plumi {
 
@@ -14,7 +15,7 @@ struct Uuid {
     // A random version-4 identifier.
     static Uuid random();
     // Reads the 36-character hyphenated form in either case.
-    static std::optional<Uuid> parse(const std::string& text);
+    static std::optional<Uuid> parse(std::string_view text);
 
     std::string text() const;
 

@@ -1,8 +1,24 @@
 #include "PlumiCore/History/BreakHistory.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 namespace plumi {
+
+namespace {
+
+// A history is read in time order: a record's day is nearly always the
+// newest one kept, tried before a search.
+template <class Map>
+auto newestOrFound(Map& days, const std::string& key) {
+    if (!days.empty()) {
+        const auto newest = std::prev(days.end());
+        if (newest->first == key) return newest;
+    }
+    return days.find(key);
+}
+
+}  // namespace
 
 BreakHistory::BreakHistory(Calendar calendar) : calendar_(std::move(calendar)) {}
 
@@ -24,13 +40,15 @@ void BreakHistory::addLoaded(const BreakRecord& record) {
     const std::string& key = day_.of(record.end, calendar_);
     const Time dayStart = day_.startOfDay(record.end, calendar_);
     if (DaySummary::counts(record)) {
-        auto it = days_.find(key);
+        auto it = newestOrFound(days_, key);
         if (it == days_.end()) it = days_.emplace(key, DaySummary(key)).first;
         it->second.add(record, dayStart);
     }
     if (record.earnsGrowth(dayStart)) {
         // Only the earliest few are ever shown: keep those, in order.
-        std::vector<Time>& times = growth_[key];
+        auto it = newestOrFound(growth_, key);
+        if (it == growth_.end()) it = growth_.emplace(key, std::vector<Time>{}).first;
+        std::vector<Time>& times = it->second;
         times.insert(std::upper_bound(times.begin(), times.end(), record.end), record.end);
         if (times.size() > growthSteps) times.pop_back();
     }

@@ -15,7 +15,7 @@ const char* rawValue(BreakKind kind) {
     return "short";
 }
 
-std::optional<BreakKind> breakKindFrom(const std::string& raw) {
+std::optional<BreakKind> breakKindFrom(std::string_view raw) {
     for (BreakKind kind : allBreakKinds)
         if (raw == rawValue(kind)) return kind;
     return std::nullopt;
@@ -40,7 +40,7 @@ const char* rawValue(BreakOutcome outcome) {
     return "completed";
 }
 
-std::optional<BreakOutcome> breakOutcomeFrom(const std::string& raw) {
+std::optional<BreakOutcome> breakOutcomeFrom(std::string_view raw) {
     for (BreakOutcome o : {BreakOutcome::completed, BreakOutcome::skipped, BreakOutcome::endedEarly})
         if (raw == rawValue(o)) return o;
     return std::nullopt;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "PlumiCore/Foundation/Calendar.hpp"
 #include "PlumiCore/Foundation/JsonValue.hpp"
@@ -22,7 +23,7 @@ inline constexpr std::array<BreakKind, 4> allBreakKinds{BreakKind::short_, Break
                                                         BreakKind::natural};
 
 const char* rawValue(BreakKind kind);
-std::optional<BreakKind> breakKindFrom(const std::string& raw);
+std::optional<BreakKind> breakKindFrom(std::string_view raw);
 // The display name: "Quick break", "Long break", "Custom break", "Time away".
 const char* title(BreakKind kind);
 
@@ -31,7 +32,7 @@ const char* title(BreakKind kind);
 enum class BreakOutcome { completed, skipped, endedEarly };
 
 const char* rawValue(BreakOutcome outcome);
-std::optional<BreakOutcome> breakOutcomeFrom(const std::string& raw);
+std::optional<BreakOutcome> breakOutcomeFrom(std::string_view raw);
 
 // One stored break: one line of history.jsonl.
 struct BreakRecord {

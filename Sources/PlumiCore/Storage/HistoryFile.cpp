@@ -61,9 +61,14 @@ private:
     bool readMember(std::string_view key) {
         static constexpr std::string_view names[] = {"id",  "kind", "outcome", "start",
                                                       "end", "scheduledDuration", "snoozes", "honestlyRested"};
-        unsigned which = 0;
-        while (which < 8 && names[which] != key) ++which;
-        if (which == 8) return false;  // an extra key: left to the full reader
+        // Lines are written with their keys in this order: the one after the
+        // last is tried first.
+        unsigned which = next_;
+        for (int tried = 0; names[which] != key; ++tried) {
+            if (tried == 7) return false;  // an extra key: left to the full reader
+            which = (which + 1) % 8;
+        }
+        next_ = (which + 1) % 8;
         if (seen_ & (1u << which)) return false;
         seen_ |= 1u << which;
 
@@ -71,21 +76,21 @@ private:
         switch (which) {
             case id: {
                 if (!readString(value)) return false;
-                auto parsed = Uuid::parse(std::string(value));
+                auto parsed = Uuid::parse(value);
                 if (!parsed) return false;
                 record_.id = *parsed;
                 return true;
             }
             case kind: {
                 if (!readString(value)) return false;
-                auto parsed = breakKindFrom(std::string(value));
+                auto parsed = breakKindFrom(value);
                 if (!parsed) return false;
                 record_.kind = *parsed;
                 return true;
             }
             case outcome: {
                 if (!readString(value)) return false;
-                auto parsed = breakOutcomeFrom(std::string(value));
+                auto parsed = breakOutcomeFrom(value);
                 if (!parsed) return false;
                 record_.outcome = *parsed;
                 return true;
@@ -93,7 +98,7 @@ private:
             case start:
             case end: {
                 if (!readString(value)) return false;
-                auto parsed = parseISO8601(std::string(value));
+                auto parsed = parseISO8601(value);
                 if (!parsed) return false;
                 (which == start ? record_.start : record_.end) = *parsed;
                 return true;
@@ -180,6 +185,7 @@ private:
     std::string_view text_;
     std::size_t pos_ = 0;
     unsigned seen_ = 0;
+    unsigned next_ = 0;
     BreakRecord record_;
 };
 
@@ -236,8 +242,13 @@ std::vector<BreakRecord> decode(std::string_view bytes) {
 
 namespace {
 
-// Ids as two words each: sorting a million of them stays quick.
+// Ids as two words each: sorting a million of them stays quick. Random ids
+// next to never share their first word, so they are sorted by it alone; only
+// when two do are the whole ids compared.
 bool anyRepeated(std::vector<IdWords> ids) {
+    std::sort(ids.begin(), ids.end(), [](const IdWords& a, const IdWords& b) { return a.first < b.first; });
+    const auto shareFirst = [](const IdWords& a, const IdWords& b) { return a.first == b.first; };
+    if (std::adjacent_find(ids.begin(), ids.end(), shareFirst) == ids.end()) return false;
     std::sort(ids.begin(), ids.end());
     return std::adjacent_find(ids.begin(), ids.end()) != ids.end();
 }
@@ -269,6 +280,9 @@ Summarised summariseInto(BreakHistory& history, const fileio::FileReader& file, 
     constexpr std::size_t longestLine = 4 << 20;
     Summarised result{.wholeLines = offset};
     std::vector<IdWords>& ids = result.ids;
+    // A line takes about 170 bytes: room for the ids at once, rather than
+    // copying a growing list of a million over and over.
+    if (file.size() > offset) ids.reserve(static_cast<std::size_t>((file.size() - offset) / 160));
     std::string pending;   // the start of a line the last part cut
     bool skipping = false;  // within a line far too long to be a record
     for (std::uint64_t at = offset; at < file.size();) {
