@@ -99,15 +99,15 @@ View steppedLabel() {
 // which its timeline foresees in steps of a tenth. It keeps its size, so a
 // new second redraws it alone. `made` counts how often it is made.
 View tickingLabel(int* made = nullptr) {
-    const TimelineSpec spec{.minimumInterval = 0.1,
-                            .steppedFrom = start,
-                            .stepsUnchanged =
-                                [](Time step) {
-                                    const double s = step - start;
-                                    return int(std::lround((std::floor(s + 1e-6) + 1 - s) * 10));
-                                },
-                            .unchangedExactly = true};
-    return TimelineView(spec, [made](Time step) {
+    const TimelineSpec ticks{.minimumInterval = 0.1,
+                             .steppedFrom = start,
+                             .stepsUnchanged =
+                                 [](Time step) {
+                                     const double s = step - start;
+                                     return int(std::lround((std::floor(s + 1e-6) + 1 - s) * 10));
+                                 },
+                             .unchangedExactly = true};
+    return TimelineView(ticks, [made](Time step) {
         if (made) ++*made;
         return Text("left " + std::to_string(10 - int(std::floor(step - start + 1e-6))))
             .frame(FrameSpec{80, 20})
