@@ -61,14 +61,9 @@ private:
     bool readMember(std::string_view key) {
         static constexpr std::string_view names[] = {"id",  "kind", "outcome", "start",
                                                       "end", "scheduledDuration", "snoozes", "honestlyRested"};
-        // Lines are written with their keys in this order: the one after the
-        // last is tried first.
-        unsigned which = next_;
-        for (int tried = 0; names[which] != key; ++tried) {
-            if (tried == 7) return false;  // an extra key: left to the full reader
-            which = (which + 1) % 8;
-        }
-        next_ = (which + 1) % 8;
+        unsigned which = 0;
+        while (which < 8 && names[which] != key) ++which;
+        if (which == 8) return false;  // an extra key: left to the full reader
         if (seen_ & (1u << which)) return false;
         seen_ |= 1u << which;
 
@@ -185,7 +180,6 @@ private:
     std::string_view text_;
     std::size_t pos_ = 0;
     unsigned seen_ = 0;
-    unsigned next_ = 0;
     BreakRecord record_;
 };
 
