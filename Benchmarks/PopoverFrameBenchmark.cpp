@@ -30,15 +30,26 @@ MenuState working() {
     return s;
 }
 
+// The open popover's menu at its own size, in the environment its window
+// draws it in. No fixed clock: the mascot breathes and blinks from frame to
+// frame.
+struct OpenPopover {
+    platform::View view;
+    platform::Size size;
+    platform::Environment env;
+
+    explicit OpenPopover(platform::ColorScheme colors) : view(MenuView().body(working())) {
+        const platform::Environment scheme = menutest::scheme(colors);
+        size = fittingSize(view, menutest::resources(), scheme, std::nullopt, menutest::renderTime);
+        env = scheme.with(platform::interactionKey, std::shared_ptr<const platform::InteractionState>(
+                                                        std::make_shared<platform::InteractionState>()));
+    }
+};
+
 void popoverFrame(benchmark::State& state, platform::ColorScheme colors) {
-    const MenuView menu;
-    const platform::View view = menu.body(working());
-    // No fixed clock: the mascot breathes and blinks from frame to frame.
-    const platform::Environment env = menutest::scheme(colors);
-    const platform::Size size = fittingSize(view, menutest::resources(), env, std::nullopt, menutest::renderTime);
+    const OpenPopover popover(colors);
     // Drawn as the popover's window draws it, into a picture kept from frame to frame.
-    platform::Image image = platform::Image::ofPoints(size, 1);
-    auto interaction = std::make_shared<platform::InteractionState>();
+    platform::Image image = platform::Image::ofPoints(popover.size, 1);
     platform::ViewStateStore viewState;
     for (auto _ : state) {
         platform::CairoContext cr(cairo_create(image.surface()));
@@ -46,10 +57,8 @@ void popoverFrame(benchmark::State& state, platform::ColorScheme colors) {
         cairo_paint(cr.get());
         cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
         const plumi::Time now = plumi::Time::fromUnix(double(g_get_real_time()) / 1e6);
-        auto layout = platform::drawViewFrame(
-            cr.get(), view, size, 1, now,
-            env.with(platform::interactionKey, std::shared_ptr<const platform::InteractionState>(interaction)),
-            viewState, menutest::resources());
+        auto layout = platform::drawViewFrame(cr.get(), popover.view, popover.size, 1, now, popover.env, viewState,
+                                              menutest::resources());
         benchmark::DoNotOptimize(layout.get());
     }
 }
@@ -58,13 +67,7 @@ void popoverFrame(benchmark::State& state, platform::ColorScheme colors) {
 // window draws them: into its frame buffer, carrying the last layout on and
 // redrawing only where something moves.
 void BM_PopoverLiveFrame(benchmark::State& state) {
-    const MenuView menu;
-    const platform::View view = menu.body(working());
-    const platform::Environment env = menutest::scheme(platform::ColorScheme::light);
-    const platform::Size size = fittingSize(view, menutest::resources(), env, std::nullopt, menutest::renderTime);
-    auto interaction = std::make_shared<platform::InteractionState>();
-    const platform::Environment live =
-        env.with(platform::interactionKey, std::shared_ptr<const platform::InteractionState>(interaction));
+    const OpenPopover popover(platform::ColorScheme::light);
     platform::ViewStateStore viewState;
     platform::FrameBuffer buffer;
     std::unique_ptr<platform::ViewLayout> layout;
@@ -73,10 +76,10 @@ void BM_PopoverLiveFrame(benchmark::State& state) {
     for (auto _ : state) {
         const plumi::Time now = menutest::renderTime + frame++ / 30.0;
         platform::BufferedFrame drawnFrame =
-            layout ? platform::drawViewFrameAfter(buffer, std::move(layout), [&] { return view; }, size, 1, now, live,
-                                                  viewState, menutest::resources())
-                   : platform::drawViewFrame(buffer, nullptr, view, size, 1, now, live, viewState,
-                                             menutest::resources());
+            layout ? platform::drawViewFrameAfter(buffer, std::move(layout), [&] { return popover.view; }, popover.size,
+                                                  1, now, popover.env, viewState, menutest::resources())
+                   : platform::drawViewFrame(buffer, nullptr, popover.view, popover.size, 1, now, popover.env,
+                                             viewState, menutest::resources());
         layout = std::move(drawnFrame.layout);
         drawn += buffer.drawnShare();
     }
