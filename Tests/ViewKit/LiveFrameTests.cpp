@@ -8,8 +8,10 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/Host/FrameDrawing.hpp"
@@ -130,6 +132,17 @@ View tintedMark() {
         .foregroundColor(Color::rgb(0x3050C0));
 }
 
+// A reader that reads no time around the sliding dot: with `reading`, it
+// tells whether frames for the dot make it again. `made` counts how often.
+View readerAroundADot(FrameReading reading, int* made = nullptr) {
+    return EnvironmentReader(
+        [made](const Environment& env) {
+            if (made) ++*made;
+            return slidingDot().opacity(env[colorSchemeKey] == ColorScheme::dark ? 0.5 : 0.9);
+        },
+        reading);
+}
+
 struct Case {
     std::string name;
     std::function<View()> moving;
@@ -184,6 +197,10 @@ INSTANTIATE_TEST_SUITE_P(
              tickingLabelBesideADot,
              {0.1, 0.3, 0.65, 1.0, 1.05, 1.5, 2.2},
              {true, true, true, true, true, true}},
+        Case{"DotInAReaderKeptThroughFrames",
+             [] { return readerAroundADot(FrameReading::sameEveryFrame); },
+             {0, 0.1, 0.4, 1.3},
+             {true, true, true}},
         // Stops after two seconds, when its reader pauses it.
         Case{"TintedMark", tintedMark, {0, 0.3, 1.1, 2.05}, {true, true, true}}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
@@ -240,6 +257,26 @@ TEST(LiveFrameAreas, ATimelineThatReadsNoTimeIsKeptWhileSomethingElseMoves) {
     frames.draw(view, start + 1.02, true);
     EXPECT_EQ(made, 2);
     EXPECT_EQ(frames.layout->texts()[1].text, "left 9");
+}
+
+// Frames for a dot inside a reader make the reader again unless it says
+// it makes the same every frame; the dot moves either way.
+TEST(LiveFrameAreas, AReaderIsMadeAgainOnlyWhenItReadsTheFrames) {
+    for (const auto& [reading, madeAfterFourFrames] :
+         {std::pair{FrameReading::perFrame, 5}, std::pair{FrameReading::sameEveryFrame, 1}}) {
+        int made = 0;
+        const View view = overStillGround(readerAroundADot(reading, &made));
+        Frames frames;
+        frames.draw(view, start + 0.05, false);
+        std::optional<Rect> dotBefore = frames.layout->find("dot")->visualFrame;
+        for (double s : {0.2, 0.4, 0.6, 0.8}) {
+            frames.draw(view, start + s, true);
+            ASSERT_TRUE(frames.lastPartial) << s;
+            EXPECT_GT(frames.buffer.drawnShare(), 0) << s;
+        }
+        EXPECT_NE(frames.layout->find("dot")->visualFrame, *dotBefore);
+        EXPECT_EQ(made, madeAfterFourFrames) << (reading == FrameReading::perFrame ? "per frame" : "same");
+    }
 }
 
 // View state read by what stays is kept while frames carry the layout on;

@@ -38,12 +38,15 @@ private:
 
 class ReaderNode final : public MadeNode {
 public:
-    explicit ReaderNode(std::function<View(const Environment&)> content) : content_(std::move(content)) {}
+    ReaderNode(std::function<View(const Environment&)> content, FrameReading reading)
+        : content_(std::move(content)), reading_(reading) {}
     void build(LayoutNode& self, LayoutPass& pass) const override { adopt(self, pass, content_(self.env)); }
     bool makesContent() const override { return true; }
+    bool sameEveryFrame() const override { return reading_ == FrameReading::sameEveryFrame; }
 
 private:
     std::function<View(const Environment&)> content_;
+    FrameReading reading_;
 };
 
 class TimelineNode final : public ViewNode {
@@ -142,8 +145,8 @@ View View::idScope(std::string name) const {
 }
 View View::animatingUntil(Time until) const { return View(std::make_shared<AnimatingNode>(*this, until)); }
 
-EnvironmentReader::EnvironmentReader(std::function<View(const Environment&)> content)
-    : View(std::make_shared<ReaderNode>(std::move(content))) {}
+EnvironmentReader::EnvironmentReader(std::function<View(const Environment&)> content, FrameReading reading)
+    : View(std::make_shared<ReaderNode>(std::move(content), reading)) {}
 TimelineView::TimelineView(TimelineSpec details, std::function<View(Time)> content)
     : View(std::make_shared<TimelineNode>(details, std::move(content))) {}
 GeometryReader::GeometryReader(std::function<View(Size)> content)

@@ -9,11 +9,23 @@
 
 namespace plumi::platform {
 
+// Whether a reader, made again in a later frame, would make the same content.
+enum class FrameReading {
+    // It reads the frame's time or what changes with it: a later frame that
+    // makes again what animates inside it makes it again from the reader.
+    perFrame,
+    // Apart from the first frame's time (to start something it keeps), it
+    // reads only what stays through frames: a later frame makes again only
+    // what animates inside it.
+    sameEveryFrame,
+};
+
 // A view made from the environment it lands in (the colour scheme, the
 // frame's time, the host's per-view state ...).
 class EnvironmentReader : public View {
 public:
-    explicit EnvironmentReader(std::function<View(const Environment&)> content);
+  explicit EnvironmentReader(std::function<View(const Environment&)> content,
+                             FrameReading reading = FrameReading::perFrame);
 };
 
 struct TimelineSpec {

@@ -274,12 +274,13 @@ bool hasAncestorIn(const LayoutNode* node, const std::vector<LayoutNode*>& set) 
 
 // Finds what a later frame must make again: each node that animates (and
 // would not show the same then), or the nearest node above it that makes
-// its content, below anything kept that animates. `kept` gets the nodes
-// that animate and stay.
+// its content anew each frame, below anything kept that animates and below
+// any maker that makes the same every frame. `kept` gets the nodes that
+// animate and stay.
 bool findRemakes(LayoutNode* node, LayoutNode* maker, const Environment& root, std::vector<LayoutNode*>& remakes,
                  std::vector<LayoutNode*>& kept) {
     if (!node->animatesInside) return true;
-    if (node->view->makesContent()) maker = node;
+    if (node->view->makesContent()) maker = node->view->sameEveryFrame() ? nullptr : node;
     if (node->animates) {
         const auto env = node->env.rebased(layoutRootKey, root);
         if (!env) return false;

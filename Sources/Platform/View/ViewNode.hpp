@@ -115,6 +115,10 @@ public:
     // (the environment, kept state): a later frame that remakes something
     // inside it remakes it from here, as a whole layout would.
     virtual bool makesContent() const { return false; }
+    // For nodes that make their content: whether, made again in a later
+    // frame, they would make the same (so what animates inside them can be
+    // made again on its own).
+    virtual bool sameEveryFrame() const { return false; }
 };
 
 // One use of a view in one layout pass: the node with its environment,

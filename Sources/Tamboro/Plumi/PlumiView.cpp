@@ -138,9 +138,43 @@ int plumiViewStepsUnchanged(const PlumiViewInputs& inputs, PlumiViewState& state
         frameInterval, longestWaitSteps, visible);
 }
 
+namespace {
+
+// The frames of a mascot's poses: live, in steps of its own rate, paused
+// while its window cannot be seen; under a fixed clock, its `now`.
+platform::View poseTimeline(const PlumiViewInputs& inputs, const std::shared_ptr<PlumiViewState>& state,
+                            const platform::Environment& env) {
+    const auto& clock = env[plumiClockKey];
+    // A window drawing faster for something else draws it again only when it moved.
+    const platform::TimelineSpec timeline{
+        .minimumInterval = frameInterval,
+        .paused = !clock && !state->inSight(),
+        .steppedFrom = clock ? std::nullopt : std::optional<Time>(stepGrid),
+        // Frames come only as fast as the pose visibly moves.
+        .stepsUnchanged = clock ? std::function<int(Time)>{} : [inputs, state, env](Time step) {
+            return plumiViewStepsUnchanged(inputs, *state, env, step);
+        }};
+    return platform::TimelineView(timeline, [inputs, state, env, live = !clock](Time d) -> platform::View {
+        const PlumiPose pose = plumiViewPose(inputs, *state, env, d);
+        if (!live) return PlumiStill(inputs.day, pose);
+        // The still takes the whole square it is offered, as this reader
+        // does; the size tells how far a move must go to be seen.
+        return platform::GeometryReader([day = inputs.day, pose, state](platform::Size square) {
+            state->placedIn(square);
+            return platform::View(PlumiStill(day, pose));
+        });
+    });
+}
+
+}  // namespace
+
 PlumiView::PlumiView(PlumiViewInputs inputs, std::shared_ptr<PlumiViewState> given)
     : inputs_(inputs), controlId_(controlIdFor(given.get())) {
     std::string id = controlId_;
+    // With a kept state, the reader makes the same every frame (the frame's
+    // time only starts a mood, once), so frames make only the poses again.
+    // Without one, each frame starts afresh.
+    const auto reading = given ? platform::FrameReading::sameEveryFrame : platform::FrameReading::perFrame;
     static_cast<platform::View&>(*this) = platform::EnvironmentReader(
         [inputs = std::move(inputs), given = std::move(given), id](const platform::Environment& env) {
             auto state = given ? given : std::make_shared<PlumiViewState>();
@@ -150,29 +184,10 @@ PlumiView::PlumiView(PlumiViewInputs inputs, std::shared_ptr<PlumiViewState> giv
             // Only a kept state can follow its window: a fresh one lives for one frame.
             if (!clock && given) state->layoutIn(env[viewWindowKey]);
 
-            const bool paused = !clock && !state->inSight();
-            // Live, it moves in steps of its own rate: a window drawing faster
-            // for something else draws it again only when it moved.
-            const platform::TimelineSpec timeline{
-                .minimumInterval = frameInterval,
-                .paused = paused,
-                .steppedFrom = clock ? std::nullopt : std::optional<Time>(stepGrid),
-                // Frames come only as fast as the pose visibly moves.
-                .stepsUnchanged = clock ? std::function<int(Time)>{}
-                                        : [inputs, state, env](Time step) {
-                                              return plumiViewStepsUnchanged(inputs, *state, env, step);
-                                          }};
-            platform::View content = platform::TimelineView(
-                timeline, [inputs, state, env, live = !clock](Time d) -> platform::View {
-                    const PlumiPose pose = plumiViewPose(inputs, *state, env, d);
-                    if (!live) return PlumiStill(inputs.day, pose);
-                    // The still takes the whole square it is offered, as this reader
-                    // does; the size tells how far a move must go to be seen.
-                    return platform::GeometryReader([day = inputs.day, pose, state](platform::Size square) {
-                        state->placedIn(square);
-                        return platform::View(PlumiStill(day, pose));
-                    });
-                });
+            // Whether its window can be seen is read every frame: the frame
+            // after it leaves sight pauses the timeline.
+            platform::View content = platform::EnvironmentReader(
+                [inputs, state](const platform::Environment& here) { return poseTimeline(inputs, state, here); });
             if (inputs.pokable && !clock) content = content.background(ScreenAnchorView(state->anchor()));
             content = content.contentShape(platform::ViewShape::rectangle());
             if (!inputs.pokable || id.empty()) return content;
@@ -186,7 +201,8 @@ PlumiView::PlumiView(PlumiViewInputs inputs, std::shared_ptr<PlumiViewState> giv
             };
             return platform::View(platform::Control(id, std::move(actions),
                                                     [content](const platform::ControlState&) { return content; }));
-        });
+        },
+        reading);
 }
 
 PlumiAccessibility PlumiView::accessibility() const { return plumiAccessibility(inputs_.day, inputs_.pokable); }
