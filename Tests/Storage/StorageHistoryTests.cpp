@@ -293,3 +293,32 @@ TEST(StorageHistory, AStartReadsTheDaySummaryAndOnlyTheLinesAddedSince) {
                                                            BreakOutcome::skipped)));
     expectFaithful(temp.path(), berlin, "a repeated id beside one alike");
 }
+
+// Megabytes of lines are decoded in runs on several threads: the history
+// comes out as one reader in file order gives it, whatever falls at the
+// edge of a run.
+TEST(StorageHistory, AHistoryOfMegabytesReadsAsOneReaderReadsIt) {
+    const Calendar berlin("Europe/Berlin", "de_DE");
+    TempFolder temp;
+    const auto history = temp / Storage::historyFileName;
+    std::string bytes = manyLines(12000, 1);
+    ASSERT_GT(bytes.size(), 1u << 20);
+    // Lines that do not decode and lines only the full reader reads, all over the file.
+    for (std::size_t at = bytes.size() / 9; at < bytes.size(); at += bytes.size() / 9) {
+        at = bytes.find('\n', at) + 1;
+        const std::string id = Uuid::random().text();
+        bytes.insert(at, "not json\n{\"id\":\"half a line\n" +
+                             line(id.c_str(), "2026-01-05T10:00:00Z", "long", "skipped", "\"note\":\"by hand\",") +
+                             "\n");
+    }
+    writeFile(history, bytes);
+    expectFaithful(temp.path(), berlin, "first start");
+
+    // The first line again at the end, a later outcome: it replaces the first.
+    std::string first = bytes.substr(0, bytes.find('\n') + 1);
+    const std::size_t outcome = first.find("\"outcome\":\"") + 11;
+    first.replace(outcome, first.find('"', outcome) - outcome, "skipped");
+    writeFile(history, bytes + first);
+    std::filesystem::remove(temp / Storage::historyDaysFileName);
+    expectFaithful(temp.path(), berlin, "the first id again at the end");
+}

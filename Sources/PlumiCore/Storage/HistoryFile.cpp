@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 #include <exception>
+#include <future>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include "PlumiCore/Foundation/JsonCoding.hpp"
@@ -218,6 +220,37 @@ void decodeLines(std::string_view bytes, Each&& each) {
     }
 }
 
+// Like `decodeLines`, with the lines shared out among up to `workers`
+// threads in runs of whole lines; `each` still gets the records in file
+// order, on this thread. A first start with years of history decodes
+// megabytes of lines.
+template <class Each>
+void decodeLinesInParallel(std::string_view bytes, unsigned workers, Each&& each) {
+    constexpr std::size_t leastRun = 256 << 10;  // below this, a thread costs more than it saves
+    workers = unsigned(std::min<std::size_t>(workers, bytes.size() / leastRun));
+    if (workers < 2) return decodeLines(bytes, each);
+    std::vector<std::string_view> runs;
+    for (std::size_t from = 0; from < bytes.size();) {
+        std::size_t to = runs.size() + 1 == workers ? bytes.size() : from + bytes.size() / workers;
+        to = to >= bytes.size() ? bytes.size() : std::min(bytes.size(), bytes.find('\n', to) + 1);
+        if (to == 0) to = bytes.size();  // no line feed left
+        runs.push_back(bytes.substr(from, to - from));
+        from = to;
+    }
+    const auto decodeRun = [](std::string_view run) {
+        std::vector<BreakRecord> records;
+        records.reserve(run.size() / 160);
+        decodeLines(run, [&](BreakRecord&& record) { records.push_back(std::move(record)); });
+        return records;
+    };
+    std::vector<std::future<std::vector<BreakRecord>>> others;
+    for (std::size_t i = 1; i < runs.size(); ++i) others.push_back(std::async(std::launch::async, decodeRun, runs[i]));
+    for (BreakRecord& record : decodeRun(runs[0])) each(std::move(record));
+    for (auto& other : others) {
+        for (BreakRecord& record : other.get()) each(std::move(record));
+    }
+}
+
 std::vector<BreakRecord> decode(std::string_view bytes) {
     std::vector<BreakRecord> records;
     std::unordered_map<Uuid, std::size_t, UuidHash> placeOf;
@@ -270,7 +303,9 @@ BreakHistory summarise(std::string_view bytes, const Calendar& calendar) {
 }
 
 Summarised summariseInto(BreakHistory& history, const fileio::FileReader& file, std::uint64_t offset) {
-    constexpr std::size_t part = 1 << 20;
+    // Up to four threads decode a part's lines, each a megabyte of them.
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    const std::size_t part = std::size_t(1 << 20) * workers;
     constexpr std::size_t longestLine = 4 << 20;
     Summarised result{.wholeLines = offset};
     std::vector<IdWords>& ids = result.ids;
@@ -303,7 +338,7 @@ Summarised summariseInto(BreakHistory& history, const fileio::FileReader& file, 
             }
             continue;
         }
-        decodeLines(std::string_view(pending).substr(0, lastFeed + 1), [&](BreakRecord&& record) {
+        decodeLinesInParallel(std::string_view(pending).substr(0, lastFeed + 1), workers, [&](BreakRecord&& record) {
             history.addLoaded(record);
             ids.push_back(wordsOf(record.id));
         });
