@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <future>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -244,7 +245,14 @@ void decodeLinesInParallel(std::string_view bytes, unsigned workers, Each&& each
         return records;
     };
     std::vector<std::future<std::vector<BreakRecord>>> others;
-    for (std::size_t i = 1; i < runs.size(); ++i) others.push_back(std::async(std::launch::async, decodeRun, runs[i]));
+    for (std::size_t i = 1; i < runs.size(); ++i) {
+        try {
+            others.push_back(std::async(std::launch::async, decodeRun, runs[i]));
+        } catch (const std::system_error&) {
+            // No thread to be had: the run is decoded here, in its turn.
+            others.push_back(std::async(std::launch::deferred, decodeRun, runs[i]));
+        }
+    }
     for (BreakRecord& record : decodeRun(runs[0])) each(std::move(record));
     for (auto& other : others) {
         for (BreakRecord& record : other.get()) each(std::move(record));
