@@ -323,7 +323,7 @@ Summarised summariseInto(BreakHistory& history, const fileio::FileReader& file, 
     std::string pending;   // the start of a line the last part cut
     bool skipping = false;  // within a line far too long to be a record
     for (std::uint64_t at = offset; at < file.size();) {
-        auto bytes = file.read(at, part);
+        auto bytes = file.read(at, std::size_t(std::min<std::uint64_t>(part, file.size() - at)));
         if (!bytes) return Summarised{.ok = false};
         if (bytes->empty()) break;  // the file shrank while it was read
         at += bytes->size();
