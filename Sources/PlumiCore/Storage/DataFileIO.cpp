@@ -142,20 +142,28 @@ FileReader::~FileReader() {
 }
 
 std::optional<std::string> FileReader::read(std::uint64_t offset, std::size_t length) const {
-    if (status_ != ReadStatus::ok) return std::nullopt;
-    std::string bytes(length, '\0');
+    std::string bytes;
+    if (!readAppending(offset, length, bytes)) return std::nullopt;
+    return bytes;
+}
+
+bool FileReader::readAppending(std::uint64_t offset, std::size_t length, std::string& into) const {
+    if (status_ != ReadStatus::ok) return false;
+    const std::size_t had = into.size();
+    into.resize(had + length);
     std::size_t got = 0;
     while (got < length) {
-        const ssize_t n = ::pread(fd_, bytes.data() + got, length - got, static_cast<off_t>(offset + got));
+        const ssize_t n = ::pread(fd_, into.data() + had + got, length - got, static_cast<off_t>(offset + got));
         if (n < 0) {
             if (errno == EINTR) continue;
-            return std::nullopt;
+            into.resize(had);
+            return false;
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
-    bytes.resize(got);
-    return bytes;
+    into.resize(had + got);
+    return true;
 }
 
 bool writeAtomically(const std::filesystem::path& path, const std::string& bytes, Durability durability) {

@@ -43,6 +43,9 @@ public:
     std::int64_t modified() const { return modified_; }
     // Up to `length` bytes from `offset` (fewer at the end); nothing on an error.
     std::optional<std::string> read(std::uint64_t offset, std::size_t length) const;
+    // The same bytes added to the end of `into`; false on an error, with
+    // `into` as it was.
+    bool readAppending(std::uint64_t offset, std::size_t length, std::string& into) const;
 
 private:
     int fd_ = -1;

@@ -277,11 +277,29 @@ std::vector<BreakRecord> decode(std::string_view bytes) {
 
 namespace {
 
-// Ids as two words each: sorting a million of them stays quick. Random ids
-// next to never share their first word, so they are sorted by it alone; only
-// when two do are the whole ids compared.
-bool anyRepeated(std::vector<IdWords> ids) {
-    std::sort(ids.begin(), ids.end(), [](const IdWords& a, const IdWords& b) { return a.first < b.first; });
+// The ids with equal first words side by side: bucketed by the first word's
+// lowest bits (random in a random id), each bucket then sorted by it. A
+// million ids take a fraction of a whole sort's time.
+std::vector<IdWords> groupedByFirstWord(const std::vector<IdWords>& ids) {
+    constexpr int bits = 12;
+    const auto bucketOf = [](const IdWords& id) { return std::size_t(id.first & ((1u << bits) - 1)); };
+    std::vector<std::size_t> starts((1u << bits) + 1, 0);
+    for (const IdWords& id : ids) ++starts[bucketOf(id) + 1];
+    for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+    std::vector<IdWords> grouped(ids.size());
+    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+    for (const IdWords& id : ids) grouped[next[bucketOf(id)]++] = id;
+    const auto byFirst = [](const IdWords& a, const IdWords& b) { return a.first < b.first; };
+    for (std::size_t b = 0; b + 1 < starts.size(); ++b)
+        std::sort(grouped.begin() + std::ptrdiff_t(starts[b]), grouped.begin() + std::ptrdiff_t(starts[b + 1]),
+                  byFirst);
+    return grouped;
+}
+
+// Ids as two words each. Random ids next to never share their first word,
+// so they are grouped by it alone; only when two do are the whole ids compared.
+bool anyRepeated(const std::vector<IdWords>& read) {
+    std::vector<IdWords> ids = groupedByFirstWord(read);
     const auto shareFirst = [](const IdWords& a, const IdWords& b) { return a.first == b.first; };
     if (std::adjacent_find(ids.begin(), ids.end(), shareFirst) == ids.end()) return false;
     std::sort(ids.begin(), ids.end());
@@ -306,7 +324,7 @@ BreakHistory summarise(std::string_view bytes, const Calendar& calendar) {
     });
     // A line repeating an id replaces the earlier record. That only happens
     // in a hand-edited file: summarise the deduplicated records instead.
-    if (anyRepeated(std::move(ids))) return BreakHistory(decode(bytes), calendar);
+    if (anyRepeated(ids)) return BreakHistory(decode(bytes), calendar);
     return history;
 }
 
@@ -323,18 +341,22 @@ Summarised summariseInto(BreakHistory& history, const fileio::FileReader& file, 
     std::string pending;   // the start of a line the last part cut
     bool skipping = false;  // within a line far too long to be a record
     for (std::uint64_t at = offset; at < file.size();) {
-        auto bytes = file.read(at, std::size_t(std::min<std::uint64_t>(part, file.size() - at)));
-        if (!bytes) return Summarised{.ok = false};
-        if (bytes->empty()) break;  // the file shrank while it was read
-        at += bytes->size();
-        if (skipping) {
-            const std::size_t feed = bytes->find('\n');
-            result.wholeLines += feed == std::string::npos ? bytes->size() : feed + 1;
-            if (feed == std::string::npos) continue;
-            bytes->erase(0, feed + 1);
+        // Read straight after the cut line: a history of many megabytes is not copied twice.
+        const std::size_t had = pending.size();
+        if (!file.readAppending(at, std::size_t(std::min<std::uint64_t>(part, file.size() - at)), pending))
+            return Summarised{.ok = false};
+        if (pending.size() == had) break;  // the file shrank while it was read
+        at += pending.size() - had;
+        if (skipping) {  // nothing was pending
+            const std::size_t feed = pending.find('\n');
+            result.wholeLines += feed == std::string::npos ? pending.size() : feed + 1;
+            if (feed == std::string::npos) {
+                pending.clear();
+                continue;
+            }
+            pending.erase(0, feed + 1);
             skipping = false;
         }
-        pending += *bytes;
         const std::size_t lastFeed = pending.rfind('\n');
         if (lastFeed == std::string::npos) {
             // Megabytes without a line feed are no record (a damaged file):
