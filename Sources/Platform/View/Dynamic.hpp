@@ -24,8 +24,8 @@ enum class FrameReading {
 // frame's time, the host's per-view state ...).
 class EnvironmentReader : public View {
 public:
-  explicit EnvironmentReader(std::function<View(const Environment&)> content,
-                             FrameReading reading = FrameReading::perFrame);
+    explicit EnvironmentReader(std::function<View(const Environment&)> content,
+                               FrameReading reading = FrameReading::perFrame);
 };
 
 struct TimelineSpec {

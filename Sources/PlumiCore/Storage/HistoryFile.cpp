@@ -232,9 +232,10 @@ void decodeLinesInParallel(std::string_view bytes, unsigned workers, Each&& each
     if (workers < 2) return decodeLines(bytes, each);
     std::vector<std::string_view> runs;
     for (std::size_t from = 0; from < bytes.size();) {
-        std::size_t to = runs.size() + 1 == workers ? bytes.size() : from + bytes.size() / workers;
-        to = to >= bytes.size() ? bytes.size() : std::min(bytes.size(), bytes.find('\n', to) + 1);
-        if (to == 0) to = bytes.size();  // no line feed left
+        // Each run ends at the first line feed past its share; the last takes the rest.
+        const std::size_t feed =
+            runs.size() + 1 == workers ? std::string_view::npos : bytes.find('\n', from + bytes.size() / workers);
+        const std::size_t to = feed == std::string_view::npos ? bytes.size() : feed + 1;
         runs.push_back(bytes.substr(from, to - from));
         from = to;
     }
