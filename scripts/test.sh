@@ -26,8 +26,18 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 "$here/scripts/build.sh" "$here/build-sanitize" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTAMBORO_UNITY=ON -DTAMBORO_SANITIZE=ON -DTAMBORO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug -DTAMBORO_PCH=ON \
   "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$here/build-sanitize" --output-on-failure -j "$jobs"
+# The run itself leaves reports unsymbolized: every test process ends with a
+# leak check, and matching the known library leaks against the suppressions
+# would otherwise start llvm-symbolizer once per process (about a tenth of
+# the run's CPU). The suppressions name libraries, so they match without it.
+# Tests that fail show their output, then run again symbolized, so their
+# reports name our code.
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+checks=detect_leaks=1:abort_on_error=1
+if ! ASAN_OPTIONS="$checks:symbolize=0" ctest --test-dir "$here/build-sanitize" --output-on-failure -j "$jobs"; then
+  ASAN_OPTIONS="$checks" ctest --test-dir "$here/build-sanitize" --rerun-failed --output-on-failure -j "$jobs" || true
+  exit 1
+fi
 
 # A few hard kills at random moments of the app users run: every data file
 # must still parse.
