@@ -109,8 +109,10 @@ if [[ "${MEASURE_IDLE_AGAIN:-}" == 1 ]]; then
 fi
 kill "$monitor_pid" 2>/dev/null || true
 
-# Let the start settle, then watch the app at rest.
-sleep 2
+# Let the start settle, then watch the app at rest. The private display has
+# no panel, so five seconds in the app says so in a note: the watch begins
+# once that note has come in and stands still, as it would have on a desktop.
+sleep 15
 before="$(cpu_ns "$app_pid")"
 peak_kb=0
 sum_kb=0
