@@ -1,6 +1,9 @@
 #include "PlumiCore/Storage/Storage.hpp"
 
 #include <pwd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -285,7 +288,34 @@ std::vector<BreakRecord> Storage::loadHistory() const {
     return HistoryFile::decode(read.bytes);
 }
 
+namespace {
+
+// A first start decodes years of history on several threads. The allocator
+// keeps what they freed for later, which an app at rest never asks for: give
+// it back to the system once the days are summarised. Made first, so it runs
+// after everything else the load held is freed.
+class FreedMemoryReturn {
+public:
+    FreedMemoryReturn() = default;
+    FreedMemoryReturn(const FreedMemoryReturn&) = delete;
+    FreedMemoryReturn& operator=(const FreedMemoryReturn&) = delete;
+    ~FreedMemoryReturn() {
+#ifdef __GLIBC__
+        if (asked_) malloc_trim(0);
+#endif
+    }
+    void ask() { asked_ = true; }
+
+private:
+    bool asked_ = false;
+};
+
+constexpr std::uint64_t muchHistoryRead = 4 << 20;
+
+}  // namespace
+
 BreakHistory Storage::loadHistory(const Calendar& calendar) const {
+    FreedMemoryReturn freedMemory;
     const fileio::FileReader file(fileURL(historyFileName));
     if (file.status() != fileio::ReadStatus::ok) return BreakHistory(calendar);
     if (file.size() > largestHistoryFile) {
@@ -302,6 +332,7 @@ BreakHistory Storage::loadHistory(const Calendar& calendar) const {
 
     auto read = HistoryFile::summariseInto(history, file, from);
     if (!read.ok) return BreakHistory(calendar);
+    if (read.wholeLines - from >= muchHistoryRead) freedMemory.ask();
     std::vector<HistoryFile::IdWords>& recent = kept->recentIds;
     auto sortedRecent = recent;
     std::sort(sortedRecent.begin(), sortedRecent.end());
