@@ -110,8 +110,8 @@ fi
 kill "$monitor_pid" 2>/dev/null || true
 
 # Let the start settle, then watch the app at rest. The private display has
-# no panel, so five seconds in the app says so in a note: the watch begins
-# once that note has come in and stands still, as it would have on a desktop.
+# no panel, so five seconds in the app says so in a note that stays about
+# five seconds, with a living mascot: the watch begins after it has gone.
 sleep 15
 before="$(cpu_ns "$app_pid")"
 peak_kb=0
