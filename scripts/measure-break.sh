@@ -14,7 +14,7 @@ set -euo pipefail
 
 seconds="${1:-8}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-app="${2:-$here/build/Tamboro}"
+app="${2:-$here/build/tamboro}"
 [[ "$seconds" =~ ^[1-9]$ ]] || { echo "SECONDS must be 1 to 9" >&2; exit 2; }
 [[ -x "$app" ]] || { echo "no app at $app (build it first)" >&2; exit 2; }
 

@@ -5,7 +5,7 @@
 #
 #   scripts/measure-idle.sh [LINES] [SECONDS] [APP]
 #
-# LINES defaults to 0, SECONDS to 30, APP to build/Tamboro. The user has
+# LINES defaults to 0, SECONDS to 30, APP to build/tamboro. The user has
 # finished the welcome, so no window is open: this is the app at rest. With
 # MEASURE_IDLE_AGAIN=1 the app starts twice and the second start is
 # measured, the way every start after the first with a history goes.
@@ -14,7 +14,7 @@ set -euo pipefail
 lines="${1:-0}"
 seconds="${2:-30}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-app="${3:-$here/build/Tamboro}"
+app="${3:-$here/build/tamboro}"
 [[ "$lines" =~ ^[0-9]+$ ]] || { echo "LINES must be a whole number" >&2; exit 2; }
 [[ "$seconds" =~ ^[0-9]+$ ]] && ((seconds > 0)) || { echo "SECONDS must be a positive whole number" >&2; exit 2; }
 [[ -x "$app" ]] || { echo "no app at $app (build it first)" >&2; exit 2; }

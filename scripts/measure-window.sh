@@ -14,7 +14,7 @@ set -euo pipefail
 which="${1:-}"
 seconds="${2:-8}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-app="${3:-$here/build/Tamboro}"
+app="${3:-$here/build/tamboro}"
 case "$which" in
     welcome|popover|crew|settings) ;;
     *) echo "usage: $0 welcome|popover|crew|settings [SECONDS] [APP]" >&2; exit 2 ;;

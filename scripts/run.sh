@@ -3,5 +3,5 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/setup.sh"
-"$here/scripts/build.sh" "$here/build" -DTAMBORO_UNITY=ON -- Tamboro
-exec "$here/build/Tamboro" "$@"
+"$here/scripts/build.sh" "$here/build" -DTAMBORO_UNITY=ON -- tamboro
+exec "$here/build/tamboro" "$@"

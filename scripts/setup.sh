@@ -12,6 +12,7 @@ packages=(
   libpulse-dev libxss-dev libxi-dev libx11-dev libxtst-dev
   xvfb xauth xcompmgr dbus dbus-x11 pulseaudio pulseaudio-utils
   ffmpeg woff2 python3 python3-fonttools
+  desktop-file-utils appstream lintian dpkg-dev
 )
 # Node.js may come from elsewhere with its own npm; only ask Debian when absent.
 command -v node >/dev/null 2>&1 || packages+=(nodejs)

@@ -9,7 +9,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 runs="${1:-20}"
-app="${2:-$here/build/Tamboro}"
+app="${2:-$here/build/tamboro}"
 python=/usr/bin/python3  # Debian's, whatever comes first on PATH
 
 [[ -x "$app" ]] || { echo "soak: no executable at $app (build first)" >&2; exit 2; }

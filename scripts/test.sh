@@ -10,7 +10,7 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 # Both builds compile each library's files in batches (TAMBORO_UNITY): about
 # half the compile time of a from-scratch build.
-"$here/scripts/build.sh" "$here/build" -DTAMBORO_UNITY=ON -- Tamboro benchmarks
+"$here/scripts/build.sh" "$here/build" -DTAMBORO_UNITY=ON -- tamboro benchmarks
 
 # The suite runs once, in the build that checks the most: under the
 # sanitizers, and in Debug so assertions and debug checks stay on. (A second
@@ -41,4 +41,4 @@ fi
 
 # A few hard kills at random moments of the app users run: every data file
 # must still parse.
-"$here/scripts/soak.sh" 4 "$here/build/Tamboro"
+"$here/scripts/soak.sh" 4 "$here/build/tamboro"

@@ -59,6 +59,14 @@ TEST(LoginItem, OnlyAnInstalledCopyRegisters) {
     fs::create_symlink(installed, home.root / "tamboro-link");
     EXPECT_TRUE(home.item(home.root / "tamboro-link").canRegister());
 
+    // A home reached through a link: the executable's resolved path lies
+    // under the link's target.
+    fs::create_symlink(home.root, home.root.string() + "-link");
+    home.env["HOME"] = home.root.string() + "-link";
+    EXPECT_TRUE(home.item(fs::path(home.root.string() + "-link") / ".local/bin/tamboro").canRegister());
+    fs::remove(home.root.string() + "-link");
+    home.env["HOME"] = home.root.string();
+
     // A scratch data folder refuses, even when the variable is empty.
     home.env["PLUMI_DATA_DIR"] = "";
     EXPECT_FALSE(home.item(installed).canRegister());

@@ -69,6 +69,8 @@ int runDeveloperMode(const ModeRun& run) {
     if (run.mode == DeveloperMode::webAssets)
         return WebAssets::run(run.folder.value_or("build/web-assets"), run.second.value_or(WebAssets::defaultEpoch),
                               run.days);
+    if (run.mode == DeveloperMode::appIcon && run.pngSides)
+        return AppIconArt::exportPlain(run.folder.value_or("build/app-icon"), *run.pngSides);
     if (run.mode == DeveloperMode::appIcon)
         return AppIconArt::exportIcon(run.folder.value_or("build/app-icon"), run.checkFile, run.syncFile);
     if (run.mode == DeveloperMode::spriteSheet) return SpriteSheet::exportSheets(run.folder.value_or("build/sprites"));

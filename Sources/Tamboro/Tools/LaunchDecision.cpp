@@ -28,6 +28,7 @@ std::string usageText() {
            "  --sprite-sheet [folder]              sprite sheets of every flavor\n"
            "  --icon-options [folder]              app icon candidates\n"
            "  --app-icon [folder] [--check file] [--sync file]   the app icon set\n"
+           "  --app-icon folder --png 16,24,...    the icon and tray icon as plain PNGs\n"
            "  --render-previews [folder]           stills of every surface\n"
            "  --ux-review [folder]                 the design review stills\n"
            "  --make-video timeline output         a promo video from a timeline\n"
@@ -127,6 +128,7 @@ std::optional<ModeRun> test(DeveloperMode mode, const Args& args, Appearance app
             folder("build/app-icon", true);
             run.checkFile = documentAfter(args, "--check");
             run.syncFile = documentAfter(args, "--sync");
+            run.pngSides = documentAfter(args, "--png");
             break;
         case DeveloperMode::renderPreviews:
             run.setup = lightOnly;

@@ -50,6 +50,7 @@ struct ModeRun {
     std::optional<std::string> second;  // output file, epoch or only-clip name
     std::optional<std::string> checkFile;
     std::optional<std::string> syncFile;
+    std::optional<std::string> pngSides;  // --app-icon's plain PNGs, "16,24,..."
     std::int64_t days = 120;
     double seconds = 120;
     Appearance reviewAppearance = Appearance::light;

@@ -20,8 +20,16 @@ bool isInstalled(const std::filesystem::path& executable, const char* home) {
         if (path.starts_with(prefix)) return true;
     }
     if (home && *home == '/') {
-        const std::string local = std::filesystem::path(home).lexically_normal().string() + "/.local/";
-        if (path.starts_with(local)) return true;
+        // The executable's path has its links resolved; a home reached
+        // through a link (/home -> /var/home) must be too.
+        std::error_code error;
+        const auto real = std::filesystem::weakly_canonical(home, error);
+        for (const auto& folder : {std::filesystem::path(home).lexically_normal(), error ? std::filesystem::path() : real}) {
+            if (folder.empty()) continue;
+            std::string local = folder.string();
+            if (!local.ends_with('/')) local += '/';
+            if (path.starts_with(local + ".local/")) return true;
+        }
     }
     return false;
 }

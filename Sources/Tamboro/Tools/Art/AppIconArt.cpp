@@ -5,13 +5,16 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <iostream>
 
 #include "PlumiCore/Storage/DataFileIO.hpp"
 #include "Tamboro/Plumi/SoftPlumi.hpp"
 #include "Tamboro/UI/Design/Theme.hpp"
+#include "Tamboro/UI/MenuBar/MenuBarIcon.hpp"
 
 namespace plumi::AppIconArt {
 
@@ -314,6 +317,44 @@ int exportIcon(const fs::path& folder, const std::optional<std::string>& check, 
     }
     o << "Redrew " << *sync << " from AppIconArt. Commit it with the art change.\n";
     return status;
+}
+
+platform::Image trayIcon(int side) {
+    const double scale = side / MenuBarIcon::width;
+    const platform::Image icon =
+        MenuBarIcon::withRim(MenuBarIcon::render(MenuBarIcon::Mood::awake(0), false, scale), false);
+    return render(side, [&](platform::Canvas& canvas, platform::Size size) {
+        const double height = MenuBarIcon::height * scale;
+        canvas.drawImage(icon, {0, (size.height - height) / 2, size.width, height});
+    });
+}
+
+int exportPlain(const fs::path& folder, const std::string& sides, std::ostream* err) {
+    std::ostream& e = err ? *err : std::cerr;
+    std::vector<int> list;
+    for (std::size_t at = 0; at <= sides.size();) {
+        const std::size_t comma = std::min(sides.find(',', at), sides.size());
+        const std::string item = sides.substr(at, comma - at);
+        int side = 0;
+        const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), side);
+        if (item.empty() || ec != std::errc() || end != item.data() + item.size() || side < 1 || side > 4096) {
+            e << "--png takes sides from 1 to 4096 separated by commas, not \"" << sides << "\"\n";
+            return 1;
+        }
+        list.push_back(side);
+        at = comma + 1;
+    }
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    std::string error;
+    bool ok = true;
+    for (int n : list) {
+        const std::string size = std::to_string(n) + "x" + std::to_string(n) + ".png";
+        ok = writePicture(roundedSquare(n, true), folder / ("icon_" + size), &error) && ok;
+        ok = writePicture(trayIcon(n), folder / ("tray_" + size), &error) && ok;
+    }
+    if (!ok) e << "could not write the app icon: " << error << '\n';
+    return ok ? 0 : 1;
 }
 
 }  // namespace plumi::AppIconArt

@@ -1,0 +1,389 @@
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Platform/Image.hpp"
+#include "Support/TempFolder.hpp"
+#include "Tamboro/System/Login/AutostartLoginItem.hpp"
+
+// The install as a user makes it, checked from the outside: the installed or
+// unpacked copy runs with the source and build trees hidden behind empty
+// folders (a private mount namespace), so whatever it draws it found in its
+// own prefix.
+
+namespace fs = std::filesystem;
+using plumi::platform::Image;
+
+namespace {
+
+const std::string appId = TAMBORO_APP_ID;
+const fs::path sourceFolder = TAMBORO_SOURCE_FOLDER;
+const fs::path buildFolder = TAMBORO_BUILD_FOLDER;
+const int iconSides[] = {16, 24, 32, 48, 64, 128, 256, 512};
+const int traySides[] = {16, 22, 24, 32, 48};
+
+struct Run {
+    int status = -1;
+    std::string out;
+    std::string err;
+    bool ok() const { return status == 0; }
+};
+
+std::ostream& operator<<(std::ostream& o, const Run& run) {
+    return o << "status " << run.status << "\n--- stdout\n" << run.out << "\n--- stderr\n" << run.err;
+}
+
+// Runs an argument vector (found on PATH) with `environment` added to this
+// process's environment, and waits for it.
+Run run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment = {}) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    gchar** env = g_get_environ();
+    for (const auto& [name, value] : environment) env = g_environ_setenv(env, name.c_str(), value.c_str(), TRUE);
+    gchar* out = nullptr;
+    gchar* err = nullptr;
+    gint wait = 0;
+    GError* error = nullptr;
+    Run result;
+    if (g_spawn_sync(nullptr, args.data(), env, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &out, &err, &wait, &error)) {
+        result.status = g_spawn_check_wait_status(wait, nullptr) ? 0 : (WIFEXITED(wait) ? WEXITSTATUS(wait) : 128);
+        result.out = out ? out : "";
+        result.err = err ? err : "";
+    } else {
+        result.err = error->message;
+        g_error_free(error);
+    }
+    g_free(out);
+    g_free(err);
+    g_strfreev(env);
+    return result;
+}
+
+// Runs `argv` in a private mount namespace (no root needed) where the source
+// and build trees are empty folders, with HOME and the XDG folders in `home`.
+Run runBlind(const std::vector<std::string>& argv, const fs::path& home) {
+    std::vector<std::string> wrapped{
+        "unshare", "--map-root-user", "--mount", "--", "/bin/sh", "-c",
+        "while [ \"$1\" != -- ]; do\n"
+        "  if [ -d \"$1\" ]; then mount -t tmpfs -o size=1m tamboro-hidden \"$1\" || exit 97; fi\n"
+        "  shift\n"
+        "done\n"
+        "shift\n"
+        "exec \"$@\"",
+        "sh", sourceFolder.string(), buildFolder.string(), "--"};
+    wrapped.insert(wrapped.end(), argv.begin(), argv.end());
+    fs::create_directories(home);
+    return run(wrapped, {{"HOME", home.string()},
+                         {"XDG_CONFIG_HOME", (home / ".config").string()},
+                         {"XDG_DATA_HOME", (home / ".local/share").string()},
+                         {"XDG_CACHE_HOME", (home / ".cache").string()}});
+}
+
+std::string text(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool inside(const fs::path& path, const fs::path& folder) {
+    const auto p = fs::weakly_canonical(path).string() + "/";
+    const auto f = fs::weakly_canonical(folder).string() + "/";
+    return p.starts_with(f);
+}
+
+std::optional<std::vector<std::uint8_t>> pixels(const fs::path& file) {
+    auto image = Image::readPNG(file);
+    if (!image) return std::nullopt;
+    return image->premultipliedRGBA();
+}
+
+// The stills `--render-previews` writes, by file name.
+std::map<std::string, std::vector<std::uint8_t>> stills(const fs::path& folder) {
+    std::map<std::string, std::vector<std::uint8_t>> all;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".png") all[entry.path().filename().string()] = pixels(entry.path()).value_or(std::vector<std::uint8_t>{});
+    return all;
+}
+
+// One temporary folder for the whole suite: the install, its moved copy and
+// the reference stills are made once.
+class Scratch {
+public:
+    Scratch() : root_(testsupport::makeTempDir("tamboro-install")) {}
+    ~Scratch() {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    const fs::path& root() const { return root_; }
+
+private:
+    fs::path root_;
+};
+
+// The stills of the build tree's own executable: what the right fonts and
+// symbols give.
+const std::map<std::string, std::vector<std::uint8_t>>& referenceStills(const fs::path& root) {
+    static const auto made = [&] {
+        const fs::path out = root / "reference-stills";
+        const Run r = run({TAMBORO_EXECUTABLE, "--render-previews", out.string()});
+        EXPECT_TRUE(r.ok()) << r;
+        return stills(out);
+    }();
+    return made;
+}
+
+// Renders the stills with the executable under `prefix` with the trees
+// hidden, and says whether they are the build tree's stills.
+void expectRightStills(const fs::path& prefix, const fs::path& root, const std::string& name) {
+    const auto& reference = referenceStills(root);
+    ASSERT_GE(reference.size(), 8u);
+    const fs::path out = root / (name + "-stills");
+    const Run r = runBlind({(prefix / "bin/tamboro").string(), "--render-previews", out.string()}, root / (name + "-home"));
+    ASSERT_TRUE(r.ok()) << r;
+    const auto drawn = stills(out);
+    ASSERT_EQ(drawn.size(), reference.size());
+    for (const auto& [file, bytes] : reference) {
+        ASSERT_TRUE(drawn.count(file)) << file;
+        EXPECT_FALSE(bytes.empty()) << file;
+        EXPECT_TRUE(drawn.at(file) == bytes) << name << ": " << file << " differs from the build tree's still";
+    }
+}
+
+void expectVersion(const fs::path& prefix, const fs::path& root) {
+    const Run r = runBlind({(prefix / "bin/tamboro").string(), "--version"}, root / "version-home");
+    EXPECT_TRUE(r.ok()) << r;
+    EXPECT_EQ(r.out, "Tamboro " TAMBORO_VERSION "\n");
+}
+
+class InstalledCopy : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        scratch_ = new Scratch();
+        ASSERT_FALSE(inside(scratch_->root(), sourceFolder) || inside(scratch_->root(), buildFolder))
+            << "the temporary folder must lie outside the trees the test hides";
+        const Run r = run({TAMBORO_CMAKE, "--install", buildFolder.string(), "--prefix", prefix().string()});
+        ASSERT_TRUE(r.ok()) << r;
+    }
+    static void TearDownTestSuite() {
+        delete scratch_;
+        scratch_ = nullptr;
+    }
+    static const fs::path& root() { return scratch_->root(); }
+    // A ~/.local-like prefix in a scratch home.
+    static fs::path home() { return root() / "home"; }
+    static fs::path prefix() { return home() / ".local"; }
+    static fs::path share() { return prefix() / "share"; }
+
+    static Scratch* scratch_;
+};
+Scratch* InstalledCopy::scratch_ = nullptr;
+
+TEST_F(InstalledCopy, PutsEachFileInItsPlace) {
+    EXPECT_EQ(fs::status(prefix() / "bin/tamboro").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+    for (const char* font : {"Figtree.ttf", "BricolageGrotesque.ttf"})
+        EXPECT_TRUE(fs::is_regular_file(share() / "tamboro/Fonts" / font)) << font;
+    for (const char* symbol : {"regular/leaf.svg", "fill/leaf-fill.svg"})
+        EXPECT_TRUE(fs::is_regular_file(share() / "tamboro/Symbols" / symbol)) << symbol;
+    // Setup's stamps stay in the checkout.
+    EXPECT_FALSE(fs::exists(share() / "tamboro/Fonts/.installed"));
+    EXPECT_FALSE(fs::exists(share() / "tamboro/Symbols/.installed"));
+    EXPECT_TRUE(fs::is_regular_file(share() / "applications" / (appId + ".desktop")));
+    EXPECT_TRUE(fs::is_regular_file(share() / "metainfo" / (appId + ".metainfo.xml")));
+    EXPECT_TRUE(fs::is_regular_file(share() / "doc/tamboro/copyright"));
+    // Nothing under the prefix points back into the trees.
+    for (const auto& entry : fs::recursive_directory_iterator(prefix()))
+        EXPECT_FALSE(entry.is_symlink()) << entry.path();
+}
+
+TEST_F(InstalledCopy, DesktopEntryAndMetadataValidate) {
+    const fs::path entry = share() / "applications" / (appId + ".desktop");
+    const Run desktop = run({"desktop-file-validate", entry.string()});
+    EXPECT_TRUE(desktop.ok() && desktop.out.empty()) << desktop;
+    const Run appstream = run({"appstreamcli", "validate", "--no-net", "--pedantic",
+                               (share() / "metainfo" / (appId + ".metainfo.xml")).string()});
+    EXPECT_TRUE(appstream.ok()) << appstream;
+
+    // The menu entry starts the installed command and shows the installed icon.
+    GKeyFile* file = g_key_file_new();
+    ASSERT_TRUE(g_key_file_load_from_file(file, entry.c_str(), G_KEY_FILE_NONE, nullptr));
+    gchar* exec = g_key_file_get_string(file, "Desktop Entry", "Exec", nullptr);
+    gchar* icon = g_key_file_get_string(file, "Desktop Entry", "Icon", nullptr);
+    ASSERT_NE(exec, nullptr);
+    EXPECT_EQ(std::string(exec), (prefix() / "bin/tamboro").string());
+    EXPECT_EQ(std::string(icon ? icon : ""), appId);
+    g_free(exec);
+    g_free(icon);
+    g_key_file_free(file);
+}
+
+// The installed icons are the app icon's art: at the iconset's sides they are
+// the very pictures `--app-icon` writes, and every side has the mint tile
+// inside transparent corners.
+TEST_F(InstalledCopy, IconsAreTheAppIconsArt) {
+    const fs::path iconset = root() / "app-icon";
+    const Run r = runBlind({(prefix() / "bin/tamboro").string(), "--app-icon", iconset.string()}, root() / "icon-home");
+    ASSERT_TRUE(r.ok()) << r;
+    const std::map<int, std::string> sameAs{{16, "icon_16x16.png"},      {32, "icon_32x32.png"},
+                                            {64, "icon_32x32@2x.png"},   {128, "icon_128x128.png"},
+                                            {256, "icon_256x256.png"},   {512, "icon_512x512.png"}};
+    const std::uint8_t mint[3] = {0x9A, 0xDF, 0xDE};
+    for (int side : iconSides) {
+        const fs::path file = share() / "icons/hicolor" / (std::to_string(side) + "x" + std::to_string(side)) / "apps" /
+                              (appId + ".png");
+        const auto image = Image::readPNG(file);
+        ASSERT_TRUE(image) << file;
+        EXPECT_EQ(image->width(), side);
+        EXPECT_EQ(image->height(), side);
+        if (auto same = sameAs.find(side); same != sameAs.end())
+            EXPECT_TRUE(pixels(file) == pixels(iconset / "AppIcon.iconset" / same->second)) << side;
+        // Outside the tile's rounded corner: clear; just inside its top-left
+        // edge, where the mascot does not reach: the mint.
+        EXPECT_EQ(image->pixel(0, 0).alpha, 0) << side;
+        const auto edge = image->pixel(side / 2, static_cast<int>(side * 0.125));
+        EXPECT_EQ(edge.alpha, 255) << side;
+        EXPECT_NEAR(edge.red, mint[0], 3) << side;
+        EXPECT_NEAR(edge.green, mint[1], 3) << side;
+        EXPECT_NEAR(edge.blue, mint[2], 3) << side;
+    }
+    for (int side : traySides) {
+        const fs::path file = share() / "icons/hicolor" / (std::to_string(side) + "x" + std::to_string(side)) /
+                              "status" / (appId + "-tray.png");
+        const auto image = Image::readPNG(file);
+        ASSERT_TRUE(image) << file;
+        EXPECT_EQ(image->width(), side);
+        EXPECT_EQ(image->height(), side);
+        // The little mascot in ink, wider than tall, centred: clear above
+        // and below it, ink on the middle row.
+        EXPECT_EQ(image->pixel(side / 2, 0).alpha, 0) << side;
+        EXPECT_EQ(image->pixel(side / 2, side - 1).alpha, 0) << side;
+        int ink = 0;
+        for (int x = 0; x < side; ++x) {
+            const auto p = image->pixel(x, side / 2);
+            if (p.alpha == 255 && p.red < 64) ++ink;
+        }
+        EXPECT_GT(ink, 0) << side;
+    }
+}
+
+// Copied elsewhere and run with the trees out of reach, the copy draws
+// exactly what the build tree draws, and without its own share/tamboro it
+// does not: it found the fonts and symbols in its own prefix.
+TEST_F(InstalledCopy, RunsWithItsOwnResourcesAnywhere) {
+    const Run blind = runBlind({"/bin/sh", "-c", "! test -e \"$1\" && ! test -e \"$2\"", "sh",
+                                (sourceFolder / "CMakeLists.txt").string(), (buildFolder / "CMakeCache.txt").string()},
+                               root() / "blind-home");
+    ASSERT_TRUE(blind.ok()) << "the trees are not hidden: " << blind;
+
+    const fs::path moved = root() / "moved";
+    fs::copy(prefix(), moved, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    expectVersion(moved, root());
+    expectRightStills(moved, root(), "moved");
+
+    fs::remove_all(moved / "share/tamboro/Fonts");
+    const fs::path out = root() / "without-fonts";
+    const Run r = runBlind({(moved / "bin/tamboro").string(), "--render-previews", out.string()}, root() / "bare-home");
+    ASSERT_TRUE(r.ok()) << r;
+    const auto& reference = referenceStills(root());
+    EXPECT_FALSE(stills(out).at("menu.png") == reference.at("menu.png")) << "the stills do not depend on the fonts";
+}
+
+// Open at login for the copy in ~/.local: the autostart entry's Exec runs
+// the installed command, and turning it off removes the entry.
+TEST_F(InstalledCopy, LoginItemStartsTheInstalledCommand) {
+    const fs::path autostart = home() / ".config/autostart";
+    plumi::AutostartLoginItem item(autostart, prefix() / "bin/tamboro", [](const char* name) -> const char* {
+        static const std::string h = home().string();
+        return std::string(name) == "HOME" ? h.c_str() : nullptr;
+    });
+    ASSERT_TRUE(item.canRegister());
+    ASSERT_EQ(item.set(true), std::nullopt);
+    ASSERT_TRUE(item.isEnabled());
+
+    GKeyFile* file = g_key_file_new();
+    ASSERT_TRUE(g_key_file_load_from_file(file, item.entryPath().c_str(), G_KEY_FILE_NONE, nullptr));
+    gchar* exec = g_key_file_get_string(file, "Desktop Entry", "Exec", nullptr);
+    ASSERT_NE(exec, nullptr);
+    gint argc = 0;
+    gchar** argv = nullptr;
+    ASSERT_TRUE(g_shell_parse_argv(exec, &argc, &argv, nullptr)) << exec;
+    std::vector<std::string> command(argv, argv + argc);
+    g_strfreev(argv);
+    g_free(exec);
+    g_key_file_free(file);
+    ASSERT_EQ(command.size(), 1u);
+    EXPECT_EQ(fs::path(command[0]), fs::canonical(prefix() / "bin/tamboro"));
+    command.push_back("--version");
+    const Run r = runBlind(command, root() / "login-home");
+    EXPECT_TRUE(r.ok()) << r;
+    EXPECT_EQ(r.out, "Tamboro " TAMBORO_VERSION "\n");
+
+    EXPECT_EQ(item.set(false), std::nullopt);
+    EXPECT_FALSE(fs::exists(item.entryPath()));
+    EXPECT_FALSE(item.isEnabled());
+}
+
+// The Debian package, made from this build folder: its files at /usr, its
+// Depends from the libraries, unpacked and run like the install, and no
+// errors from lintian.
+TEST(DebianPackage, InstallsIntoUsrAndPassesLintian) {
+    const Scratch scratch;
+    const fs::path root = scratch.root();
+    ASSERT_FALSE(inside(root, sourceFolder) || inside(root, buildFolder));
+    const Run made = run({TAMBORO_CPACK, "-G", "DEB", "--config", (buildFolder / "CPackConfig.cmake").string(), "-B",
+                          (root / "package").string()});
+    ASSERT_TRUE(made.ok()) << made;
+    std::vector<fs::path> debs;
+    for (const auto& entry : fs::directory_iterator(root / "package"))
+        if (entry.path().extension() == ".deb") debs.push_back(entry.path());
+    ASSERT_EQ(debs.size(), 1u);
+    const std::string deb = debs.front().string();
+    EXPECT_TRUE(debs.front().filename().string().starts_with("tamboro_" TAMBORO_VERSION "_")) << deb;
+
+    const Run listed = run({"dpkg-deb", "-c", deb});
+    ASSERT_TRUE(listed.ok()) << listed;
+    std::vector<std::string> expected{"./usr/bin/tamboro",
+                                      "./usr/share/tamboro/Fonts/Figtree.ttf",
+                                      "./usr/share/tamboro/Fonts/BricolageGrotesque.ttf",
+                                      "./usr/share/tamboro/Symbols/regular/leaf.svg",
+                                      "./usr/share/applications/" + appId + ".desktop",
+                                      "./usr/share/metainfo/" + appId + ".metainfo.xml",
+                                      "./usr/share/doc/tamboro/copyright",
+                                      "./usr/share/doc/tamboro/changelog.gz"};
+    for (int side : iconSides)
+        expected.push_back("./usr/share/icons/hicolor/" + std::to_string(side) + "x" + std::to_string(side) + "/apps/" +
+                           appId + ".png");
+    for (const auto& path : expected) EXPECT_NE(listed.out.find(" " + path + "\n"), std::string::npos) << path;
+    EXPECT_EQ(listed.out.find(" ./usr/local/"), std::string::npos);
+    EXPECT_EQ(listed.out.find("/.installed"), std::string::npos);
+
+    const Run depends = run({"dpkg-deb", "-f", deb, "Depends"});
+    ASSERT_TRUE(depends.ok()) << depends;
+    for (const char* library : {"libc6", "libgtk-3-0", "libcairo2", "libpango-1.0-0", "librsvg2-2", "libpulse0"})
+        EXPECT_NE(depends.out.find(library), std::string::npos) << library << " in " << depends.out;
+
+    const fs::path unpacked = root / "unpacked";
+    const Run extracted = run({"dpkg-deb", "-x", deb, unpacked.string()});
+    ASSERT_TRUE(extracted.ok()) << extracted;
+    // The menu entry names the command where the package puts it.
+    EXPECT_NE(text(unpacked / "usr/share/applications" / (appId + ".desktop")).find("\nExec=/usr/bin/tamboro\n"),
+              std::string::npos);
+    expectVersion(unpacked / "usr", root);
+    expectRightStills(unpacked / "usr", root, "unpacked");
+
+    // Errors fail the package; the warnings left are listed in the README.
+    const Run lintian = run({"lintian", "--fail-on", "error", "--no-tag-display-limit", deb});
+    EXPECT_TRUE(lintian.ok()) << lintian;
+    EXPECT_EQ(lintian.out.find("\nE: "), std::string::npos) << lintian;
+    EXPECT_FALSE(lintian.out.starts_with("E: ")) << lintian;
+}
+
+}  // namespace
