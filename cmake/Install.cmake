@@ -14,13 +14,16 @@ set(TAMBORO_TRAY_SIDES 16 22 24 32 48)
 set(packaging ${CMAKE_SOURCE_DIR}/Packaging)
 set(staged ${CMAKE_BINARY_DIR}/Packaging)
 
-install(TARGETS tamboro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Two components, which the Debian packaging makes two packages of: "app"
+# (the command and its desktop files) and "data" (fonts and symbols, the
+# same on every architecture). `cmake --install` installs both.
+install(TARGETS tamboro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT app)
 
 # Fonts and symbols as setup placed them in the checkout; install fails
 # loudly when they are missing.
 foreach(folder Fonts Symbols)
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/Resources/${folder} DESTINATION ${CMAKE_INSTALL_DATADIR}/tamboro
-    PATTERN ".*" EXCLUDE)
+    COMPONENT data PATTERN ".*" EXCLUDE)
 endforeach()
 
 # The icons: the executable draws them at build time (`--app-icon --png`),
@@ -40,11 +43,13 @@ add_custom_command(OUTPUT ${icon_files}
   VERBATIM)
 foreach(side IN LISTS TAMBORO_ICON_SIDES)
   install(FILES ${staged}/icons/icon_${side}x${side}.png
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${side}x${side}/apps RENAME ${TAMBORO_APP_ID}.png)
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${side}x${side}/apps RENAME ${TAMBORO_APP_ID}.png
+    COMPONENT app)
 endforeach()
 foreach(side IN LISTS TAMBORO_TRAY_SIDES)
   install(FILES ${staged}/icons/tray_${side}x${side}.png
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${side}x${side}/status RENAME ${TAMBORO_APP_ID}-tray.png)
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${side}x${side}/status RENAME ${TAMBORO_APP_ID}-tray.png
+    COMPONENT app)
 endforeach()
 
 # Debian wants the change log compressed at the highest level and without a
@@ -56,10 +61,14 @@ add_custom_command(OUTPUT ${staged}/changelog.gz
   DEPENDS ${staged}/changelog.in
   VERBATIM)
 add_custom_target(desktop-files ALL DEPENDS ${icon_files} ${staged}/changelog.gz)
-install(FILES ${packaging}/copyright ${staged}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tamboro)
+# Each package carries its own copy, as Debian asks.
+install(FILES ${packaging}/copyright ${staged}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tamboro
+  COMPONENT app)
+install(FILES ${packaging}/copyright ${staged}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tamboro-data
+  COMPONENT data)
 
 configure_file(${packaging}/metainfo.xml.in ${staged}/${TAMBORO_APP_ID}.metainfo.xml @ONLY)
-install(FILES ${staged}/${TAMBORO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${staged}/${TAMBORO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT app)
 
 # The menu entry names the installed command by its full path, which only the
 # install knows (`--prefix`, a package's /usr).
@@ -69,4 +78,5 @@ install(CODE "
   set(TAMBORO_STAGING \"${staged}/desktop\")
   set(TAMBORO_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
   set(TAMBORO_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
-  include(\"${CMAKE_SOURCE_DIR}/cmake/InstallDesktopEntry.cmake\")")
+  include(\"${CMAKE_SOURCE_DIR}/cmake/InstallDesktopEntry.cmake\")"
+  COMPONENT app)

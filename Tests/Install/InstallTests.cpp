@@ -29,20 +29,20 @@ const fs::path buildFolder = TAMBORO_BUILD_FOLDER;
 const int iconSides[] = {16, 24, 32, 48, 64, 128, 256, 512};
 const int traySides[] = {16, 22, 24, 32, 48};
 
-struct Run {
+struct Outcome {
     int status = -1;
     std::string out;
     std::string err;
     bool ok() const { return status == 0; }
 };
 
-std::ostream& operator<<(std::ostream& o, const Run& run) {
+std::ostream& operator<<(std::ostream& o, const Outcome& run) {
     return o << "status " << run.status << "\n--- stdout\n" << run.out << "\n--- stderr\n" << run.err;
 }
 
 // Runs an argument vector (found on PATH) with `environment` added to this
 // process's environment, and waits for it.
-Run run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment = {}) {
+Outcome run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment = {}) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -52,7 +52,7 @@ Run run(const std::vector<std::string>& argv, const std::map<std::string, std::s
     gchar* err = nullptr;
     gint wait = 0;
     GError* error = nullptr;
-    Run result;
+    Outcome result;
     if (g_spawn_sync(nullptr, args.data(), env, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &out, &err, &wait, &error)) {
         result.status = g_spawn_check_wait_status(wait, nullptr) ? 0 : (WIFEXITED(wait) ? WEXITSTATUS(wait) : 128);
         result.out = out ? out : "";
@@ -69,7 +69,7 @@ Run run(const std::vector<std::string>& argv, const std::map<std::string, std::s
 
 // Runs `argv` in a private mount namespace (no root needed) where the source
 // and build trees are empty folders, with HOME and the XDG folders in `home`.
-Run runBlind(const std::vector<std::string>& argv, const fs::path& home) {
+Outcome runBlind(const std::vector<std::string>& argv, const fs::path& home) {
     std::vector<std::string> wrapped{
         "unshare", "--map-root-user", "--mount", "--", "/bin/sh", "-c",
         "while [ \"$1\" != -- ]; do\n"
@@ -106,16 +106,48 @@ std::optional<std::vector<std::uint8_t>> pixels(const fs::path& file) {
     return image->premultipliedRGBA();
 }
 
-// The stills `--render-previews` writes, by file name.
-std::map<std::string, std::vector<std::uint8_t>> stills(const fs::path& folder) {
-    std::map<std::string, std::vector<std::uint8_t>> all;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().extension() == ".png") all[entry.path().filename().string()] = pixels(entry.path()).value_or(std::vector<std::uint8_t>{});
-    return all;
+// The foot of the menu still that `--render-previews` writes: today's
+// figures and the crew row in text, with the crew and settings symbols. The
+// rest of the still shows the day's mascot, which changes from run to run;
+// this part is the same in every run that has the same fonts and symbols.
+std::vector<std::uint8_t> menuFoot(const fs::path& stills) {
+    const auto image = Image::readPNG(stills / "menu.png");
+    if (!image) return {};
+    const auto all = image->premultipliedRGBA();
+    const std::size_t row = 4 * static_cast<std::size_t>(image->width());
+    return {all.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(image->height() * 0.7)), all.end()};
 }
 
-// One temporary folder for the whole suite: the install, its moved copy and
-// the reference stills are made once.
+// Renders the stills with the executable under `prefix`, with the trees
+// hidden; answers the menu's foot.
+std::vector<std::uint8_t> renderBlind(const fs::path& prefix, const fs::path& root, const std::string& name) {
+    const fs::path out = root / (name + "-stills");
+    const Outcome r = runBlind({(prefix / "bin/tamboro").string(), "--render-previews", out.string()}, root / (name + "-home"));
+    EXPECT_TRUE(r.ok()) << r;
+    return menuFoot(out);
+}
+
+// The build tree's own executable: what the right fonts and symbols give.
+const std::vector<std::uint8_t>& referenceFoot(const fs::path& root) {
+    static const auto made = [&] {
+        const fs::path out = root / "reference-stills";
+        const Outcome r = run({TAMBORO_EXECUTABLE, "--render-previews", out.string()});
+        EXPECT_TRUE(r.ok()) << r;
+        return menuFoot(out);
+    }();
+    return made;
+}
+
+void expectRightStills(const fs::path& prefix, const fs::path& root, const std::string& name) {
+    const auto& reference = referenceFoot(root);
+    ASSERT_FALSE(reference.empty());
+    const auto drawn = renderBlind(prefix, root, name);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_TRUE(drawn == reference) << name << ": the menu's text and symbols differ from the build tree's";
+}
+
+// One temporary folder for a suite: the install and its copies are made
+// once.
 class Scratch {
 public:
     Scratch() : root_(testsupport::makeTempDir("tamboro-install")) {}
@@ -129,37 +161,8 @@ private:
     fs::path root_;
 };
 
-// The stills of the build tree's own executable: what the right fonts and
-// symbols give.
-const std::map<std::string, std::vector<std::uint8_t>>& referenceStills(const fs::path& root) {
-    static const auto made = [&] {
-        const fs::path out = root / "reference-stills";
-        const Run r = run({TAMBORO_EXECUTABLE, "--render-previews", out.string()});
-        EXPECT_TRUE(r.ok()) << r;
-        return stills(out);
-    }();
-    return made;
-}
-
-// Renders the stills with the executable under `prefix` with the trees
-// hidden, and says whether they are the build tree's stills.
-void expectRightStills(const fs::path& prefix, const fs::path& root, const std::string& name) {
-    const auto& reference = referenceStills(root);
-    ASSERT_GE(reference.size(), 8u);
-    const fs::path out = root / (name + "-stills");
-    const Run r = runBlind({(prefix / "bin/tamboro").string(), "--render-previews", out.string()}, root / (name + "-home"));
-    ASSERT_TRUE(r.ok()) << r;
-    const auto drawn = stills(out);
-    ASSERT_EQ(drawn.size(), reference.size());
-    for (const auto& [file, bytes] : reference) {
-        ASSERT_TRUE(drawn.count(file)) << file;
-        EXPECT_FALSE(bytes.empty()) << file;
-        EXPECT_TRUE(drawn.at(file) == bytes) << name << ": " << file << " differs from the build tree's still";
-    }
-}
-
 void expectVersion(const fs::path& prefix, const fs::path& root) {
-    const Run r = runBlind({(prefix / "bin/tamboro").string(), "--version"}, root / "version-home");
+    const Outcome r = runBlind({(prefix / "bin/tamboro").string(), "--version"}, root / "version-home");
     EXPECT_TRUE(r.ok()) << r;
     EXPECT_EQ(r.out, "Tamboro " TAMBORO_VERSION "\n");
 }
@@ -170,7 +173,7 @@ protected:
         scratch_ = new Scratch();
         ASSERT_FALSE(inside(scratch_->root(), sourceFolder) || inside(scratch_->root(), buildFolder))
             << "the temporary folder must lie outside the trees the test hides";
-        const Run r = run({TAMBORO_CMAKE, "--install", buildFolder.string(), "--prefix", prefix().string()});
+        const Outcome r = run({TAMBORO_CMAKE, "--install", buildFolder.string(), "--prefix", prefix().string()});
         ASSERT_TRUE(r.ok()) << r;
     }
     static void TearDownTestSuite() {
@@ -206,9 +209,9 @@ TEST_F(InstalledCopy, PutsEachFileInItsPlace) {
 
 TEST_F(InstalledCopy, DesktopEntryAndMetadataValidate) {
     const fs::path entry = share() / "applications" / (appId + ".desktop");
-    const Run desktop = run({"desktop-file-validate", entry.string()});
+    const Outcome desktop = run({"desktop-file-validate", entry.string()});
     EXPECT_TRUE(desktop.ok() && desktop.out.empty()) << desktop;
-    const Run appstream = run({"appstreamcli", "validate", "--no-net", "--pedantic",
+    const Outcome appstream = run({"appstreamcli", "validate", "--no-net", "--pedantic",
                                (share() / "metainfo" / (appId + ".metainfo.xml")).string()});
     EXPECT_TRUE(appstream.ok()) << appstream;
 
@@ -226,16 +229,15 @@ TEST_F(InstalledCopy, DesktopEntryAndMetadataValidate) {
 }
 
 // The installed icons are the app icon's art: at the iconset's sides they are
-// the very pictures `--app-icon` writes, and every side has the mint tile
-// inside transparent corners.
+// the very pictures `--app-icon` writes, and every side shows the mascot on
+// its tile inside transparent corners.
 TEST_F(InstalledCopy, IconsAreTheAppIconsArt) {
     const fs::path iconset = root() / "app-icon";
-    const Run r = runBlind({(prefix() / "bin/tamboro").string(), "--app-icon", iconset.string()}, root() / "icon-home");
+    const Outcome r = runBlind({(prefix() / "bin/tamboro").string(), "--app-icon", iconset.string()}, root() / "icon-home");
     ASSERT_TRUE(r.ok()) << r;
     const std::map<int, std::string> sameAs{{16, "icon_16x16.png"},      {32, "icon_32x32.png"},
                                             {64, "icon_32x32@2x.png"},   {128, "icon_128x128.png"},
                                             {256, "icon_256x256.png"},   {512, "icon_512x512.png"}};
-    const std::uint8_t mint[3] = {0x9A, 0xDF, 0xDE};
     for (int side : iconSides) {
         const fs::path file = share() / "icons/hicolor" / (std::to_string(side) + "x" + std::to_string(side)) / "apps" /
                               (appId + ".png");
@@ -243,16 +245,20 @@ TEST_F(InstalledCopy, IconsAreTheAppIconsArt) {
         ASSERT_TRUE(image) << file;
         EXPECT_EQ(image->width(), side);
         EXPECT_EQ(image->height(), side);
-        if (auto same = sameAs.find(side); same != sameAs.end())
+        if (auto same = sameAs.find(side); same != sameAs.end()) {
             EXPECT_TRUE(pixels(file) == pixels(iconset / "AppIcon.iconset" / same->second)) << side;
-        // Outside the tile's rounded corner: clear; just inside its top-left
-        // edge, where the mascot does not reach: the mint.
+        }
+        // Outside the tile's rounded corner: clear; the mascot's teal body
+        // above its face; its dark left eye from 48 pixels up.
         EXPECT_EQ(image->pixel(0, 0).alpha, 0) << side;
-        const auto edge = image->pixel(side / 2, static_cast<int>(side * 0.125));
-        EXPECT_EQ(edge.alpha, 255) << side;
-        EXPECT_NEAR(edge.red, mint[0], 3) << side;
-        EXPECT_NEAR(edge.green, mint[1], 3) << side;
-        EXPECT_NEAR(edge.blue, mint[2], 3) << side;
+        const auto body = image->pixel(side / 2, static_cast<int>(side * 0.3));
+        EXPECT_EQ(body.alpha, 255) << side;
+        EXPECT_GT(body.green, body.red + 20) << side;
+        EXPECT_GT(body.blue, body.red + 20) << side;
+        if (side >= 48) {
+            const auto eye = image->pixel(static_cast<int>(side * 0.266), static_cast<int>(side * 0.48));
+            EXPECT_LT(eye.red + eye.green + eye.blue, 150) << side;
+        }
     }
     for (int side : traySides) {
         const fs::path file = share() / "icons/hicolor" / (std::to_string(side) + "x" + std::to_string(side)) /
@@ -274,11 +280,11 @@ TEST_F(InstalledCopy, IconsAreTheAppIconsArt) {
     }
 }
 
-// Copied elsewhere and run with the trees out of reach, the copy draws
-// exactly what the build tree draws, and without its own share/tamboro it
-// does not: it found the fonts and symbols in its own prefix.
+// Copied elsewhere and run with the trees out of reach, the copy draws the
+// menu's text and symbols exactly as the build tree does, and without its
+// own fonts or symbols it does not: it found them in its own prefix.
 TEST_F(InstalledCopy, RunsWithItsOwnResourcesAnywhere) {
-    const Run blind = runBlind({"/bin/sh", "-c", "! test -e \"$1\" && ! test -e \"$2\"", "sh",
+    const Outcome blind = runBlind({"/bin/sh", "-c", "! test -e \"$1\" && ! test -e \"$2\"", "sh",
                                 (sourceFolder / "CMakeLists.txt").string(), (buildFolder / "CMakeCache.txt").string()},
                                root() / "blind-home");
     ASSERT_TRUE(blind.ok()) << "the trees are not hidden: " << blind;
@@ -288,12 +294,15 @@ TEST_F(InstalledCopy, RunsWithItsOwnResourcesAnywhere) {
     expectVersion(moved, root());
     expectRightStills(moved, root(), "moved");
 
-    fs::remove_all(moved / "share/tamboro/Fonts");
-    const fs::path out = root() / "without-fonts";
-    const Run r = runBlind({(moved / "bin/tamboro").string(), "--render-previews", out.string()}, root() / "bare-home");
-    ASSERT_TRUE(r.ok()) << r;
-    const auto& reference = referenceStills(root());
-    EXPECT_FALSE(stills(out).at("menu.png") == reference.at("menu.png")) << "the stills do not depend on the fonts";
+    // Without its own fonts, or without its own symbols, the copy draws
+    // something else: the checks above see both.
+    const auto& reference = referenceFoot(root());
+    for (const char* folder : {"Fonts", "Symbols"}) {
+        const fs::path bare = root() / (std::string("without-") + folder);
+        fs::copy(moved, bare, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        fs::remove_all(bare / "share/tamboro" / folder);
+        EXPECT_FALSE(renderBlind(bare, root(), bare.filename().string()) == reference) << "the stills do not show the " << folder;
+    }
 }
 
 // Open at login for the copy in ~/.local: the autostart entry's Exec runs
@@ -322,7 +331,7 @@ TEST_F(InstalledCopy, LoginItemStartsTheInstalledCommand) {
     ASSERT_EQ(command.size(), 1u);
     EXPECT_EQ(fs::path(command[0]), fs::canonical(prefix() / "bin/tamboro"));
     command.push_back("--version");
-    const Run r = runBlind(command, root() / "login-home");
+    const Outcome r = runBlind(command, root() / "login-home");
     EXPECT_TRUE(r.ok()) << r;
     EXPECT_EQ(r.out, "Tamboro " TAMBORO_VERSION "\n");
 
@@ -331,25 +340,26 @@ TEST_F(InstalledCopy, LoginItemStartsTheInstalledCommand) {
     EXPECT_FALSE(item.isEnabled());
 }
 
-// The Debian package, made from this build folder: its files at /usr, its
-// Depends from the libraries, unpacked and run like the install, and no
-// errors from lintian.
+// The Debian packages, made from this build folder: their files at /usr, the
+// command's Depends from its libraries, unpacked and run like the install,
+// and no errors from lintian.
 TEST(DebianPackage, InstallsIntoUsrAndPassesLintian) {
     const Scratch scratch;
     const fs::path root = scratch.root();
     ASSERT_FALSE(inside(root, sourceFolder) || inside(root, buildFolder));
-    const Run made = run({TAMBORO_CPACK, "-G", "DEB", "--config", (buildFolder / "CPackConfig.cmake").string(), "-B",
-                          (root / "package").string()});
+    const Outcome made = run({TAMBORO_CPACK, "-G", "DEB", "--config", (buildFolder / "CPackConfig.cmake").string(),
+                              "-B", (root / "package").string()});
     ASSERT_TRUE(made.ok()) << made;
-    std::vector<fs::path> debs;
-    for (const auto& entry : fs::directory_iterator(root / "package"))
-        if (entry.path().extension() == ".deb") debs.push_back(entry.path());
-    ASSERT_EQ(debs.size(), 1u);
-    const std::string deb = debs.front().string();
-    EXPECT_TRUE(debs.front().filename().string().starts_with("tamboro_" TAMBORO_VERSION "_")) << deb;
+    const std::string app = (root / "package/tamboro_" TAMBORO_VERSION "_amd64.deb").string();
+    const std::string data = (root / "package/tamboro-data_" TAMBORO_VERSION "_all.deb").string();
+    ASSERT_TRUE(fs::is_regular_file(app) && fs::is_regular_file(data)) << made;
 
-    const Run listed = run({"dpkg-deb", "-c", deb});
-    ASSERT_TRUE(listed.ok()) << listed;
+    std::string listed;
+    for (const auto& deb : {app, data}) {
+        const Outcome contents = run({"dpkg-deb", "-c", deb});
+        ASSERT_TRUE(contents.ok()) << contents;
+        listed += contents.out;
+    }
     std::vector<std::string> expected{"./usr/bin/tamboro",
                                       "./usr/share/tamboro/Fonts/Figtree.ttf",
                                       "./usr/share/tamboro/Fonts/BricolageGrotesque.ttf",
@@ -357,30 +367,34 @@ TEST(DebianPackage, InstallsIntoUsrAndPassesLintian) {
                                       "./usr/share/applications/" + appId + ".desktop",
                                       "./usr/share/metainfo/" + appId + ".metainfo.xml",
                                       "./usr/share/doc/tamboro/copyright",
-                                      "./usr/share/doc/tamboro/changelog.gz"};
+                                      "./usr/share/doc/tamboro/changelog.gz",
+                                      "./usr/share/doc/tamboro-data/copyright"};
     for (int side : iconSides)
         expected.push_back("./usr/share/icons/hicolor/" + std::to_string(side) + "x" + std::to_string(side) + "/apps/" +
                            appId + ".png");
-    for (const auto& path : expected) EXPECT_NE(listed.out.find(" " + path + "\n"), std::string::npos) << path;
-    EXPECT_EQ(listed.out.find(" ./usr/local/"), std::string::npos);
-    EXPECT_EQ(listed.out.find("/.installed"), std::string::npos);
+    for (const auto& path : expected) EXPECT_NE(listed.find(" " + path + "\n"), std::string::npos) << path;
+    EXPECT_EQ(listed.find(" ./usr/local/"), std::string::npos);
+    EXPECT_EQ(listed.find("/.installed"), std::string::npos);
 
-    const Run depends = run({"dpkg-deb", "-f", deb, "Depends"});
+    const Outcome depends = run({"dpkg-deb", "-f", app, "Depends"});
     ASSERT_TRUE(depends.ok()) << depends;
-    for (const char* library : {"libc6", "libgtk-3-0", "libcairo2", "libpango-1.0-0", "librsvg2-2", "libpulse0"})
-        EXPECT_NE(depends.out.find(library), std::string::npos) << library << " in " << depends.out;
+    for (const char* package : {"tamboro-data (= " TAMBORO_VERSION ")", "libc6", "libgtk-3-0", "libcairo2",
+                                "libpango-1.0-0", "librsvg2-2", "libpulse0"})
+        EXPECT_NE(depends.out.find(package), std::string::npos) << package << " in " << depends.out;
 
     const fs::path unpacked = root / "unpacked";
-    const Run extracted = run({"dpkg-deb", "-x", deb, unpacked.string()});
-    ASSERT_TRUE(extracted.ok()) << extracted;
+    for (const auto& deb : {app, data}) {
+        const Outcome extracted = run({"dpkg-deb", "-x", deb, unpacked.string()});
+        ASSERT_TRUE(extracted.ok()) << extracted;
+    }
     // The menu entry names the command where the package puts it.
     EXPECT_NE(text(unpacked / "usr/share/applications" / (appId + ".desktop")).find("\nExec=/usr/bin/tamboro\n"),
               std::string::npos);
     expectVersion(unpacked / "usr", root);
     expectRightStills(unpacked / "usr", root, "unpacked");
 
-    // Errors fail the package; the warnings left are listed in the README.
-    const Run lintian = run({"lintian", "--fail-on", "error", "--no-tag-display-limit", deb});
+    // Errors fail the packages; the README names the warning left.
+    const Outcome lintian = run({"lintian", "--fail-on", "error", "--tag-display-limit", "0", app, data});
     EXPECT_TRUE(lintian.ok()) << lintian;
     EXPECT_EQ(lintian.out.find("\nE: "), std::string::npos) << lintian;
     EXPECT_FALSE(lintian.out.starts_with("E: ")) << lintian;

@@ -55,6 +55,8 @@ TEST(LoginItem, OnlyAnInstalledCopyRegisters) {
 
     const auto installed = home.program(".local/bin/tamboro");
     EXPECT_TRUE(home.item(installed).canRegister());
+    // A package's copy under /usr (any program there stands in for it).
+    EXPECT_TRUE(home.item("/usr/bin/env").canRegister());
     // Through a link that points at the installed copy.
     fs::create_symlink(installed, home.root / "tamboro-link");
     EXPECT_TRUE(home.item(home.root / "tamboro-link").canRegister());
