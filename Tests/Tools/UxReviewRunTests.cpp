@@ -61,7 +61,9 @@ Written runReview(testsupport::HeadlessSetting& setting, const fs::path& out, co
         if (decode) {
             const auto image = plumi::platform::Image::readPNG(entry.path());
             EXPECT_TRUE(image) << entry.path();
-            if (image) EXPECT_EQ(*header, std::pair(image->width(), image->height())) << entry.path();
+            if (image) {
+                EXPECT_EQ(*header, std::pair(image->width(), image->height())) << entry.path();
+            }
         }
         written.sizes[entry.path().stem().string()] = *header;
     }
