@@ -137,7 +137,8 @@ TEST(AnimatedValues, ALiveSteppingValueMovesOnlyAtGridInstants) {
         EXPECT_NEAR(*live.lastInterval, 16.0 / 30 - first, 1e-6) << "the next frame at the next grid instant";
         live.frame(box(100), {130, 10}, t0 + second);
         EXPECT_NEAR(a, 100 * (15.0 / 30 - started), 0.5) << "as at the instant the frame falls in";
-        EXPECT_TRUE(sameImages({live.frames[2]}, {live.frames[3]})) << "the same within one instant";
+        EXPECT_TRUE(live.frames[2].premultipliedRGBA() == live.frames[3].premultipliedRGBA())
+            << "the same within one instant";
         const double end = boxLeft(live.frame(box(100), {130, 10}, t0 + started + 1.01), 5, 10);
         EXPECT_NEAR(end, 100, 0.5);
         EXPECT_FALSE(live.lastInterval) << "at rest it asks for no frames";
