@@ -8,6 +8,10 @@
 // The ticking cases draw frame after frame as the host does when only time
 // passes: whole, only where something moves, or also carrying the last
 // layout on (only what animates laid out again), as the host does now.
+// Each ticking case says how many heap allocations a frame makes (allocs).
+// The paced cases draw frames only as often as the layout asks for them, as
+// the host's frame clock does, and say how many that makes a second (fps)
+// and how much of a core they take (cpu, the per-frame time times fps).
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +24,7 @@
 #include "Platform/Host/FrameDrawing.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/Views.hpp"
+#include "AllocationCount.hpp"
 #include "Support/ViewResources.hpp"
 #include "Tamboro/UI/BreakScreen/BreakView.hpp"
 
@@ -96,15 +101,25 @@ struct TickingFrames {
     int frame = 0;
     int partial = 0;
     double drawn = 0;  // shares of the screen drawn, summed over the frames
+    std::uint64_t allocations = 0;
+    // Paced: the seconds the frames so far stand for, and where the next one is.
+    double seconds = 0;
+    double paceOffset = 0;
 
     explicit TickingFrames(bool celebrating) : scene(celebrating), drawer{scene.view->body()} {}
 
-    void next(Ticks ticks) {
+    void next(Ticks ticks, bool paced = false) {
         // Ten seconds of frames, then from the start again (a whole frame).
-        const bool restart = frame % 300 == 0;
-        const plumi::Time now = scene.at + (frame++ % 300) / 30.0;
-        const platform::Environment env = scene.environment(now).with(
-            platform::interactionKey, std::shared_ptr<const platform::InteractionState>(drawer.interaction));
+        const bool restart = paced ? paceOffset >= 10 || !layout : frame % 300 == 0;
+        if (paced && restart) paceOffset = 0;
+        const plumi::Time now = scene.at + (paced ? paceOffset : (frame % 300) / 30.0);
+        ++frame;
+        const std::uint64_t allocatedBefore = benchalloc::count();
+        // Paced frames are live ones: no fixed clock, so the mascot paces
+        // itself by how far its pose moves, as in a window.
+        const platform::Environment env =
+            (paced ? platform::Environment{} : scene.environment(now))
+                .with(platform::interactionKey, std::shared_ptr<const platform::InteractionState>(drawer.interaction));
         platform::BufferedFrame drawnFrame =
             ticks == Ticks::carriedOn && !restart
                 ? platform::drawViewFrameAfter(buffer, std::move(layout), [&] { return drawer.body; }, screenSize, 1,
@@ -112,18 +127,38 @@ struct TickingFrames {
                 : platform::drawViewFrame(buffer, ticks != Ticks::whole && !restart ? layout.get() : nullptr,
                                           drawer.body, screenSize, 1, now, env, drawer.viewState, resources());
         layout = std::move(drawnFrame.layout);
+        allocations += benchalloc::count() - allocatedBefore;
         partial += drawnFrame.partial;
         drawn += buffer.drawnShare();
+        if (paced) {
+            // The host's clock draws the next frame when the layout asks; a
+            // still layout would draw none: then a second passes.
+            const double interval = layout->frameInterval().value_or(1.0);
+            paceOffset += interval;
+            seconds += interval;
+        }
     }
     void report(benchmark::State& state) const {
-        state.counters["partial"] = double(partial) / std::max(frame, 1);
-        state.counters["drawn"] = drawn / std::max(frame, 1);
+        const double frames = std::max(frame, 1);
+        state.counters["partial"] = partial / frames;
+        state.counters["drawn"] = drawn / frames;
+        state.counters["allocs"] = double(allocations) / frames;
+        if (seconds > 0) {
+            state.counters["fps"] = frame / seconds;
+            // The time the frames took over the seconds they stand for: the share of a core.
+            state.counters["cpu"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        }
     }
 };
 
-void ticking(benchmark::State& state, bool celebrating, Ticks ticks) {
+void ticking(benchmark::State& state, bool celebrating, Ticks ticks, bool paced = false) {
     TickingFrames frames(celebrating);
-    for (auto _ : state) frames.next(ticks);
+    // The first frames make the caches a steady frame uses.
+    for (int i = 0; i < 3; ++i) frames.next(ticks, paced);
+    frames.frame = frames.partial = 0;
+    frames.drawn = frames.seconds = 0;
+    frames.allocations = 0;
+    for (auto _ : state) frames.next(ticks, paced);
     frames.report(state);
 }
 
@@ -133,12 +168,16 @@ void BM_BreakTickCarriedOn(benchmark::State& state) { ticking(state, false, Tick
 void BM_BreakTickCelebratingWhole(benchmark::State& state) { ticking(state, true, Ticks::whole); }
 void BM_BreakTickCelebratingOnlyWhatMoves(benchmark::State& state) { ticking(state, true, Ticks::onlyWhatMoves); }
 void BM_BreakTickCelebratingCarriedOn(benchmark::State& state) { ticking(state, true, Ticks::carriedOn); }
+void BM_BreakPaced(benchmark::State& state) { ticking(state, false, Ticks::carriedOn, true); }
+void BM_BreakPacedCelebrating(benchmark::State& state) { ticking(state, true, Ticks::carriedOn, true); }
 BENCHMARK(BM_BreakTickWhole)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BreakTickOnlyWhatMoves)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BreakTickCarriedOn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BreakTickCelebratingWhole)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BreakTickCelebratingOnlyWhatMoves)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BreakTickCelebratingCarriedOn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BreakPaced)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BreakPacedCelebrating)->Unit(benchmark::kMillisecond);
 
 // Into an image in memory that lives from frame to frame, as a window's does.
 void inMemory(benchmark::State& state, bool celebrating) {

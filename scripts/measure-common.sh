@@ -30,3 +30,29 @@ stop_and_clean() {
     [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
     rm -rf "$data"
 }
+
+# Where a process's resident memory lies, from /proc/PID/smaps, in MB: the
+# main heap, other anonymous memory (the allocator's thread arenas, thread
+# stacks, pictures kept by mapping), fonts, our executable, shared libraries
+# and the rest.
+#   memory_breakdown PID
+memory_breakdown() {
+    awk '
+        /^[0-9a-f]+-[0-9a-f]+ / { name = (NF >= 6) ? $6 : ""; next }
+        /^Rss:/ {
+            kind = "other files"
+            if (name == "[heap]") kind = "main heap"
+            else if (name == "" || name ~ /^\[(anon|stack)/) kind = "anonymous (arenas, stacks)"
+            else if (name ~ /\.(ttf|otf|ttc|pcf|pfb)(\.gz)?$/ || name ~ /fontconfig|\.cache-/) kind = "fonts and their caches"
+            else if (name ~ /\.so(\.[0-9.]*)?$/) kind = "shared libraries"
+            else if (name ~ /\/Tamboro$/ || name ~ /\/tamboro$/) kind = "the executable"
+            kb[kind] += $2
+            total += $2
+        }
+        END {
+            printf "resident memory by kind (MB):\n"
+            n = split("main heap|anonymous (arenas, stacks)|shared libraries|the executable|fonts and their caches|other files", order, "|")
+            for (i = 1; i <= n; ++i) printf "  %-28s %6.1f\n", order[i], kb[order[i]] / 1024
+            printf "  %-28s %6.1f\n", "total", total / 1024
+        }' "/proc/$1/smaps"
+}

@@ -126,6 +126,7 @@ for _ in $(seq "$seconds"); do
 done
 after="$(cpu_ns "$app_pid")"
 hwm_kb="$(awk '/^VmHWM:/ {print $2}' "/proc/$app_pid/status")"
+breakdown="$(memory_breakdown "$app_pid")"
 
 awk -v lines="$lines" -v secs="$seconds" -v tray="${tray_ms:-none}" -v first="${first_tray_ms:-}" -v used=$((after - before)) \
     -v avg=$((sum_kb / samples)) -v peak="$peak_kb" -v hwm="$hwm_kb" 'BEGIN {
@@ -136,3 +137,4 @@ awk -v lines="$lines" -v secs="$seconds" -v tray="${tray_ms:-none}" -v first="${
     printf "resident memory:      %.1f MB (at most %.1f MB while idle, %.1f MB at the peak)\n",
         avg / 1024, peak / 1024, hwm / 1024
 }'
+echo "$breakdown"

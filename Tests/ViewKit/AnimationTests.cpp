@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Platform/View/AnimationFrames.hpp"
 #include "ViewKitTestSupport.hpp"
 
 using namespace plumi;
@@ -114,6 +115,50 @@ TEST(AnimatedValues, AFrameStripFollowsTheCurveAndRepeatsExactly) {
         EXPECT_NEAR(boxLeft(first.frames[i + 1], 5, 10), expected, 0.02) << "at " << times[i];
     }
     EXPECT_TRUE(sameImages(first.frames, run().frames));
+}
+
+// Live frames of a value that steps on the thirtieths of a second show it as
+// at the grid instant they fall in and ask for the next instant; a fixed
+// clock (a recording) shows it at its own time.
+TEST(AnimatedValues, ALiveSteppingValueMovesOnlyAtGridInstants) {
+    const auto box = [](double x) {
+        return animated<double>("box", x, Animation::linear(1), [](const double& shown) {
+                   return Fill(Color::black()).frame(FrameSpec{10, 10}).offset(shown, 0);
+               }, AnimationFrames{.liveStep = 1.0 / 30}).frame(FrameSpec{130, 10, Alignment::leading()});
+    };
+    // Grid instants fall on t0 + k/30; these times keep clear of them.
+    const double started = 0.11, first = 0.51, second = 0.52;
+    {
+        FrameStrip live;
+        live.frame(box(0), {130, 10}, t0);
+        live.frame(box(100), {130, 10}, t0 + started);
+        const double a = boxLeft(live.frame(box(100), {130, 10}, t0 + first), 5, 10);
+        ASSERT_TRUE(live.lastInterval);
+        EXPECT_NEAR(*live.lastInterval, 16.0 / 30 - first, 1e-6) << "the next frame at the next grid instant";
+        live.frame(box(100), {130, 10}, t0 + second);
+        EXPECT_NEAR(a, 100 * (15.0 / 30 - started), 0.5) << "as at the instant the frame falls in";
+        EXPECT_TRUE(live.frames[2].premultipliedRGBA() == live.frames[3].premultipliedRGBA())
+            << "the same within one instant";
+        const double end = boxLeft(live.frame(box(100), {130, 10}, t0 + started + 1.01), 5, 10);
+        EXPECT_NEAR(end, 100, 0.5);
+        EXPECT_FALSE(live.lastInterval) << "at rest it asks for no frames";
+    }
+    {
+        FrameStrip recorded;
+        const auto clockAt = [&](Time now) {
+            recorded.env = Environment{}.with(fixedClockKey, std::optional<FixedClock>(FixedClock{now, t0}));
+        };
+        clockAt(t0);
+        recorded.frame(box(0), {130, 10}, t0);
+        clockAt(t0 + started);
+        recorded.frame(box(100), {130, 10}, t0 + started);
+        clockAt(t0 + first);
+        const double a = boxLeft(recorded.frame(box(100), {130, 10}, t0 + first), 5, 10);
+        clockAt(t0 + second);
+        const double b = boxLeft(recorded.frame(box(100), {130, 10}, t0 + second), 5, 10);
+        EXPECT_NEAR(a, 100 * (first - started), 0.5);
+        EXPECT_NEAR(b, 100 * (second - started), 0.5);
+    }
 }
 
 TEST(AnimatedValues, ANewTargetStartsFromThePresentedValue) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Platform/Host/FrameDrawing.hpp"
+#include "Platform/View/AnimationFrames.hpp"
 #include "ViewKitTestSupport.hpp"
 
 using namespace plumi;
@@ -143,6 +144,18 @@ View readerAroundADot(FrameReading reading, int* made = nullptr) {
         reading);
 }
 
+// A mark that glides to a new place after each second, stepping on the
+// thirtieths of a second, beside the dot that moves every frame.
+View glidingMarkBesideADot() {
+    View glide = TimelineView({.minimumInterval = 1, .steppedFrom = start}, [](Time t) {
+        return animated<double>(
+            "glide", 20 * std::floor(t - start), Animation::linear(0.25),
+            [](const double& shown) { return Fill(Color::black()).frame(FrameSpec{8, 8}).offset(shown, 0); },
+            AnimationFrames{.liveStep = 1.0 / 30});
+    });
+    return HStack({glide.frame(FrameSpec{80, 8, Alignment::leading()}), slidingDot()});
+}
+
 struct Case {
     std::string name;
     std::function<View()> moving;
@@ -196,6 +209,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TickingLabel",
              tickingLabelBesideADot,
              {0.1, 0.3, 0.65, 1.0, 1.05, 1.5, 2.2},
+             {true, true, true, true, true, true}},
+        // Two frames in one thirtieth of a second show the glide alike.
+        Case{"GlideSteppingBesideADot",
+             glidingMarkBesideADot,
+             {0.1, 1.02, 1.03, 1.1, 1.2, 1.4, 2.05},
              {true, true, true, true, true, true}},
         Case{"DotInAReaderKeptThroughFrames",
              [] { return readerAroundADot(FrameReading::sameEveryFrame); },

@@ -1,4 +1,8 @@
 #include "Platform/View/Animation.hpp"
+#include "Platform/View/AnimationFrames.hpp"
+
+#include <algorithm>
+#include <cmath>
 
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/ViewNode.hpp"
@@ -49,8 +53,11 @@ namespace {
 class AnimatedNode final : public MadeNode {
 public:
     AnimatedNode(std::string key, AnimatableParts target, std::optional<Animation> animation,
+                 std::function<View(const AnimatableParts&)> content, AnimationFrames frames)
+        : key_(std::move(key)), target_(target), animation_(animation), content_(std::move(content)), frames_(frames) {}
+    AnimatedNode(std::string key, AnimatableParts target, std::optional<Animation> animation,
                  std::function<View(const AnimatableParts&)> content)
-        : key_(std::move(key)), target_(target), animation_(animation), content_(std::move(content)) {}
+        : AnimatedNode(std::move(key), target, animation, std::move(content), AnimationFrames{.liveStep = 0}) {}
 
     void build(LayoutNode& self, LayoutPass& pass) const override {
         AnimatableParts shown = target_;
@@ -59,17 +66,38 @@ public:
             auto& track = store->value<AnimationTrack>(scopedId(self.env, key_) + "#animated",
                                                        [&] { return AnimationTrack::resting(target_); });
             if (!(track.to == target_)) track.retarget(target_, now, animation_);
-            shown = track.presented(now);
-            if (track.moving(now)) pass.requestFrames(1.0 / 60, self);
+            if (const auto step = liveStepAt(self.env, now); step && track.moving(now)) {
+                // Shown as at the grid instant this frame falls in, until the next.
+                shown = track.presented(std::max(*step, track.start));
+                pass.requestFrames(*step + frames_.liveStep - now, self, *step);
+            } else {
+                shown = track.presented(now);
+                if (track.moving(now)) pass.requestFrames(1.0 / 60, self);
+            }
         }
         adopt(self, pass, content_ ? content_(shown) : View());
     }
 
+    // Between two grid instants a stepping value shows what it showed.
+    bool showsSameIn(const LayoutNode& self, const Environment& env) const override {
+        const auto step = liveStepAt(env, animationTimeOf(env));
+        return step && self.step && *step == *self.step;
+    }
+
 private:
+    // The grid instant `now` falls in, for live frames that step.
+    std::optional<Time> liveStepAt(const Environment& env, Time now) const {
+        if (!(frames_.liveStep > 0) || env[fixedClockKey]) return std::nullopt;
+        const double steps = std::floor((now - Time{}) / frames_.liveStep);
+        if (!std::isfinite(steps)) return std::nullopt;
+        return Time{} + steps * frames_.liveStep;
+    }
+
     std::string key_;
     AnimatableParts target_;
     std::optional<Animation> animation_;
     std::function<View(const AnimatableParts&)> content_;
+    AnimationFrames frames_;
 };
 
 }  // namespace
@@ -77,6 +105,11 @@ private:
 View animatedParts(std::string key, const AnimatableParts& target, std::optional<Animation> animation,
                    std::function<View(const AnimatableParts&)> content) {
     return View(std::make_shared<AnimatedNode>(std::move(key), target, animation, std::move(content)));
+}
+
+View animatedParts(std::string key, const AnimatableParts& target, std::optional<Animation> animation,
+                   std::function<View(const AnimatableParts&)> content, AnimationFrames frames) {
+    return View(std::make_shared<AnimatedNode>(std::move(key), target, animation, std::move(content), frames));
 }
 
 }  // namespace plumi::platform

@@ -6,6 +6,7 @@
 
 #include "Platform/Canvas.hpp"
 #include "Platform/View/Animation.hpp"
+#include "Platform/View/AnimationFrames.hpp"
 #include "Platform/View/Dynamic.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/Leaves.hpp"
@@ -34,9 +35,12 @@ platform::Path CountdownRing::arc(double progress, platform::Size size) {
 
 View CountdownRing::view() const {
     // The host updates the progress a few times a second: the arc glides
-    // from one value to the next instead of stepping.
-    View rings = platform::animated<double>("countdown.arc", progress, platform::Animation::linear(0.25),
-                                            [](const double& p) { return arcs(p); });
+    // from one value to the next instead of stepping. Live, it glides in the
+    // thirtieths of a second the break's mascot is drawn in, so the two
+    // share their frames.
+    View rings = platform::animated<double>(
+        "countdown.arc", progress, platform::Animation::linear(0.25), [](const double& p) { return arcs(p); },
+        platform::AnimationFrames{.liveStep = 1.0 / 30});
     View text = typeStyle(platform::Text(label), TypeToken::numeralMedium)
                     .lineLimit(1)
                     .minimumScaleFactor(0.7)
