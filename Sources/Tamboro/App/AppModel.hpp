@@ -438,6 +438,9 @@ private:
     Observed<std::optional<SettingsTurn>> settingsTurn_;
 
     bool ticking_ = false;
+    // When the tick started: the input's idle time never reaches back
+    // before it, so time away before the app ran is no rest of its own.
+    std::optional<Time> startedAt_;
     double nextTickDelay_ = tickInterval;
     std::int64_t tickCount_ = 0;
     std::optional<SmartActivity> smartCache_;
