@@ -266,7 +266,9 @@ TEST(AppDelegate, ARunningCopyDoesWhatTheSecondStartAsks) {
         spinFor(0.1);
         const auto* onBreak = std::get_if<phase::OnBreak>(&app.model().phase());
         EXPECT_EQ(onBreak != nullptr && onBreak->activeBreak.isPreview(), c.preview);
-        if (onBreak) EXPECT_EQ(onBreak->activeBreak.duration, AppDelegate::demoBreakLength);
+        if (onBreak) {
+            EXPECT_EQ(onBreak->activeBreak.duration, AppDelegate::demoBreakLength);
+        }
         EXPECT_EQ(app.delegate->settingsWindow() != nullptr && app.delegate->settingsWindow()->shown(), c.settings);
         EXPECT_EQ(app.login->enabled, c.loginOn);
         EXPECT_EQ(!app.toasts.shown.empty(), c.toast);

@@ -226,5 +226,11 @@ TEST(CrewOnXvfb, OpenWithAnotherAppSaysWhyWhenTheDesktopHasNoChooser) {
 
     EXPECT_TRUE(spinUntil([&] { return sheet->said().has_value(); }, 10));
     EXPECT_EQ(sheet->said().value_or(""), SharePresenter::noChooserWords);
+    // The words fit the button row beside the buttons.
+    ASSERT_TRUE(spinUntil([&] { return sheetArea.lastLayout() && sheetArea.lastLayout()->find("share.said"); }, 5));
+    const platform::Rect said = sheetArea.lastLayout()->find("share.said")->frame;
+    const platform::Rect share = sheetArea.lastLayout()->control(ShareSheet::shareButtonId)->frame;
+    EXPECT_GE(said.x, 0);
+    EXPECT_LE(said.maxX(), std::min(share.x, ShareSheet::width));
     delegate.sharePresenter()->close();
 }
