@@ -226,6 +226,8 @@ TEST(StatusNotifierItem, TheLabelComesWithItsGuideUnderBothSignalNames) {
                 static_cast<std::vector<Heard>*>(out)->push_back({signal, label, guide});
             },
             &heard, nullptr);
+        // A call through the bus after the subscription: the match is in place.
+        EXPECT_EQ(stringProperty(panel, item.serviceName(), "Title"), "Tamboro");
         struct Case {
             const char* label;
             const char* guide;
