@@ -1,4 +1,5 @@
 #include <gio/gio.h>
+#include <set>
 #include <gtest/gtest.h>
 
 #include "MenuBar/FakeTrayWatcher.hpp"
@@ -195,4 +196,61 @@ TEST(StatusNotifierItem, PixmapsAreStraightArgbInNetworkOrder) {
     EXPECT_NEAR(bytes[2], 128, 2);
     EXPECT_EQ(bytes[3], 0);
     EXPECT_EQ(bytes[4], 0);  // the clear pixel
+}
+
+// Indicator hosts (the ayatana indicators, xfce4's panel) read the time as
+// the item's label with its guide, and hear of each change by one of the
+// two names the change signal goes by.
+TEST(StatusNotifierItem, TheLabelComesWithItsGuideUnderBothSignalNames) {
+    PrivateBus bus;
+    if (!bus.running()) GTEST_SKIP() << "needs dbus-daemon (Debian package dbus)";
+    GDBusConnection* panel = bus.connect();
+    GDBusConnection* app = bus.connect();
+    ASSERT_TRUE(panel && app);
+    {
+        StatusNotifierItem item(app);
+        ASSERT_TRUE(item.exported());
+        struct Heard {
+            std::string signal, label, guide;
+        };
+        std::vector<Heard> heard;
+        const unsigned subscription = g_dbus_connection_signal_subscribe(
+            panel, item.serviceName().c_str(), "org.kde.StatusNotifierItem", nullptr, StatusNotifierItem::objectPath,
+            nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+            +[](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* signal, GVariant* parameters,
+                gpointer out) {
+                if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ss)"))) return;
+                const gchar* label = nullptr;
+                const gchar* guide = nullptr;
+                g_variant_get(parameters, "(&s&s)", &label, &guide);
+                static_cast<std::vector<Heard>*>(out)->push_back({signal, label, guide});
+            },
+            &heard, nullptr);
+        // A call through the bus after the subscription: the match is in place.
+        EXPECT_EQ(stringProperty(panel, item.serviceName(), "Title"), "Tamboro");
+        struct Case {
+            const char* label;
+            const char* guide;
+        };
+        for (const Case c : {Case{"12m", "00m"}, Case{"4:37", "0:00"}, Case{"Paused", "Paused"}, Case{"", ""}}) {
+            SCOPED_TRACE(c.label);
+            heard.clear();
+            item.setLabel(c.label);
+            ASSERT_TRUE(shelltest::spinUntil([&] { return heard.size() >= 2; }));
+            shelltest::spinFor(0.05);
+            std::set<std::string> names;
+            for (const Heard& h : heard) {
+                names.insert(h.signal);
+                EXPECT_EQ(h.label, c.label);
+                EXPECT_EQ(h.guide, c.guide);
+            }
+            EXPECT_EQ(names, (std::set<std::string>{"XAyatanaNewLabel", "NewXAyatanaLabel"}));
+            EXPECT_EQ(stringProperty(panel, item.serviceName(), "XAyatanaLabel"), c.label);
+            EXPECT_EQ(stringProperty(panel, item.serviceName(), "XAyatanaLabelGuide"), c.guide);
+            EXPECT_EQ(stringProperty(panel, item.serviceName(), "Title"), "Tamboro") << "the label stands beside it";
+        }
+        g_dbus_connection_signal_unsubscribe(panel, subscription);
+    }
+    g_object_unref(app);
+    g_object_unref(panel);
 }

@@ -98,6 +98,37 @@ TEST_F(ToastFixture, ItsTimeRunsOutThenItLeaves) {
     EXPECT_FALSE(card->visible);
 }
 
+// Notes sit below the break screen: a toast due while it is up (the day's
+// greeting of a start with a demo break) waits until it has gone, whatever
+// phase it shows, and only the latest toast of each placement comes.
+TEST_F(ToastFixture, AToastDueWhileTheBreakScreenIsUpWaitsForItToGo) {
+    const BreakScreenPhase phases[] = {breakscreen::Resting{}, breakscreen::PreviewDone{}};
+    for (const BreakScreenPhase& phase : phases) {
+        world.model->setBreakScreen(phase);
+        toasts->show(plain("Plumi's up!"));
+        toasts->show(plain("A fresh Plumi, just for today"));
+        toasts->show(Toast::blink(2, world.model->today()));
+        desk.wait(5);
+        EXPECT_TRUE(desk.visible("toast").empty());
+        EXPECT_TRUE(desk.visible("reminder").empty());
+        EXPECT_EQ(toasts->shown(Toast::Placement::top), nullptr);
+        EXPECT_TRUE(desk.announced.empty()) << "nothing said of a note nobody sees yet";
+
+        world.model->setBreakScreen(std::nullopt);
+        auto cards = desk.visible("toast");
+        ASSERT_EQ(cards.size(), 1u);
+        ASSERT_NE(toasts->shown(Toast::Placement::top), nullptr);
+        EXPECT_EQ(toasts->shown(Toast::Placement::top)->toast.title, "A fresh Plumi, just for today");
+        EXPECT_NE(toasts->shown(Toast::Placement::center), nullptr);
+        EXPECT_EQ(toasts->waiting(Toast::Placement::top), nullptr);
+        // Its whole time starts once it shows.
+        desk.wait(3.9);
+        EXPECT_NE(toasts->shown(Toast::Placement::top), nullptr);
+        desk.wait(5);
+        desk.announced.clear();
+    }
+}
+
 TEST_F(ToastFixture, ASecondToastOnTheSameScreenCoversTheFirst) {
     toasts->show(plain("First", std::nullopt, 2));
     auto first = desk.made.back();

@@ -230,6 +230,51 @@ TEST(AppDelegate, StartOptions) {
     }
 }
 
+// A second start passes its start options on: the running copy does what
+// each asks, as a start would, and greets only a start that asked nothing.
+TEST(AppDelegate, ARunningCopyDoesWhatTheSecondStartAsks) {
+    SHELL_NEEDS_GTK();
+    SHELL_NEEDS_BUS();
+    struct Case {
+        std::vector<std::string> options;
+        bool preview;
+        bool settings;
+        bool loginOn;
+        bool toast;
+    };
+    const Case cases[] = {
+        {{"--demo-break"}, true, false, false, false},
+        {{"--enable-launch-at-login"}, false, false, true, false},
+        {{"--open-settings"}, false, true, false, false},
+        {{"--open-collage"}, false, true, false, false},
+        {{"--demo-break", "--open-settings"}, true, true, false, false},
+        {{}, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        std::string label;
+        for (const auto& o : c.options) label += o + " ";
+        SCOPED_TRACE(label);
+        Launched app({}, "", welcomedLife);
+        app.launch();
+        app.toasts.shown.clear();  // the day's greeting
+        platform::postBusSignal(DataFolderLock::anotherCopyStarted, app.folder.path().string(), c.options);
+        ASSERT_TRUE(spinUntil([&] {
+            const bool onPreview = std::holds_alternative<phase::OnBreak>(app.model().phase());
+            const bool settingsShown = app.delegate->settingsWindow() && app.delegate->settingsWindow()->shown();
+            return onPreview || settingsShown || app.login->enabled || !app.toasts.shown.empty();
+        }));
+        spinFor(0.1);
+        const auto* onBreak = std::get_if<phase::OnBreak>(&app.model().phase());
+        EXPECT_EQ(onBreak != nullptr && onBreak->activeBreak.isPreview(), c.preview);
+        if (onBreak) {
+            EXPECT_EQ(onBreak->activeBreak.duration, AppDelegate::demoBreakLength);
+        }
+        EXPECT_EQ(app.delegate->settingsWindow() != nullptr && app.delegate->settingsWindow()->shown(), c.settings);
+        EXPECT_EQ(app.login->enabled, c.loginOn);
+        EXPECT_EQ(!app.toasts.shown.empty(), c.toast);
+    }
+}
+
 TEST(AppDelegate, TheMenuIsLockedOnlyDuringARealBreak) {
     SHELL_NEEDS_GTK();
     Launched app({}, "", welcomedLife);

@@ -174,3 +174,63 @@ TEST(CrewOnXvfb, APastDayTellsItsStoryAndTheSheetSavesATallVideo) {
     delegate.sharePresenter()->close();
     delegate.settingsWindow()->close();
 }
+
+// Share… then "Open With Another App…" on a desktop without the portal that
+// holds the app chooser: the sheet's own line says why nothing opened.
+TEST(CrewOnXvfb, OpenWithAnotherAppSaysWhyWhenTheDesktopHasNoChooser) {
+    SHELL_NEEDS_GTK();
+    SHELL_NEEDS_BUS();
+    TemporaryFolder folder;
+    const Calendar calendar = Calendar::current();
+    const Time now = wallNow();
+    {
+        PlumiLife life = PlumiLife::fresh();
+        life.welcomed = true;
+        for (int i = 12; i >= 8; --i) {
+            const Time day = calendar.addingDays(now, -i).value_or(now);
+            const std::string key = DayKey::string(day, calendar);
+            life.days.emplace(key, PlumiDay(key, dailyBases()[static_cast<std::size_t>(i) % dailyBases().size()],
+                                            PlumiTraits::seeded(key), 3, 0, PlumiDay::currentSpriteVersion));
+        }
+        Storage(folder.path()).save(life);
+    }
+    platform::AppPresence presence;
+    AppModel::Services services;
+    services.scheduler = std::make_shared<ManualScheduler>();
+    AppDelegate delegate(presence, AppDelegate::Setup{{"Tamboro"}, folder.path(), std::move(services), {}, [] {}});
+    delegate.didFinishLaunching();
+    delegate.openCollage(Recap::Period::week, calendar.addingDays(now, -10).value_or(now));
+    platform::ViewArea* area = delegate.settingsArea();
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(clickControl(*area, "crew.share"));
+    ASSERT_TRUE(spinUntil([&] { return delegate.sharePresenter() && delegate.sharePresenter()->window(); }, 10));
+    platform::ViewArea& sheetArea = delegate.sharePresenter()->window()->area();
+    ShareSheet* sheet = delegate.sharePresenter()->sheet();
+    ASSERT_TRUE(clickControl(sheetArea, ShareSheet::shareButtonId));
+
+    // The menu under Share…: its first item.
+    GtkMenuShell* shareMenu = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        GList* menus = gtk_menu_get_for_attach_widget(sheetArea.widget());
+        for (GList* m = menus; m; m = m->next)
+            if (gtk_widget_get_visible(GTK_WIDGET(m->data))) shareMenu = GTK_MENU_SHELL(m->data);
+        return shareMenu != nullptr;
+    }, 20));
+    GList* items = gtk_container_get_children(GTK_CONTAINER(shareMenu));
+    ASSERT_NE(items, nullptr);
+    GtkWidget* openWith = GTK_WIDGET(items->data);
+    g_list_free(items);
+    EXPECT_STREQ(gtk_menu_item_get_label(GTK_MENU_ITEM(openWith)), "Open With Another App\u2026");
+    EXPECT_FALSE(sheet->said());
+    gtk_menu_shell_activate_item(shareMenu, openWith, TRUE);
+
+    EXPECT_TRUE(spinUntil([&] { return sheet->said().has_value(); }, 10));
+    EXPECT_EQ(sheet->said().value_or(""), SharePresenter::noChooserWords);
+    // The words fit the button row beside the buttons.
+    ASSERT_TRUE(spinUntil([&] { return sheetArea.lastLayout() && sheetArea.lastLayout()->find("share.said"); }, 5));
+    const platform::Rect said = sheetArea.lastLayout()->find("share.said")->frame;
+    const platform::Rect share = sheetArea.lastLayout()->control(ShareSheet::shareButtonId)->frame;
+    EXPECT_GE(said.x, 0);
+    EXPECT_LE(said.maxX(), std::min(share.x, ShareSheet::width));
+    delegate.sharePresenter()->close();
+}

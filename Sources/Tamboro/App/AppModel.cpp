@@ -76,6 +76,7 @@ AppModel::AppModel(Storage storage, Services services)
       celebrateUntil_(registrar_, "celebrateUntil"),
       detectorStatus_(registrar_, "detectorStatus"),
       loginItemError_(registrar_, "loginItemError"),
+      menuBarShowsText_(registrar_, "menuBarShowsText", true),
       breakHint_(registrar_, "breakHint"),
       revealToken_(registrar_, "revealToken", Uuid::random()),
       settingsTurn_(registrar_, "settingsTurn"),

@@ -191,6 +191,9 @@ public:
     const std::optional<Time>& celebrateUntil() const { return celebrateUntil_.get(); }
     const DetectorStatus& detectorStatus() const { return detectorStatus_.get(); }
     const std::optional<std::string>& loginItemError() const { return loginItemError_.get(); }
+    // Whether the panel can show the timer beside the icon (an old-style
+    // tray shows only the icon); the status item keeps it up to date.
+    bool menuBarShowsText() const { return menuBarShowsText_.get(); }
     // Why this copy cannot open at login (a build folder, its own data
     // folder); nothing when it can.
     std::optional<std::string> loginItemUnavailable() const;
@@ -207,6 +210,7 @@ public:
     void setBreakScreen(std::optional<BreakScreenPhase> value) { breakScreen_.set(std::move(value)); }
     void setBreakHint(std::optional<std::string> value) { breakHint_.set(std::move(value)); }
     void setLoginItemError(std::optional<std::string> value) { loginItemError_.set(std::move(value)); }
+    void setMenuBarShowsText(bool value) { menuBarShowsText_.set(value); }
     void setSettingsTurn(std::optional<SettingsTurn> value) { settingsTurn_.set(std::move(value)); }
     // What the detector saw, staged without polling it.
     void setDetectorStatus(DetectorStatus value) { detectorStatus_.set(std::move(value)); }
@@ -433,11 +437,15 @@ private:
     Observed<std::optional<Time>> celebrateUntil_;
     Observed<DetectorStatus> detectorStatus_;
     Observed<std::optional<std::string>> loginItemError_;
+    Observed<bool> menuBarShowsText_;
     Observed<std::optional<std::string>> breakHint_;
     Observed<Uuid> revealToken_;
     Observed<std::optional<SettingsTurn>> settingsTurn_;
 
     bool ticking_ = false;
+    // When the tick started: the input's idle time never reaches back
+    // before it, so time away before the app ran is no rest of its own.
+    std::optional<Time> startedAt_;
     double nextTickDelay_ = tickInterval;
     std::int64_t tickCount_ = 0;
     std::optional<SmartActivity> smartCache_;

@@ -4,6 +4,8 @@
 
 #include "Tamboro/App/AppModel.hpp"
 
+#include <algorithm>
+
 #include "PlumiCore/Mascot/DayKey.hpp"
 
 namespace plumi {
@@ -25,6 +27,7 @@ void AppModel::start(bool ticking) {
         services_.detector->setCaptureChangeHandler(alive_.guard([this] { captureChanged(); }));
         services_.detector->startCaptureLog();
         ticking_ = true;
+        startedAt_ = clockNow();
     }
     // Breaks stay off until the welcome is done; an absent mark is an older
     // life that counts as welcomed.
@@ -50,6 +53,7 @@ void AppModel::tick(Time at, const app::ActivityInput::Reading& input) {
     Signals signals;
     signals.now = at;
     signals.idleSeconds = input.secondsSinceAnyInput;
+    if (startedAt_) signals.idleSeconds = std::min(signals.idleSeconds, std::max(0.0, at - *startedAt_));
     // Dictating and dragging count as typing.
     signals.secondsSinceKeyDown = detectorStatus().dictating || dragging() ? 0 : input.secondsSinceKeyDown;
     signals.screenLocked = services_.activity->locked();

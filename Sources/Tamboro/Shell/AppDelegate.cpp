@@ -93,10 +93,6 @@ platform::ViewArea* AppDelegate::settingsArea() { return settings_.area(); }
 platform::ViewArea* AppDelegate::welcomeArea() { return welcome_.area(); }
 platform::ViewArea* AppDelegate::legalArea() { return legal_.area(); }
 
-bool AppDelegate::hasArgument(const std::string& option) const {
-    return std::find(setup_.arguments.begin(), setup_.arguments.end(), option) != setup_.arguments.end();
-}
-
 void AppDelegate::applyAppearance(Appearance appearance) {
     switch (appearance) {
         case Appearance::system: platform::applyApplicationLook(std::nullopt); break;
@@ -192,17 +188,36 @@ void AppDelegate::tick() {
     if (delay != AppModel::tickInterval) timer_->fireNextAfter(delay);
 }
 
-void AppDelegate::actOnStartOptions() {
+bool AppDelegate::actOn(const std::vector<std::string>& options) {
     AppModel& model = *model_;
-    if (hasArgument("--demo-break")) {
+    const auto asked = [&](const char* option) {
+        return std::find(options.begin(), options.end(), option) != options.end();
+    };
+    bool acted = false;
+    if (asked("--demo-break")) {
         const Time now = clock_();
         model.setNow(now);
         model.handle(model.engine().startPreview(demoBreakLength, now));
+        acted = true;
     }
-    if (hasArgument("--open-settings")) showSettings();
-    if (hasArgument("--open-collage")) openCollage(Recap::Period::week, clock_());
-    if (hasArgument("--enable-launch-at-login") && loginItem_ != nullptr)
-        model.setLoginItemError(loginItem_->set(true));
+    // The crew is a page of the settings: one window for both.
+    if (asked("--open-collage")) {
+        openCollage(Recap::Period::week, clock_());
+        acted = true;
+    } else if (asked("--open-settings")) {
+        showSettings();
+        acted = true;
+    }
+    if (asked("--enable-launch-at-login")) {
+        if (loginItem_ != nullptr) model.setLoginItemError(loginItem_->set(true));
+        acted = true;
+    }
+    return acted;
+}
+
+void AppDelegate::actOnStartOptions() {
+    AppModel& model = *model_;
+    actOn(setup_.arguments);
     // The scripted review: its data folder was checked before the launch.
     if (e2e::asksForReview(setup_.arguments)) {
         review_ = std::make_unique<e2e::ReviewScenario>(
@@ -420,17 +435,7 @@ void AppDelegate::checkForTray() {
 
 void AppDelegate::anotherCopyStarted(const std::vector<std::string>& options) {
     if (!model_) return;
-    const auto asked = [&](const char* option) {
-        return std::find(options.begin(), options.end(), option) != options.end();
-    };
-    if (asked("--open-collage")) {
-        openCollage(Recap::Period::week, clock_());
-        return;
-    }
-    if (asked("--open-settings")) {
-        showSettings();
-        return;
-    }
+    if (actOn(options)) return;
     // Without a tray "up in the menu bar" would be untrue: open a window instead.
     if (!hasTray()) {
         shouldHandleReopen();

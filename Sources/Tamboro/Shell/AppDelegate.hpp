@@ -110,10 +110,11 @@ public:
     // Opens the settings at the crew of the week or month of `date`.
     void openCollage(Recap::Period period, Time date);
 
-    // A second start on this folder, with its start options: "--open-settings"
-    // and "--open-collage" open those here; otherwise the second copy's
-    // toast, by the rule of the model's toasts, or, on a desktop without a
-    // tray, the settings (the welcome while the user is not welcomed).
+    // A second start on this folder, with its start options: each is done
+    // here as at a start ("--e2e-review" excepted: the review runs only in
+    // a copy of its own); without one, the second copy's toast, by the rule
+    // of the model's toasts, or, on a desktop without a tray, the settings
+    // (the welcome while the user is not welcomed).
     void anotherCopyStarted(const std::vector<std::string>& options = {});
 
     // True while a break that is not a preview runs; false before launch.
@@ -160,10 +161,12 @@ private:
     void welcomeClosing();
     SettingsVisit* visit() const;
     void actOnStartOptions();
+    // Does what the start options ask (demo break, settings or crew, open
+    // at login); false when none of them was given.
+    bool actOn(const std::vector<std::string>& options);
     void checkForTray();
     bool hasTray() const { return !setup_.hasTray || setup_.hasTray(); }
     void postToast(const std::string& title, const std::string& subtitle);
-    bool hasArgument(const std::string& option) const;
     void tick();
     void applyAppearance(Appearance appearance);
 

@@ -21,6 +21,7 @@ std::string usageText() {
            "  --demo-break               show a 12-second preview break\n"
            "  --enable-launch-at-login   open Tamboro when you log in\n"
            "  --e2e-review [folder]      run the end-to-end review in the live app\n"
+           "                             (not sent: the review needs a copy of its own)\n"
            "  --help                     show this help\n"
            "  --version                  show the version\n"
            "\n"

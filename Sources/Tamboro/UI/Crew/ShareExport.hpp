@@ -122,8 +122,10 @@ void chooseShareSaveTarget(const std::filesystem::path& file, ShareFormat format
                            std::function<void(std::optional<std::filesystem::path>)> chosen);
 // The stand-ins for the share picker: the desktop portal's "open with"
 // chooser (OpenFile with ask), and the file shown in the file manager
-// (org.freedesktop.FileManager1). Asynchronous; failures are silent.
-void openShareFileWith(const std::filesystem::path& file, void* parentWindow);
+// (org.freedesktop.FileManager1). Asynchronous. When no chooser can open
+// (no session bus, no desktop portal), `unavailable` runs on the main loop;
+// a failed reveal is silent.
+void openShareFileWith(const std::filesystem::path& file, void* parentWindow, std::function<void()> unavailable);
 void revealShareFile(const std::filesystem::path& file);
 // A menu of the two under `anchor` (area points) of the view area `widget`.
 void showShareMenu(void* widget, platform::Rect anchor, std::function<void()> openWith, std::function<void()> reveal);

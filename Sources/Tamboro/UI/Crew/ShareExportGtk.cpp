@@ -89,23 +89,25 @@ void chooseShareSaveTarget(const fs::path& file, ShareFormat format, void* paren
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
 
-namespace {
-
-void callDone(GObject* source, GAsyncResult* result, gpointer) {
-    GError* error = nullptr;
-    if (GVariant* reply = g_dbus_connection_call_with_unix_fd_list_finish(G_DBUS_CONNECTION(source), nullptr, result, &error))
-        g_variant_unref(reply);
-    if (error) g_error_free(error);
-}
-
-}  // namespace
-
-void openShareFileWith(const fs::path& file, void* parentWindow) {
+void openShareFileWith(const fs::path& file, void* parentWindow, std::function<void()> unavailable) {
+    // Called at most once, on the main loop, when no chooser can open.
+    auto* failed = new std::function<void()>(std::move(unavailable));
+    const auto fail = [failed] {
+        g_idle_add(+[](gpointer data) -> gboolean {
+            std::unique_ptr<std::function<void()>> f(static_cast<std::function<void()>*>(data));
+            if (*f) (*f)();
+            return G_SOURCE_REMOVE;
+        }, failed);
+    };
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    if (!bus) return;
+    if (!bus) {
+        fail();
+        return;
+    }
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         g_object_unref(bus);
+        fail();
         return;
     }
     GUnixFDList* fds = g_unix_fd_list_new_from_array(&fd, 1);  // takes the descriptor
@@ -121,7 +123,18 @@ void openShareFileWith(const fs::path& file, void* parentWindow) {
     g_dbus_connection_call_with_unix_fd_list(
         bus, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop", "org.freedesktop.portal.OpenURI",
         "OpenFile", g_variant_new("(sha{sv})", parent.c_str(), 0, &options), G_VARIANT_TYPE("(o)"),
-        G_DBUS_CALL_FLAGS_NONE, -1, fds, nullptr, callDone, nullptr);
+        G_DBUS_CALL_FLAGS_NONE, -1, fds, nullptr,
+        +[](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<std::function<void()>> failed(static_cast<std::function<void()>*>(data));
+            GError* error = nullptr;
+            GVariant* reply =
+                g_dbus_connection_call_with_unix_fd_list_finish(G_DBUS_CONNECTION(source), nullptr, result, &error);
+            if (reply) g_variant_unref(reply);
+            if (error) g_error_free(error);
+            // No portal, or one without the chooser: the user hears why.
+            if (!reply && *failed) (*failed)();
+        },
+        failed);
     g_object_unref(fds);
     g_object_unref(bus);
 }

@@ -48,8 +48,14 @@ void SharePresenter::present(GtkWindow* parent, const Recap& recap) {
         const auto button = window_->area().lastLayout()->control(ShareSheet::shareButtonId);
         if (!button) return;
         GtkWindow* sheetWindow = window_->window();
+        // Without a chooser the sheet's own line says why nothing opened.
+        ShareSheet* current = sheet_.get();
+        auto unavailable = alive_.guard([this, current] {
+            if (sheet_.get() == current) current->say(noChooserWords);
+        });
         showShareMenu(
-            window_->area().widget(), button->frame, [file, sheetWindow] { openShareFileWith(file, sheetWindow); },
+            window_->area().widget(), button->frame,
+            [file, sheetWindow, unavailable] { openShareFileWith(file, sheetWindow, unavailable); },
             [file] { revealShareFile(file); });
     };
     sheet_ = std::make_unique<ShareSheet>(recap, ShareFormat::picture, ShareShape::tall, std::nullopt,

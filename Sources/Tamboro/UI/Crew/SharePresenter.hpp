@@ -39,6 +39,9 @@ public:
     SharePresenter(const SharePresenter&) = delete;
     SharePresenter& operator=(const SharePresenter&) = delete;
 
+    // What the sheet says when "Open With Another App…" finds no chooser.
+    static constexpr const char* noChooserWords = "No app chooser on this desktop. Try Save\u2026";
+
     void present(GtkWindow* parent, const Recap& recap);
     void close();
 

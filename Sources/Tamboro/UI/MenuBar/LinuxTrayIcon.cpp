@@ -10,7 +10,7 @@ namespace plumi {
 namespace {
 
 // The tray of the session: the StatusNotifierItem while a watcher is on the
-// bus; otherwise the old system tray icon, which shows no text.
+// bus; otherwise the old system tray icon (XEmbed), which shows no text.
 class LinuxTrayIcon final : public TrayIcon {
 public:
     LinuxTrayIcon() {
@@ -45,6 +45,7 @@ public:
         if (fallback_) gtk_status_icon_set_tooltip_text(fallback_, text.c_str());
         G_GNUC_END_IGNORE_DEPRECATIONS
     }
+    bool showsTitle() const override { return fallback_ == nullptr; }
     void setAccessibleLabel(const std::string& text) override {
         label_ = text;
         G_GNUC_BEGIN_IGNORE_DEPRECATIONS

@@ -59,6 +59,7 @@ void StatusItem::refresh() {
         tray.setTitle(title);
         lastTitle_ = title;
     }
+    model_.setMenuBarShowsText(tray.showsTitle());
     const std::string status = model_.statusLine();
     tray.setToolTip(StatusItemRules::toolTip(status));
     const std::string label = StatusItemRules::accessibleLabel(status);

@@ -31,6 +31,8 @@ public:
     virtual void setTitle(const std::string& title) = 0;
     virtual void setToolTip(const std::string& text) = 0;
     virtual void setAccessibleLabel(const std::string& text) = 0;
+    // Whether the panel shows the title beside the icon.
+    virtual bool showsTitle() const { return true; }
     // A click, at a point in the display's space (y down); the tray calls it.
     std::function<void(platform::Point)> activated = [](platform::Point) {};
 };

@@ -29,6 +29,7 @@ constexpr const char* introspection = R"xml(<node>
     <signal name="NewToolTip"/>
     <signal name="NewStatus"><arg name="status" type="s"/></signal>
     <signal name="XAyatanaNewLabel"><arg name="label" type="s"/><arg name="guide" type="s"/></signal>
+    <signal name="NewXAyatanaLabel"><arg name="label" type="s"/><arg name="guide" type="s"/></signal>
   </interface>
 </node>)xml";
 
@@ -80,7 +81,7 @@ struct StatusNotifierItem::Glue {
         if (p == "IconPixmap") return pixmaps(item->icon_);
         if (p == "ItemIsMenu") return g_variant_new_boolean(FALSE);
         if (p == "XAyatanaLabel") return g_variant_new_string(item->label_.c_str());
-        if (p == "XAyatanaLabelGuide") return g_variant_new_string("");
+        if (p == "XAyatanaLabelGuide") return g_variant_new_string(labelGuide(item->label_).c_str());
         if (p == "ToolTip") {
             GVariantBuilder none;
             g_variant_builder_init(&none, G_VARIANT_TYPE("a(iiay)"));
@@ -169,7 +170,10 @@ void StatusNotifierItem::setIcon(std::shared_ptr<const platform::Image> icon) {
 void StatusNotifierItem::setLabel(const std::string& label) {
     if (label == label_) return;
     label_ = label;
-    emit("XAyatanaNewLabel", g_variant_new("(ss)", label_.c_str(), ""));
+    const std::string guide = labelGuide(label_);
+    // Hosts differ in the name of the change signal they listen for.
+    emit("XAyatanaNewLabel", g_variant_new("(ss)", label_.c_str(), guide.c_str()));
+    emit("NewXAyatanaLabel", g_variant_new("(ss)", label_.c_str(), guide.c_str()));
 }
 
 void StatusNotifierItem::setToolTip(const std::string& title, const std::string& text) {
@@ -177,6 +181,13 @@ void StatusNotifierItem::setToolTip(const std::string& title, const std::string&
     toolTipTitle_ = title;
     toolTipText_ = text;
     emit("NewToolTip", nullptr);
+}
+
+std::string StatusNotifierItem::labelGuide(const std::string& label) {
+    std::string guide = label;
+    for (char& c : guide)
+        if (c >= '0' && c <= '9') c = '0';
+    return guide;
 }
 
 std::vector<std::uint8_t> StatusNotifierItem::argbPixels(const platform::Image& image) {

@@ -48,6 +48,11 @@ public:
     // The name the item is registered under: the connection's unique name.
     std::string serviceName() const;
 
+    // The label's guide (XAyatanaLabelGuide): the text whose width the host
+    // keeps for the label, its digits as zeros, so the icon does not shift
+    // as the time counts down.
+    static std::string labelGuide(const std::string& label);
+
     // ARGB32 in network byte order, not premultiplied: the pixmap format of
     // the protocol.
     static std::vector<std::uint8_t> argbPixels(const platform::Image& image);

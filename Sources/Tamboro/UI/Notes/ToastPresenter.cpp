@@ -1,5 +1,7 @@
 #include "Tamboro/UI/Notes/ToastPresenter.hpp"
 
+#include <utility>
+
 #include "PlumiCore/Notes/NoteAnnouncement.hpp"
 #include "Tamboro/UI/Design/NoteStage.hpp"
 #include "Tamboro/UI/Notes/NoteSharing.hpp"
@@ -38,6 +40,10 @@ ToastPresenter::ToastPresenter(AppModel& model, NoteDesk& desk)
     // The cards read today's mascot and the look from the model: redraw when
     // those change, not at every tick of its clock.
     subscription_ = model_.registrar().subscribe([this](std::string_view property) {
+        if (property == "breakScreen") {
+            showWaiting();
+            return;
+        }
         if (property != "today" && property != "settings") return;
         for (auto& [placement, entry] : shown_)
             for (auto& card : entry.cards) card.panel->invalidate();
@@ -59,6 +65,12 @@ SharingType ToastPresenter::sharingType() const {
 }
 
 void ToastPresenter::show(const Toast& toast) {
+    // Notes stay below the break screen: one due while it is up waits for
+    // it to go, the latest of each placement.
+    if (model_.breakScreen()) {
+        waiting_.insert_or_assign(toast.placement, toast);
+        return;
+    }
     std::optional<Shown> old;
     if (auto it = shown_.find(toast.placement); it != shown_.end()) {
         old = std::move(it->second);
@@ -114,6 +126,17 @@ void ToastPresenter::show(const Toast& toast) {
         desk_, toast.duration, weakly(self_, [id](ToastPresenter& p) { p.dismiss(id); }));
     shown_[toast.placement] = Shown{toast, std::move(cards), std::move(countdown)};
     desk_.announce(noteAnnouncement(toast.title, toast.subtitle));
+}
+
+const Toast* ToastPresenter::waiting(Toast::Placement placement) const {
+    auto it = waiting_.find(placement);
+    return it == waiting_.end() ? nullptr : &it->second;
+}
+
+void ToastPresenter::showWaiting() {
+    if (model_.breakScreen() || waiting_.empty()) return;
+    std::map<Toast::Placement, Toast> due = std::exchange(waiting_, {});
+    for (const auto& [placement, toast] : due) show(toast);
 }
 
 void ToastPresenter::updateSharing() {

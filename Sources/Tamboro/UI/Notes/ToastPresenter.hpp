@@ -63,6 +63,8 @@ public:
     void dismiss(const Uuid& id);
 
     const Shown* shown(Toast::Placement placement) const;
+    // The toast of a placement that waits for the break screen to go.
+    const Toast* waiting(Toast::Placement placement) const;
     SharingType sharingType() const;
 
     // The plain card's panel and card sizes.
@@ -70,6 +72,7 @@ public:
 
 private:
     void hover(const Uuid& id, bool inside);
+    void showWaiting();
     void tap(const Toast& toast);
     Card note(const Toast& toast, const std::optional<platform::Screen>& screen, bool covering);
     Card nudge(const Toast& toast, const platform::Screen& screen, const Card* previous);
@@ -77,6 +80,7 @@ private:
     AppModel& model_;
     NoteDesk& desk_;
     std::map<Toast::Placement, Shown> shown_;
+    std::map<Toast::Placement, Toast> waiting_;
     std::uint64_t subscription_ = 0;
     // Actions handed to views and timers hold this weakly.
     std::shared_ptr<ToastPresenter*> self_;

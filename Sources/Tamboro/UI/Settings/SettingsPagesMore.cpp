@@ -126,7 +126,11 @@ View generalPage(AppModel& m, SettingsWindow* window) {
                                                  StickerButtonStyle::Size::compact,
                                                  [](const plumi::Appearance& a) { return title(a); }}
                                 .view()),
-                        row({"Show time until the break in the menu bar", std::nullopt, false, true},
+                        row({"Show time until the break in the menu bar",
+                             m.menuBarShowsText() ? std::nullopt
+                                                  : std::optional<std::string>(
+                                                        "This panel shows only the icon. Point at it for the time."),
+                             false, true},
                             sw(m, &PlumiSettings::showTimerInMenuBar, "settings.menuBarTimer"))});
     auto volume = binding(m, &PlumiSettings::volume);
     auto play = window ? window->services().playSample : std::function<void(double)>();
