@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "Platform/Image.hpp"
@@ -100,6 +102,18 @@ TEST(IconOptions, SixteenPicturesTransparentOutsideTheTile) {
     const auto plainPeek = platform::Image::readPNG(out / "d-peek-tangerine-512.png");
     const platform::Pixel cheek = peek->pixel(512 - 160 - 92, 720 + 4), none = plainPeek->pixel(512 - 160 - 92, 724);
     EXPECT_LT(cheek.green, none.green - 40) << "blush on a-peek, cream on d-peek";
+}
+
+// None written: no "wrote" line, a line per picture and status 1.
+TEST(IconOptions, AFailedWriteIsNoSuccess) {
+    testsupport::TempFolder root;
+    const fs::path blocker = root.path() / "file";
+    { std::ofstream(blocker) << "x"; }
+    std::ostringstream o, e;
+    EXPECT_EQ(SpriteSheet::exportIconOptions(blocker / "options", &o, &e), 1);
+    EXPECT_EQ(o.str().find("wrote"), std::string::npos) << o.str();
+    EXPECT_EQ(lines(e.str()).size(), SpriteSheet::iconOptions().size() * std::size(SpriteSheet::iconOptionSizes))
+        << e.str();
 }
 
 TEST(LooksSheets, ClosestPairsLeaveOutLooksThatFailedToDraw) {

@@ -174,7 +174,8 @@ TEST(EndToEndGate, ARefusedRunWritesTwoLinesAndTouchesNoData) {
         ASSERT_TRUE(app.started());
         const std::optional<int> status = app.wait(20);
         ASSERT_TRUE(status);
-        EXPECT_EQ(*status, 0) << app.err();
+        EXPECT_EQ(*status, e2e::reviewRefusedStatus) << "a refusal is a failed run\n" << app.err();
+        EXPECT_NE(e2e::reviewRefusedStatus, 0);
         const std::string log = readFile(out / "log.txt");
         EXPECT_EQ(app.out(), log + "\n");
         const auto newline = log.find('\n');
@@ -282,6 +283,7 @@ TEST(EndToEndRun, ALockedScreenRefusesEndsWithDoneAndPutsSettingsBack) {
         staged.scheduler->advance(0);
         ASSERT_TRUE(staged.review.finished());
         EXPECT_EQ(staged.quits, 1);
+        EXPECT_EQ(e2e::reviewExitStatus(), e2e::reviewRefusedStatus) << "the app quits with a failed status";
         const std::vector<std::string> expected{
             "   0.0s  refusing to run: the screen is locked, so windows can't be shown or saved", "   0.0s  done"};
         EXPECT_EQ(staged.review.log().lines(), expected);

@@ -10,6 +10,7 @@
 #include "Platform/Host/ScreenSpace.hpp"
 #include "PlumiCore/Storage/DataFileIO.hpp"
 #include "Tamboro/System/X11/X11FrontApps.hpp"
+#include "Tamboro/Tools/EndToEnd/ReviewGate.hpp"
 #include "Tamboro/Tools/EndToEnd/ReviewText.hpp"
 #include "Tamboro/Tools/EndToEnd/ReviewWindows.hpp"
 
@@ -66,6 +67,7 @@ ReviewTask ReviewScenario::run() {
     // The data folder was checked (and marked) before the app opened it.
     if (model_.activity().screenLocked()) {
         note("refusing to run: the screen is locked, so windows can't be shown or saved");
+        noteReviewRefused();
         co_return;
     }
     note("data folder: " + model_.storage().directory().string());
