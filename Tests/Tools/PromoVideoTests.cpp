@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cmath>
 #include <fstream>
 
+#include "Shell/ShellTesting.hpp"
+#include "Support/HeadlessRun.hpp"
 #include "Support/TempFolder.hpp"
 #include "Tamboro/Tools/Promo/PromoBeats.hpp"
 #include "Tamboro/Tools/Promo/SceneRamp.hpp"
@@ -263,5 +267,47 @@ TEST(PromoVideo, ABrokenTimelineLeavesTheOutputAlone) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "could not read " + (folder / "bad.json").string() + ": " + why + "\n") << json;
         EXPECT_EQ(testsupport::slurp(out), "earlier video");
+    }
+}
+
+// A run stopped part way leaves neither a cut-short video under the output's
+// name nor its scratch folder (history, mascots, settings) in TMPDIR; what
+// stood at the output before is kept. A SIGKILL cannot be caught: then
+// only the output's name is guaranteed, the half video stays hidden.
+TEST(PromoVideo, AStoppedRunLeavesNoVideoAndNoScratchFolder) {
+    struct Case {
+        int signal;
+        bool earlier;  // a video of an earlier run stands at the output
+        bool cleansUp;
+    };
+    for (const Case& c : {Case{SIGTERM, false, true}, Case{SIGINT, true, true}, Case{SIGHUP, false, true},
+                          Case{SIGKILL, true, false}}) {
+        const testsupport::HeadlessSetting setting;
+        const fs::path out = setting.root.path() / "promo.mp4";
+        if (c.earlier) std::ofstream(out) << "earlier video";
+        shelltest::Child run({TAMBORO_EXECUTABLE, "--make-video", fixture.string(), out.string()},
+                             shelltest::environmentWith(setting.environment()));
+        ASSERT_TRUE(run.started());
+        // Stopped once the first frame went to the encoder.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (run.out().find("frame 0/") == std::string::npos && std::chrono::steady_clock::now() < deadline &&
+               !run.wait(0.1)) {
+        }
+        ASSERT_NE(run.out().find("frame 0/"), std::string::npos) << run.err();
+        run.signal(c.signal);
+        const std::optional<int> status = run.wait(30);
+        ASSERT_TRUE(status) << c.signal;
+        EXPECT_EQ(*status, 128 + c.signal) << "ended by the signal";
+        EXPECT_EQ(run.out().find("wrote"), std::string::npos) << run.out();
+        if (c.earlier)
+            EXPECT_EQ(testsupport::slurp(out), "earlier video") << c.signal;
+        else
+            EXPECT_FALSE(fs::exists(out)) << c.signal;
+        if (!c.cleansUp) continue;
+        for (const auto& entry : fs::directory_iterator(setting.root.path()))
+            EXPECT_EQ(entry.path().filename().string().find("partial"), std::string::npos)
+                << c.signal << ": " << entry.path();
+        EXPECT_TRUE(fs::is_empty(setting.tmp)) << c.signal << ": the scratch folder is removed";
+        EXPECT_FALSE(fs::exists(setting.data)) << "the user's data folder is never touched";
     }
 }
