@@ -6,10 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <map>
+#include <vector>
 
 #include "Platform/Image.hpp"
 #include "Support/HeadlessRun.hpp"
+#include "Tamboro/Tools/Previews/StillCapture.hpp"
 #include "Tamboro/Tools/Review/UxReview.hpp"
 
 namespace fs = std::filesystem;
@@ -19,7 +24,38 @@ namespace {
 struct Written {
     std::string lines;
     std::map<std::string, std::pair<int, int>> sizes;
+    std::vector<std::string> cut;  // stills on the backdrop whose subject reaches an edge
 };
+
+bool near(plumi::platform::Pixel p, std::uint32_t rgb, int tolerance) {
+    return std::abs(p.red - int(rgb >> 16 & 0xFF)) <= tolerance && std::abs(p.green - int(rgb >> 8 & 0xFF)) <= tolerance &&
+           std::abs(p.blue - int(rgb & 0xFF)) <= tolerance;
+}
+
+// The backdrop's colour at row y of an image `height` rows tall.
+std::uint32_t backdropAt(int y, int height) {
+    using plumi::PreviewRenderer::backdropBottom, plumi::PreviewRenderer::backdropTop;
+    const double f = (y + 0.5) / height;
+    std::uint32_t rgb = 0;
+    for (int shift : {16, 8, 0}) {
+        const double a = backdropTop >> shift & 0xFF, b = backdropBottom >> shift & 0xFF;
+        rgb |= static_cast<std::uint32_t>(std::lround(a + (b - a) * f)) << shift;
+    }
+    return rgb;
+}
+
+// A still on the backdrop shows only the backdrop along its four edges: its
+// subject is whole, never cut by the frame.
+bool reachesAnEdge(const plumi::platform::Image& image) {
+    const int w = image.width(), h = image.height();
+    for (int y = 0; y < h; ++y)
+        if (!near(image.pixel(0, y), backdropAt(y, h), 4) || !near(image.pixel(w - 1, y), backdropAt(y, h), 4))
+            return true;
+    for (int x = 0; x < w; ++x)
+        if (!near(image.pixel(x, 0), backdropAt(0, h), 4) || !near(image.pixel(x, h - 1), backdropAt(h - 1, h), 4))
+            return true;
+    return false;
+}
 
 Written runReview(testsupport::HeadlessSetting& setting, const fs::path& out, const std::string& appearance) {
     // Every surface of the review is checked for controls sharing an id,
@@ -35,10 +71,21 @@ Written runReview(testsupport::HeadlessSetting& setting, const fs::path& out, co
     for (const auto& entry : fs::directory_iterator(out)) {
         const auto image = plumi::platform::Image::readPNG(entry.path());
         EXPECT_TRUE(image) << entry.path();
-        if (image) written.sizes[entry.path().stem().string()] = {image->width(), image->height()};
+        if (!image) continue;
+        const std::string name = entry.path().stem().string();
+        written.sizes[name] = {image->width(), image->height()};
+        const bool onBackdrop = near(image->pixel(0, 0), plumi::PreviewRenderer::backdropTop, 4) &&
+                                near(image->pixel(0, image->height() - 1), plumi::PreviewRenderer::backdropBottom, 4);
+        if (onBackdrop && reachesAnEdge(*image)) written.cut.push_back(name);
     }
     return written;
 }
+
+// The stills whose subject reaches beyond the size the review asks for, and
+// so get the room it needs: the countdown pill is wider than 184 points, the
+// sit-up card hangs below its 146-point frame.
+constexpr const char* grownStills[] = {"03-countdown", "03f-countdown-long-snooze-typing", "07-reminder-posture",
+                                       "07i-reminder-posture-x"};
 
 }  // namespace
 
@@ -56,15 +103,26 @@ TEST(UxReviewRun, WritesEveryStillInOrderHeadlessInLightAndDark) {
         ASSERT_NE(found, light.sizes.end()) << still.name;
         const auto [width, height] = found->second;
         if (still.width > 0) {
-            EXPECT_EQ(width, static_cast<int>(still.width * 2)) << still.name;
-            EXPECT_EQ(height, static_cast<int>(still.height * 2)) << still.name;
+            // The still's size, grown only where its subject needs the room.
+            EXPECT_GE(width, static_cast<int>(still.width * 2)) << still.name;
+            EXPECT_GE(height, static_cast<int>(still.height * 2)) << still.name;
+            const bool grows = std::find(std::begin(grownStills), std::end(grownStills), still.name) != std::end(grownStills);
+            if (!grows) {
+                EXPECT_EQ(width, static_cast<int>(still.width * 2)) << still.name;
+                EXPECT_EQ(height, static_cast<int>(still.height * 2)) << still.name;
+            } else {
+                EXPECT_GT(width * height, static_cast<int>(still.width * 2 * still.height * 2)) << still.name;
+            }
         } else {
             EXPECT_GT(width, 100) << still.name << " takes its own size";
             EXPECT_GT(height, 100) << still.name;
         }
     }
 
+    EXPECT_EQ(light.cut, std::vector<std::string>{}) << "stills whose subject the frame cuts";
+
     const Written dark = runReview(setting, setting.root.path() / "dark", "dark");
+    EXPECT_EQ(dark.cut, std::vector<std::string>{}) << "stills whose subject the frame cuts";
     EXPECT_EQ(dark.lines, expected);
     EXPECT_EQ(dark.sizes, light.sizes) << "the same names and sizes in either look";
 

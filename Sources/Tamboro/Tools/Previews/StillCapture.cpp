@@ -1,7 +1,11 @@
 #include "Tamboro/Tools/Previews/StillCapture.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
+#include "Platform/View/ViewLayout.hpp"
 #include "Platform/View/Views.hpp"
 #include "PlumiCore/Foundation/Scheduler.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
@@ -30,7 +34,53 @@ void write(const platform::Image& image, const fs::path& file, const std::string
         output.couldNotWrite(name, error);
 }
 
+// Room drawn around the subject when looking for ink its frame would cut.
+constexpr double probeRoom = 160;
+// What counts as ink: a pixel at least this opaque (a shadow's faint tail
+// fades out well before it).
+constexpr std::uint8_t inkAlpha = 8;
+// Clear room kept between grown-into ink and the still's edge.
+constexpr double inkMargin = 4;
+
+struct InkBox {
+    int minX, minY, maxX, maxY;  // pixels, inclusive
+};
+
+std::optional<InkBox> inkBox(const platform::Image& image) {
+    const std::vector<std::uint8_t> rgba = image.premultipliedRGBA();
+    std::optional<InkBox> box;
+    for (int y = 0; y < image.height(); ++y) {
+        const std::uint8_t* row = rgba.data() + static_cast<std::size_t>(y) * image.width() * 4;
+        for (int x = 0; x < image.width(); ++x) {
+            if (row[x * 4 + 3] < inkAlpha) continue;
+            if (!box) box = InkBox{x, y, x, y};
+            box->minX = std::min(box->minX, x);
+            box->maxX = std::max(box->maxX, x);
+            box->minY = std::min(box->minY, y);
+            box->maxY = std::max(box->maxY, y);
+        }
+    }
+    return box;
+}
+
+double room(double beyond) { return beyond > 0 ? std::ceil(beyond + inkMargin) : 0; }
+
 }  // namespace
+
+platform::EdgeInsets inkBeyondFrame(const platform::View& view, platform::Size size, Time now,
+                                    const platform::Environment& environment, platform::ViewResources& resources) {
+    const platform::Size probe{size.width + 2 * probeRoom, size.height + 2 * probeRoom};
+    if (!hasArea(probe)) return {};
+    const platform::Image image =
+        platform::render(view.frame(platform::FrameSpec{size.width, size.height}).padding(probeRoom), probe, 1, now,
+                         environment, &resources);
+    const std::optional<InkBox> box = inkBox(image);
+    if (!box) return {};
+    return {.top = room(probeRoom - box->minY),
+            .leading = room(probeRoom - box->minX),
+            .bottom = room(box->maxY + 1 - (probeRoom + size.height)),
+            .trailing = room(box->maxX + 1 - (probeRoom + size.width))};
+}
 
 platform::View framedForCapture(const platform::View& view, platform::Size size, bool backdrop) {
     const platform::View framed = view.frame(platform::FrameSpec{size.width, size.height});
@@ -58,7 +108,16 @@ platform::Image capture(const platform::View& view, const Snap& snap, platform::
         if (snap.scheduler) snap.scheduler->advance(afterPoke);
         now = now + afterPoke;
     }
-    return platform::render(root, snap.size, stillScale, now, atInstant(snap.environment, now, snap.start),
+    // A subject that draws beyond its frame (a pill wider than its still, a
+    // card that hangs below it) gets the room it needs: a still shows its
+    // whole subject.
+    const platform::Environment environment = atInstant(snap.environment, now, snap.start);
+    const platform::EdgeInsets grow = inkBeyondFrame(view, snap.size, now, environment, resources);
+    if (grow == platform::EdgeInsets{})
+        return platform::render(root, snap.size, stillScale, now, environment, &resources);
+    const platform::Size size{snap.size.width + grow.horizontal(), snap.size.height + grow.vertical()};
+    const platform::View grown = view.frame(platform::FrameSpec{snap.size.width, snap.size.height}).padding(grow);
+    return platform::render(framedForCapture(grown, size, snap.backdrop), size, stillScale, now, environment,
                             &resources);
 }
 
