@@ -223,6 +223,8 @@ std::optional<std::string> VideoEncoder::putInPlace() {
     if (::stat(partial_.c_str(), &written) != 0 || written.st_size == 0) return "ffmpeg wrote no video";
     // The file was reserved private; the finished video is made as any new file is.
     ::chmod(partial_.c_str(), 0666 & ~fileCreationMask_);
+    // From here a signal must not remove the file: it is (about to be) the video.
+    partialCleanup_.reset();
     if (::rename(partial_.c_str(), options_.output.c_str()) != 0)
         return "could not put it in place: " + std::string(std::strerror(errno));
     partial_.clear();
