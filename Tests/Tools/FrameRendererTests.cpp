@@ -12,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "Platform/Video/SignalCleanup.hpp"
 #include "Platform/Video/VideoEncoder.hpp"
 #include "Platform/View/Views.hpp"
 #include "Support/HeadlessRun.hpp"
@@ -198,6 +199,27 @@ TEST(FrameRenderer, RefusesBeforeStartingTheEncoder) {
     const Filmed missing = film({20, 20}, 30, 1, folder.path() / "gone.mp4");
     ::setenv("PATH", restore.c_str(), 1);
     EXPECT_EQ(missing.err, "could not write gone.mp4: could not start ffmpeg: No such file or directory\n");
+}
+
+// What a signal handler removes: the whole tree, links removed and never
+// followed, and nothing when the path is gone already.
+TEST(SignalCleanup, RemovesATreeWithoutFollowingLinks) {
+    testsupport::TempFolder folder;
+    const fs::path kept = folder.path() / "kept";
+    fs::create_directories(kept);
+    std::ofstream(kept / "file") << "mine";
+    const fs::path tree = folder.path() / "scratch";
+    fs::create_directories(tree / "a" / "b");
+    for (int i = 0; i < 300; ++i) std::ofstream(tree / "a" / ("f" + std::to_string(i))) << i;
+    std::ofstream(tree / "a" / "b" / "history.jsonl") << "{}";
+    fs::create_directory_symlink(kept, tree / "link");
+    platform::removeTreeNow(tree.c_str());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(tree)));
+    EXPECT_EQ(testsupport::slurp(kept / "file"), "mine");
+    platform::removeTreeNow(tree.c_str());  // gone already: nothing happens
+    std::ofstream(folder.path() / "single") << "x";
+    platform::removeTreeNow((folder.path() / "single").c_str());
+    EXPECT_FALSE(fs::exists(folder.path() / "single"));
 }
 
 TEST(FrameRenderer, ScaleComesFromTheEnvironmentAndSidesRoundDownToEven) {
