@@ -183,10 +183,11 @@ TEST(ExportSounds, ReportsAFolderItCannotWrite) {
     for (const std::filesystem::path& folder : {blocker / "sounds", blocker, std::filesystem::path("/proc/tamboro-sounds")}) {
         std::ostringstream errors;
         EXPECT_EQ(runExportSounds(folder, errors), 1) << folder;
+        const std::string text = errors.str();
         const std::string start = "could not write the sounds: the folder " + folder.string() + " cannot be written (";
-        EXPECT_EQ(errors.str().rfind(start, 0), 0u) << errors.str();
-        EXPECT_EQ(errors.str().find("No such file"), std::string::npos) << errors.str();
-        EXPECT_EQ(std::count(errors.str().begin(), errors.str().end(), '\n'), 1) << "one line: " << errors.str();
+        EXPECT_EQ(text.rfind(start, 0), 0u) << text;
+        EXPECT_EQ(text.find("No such file"), std::string::npos) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << "one line: " << text;
     }
 }
 
