@@ -74,6 +74,13 @@ TEST(StillCapture, GrowsWhereTheSubjectReachesBeyondItsFrame) {
         {"filling its frame", platform::Fill(platform::Color{1, 0, 0, 1}), {}},
         {"inside", platform::Fill(platform::Color{1, 0, 0, 1}).frame(FrameSpec{20, 20}), {}},
         {"nothing", platform::Fill(platform::Color{}), {}},
+        // A string hanging from far above: cut by any frame, so no room for it,
+        // while the card at its end still gets the room below.
+        {"on a string from far above",
+         platform::Fill(platform::Color{1, 0, 0, 1})
+             .offset(0, 30)
+             .background(platform::Fill(platform::Color{0, 0, 0, 1}).frame(FrameSpec{2, 2400}).offset(0, -1200)),
+         {0, 0, 34, 0}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PreviewRenderer::inkBeyondFrame(c.view, {60, 40}, Time{}, {}, resources()), c.room) << c.what;

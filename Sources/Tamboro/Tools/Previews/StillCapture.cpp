@@ -76,10 +76,14 @@ platform::EdgeInsets inkBeyondFrame(const platform::View& view, platform::Size s
                          environment, &resources);
     const std::optional<InkBox> box = inkBox(image);
     if (!box) return {};
-    return {.top = room(probeRoom - box->minY),
-            .leading = room(probeRoom - box->minX),
-            .bottom = room(box->maxY + 1 - (probeRoom + size.height)),
-            .trailing = room(box->maxX + 1 - (probeRoom + size.width))};
+    // Ink that runs on to the edge of all that room (the string a sit-up card
+    // hangs from, coming down from above the screen) is cut by any frame:
+    // only a subject that ends somewhere is given room.
+    const int right = image.width() - 1, bottom = image.height() - 1;
+    return {.top = box->minY > 0 ? room(probeRoom - box->minY) : 0,
+            .leading = box->minX > 0 ? room(probeRoom - box->minX) : 0,
+            .bottom = box->maxY < bottom ? room(box->maxY + 1 - (probeRoom + size.height)) : 0,
+            .trailing = box->maxX < right ? room(box->maxX + 1 - (probeRoom + size.width)) : 0};
 }
 
 platform::View framedForCapture(const platform::View& view, platform::Size size, bool backdrop) {

@@ -48,7 +48,8 @@ struct Snap {
 };
 
 // How far the view's ink reaches beyond its frame of `size` on each side, in
-// whole points with a little room added; zero where it stays inside.
+// whole points with a little room added; zero where it stays inside, and
+// where it runs on without end (further than a frame could hold).
 platform::EdgeInsets inkBeyondFrame(const platform::View& view, platform::Size size, Time now,
                                     const platform::Environment& environment, platform::ViewResources& resources);
 
