@@ -70,8 +70,11 @@ TEST(StillCapture, GrowsWhereTheSubjectReachesBeyondItsFrame) {
     const Case cases[] = {
         {"wider, from the leading edge", wide.frame(FrameSpec{60, 40, Alignment::leading()}), {0, 0, 0, 44}},
         {"wider, centred", wide, {0, 24, 0, 24}},
-        {"hanging 30 below", platform::Fill(platform::Color{1, 0, 0, 1}).offset(0, 30), {0, 0, 34, 0}},
+        // Its sides end on the frame's sides part of the way: a little room there too.
+        {"hanging 30 below", platform::Fill(platform::Color{1, 0, 0, 1}).offset(0, 30), {0, 4, 34, 4}},
         {"filling its frame", platform::Fill(platform::Color{1, 0, 0, 1}), {}},
+        {"as tall as its frame, narrower", platform::Fill(platform::Color{1, 0, 0, 1}).frame(FrameSpec{30, 40}),
+         {4, 0, 4, 0}},
         {"inside", platform::Fill(platform::Color{1, 0, 0, 1}).frame(FrameSpec{20, 20}), {}},
         {"nothing", platform::Fill(platform::Color{}), {}},
         // A string hanging from far above: cut by any frame, so no room for it,
@@ -80,7 +83,7 @@ TEST(StillCapture, GrowsWhereTheSubjectReachesBeyondItsFrame) {
          platform::Fill(platform::Color{1, 0, 0, 1})
              .offset(0, 30)
              .background(platform::Fill(platform::Color{0, 0, 0, 1}).frame(FrameSpec{2, 2400}).offset(0, -1200)),
-         {0, 0, 34, 0}},
+         {0, 4, 34, 4}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PreviewRenderer::inkBeyondFrame(c.view, {60, 40}, Time{}, {}, resources()), c.room) << c.what;

@@ -46,8 +46,7 @@ struct InkBox {
     int minX, minY, maxX, maxY;  // pixels, inclusive
 };
 
-std::optional<InkBox> inkBox(const platform::Image& image) {
-    const std::vector<std::uint8_t> rgba = image.premultipliedRGBA();
+std::optional<InkBox> inkBox(const std::vector<std::uint8_t>& rgba, const platform::Image& image) {
     std::optional<InkBox> box;
     for (int y = 0; y < image.height(); ++y) {
         const std::uint8_t* row = rgba.data() + static_cast<std::size_t>(y) * image.width() * 4;
@@ -65,6 +64,18 @@ std::optional<InkBox> inkBox(const platform::Image& image) {
 
 double room(double beyond) { return beyond > 0 ? std::ceil(beyond + inkMargin) : 0; }
 
+// How the ink meets one edge of the frame, along the pixels from (x, y) in
+// steps of (dx, dy): not at all, at some of them (a subject that ends there,
+// cut or just touching), or at every one (a subject that fills the frame).
+enum class Meets { none, partly, fully };
+
+Meets meets(const std::vector<std::uint8_t>& rgba, int width, int x, int y, int dx, int dy, int count) {
+    int inked = 0;
+    for (int i = 0; i < count; ++i, x += dx, y += dy)
+        inked += rgba[(static_cast<std::size_t>(y) * width + x) * 4 + 3] >= inkAlpha;
+    return inked == 0 ? Meets::none : inked == count ? Meets::fully : Meets::partly;
+}
+
 }  // namespace
 
 platform::EdgeInsets inkBeyondFrame(const platform::View& view, platform::Size size, Time now,
@@ -74,16 +85,29 @@ platform::EdgeInsets inkBeyondFrame(const platform::View& view, platform::Size s
     const platform::Image image =
         platform::render(view.frame(platform::FrameSpec{size.width, size.height}).padding(probeRoom), probe, 1, now,
                          environment, &resources);
-    const std::optional<InkBox> box = inkBox(image);
+    const std::vector<std::uint8_t> rgba = image.premultipliedRGBA();
+    const std::optional<InkBox> box = inkBox(rgba, image);
     if (!box) return {};
     // Ink that runs on to the edge of all that room (the string a sit-up card
     // hangs from, coming down from above the screen) is cut by any frame:
     // only a subject that ends somewhere is given room.
     const int right = image.width() - 1, bottom = image.height() - 1;
-    return {.top = box->minY > 0 ? room(probeRoom - box->minY) : 0,
-            .leading = box->minX > 0 ? room(probeRoom - box->minX) : 0,
-            .bottom = box->maxY < bottom ? room(box->maxY + 1 - (probeRoom + size.height)) : 0,
-            .trailing = box->maxX < right ? room(box->maxX + 1 - (probeRoom + size.width)) : 0};
+    platform::EdgeInsets out{.top = box->minY > 0 ? room(probeRoom - box->minY) : 0,
+                             .leading = box->minX > 0 ? room(probeRoom - box->minX) : 0,
+                             .bottom = box->maxY < bottom ? room(box->maxY + 1 - (probeRoom + size.height)) : 0,
+                             .trailing = box->maxX < right ? room(box->maxX + 1 - (probeRoom + size.width)) : 0};
+    // A subject that ends right on an edge of the frame (a pill exactly as
+    // tall as its still) gets a little room too; one that fills the whole
+    // edge (a screen, a page) is meant to meet it.
+    const int x0 = static_cast<int>(probeRoom), y0 = static_cast<int>(probeRoom);
+    const int w = static_cast<int>(std::floor(size.width)), h = static_cast<int>(std::floor(size.height));
+    if (w < 1 || h < 1) return out;
+    const int width = image.width();
+    if (out.top == 0 && meets(rgba, width, x0, y0, 1, 0, w) == Meets::partly) out.top = inkMargin;
+    if (out.bottom == 0 && meets(rgba, width, x0, y0 + h - 1, 1, 0, w) == Meets::partly) out.bottom = inkMargin;
+    if (out.leading == 0 && meets(rgba, width, x0, y0, 0, 1, h) == Meets::partly) out.leading = inkMargin;
+    if (out.trailing == 0 && meets(rgba, width, x0 + w - 1, y0, 0, 1, h) == Meets::partly) out.trailing = inkMargin;
+    return out;
 }
 
 platform::View framedForCapture(const platform::View& view, platform::Size size, bool backdrop) {

@@ -48,8 +48,10 @@ struct Snap {
 };
 
 // How far the view's ink reaches beyond its frame of `size` on each side, in
-// whole points with a little room added; zero where it stays inside, and
-// where it runs on without end (further than a frame could hold).
+// whole points with a little room added; a little room where it ends right
+// on the edge; zero where it stays inside, where it fills the whole edge (a
+// screen, a page), and where it runs on without end (further than a frame
+// could hold).
 platform::EdgeInsets inkBeyondFrame(const platform::View& view, platform::Size size, Time now,
                                     const platform::Environment& environment, platform::ViewResources& resources);
 
