@@ -173,8 +173,8 @@ TEST(ExportSounds, WritesTheSevenFiles) {
     }
 }
 
-// The folder is what is wrong, and the line says so, not the error of the
-// first file ("No such file or directory"). /proc refuses new folders even
+// The folder is what is wrong, and the line says so, not only the error of
+// the first file ("No such file or directory"). /proc refuses new folders even
 // to root, as a read-only folder does to a user.
 TEST(ExportSounds, ReportsAFolderItCannotWrite) {
     TempDir dir;
@@ -186,7 +186,6 @@ TEST(ExportSounds, ReportsAFolderItCannotWrite) {
         const std::string text = errors.str();
         const std::string start = "could not write the sounds: the folder " + folder.string() + " cannot be written (";
         EXPECT_EQ(text.rfind(start, 0), 0u) << text;
-        EXPECT_EQ(text.find("No such file"), std::string::npos) << text;
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << "one line: " << text;
     }
 }

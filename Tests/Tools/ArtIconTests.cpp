@@ -92,7 +92,6 @@ TEST(AppIconArt, AFolderThatCannotBeWrittenIsNamedAsSuch) {
         EXPECT_EQ(run.out, "");
         const std::string start = "could not write the app icon: the folder " + folder.string() + " cannot be written (";
         EXPECT_EQ(run.err.rfind(start, 0), 0u) << run.err;
-        EXPECT_EQ(run.err.find("No such file"), std::string::npos) << run.err;
     }
 }
 

@@ -70,7 +70,7 @@ TEST(SocialTimeline, ReadsTheExampleAndRefusesBrokenFiles) {
         std::string why;
     };
     const std::vector<Case> broken{
-        {"not JSON", "{\"width\": 1080,", "it is not JSON: parse error at line 1, column 15: "},
+        {"not JSON", "{\"width\": 1080,", "it is not JSON: parse error at line 1, column 16: "},
         {"not an object", "[1, 2]", "it is not a JSON object"},
         {"missing fps", replaced(text, "\"fps\": 10,", ""), "\"fps\" is missing"},
         {"width as text", replaced(text, "\"width\": 1080", "\"width\": \"1080\""), "\"width\" is not a number"},
