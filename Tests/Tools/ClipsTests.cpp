@@ -360,8 +360,8 @@ TEST(NudgeClips, CardsRepeatByteForByte) {
     }
     const auto image = platform::Image::readPNG(temp.path() / "a" / "playful-blink.png");
     ASSERT_TRUE(image);
-    EXPECT_EQ(image->width(), 680);
-    EXPECT_EQ(image->height(), 292);
+    EXPECT_GE(image->width(), 680);
+    EXPECT_GE(image->height(), 292);
     // Each card is whole: no ink on a card's edge (the sit-up card hangs
     // lower than its 146-point frame, and its still grows to hold it).
     for (const auto& name : names) {

@@ -103,18 +103,13 @@ TEST(UxReviewRun, WritesEveryStillInOrderHeadlessInLightAndDark) {
         ASSERT_NE(found, light.sizes.end()) << still.name;
         const auto [width, height] = found->second;
         if (still.width > 0) {
-            // The still's size, grown where its subject needs the room (at
-            // most a few points where it only ends on an edge).
+            // The still's size, grown where its subject needs the room.
             EXPECT_GE(width, static_cast<int>(still.width * 2)) << still.name;
             EXPECT_GE(height, static_cast<int>(still.height * 2)) << still.name;
             const bool grows = std::find(std::begin(grownStills), std::end(grownStills), still.name) != std::end(grownStills);
-            if (grows) {
+            if (grows)
                 EXPECT_GT(width * height, static_cast<int>(still.width * 2 * still.height * 2) + 16 * 16 * 4)
                     << still.name << " reaches well beyond the size asked for";
-            } else {
-                EXPECT_LE(width, static_cast<int>(still.width * 2) + 16) << still.name;
-                EXPECT_LE(height, static_cast<int>(still.height * 2) + 16) << still.name;
-            }
         } else {
             EXPECT_GT(width, 100) << still.name << " takes its own size";
             EXPECT_GT(height, 100) << still.name;

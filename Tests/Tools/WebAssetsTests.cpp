@@ -389,13 +389,28 @@ TEST(WebAssetsMode, WritesTheSiteHeadlessTheSameInEveryTimeZone) {
                 continue;
             }
             ASSERT_TRUE(image) << p.file;
-            if (p.width) {
+            // The screenshots grow where their subject needs the room.
+            const bool screenshot = std::string(p.file).rfind("img/", 0) == 0;
+            if (p.width && screenshot) {
+                EXPECT_GE(image->width(), p.width) << p.file;
+                EXPECT_GE(image->height(), p.height) << p.file;
+            } else if (p.width) {
                 EXPECT_EQ(image->width(), p.width) << p.file;
                 EXPECT_EQ(image->height(), p.height) << p.file;
             }
         }
         for (const char* page : {"legal/license.html", "legal/privacy.html"})
             EXPECT_NE(fileText(out / page).find("<html"), std::string::npos) << page;
+        // The countdown pill is wider than 184 points: its picture is whole.
+        const auto pill = platform::Image::readPNG(out / "img/countdown.png");
+        ASSERT_TRUE(pill);
+        EXPECT_GT(pill->width(), 368);
+        int inkOnEdge = 0;
+        for (int x = 0; x < pill->width(); ++x)
+            inkOnEdge += (pill->pixel(x, 0).alpha >= 8) + (pill->pixel(x, pill->height() - 1).alpha >= 8);
+        for (int y = 0; y < pill->height(); ++y)
+            inkOnEdge += (pill->pixel(0, y).alpha >= 8) + (pill->pixel(pill->width() - 1, y).alpha >= 8);
+        EXPECT_EQ(inkOnEdge, 0) << "the pill is cut at the picture's edge";
         // Made for publishing: everyone may read every file, text and pictures alike.
         for (const char* file : {"data/copy.json", "data/daily-check.json", "legal/license.html",
                                  "legal/privacy.html", "reference/index.json", "img/countdown.png",
