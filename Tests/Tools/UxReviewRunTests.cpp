@@ -107,9 +107,10 @@ TEST(UxReviewRun, WritesEveryStillInOrderHeadlessInLightAndDark) {
             EXPECT_GE(width, static_cast<int>(still.width * 2)) << still.name;
             EXPECT_GE(height, static_cast<int>(still.height * 2)) << still.name;
             const bool grows = std::find(std::begin(grownStills), std::end(grownStills), still.name) != std::end(grownStills);
-            if (grows)
+            if (grows) {
                 EXPECT_GT(width * height, static_cast<int>(still.width * 2 * still.height * 2) + 16 * 16 * 4)
                     << still.name << " reaches well beyond the size asked for";
+            }
         } else {
             EXPECT_GT(width, 100) << still.name << " takes its own size";
             EXPECT_GT(height, 100) << still.name;
