@@ -91,7 +91,7 @@ TEST(StillCapture, GrowsWhereTheSubjectReachesBeyondItsFrame) {
         EXPECT_EQ(image.width(), int(60 + c.room.horizontal()) * 2) << c.what;
         EXPECT_EQ(image.height(), int(40 + c.room.vertical()) * 2) << c.what;
         // The whole subject shows: its edges are the backdrop's.
-        if (c.room.horizontal() > 0) {
+        if (c.room.leading > 0 && c.room.trailing > 0) {
             expectNear(image.pixel(0, image.height() / 2), 127, 144, 174, c.what);
             expectNear(image.pixel(image.width() - 1, image.height() / 2), 127, 144, 174, c.what);
         }

@@ -44,15 +44,17 @@ std::uint32_t backdropAt(int y, int height) {
     return rgb;
 }
 
-// A still on the backdrop shows only the backdrop along its four edges: its
-// subject is whole, never cut by the frame.
-bool reachesAnEdge(const plumi::platform::Image& image) {
+// A still on the backdrop shows only the backdrop along its four edges (its
+// top aside, for a subject that comes in from above): its subject is whole,
+// never cut by the frame.
+bool reachesAnEdge(const plumi::platform::Image& image, bool fromAbove) {
     const int w = image.width(), h = image.height();
     for (int y = 0; y < h; ++y)
         if (!near(image.pixel(0, y), backdropAt(y, h), 4) || !near(image.pixel(w - 1, y), backdropAt(y, h), 4))
             return true;
     for (int x = 0; x < w; ++x)
-        if (!near(image.pixel(x, 0), backdropAt(0, h), 4) || !near(image.pixel(x, h - 1), backdropAt(h - 1, h), 4))
+        if ((!fromAbove && !near(image.pixel(x, 0), backdropAt(0, h), 4)) ||
+            !near(image.pixel(x, h - 1), backdropAt(h - 1, h), 4))
             return true;
     return false;
 }
@@ -76,7 +78,9 @@ Written runReview(testsupport::HeadlessSetting& setting, const fs::path& out, co
         written.sizes[name] = {image->width(), image->height()};
         const bool onBackdrop = near(image->pixel(0, 0), plumi::PreviewRenderer::backdropTop, 4) &&
                                 near(image->pixel(0, image->height() - 1), plumi::PreviewRenderer::backdropBottom, 4);
-        if (onBackdrop && reachesAnEdge(*image)) written.cut.push_back(name);
+        // The sit-up card hangs from a string that comes in from above.
+        const bool fromAbove = name.find("posture") != std::string::npos;
+        if (onBackdrop && reachesAnEdge(*image, fromAbove)) written.cut.push_back(name);
     }
     return written;
 }

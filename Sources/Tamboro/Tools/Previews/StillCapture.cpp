@@ -91,11 +91,12 @@ platform::EdgeInsets inkBeyondFrame(const platform::View& view, platform::Size s
     // Ink that runs on to the edge of all that room (the string a sit-up card
     // hangs from, coming down from above the screen) is cut by any frame:
     // only a subject that ends somewhere is given room.
-    const int right = image.width() - 1, bottom = image.height() - 1;
-    platform::EdgeInsets out{.top = box->minY > 0 ? room(probeRoom - box->minY) : 0,
-                             .leading = box->minX > 0 ? room(probeRoom - box->minX) : 0,
-                             .bottom = box->maxY < bottom ? room(box->maxY + 1 - (probeRoom + size.height)) : 0,
-                             .trailing = box->maxX < right ? room(box->maxX + 1 - (probeRoom + size.width)) : 0};
+    const bool endlessTop = box->minY == 0, endlessLeading = box->minX == 0;
+    const bool endlessBottom = box->maxY == image.height() - 1, endlessTrailing = box->maxX == image.width() - 1;
+    platform::EdgeInsets out{.top = endlessTop ? 0 : room(probeRoom - box->minY),
+                             .leading = endlessLeading ? 0 : room(probeRoom - box->minX),
+                             .bottom = endlessBottom ? 0 : room(box->maxY + 1 - (probeRoom + size.height)),
+                             .trailing = endlessTrailing ? 0 : room(box->maxX + 1 - (probeRoom + size.width))};
     // A subject that ends right on an edge of the frame (a pill exactly as
     // tall as its still) gets a little room too; one that fills the whole
     // edge (a screen, a page) is meant to meet it.
@@ -103,10 +104,13 @@ platform::EdgeInsets inkBeyondFrame(const platform::View& view, platform::Size s
     const int w = static_cast<int>(std::floor(size.width)), h = static_cast<int>(std::floor(size.height));
     if (w < 1 || h < 1) return out;
     const int width = image.width();
-    if (out.top == 0 && meets(rgba, width, x0, y0, 1, 0, w) == Meets::partly) out.top = inkMargin;
-    if (out.bottom == 0 && meets(rgba, width, x0, y0 + h - 1, 1, 0, w) == Meets::partly) out.bottom = inkMargin;
-    if (out.leading == 0 && meets(rgba, width, x0, y0, 0, 1, h) == Meets::partly) out.leading = inkMargin;
-    if (out.trailing == 0 && meets(rgba, width, x0 + w - 1, y0, 0, 1, h) == Meets::partly) out.trailing = inkMargin;
+    const auto touches = [&](bool endless, double grown, int x, int y, int dx, int dy, int count) {
+        return !endless && grown == 0 && meets(rgba, width, x, y, dx, dy, count) == Meets::partly;
+    };
+    if (touches(endlessTop, out.top, x0, y0, 1, 0, w)) out.top = inkMargin;
+    if (touches(endlessBottom, out.bottom, x0, y0 + h - 1, 1, 0, w)) out.bottom = inkMargin;
+    if (touches(endlessLeading, out.leading, x0, y0, 0, 1, h)) out.leading = inkMargin;
+    if (touches(endlessTrailing, out.trailing, x0 + w - 1, y0, 0, 1, h)) out.trailing = inkMargin;
     return out;
 }
 
