@@ -94,6 +94,10 @@ TEST(EndToEndReview, RunsEveryStepInTheLiveApp) {
                              "08-skip-unlocked", "09-celebrate", "10-snoozed", "12-long-break", "13-long-done",
                              "14-paused", "16-settings", "17-crew"})
         EXPECT_TRUE(snapshots.count(name)) << "no snapshot " << name;
+    // The app's own windows are named by their titles, not by the role they
+    // all share (a welcome page beside them would keep a picture of its own).
+    for (const char* file : {"16-settings--tamboro-settings.png", "17-crew--tamboro-settings.png"})
+        EXPECT_TRUE(std::filesystem::exists(out / file)) << file;
     for (const char* breakShot : {"07-break", "08-skip-unlocked", "09-celebrate", "12-long-break", "13-long-done"})
         EXPECT_TRUE(std::filesystem::exists(out / (std::string(breakShot) + "--break-screen.png"))) << breakShot;
 

@@ -98,7 +98,7 @@ TEST(LaunchDecision, SwitchOrderAndValues) {
     EXPECT_EQ(motion.folder, "build/motion");
     EXPECT_EQ(motion.second, "dark");
 
-    const auto web = mode(decide({"--web-assets", "out", "2026-02-01", "12x"}));
+    const auto web = mode(decide({"--web-assets", "out", "2026-02-01"}));
     EXPECT_EQ(web.folder, "out");
     EXPECT_EQ(web.second, "2026-02-01");
     EXPECT_EQ(web.days, 120);
@@ -122,6 +122,29 @@ TEST(LaunchDecision, SwitchOrderAndValues) {
 
     EXPECT_FALSE(mode(decide({"--live-motion-probe"})).folder);
     EXPECT_EQ(mode(decide({"--export-sounds"})).folder, "build/sounds");
+}
+
+// A value a mode cannot use is refused with status 2, never replaced by a
+// default that would look like the run asked for.
+TEST(LaunchDecision, ModeValuesThatCannotBeUsedAreRefused) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    for (const Case& c :
+         {Case{{"--web-assets", "out", "2026-02-01", "abc"}, "--web-assets takes a number of days from 0 to 36500, not abc"},
+          Case{{"--web-assets", "out", "2026-02-01", "12x"}, "--web-assets takes a number of days from 0 to 36500, not 12x"},
+          Case{{"--web-assets", "out", "2026-02-01", ""}, "--web-assets takes a number of days from 0 to 36500, not "},
+          Case{{"--app-icon", "--sync"}, "--sync takes the icon document to bring in step, such as Resources/AppIcon.icon"},
+          Case{{"--app-icon", "out", "--check", "a.icon", "--sync"},
+               "--sync takes the icon document to bring in step, such as Resources/AppIcon.icon"}}) {
+        const LaunchDecision d = decide(c.arguments);
+        const auto* refusal = std::get_if<Refusal>(&d);
+        ASSERT_NE(refusal, nullptr) << c.arguments.back();
+        EXPECT_EQ(refusal->status, 2);
+        EXPECT_EQ(refusal->message, c.message);
+    }
+    EXPECT_EQ(mode(decide({"--web-assets", "out", "2026-02-01", "+7"})).days, 7);
 }
 
 TEST(LaunchDecision, AppearanceIsReadBeforeTheLaterSwitches) {

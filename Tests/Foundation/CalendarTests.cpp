@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
+
+#include <unicode/dtptngen.h>
 
 #include "PlumiCore/Foundation/Calendar.hpp"
 #include "PlumiCore/Foundation/CalendarDay.hpp"
@@ -27,6 +30,27 @@ TEST(Calendar, FirstWeekdayComesFromLocaleUnlessPinned) {
     EXPECT_EQ(Calendar("UTC", "en_US").firstWeekday(), 1);
     EXPECT_EQ(Calendar("UTC", "de_DE").firstWeekday(), 2);
     EXPECT_EQ(Calendar("UTC", "en_US", 2).firstWeekday(), 2);
+}
+
+// The hour cycle comes from the region asked for: ICU keeps its data for
+// "en_TH" under "en" (12-hour), but Thailand reads the clock in 24 hours.
+TEST(Calendar, LocaleKeepsTheRequestedRegionAndItsHourCycle) {
+    struct Case {
+        const char* locale;
+        bool twelveHours;
+    };
+    for (const Case& c : {Case{"en_TH", false}, Case{"en_US", true}, Case{"en_GB", false}, Case{"en_IN", true},
+                          Case{"de_DE", false}, Case{"en_DE", false}}) {
+        const Calendar calendar("UTC", c.locale);
+        EXPECT_EQ(calendar.localeId(), c.locale);
+        EXPECT_EQ(Calendar(calendar).localeId(), c.locale);
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::DateTimePatternGenerator> generator(
+            icu::DateTimePatternGenerator::createInstance(icu::Locale(calendar.localeId().c_str()), status));
+        ASSERT_TRUE(U_SUCCESS(status));
+        const UDateFormatHourCycle cycle = generator->getDefaultHourCycle(status);
+        EXPECT_EQ(cycle == UDAT_HOUR_CYCLE_11 || cycle == UDAT_HOUR_CYCLE_12, c.twelveHours) << c.locale;
+    }
 }
 
 TEST(Calendar, SkippedWallTimeMovesForwardAndRepeatedTakesTheFirst) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Support/BundledFonts.hpp"
 #include "Platform/Canvas.hpp"
@@ -54,6 +55,7 @@ public:
             canvas_->translate(x, y);
             draw(*canvas_, {cell_, cellHeight_});
         }
+        if (!inked({x, y, cell_, cellHeight_})) blank_.push_back(label.empty() ? std::to_string(index_ - 1) : label);
         if (label_ > 0 && !label.empty()) {
             platform::TextStyle style;
             style.font = {platform::bodyFamily, 10, 500, {}};
@@ -63,12 +65,26 @@ public:
         }
     }
 
+    // The labels of the cells whose drawing left no ink in their square.
+    const std::vector<std::string>& blankCells() const { return blank_; }
+
     bool write(const std::string& name) const {
         canvas_.reset();
         return image_.writePNG(artOutputFolder() / (name + ".png"));
     }
 
 private:
+    // Whether any pixel of the box differs from the sheet's ground (taken at
+    // the top left corner, which no cell covers).
+    bool inked(platform::Rect box) const {
+        const double k = image_.scale();
+        const platform::Pixel ground = image_.pixel(0, 0);
+        for (int py = int(box.y * k); py < int(box.maxY() * k) && py < image_.height(); ++py)
+            for (int px = int(box.x * k); px < int(box.maxX() * k) && px < image_.width(); ++px)
+                if (!(image_.pixel(px, py) == ground)) return true;
+        return false;
+    }
+
     static constexpr int gap = 6;
     int columns_;
     double cell_;
@@ -77,6 +93,7 @@ private:
     platform::Image image_;
     mutable std::unique_ptr<platform::Canvas> canvas_;
     int index_ = 0;
+    std::vector<std::string> blank_;
 };
 
 }  // namespace plumi::testing

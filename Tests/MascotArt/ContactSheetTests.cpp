@@ -76,11 +76,11 @@ std::vector<Cell> catalogue() {
     return cells;
 }
 
-// Draws every cell; true when each left some ink in its own square.
-bool fill(ArtSheet& sheet, const std::vector<Cell>& cells) {
+void fill(ArtSheet& sheet, const std::vector<Cell>& cells) {
     for (const Cell& cell : cells) sheet.add(cell.label, cell.draw);
-    return true;
 }
+
+using Labels = std::vector<std::string>;
 
 TEST(MascotContactSheets, FlavorsFacelessAndFullyRevealed) {
     for (const std::int64_t rests : {0, 6}) {
@@ -88,6 +88,7 @@ TEST(MascotContactSheets, FlavorsFacelessAndFullyRevealed) {
         int i = 0;
         for (PlumiBase base : allCases<PlumiBase>()) sheet.add(std::string(name(base)), mascot(dayOf(base, rests, variedTraits(i++))));
         EXPECT_TRUE(sheet.write("flavors-" + std::to_string(rests) + "-revealed"));
+    EXPECT_EQ(sheet.blankCells(), Labels{}) << "cells that drew nothing";
     }
 }
 
@@ -98,6 +99,7 @@ TEST(MascotContactSheets, EverythingAtThreeSizes) {
         ArtSheet sheet(columns, static_cast<int>((cells.size() + columns - 1) / columns), px, px >= 64);
         fill(sheet, cells);
         EXPECT_TRUE(sheet.write("catalogue-" + std::to_string(px) + "px"));
+    EXPECT_EQ(sheet.blankCells(), Labels{}) << "cells that drew nothing";
     }
 }
 
@@ -113,6 +115,7 @@ TEST(MascotContactSheets, EyeStylesByFaces) {
         for (const auto& [label, face] : faces)
             sheet.add(std::string(rawValue(eyes)) + " / " + label, mascot(dayOf(PlumiBase::peach, 4, traitsOf(eyes)), facePose(face)));
     EXPECT_TRUE(sheet.write("eyes-by-faces"));
+    EXPECT_EQ(sheet.blankCells(), Labels{}) << "cells that drew nothing";
 }
 
 TEST(MascotContactSheets, Mouths) {
@@ -133,6 +136,7 @@ TEST(MascotContactSheets, Mouths) {
                                                                            PlumiTraits::Cheeks::freckles)),
                                        {}, true, freckled));
     EXPECT_TRUE(sheet.write("mouths-and-cheeks"));
+    EXPECT_EQ(sheet.blankCells(), Labels{}) << "cells that drew nothing";
 }
 
 TEST(MascotContactSheets, AccessoriesAndKeepsakes) {
@@ -141,6 +145,7 @@ TEST(MascotContactSheets, AccessoriesAndKeepsakes) {
     for (Accessory a : allCases<Accessory>())
         accessories.add(std::string(rawValue(a)), mascot(dayOf(allCases<PlumiBase>()[(i++ * 5) % 26], 5, traitsOf(Eyes::round, Mouth::cat, a))));
     EXPECT_TRUE(accessories.write("accessories"));
+    EXPECT_EQ(accessories.blankCells(), Labels{}) << "cells that drew nothing";
 
     ArtSheet keepsakes(6, 4, 170);
     for (const bool hug : {false, true}) {
@@ -152,6 +157,7 @@ TEST(MascotContactSheets, AccessoriesAndKeepsakes) {
         }
     }
     EXPECT_TRUE(keepsakes.write("keepsakes"));
+    EXPECT_EQ(keepsakes.blankCells(), Labels{}) << "cells that drew nothing";
 }
 
 TEST(MascotContactSheets, GesturesAtTheirPeak) {
@@ -164,6 +170,7 @@ TEST(MascotContactSheets, GesturesAtTheirPeak) {
         }
     }
     EXPECT_TRUE(sheet.write("gestures"));
+    EXPECT_EQ(sheet.blankCells(), Labels{}) << "cells that drew nothing";
 }
 
 TEST(MascotContactSheets, PropsAndEffects) {
@@ -209,6 +216,7 @@ TEST(MascotContactSheets, PropsAndEffects) {
     p.sag = 8;
     sheet.add("jelly sway and sag", mascot(other, p));
     EXPECT_TRUE(sheet.write("props"));
+    EXPECT_EQ(sheet.blankCells(), Labels{}) << "cells that drew nothing";
 }
 
 TEST(MascotContactSheets, OptionsAndParts) {
@@ -230,6 +238,7 @@ TEST(MascotContactSheets, OptionsAndParts) {
     pose.look = 1;
     sheet.add("lids 0.5, look right", mascot(day, pose));
     EXPECT_TRUE(sheet.write("options"));
+    EXPECT_EQ(sheet.blankCells(), Labels{}) << "cells that drew nothing";
 }
 
 }  // namespace

@@ -200,6 +200,7 @@ TEST(LogoMascot, SheetWithTheWordmark) {
             c.drawImage(platform::render(l.view(), size, 2, t), frame);
         });
     EXPECT_TRUE(sheet.write("logo-and-wordmark"));
+    EXPECT_EQ(sheet.blankCells(), std::vector<std::string>{}) << "cells that drew nothing";
 }
 
 }  // namespace

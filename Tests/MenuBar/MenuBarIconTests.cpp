@@ -118,4 +118,18 @@ TEST(MenuBarIcon, SheetOfEveryMood) {
             canvas.drawImage(MenuBarIcon::render(everyMood[i], row == 1, k),
                              {i * cell + 3, row * cell + 6, MenuBarIcon::width, MenuBarIcon::height});
     menutest::writePNG(sheet, "MenuBarIcons.png");
+    // Every cell shows its icon: a good part of the icon's box stands out
+    // from the row's grey, and the cell's margin is the grey alone.
+    for (int i = 0; i < 9; ++i)
+        for (int row = 0; row < 2; ++row) {
+            const platform::Pixel ground = sheet.pixel(int((i * cell + 1) * k), int((row * cell + 1) * k));
+            int differs = 0, of = 0;
+            for (int y = int((row * cell + 6) * k); y < int((row * cell + 6 + MenuBarIcon::height) * k); ++y)
+                for (int x = int((i * cell + 3) * k); x < int((i * cell + 3 + MenuBarIcon::width) * k); ++x) {
+                    ++of;
+                    differs += !(sheet.pixel(x, y) == ground);
+                }
+            EXPECT_GT(differs, of / 5) << "mood " << i << (row ? " dark" : " light");
+            EXPECT_EQ(sheet.pixel(int((i * cell + 1) * k), int((row * cell + cell - 1) * k)), ground) << i;
+        }
 }

@@ -54,14 +54,19 @@ TEST(BackgroundQuery, TheCallerNeverWaitsForAnAnswerUnderWay) {
 
 TEST(BackgroundQuery, GoesAwayWhileAQuestionRuns) {
     std::atomic<bool> started{false};
+    std::atomic<bool> finished{false};
+    std::atomic<int> asked{0};
     {
         BackgroundQuery<int> query([&] {
+            ++asked;
             started = true;
             std::this_thread::sleep_for(20ms);
+            finished = true;
             return 1;
         });
         query.latest();
         while (!started) std::this_thread::sleep_for(1ms);
     }  // waits for the question, then stops
-    SUCCEED();
+    EXPECT_TRUE(finished) << "the question under way ran to its end before the query went away";
+    EXPECT_EQ(asked, 1) << "and no question was asked after it";
 }

@@ -1,6 +1,8 @@
 #include "Support/TempFolder.hpp"
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -171,14 +173,21 @@ TEST(ExportSounds, WritesTheSevenFiles) {
     }
 }
 
+// The folder is what is wrong, and the line says so, not only the error of
+// the first file ("No such file or directory"). /proc refuses new folders even
+// to root, as a read-only folder does to a user.
 TEST(ExportSounds, ReportsAFolderItCannotWrite) {
     TempDir dir;
     const auto blocker = dir.path / "file";
     std::ofstream(blocker) << "x";
-    std::ostringstream errors;
-    EXPECT_EQ(runExportSounds(blocker / "sounds", errors), 1);
-    EXPECT_NE(errors.str().find("could not write"), std::string::npos);
-    EXPECT_NE(errors.str().find("chime.wav"), std::string::npos);
+    for (const std::filesystem::path& folder : {blocker / "sounds", blocker, std::filesystem::path("/proc/tamboro-sounds")}) {
+        std::ostringstream errors;
+        EXPECT_EQ(runExportSounds(folder, errors), 1) << folder;
+        const std::string text = errors.str();
+        const std::string start = "could not write the sounds: the folder " + folder.string() + " cannot be written (";
+        EXPECT_EQ(text.rfind(start, 0), 0u) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << "one line: " << text;
+    }
 }
 
 TEST(ExportSounds, PlantedLinksBesideTheFilesAreNotFollowed) {

@@ -36,7 +36,7 @@ IconRun exportIcon(const fs::path& folder, std::optional<std::string> check, std
 std::string warning(const std::string& path) {
     return "warning: " + path +
            " doesn't match what AppIconArt draws: the art changed, or the copy was edited by hand. The build ships "
-           "the icon drawn from code either way. To bring the copy in step, run `scripts/run.sh --app-icon "
+           "the icon drawn from the code either way. To bring the copy in step, run `scripts/run.sh --app-icon "
            "build/app-icon --sync " +
            path + "` and commit it (a hand edit only ships once it's in AppIconArt).\n";
 }
@@ -79,6 +79,20 @@ TEST(AppIconArt, DocumentTextIsFixed) {
               std::string::npos);
     EXPECT_NE(text.find("  \"supported-platforms\" : { \"squares\" : [ \"macOS\" ] }\n}\n"), std::string::npos);
     EXPECT_TRUE(json::parse(text)) << "the text is JSON";
+}
+
+TEST(AppIconArt, AFolderThatCannotBeWrittenIsNamedAsSuch) {
+    testsupport::TempFolder root;
+    const fs::path file = root.path() / "file";
+    fileio::writeAtomically(file, "x");
+    // /proc refuses new folders even to root, as a read-only folder does to a user.
+    for (const fs::path& folder : {file / "app-icon", file, fs::path("/proc/tamboro-app-icon")}) {
+        const IconRun run = exportIcon(folder, std::nullopt, std::nullopt);
+        EXPECT_EQ(run.status, 1) << folder;
+        EXPECT_EQ(run.out, "");
+        const std::string start = "could not write the app icon: the folder " + folder.string() + " cannot be written (";
+        EXPECT_EQ(run.err.rfind(start, 0), 0u) << run.err;
+    }
 }
 
 TEST(AppIconArt, WritesTheDocumentAndTheIconsetAtTheirSizes) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "Platform/Image.hpp"
@@ -102,6 +104,18 @@ TEST(IconOptions, SixteenPicturesTransparentOutsideTheTile) {
     EXPECT_LT(cheek.green, none.green - 40) << "blush on a-peek, cream on d-peek";
 }
 
+// None written: no "wrote" line, a line per picture and status 1.
+TEST(IconOptions, AFailedWriteIsNoSuccess) {
+    testsupport::TempFolder root;
+    const fs::path blocker = root.path() / "file";
+    { std::ofstream(blocker) << "x"; }
+    std::ostringstream o, e;
+    EXPECT_EQ(SpriteSheet::exportIconOptions(blocker / "options", &o, &e), 1);
+    EXPECT_EQ(o.str().find("wrote"), std::string::npos) << o.str();
+    EXPECT_EQ(lines(e.str()).size(), SpriteSheet::iconOptions().size() * std::size(SpriteSheet::iconOptionSizes))
+        << e.str();
+}
+
 TEST(LooksSheets, ClosestPairsLeaveOutLooksThatFailedToDraw) {
     const std::vector<std::uint8_t> a(16, 10), b(16, 20), c(16, 11), none;
     // A look without a picture takes part in no pair, not even with another
@@ -172,8 +186,11 @@ TEST(LandingShots, FiveImagesHeadlessAndNoScratchLeft) {
     for (const auto& [name, height] : {std::pair{"nudge-blink", 292}, {"nudge-sit-up", 396}, {"nudge-breathe", 292}}) {
         const auto image = platform::Image::readPNG(out / "more" / (std::string(name) + ".png"));
         ASSERT_TRUE(image) << name;
-        EXPECT_EQ(image->width(), 680) << name;
-        EXPECT_EQ(image->height(), height) << name;
+        // A card that ends on its picture's edge gets a few points of room.
+        EXPECT_GE(image->width(), 680) << name;
+        EXPECT_LE(image->width(), 680 + 40) << name;
+        EXPECT_GE(image->height(), height) << name;
+        EXPECT_LE(image->height(), height + 40) << name;
     }
     EXPECT_TRUE(fs::is_empty(setting.tmp)) << "the scratch folders are removed";
     EXPECT_FALSE(fs::exists(setting.data)) << "the user's data folder is never touched";

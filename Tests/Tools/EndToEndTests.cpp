@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "PlumiCore/Foundation/Scheduler.hpp"
@@ -52,6 +53,14 @@ TEST(EndToEndText, WindowLabelsAndSnapshotNames) {
         {"", "GtkWindow", "Tamboro Settings Page", "Tamboro Settings Page",
          "05-heads-up--tamboro-settings-page.png"},
         {"", "GtkWindow", "", "GtkWindow", "05-heads-up--gtkwindow.png"},
+        // The app's own windows all carry one role: each is named by its title,
+        // else by its kind; the menu-bar panel and its dropdown are the menu.
+        {"tamboro.window", "GtkWindow", "Welcome to Tamboro", "Welcome to Tamboro",
+         "05-heads-up--welcome-to-tamboro.png"},
+        {"tamboro.window", "GtkWindow", "Tamboro settings", "Tamboro settings", "05-heads-up--tamboro-settings.png"},
+        {"tamboro.window", "GtkWindow", "", "window", "05-heads-up--window.png"},
+        {"tamboro.popover", "GtkWindow", "", "menu", "05-heads-up--menu.png"},
+        {"tamboro.popover.menu", "GtkWindow", "", "menu", "05-heads-up--menu.png"},
         // Titles are outside text: no path separator or ".." reaches the file name.
         {"", "GtkWindow", "../../etc/x", "../../etc/x", "05-heads-up--.-.-etc-x.png"},
         {"", "GtkWindow", "a\\b..c", "a\\b..c", "05-heads-up--a-b.c.png"},
@@ -64,6 +73,19 @@ TEST(EndToEndText, WindowLabelsAndSnapshotNames) {
         EXPECT_EQ(file.find('/'), std::string::npos);
         EXPECT_EQ(file.find(".."), std::string::npos);
     }
+}
+
+// Two windows of one label in one snapshot (a note on two screens, the
+// panel and its dropdown) each keep their picture.
+TEST(EndToEndText, SnapshotNamesAreUniqueWithinASnapshot) {
+    std::set<std::string> taken;
+    std::vector<std::string> files;
+    for (const char* label : {"menu", "menu", "heads-up", "menu"}) {
+        files.push_back(e2e::uniqueFileName(e2e::snapshotFileName("02-menu", label), taken));
+        taken.insert(files.back());
+    }
+    EXPECT_EQ(files, (std::vector<std::string>{"02-menu--menu.png", "02-menu--menu-2.png", "02-menu--heads-up.png",
+                                               "02-menu--menu-3.png"}));
 }
 
 TEST(EndToEndText, ReviewFolderIsTheArgumentAfterTheSwitch) {
@@ -152,7 +174,8 @@ TEST(EndToEndGate, ARefusedRunWritesTwoLinesAndTouchesNoData) {
         ASSERT_TRUE(app.started());
         const std::optional<int> status = app.wait(20);
         ASSERT_TRUE(status);
-        EXPECT_EQ(*status, 0) << app.err();
+        EXPECT_EQ(*status, e2e::reviewRefusedStatus) << "a refusal is a failed run\n" << app.err();
+        EXPECT_NE(e2e::reviewRefusedStatus, 0);
         const std::string log = readFile(out / "log.txt");
         EXPECT_EQ(app.out(), log + "\n");
         const auto newline = log.find('\n');
@@ -260,6 +283,7 @@ TEST(EndToEndRun, ALockedScreenRefusesEndsWithDoneAndPutsSettingsBack) {
         staged.scheduler->advance(0);
         ASSERT_TRUE(staged.review.finished());
         EXPECT_EQ(staged.quits, 1);
+        EXPECT_EQ(e2e::reviewExitStatus(), e2e::reviewRefusedStatus) << "the app quits with a failed status";
         const std::vector<std::string> expected{
             "   0.0s  refusing to run: the screen is locked, so windows can't be shown or saved", "   0.0s  done"};
         EXPECT_EQ(staged.review.log().lines(), expected);

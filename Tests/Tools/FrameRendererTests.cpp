@@ -9,10 +9,13 @@
 #include <cstdlib>
 #include <limits>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include "Platform/Video/SignalCleanup.hpp"
 #include "Platform/Video/VideoEncoder.hpp"
 #include "Platform/View/Views.hpp"
+#include "Support/HeadlessRun.hpp"
 #include "Support/TempFolder.hpp"
 #include "Tamboro/Tools/Video/VideoMaker.hpp"
 #include "Tamboro/Tools/Video/VideoState.hpp"
@@ -25,13 +28,14 @@ namespace {
 // Puts a folder with a fake `ffmpeg` first on PATH for one test.
 class FakeFfmpeg {
 public:
-    // `body` runs after the arguments were recorded.
+    // `body` runs after the arguments were recorded and a few bytes were
+    // written to the output file (the last argument), as ffmpeg's header is.
     explicit FakeFfmpeg(const std::string& body) {
         const fs::path bin = folder_.path() / "bin";
         fs::create_directories(bin);
         const fs::path script = bin / "ffmpeg";
         std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << (folder_.path() / "args").string()
-                              << "'\n" << body << "\n";
+                              << "'\nfor last; do :; done\nprintf header > \"$last\"\n" << body << "\n";
         ::chmod(script.c_str(), 0700);
         const char* path = std::getenv("PATH");
         saved_ = path ? path : "";
@@ -97,9 +101,18 @@ TEST(FrameRenderer, HandsFfmpegTheExactArgumentsAndEveryByte) {
     EXPECT_TRUE(filmed.report.written) << filmed.err;
     const std::vector<std::string> expected{
         "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgba", "-s", "20x12", "-r", "29.97", "-i", "-",
-        "-c:v", "libx264", "-preset", "medium", "-crf", "17", "-pix_fmt", "yuv420p",
-        (folder.path() / "-clip.mp4").string()};
-    EXPECT_EQ(ffmpeg.arguments(), expected);
+        "-c:v", "libx264", "-preset", "medium", "-crf", "17", "-pix_fmt", "yuv420p"};
+    std::vector<std::string> arguments = ffmpeg.arguments();
+    ASSERT_EQ(arguments.size(), expected.size() + 1);
+    // The video grows under a hidden name beside its own, its extension last.
+    const fs::path partial = arguments.back();
+    arguments.pop_back();
+    EXPECT_EQ(arguments, expected);
+    EXPECT_EQ(partial.parent_path(), folder.path());
+    EXPECT_EQ(partial.filename().string().rfind(".-clip.partial-", 0), 0u) << partial;
+    EXPECT_EQ(partial.extension(), ".mp4");
+    EXPECT_FALSE(fs::exists(partial)) << "renamed into place";
+    EXPECT_EQ(testsupport::slurp(folder.path() / "-clip.mp4"), "header");
     // round(2.997) = 3 frames of 20 x 12 pixels, 4 bytes each.
     EXPECT_EQ(filmed.report.frames, 3);
     EXPECT_EQ(fs::file_size(folder.path() / "bytes"), 3u * 20 * 12 * 4);
@@ -136,15 +149,21 @@ TEST(FrameRenderer, EncoderThatQuitsAtOnceIsReportedAndTheToolGoesOn) {
         std::string body;
         std::string reason;
     };
+    // A video of an earlier run stands at the output: a failed run keeps it,
+    // and leaves no part of its own beside it.
+    std::ofstream(folder.path() / "quit.mp4") << "earlier video";
     for (const Case& c : {Case{"exit 0", "ffmpeg stopped reading frames"},
                           Case{"exit 3", "ffmpeg exited with status 3"},
-                          Case{"cat > /dev/null; exit 1", "ffmpeg exited with status 1"}}) {
+                          Case{"cat > /dev/null; exit 1", "ffmpeg exited with status 1"},
+                          Case{"cat > /dev/null; : > \"$last\"", "ffmpeg wrote no video"}}) {
         FakeFfmpeg ffmpeg(c.body);
         // 64 frames of 160 KB: far more than a pipe holds.
         const Filmed filmed = film({200, 200}, 32, 2, folder.path() / "quit.mp4");
         EXPECT_FALSE(filmed.report.written);
         EXPECT_EQ(filmed.out.find("wrote"), std::string::npos) << filmed.out;
         EXPECT_EQ(filmed.err, "could not write quit.mp4: " + c.reason + "\n");
+        EXPECT_EQ(testsupport::slurp(folder.path() / "quit.mp4"), "earlier video") << c.body;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1) << c.body;
     }
 }
 
@@ -180,6 +199,27 @@ TEST(FrameRenderer, RefusesBeforeStartingTheEncoder) {
     const Filmed missing = film({20, 20}, 30, 1, folder.path() / "gone.mp4");
     ::setenv("PATH", restore.c_str(), 1);
     EXPECT_EQ(missing.err, "could not write gone.mp4: could not start ffmpeg: No such file or directory\n");
+}
+
+// What a signal handler removes: the whole tree, links removed and never
+// followed, and nothing when the path is gone already.
+TEST(SignalCleanup, RemovesATreeWithoutFollowingLinks) {
+    testsupport::TempFolder folder;
+    const fs::path kept = folder.path() / "kept";
+    fs::create_directories(kept);
+    std::ofstream(kept / "file") << "mine";
+    const fs::path tree = folder.path() / "scratch";
+    fs::create_directories(tree / "a" / "b");
+    for (int i = 0; i < 300; ++i) std::ofstream(tree / "a" / ("f" + std::to_string(i))) << i;
+    std::ofstream(tree / "a" / "b" / "history.jsonl") << "{}";
+    fs::create_directory_symlink(kept, tree / "link");
+    platform::removeTreeNow(tree.c_str());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(tree)));
+    EXPECT_EQ(testsupport::slurp(kept / "file"), "mine");
+    platform::removeTreeNow(tree.c_str());  // gone already: nothing happens
+    std::ofstream(folder.path() / "single") << "x";
+    platform::removeTreeNow((folder.path() / "single").c_str());
+    EXPECT_FALSE(fs::exists(folder.path() / "single"));
 }
 
 TEST(FrameRenderer, ScaleComesFromTheEnvironmentAndSidesRoundDownToEven) {

@@ -130,8 +130,8 @@ TEST(ProbeNudge, FailsACardThatJumpsOrIsGoneEarly) {
     EXPECT_FALSE(reportNudge("sit-up", jump, out));
     const std::string text = out.str();
     EXPECT_NE(text.find("  FAIL lands through 0 in-between frames\n"), std::string::npos) << text;
-    // No steps: nothing to ask of them.
-    EXPECT_NE(text.find("  ok   moves in 0 of 0 frames while the steps run\n"), std::string::npos) << text;
+    // No frames while the steps run: no evidence that the card moved.
+    EXPECT_NE(text.find("  FAIL moves in 0 of 0 frames while the steps run\n"), std::string::npos) << text;
     EXPECT_NE(text.find("  FAIL peels through 0 in-between frames\n"), std::string::npos) << text;
     EXPECT_NE(text.find("  FAIL panel goes 200 ms into the peel, with 100% of the card left\n"), std::string::npos)
         << text;
@@ -195,6 +195,11 @@ TEST(ProbeHiddenPlumi, AsksForMotionShownAndRestHidden) {
         {{5, 10}, {0, 10}, 0.05, 0.012, false, "  FAIL uses 1.2% of a core hidden (5.0% shown)\n"},
         {{4, 10}, {0, 10}, 0.05, 0, false, "  FAIL moves in 4 of 10 frames while its panel is up\n"},
         {{10, 10}, {3, 10}, 0.05, 0, false, "  FAIL holds still in 7 of 10 frames once it's ordered out\n"},
+        // Missing captures are missing evidence, not stillness or motion.
+        {{10, 10}, {0, 10, 0}, 0.05, 0, false, "  FAIL holds still in 0 of 10 frames once it's ordered out\n"},
+        {{10, 10}, {0, 10, 9}, 0.05, 0, false, "  FAIL holds still in 9 of 10 frames once it's ordered out\n"},
+        {{0, 0, 0}, {0, 10}, 0.05, 0, false, "  FAIL moves in 0 of 0 frames while its panel is up\n"},
+        {{10, 10}, {0, 0, 0}, 0.05, 0, false, "  FAIL holds still in 0 of 0 frames once it's ordered out\n"},
     };
     for (const auto& c : cases) {
         std::ostringstream out;

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cmath>
 #include <fstream>
 
+#include "Shell/ShellTesting.hpp"
+#include "Support/HeadlessRun.hpp"
 #include "Support/TempFolder.hpp"
 #include "Tamboro/Tools/Promo/PromoBeats.hpp"
 #include "Tamboro/Tools/Promo/SceneRamp.hpp"
@@ -44,20 +48,35 @@ TEST(VideoTimeline, ReadsTheExampleAndRefusesBrokenFiles) {
     EXPECT_EQ(good->scenes[0].lines[0].text, "meet plumi");
 
     const std::string text = testsupport::slurp(fixture);
-    const std::vector<std::pair<const char*, std::string>> broken{
-        {"not JSON", "{"},
-        {"missing cues", replaced(text, ", \"cues\": [0.3]", "")},
-        {"lead as text", replaced(text, "\"lead\": 0", "\"lead\": \"0\"")},
-        {"empty scenes", "{\"fps\": 30, \"scenes\": []}"},
-        {"negative duration", replaced(text, "\"duration\": 1", "\"duration\": -1")},
-        {"fps of zero", replaced(text, "\"fps\": 10", "\"fps\": 0")},
-        {"line without start", replaced(text, ", \"start\": 0.1}", "}")},
+    // Each refusal says what is wrong and where.
+    struct Case {
+        const char* what;
+        std::string json;
+        std::string why;
+    };
+    const std::vector<Case> broken{
+        {"not JSON", "{", "it is not JSON: parse error at line 1, column 2: "},
+        {"not an object", "[]", "it is not a JSON object"},
+        {"missing cues", replaced(text, ", \"cues\": [0.3]", ""), "scenes[0]: \"cues\" is missing"},
+        {"lead as text", replaced(text, "\"lead\": 0", "\"lead\": \"0\""), "scenes[0]: \"lead\" is not a number"},
+        {"empty scenes", "{\"fps\": 30, \"scenes\": []}", "\"scenes\" is empty"},
+        {"negative duration", replaced(text, "\"duration\": 1", "\"duration\": -1"),
+         "scenes[0]: \"duration\" is -1, outside 0 to 3600"},
+        {"fps of zero", replaced(text, "\"fps\": 10", "\"fps\": 0"), "\"fps\" is 0, not above 0"},
+        {"line without start", replaced(text, ", \"start\": 0.1}", "}"), "scenes[0].lines[0]: \"start\" is missing"},
+        {"cue as text", replaced(text, "\"cues\": [0.1, 0.3, 0.5]", "\"cues\": [0.1, \"x\"]"),
+         "scenes[5]: \"cues\"[1] is not a number"},
     };
     testsupport::TempFolder folder;
-    for (const auto& [what, json] : broken) {
-        std::ofstream(folder / "t.json") << json;
-        EXPECT_FALSE(VideoTimeline::read(folder / "t.json")) << what;
+    for (const Case& c : broken) {
+        std::ofstream(folder / "t.json") << c.json;
+        std::string why;
+        EXPECT_FALSE(VideoTimeline::read(folder / "t.json", &why)) << c.what;
+        EXPECT_EQ(why.substr(0, c.why.size()), c.why) << c.what << ": " << why;
     }
+    std::string why;
+    EXPECT_FALSE(VideoTimeline::read(folder / "missing.json", &why));
+    EXPECT_EQ(why, "there is no such file");
 }
 
 TEST(PromoStage, PicksScenesEndToEndAndHoldsTheLast) {
@@ -239,11 +258,56 @@ TEST(PromoVideo, ABrokenTimelineLeavesTheOutputAlone) {
     const testsupport::HeadlessSetting setting;
     const fs::path out = folder / "kept.mp4";
     std::ofstream(out) << "earlier video";
-    for (const std::string json : {"[]", "{\"fps\": 30, \"scenes\": []}", "{\"fps\": 30}"}) {
+    for (const auto& [json, why] : {std::pair<std::string, std::string>{"[]", "it is not a JSON object"},
+                                    {"{\"fps\": 30, \"scenes\": []}", "\"scenes\" is empty"},
+                                    {"{\"fps\": 30}", "\"scenes\" is missing"}}) {
         std::ofstream(folder / "bad.json") << json;
         const auto run = testsupport::runTamboro({"--make-video", (folder / "bad.json").string(), out.string()}, folder.path(), setting.environment());
-        EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.out, "could not read " + (folder / "bad.json").string() + "\n") << json;
+        EXPECT_EQ(run.status, 1) << "a refusal is a failed run";
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "could not read " + (folder / "bad.json").string() + ": " + why + "\n") << json;
         EXPECT_EQ(testsupport::slurp(out), "earlier video");
+    }
+}
+
+// A run stopped part way leaves neither a cut-short video under the output's
+// name nor its scratch folder (history, mascots, settings) in TMPDIR; what
+// stood at the output before is kept. A SIGKILL cannot be caught: then
+// only the output's name is guaranteed, the half video stays hidden.
+TEST(PromoVideo, AStoppedRunLeavesNoVideoAndNoScratchFolder) {
+    struct Case {
+        int signal;
+        bool earlier;  // a video of an earlier run stands at the output
+        bool cleansUp;
+    };
+    for (const Case& c : {Case{SIGTERM, false, true}, Case{SIGINT, true, true}, Case{SIGHUP, false, true},
+                          Case{SIGKILL, true, false}}) {
+        const testsupport::HeadlessSetting setting;
+        const fs::path out = setting.root.path() / "promo.mp4";
+        if (c.earlier) std::ofstream(out) << "earlier video";
+        shelltest::Child run({TAMBORO_EXECUTABLE, "--make-video", fixture.string(), out.string()},
+                             shelltest::environmentWith(setting.environment()));
+        ASSERT_TRUE(run.started());
+        // Stopped once the first frame went to the encoder.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (run.out().find("frame 0/") == std::string::npos && std::chrono::steady_clock::now() < deadline &&
+               !run.wait(0.1)) {
+        }
+        ASSERT_NE(run.out().find("frame 0/"), std::string::npos) << run.err();
+        run.signal(c.signal);
+        const std::optional<int> status = run.wait(30);
+        ASSERT_TRUE(status) << c.signal;
+        EXPECT_EQ(*status, 128 + c.signal) << "ended by the signal";
+        EXPECT_EQ(run.out().find("wrote"), std::string::npos) << run.out();
+        if (c.earlier)
+            EXPECT_EQ(testsupport::slurp(out), "earlier video") << c.signal;
+        else
+            EXPECT_FALSE(fs::exists(out)) << c.signal;
+        if (!c.cleansUp) continue;
+        for (const auto& entry : fs::directory_iterator(setting.root.path()))
+            EXPECT_EQ(entry.path().filename().string().find("partial"), std::string::npos)
+                << c.signal << ": " << entry.path();
+        EXPECT_TRUE(fs::is_empty(setting.tmp)) << c.signal << ": the scratch folder is removed";
+        EXPECT_FALSE(fs::exists(setting.data)) << "the user's data folder is never touched";
     }
 }

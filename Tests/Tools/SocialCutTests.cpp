@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -61,29 +63,36 @@ TEST(SocialTimeline, ReadsTheExampleAndRefusesBrokenFiles) {
     EXPECT_EQ(good->words[2].text, "break,");
 
     const std::string text = fixtureText();
+    // Each refusal says what is wrong and where.
     struct Case {
         const char* what;
         std::string json;
+        std::string why;
     };
     const std::vector<Case> broken{
-        {"not JSON", "{\"width\": 1080,"},
-        {"not an object", "[1, 2]"},
-        {"missing fps", replaced(text, "\"fps\": 10,", "")},
-        {"width as text", replaced(text, "\"width\": 1080", "\"width\": \"1080\"")},
-        {"no scenes", replaced(text, "\"scenes\": [", "\"scenes\": [], \"old\": [")},
-        {"negative duration", replaced(text, "\"duration\": 1, \"cues\": [0.4", "\"duration\": -1, \"cues\": [0.4")},
-        {"zero fps", replaced(text, "\"fps\": 10", "\"fps\": 0")},
-        {"huge canvas", replaced(text, "\"height\": 1920", "\"height\": 1e9")},
-        {"endless video", replaced(text, "\"total\": 8", "\"total\": 1e7")},
-        {"cue as text", replaced(text, "[0.4, 0.7]", "[\"0.4\"]")},
-        {"word without end", replaced(text, ", \"end\": 0.3}", "}")},
+        {"not JSON", "{\"width\": 1080,", "it is not JSON: parse error at line 1, column 16: "},
+        {"not an object", "[1, 2]", "it is not a JSON object"},
+        {"missing fps", replaced(text, "\"fps\": 10,", ""), "\"fps\" is missing"},
+        {"width as text", replaced(text, "\"width\": 1080", "\"width\": \"1080\""), "\"width\" is not a number"},
+        {"no scenes", replaced(text, "\"scenes\": [", "\"scenes\": [], \"old\": ["), "\"scenes\" is empty"},
+        {"negative duration", replaced(text, "\"duration\": 1, \"cues\": [0.4", "\"duration\": -1, \"cues\": [0.4"),
+         "scenes[0]: \"duration\" is -1, outside 0 to 3600"},
+        {"zero fps", replaced(text, "\"fps\": 10", "\"fps\": 0"), "\"fps\" is 0, not above 0"},
+        {"huge canvas", replaced(text, "\"height\": 1920", "\"height\": 1e9"), "\"height\" is 1e+09, outside 16 to 8192"},
+        {"endless video", replaced(text, "\"total\": 8", "\"total\": 1e7"), "\"total\" is 1e+07, outside 0 to 3600"},
+        {"cue as text", replaced(text, "[0.4, 0.7]", "[\"0.4\"]"), "scenes[0]: \"cues\"[0] is not a number"},
+        {"word without end", replaced(text, ", \"end\": 0.3}", "}"), "words[0]: \"end\" is missing"},
     };
     testsupport::TempFolder folder;
     for (const Case& c : broken) {
         std::ofstream(folder / "t.json") << c.json;
-        EXPECT_FALSE(SocialTimeline::read(folder / "t.json")) << c.what;
+        std::string why;
+        EXPECT_FALSE(SocialTimeline::read(folder / "t.json", &why)) << c.what;
+        EXPECT_EQ(why.substr(0, c.why.size()), c.why) << c.what << ": " << why;
     }
-    EXPECT_FALSE(SocialTimeline::read(folder / "missing.json"));
+    std::string why;
+    EXPECT_FALSE(SocialTimeline::read(folder / "missing.json", &why));
+    EXPECT_EQ(why, "there is no such file");
 }
 
 TEST(SocialStage, PicksTheLastStartedSceneInFileOrder) {
@@ -367,13 +376,18 @@ TEST(SocialCut, ABrokenTimelineLeavesTheOutputAlone) {
     const fs::path out = folder / "kept.mp4";
     std::ofstream(out) << "earlier video";
     const std::string text = fixtureText();
-    for (const std::string& json : {std::string("not json"), replaced(text, "\"hook\": \"", "\"hooks\": \""),
-                                    replaced(text, "\"fps\": 10", "\"fps\": \"10\""),
-                                    replaced(text, "\"scenes\": [", "\"scenes\": [], \"x\": [")}) {
+    for (const auto& [json, why] :
+         {std::pair<std::string, std::string>{"not json", "it is not JSON: parse error at line 1, column 2: "},
+          {replaced(text, "\"hook\": \"", "\"hooks\": \""), "\"hook\" is missing"},
+          {replaced(text, "\"fps\": 10", "\"fps\": \"10\""), "\"fps\" is not a number"},
+          {replaced(text, "\"scenes\": [", "\"scenes\": [], \"x\": ["), "\"scenes\" is empty"}}) {
         std::ofstream(folder / "bad.json") << json;
         const auto run = testsupport::runTamboro({"--make-social", (folder / "bad.json").string(), out.string()}, folder.path(), setting.environment());
-        EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.out, "could not read " + (folder / "bad.json").string() + "\n");
+        EXPECT_EQ(run.status, 1) << "a refusal is a failed run";
+        EXPECT_EQ(run.out, "");
+        const std::string start = "could not read " + (folder / "bad.json").string() + ": " + why;
+        EXPECT_EQ(run.err.substr(0, start.size()), start) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_EQ(testsupport::slurp(out), "earlier video");
     }
     // Writing over the timeline itself is refused too.
@@ -382,6 +396,7 @@ TEST(SocialCut, ABrokenTimelineLeavesTheOutputAlone) {
                                       (folder.path() / "." / "self.json").string()},
                                      folder.path(), setting.environment());
     EXPECT_EQ(self.out, "");
+    EXPECT_EQ(self.status, 1);
     EXPECT_NE(self.err.find("could not write self.json"), std::string::npos) << self.err;
     EXPECT_EQ(testsupport::slurp(folder / "self.json"), text);
 }

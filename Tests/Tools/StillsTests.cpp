@@ -55,6 +55,52 @@ TEST(StillCapture, BackdropGradientFillsTheWholeFrameAtDensityTwo) {
     EXPECT_EQ(clear.pixel(200, 100), (platform::Pixel{255, 0, 0, 255}));
 }
 
+// A subject that reaches beyond its still's size (a pill wider than its
+// frame, laid out from the leading edge; a card hanging below its frame) gets
+// the room it needs with a few points to spare; one that only fills its
+// frame, or stays inside it, keeps the size asked for.
+TEST(StillCapture, GrowsWhereTheSubjectReachesBeyondItsFrame) {
+    using platform::Alignment, platform::FrameSpec;
+    const platform::View wide = platform::Fill(platform::Color{1, 0, 0, 1}).frame(FrameSpec{100, 40});
+    struct Case {
+        const char* what;
+        platform::View view;
+        platform::EdgeInsets room;
+    };
+    const Case cases[] = {
+        {"wider, from the leading edge", wide.frame(FrameSpec{60, 40, Alignment::leading()}), {0, 0, 0, 44}},
+        {"wider, centred", wide, {0, 24, 0, 24}},
+        // Its sides end on the frame's sides part of the way: a little room there too.
+        {"hanging 30 below", platform::Fill(platform::Color{1, 0, 0, 1}).offset(0, 30), {0, 4, 34, 4}},
+        {"filling its frame", platform::Fill(platform::Color{1, 0, 0, 1}), {}},
+        {"as tall as its frame, narrower", platform::Fill(platform::Color{1, 0, 0, 1}).frame(FrameSpec{30, 40}),
+         {4, 0, 4, 0}},
+        {"inside", platform::Fill(platform::Color{1, 0, 0, 1}).frame(FrameSpec{20, 20}), {}},
+        {"nothing", platform::Fill(platform::Color{}), {}},
+        // A string hanging from far above: cut by any frame, so no room for it,
+        // while the card at its end still gets the room below.
+        {"on a string from far above",
+         platform::Fill(platform::Color{1, 0, 0, 1})
+             .offset(0, 30)
+             .background(platform::Fill(platform::Color{0, 0, 0, 1}).frame(FrameSpec{2, 2400}).offset(0, -1200)),
+         {0, 4, 34, 4}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PreviewRenderer::inkBeyondFrame(c.view, {60, 40}, Time{}, {}, resources()), c.room) << c.what;
+        const platform::Image image = PreviewRenderer::capture(c.view, {.size = {60, 40}, .backdrop = true}, resources());
+        EXPECT_EQ(image.width(), int(60 + c.room.horizontal()) * 2) << c.what;
+        EXPECT_EQ(image.height(), int(40 + c.room.vertical()) * 2) << c.what;
+        // The whole subject shows: its edges are the backdrop's.
+        if (c.room.leading > 0 && c.room.trailing > 0) {
+            expectNear(image.pixel(0, image.height() / 2), 127, 144, 174, c.what);
+            expectNear(image.pixel(image.width() - 1, image.height() / 2), 127, 144, 174, c.what);
+        }
+    }
+    const platform::Image hanging = PreviewRenderer::capture(cases[2].view, {.size = {60, 40}}, resources());
+    EXPECT_EQ(hanging.pixel(60, 2 * 69).alpha, 255) << "the card's lowest row";
+    EXPECT_EQ(hanging.pixel(60, hanging.height() - 1).alpha, 0) << "room below it";
+}
+
 TEST(StillCapture, PokeClicksThePointFromTheTopLeftAfterTheSettleTime) {
     // Two buttons in a 100 x 420 view; the click must take the top one at
     // y = 70, then the view lives 0.2 s longer on the virtual clock.

@@ -7,13 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <fstream>
+#include <cmath>
+#include <iterator>
 #include <map>
-#include <optional>
+#include <vector>
 
 #include "Platform/Image.hpp"
 #include "Support/HeadlessRun.hpp"
+#include "Tamboro/Tools/Previews/StillCapture.hpp"
 #include "Tamboro/Tools/Review/UxReview.hpp"
 
 namespace fs = std::filesystem;
@@ -23,27 +24,42 @@ namespace {
 struct Written {
     std::string lines;
     std::map<std::string, std::pair<int, int>> sizes;
+    std::vector<std::string> cut;  // stills on the backdrop whose subject reaches an edge
 };
 
-// A PNG's size as its header says, without decoding it: nothing when the
-// file does not start as a PNG does.
-std::optional<std::pair<int, int>> pngHeaderSize(const fs::path& path) {
-    std::array<unsigned char, 24> head{};
-    std::ifstream in(path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return std::nullopt;
-    constexpr std::array<unsigned char, 16> start{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    if (!std::equal(start.begin(), start.end(), head.begin())) return std::nullopt;
-    const auto word = [&](int at) {
-        return int(head[at]) << 24 | int(head[at + 1]) << 16 | int(head[at + 2]) << 8 | int(head[at + 3]);
-    };
-    return std::pair{word(16), word(20)};
+bool near(plumi::platform::Pixel p, std::uint32_t rgb, int tolerance) {
+    return std::abs(p.red - int(rgb >> 16 & 0xFF)) <= tolerance && std::abs(p.green - int(rgb >> 8 & 0xFF)) <= tolerance &&
+           std::abs(p.blue - int(rgb & 0xFF)) <= tolerance;
 }
 
-// Decoding every still is most of this test's own cost under the
-// sanitizers: one look's stills are decoded whole, the other's sizes are
-// read from their headers (which must agree with what decoding says).
-Written runReview(testsupport::HeadlessSetting& setting, const fs::path& out, const std::string& appearance,
-                  bool decode) {
+// The backdrop's colour at row y of an image `height` rows tall.
+std::uint32_t backdropAt(int y, int height) {
+    using plumi::PreviewRenderer::backdropBottom, plumi::PreviewRenderer::backdropTop;
+    const double f = (y + 0.5) / height;
+    std::uint32_t rgb = 0;
+    for (int shift : {16, 8, 0}) {
+        const double a = backdropTop >> shift & 0xFF, b = backdropBottom >> shift & 0xFF;
+        rgb |= static_cast<std::uint32_t>(std::lround(a + (b - a) * f)) << shift;
+    }
+    return rgb;
+}
+
+// A still on the backdrop shows only the backdrop along its four edges (its
+// top aside, for a subject that comes in from above): its subject is whole,
+// never cut by the frame.
+bool reachesAnEdge(const plumi::platform::Image& image, bool fromAbove) {
+    const int w = image.width(), h = image.height();
+    for (int y = 0; y < h; ++y)
+        if (!near(image.pixel(0, y), backdropAt(y, h), 4) || !near(image.pixel(w - 1, y), backdropAt(y, h), 4))
+            return true;
+    for (int x = 0; x < w; ++x)
+        if ((!fromAbove && !near(image.pixel(x, 0), backdropAt(0, h), 4)) ||
+            !near(image.pixel(x, h - 1), backdropAt(h - 1, h), 4))
+            return true;
+    return false;
+}
+
+Written runReview(testsupport::HeadlessSetting& setting, const fs::path& out, const std::string& appearance) {
     // Every surface of the review is checked for controls sharing an id,
     // which would report on the error output.
     auto environment = setting.environment();
@@ -55,20 +71,25 @@ Written runReview(testsupport::HeadlessSetting& setting, const fs::path& out, co
     EXPECT_EQ(run.err, "");
     Written written{run.out, {}};
     for (const auto& entry : fs::directory_iterator(out)) {
-        const auto header = pngHeaderSize(entry.path());
-        EXPECT_TRUE(header) << entry.path();
-        if (!header) continue;
-        if (decode) {
-            const auto image = plumi::platform::Image::readPNG(entry.path());
-            EXPECT_TRUE(image) << entry.path();
-            if (image) {
-                EXPECT_EQ(*header, std::pair(image->width(), image->height())) << entry.path();
-            }
-        }
-        written.sizes[entry.path().stem().string()] = *header;
+        const auto image = plumi::platform::Image::readPNG(entry.path());
+        EXPECT_TRUE(image) << entry.path();
+        if (!image) continue;
+        const std::string name = entry.path().stem().string();
+        written.sizes[name] = {image->width(), image->height()};
+        const bool onBackdrop = near(image->pixel(0, 0), plumi::PreviewRenderer::backdropTop, 4) &&
+                                near(image->pixel(0, image->height() - 1), plumi::PreviewRenderer::backdropBottom, 4);
+        // The sit-up card hangs from a string that comes in from above.
+        const bool fromAbove = name.find("posture") != std::string::npos;
+        if (onBackdrop && reachesAnEdge(*image, fromAbove)) written.cut.push_back(name);
     }
     return written;
 }
+
+// The stills whose subject reaches beyond the size the review asks for, and
+// so get the room it needs: the countdown pill is wider than 184 points, the
+// sit-up card hangs below its 146-point frame.
+constexpr const char* grownStills[] = {"03-countdown", "03f-countdown-long-snooze-typing", "07-reminder-posture",
+                                       "07i-reminder-posture-x"};
 
 }  // namespace
 
@@ -78,7 +99,7 @@ TEST(UxReviewRun, WritesEveryStillInOrderHeadlessInLightAndDark) {
     for (const auto& still : plumi::PreviewRenderer::uxReviewStills)
         expected += std::string("wrote ") + still.name + "\n";
 
-    const Written light = runReview(setting, setting.root.path() / "light" / "nested", "light", true);
+    const Written light = runReview(setting, setting.root.path() / "light" / "nested", "light");
     EXPECT_EQ(light.lines, expected);
     ASSERT_EQ(light.sizes.size(), std::size(plumi::PreviewRenderer::uxReviewStills)) << "nothing else in the folder";
     for (const auto& still : plumi::PreviewRenderer::uxReviewStills) {
@@ -86,17 +107,34 @@ TEST(UxReviewRun, WritesEveryStillInOrderHeadlessInLightAndDark) {
         ASSERT_NE(found, light.sizes.end()) << still.name;
         const auto [width, height] = found->second;
         if (still.width > 0) {
-            EXPECT_EQ(width, static_cast<int>(still.width * 2)) << still.name;
-            EXPECT_EQ(height, static_cast<int>(still.height * 2)) << still.name;
+            // The still's size, grown where its subject needs the room.
+            EXPECT_GE(width, static_cast<int>(still.width * 2)) << still.name;
+            EXPECT_GE(height, static_cast<int>(still.height * 2)) << still.name;
+            const bool grows = std::find(std::begin(grownStills), std::end(grownStills), still.name) != std::end(grownStills);
+            if (grows) {
+                EXPECT_GT(width * height, static_cast<int>(still.width * 2 * still.height * 2) + 16 * 16 * 4)
+                    << still.name << " reaches well beyond the size asked for";
+            }
         } else {
             EXPECT_GT(width, 100) << still.name << " takes its own size";
             EXPECT_GT(height, 100) << still.name;
         }
     }
 
-    const Written dark = runReview(setting, setting.root.path() / "dark", "dark", false);
+    EXPECT_EQ(light.cut, std::vector<std::string>{}) << "stills whose subject the frame cuts";
+
+    const Written dark = runReview(setting, setting.root.path() / "dark", "dark");
+    EXPECT_EQ(dark.cut, std::vector<std::string>{}) << "stills whose subject the frame cuts";
     EXPECT_EQ(dark.lines, expected);
-    EXPECT_EQ(dark.sizes, light.sizes) << "the same names and sizes in either look";
+    // The same names and sizes in either look; a subject whose ink ends
+    // differently in the dark may take a few points more room.
+    ASSERT_EQ(dark.sizes.size(), light.sizes.size());
+    for (const auto& [name, size] : light.sizes) {
+        const auto found = dark.sizes.find(name);
+        ASSERT_NE(found, dark.sizes.end()) << name;
+        EXPECT_NEAR(found->second.first, size.first, 16) << name;
+        EXPECT_NEAR(found->second.second, size.second, 16) << name;
+    }
 
     EXPECT_TRUE(fs::is_empty(setting.tmp)) << "every scratch folder is removed";
     EXPECT_FALSE(fs::exists(setting.data)) << "the user's data folder is never touched";

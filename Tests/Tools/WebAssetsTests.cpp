@@ -5,6 +5,7 @@
 
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "Platform/Image.hpp"
 #include "Platform/View/ViewResources.hpp"
@@ -301,6 +302,42 @@ TEST(WebAssetsMode, RefusesADayCountOutsideAHundredYears) {
     }
 }
 
+// An epoch that names no real day, or a day count that is no number, is
+// refused before anything is written, instead of a default or the text
+// itself landing in the schedule.
+TEST(WebAssetsMode, RefusesAnEpochOrADayCountThatIsNoDay) {
+    for (const char* epoch : {"notadate", "99999-01-01", "2026-02-30", "2026-1-01", "", "+2026-01-01"}) {
+        testsupport::TempFolder folder;
+        std::ostringstream out, err;
+        EXPECT_EQ(WebAssets::run(folder.path() / "out", epoch, 7, &out, &err), 2) << epoch;
+        EXPECT_EQ(err.str(), std::string("--web-assets takes the schedule's first day as YYYY-MM-DD, not ") + epoch +
+                                 "\n");
+        EXPECT_FALSE(fs::exists(folder.path() / "out")) << epoch;
+    }
+    for (const char* epoch : {"2026-10-01", "2028-02-29", "0001-01-01", "9999-12-31"})
+        EXPECT_TRUE(WebAssets::isEpoch(epoch)) << epoch;
+
+    testsupport::HeadlessSetting setting;
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const fs::path out = setting.root.path() / "site";
+    for (const Case& c : {Case{{"--web-assets", out.string(), "2027-01-01", "abc"},
+                               "--web-assets takes a number of days from 0 to 36500, not abc\n"},
+                          Case{{"--web-assets", out.string(), "notadate", "7"},
+                               "--web-assets takes the schedule's first day as YYYY-MM-DD, not notadate\n"},
+                          Case{{"--web-assets", out.string(), "99999-01-01"},
+                               "--web-assets takes the schedule's first day as YYYY-MM-DD, not 99999-01-01\n"}}) {
+        const testsupport::ProcessRun result =
+            testsupport::runTamboro(c.arguments, setting.root.path(), setting.environment());
+        EXPECT_EQ(result.status, 2) << c.arguments[2];
+        EXPECT_EQ(result.err, c.message);
+        EXPECT_EQ(result.out, "");
+        EXPECT_FALSE(fs::exists(out)) << "nothing is written";
+    }
+}
+
 TEST(WebAssetsMode, WritesTheSiteHeadlessTheSameInEveryTimeZone) {
     testsupport::HeadlessSetting setting;
     std::map<std::string, std::string> firstData;
@@ -352,13 +389,36 @@ TEST(WebAssetsMode, WritesTheSiteHeadlessTheSameInEveryTimeZone) {
                 continue;
             }
             ASSERT_TRUE(image) << p.file;
-            if (p.width) {
+            // The screenshots grow where their subject needs the room.
+            const bool screenshot = std::string(p.file).rfind("img/", 0) == 0;
+            if (p.width && screenshot) {
+                EXPECT_GE(image->width(), p.width) << p.file;
+                EXPECT_GE(image->height(), p.height) << p.file;
+            } else if (p.width) {
                 EXPECT_EQ(image->width(), p.width) << p.file;
                 EXPECT_EQ(image->height(), p.height) << p.file;
             }
         }
         for (const char* page : {"legal/license.html", "legal/privacy.html"})
             EXPECT_NE(fileText(out / page).find("<html"), std::string::npos) << page;
+        // The countdown pill is wider than 184 points: its picture is whole.
+        const auto pill = platform::Image::readPNG(out / "img/countdown.png");
+        ASSERT_TRUE(pill);
+        EXPECT_GT(pill->width(), 368);
+        int inkOnEdge = 0;
+        for (int x = 0; x < pill->width(); ++x)
+            inkOnEdge += (pill->pixel(x, 0).alpha >= 8) + (pill->pixel(x, pill->height() - 1).alpha >= 8);
+        for (int y = 0; y < pill->height(); ++y)
+            inkOnEdge += (pill->pixel(0, y).alpha >= 8) + (pill->pixel(pill->width() - 1, y).alpha >= 8);
+        EXPECT_EQ(inkOnEdge, 0) << "the pill is cut at the picture's edge";
+        // Made for publishing: everyone may read every file, text and pictures alike.
+        for (const char* file : {"data/copy.json", "data/daily-check.json", "legal/license.html",
+                                 "legal/privacy.html", "reference/index.json", "img/countdown.png",
+                                 "brand/og.png"}) {
+            const fs::perms perms = fs::status(out / file).permissions();
+            EXPECT_NE(perms & fs::perms::others_read, fs::perms::none) << file;
+            EXPECT_NE(perms & fs::perms::group_read, fs::perms::none) << file;
+        }
     }
     EXPECT_TRUE(fs::is_empty(setting.tmp)) << "every scratch folder is removed";
     EXPECT_FALSE(fs::exists(setting.data)) << "the user's data folder is never touched";

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +37,26 @@ int evenSide(double points, double scale, const char* which) {
     const int side = static_cast<int>(pixels) / 2 * 2;
     if (side < 2) throw VideoEncoderError(std::string("the frame's ") + which + " is under 2 pixels");
     return side;
+}
+
+// Reserves "<folder>/.<stem>.partial-XXXXXX<extension>" beside `output`; the
+// extension stays last so ffmpeg still picks the container from it.
+std::filesystem::path reservePartial(const std::filesystem::path& output) {
+    const std::string extension = output.extension().string();
+    std::string pattern =
+        (output.parent_path() / ("." + output.stem().string() + ".partial-XXXXXX" + extension)).string();
+    const int fd = ::mkstemps(pattern.data(), static_cast<int>(extension.size()));
+    if (fd < 0)
+        throw VideoEncoderError("could not make a file in " + output.parent_path().string() + ": " +
+                                std::strerror(errno));
+    ::close(fd);
+    return pattern;
+}
+
+mode_t currentCreationMask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
 }
 
 }  // namespace
@@ -95,7 +116,7 @@ std::vector<std::string> VideoEncoder::arguments(const Options& options) {
     return args;
 }
 
-VideoEncoder::VideoEncoder(Options options) : options_(std::move(options)) {
+VideoEncoder::VideoEncoder(Options options) : options_(std::move(options)), fileCreationMask_(currentCreationMask()) {
     const VideoPixels& p = options_.pixels;
     if (p.width < 2 || p.height < 2 || p.width % 2 || p.height % 2 || p.width > maxVideoSide ||
         p.height > maxVideoSide)
@@ -107,10 +128,20 @@ VideoEncoder::VideoEncoder(Options options) : options_(std::move(options)) {
     options_.output = std::filesystem::absolute(options_.output, ec).lexically_normal();
     if (ec) throw VideoEncoderError("the output path cannot be made absolute: " + ec.message());
 
-    const std::vector<std::string> args = arguments(options_);
+    // The video grows under a hidden name beside its own and takes its name
+    // only once ffmpeg finished: a run that is stopped leaves no playable,
+    // cut-short video where the finished one belongs.
+    partial_ = reservePartial(options_.output);
+    partialCleanup_ = std::make_unique<SignalCleanup>(partial_);
+    Options encoding = options_;
+    encoding.output = partial_;
+    const std::vector<std::string> args = arguments(encoding);
     ignoreBrokenPipes();
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) throw VideoEncoderError(std::string("could not make a pipe: ") + std::strerror(errno));
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        dropPartial();
+        throw VideoEncoderError(std::string("could not make a pipe: ") + std::strerror(errno));
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
@@ -128,17 +159,28 @@ VideoEncoder::VideoEncoder(Options options) : options_(std::move(options)) {
     if (rc != 0) {
         ::close(fds[1]);
         pid_ = -1;
+        dropPartial();
         throw VideoEncoderError("could not start ffmpeg: " + std::string(std::strerror(rc)));
     }
+    childCleanup_ = std::make_unique<SignalCleanup>(pid_);
     input_ = fds[1];
 }
 
 VideoEncoder::~VideoEncoder() {
-    if (pid_ <= 0) return;
-    // Abandoned before the end: the partial file is not wanted.
-    closeInput();
-    ::kill(pid_, SIGTERM);
-    wait();
+    if (pid_ > 0) {
+        // Abandoned before the end: the partial file is not wanted.
+        closeInput();
+        ::kill(pid_, SIGTERM);
+        wait();
+    }
+    dropPartial();
+}
+
+void VideoEncoder::dropPartial() {
+    if (partial_.empty()) return;
+    ::unlink(partial_.c_str());
+    partial_.clear();
+    partialCleanup_.reset();
 }
 
 bool VideoEncoder::writeFrame(const std::uint8_t* rgba) {
@@ -161,13 +203,32 @@ std::optional<std::string> VideoEncoder::finish() {
     if (pid_ <= 0) return "the encoder is not running";
     closeInput();
     const int status = wait();
+    std::optional<std::string> failure;
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        if (broken_) return "ffmpeg stopped reading frames";
-        return std::nullopt;
+        if (broken_) failure = "ffmpeg stopped reading frames";
+    } else if (WIFEXITED(status)) {
+        failure = "ffmpeg exited with status " + std::to_string(WEXITSTATUS(status));
+    } else if (WIFSIGNALED(status)) {
+        failure = "ffmpeg was ended by signal " + std::to_string(WTERMSIG(status));
+    } else {
+        failure = "ffmpeg failed";
     }
-    if (WIFEXITED(status)) return "ffmpeg exited with status " + std::to_string(WEXITSTATUS(status));
-    if (WIFSIGNALED(status)) return "ffmpeg was ended by signal " + std::to_string(WTERMSIG(status));
-    return "ffmpeg failed";
+    if (!failure) failure = putInPlace();
+    dropPartial();
+    return failure;
+}
+
+std::optional<std::string> VideoEncoder::putInPlace() {
+    struct stat written {};
+    if (::stat(partial_.c_str(), &written) != 0 || written.st_size == 0) return "ffmpeg wrote no video";
+    // The file was reserved private; the finished video is made as any new file is.
+    ::chmod(partial_.c_str(), 0666 & ~fileCreationMask_);
+    // From here a signal must not remove the file: it is (about to be) the video.
+    partialCleanup_.reset();
+    if (::rename(partial_.c_str(), options_.output.c_str()) != 0)
+        return "could not put it in place: " + std::string(std::strerror(errno));
+    partial_.clear();
+    return std::nullopt;
 }
 
 void VideoEncoder::closeInput() {
@@ -180,6 +241,7 @@ int VideoEncoder::wait() {
     while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
     pid_ = -1;
+    childCleanup_.reset();
     return status;
 }
 

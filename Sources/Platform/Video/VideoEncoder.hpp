@@ -8,12 +8,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Platform/Geometry.hpp"
+#include "Platform/Video/SignalCleanup.hpp"
 
 namespace plumi::platform {
 
@@ -59,10 +61,14 @@ std::string frameRateText(double fps);
 
 // A running encoder. Starting validates everything first and then spawns the
 // program (found on PATH); the output path is made absolute so that ffmpeg
-// never reads it as an option. Dropping the encoder at any point closes its
-// input and reaps the child, so no early return leaves a zombie or an open
-// pipe. Writing into an encoder that has gone away fails instead of ending
-// the process.
+// never reads it as an option. The video is written under a hidden name
+// beside the output (".<stem>.partial-XXXXXX<extension>") and renamed to
+// the output only once ffmpeg exited with status 0; a failure, dropping the
+// encoder or a signal that ends the process removes it (and kills ffmpeg),
+// so the output is the finished video or what stood there before. Dropping
+// the encoder at any point closes its input and reaps the child, so no early
+// return leaves a zombie or an open pipe. Writing into an encoder that has
+// gone away fails instead of ending the process.
 class VideoEncoder {
 public:
     struct Options {
@@ -98,15 +104,26 @@ public:
     // One frame of frameBytes() premultiplied RGBA bytes. False once the
     // encoder stopped reading; later writes are not tried.
     bool writeFrame(const std::uint8_t* rgba);
-    // Ends the input and waits for the encoder. Nothing when it exited with
-    // status 0, else the reason.
+    // Ends the input, waits for the encoder and puts the video in place.
+    // Nothing when it exited with status 0 and the video stands under its
+    // name, else the reason.
     std::optional<std::string> finish();
+
+    // Where the video grows until it is finished (empty once it is in place
+    // or dropped).
+    const std::filesystem::path& partial() const { return partial_; }
 
 private:
     void closeInput();
     int wait();
+    std::optional<std::string> putInPlace();
+    void dropPartial();
 
     Options options_;
+    mode_t fileCreationMask_ = 022;
+    std::filesystem::path partial_;
+    std::unique_ptr<SignalCleanup> partialCleanup_;
+    std::unique_ptr<SignalCleanup> childCleanup_;
     pid_t pid_ = -1;
     int input_ = -1;
     bool broken_ = false;

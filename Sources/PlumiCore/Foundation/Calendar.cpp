@@ -51,13 +51,17 @@ std::optional<Time> timeOf(const icu::Calendar& cal) {
 }  // namespace
 
 Calendar::Calendar(const std::string& timeZoneId, const std::string& localeId, std::optional<int> firstWeekday)
-    : prototype_(makeCalendar(timeZoneId, localeId, firstWeekday)) {}
+    : prototype_(makeCalendar(timeZoneId, localeId, firstWeekday)),
+      localeId_(localeId.empty() ? icu::Locale::getDefault().getName() : icu::Locale(localeId.c_str()).getName()) {}
 
 Calendar Calendar::current() { return Calendar(); }
 
-Calendar::Calendar(const Calendar& other) : prototype_(other.prototype_->clone()) {}
+Calendar::Calendar(const Calendar& other) : prototype_(other.prototype_->clone()), localeId_(other.localeId_) {}
 Calendar& Calendar::operator=(const Calendar& other) {
-    if (this != &other) prototype_.reset(other.prototype_->clone());
+    if (this != &other) {
+        prototype_.reset(other.prototype_->clone());
+        localeId_ = other.localeId_;
+    }
     return *this;
 }
 Calendar::Calendar(Calendar&&) noexcept = default;
@@ -72,10 +76,7 @@ std::string Calendar::timeZoneId() const {
     return out;
 }
 
-std::string Calendar::localeId() const {
-    UErrorCode status = U_ZERO_ERROR;
-    return prototype_->getLocale(ULOC_ACTUAL_LOCALE, status).getName();
-}
+std::string Calendar::localeId() const { return localeId_; }
 
 int Calendar::firstWeekday() const { return static_cast<int>(prototype_->getFirstDayOfWeek()); }
 

@@ -37,6 +37,9 @@ public:
     ~Calendar();
 
     std::string timeZoneId() const;
+    // The locale as asked for ("en_TH"), not the one ICU found data for
+    // ("en"): the region carries the hour cycle and other preferences that
+    // the language's data alone would lose.
     std::string localeId() const;
     int firstWeekday() const;  // 1 = Sunday ... 7 = Saturday
 
@@ -71,6 +74,7 @@ public:
 
 private:
     std::unique_ptr<U_ICU_NAMESPACE::Calendar> prototype_;
+    std::string localeId_;
 };
 
 }  // namespace plumi

@@ -55,7 +55,7 @@ int runApplication(const std::vector<std::string>& arguments, const std::filesys
     delegate.didFinishLaunching();
     loop.run();
     delegate.willTerminate();
-    return 0;
+    return e2e::reviewExitStatus();
 }
 
 int refuseFolder(const std::filesystem::path& folder, const std::string& reason) {
@@ -111,6 +111,7 @@ int main(int argc, char** argv) {
     }
     // The review rewrites settings and records breaks: it refuses before
     // the app opens a data folder that is not a scratch one.
-    if (e2e::asksForReview(arguments) && e2e::refuseReviewBeforeStart(arguments, std::cout)) return 0;
+    if (e2e::asksForReview(arguments) && e2e::refuseReviewBeforeStart(arguments, std::cout))
+        return e2e::reviewRefusedStatus;
     return start(arguments, std::get<NormalStart>(decision).options);
 }

@@ -90,8 +90,8 @@ int runDeveloperMode(const ModeRun& run) {
         case DeveloperMode::nudgeClips: return runNudgeClips(run);
         case DeveloperMode::nudgeCards: return runNudgeCards(run);
         case DeveloperMode::motionClips: return runMotionClips(run);
-        case DeveloperMode::makeVideo: VideoMaker::run(run.folder.value_or(""), run.second.value_or("")); return 0;
-        case DeveloperMode::makeSocial: SocialCut::run(run.folder.value_or(""), run.second.value_or("")); return 0;
+        case DeveloperMode::makeVideo: return VideoMaker::run(run.folder.value_or(""), run.second.value_or(""));
+        case DeveloperMode::makeSocial: return SocialCut::run(run.folder.value_or(""), run.second.value_or(""));
         // Run above, before any set-up.
         case DeveloperMode::liveMotionProbe:
         case DeveloperMode::shareClips:

@@ -112,7 +112,7 @@ constexpr ModeSetup lightOnly{true, false, ModeSetup::Look::light};
 
 // Tests one switch; nothing when it is absent (or, for the two video modes,
 // when it lacks its two values and is passed over).
-std::optional<ModeRun> test(DeveloperMode mode, const Args& args, Appearance appearance) {
+std::optional<LaunchDecision> test(DeveloperMode mode, const Args& args, Appearance appearance) {
     auto at = position(args, switchName(mode));
     if (!at) return std::nullopt;
     const size_t p = *at;
@@ -130,6 +130,10 @@ std::optional<ModeRun> test(DeveloperMode mode, const Args& args, Appearance app
             run.checkFile = documentAfter(args, "--check");
             run.syncFile = documentAfter(args, "--sync");
             run.pngSides = documentAfter(args, "--png");
+            // Asked to sync but given nothing to sync: a plain export would
+            // read as a sync that worked.
+            if (position(args, "--sync") && !run.syncFile)
+                return Refusal{2, "--sync takes the icon document to bring in step, such as Resources/AppIcon.icon"};
             break;
         case DeveloperMode::renderPreviews:
             run.setup = lightOnly;
@@ -156,7 +160,11 @@ std::optional<ModeRun> test(DeveloperMode mode, const Args& args, Appearance app
             run.setup = accessoryLight;
             folder("build/web-assets");
             run.second = value(args, p, 2).value_or(webAssetsDefaultEpoch);
-            run.days = wholeNumber(value(args, p, 3)).value_or(120);
+            if (const auto days = value(args, p, 3)) {
+                const auto count = wholeNumber(days);
+                if (!count) return Refusal{2, "--web-assets takes a number of days from 0 to 36500, not " + *days};
+                run.days = *count;
+            }
             break;
         case DeveloperMode::shareClips:
             run.setup = accessoryLight;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "Tamboro/System/Modes/OutputFolder.hpp"
 #include "Tamboro/System/Sound/CuePlayer.hpp"
 
 namespace plumi {
@@ -58,8 +59,10 @@ bool writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 }  // namespace
 
 int runExportSounds(const std::filesystem::path& folder, std::ostream& errors) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);  // a failure shows in the writes
+    if (const auto unwritable = unwritableOutputFolder(folder)) {
+        errors << "could not write the sounds: " << *unwritable << "\n";
+        return 1;
+    }
 
     CuePlayer player(nullptr);  // synthesis only: no sound server
     const std::pair<const char*, Cue> files[] = {

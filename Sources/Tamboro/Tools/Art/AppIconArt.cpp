@@ -13,6 +13,7 @@
 
 #include "PlumiCore/Storage/DataFileIO.hpp"
 #include "Tamboro/Plumi/SoftPlumi.hpp"
+#include "Tamboro/System/Modes/OutputFolder.hpp"
 #include "Tamboro/UI/Design/Theme.hpp"
 #include "Tamboro/UI/MenuBar/MenuBarIcon.hpp"
 
@@ -275,6 +276,10 @@ int exportIcon(const fs::path& folder, const std::optional<std::string>& check, 
                std::ostream* out, std::ostream* err) {
     std::ostream& o = out ? *out : std::cout;
     std::ostream& e = err ? *err : std::cerr;
+    if (const auto unwritable = unwritableOutputFolder(folder)) {
+        e << "could not write the app icon: " << *unwritable << '\n';
+        return 1;
+    }
     const fs::path document = folder / "AppIcon.icon";
     std::string error;
     // Both are written even when the first fails, so the user sees every error.
@@ -302,7 +307,7 @@ int exportIcon(const fs::path& folder, const std::optional<std::string>& check, 
     if (!sync) {
         o << "warning: " << *check
           << " doesn't match what AppIconArt draws: the art changed, or the copy was edited by hand. The build ships "
-             "the icon drawn from code either way. To bring the copy in step, run `scripts/run.sh --app-icon "
+             "the icon drawn from the code either way. To bring the copy in step, run `scripts/run.sh --app-icon "
              "build/app-icon --sync "
           << *check << "` and commit it (a hand edit only ships once it's in AppIconArt).\n";
         return status;

@@ -154,6 +154,8 @@ int exportIconOptions(const fs::path& folder, std::ostream* out, std::ostream* e
             std::string error;
             if (!image.writePNG(folder / name, &error)) output.couldNotWrite(name, error);
         }
+    // Only a whole set is reported as written; each failure had its own line.
+    if (output.exitStatus() != 0) return output.exitStatus();
     output.say("wrote " + std::to_string(iconOptions().size()) + " icon options to " +
                fs::absolute(folder).lexically_normal().string());
     return output.exitStatus();

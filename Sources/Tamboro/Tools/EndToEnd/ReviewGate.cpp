@@ -1,5 +1,6 @@
 #include "Tamboro/Tools/EndToEnd/ReviewGate.hpp"
 
+#include <atomic>
 #include <cstdlib>
 #include <system_error>
 
@@ -12,6 +13,8 @@ namespace plumi::e2e {
 namespace {
 
 constexpr const char* dataVariable = "PLUMI_DATA_DIR";
+
+std::atomic<bool> refusedInApp{false};
 
 std::filesystem::path resolved(const std::filesystem::path& path) {
     std::error_code error;
@@ -82,5 +85,9 @@ bool refuseReviewBeforeStart(const std::vector<std::string>& arguments, std::ost
     log.save();
     return true;
 }
+
+void noteReviewRefused() { refusedInApp = true; }
+
+int reviewExitStatus() { return refusedInApp ? reviewRefusedStatus : 0; }
 
 }  // namespace plumi::e2e

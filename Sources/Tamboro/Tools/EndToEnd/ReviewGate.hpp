@@ -31,4 +31,13 @@ bool markReviewFolder(const std::filesystem::path& folder);
 // (the app does not start); otherwise the folder is marked and false.
 bool refuseReviewBeforeStart(const std::vector<std::string>& arguments, std::ostream& out);
 
+// The exit status of a refused review, before the start or in the running
+// app: a script that runs the review learns it did not run.
+inline constexpr int reviewRefusedStatus = 1;
+// Called by a review that refused once the app was running.
+void noteReviewRefused();
+// What the process ends with once its app quit: reviewRefusedStatus after a
+// refused review, else 0.
+int reviewExitStatus();
+
 }  // namespace plumi::e2e

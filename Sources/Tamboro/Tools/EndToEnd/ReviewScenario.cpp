@@ -1,5 +1,7 @@
 #include "Tamboro/Tools/EndToEnd/ReviewScenario.hpp"
 
+#include <set>
+
 #include <gtk/gtk.h>
 
 #include <cmath>
@@ -8,6 +10,7 @@
 #include "Platform/Host/ScreenSpace.hpp"
 #include "PlumiCore/Storage/DataFileIO.hpp"
 #include "Tamboro/System/X11/X11FrontApps.hpp"
+#include "Tamboro/Tools/EndToEnd/ReviewGate.hpp"
 #include "Tamboro/Tools/EndToEnd/ReviewText.hpp"
 #include "Tamboro/Tools/EndToEnd/ReviewWindows.hpp"
 
@@ -64,6 +67,7 @@ ReviewTask ReviewScenario::run() {
     // The data folder was checked (and marked) before the app opened it.
     if (model_.activity().screenLocked()) {
         note("refusing to run: the screen is locked, so windows can't be shown or saved");
+        noteReviewRefused();
         co_return;
     }
     note("data folder: " + model_.storage().directory().string());
@@ -87,6 +91,7 @@ void ReviewScenario::state() {
 }
 
 void ReviewScenario::snap(const std::string& snapshot, const std::optional<std::string>& only) {
+    std::set<std::string> taken;
     for (const ReviewWindow& w : appWindows()) {
         if (!w.visible()) continue;
         if (isStatusItemWindow(w.className)) continue;
@@ -94,7 +99,8 @@ void ReviewScenario::snap(const std::string& snapshot, const std::optional<std::
         if (only && label != *only) continue;
         const std::optional<double> width = contentWidth(w.window);
         if (!width || *width <= 10) continue;
-        const std::string file = snapshotFileName(snapshot, label);
+        const std::string file = uniqueFileName(snapshotFileName(snapshot, label), taken);
+        taken.insert(file);
         saveContent(w.window, log_.directory() / file);
         note("  saved " + file + " \u00B7 frame " + rectText(w.frame) + " on " + w.screenName.value_or("?") +
              " \u00B7 level " + std::to_string(w.level) + (w.key ? " \u00B7 key" : ""));

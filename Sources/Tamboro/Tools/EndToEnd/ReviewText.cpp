@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace plumi::e2e {
 
@@ -47,11 +48,33 @@ std::string rectText(const platform::Rect& r) {
     return "(" + whole(r.x) + ", " + whole(r.y) + ") " + whole(r.width) + "\u00D7" + whole(r.height);
 }
 
+namespace {
+
+// Roles the app gives a whole kind of window rather than one window: every
+// app window carries "tamboro.window" (its presence in the task list
+// follows them), the menu-bar panel and its dropdown "tamboro.popover...".
+constexpr std::string_view kindRolePrefix = "tamboro.";
+constexpr std::string_view popoverRole = "tamboro.popover";
+
+}  // namespace
+
 std::string windowLabel(const std::string& identifier, const std::string& className, const std::string& title) {
-    if (!identifier.empty()) return identifier;
-    if (className.find("Popover") != std::string::npos) return "menu";
+    const bool kindRole = identifier.starts_with(kindRolePrefix);
+    if (!identifier.empty() && !kindRole) return identifier;
+    if (identifier.starts_with(popoverRole) || className.find("Popover") != std::string::npos) return "menu";
     if (!title.empty()) return title;
+    // The kind's own word ("window") says more than the toolkit's class.
+    if (kindRole) return identifier.substr(kindRolePrefix.size());
     return className;
+}
+
+std::string uniqueFileName(const std::string& file, const std::set<std::string>& taken) {
+    if (!taken.contains(file)) return file;
+    const std::string stem = file.substr(0, file.size() - 4);  // without ".png"
+    for (int n = 2;; ++n) {
+        std::string candidate = stem + "-" + std::to_string(n) + ".png";
+        if (!taken.contains(candidate)) return candidate;
+    }
 }
 
 std::string snapshotFileName(const std::string& snapshot, const std::string& label) {

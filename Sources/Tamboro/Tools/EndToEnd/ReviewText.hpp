@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,13 @@ std::string rectText(const platform::Rect& rect);
 std::string secondsText(double seconds);
 
 // What a window is called in the log and its snapshot files: its identifier
-// when it has one, "menu" for the status item's popover, else its title,
-// else its class name.
+// when it has one of its own, "menu" for the status item's popover, else its
+// title, else its kind (or its class name). A role the app gives a whole
+// kind of window ("tamboro.window") names no single window.
 std::string windowLabel(const std::string& identifier, const std::string& className, const std::string& title);
+// `file` when no earlier window of the snapshot took it, else the first free
+// "<name>-2.png", "<name>-3.png", ...: no window's picture replaces another's.
+std::string uniqueFileName(const std::string& file, const std::set<std::string>& taken);
 // "<snapshot>--<label>.png" with the label lower-cased and spaces as "-".
 // A label comes from window titles too, so the name never holds a path
 // separator or a ".." that could lead out of the review folder.

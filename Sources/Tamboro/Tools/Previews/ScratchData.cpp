@@ -17,6 +17,7 @@ ScratchFolder::ScratchFolder(const std::string& prefix) {
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/" + prefix + "XXXXXX";
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("could not make a scratch folder in " + pattern);
     path_ = pattern;
+    onSignal_ = std::make_unique<platform::SignalCleanup>(path_);
 }
 
 ScratchFolder::~ScratchFolder() {
@@ -27,6 +28,7 @@ std::optional<std::string> ScratchFolder::remove() {
     removed_ = true;
     std::error_code ec;
     fs::remove_all(path_, ec);
+    onSignal_.reset();
     if (ec) return ec.message();
     return std::nullopt;
 }

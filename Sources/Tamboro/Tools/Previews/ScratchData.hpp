@@ -1,9 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "Platform/Video/SignalCleanup.hpp"
 #include "PlumiCore/Foundation/Calendar.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
 #include "Tamboro/Tools/Previews/StillOutput.hpp"
@@ -12,7 +14,8 @@ namespace plumi {
 
 // A throwaway data folder for one tool run: private to the user (0700, made
 // with mkdtemp under $TMPDIR or /tmp, named by the tool's prefix) and
-// removed when the tool is done with it. Never the user's data folder.
+// removed when the tool is done with it, also when a signal (Ctrl-C, a
+// kill) ends the tool first. Never the user's data folder.
 class ScratchFolder {
 public:
     // Throws std::runtime_error when no folder can be made.
@@ -29,6 +32,7 @@ public:
 private:
     std::filesystem::path path_;
     bool removed_ = false;
+    std::unique_ptr<platform::SignalCleanup> onSignal_;
 };
 
 // Makes a still mode's output folder with its parents; a failure is

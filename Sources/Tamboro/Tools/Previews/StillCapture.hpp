@@ -7,6 +7,7 @@
 #include "Platform/Geometry.hpp"
 #include "Platform/Image.hpp"
 #include "Platform/View/Environment.hpp"
+#include "Platform/View/LayoutTypes.hpp"
 #include "Platform/View/View.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
 #include "Tamboro/Tools/Previews/StillOutput.hpp"
@@ -46,7 +47,17 @@ struct Snap {
     platform::PngCompression compression = platform::PngCompression::small;
 };
 
-// The image of a capture, without writing it.
+// How far the view's ink reaches beyond its frame of `size` on each side, in
+// whole points with a little room added; a little room where it ends right
+// on the edge; zero where it stays inside, where it fills the whole edge (a
+// screen, a page), and where it runs on without end (further than a frame
+// could hold).
+platform::EdgeInsets inkBeyondFrame(const platform::View& view, platform::Size size, Time now,
+                                    const platform::Environment& environment, platform::ViewResources& resources);
+
+// The image of a capture, without writing it. A subject whose ink reaches
+// beyond `size` is given that room (the still grows on those sides), so no
+// still cuts its subject off.
 platform::Image capture(const platform::View& view, const Snap& snap, platform::ViewResources& resources);
 // Captures and writes <name>.png into `folder`; prints "wrote <name>".
 void snap(const platform::View& view, const std::string& name, const std::filesystem::path& folder, const Snap& snap,

@@ -250,14 +250,18 @@ bool probeHeadsUpAnswer(NoteDesk& desk, const std::optional<fs::path>& frames, s
     return reportHeadsUp(before, cards, out);
 }
 
-// How many of ten captures, a tenth of a second apart, changed.
+// How many of ten captures, a tenth of a second apart, changed; a capture
+// that is missing compares with nothing.
 Moving moving(const FloatingPanel& panel) {
-    Moving m{.changed = 0, .of = 10};
+    Moving m{.changed = 0, .of = 10, .compared = 0};
     auto previous = capture(panel, std::nullopt);
     for (int i = 0; i < m.of; ++i) {
         spinFor(0.1);
         auto current = capture(panel, std::nullopt);
-        if (previous && current && previous->bytes != current->bytes) ++m.changed;
+        if (previous && current) {
+            ++m.compared;
+            if (previous->bytes != current->bytes) ++m.changed;
+        }
         previous = std::move(current);
     }
     return m;

@@ -82,7 +82,7 @@ bool reportNudge(const std::string& name, const NudgeRun& run, std::ostream& out
         }
 
     const bool lands = landBetween > 2;
-    const bool moves = 4 * static_cast<std::size_t>(changedSteps) >= run.steps.size();
+    const bool moves = !run.steps.empty() && 4 * static_cast<std::size_t>(changedSteps) >= run.steps.size();
     const bool peels = peelBetween > 3;
     const bool panel = landed.ink > 0 && inkLeft < traceShare;
 
@@ -128,14 +128,15 @@ bool reportHeadsUp(const Card& before, const std::vector<Card>& cards, std::ostr
 }
 
 bool reportHiddenPlumi(Moving shown, Moving hidden, double shownShare, double hiddenShare, std::ostream& out) {
-    const bool moves = shown.of <= 2 * shown.changed;
-    const bool holds = hidden.changed == 0;
+    const auto complete = [](const Moving& m) { return m.of > 0 && m.compared == m.of; };
+    const bool moves = complete(shown) && shown.of <= 2 * shown.changed;
+    const bool holds = complete(hidden) && hidden.changed == 0;
     const bool rests = hiddenShare < 0.01;
     out << "hidden Plumi:\n";
     out << checkLine(moves, "moves in " + std::to_string(shown.changed) + " of " + std::to_string(shown.of) +
                                 " frames while its panel is up")
         << "\n";
-    out << checkLine(holds, "holds still in " + std::to_string(hidden.of - hidden.changed) + " of " +
+    out << checkLine(holds, "holds still in " + std::to_string(hidden.compared - hidden.changed) + " of " +
                                 std::to_string(hidden.of) + " frames once it's ordered out")
         << "\n";
     out << checkLine(rests, printed("uses %.1f%% of a core hidden (%.1f%% shown)", hiddenShare * 100, shownShare * 100))

@@ -30,6 +30,7 @@ struct NudgeRun {
 int between(const std::vector<Frame>& frames, const Card& landed);
 // Prints the card's block; true when it landed, moved and peeled through
 // in-between frames and its panel went only once the card was nearly gone.
+// No frames while the steps run is no evidence that it moved: a failure.
 bool reportNudge(const std::string& name, const NudgeRun& run, std::ostream& out);
 
 // Prints the heads-up block for the card before the answer and the cards
@@ -37,13 +38,17 @@ bool reportNudge(const std::string& name, const NudgeRun& run, std::ostream& out
 // in-between frames without moving its top edge.
 bool reportHeadsUp(const Card& before, const std::vector<Card>& cards, std::ostream& out);
 
-// How many of `of` captures differed from the one before.
+// How many of `of` captures differed from the one before, and for how many
+// both captures were there to compare.
 struct Moving {
     int changed = 0;
     int of = 10;
+    int compared = 10;
 };
 // Prints the hidden-mascot block; true when the mascot moved while shown,
 // held still once hidden and the process then used under 1% of a core.
+// Missing evidence is a failure: a check with captures missing, or none at
+// all, does not pass.
 bool reportHiddenPlumi(Moving shown, Moving hidden, double shownShare, double hiddenShare, std::ostream& out);
 
 }  // namespace plumi::LiveMotionProbe

@@ -10,20 +10,22 @@
 
 namespace plumi::VideoMaker {
 
-void run(const std::filesystem::path& timelinePath, const std::filesystem::path& output, const Setup& setup) {
-    std::ostream& out = setup.out ? *setup.out : std::cout;
-    std::optional<VideoTimeline> timeline = VideoTimeline::read(timelinePath);
+int run(const std::filesystem::path& timelinePath, const std::filesystem::path& output, const Setup& setup) {
+    std::ostream& err = setup.err ? *setup.err : std::cerr;
+    std::string why;
+    std::optional<VideoTimeline> timeline = VideoTimeline::read(timelinePath, &why);
     if (!timeline) {
-        out << "could not read " << timelinePath.string() << '\n' << std::flush;
-        return;
+        err << "could not read " << timelinePath.string() << ": " << why << '\n' << std::flush;
+        return 1;
     }
     std::shared_ptr<VideoCast> cast = TimelineFile::startVideo(timelinePath, output, setup);
-    if (!cast) return;
+    if (!cast) return 1;
     auto state = std::make_shared<VideoState>();
     auto shared = std::make_shared<const VideoTimeline>(std::move(*timeline));
     const PromoStage stage{.state = state, .timeline = shared, .cast = cast};
-    render(stage.view(), {1920, 1080}, shared->fps, shared->total(), output, [state](double t) { state->setTime(t); },
-           setup);
+    const Report report = render(stage.view(), {1920, 1080}, shared->fps, shared->total(), output,
+                                 [state](double t) { state->setTime(t); }, setup);
+    return report.written ? 0 : 1;
 }
 
 }  // namespace plumi::VideoMaker

@@ -4,31 +4,37 @@
 
 namespace plumi {
 
-std::optional<VideoTimeline> VideoTimeline::read(const std::filesystem::path& path) {
+std::optional<VideoTimeline> VideoTimeline::read(const std::filesystem::path& path, std::string* why) {
     using namespace TimelineFile;
     try {
         const nlohmann::json json = load(path);
         VideoTimeline timeline;
-        timeline.fps = number(json, "fps");
-        if (!(timeline.fps > 0)) throw TimelineError("fps");
-        within(timeline.fps, 0, maxFps, "fps");
+        timeline.fps = positiveRate(json);
+        std::size_t index = 0;
         for (const nlohmann::json& s : array(json, "scenes")) {
-            Scene scene{.id = text(s, "id"),
-                        .duration = within(number(s, "duration"), 0, maxSeconds, "duration"),
-                        .lines = {},
-                        .lead = number(s, "lead"),
-                        .audio = number(s, "audio"),
-                        .cues = numbers(s, "cues")};
-            for (const nlohmann::json& l : array(s, "lines"))
-                scene.lines.push_back(Line{.text = text(l, "text"), .start = number(l, "start")});
-            timeline.scenes.push_back(std::move(scene));
+            timeline.scenes.push_back(at("scenes", index++, [&s] {
+                Scene scene{.id = text(s, "id"),
+                            .duration = within(number(s, "duration"), 0, maxSeconds, "duration"),
+                            .lines = {},
+                            .lead = number(s, "lead"),
+                            .audio = number(s, "audio"),
+                            .cues = numbers(s, "cues")};
+                std::size_t line = 0;
+                for (const nlohmann::json& l : array(s, "lines"))
+                    scene.lines.push_back(
+                        at("lines", line++, [&l] { return Line{.text = text(l, "text"), .start = number(l, "start")}; }));
+                return scene;
+            }));
         }
-        if (timeline.scenes.empty()) throw TimelineError("no scenes");
-        within(timeline.total(), 0, maxSeconds, "total");
+        if (timeline.scenes.empty()) throw TimelineError("\"scenes\" is empty");
+        if (!(timeline.total() <= maxSeconds))
+            throw TimelineError("the scenes last over " + std::to_string(static_cast<int>(maxSeconds)) + " seconds");
         return timeline;
-    } catch (const TimelineError&) {
+    } catch (const TimelineError& error) {
+        if (why) *why = error.what();
         return std::nullopt;
-    } catch (const nlohmann::json::exception&) {
+    } catch (const nlohmann::json::exception& error) {
+        if (why) *why = error.what();
         return std::nullopt;
     }
 }

@@ -27,8 +27,9 @@ struct VideoTimeline {
     std::vector<Scene> scenes;  // never empty once read
 
     // Every key required with its type, the rate and the total length within
-    // sane bounds, at least one scene and no negative duration.
-    static std::optional<VideoTimeline> read(const std::filesystem::path& path);
+    // sane bounds, at least one scene and no negative duration. Nothing
+    // otherwise, with what is wrong and where in `why` when given.
+    static std::optional<VideoTimeline> read(const std::filesystem::path& path, std::string* why = nullptr);
     // The sum of the durations, added in order.
     double total() const;
 };

@@ -10,24 +10,27 @@
 
 namespace plumi::SocialCut {
 
-void run(const std::filesystem::path& timelinePath, const std::filesystem::path& output,
-         const VideoMaker::Setup& setup) {
-    std::ostream& out = setup.out ? *setup.out : std::cout;
-    std::optional<SocialTimeline> timeline = SocialTimeline::read(timelinePath);
+int run(const std::filesystem::path& timelinePath, const std::filesystem::path& output,
+        const VideoMaker::Setup& setup) {
+    std::ostream& err = setup.err ? *setup.err : std::cerr;
+    std::string why;
+    std::optional<SocialTimeline> timeline = SocialTimeline::read(timelinePath, &why);
     if (!timeline) {
-        out << "could not read " << timelinePath.string() << '\n' << std::flush;
-        return;
+        err << "could not read " << timelinePath.string() << ": " << why << '\n' << std::flush;
+        return 1;
     }
     std::shared_ptr<VideoCast> cast = TimelineFile::startVideo(timelinePath, output, setup);
-    if (!cast) return;
+    if (!cast) return 1;
     // The words the break screen shows in the window scene.
     cast->breaking->setBreakTitle("Look at something far away");
     cast->breaking->setBreakSubtitle("Plumi's looking too.");
     auto state = std::make_shared<VideoState>();
     auto shared = std::make_shared<const SocialTimeline>(std::move(*timeline));
     const SocialStage stage{.state = state, .timeline = shared, .cast = cast};
-    VideoMaker::render(stage.view(), {shared->width, shared->height}, shared->fps, shared->total, output,
-                       [state](double t) { state->setTime(t); }, setup);
+    const VideoMaker::Report report =
+        VideoMaker::render(stage.view(), {shared->width, shared->height}, shared->fps, shared->total, output,
+                           [state](double t) { state->setTime(t); }, setup);
+    return report.written ? 0 : 1;
 }
 
 }  // namespace plumi::SocialCut

@@ -4,33 +4,39 @@
 
 namespace plumi {
 
-std::optional<SocialTimeline> SocialTimeline::read(const std::filesystem::path& path) {
+std::optional<SocialTimeline> SocialTimeline::read(const std::filesystem::path& path, std::string* why) {
     using namespace TimelineFile;
     try {
         const nlohmann::json json = load(path);
         SocialTimeline timeline;
         timeline.width = within(number(json, "width"), minSide, maxSide, "width");
         timeline.height = within(number(json, "height"), minSide, maxSide, "height");
-        timeline.fps = number(json, "fps");
-        if (!(timeline.fps > 0)) throw TimelineError("fps");
-        within(timeline.fps, 0, maxFps, "fps");
+        timeline.fps = positiveRate(json);
         timeline.total = within(number(json, "total"), 0, maxSeconds, "total");
         timeline.hook = text(json, "hook");
+        std::size_t index = 0;
         for (const nlohmann::json& s : array(json, "scenes")) {
-            timeline.scenes.push_back(Scene{
-                .id = text(s, "id"),
-                .start = number(s, "start"),
-                .duration = within(number(s, "duration"), 0, maxSeconds, "duration"),
-                .cues = numbers(s, "cues"),
-            });
+            timeline.scenes.push_back(at("scenes", index++, [&s] {
+                return Scene{
+                    .id = text(s, "id"),
+                    .start = number(s, "start"),
+                    .duration = within(number(s, "duration"), 0, maxSeconds, "duration"),
+                    .cues = numbers(s, "cues"),
+                };
+            }));
         }
-        if (timeline.scenes.empty()) throw TimelineError("no scenes");
+        if (timeline.scenes.empty()) throw TimelineError("\"scenes\" is empty");
+        index = 0;
         for (const nlohmann::json& w : array(json, "words"))
-            timeline.words.push_back(Word{.text = text(w, "text"), .start = number(w, "start"), .end = number(w, "end")});
+            timeline.words.push_back(at("words", index++, [&w] {
+                return Word{.text = text(w, "text"), .start = number(w, "start"), .end = number(w, "end")};
+            }));
         return timeline;
-    } catch (const TimelineError&) {
+    } catch (const TimelineError& error) {
+        if (why) *why = error.what();
         return std::nullopt;
-    } catch (const nlohmann::json::exception&) {
+    } catch (const nlohmann::json::exception& error) {
+        if (why) *why = error.what();
         return std::nullopt;
     }
 }

@@ -33,8 +33,9 @@ struct SocialTimeline {
     std::vector<Word> words;
 
     // Every key required with its type, sizes, rate and length within sane
-    // bounds, at least one scene and no negative duration; nothing otherwise.
-    static std::optional<SocialTimeline> read(const std::filesystem::path& path);
+    // bounds, at least one scene and no negative duration; nothing otherwise,
+    // with what is wrong and where in `why` when given.
+    static std::optional<SocialTimeline> read(const std::filesystem::path& path, std::string* why = nullptr);
 };
 
 // The canvas every scene and caption is laid out on.
