@@ -45,7 +45,7 @@ public:
     static constexpr std::uint64_t largestLifeFile = 32u << 20;
     // The history is read in parts, never whole, in the running app.
     static constexpr std::uint64_t largestHistoryFile = 1ull << 30;
-    static constexpr std::uint64_t largestHistoryDaysFile = 64u << 20;
+    static constexpr std::uint64_t largestHistoryDaysFile = 96u << 20;
 
     // Creates the folder when it is missing (errors ignored).
     explicit Storage(std::filesystem::path directory);
@@ -94,8 +94,9 @@ public:
     // The history ordered by start; unreadable lines are skipped.
     std::vector<BreakRecord> loadHistory() const;
     // The same history summarised by day in `calendar`, for the running app:
-    // read from the kept day summary and the lines added after it; the
-    // summary is made anew when that leaves many lines to read.
+    // read from the kept day summary and the lines added after it when that
+    // gives what reading every record gives; the summary is made anew after
+    // a whole read of many lines, or when the lines since make many.
     BreakHistory loadHistory(const Calendar& calendar) const;
     // Lines added after the day summary that make a start write a new one.
     static constexpr std::uint64_t historyDaysRefresh = 64u << 10;
