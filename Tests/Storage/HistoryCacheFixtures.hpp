@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "PlumiCore/Storage/HistoryFile.hpp"
@@ -47,3 +48,13 @@ inline Recount recount(const std::filesystem::path& folder, const plumi::Calenda
 }
 
 }  // namespace historycache
+
+namespace plumi {
+// Differences shown as days rather than bytes.
+inline void PrintTo(const BreakHistory& history, std::ostream* os) {
+    *os << history.size() << " records";
+    for (const auto& [key, day] : history.summaries())
+        *os << "\n  " << key << " c" << day.completed << " s" << day.skipped << " e" << day.endedEarly << " n"
+            << day.natural << " away " << day.awayTime << " rest " << day.restTime;
+}
+}  // namespace plumi

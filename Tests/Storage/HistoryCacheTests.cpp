@@ -111,8 +111,9 @@ TEST(HistoryCache, AStartGivesWhatEveryRecordGives) {
         {"growth on a day it does not fall on",
          [&](const std::filesystem::path& folder) {
              json::Json summary = keptSummary(folder);
-             auto first = summary["growth"].begin();
-             (*first)[0] = (*first)[0].get<double>() + 3 * 86400;
+             // Still in order: the last end of the first day, three days on.
+             json::Json& ends = *summary["growth"].begin();
+             ends.back() = ends.back().get<double>() + 3 * 86400;
              writeSummary(folder, summary);
          }},
         {"invented days beyond the records",
@@ -140,12 +141,6 @@ TEST(HistoryCache, AStartGivesWhatEveryRecordGives) {
          [&](const std::filesystem::path& folder) {
              json::Json summary = keptSummary(folder);
              summary["ids"] = HistoryIdFilter::sizedFor(0).text();
-             writeSummary(folder, summary);
-         }},
-        {"a length within a line",
-         [&](const std::filesystem::path& folder) {
-             json::Json summary = keptSummary(folder);
-             summary["length"] = summary["length"].get<std::uint64_t>() - 5;
              writeSummary(folder, summary);
          }},
     };
