@@ -66,9 +66,18 @@ bool isDayKey(const std::string& key, const Calendar& calendar) {
     return date && DayKey::string(*date, calendar) == key;
 }
 
+// Records that count towards no day (long times away).
+std::uint64_t uncounted(const BreakHistory& history) {
+    std::uint64_t counted = 0;
+    for (const auto& [key, day] : history.summaries())
+        counted += std::uint64_t(day.completed + day.skipped + day.endedEarly + day.natural);
+    return history.size() - std::min<std::uint64_t>(counted, history.size());
+}
+
 // The days, each with at least one record behind it, and all of them
-// together with no more than `records`.
-std::optional<DaySummaries> readDays(const json::Json& in, std::uint64_t records, const Calendar& calendar) {
+// together with `records` less `uncounted`.
+std::optional<DaySummaries> readDays(const json::Json& in, std::uint64_t records, std::uint64_t uncounted,
+                                     const Calendar& calendar) {
     if (!in.is_object() || in.size() > records) return std::nullopt;
     DaySummaries days;
     std::uint64_t counted = 0;
@@ -99,6 +108,7 @@ std::optional<DaySummaries> readDays(const json::Json& in, std::uint64_t records
         summary.restTime = *rest;
         days.emplace(key, std::move(summary));
     }
+    if (counted + uncounted != records) return std::nullopt;
     return days;
 }
 
@@ -166,6 +176,7 @@ std::optional<std::string> encode(const Kept& kept, const fileio::FileReader& hi
                              {"length", kept.length},
                              {"fingerprint", scanned->fingerprint},
                              {"records", history.size()},
+                             {"uncounted", uncounted(history)},
                              {"ids", kept.ids.text()},
                              {"days", daysJson(history.summaries())},
                              {"growth", growthJson(history.growth())}};
@@ -192,7 +203,9 @@ std::optional<Kept> decode(const std::string& text, const fileio::FileReader& hi
         if (!in.at("ids").is_string()) return std::nullopt;
         auto ids = HistoryIdFilter::fromText(in.at("ids").get<std::string>());
         if (!ids || ids->capacity() < *records) return std::nullopt;
-        auto days = readDays(in.at("days"), *records, calendar);
+        const auto notCounted = count(in.at("uncounted"), *records);
+        if (!notCounted) return std::nullopt;
+        auto days = readDays(in.at("days"), *records, *notCounted, calendar);
         auto growth = readGrowth(in.at("growth"), *records, calendar);
         if (!days || !growth) return std::nullopt;
         return Kept{BreakHistory(calendar, std::move(*days), std::move(*growth), static_cast<std::size_t>(*records)),
