@@ -177,3 +177,21 @@ TEST(HistoryCache, AReadWholeForARepeatedIdKeepsItsSummary) {
     EXPECT_EQ(kept->length, file.size());
     EXPECT_EQ(kept->history, got.whole);
 }
+
+// Asked to quit while reading a long history, a start stops at the next part
+// and leaves every file as it was.
+TEST(HistoryCache, AStartAskedToQuitStopsReading) {
+    const Calendar berlin("Europe/Berlin", "de_DE");
+    TempFolder temp;
+    const std::string bytes = historycache::lines(60000, 3);
+    ASSERT_GT(bytes.size(), 8u << 20);  // several parts
+    writeFile(temp / Storage::historyFileName, bytes + bytes.substr(0, bytes.find('\n') + 1));
+    int asked = 0;
+    Storage::stopReadingWhen([&] { return ++asked > 1; });
+    const BreakHistory started = Storage(temp.path()).loadHistory(berlin);
+    Storage::stopReadingWhen({});
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(started.empty());
+    EXPECT_FALSE(std::filesystem::exists(temp / Storage::historyDaysFileName));
+    EXPECT_EQ(Storage(temp.path()).loadHistory(berlin).size(), 60000u);
+}

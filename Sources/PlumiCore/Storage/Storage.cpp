@@ -85,6 +85,18 @@ std::vector<std::string> Storage::linkedFiles(const std::filesystem::path& folde
     return linked;
 }
 
+std::vector<Storage::UnplainFile> Storage::unplainFiles(const std::filesystem::path& folder) {
+    std::vector<UnplainFile> found;
+    for (const char* name : ownFileNames) {
+        std::error_code error;
+        const auto type = std::filesystem::symlink_status(folder / name, error).type();
+        if (error || type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::regular)
+            continue;
+        found.push_back({name, type});
+    }
+    return found;
+}
+
 std::filesystem::path Storage::defaultDirectory() {
     std::error_code error;
     auto current = std::filesystem::current_path(error);
@@ -312,6 +324,11 @@ private:
 
 constexpr std::uint64_t muchHistoryRead = 4 << 20;
 
+std::function<bool()>& stopReading() {
+    static std::function<bool()> asked;
+    return asked;
+}
+
 using HistoryFile::IdWords;
 
 // Whether any of `ids` may be one of the filter's.
@@ -351,6 +368,8 @@ struct LastPlaces {
 
 }  // namespace
 
+void Storage::stopReadingWhen(std::function<bool()> asked) { stopReading() = std::move(asked); }
+
 BreakHistory Storage::loadHistory(const Calendar& calendar) const {
     FreedMemoryReturn freedMemory;
     const fileio::FileReader file(fileURL(historyFileName));
@@ -369,7 +388,7 @@ BreakHistory Storage::loadHistory(const Calendar& calendar) const {
     if (auto kept = keptRead.status == fileio::ReadStatus::ok ? HistoryDaysFile::decode(keptRead.bytes, file, calendar)
                                                               : std::nullopt) {
         const std::uint64_t from = kept->length;
-        auto read = HistoryFile::summariseInto(kept->history, file, from);
+        auto read = HistoryFile::summariseInto(kept->history, file, from, {}, stopReading());
         if (!read.ok) return BreakHistory(calendar);
         // A last line without its line feed still counts, as it always did.
         const auto last = HistoryFile::decodeLine(read.rest);
@@ -397,7 +416,7 @@ BreakHistory Storage::loadHistory(const Calendar& calendar) const {
     // Every line, in two passes when some id repeats: the second counts
     // only the last record of each id, as reading the records would.
     BreakHistory history(calendar);
-    auto read = HistoryFile::summariseInto(history, file, 0);
+    auto read = HistoryFile::summariseInto(history, file, 0, {}, stopReading());
     if (!read.ok) return BreakHistory(calendar);
     if (read.wholeLines >= muchHistoryRead) freedMemory.ask();
     const auto last = HistoryFile::decodeLine(read.rest);
@@ -409,7 +428,7 @@ BreakHistory Storage::loadHistory(const Calendar& calendar) const {
         history = BreakHistory(calendar);
         read = HistoryFile::summariseInto(history, file, 0, [&](std::size_t place) {
             return place >= ids.size() || places.stays(ids[place], place);
-        });
+        }, stopReading());
         if (!read.ok) return BreakHistory(calendar);
     }
     // Kept when it sums up the whole lines alone; an unfinished last line
