@@ -95,7 +95,7 @@ TEST(StartReliability, ASilentSessionBusHoldsNoStart) {
 // off, a quit signal ends it.
 TEST(StartReliability, SIGTERMEndsAStartThatWaitsForTheBus) {
     SHELL_NEEDS_DISPLAY();
-    for (const std::optional<std::string> bridgeOff : {std::optional<std::string>(), std::optional<std::string>("1")}) {
+    for (const std::optional<std::string>& bridgeOff : {std::optional<std::string>(), std::optional<std::string>("1")}) {
         TemporaryFolder root;
         SilentBus bus(root.path() / "bus");
         ASSERT_TRUE(bus.listening());
@@ -143,8 +143,9 @@ TEST(StartReliability, ASpecialFileInPlaceOfADataFileIsRefused) {
 }
 
 // A long history whose ids repeat is read whole at the first start; a quit
-// signal meanwhile cuts the reading short (no day summary is left from it)
-// and the app quits by its quit path.
+// signal meanwhile ends the start: before the app watches for it, as by
+// default, and after that by cutting the reading short (no day summary is
+// left from it) and taking the quit path.
 TEST(StartReliability, SIGTERMEndsAStartThatReadsALongHistory) {
     SHELL_NEEDS_DISPLAY();
     SHELL_NEEDS_BUS();
@@ -173,6 +174,8 @@ TEST(StartReliability, SIGTERMEndsAStartThatReadsALongHistory) {
     ASSERT_TRUE(app.started());
     ASSERT_TRUE(waitForFile(folder / ".lock", 20));
     app.signal(SIGTERM);
-    EXPECT_EQ(app.wait(60), std::optional<int>(0)) << app.err();
+    const auto status = app.wait(60);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(*status == 0 || *status == 128 + SIGTERM) << *status << app.err();
     EXPECT_FALSE(std::filesystem::exists(folder / "history-days.json"));
 }
