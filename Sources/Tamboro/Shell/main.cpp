@@ -62,6 +62,15 @@ int refuseFolder(const std::filesystem::path& folder, const std::string& reason)
     return folderUnusable;
 }
 
+int tellRunningCopy(const std::filesystem::path& folder, const std::vector<std::string>& options) {
+    // The running copy acts on the start options (opening its settings).
+    platform::postBusSignal(DataFolderLock::anotherCopyStarted, folder.string(), options);
+    std::cout << "Tamboro is already running on " << folder.string()
+              << ". Set PLUMI_DATA_DIR to another folder to run a second copy.\n"
+              << std::flush;
+    return 0;
+}
+
 std::string whatItIs(std::filesystem::file_type type) {
     using Type = std::filesystem::file_type;
     switch (type) {
@@ -87,20 +96,16 @@ int start(const std::vector<std::string>& arguments, const std::vector<std::stri
     if (const auto unplain = Storage::unplainFiles(folder); !unplain.empty())
         return refuseFolder(folder, unplain.front().name + " is " + whatItIs(unplain.front().type) +
                                         ", and Tamboro keeps only plain files there");
-    // Nothing is made in the folder before the app knows it can show itself.
+    // Nothing is made in the folder before the app knows it can show itself;
+    // a second copy has nothing to make and only tells the running one.
     if (!platform::connectDisplay()) {
+        if (DataFolderLock::heldElsewhere(folder)) return tellRunningCopy(folder, options);
         std::cerr << "Tamboro needs an X11 display and can't open one (is DISPLAY set?), so it isn't starting.\n";
         return noDisplay;
     }
     DataFolderLock::Attempt attempt = DataFolderLock::acquire(folder);
     switch (attempt.status) {
-        case DataFolderLock::Status::heldByAnotherCopy:
-            // The running copy acts on the start options (opening its settings).
-            platform::postBusSignal(DataFolderLock::anotherCopyStarted, folder.string(), options);
-            std::cout << "Tamboro is already running on " << folder.string()
-                      << ". Set PLUMI_DATA_DIR to another folder to run a second copy.\n"
-                      << std::flush;
-            return 0;
+        case DataFolderLock::Status::heldByAnotherCopy: return tellRunningCopy(folder, options);
         case DataFolderLock::Status::failed:
             // Running unguarded could let two copies overwrite each other's files.
             return refuseFolder(folder, attempt.reason);
