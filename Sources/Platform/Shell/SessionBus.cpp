@@ -1,7 +1,5 @@
 #include "Platform/Shell/SessionBus.hpp"
 
-#include "Platform/Shell/QuitSignals.hpp"
-
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -24,10 +22,10 @@ bool busAnnounced() {
     return ::stat(socket.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
 }
 
-// The process's one connection, made once; the app talks to the bus from
-// its main thread only.
+// Whether the bus was given up; the app talks to the bus from its main
+// thread only. The connection itself is GIO's shared one, which lives as
+// long as someone holds it.
 struct Reach {
-    GDBusConnection* bus = nullptr;
     bool silent = false;
 };
 
@@ -55,19 +53,18 @@ void connected(GObject*, GAsyncResult* result, gpointer data) {
 // Asks for the bus in the background and waits at most the deadline, on a
 // private main context: neither a bus that accepts and never answers nor the
 // app's own loop is waited on.
-void connect(Reach& state) {
+GObjectHandle<GDBusConnection> connect(Reach& state) {
     GMainContext* context = g_main_context_new();
     g_main_context_push_thread_default(context);
     GCancellable* cancellable = g_cancellable_new();
     auto attempt = std::make_shared<Attempt>();
     g_bus_get(G_BUS_TYPE_SESSION, cancellable, &connected, new std::shared_ptr<Attempt>(attempt));
     const auto waitUntil = [&](gint64 deadline) {
-        while (!attempt->done && g_get_monotonic_time() < deadline && !quitSignalArrived())
+        while (!attempt->done && g_get_monotonic_time() < deadline)
             if (!g_main_context_iteration(context, FALSE)) g_usleep(2000);
     };
     waitUntil(g_get_monotonic_time() + gint64{sessionBusDeadlineMs} * 1000);
     const bool late = !attempt->done;
-    const bool quitting = late && quitSignalArrived();
     if (late) {
         // Called off, which ends the handshake; the short wait lets it hand back what it holds.
         g_cancellable_cancel(cancellable);
@@ -80,33 +77,23 @@ void connect(Reach& state) {
     if (late) {
         if (bus) g_object_unref(bus);
         state.silent = true;
-        // An app that is quitting has no use for the note.
-        if (!quitting)
-            std::fprintf(stderr,
-                         "The session bus didn't answer within %d seconds, so Tamboro runs without it: no status "
-                         "item on the bus, no accessibility bridge, and a second copy can't reach this one.\n",
-                         sessionBusDeadlineMs / 1000);
-        return;
+        std::fprintf(stderr,
+                     "The session bus didn't answer within %d seconds, so Tamboro runs without it: no status "
+                     "item on the bus, no accessibility bridge, and a second copy can't reach this one.\n",
+                     sessionBusDeadlineMs / 1000);
+        return nullptr;
     }
-    if (bus) {
-        // A bus that goes away must not end the app.
-        g_dbus_connection_set_exit_on_close(bus, FALSE);
-        state.bus = bus;
-    }
+    // A bus that goes away must not end the app.
+    if (bus) g_dbus_connection_set_exit_on_close(bus, FALSE);
+    return GObjectHandle<GDBusConnection>(bus);
 }
 
 }  // namespace
 
 GObjectHandle<GDBusConnection> sessionBus() {
     Reach& state = reach();
-    if (state.silent) return nullptr;
-    if (state.bus && g_dbus_connection_is_closed(state.bus)) g_clear_object(&state.bus);
-    if (!state.bus) {
-        if (!busAnnounced()) return nullptr;
-        connect(state);
-        if (!state.bus) return nullptr;
-    }
-    return GObjectHandle<GDBusConnection>(static_cast<GDBusConnection*>(g_object_ref(state.bus)));
+    if (state.silent || !busAnnounced()) return nullptr;
+    return connect(state);
 }
 
 bool sessionBusSilent() { return reach().silent; }
