@@ -7,6 +7,7 @@
 #include <random>
 
 #include "FileHelpers.hpp"
+#include "HistoryCacheFixtures.hpp"
 #include "PlumiCore/Storage/HistoryFile.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
 #include "RecordFixtures.hpp"
@@ -246,5 +247,77 @@ TEST(Fuzz, DamagedEngineFiles) {
         const auto parsed = json::parse(bytes);
         const auto decoded = parsed ? EngineSnapshot::fromJson(*parsed) : std::nullopt;
         EXPECT_EQ(Storage(temp.path()).loadSnapshot(), decoded) << bytes;
+    }
+}
+
+// The history reader with its kept day summary beside it: whatever a step
+// does to the history (lines added, old lines again, edits in place,
+// damage, a shorter file) or to the summary (damage, a value changed), the
+// next start gives what reading every record gives.
+TEST(Fuzz, HistoryWithItsDaySummaryReadsAsEveryRecordReads) {
+    const Calendar berlin("Europe/Berlin", "de_DE");
+    std::mt19937 random(11);
+    TempFolder temp;
+    const auto historyPath = temp / Storage::historyFileName;
+    const auto daysPath = temp / Storage::historyDaysFileName;
+    writeFile(historyPath, historycache::lines(700, 0));
+    const auto lineStarts = [](const std::string& bytes) {
+        std::vector<std::size_t> starts{0};
+        for (std::size_t at = bytes.find('\n'); at != std::string::npos && at + 1 < bytes.size();
+             at = bytes.find('\n', at + 1))
+            starts.push_back(at + 1);
+        return starts;
+    };
+    for (int step = 0; step < 120; ++step) {
+        std::string bytes = readFile(historyPath);
+        const auto starts = lineStarts(bytes);
+        const std::size_t some = starts[random() % starts.size()];
+        std::string action;
+        switch (random() % 8) {
+            case 0:
+                action = "new lines";
+                bytes += historycache::lines(1 + int(random() % 500), step);
+                break;
+            case 1: {
+                action = "old lines again";
+                const std::size_t end = bytes.find('\n', some);
+                bytes += bytes.substr(some, end == std::string::npos ? std::string::npos : end + 1 - some);
+                break;
+            }
+            case 2:
+                action = "a byte changed in place";
+                if (!bytes.empty()) bytes[random() % bytes.size()] = "0123456789\"{}:"[random() % 14];
+                break;
+            case 3:
+                action = "damage";
+                bytes = damage(bytes, random);
+                break;
+            case 4:
+                action = "cut short";
+                bytes.resize(some + random() % 40);
+                break;
+            case 5:
+                action = "an unfinished line";
+                bytes += historycache::lines(1, step).substr(0, 10 + random() % 200);
+                break;
+            case 6:
+                action = "the summary damaged";
+                if (std::filesystem::exists(daysPath)) writeFile(daysPath, damage(readFile(daysPath), random));
+                break;
+            default: {
+                action = "a value of the summary changed";
+                auto summary = std::filesystem::exists(daysPath) ? json::parse(readFile(daysPath)) : std::nullopt;
+                if (!summary || !summary->is_object()) break;
+                const char* keys[] = {"records", "uncounted", "length"};
+                json::Json& value = (*summary)[keys[random() % 3]];
+                if (value.is_number_unsigned()) value = value.get<std::uint64_t>() + 1 - random() % 3;
+                writeFile(daysPath, json::dump(*summary));
+                break;
+            }
+        }
+        if (bytes.size() < 20000) bytes += historycache::lines(200, step);
+        writeFile(historyPath, bytes);
+        const auto got = historycache::recount(temp.path(), berlin);
+        ASSERT_EQ(got.started, got.whole) << "step " << step << ": " << action;
     }
 }

@@ -2,7 +2,48 @@
 
 #include "Platform/Shell/SessionBus.hpp"
 
+#include <memory>
+
 namespace plumi::platform {
+
+namespace {
+
+// How long a sender waits for its signal to leave.
+constexpr int flushDeadlineMs = 2000;
+
+struct Flush {
+    bool done = false;
+    bool flushed = false;
+};
+
+void flushed(GObject* bus, GAsyncResult* result, gpointer data) {
+    auto* flush = static_cast<std::shared_ptr<Flush>*>(data);
+    GError* raw = nullptr;
+    (*flush)->flushed = g_dbus_connection_flush_finish(G_DBUS_CONNECTION(bus), result, &raw) != FALSE;
+    GErrorHandle error(raw);
+    (*flush)->done = true;
+    delete flush;
+}
+
+// Sends what is queued and waits at most `deadlineMs`, on a private main
+// context: a bus that stops reading never holds the sender.
+bool flushWithin(GDBusConnection* bus, int deadlineMs) {
+    GMainContext* context = g_main_context_new();
+    g_main_context_push_thread_default(context);
+    GCancellable* cancellable = g_cancellable_new();
+    auto flush = std::make_shared<Flush>();
+    g_dbus_connection_flush(bus, cancellable, &flushed, new std::shared_ptr<Flush>(flush));
+    const gint64 deadline = g_get_monotonic_time() + gint64{deadlineMs} * 1000;
+    while (!flush->done && g_get_monotonic_time() < deadline)
+        if (!g_main_context_iteration(context, FALSE)) g_usleep(2000);
+    if (!flush->done) g_cancellable_cancel(cancellable);
+    g_object_unref(cancellable);
+    g_main_context_pop_thread_default(context);
+    g_main_context_unref(context);
+    return flush->done && flush->flushed;
+}
+
+}  // namespace
 
 std::optional<BusSignalName> BusSignalName::parse(std::string_view dotted) {
     const auto dot = dotted.rfind('.');
@@ -44,10 +85,7 @@ bool postBusSignal(std::string_view dottedName, const std::string& text, const s
     GErrorHandle error(raw);
     if (!sent) return false;
     // Delivered at once: the caller usually exits right after.
-    GError* flushRaw = nullptr;
-    const bool flushed = g_dbus_connection_flush_sync(bus.get(), nullptr, &flushRaw) != FALSE;
-    GErrorHandle flushError(flushRaw);
-    return flushed;
+    return flushWithin(bus.get(), flushDeadlineMs);
 }
 
 BusSignalListener::BusSignalListener(std::string_view dottedName, const std::string& text,

@@ -3,6 +3,8 @@
 #include <glib.h>
 #include <gtk/gtk.h>
 
+#include "Platform/Shell/SessionBus.hpp"
+
 namespace plumi::platform {
 
 MainLoop::MainLoop() : loop_(g_main_loop_new(nullptr, FALSE)) {}
@@ -29,6 +31,13 @@ bool connectDisplay() {
     // OpenGL at start, which maps the GL driver (with Mesa, LLVM: some 50 MB
     // resident) for nothing. A value the user set is kept.
     g_setenv("GDK_GL", "disable", FALSE);
+    // GTK's accessibility bridge asks the session bus for its own bus and
+    // waits for ever on one that never answers: the bus is tried first,
+    // with a deadline, and a silent one keeps the bridge off.
+    if (const char* display = g_getenv("DISPLAY"); display && *display) {
+        sessionBus();
+        if (sessionBusSilent()) g_setenv("NO_AT_BRIDGE", "1", TRUE);
+    }
     return gtk_init_check(nullptr, nullptr) != FALSE;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Platform/Handles.hpp"
+#include "Platform/Shell/SessionBus.hpp"
 #include "Platform/SystemLook/SystemLook.hpp"
 
 namespace plumi::platform {
@@ -34,6 +35,8 @@ std::string sessionBusAddress() {
 }
 
 GObjectHandle<GDBusConnection> connectToSessionBus() {
+    // A bus that never answered the app's first call would hold this one for ever.
+    if (sessionBusSilent()) return nullptr;
     std::string address = sessionBusAddress();
     if (address.empty()) return nullptr;
     GError* error = nullptr;
@@ -99,7 +102,7 @@ GVariantHandle gsettingsValue(const char* schemaId, const char* key) {
     // losing the bus must not end the app (its own quit path saves first).
     const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
     if (GDBusConnection* shared =
-            address && *address ? g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr) : nullptr) {
+            address && *address && !sessionBusSilent() ? g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr) : nullptr) {
         g_dbus_connection_set_exit_on_close(shared, FALSE);
         g_object_unref(shared);
     }

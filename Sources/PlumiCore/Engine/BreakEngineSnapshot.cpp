@@ -15,6 +15,11 @@ std::int64_t savedCount(std::int64_t value) { return std::max<std::int64_t>(valu
 // Seconds read back from a file: a non-finite value would poison every later sum.
 double savedSeconds(double value) { return std::isfinite(value) ? value : 0.0; }
 
+// Work read back from a file: from none to the point where the next break
+// falls due. A hand-edited -86000 would put the break a day away, a huge one
+// would leave it overdue for ever.
+double savedWork(double value, double dueAt) { return std::clamp(savedSeconds(value), 0.0, std::max(dueAt, 0.0)); }
+
 // How far a saved time may lie ahead of now: a clock set back a little, or a
 // pause until tomorrow across a time-zone change.
 constexpr double futureSlack = 2 * 86400.0;
@@ -93,7 +98,7 @@ void BreakEngine::restore(const EngineSnapshot& s, Time now) {
         moveCarry_ = 0;
         moveRetried_ = false;
     } else {
-        workElapsed_ = savedSeconds(s.workElapsed);
+        workElapsed_ = savedWork(s.workElapsed, due().at);
         snoozesThisBreak_ = savedCount(s.snoozesThisBreak);
         const std::vector<double> times = settings_.nudgeTimes(due().at);
         nudgesSent_ = std::count_if(times.begin(), times.end(), [&](double t) { return t <= workElapsed_; });
@@ -107,7 +112,7 @@ void BreakEngine::restore(const EngineSnapshot& s, Time now) {
         const ActiveBreak& b = *s.activeBreak;
         if (now < b.endsAt() || b.awaitingEnd) {
             // Kept so that the carry after the break is right.
-            workElapsed_ = savedSeconds(s.workElapsed);
+            workElapsed_ = savedWork(s.workElapsed, due().at);
             phase_ = phase::OnBreak{b};
         } else {
             // It ran out while the app was closed: nothing recorded, nothing reported.

@@ -1,6 +1,7 @@
 #include "PlumiCore/Mascot/Recap.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include "PlumiCore/History/DaySummary.hpp"
@@ -34,6 +35,14 @@ std::vector<Recap> justFinished(Time now, const PlumiLife& life, const DaySummar
     return out;
 }
 
+// Day counts come from files: a sum of them stops at the largest count
+// (or the smallest) rather than wrapping round.
+std::int64_t saturatingSum(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+}
+
 bool contains(const std::vector<std::string>& keys, const std::string& key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
@@ -60,7 +69,8 @@ bool Recap::isEmpty() const {
 
 std::optional<double> Recap::completionRate() const {
     if (completed == 0 && skipped == 0) return std::nullopt;
-    return static_cast<double>(completed) / static_cast<double>(completed + skipped);
+    // In doubles: two counts near the largest do not overflow there.
+    return static_cast<double>(completed) / (static_cast<double>(completed) + static_cast<double>(skipped));
 }
 
 Recap Recap::containing(Time date, Period period, const PlumiLife& life, const DaySummaries& days,
@@ -93,9 +103,9 @@ Recap Recap::containing(Time date, Period period, const PlumiLife& life, const D
         const auto found = days.find(dayKey);
         if (found == days.end()) continue;
         const DaySummary& summary = found->second;
-        recap.completed += summary.completed;
-        recap.skipped += summary.skipped;
-        recap.natural += summary.natural;
+        recap.completed = saturatingSum(recap.completed, summary.completed);
+        recap.skipped = saturatingSum(recap.skipped, summary.skipped);
+        recap.natural = saturatingSum(recap.natural, summary.natural);
         recap.awayTime += summary.awayTime;
         recap.restTime += summary.restTime;
     }

@@ -49,6 +49,22 @@ DataFolderLock::Attempt DataFolderLock::acquire(const std::filesystem::path& fol
     return {Status::acquired, DataFolderLock(fd), {}};
 }
 
+bool DataFolderLock::heldElsewhere(const std::filesystem::path& folder) {
+    const auto path = folder / ".lock";
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    int result;
+    do {
+        result = ::flock(fd, LOCK_SH | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    const bool held = result != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
 DataFolderLock::DataFolderLock(DataFolderLock&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)) {}
 

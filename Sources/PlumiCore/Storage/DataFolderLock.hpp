@@ -28,6 +28,9 @@ public:
     // never through a link) and locks `<folder>/.lock` without waiting. The descriptor is closed on
     // exec, so a child that outlives the app does not keep the folder locked.
     static Attempt acquire(const std::filesystem::path& folder);
+    // Whether another process holds the folder, found without making or
+    // changing anything: false when there is no lock file yet.
+    static bool heldElsewhere(const std::filesystem::path& folder);
 
     DataFolderLock(DataFolderLock&& other) noexcept;
     DataFolderLock& operator=(DataFolderLock&& other) noexcept;

@@ -1,24 +1,26 @@
 #include "PlumiCore/Storage/HistoryDaysFile.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "PlumiCore/Foundation/JsonCoding.hpp"
+#include "PlumiCore/Mascot/DayKey.hpp"
 
 namespace plumi::HistoryDaysFile {
 
 namespace {
 
-constexpr int formatVersion = 1;
-constexpr std::size_t sampleLength = 4096;
-constexpr std::uint64_t sampleCount = 64;
+constexpr int formatVersion = 2;
+constexpr std::size_t scanPart = 4 << 20;
+// Far beyond the span of any record's start and end (some 12,000 years).
+constexpr double longestSpan = 4e11;
 
-void mix(std::uint64_t& hash, std::string_view bytes) {
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001B3ull;  // FNV-1a
-    }
+std::uint64_t mixWord(std::uint64_t hash, std::uint64_t word) {
+    hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+    return hash ^ (hash >> 29);
 }
 
 json::Json daysJson(const DaySummaries& days) {
@@ -41,48 +43,141 @@ json::Json growthJson(const BreakHistory::GrowthTimes& growth) {
     return out;
 }
 
+// A count of at most `most`, written as a plain integer.
+std::optional<std::uint64_t> count(const json::Json& value, std::uint64_t most) {
+    if (!value.is_number_unsigned()) return std::nullopt;
+    const auto n = value.get<std::uint64_t>();
+    if (n > most) return std::nullopt;
+    return n;
+}
+
+std::optional<double> seconds(const json::Json& value) {
+    if (!value.is_number()) return std::nullopt;
+    const auto s = value.get<double>();
+    if (!std::isfinite(s)) return std::nullopt;
+    return s;
+}
+
+// A real date of `calendar` as a day key writes it, and nothing else: no
+// path, no empty text, no 31st of February.
+bool isDayKey(const std::string& key, const Calendar& calendar) {
+    if (key.size() != 10) return false;
+    const auto date = DayKey::date(key, calendar);
+    return date && DayKey::string(*date, calendar) == key;
+}
+
+// Records that count towards no day (long times away).
+std::uint64_t uncounted(const BreakHistory& history) {
+    std::uint64_t counted = 0;
+    for (const auto& [key, day] : history.summaries())
+        counted += std::uint64_t(day.completed + day.skipped + day.endedEarly + day.natural);
+    return history.size() - std::min<std::uint64_t>(counted, history.size());
+}
+
+// The days, each with at least one record behind it, and all of them
+// together with `records` less `uncounted`.
+std::optional<DaySummaries> readDays(const json::Json& in, std::uint64_t records, std::uint64_t uncounted,
+                                     const Calendar& calendar) {
+    if (!in.is_object() || in.size() > records) return std::nullopt;
+    DaySummaries days;
+    std::uint64_t counted = 0;
+    for (const auto& [key, day] : in.items()) {
+        if (!day.is_object() || !isDayKey(key, calendar)) return std::nullopt;
+        const auto completed = count(day.at("completed"), records);
+        const auto skipped = count(day.at("skipped"), records);
+        const auto endedEarly = count(day.at("endedEarly"), records);
+        const auto natural = count(day.at("natural"), records);
+        const auto away = seconds(day.at("awayTime"));
+        const auto rest = seconds(day.at("restTime"));
+        if (!completed || !skipped || !endedEarly || !natural || !away || !rest) return std::nullopt;
+        const std::uint64_t inDay = *completed + *skipped + *endedEarly + *natural;
+        counted += inDay;
+        if (inDay == 0 || counted > records) return std::nullopt;
+        // Each time away counts less than four hours on its day; rest is
+        // never below 0.
+        const double rested = double(*completed + *endedEarly);
+        if (*away > double(*natural) * DaySummary::longestAway || *away < -double(*natural) * longestSpan)
+            return std::nullopt;
+        if (*rest < 0 || *rest > rested * longestSpan) return std::nullopt;
+        DaySummary summary(key);
+        summary.completed = std::int64_t(*completed);
+        summary.skipped = std::int64_t(*skipped);
+        summary.endedEarly = std::int64_t(*endedEarly);
+        summary.natural = std::int64_t(*natural);
+        summary.awayTime = *away;
+        summary.restTime = *rest;
+        days.emplace(key, std::move(summary));
+    }
+    if (counted + uncounted != records) return std::nullopt;
+    return days;
+}
+
+// The ends of each day's growing breaks: at most a few, in order, each on its day.
+std::optional<BreakHistory::GrowthTimes> readGrowth(const json::Json& in, std::uint64_t records,
+                                                    const Calendar& calendar) {
+    if (!in.is_object() || in.size() > records) return std::nullopt;
+    BreakHistory::GrowthTimes growth;
+    std::uint64_t counted = 0;
+    for (const auto& [key, list] : in.items()) {
+        if (!list.is_array() || list.empty() || list.size() > BreakHistory::growthSteps || !isDayKey(key, calendar))
+            return std::nullopt;
+        counted += list.size();
+        if (counted > records) return std::nullopt;
+        std::vector<Time> times;
+        for (const auto& t : list) {
+            const auto s = seconds(t);
+            if (!s || std::abs(*s) > longestSpan || DayKey::string(Time{*s}, calendar) != key) return std::nullopt;
+            times.push_back(Time{*s});
+        }
+        if (!std::is_sorted(times.begin(), times.end())) return std::nullopt;
+        growth.emplace(key, std::move(times));
+    }
+    return growth;
+}
+
 }  // namespace
 
-std::optional<std::string> fingerprint(const fileio::FileReader& history, std::uint64_t length) {
+std::optional<Prefix> prefix(const fileio::FileReader& history, std::uint64_t length) {
     if (length > history.size()) return std::nullopt;
-    std::uint64_t hash = 0xCBF29CE484222325ull;
-    const auto take = [&](std::uint64_t from, std::uint64_t count) {
-        const auto bytes = history.read(from, static_cast<std::size_t>(count));
-        if (!bytes || bytes->size() != count) return false;
-        mix(hash, *bytes);
-        return true;
-    };
-    if (length <= sampleLength * sampleCount) {
-        if (!take(0, length)) return std::nullopt;
-    } else {
-        // Evenly spread parts, the first and the last among them.
-        const std::uint64_t last = length - sampleLength;
-        for (std::uint64_t i = 0; i < sampleCount; ++i)
-            if (!take(last * i / (sampleCount - 1), sampleLength)) return std::nullopt;
+    std::uint64_t hash = mixWord(0xCBF29CE484222325ull, length);
+    Prefix result;
+    std::string part;
+    part.reserve(scanPart);
+    for (std::uint64_t at = 0; at < length;) {
+        part.clear();
+        const auto want = std::size_t(std::min<std::uint64_t>(scanPart, length - at));
+        if (!history.readAppending(at, want, part) || part.size() != want) return std::nullopt;
+        at += want;
+        // Whole words (the parts are whole words long but the last), then the odd bytes.
+        std::size_t i = 0;
+        for (; i + 8 <= part.size(); i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, part.data() + i, 8);
+            hash = mixWord(hash, word);
+        }
+        for (; i < part.size(); ++i) hash = mixWord(hash, static_cast<unsigned char>(part[i]));
+        result.lineFeeds += std::uint64_t(std::count(part.begin(), part.end(), '\n'));
+        if (at == length) result.endsAtLineFeed = part.back() == '\n';
     }
     char text[40];
     std::snprintf(text, sizeof text, "%llu:%016llx", static_cast<unsigned long long>(length),
                   static_cast<unsigned long long>(hash));
-    return std::string(text);
+    result.fingerprint = text;
+    return result;
 }
 
 std::optional<std::string> encode(const Kept& kept, const fileio::FileReader& historyFile) {
-    const auto print = fingerprint(historyFile, kept.length);
-    if (!print) return std::nullopt;
+    const auto scanned = prefix(historyFile, kept.length);
+    if (!scanned || !scanned->endsAtLineFeed) return std::nullopt;
     try {
-        json::Json recent = json::Json::array();
-        for (const auto& [high, low] : kept.recentIds) recent.push_back(json::Json::array({high, low}));
         const BreakHistory& history = kept.history;
         const json::Json out{{"version", formatVersion},
                              {"timeZone", history.calendar().timeZoneId()},
                              {"length", kept.length},
-                             // The file as it was then: the same length with another
-                             // time is a file rewritten in place.
-                             {"fileLength", historyFile.size()},
-                             {"modified", historyFile.modified()},
-                             {"fingerprint", *print},
+                             {"fingerprint", scanned->fingerprint},
                              {"records", history.size()},
-                             {"recentIds", std::move(recent)},
+                             {"uncounted", uncounted(history)},
+                             {"ids", kept.ids.text()},
                              {"days", daysJson(history.summaries())},
                              {"growth", growthJson(history.growth())}};
         return json::dump(out);
@@ -96,39 +191,25 @@ std::optional<Kept> decode(const std::string& text, const fileio::FileReader& hi
     if (!parsed || !parsed->is_object()) return std::nullopt;
     const json::Json& in = *parsed;
     try {
-        if (in.at("version").get<int>() != formatVersion) return std::nullopt;
-        if (in.at("timeZone").get<std::string>() != calendar.timeZoneId()) return std::nullopt;
-        const auto length = in.at("length").get<std::uint64_t>();
-        if (length > historyFile.size()) return std::nullopt;
-        if (in.at("fileLength").get<std::uint64_t>() == historyFile.size() &&
-            in.at("modified").get<std::int64_t>() != historyFile.modified())
-            return std::nullopt;
-        if (fingerprint(historyFile, length) != in.at("fingerprint").get<std::string>()) return std::nullopt;
-
-        DaySummaries days;
-        for (const auto& [key, day] : in.at("days").items()) {
-            DaySummary summary(key);
-            summary.completed = day.at("completed").get<std::int64_t>();
-            summary.skipped = day.at("skipped").get<std::int64_t>();
-            summary.endedEarly = day.at("endedEarly").get<std::int64_t>();
-            summary.natural = day.at("natural").get<std::int64_t>();
-            summary.awayTime = day.at("awayTime").get<double>();
-            summary.restTime = day.at("restTime").get<double>();
-            days.emplace(key, summary);
-        }
-        BreakHistory::GrowthTimes growth;
-        for (const auto& [key, list] : in.at("growth").items()) {
-            std::vector<Time> times;
-            for (const auto& t : list) times.push_back(Time{t.get<double>()});
-            if (times.size() > BreakHistory::growthSteps || !std::is_sorted(times.begin(), times.end()))
-                return std::nullopt;
-            growth.emplace(key, std::move(times));
-        }
-        std::vector<HistoryFile::IdWords> recent;
-        for (const auto& id : in.at("recentIds")) recent.emplace_back(id.at(0).get<std::uint64_t>(), id.at(1).get<std::uint64_t>());
-        const auto records = in.at("records").get<std::uint64_t>();
-        return Kept{BreakHistory(calendar, std::move(days), std::move(growth), static_cast<std::size_t>(records)),
-                    length, std::move(recent)};
+        if (in.at("version") != formatVersion) return std::nullopt;
+        if (in.at("timeZone") != calendar.timeZoneId()) return std::nullopt;
+        const auto length = count(in.at("length"), historyFile.size());
+        if (!length) return std::nullopt;
+        const auto scanned = prefix(historyFile, *length);
+        if (!scanned || !scanned->endsAtLineFeed || in.at("fingerprint") != scanned->fingerprint) return std::nullopt;
+        // Each record is a line of its own.
+        const auto records = count(in.at("records"), scanned->lineFeeds);
+        if (!records) return std::nullopt;
+        if (!in.at("ids").is_string()) return std::nullopt;
+        auto ids = HistoryIdFilter::fromText(in.at("ids").get<std::string>());
+        if (!ids || ids->capacity() < *records) return std::nullopt;
+        const auto notCounted = count(in.at("uncounted"), *records);
+        if (!notCounted) return std::nullopt;
+        auto days = readDays(in.at("days"), *records, *notCounted, calendar);
+        auto growth = readGrowth(in.at("growth"), *records, calendar);
+        if (!days || !growth) return std::nullopt;
+        return Kept{BreakHistory(calendar, std::move(*days), std::move(*growth), static_cast<std::size_t>(*records)),
+                    *length, std::move(*ids)};
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -329,7 +329,8 @@ BreakHistory summarise(std::string_view bytes, const Calendar& calendar) {
     return history;
 }
 
-Summarised summariseInto(BreakHistory& history, const fileio::FileReader& file, std::uint64_t offset) {
+Summarised summariseInto(BreakHistory& history, const fileio::FileReader& file, std::uint64_t offset,
+                         const std::function<bool(std::size_t place)>& counts, const std::function<bool()>& stop) {
     // Up to four threads decode a part's lines, each a megabyte of them.
     const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     const std::size_t part = std::size_t(1 << 20) * workers;
@@ -342,6 +343,7 @@ Summarised summariseInto(BreakHistory& history, const fileio::FileReader& file, 
     std::string pending;   // the start of a line the last part cut
     bool skipping = false;  // within a line far too long to be a record
     for (std::uint64_t at = offset; at < file.size();) {
+        if (stop && stop()) return Summarised{.ok = false};
         // Read straight after the cut line: a history of many megabytes is not copied twice.
         const std::size_t had = pending.size();
         if (!file.readAppending(at, std::size_t(std::min<std::uint64_t>(part, file.size() - at)), pending))
@@ -370,7 +372,7 @@ Summarised summariseInto(BreakHistory& history, const fileio::FileReader& file, 
             continue;
         }
         decodeLinesInParallel(std::string_view(pending).substr(0, lastFeed + 1), workers, [&](BreakRecord&& record) {
-            history.addLoaded(record);
+            if (!counts || counts(ids.size())) history.addLoaded(record);
             ids.push_back(wordsOf(record.id));
         });
         result.wholeLines += lastFeed + 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,8 +43,13 @@ struct Summarised {
 
 // Adds the records of `file`'s whole lines from `offset` on to `history`,
 // reading the file in parts so that memory stays small whatever its length.
-// The bytes after the last line feed are handed back, not added.
-Summarised summariseInto(BreakHistory& history, const fileio::FileReader& file, std::uint64_t offset);
+// The bytes after the last line feed are handed back, not added. With
+// `counts`, only the records whose place among those read (0 for the first)
+// it accepts are added; every id is still handed back. When `stop` answers
+// true between parts, the reading ends as one that failed.
+Summarised summariseInto(BreakHistory& history, const fileio::FileReader& file, std::uint64_t offset,
+                         const std::function<bool(std::size_t place)>& counts = {},
+                         const std::function<bool()>& stop = {});
 
 // One line as a record, or nothing when it does not decode.
 std::optional<BreakRecord> decodeLine(std::string_view line);

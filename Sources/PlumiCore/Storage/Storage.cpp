@@ -85,6 +85,18 @@ std::vector<std::string> Storage::linkedFiles(const std::filesystem::path& folde
     return linked;
 }
 
+std::vector<Storage::UnplainFile> Storage::unplainFiles(const std::filesystem::path& folder) {
+    std::vector<UnplainFile> found;
+    for (const char* name : ownFileNames) {
+        std::error_code error;
+        const auto type = std::filesystem::symlink_status(folder / name, error).type();
+        if (error || type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::regular)
+            continue;
+        found.push_back({name, type});
+    }
+    return found;
+}
+
 std::filesystem::path Storage::defaultDirectory() {
     std::error_code error;
     auto current = std::filesystem::current_path(error);
@@ -312,7 +324,51 @@ private:
 
 constexpr std::uint64_t muchHistoryRead = 4 << 20;
 
+std::function<bool()>& stopReading() {
+    static std::function<bool()> asked;
+    return asked;
+}
+
+using HistoryFile::IdWords;
+
+// Whether any of `ids` may be one of the filter's.
+bool mayRepeat(const HistoryIdFilter& filter, const std::vector<IdWords>& ids) {
+    return std::any_of(ids.begin(), ids.end(), [&](const IdWords& id) { return filter.mayContain(id); });
+}
+
+// For each id that `ids` holds more than once, the place of its last line:
+// that line's record replaces the others.
+struct LastPlaces {
+    std::vector<IdWords> repeated;   // sorted
+    std::vector<std::size_t> last;   // beside `repeated`
+
+    explicit LastPlaces(const std::vector<IdWords>& ids) {
+        std::vector<IdWords> sorted = ids;
+        std::sort(sorted.begin(), sorted.end());
+        for (auto it = std::adjacent_find(sorted.begin(), sorted.end()); it != sorted.end();
+             it = std::adjacent_find(it, sorted.end())) {
+            repeated.push_back(*it);
+            it = std::upper_bound(it, sorted.end(), *it);
+        }
+        last.assign(repeated.size(), 0);
+        for (std::size_t place = 0; place < ids.size(); ++place)
+            if (const auto found = find(ids[place])) last[*found] = place;
+    }
+    std::optional<std::size_t> find(const IdWords& id) const {
+        const auto it = std::lower_bound(repeated.begin(), repeated.end(), id);
+        if (it == repeated.end() || *it != id) return std::nullopt;
+        return std::size_t(it - repeated.begin());
+    }
+    // Whether the record at `place`, of id `id`, is the one that stays.
+    bool stays(const IdWords& id, std::size_t place) const {
+        const auto found = find(id);
+        return !found || last[*found] == place;
+    }
+};
+
 }  // namespace
+
+void Storage::stopReadingWhen(std::function<bool()> asked) { stopReading() = std::move(asked); }
 
 BreakHistory Storage::loadHistory(const Calendar& calendar) const {
     FreedMemoryReturn freedMemory;
@@ -323,43 +379,67 @@ BreakHistory Storage::loadHistory(const Calendar& calendar) const {
         keepUnreadable(historyFileName, {fileio::ReadStatus::tooLarge, {}});
         return BreakHistory(calendar);
     }
-    const auto keptRead = fileio::readWholeFile(fileURL(historyDaysFileName), largestHistoryDaysFile);
-    auto kept = keptRead.status == fileio::ReadStatus::ok ? HistoryDaysFile::decode(keptRead.bytes, file, calendar)
-                                                          : std::nullopt;
-    if (!kept) kept = HistoryDaysFile::Kept{BreakHistory(calendar)};
-    BreakHistory& history = kept->history;
-    const std::uint64_t from = kept->length;
-
-    auto read = HistoryFile::summariseInto(history, file, from);
-    if (!read.ok) return BreakHistory(calendar);
-    if (read.wholeLines - from >= muchHistoryRead) freedMemory.ask();
-    std::vector<HistoryFile::IdWords>& recent = kept->recentIds;
-    auto sortedRecent = recent;
-    std::sort(sortedRecent.begin(), sortedRecent.end());
-    const bool repeatsRecent = std::any_of(read.ids.begin(), read.ids.end(), [&](const HistoryFile::IdWords& id) {
-        return std::binary_search(sortedRecent.begin(), sortedRecent.end(), id);
-    });
-    // A last line without its line feed still counts, as it always did.
-    const auto last = HistoryFile::decodeLine(read.rest);
-    const bool lastRepeats =
-        last && (std::binary_search(sortedRecent.begin(), sortedRecent.end(), HistoryFile::wordsOf(last->id)) ||
-                 std::find(read.ids.begin(), read.ids.end(), HistoryFile::wordsOf(last->id)) != read.ids.end());
-    if (read.repeatedIds || repeatsRecent || lastRepeats) {
-        // A line repeating an id replaces the earlier record (a break
-        // recorded again after a crash, or a hand edit): summarise the
-        // deduplicated records.
-        return BreakHistory(loadHistory(), calendar);
-    }
-    if (read.wholeLines - from >= historyDaysRefresh) {
-        recent.insert(recent.end(), read.ids.begin(), read.ids.end());
-        if (recent.size() > HistoryDaysFile::recentIdCount)
-            recent.erase(recent.begin(), recent.end() - HistoryDaysFile::recentIdCount);
-        kept->length = read.wholeLines;
-        if (auto text = HistoryDaysFile::encode(*kept, file))
+    const auto keep = [&](HistoryDaysFile::Kept kept) {
+        if (auto text = HistoryDaysFile::encode(kept, file))
             fileio::writeAtomically(fileURL(historyDaysFileName), *text, fileio::Durability::cached);
+    };
+
+    const auto keptRead = fileio::readWholeFile(fileURL(historyDaysFileName), largestHistoryDaysFile);
+    if (auto kept = keptRead.status == fileio::ReadStatus::ok ? HistoryDaysFile::decode(keptRead.bytes, file, calendar)
+                                                              : std::nullopt) {
+        const std::uint64_t from = kept->length;
+        auto read = HistoryFile::summariseInto(kept->history, file, from, {}, stopReading());
+        if (!read.ok) return BreakHistory(calendar);
+        // A last line without its line feed still counts, as it always did.
+        const auto last = HistoryFile::decodeLine(read.rest);
+        const bool lastRepeats =
+            last && (kept->ids.mayContain(HistoryFile::wordsOf(last->id)) ||
+                     std::find(read.ids.begin(), read.ids.end(), HistoryFile::wordsOf(last->id)) != read.ids.end());
+        // A line repeating an id replaces the earlier record (a break
+        // recorded again after a crash, a merged backup, a hand edit): the
+        // summary cannot take a record out again, so the history is read whole.
+        const bool fits = !read.repeatedIds && !lastRepeats && !mayRepeat(kept->ids, read.ids);
+        const bool refresh = read.wholeLines - from >= historyDaysRefresh;
+        // A filter grown too full is made anew from every id.
+        if (fits && !(refresh && kept->ids.capacity() < kept->history.size())) {
+            if (read.wholeLines - from >= muchHistoryRead) freedMemory.ask();
+            if (refresh) {
+                for (const IdWords& id : read.ids) kept->ids.add(id);
+                kept->length = read.wholeLines;
+                keep(*kept);
+            }
+            if (last) kept->history.addLoaded(*last);
+            return std::move(kept->history);
+        }
+    }
+
+    // Every line, in two passes when some id repeats: the second counts
+    // only the last record of each id, as reading the records would.
+    BreakHistory history(calendar);
+    auto read = HistoryFile::summariseInto(history, file, 0, {}, stopReading());
+    if (!read.ok) return BreakHistory(calendar);
+    if (read.wholeLines >= muchHistoryRead) freedMemory.ask();
+    const auto last = HistoryFile::decodeLine(read.rest);
+    std::vector<IdWords> ids = std::move(read.ids);
+    if (last) ids.push_back(HistoryFile::wordsOf(last->id));
+    const bool lastRepeats = last && std::find(ids.begin(), ids.end() - 1, ids.back()) != ids.end() - 1;
+    if (read.repeatedIds || lastRepeats) {
+        const LastPlaces places(ids);
+        history = BreakHistory(calendar);
+        read = HistoryFile::summariseInto(history, file, 0, [&](std::size_t place) {
+            return place >= ids.size() || places.stays(ids[place], place);
+        }, stopReading());
+        if (!read.ok) return BreakHistory(calendar);
+    }
+    // Kept when it sums up the whole lines alone; an unfinished last line
+    // that replaces a record is rare enough to read whole again.
+    if (read.wholeLines >= historyDaysRefresh && !lastRepeats) {
+        HistoryDaysFile::Kept kept{history, read.wholeLines, HistoryIdFilter::sizedFor(ids.size())};
+        for (std::size_t i = 0; i < ids.size() - (last ? 1 : 0); ++i) kept.ids.add(ids[i]);
+        keep(std::move(kept));
     }
     if (last) history.addLoaded(*last);
-    return std::move(history);
+    return history;
 }
 
 }  // namespace plumi

@@ -45,7 +45,7 @@ public:
     static constexpr std::uint64_t largestLifeFile = 32u << 20;
     // The history is read in parts, never whole, in the running app.
     static constexpr std::uint64_t largestHistoryFile = 1ull << 30;
-    static constexpr std::uint64_t largestHistoryDaysFile = 64u << 20;
+    static constexpr std::uint64_t largestHistoryDaysFile = 96u << 20;
 
     // Creates the folder when it is missing (errors ignored).
     explicit Storage(std::filesystem::path directory);
@@ -69,6 +69,14 @@ public:
     static void removeStaleTemporaries(const std::filesystem::path& folder);
     // The app's own files in the folder that are symbolic links.
     static std::vector<std::string> linkedFiles(const std::filesystem::path& folder);
+    // The app's own names in the folder that hold anything but a plain file:
+    // a link could send the records anywhere, and a named pipe or a device
+    // would swallow them.
+    struct UnplainFile {
+        std::string name;
+        std::filesystem::file_type type;
+    };
+    static std::vector<UnplainFile> unplainFiles(const std::filesystem::path& folder);
 
     // Whether settings.json exists.
     bool hasSavedSettings() const;
@@ -94,9 +102,14 @@ public:
     // The history ordered by start; unreadable lines are skipped.
     std::vector<BreakRecord> loadHistory() const;
     // The same history summarised by day in `calendar`, for the running app:
-    // read from the kept day summary and the lines added after it; the
-    // summary is made anew when that leaves many lines to read.
+    // read from the kept day summary and the lines added after it when that
+    // gives what reading every record gives; the summary is made anew after
+    // a whole read of many lines, or when the lines since make many.
     BreakHistory loadHistory(const Calendar& calendar) const;
+    // Asked between the parts of a long history: once it answers true (the
+    // app was asked to quit while starting) the reading stops and the
+    // history loads empty, leaving every file as it was.
+    static void stopReadingWhen(std::function<bool()> asked);
     // Lines added after the day summary that make a start write a new one.
     static constexpr std::uint64_t historyDaysRefresh = 64u << 10;
 

@@ -33,10 +33,6 @@ constexpr int folderUnusable = 73;
 constexpr int noDisplay = 1;
 
 int runApplication(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
-    if (!platform::connectDisplay()) {
-        std::cerr << "Tamboro needs an X11 display and can't open one (is DISPLAY set?), so it isn't starting.\n";
-        return noDisplay;
-    }
     platform::MainLoop loop;
     platform::AppPresence presence;  // a menu-bar accessory until a window opens
 
@@ -48,9 +44,11 @@ int runApplication(const std::vector<std::string>& arguments, const std::filesys
 
     // The system's quit request arrives as a signal and takes the quit path
     // on the loop, also during a break. It is in place before the launch
-    // reads the data files (kept short by their size limits), so a signal
-    // that comes meanwhile quits as soon as the loop runs.
+    // reads the data files; a signal that comes meanwhile cuts the reading
+    // of a long history short, and the app quits as soon as the loop runs.
+    // (Before this point a quit signal ends the process as it does by default.)
     platform::QuitSignalWatch quitSignals([&delegate](int) { delegate.quitRequested(); });
+    Storage::stopReadingWhen([] { return platform::quitSignalArrived(); });
 
     delegate.didFinishLaunching();
     loop.run();
@@ -64,6 +62,28 @@ int refuseFolder(const std::filesystem::path& folder, const std::string& reason)
     return folderUnusable;
 }
 
+int tellRunningCopy(const std::filesystem::path& folder, const std::vector<std::string>& options) {
+    // The running copy acts on the start options (opening its settings).
+    platform::postBusSignal(DataFolderLock::anotherCopyStarted, folder.string(), options);
+    std::cout << "Tamboro is already running on " << folder.string()
+              << ". Set PLUMI_DATA_DIR to another folder to run a second copy.\n"
+              << std::flush;
+    return 0;
+}
+
+std::string whatItIs(std::filesystem::file_type type) {
+    using Type = std::filesystem::file_type;
+    switch (type) {
+        case Type::symlink: return "a symbolic link";
+        case Type::fifo: return "a named pipe";
+        case Type::socket: return "a socket";
+        case Type::block:
+        case Type::character: return "a device";
+        case Type::directory: return "a folder";
+        default: return "not a plain file";
+    }
+}
+
 int start(const std::vector<std::string>& arguments, const std::vector<std::string>& options) {
     const std::filesystem::path folder = Storage::defaultDirectory();
     if (folder.empty()) {
@@ -71,18 +91,21 @@ int start(const std::vector<std::string>& arguments, const std::vector<std::stri
                      "so it isn't starting. Set PLUMI_DATA_DIR to a folder for its data.\n";
         return folderUnusable;
     }
-    // Its files are its own: a link could send the records anywhere.
-    if (const auto linked = Storage::linkedFiles(folder); !linked.empty())
-        return refuseFolder(folder, linked.front() + " is a symbolic link, and Tamboro keeps only plain files there");
+    // Its files are its own: a link could send the records anywhere, a
+    // named pipe would swallow them. Looked at without touching anything.
+    if (const auto unplain = Storage::unplainFiles(folder); !unplain.empty())
+        return refuseFolder(folder, unplain.front().name + " is " + whatItIs(unplain.front().type) +
+                                        ", and Tamboro keeps only plain files there");
+    // Nothing is made in the folder before the app knows it can show itself;
+    // a second copy has nothing to make and only tells the running one.
+    if (!platform::connectDisplay()) {
+        if (DataFolderLock::heldElsewhere(folder)) return tellRunningCopy(folder, options);
+        std::cerr << "Tamboro needs an X11 display and can't open one (is DISPLAY set?), so it isn't starting.\n";
+        return noDisplay;
+    }
     DataFolderLock::Attempt attempt = DataFolderLock::acquire(folder);
     switch (attempt.status) {
-        case DataFolderLock::Status::heldByAnotherCopy:
-            // The running copy acts on the start options (opening its settings).
-            platform::postBusSignal(DataFolderLock::anotherCopyStarted, folder.string(), options);
-            std::cout << "Tamboro is already running on " << folder.string()
-                      << ". Set PLUMI_DATA_DIR to another folder to run a second copy.\n"
-                      << std::flush;
-            return 0;
+        case DataFolderLock::Status::heldByAnotherCopy: return tellRunningCopy(folder, options);
         case DataFolderLock::Status::failed:
             // Running unguarded could let two copies overwrite each other's files.
             return refuseFolder(folder, attempt.reason);

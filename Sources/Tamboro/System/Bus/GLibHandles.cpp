@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "Platform/Shell/SessionBus.hpp"
+
 namespace plumi {
 
 namespace {
@@ -69,6 +71,8 @@ BusConnection connectSystemBus(const std::string& address, int timeoutMs) {
 }
 
 BusConnection connectSessionBus(int timeoutMs) {
+    // A session bus the app already found silent is not waited on again.
+    if (platform::sessionBusSilent()) return nullptr;
     if (const char* env = std::getenv("DBUS_SESSION_BUS_ADDRESS"); env && *env) return connectTo(env, timeoutMs);
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (!runtime || !*runtime) return nullptr;
