@@ -8,6 +8,7 @@
 #include "Tamboro/Plumi/PlumiStill.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
 #include "Tamboro/UI/Design/TypeToken.hpp"
+#include "Tamboro/Plumi/PlumiViewAccessibility.hpp"
 
 namespace plumi {
 
@@ -87,6 +88,7 @@ platform::View CollageScene::cellView(const Shelf::Cell& cell, double scale) con
         ControlActions actions;
         actions.cursor = CursorStyle::pointingHand;
         actions.help = DateTexts::skeleton(cell.date, calendar, "EEEEMMMd");
+        actions.accessibility.label = accessibilityName(*cell.day) + ", " + actions.help;
         actions.onTap = [onSelect = onSelect, d = *cell.day] {
             if (onSelect) onSelect(d);
         };
