@@ -34,7 +34,6 @@ View segmentsView(const std::string& id, const std::vector<std::string>& labels,
                                          if (onSelect) onSelect(i);
                                      },
                                      .accessibility = {.role = platform::AccessibleRole::radioButton,
-                                                       .label = labels[i],
                                                        .checked = isSelected,
                                                        .selected = isSelected}},
             [text](const platform::ControlState&) { return text; }));
