@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/Views.hpp"
 #include "Tamboro/App/DateTexts.hpp"
 #include "Tamboro/UI/Crew/CrewMascot.hpp"
@@ -93,8 +94,10 @@ platform::View CollageScene::cellView(const Shelf::Cell& cell, double scale) con
             if (onSelect) onSelect(d);
         };
         label = label.contentShape(ViewShape::rectangle());
+        // The arrows walk the days; Return or Space opens the one reached.
         layers.push_back(platform::View(Control(cellId(cell.day->day), std::move(actions),
                                                 [label](const ControlState&) { return label; }))
+                             .environment(platform::arrowGroupKey, platform::ArrowGroup{.id = "crew.days"})
                              .position(r.midX() * scale, r.midY() * scale));
     } else if (cell.inPeriod && !(cell.date > now) ) {
         const bool large = week && scale >= 0.5;
