@@ -15,7 +15,6 @@ set(TAMBORO_TESTS_UNITY_ALONE
   Design/AnnouncementTests.cpp
   Design/ButtonTests.cpp
   Engine/PresenceScenarioTests.cpp
-  Settings/KeyboardTests.cpp
   ViewKit/KeyboardFocusTests.cpp
   LivingMascot/PlumiLayerCacheTests.cpp
   LivingMascot/PlumiViewPaceTests.cpp

@@ -41,7 +41,10 @@ TEST(CrewReading, EveryPressableControlIsNamedAndInTabsOrder) {
     for (const auto& e : elements) {
         if (!e.pressable) continue;
         EXPECT_FALSE(e.info.label.empty()) << e.id << " has no name";
-        EXPECT_NE(std::find(order.begin(), order.end(), e.id), order.end()) << e.id << " is out of Tab's reach";
+        // A disabled control (no earlier week) is skipped, as a click on it does nothing.
+        if (e.enabled) {
+            EXPECT_NE(std::find(order.begin(), order.end(), e.id), order.end()) << e.id << " is out of Tab's reach";
+        }
         if (e.info.label.find(" Plumi") != std::string::npos) ++days;
     }
     EXPECT_GE(days, 6) << "the days of the shelf are not named for their Plumis";

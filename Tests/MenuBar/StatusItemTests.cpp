@@ -319,7 +319,9 @@ TEST(StatusItem, EveryControlOfThePopoverIsNamedAndReachedByTab) {
             if (!e.pressable) continue;
             ++pressable;
             EXPECT_FALSE(e.info.label.empty()) << e.id << " has no name";
-            EXPECT_NE(std::find(order.begin(), order.end(), e.id), order.end()) << e.id << " is out of Tab's reach";
+            if (e.enabled) {
+                EXPECT_NE(std::find(order.begin(), order.end(), e.id), order.end()) << e.id << " is out of Tab's reach";
+            }
         }
         EXPECT_GE(pressable, 4);
         // The icon-only buttons read as the word their tooltip shows.

@@ -23,7 +23,8 @@ using testsupport::pump;
 
 namespace {
 
-using KeyboardOnXvfb = testsupport::GtkDisplaySuite;
+// One suite with the host's other tests: a process keeps one private display.
+using HostOnXvfb = testsupport::GtkDisplaySuite;
 
 // What each control did, by id.
 struct Log {
@@ -79,7 +80,7 @@ bool shows(const HostWindow& window, const std::string& id) {
 
 }  // namespace
 
-TEST_F(KeyboardOnXvfb, TabWalksEveryControlInReadingOrderAndBackShowingEach) {
+TEST_F(HostOnXvfb, KeysTabWalksEveryControlInReadingOrderAndBackShowingEach) {
     Log log;
     HostWindow window(HostWindowOptions{.size = {300, 420}, .panel = false}, [&] { return sampleWindow(log); },
                       sharedResources());
@@ -116,7 +117,7 @@ TEST_F(KeyboardOnXvfb, TabWalksEveryControlInReadingOrderAndBackShowingEach) {
     window.hide();
 }
 
-TEST_F(KeyboardOnXvfb, SpaceAndReturnPressTheFocusedControlAsAClickDoes) {
+TEST_F(HostOnXvfb, KeysSpaceAndReturnPressTheFocusedControlAsAClickDoes) {
     struct Case {
         std::string control;
         guint key;
@@ -142,7 +143,7 @@ TEST_F(KeyboardOnXvfb, SpaceAndReturnPressTheFocusedControlAsAClickDoes) {
     }
 }
 
-TEST_F(KeyboardOnXvfb, APointerPressHidesTheRingThatTheKeyboardShows) {
+TEST_F(HostOnXvfb, KeysAPointerPressHidesTheRingThatTheKeyboardShows) {
     Log log;
     HostWindow window(HostWindowOptions{.size = {300, 420}, .panel = false}, [&] { return sampleWindow(log); },
                       sharedResources());
@@ -169,7 +170,7 @@ TEST_F(KeyboardOnXvfb, APointerPressHidesTheRingThatTheKeyboardShows) {
     window.hide();
 }
 
-TEST_F(KeyboardOnXvfb, APopoverTakesTheFocusKeepsTabInsideAndEscapeGivesItBack) {
+TEST_F(HostOnXvfb, KeysAPopoverTakesTheFocusKeepsTabInsideAndEscapeGivesItBack) {
     bool open = false;
     int chosen = -1;
     HostWindow window(
@@ -224,7 +225,7 @@ TEST_F(KeyboardOnXvfb, APopoverTakesTheFocusKeepsTabInsideAndEscapeGivesItBack) 
     window.hide();
 }
 
-TEST_F(KeyboardOnXvfb, ArrowsMoveWithinAGroupAndChooseWhenItAsks) {
+TEST_F(HostOnXvfb, KeysArrowsMoveWithinAGroupAndChooseWhenItAsks) {
     int selected = 0;
     int sidebarPage = 0;
     HostWindow window(
