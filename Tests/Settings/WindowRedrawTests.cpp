@@ -237,17 +237,22 @@ TEST_F(WindowRedrawOnXvfb, KeysKindsOfControlDoWithSpaceAndReturnWhatAClickDoes)
     // must change what a click changes.
     const auto& settings = [&] { return h.model.settings(); };
     h.key(GDK_KEY_Tab);
-    h.showPage(0);
-    std::string aSwitch, aSegment, aMenu;
-    for (const auto& e : h.area->lastLayout()->accessibleElements()) {
-        if (e.info.role == plumi::platform::AccessibleRole::toggle && aSwitch.empty()) aSwitch = e.id;
-        if (e.info.role == plumi::platform::AccessibleRole::radioButton && e.info.checked == false && aSegment.empty())
-            aSegment = e.id;
-        if (e.info.role == plumi::platform::AccessibleRole::comboBox && aMenu.empty()) aMenu = e.id;
-    }
+    // The first page that holds a control of the role (an unchosen one for
+    // segments); that page stays shown.
+    auto findOn = [&](plumi::platform::AccessibleRole role) {
+        const auto rows = h.rows();
+        for (std::size_t page = 0; page < rows.size(); ++page) {
+            h.showPage(page);
+            for (const auto& e : h.area->lastLayout()->accessibleElements()) {
+                if (e.info.role != role || !e.enabled || e.id.empty()) continue;
+                if (role == plumi::platform::AccessibleRole::radioButton && e.info.checked != false) continue;
+                return e.id;
+            }
+        }
+        return std::string();
+    };
+    const std::string aSwitch = findOn(plumi::platform::AccessibleRole::toggle);
     ASSERT_FALSE(aSwitch.empty());
-    ASSERT_FALSE(aSegment.empty());
-    ASSERT_FALSE(aMenu.empty());
     auto recorded = [&] { return plumi::PlumiSettings(settings()); };
 
     const auto before = recorded();
@@ -257,6 +262,8 @@ TEST_F(WindowRedrawOnXvfb, KeysKindsOfControlDoWithSpaceAndReturnWhatAClickDoes)
     h.key(GDK_KEY_Return);
     EXPECT_EQ(recorded(), before) << "Return did not flip the switch back";
 
+    const std::string aSegment = findOn(plumi::platform::AccessibleRole::radioButton);
+    ASSERT_FALSE(aSegment.empty());
     ASSERT_TRUE(h.tabTo(aSegment));
     const auto beforeSegment = recorded();
     h.key(GDK_KEY_space);
@@ -270,6 +277,8 @@ TEST_F(WindowRedrawOnXvfb, KeysKindsOfControlDoWithSpaceAndReturnWhatAClickDoes)
 
     // The dropdown opens its menu with Return; the menu takes the focus,
     // Escape closes it and the focus comes back to the dropdown.
+    const std::string aMenu = findOn(plumi::platform::AccessibleRole::comboBox);
+    ASSERT_FALSE(aMenu.empty());
     ASSERT_TRUE(h.tabTo(aMenu));
     h.key(GDK_KEY_Return);
     ASSERT_TRUE(h.area->lastLayout()->focusTrap().has_value()) << "Return did not open the menu";

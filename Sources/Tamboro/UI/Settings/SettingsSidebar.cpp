@@ -110,17 +110,6 @@ View pageList(SettingsPage shown, std::function<void(int)> select) {
 
 }  // namespace
 
-std::string keepEndTogether(const std::string& line) {
-    // A narrow column would leave "go" of "18:36 to go" alone on the last line.
-    std::string out = line;
-    for (int glued = 0; glued < 2; ++glued) {
-        const std::size_t space = out.rfind(' ');
-        if (space == std::string::npos || space == 0) break;
-        out.replace(space, 1, "\u00A0");
-    }
-    return out;
-}
-
 View sidebarStatus(AppModel& model, std::function<Time()> clock) {
     std::vector<View> parts;
     const StickerButtonStyle primary{StickerButtonStyle::Kind::primary, StickerButtonStyle::Size::regular, false,
@@ -145,7 +134,7 @@ View sidebarStatus(AppModel& model, std::function<Time()> clock) {
         // the whole window; a line that takes another size lays the window
         // out again.
         parts.push_back(TimelineView(afterEachTick(model), [&model](Time) {
-                            return lineLimit(typeStyle(Text(keepEndTogether(model.statusLine())), TypeToken::caption), 2)
+                            return lineLimit(typeStyle(Text(model.statusLine()), TypeToken::caption), 2)
                                 .foregroundColor(Role::textMuted())
                                 .fixedSize(false, true);
                         })

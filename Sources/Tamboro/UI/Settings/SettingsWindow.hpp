@@ -166,9 +166,6 @@ private:
 platform::View settingsSidebar(AppModel& model, int tab, std::function<void(int)> select,
                                std::function<Time()> clock, std::shared_ptr<PlumiViewState> mascot = nullptr);
 platform::View sidebarStatus(AppModel& model, std::function<Time()> clock);
-// The status line with its last three words bound together (no-break
-// spaces): a wrap never leaves its last word alone on a line.
-std::string keepEndTogether(const std::string& line);
 
 // The pages.
 platform::View breaksPage(AppModel& model);
