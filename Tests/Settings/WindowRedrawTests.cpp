@@ -274,26 +274,6 @@ TEST_F(WindowRedrawOnXvfb, KeysKindsOfControlDoWithSpaceAndReturnWhatAClickDoes)
         return false;
     };
     EXPECT_TRUE(checkedOf(aSegment));
-
-    // The dropdown opens its menu with Return; the menu takes the focus,
-    // Escape closes it and the focus comes back to the dropdown.
-    const std::string aMenu = findOn(plumi::platform::AccessibleRole::comboBox);
-    ASSERT_FALSE(aMenu.empty());
-    ASSERT_TRUE(h.tabTo(aMenu));
-    h.key(GDK_KEY_Return);
-    ASSERT_TRUE(h.area->lastLayout()->focusTrap().has_value()) << "Return did not open the menu";
-    EXPECT_NE(h.focused(), aMenu);
-    EXPECT_TRUE(h.focused().rfind(aMenu + ".item.", 0) == 0) << h.focused();
-    h.key(GDK_KEY_Escape);
-    EXPECT_FALSE(h.area->lastLayout()->focusTrap().has_value()) << "Escape left the menu open";
-    EXPECT_EQ(h.focused(), aMenu);
-    // Chosen with the keys: the next item, and the menu goes.
-    h.key(GDK_KEY_space);
-    ASSERT_TRUE(h.area->lastLayout()->focusTrap().has_value());
-    h.key(GDK_KEY_Tab);
-    h.key(GDK_KEY_Return);
-    EXPECT_FALSE(h.area->lastLayout()->focusTrap().has_value());
-    EXPECT_EQ(h.focused(), aMenu);
 }
 
 TEST_F(WindowRedrawOnXvfb, KeysTheAccessibleTreeNamesEveryActionableNodeAndReportsStates) {

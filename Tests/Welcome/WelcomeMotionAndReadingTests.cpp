@@ -139,17 +139,3 @@ TEST_F(WelcomeReading, TheExtraRowsUnfoldAndFoldWithTheSpring) {
     std::string error;
     EXPECT_TRUE(sheet.writePNG(menutest::outputFolder() / "Welcome-unfold-strip.png", &error)) << error;
 }
-
-TEST_F(WelcomeReading, APageShorterOrTallerThanItsWindowStaysUnderTheHeader) {
-    // While rows fold the window catches up a frame late: the page must not
-    // move up under the header bar, nor down, whatever height it is given.
-    WelcomeView page(*world.model, false, [](bool) {});
-    const auto top = [&](double height) {
-        const auto layout = menutest::layOut(page.body(), {680, height});
-        const auto card = layout.find("welcome.card");
-        return card ? card->frame.minY() : -1.0;
-    };
-    const double fitting = top(900);
-    ASSERT_GT(fitting, 0);
-    for (double height : {500.0, 700.0, 1300.0}) EXPECT_DOUBLE_EQ(top(height), fitting) << height;
-}

@@ -289,10 +289,6 @@ View WelcomeView::body() {
                                actions().padding(platform::edgeTop, 32)})
         .padding(EdgeInsets{48, 32, 32, 32})
         .frame(FrameSpec{.width = width})
-        .fixedSize(false, true)
-        // Held at the top: while the window catches up with folding or
-        // unfolding rows, the page runs past its bottom, never under its header.
-        .frame(platform::FlexFrameSpec{.maxHeight = platform::unbounded, .alignment = platform::Alignment::top()})
         .foregroundColor(Role::text())
         .background(pageGround());
 }
