@@ -14,7 +14,8 @@
 
 namespace {
 
-using DarkPreferenceOnXvfb = testsupport::GtkDisplaySuite;
+// One suite with the host's other tests: a process keeps one private display.
+using HostOnXvfb = testsupport::GtkDisplaySuite;
 
 bool toolkitPrefersDark() {
     gboolean dark = FALSE;
@@ -24,7 +25,7 @@ bool toolkitPrefersDark() {
 
 }  // namespace
 
-TEST_F(DarkPreferenceOnXvfb, HeaderBarsFollowTheDesktopUnlessTheAppChooses) {
+TEST_F(HostOnXvfb, HeaderBarsFollowTheDesktopUnlessTheAppChooses) {
     using plumi::platform::SchemePreference;
     struct Case {
         SchemePreference desktop;
