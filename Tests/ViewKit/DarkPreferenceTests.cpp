@@ -36,11 +36,12 @@ TEST_F(HostOnXvfb, HeaderBarsFollowTheDesktopUnlessTheAppChooses) {
         {SchemePreference::dark, std::nullopt, true},   {SchemePreference::light, std::nullopt, false},
         {SchemePreference::none, std::nullopt, false},  {SchemePreference::dark, false, false},
         {SchemePreference::light, true, true},
+        // Last: the toolkit left as it was found.
+        {SchemePreference::none, std::nullopt, false},
     };
     for (const Case& c : cases) {
         plumi::platform::SystemLook::Override look({.scheme = c.desktop});
         plumi::platform::applyApplicationLook(c.app);
         EXPECT_EQ(toolkitPrefersDark(), c.dark) << static_cast<int>(c.desktop) << " " << (c.app ? int(*c.app) : -1);
     }
-    plumi::platform::applyApplicationLook(std::nullopt);
 }
