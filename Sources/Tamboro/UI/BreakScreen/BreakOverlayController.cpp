@@ -20,13 +20,22 @@ std::string screenName(const platform::Screen& screen, std::size_t index) {
 
 // What the model holds that no break window shows. The app's tick rewrites
 // some of these every second; redrawing a whole screen for them would
-// change nothing on it. Anything not listed redraws, so a new property is
-// never missed.
-constexpr std::string_view unseenOnBreakScreen[] = {
-    "secondsUntilBreak", "upcomingKind", "hold", "typingHoldEnds", "dragging", "typingNow", "snoozesRemaining",
-    "longestStretchToday", "ignoringSmartPause", "rawSmartActivity", "canIgnoreSmartPause", "liveShare", "overdue",
-    "breatherAfter", "nodUntil", "okayUntil", "headsUpVisible", "readingUntil", "celebrateUntil", "detectorStatus",
-    "loginItemError", "settingsTurn"};
+// change nothing on it. A new property must be placed here to build.
+bool unseenOnBreakScreen(ModelProperty property) {
+    using enum ModelProperty;
+    switch (property) {
+        case secondsUntilBreak: case upcomingKind: case hold: case typingHoldEnds: case dragging: case typingNow:
+        case snoozesRemaining: case longestStretchToday: case ignoringSmartPause: case rawSmartActivity:
+        case canIgnoreSmartPause: case liveShare: case overdue: case breatherAfter: case nodUntil: case okayUntil:
+        case headsUpVisible: case readingUntil: case celebrateUntil: case detectorStatus: case loginItemError:
+        case settingsTurn:
+            return true;
+        case settings: case life: case history: case now: case phase: case canSnooze: case today: case breakScreen:
+        case breakTitle: case breakSubtitle: case breakHint: case revealToken:
+            return false;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -35,7 +44,7 @@ BreakOverlayController::BreakOverlayController(AppModel& model, Setup setup) : m
     if (!setup_.viewOptions.clock)
         setup_.viewOptions.clock = setup_.clock ? setup_.clock : std::function<Time()>(&AppModel::systemNow);
     // Every window follows the model: a change it shows redraws them.
-    modelListener_ = model_.registrar().subscribe([this](std::string_view property) {
+    modelListener_ = model_.registrar().subscribe([this](ModelProperty property) {
         if (!shows(property)) return;
         for (auto& window : windows_) window->invalidate();
     });
@@ -46,8 +55,8 @@ BreakOverlayController::~BreakOverlayController() {
     for (auto& window : windows_) window->orderOut();
 }
 
-bool BreakOverlayController::shows(std::string_view property) {
-    if (property == "now") {
+bool BreakOverlayController::shows(ModelProperty property) {
+    if (property == ModelProperty::now) {
         // The running page follows the time through its own timelines; of
         // the model's time the windows show only the day (the streak counts
         // days).
@@ -55,8 +64,7 @@ bool BreakOverlayController::shows(std::string_view property) {
         shownDay_.of(model_.now(), model_.calendar());
         return !sameDay;
     }
-    return std::find(std::begin(unseenOnBreakScreen), std::end(unseenOnBreakScreen), property) ==
-           std::end(unseenOnBreakScreen);
+    return !unseenOnBreakScreen(property);
 }
 
 Time BreakOverlayController::now() const { return setup_.clock ? setup_.clock() : AppModel::systemNow(); }

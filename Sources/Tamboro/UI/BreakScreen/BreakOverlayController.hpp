@@ -16,6 +16,7 @@
 #include "PlumiCore/Foundation/Time.hpp"
 #include "PlumiCore/Foundation/Uuid.hpp"
 #include "PlumiCore/Foundation/Scheduler.hpp"
+#include "Tamboro/App/ModelProperty.hpp"
 #include "Tamboro/App/Services/Presenters.hpp"
 #include "Tamboro/UI/BreakScreen/BreakStage.hpp"
 #include "Tamboro/UI/BreakScreen/BreakView.hpp"
@@ -118,7 +119,7 @@ private:
                          std::optional<platform::Screen> primary, std::vector<platform::Screen> covered);
     void showHint(const std::string& text, double seconds);
     // Whether a change of the model's `property` can change what a window shows.
-    bool shows(std::string_view property);
+    bool shows(ModelProperty property);
     Time now() const;
     // The command path: stamp the model's time, run, hand the events over.
     void run(const std::function<std::vector<EngineEvent>(Time)>& command, Time at);

@@ -20,7 +20,7 @@ notes::Rect toNotes(const platform::Rect& r) { return {r.x, r.y, r.width, r.heig
 }  // namespace
 
 CountdownPresenter::CountdownPresenter(AppModel& model, NoteDesk& desk) : model_(model), desk_(desk) {
-    subscription_ = model_.registrar().subscribe([this](std::string_view) {
+    subscription_ = model_.registrar().subscribe([this](ModelProperty) {
         if (!shown_) return;
         shown_->memory->observe(CountdownView::waitsForTyping(model_), desk_.now());
         shown_->panel->invalidate();

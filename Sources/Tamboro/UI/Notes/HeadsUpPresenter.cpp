@@ -26,7 +26,7 @@ auto weakly(const std::shared_ptr<HeadsUpPresenter*>& self, F action) {
 HeadsUpPresenter::HeadsUpPresenter(AppModel& model, NoteDesk& desk)
     : model_(model), desk_(desk), self_(std::make_shared<HeadsUpPresenter*>(this)) {
     // The card reads the model (time left, holds, snoozes): redraw on changes.
-    subscription_ = model_.registrar().subscribe([this](std::string_view) {
+    subscription_ = model_.registrar().subscribe([this](ModelProperty) {
         if (shown_) shown_->panel->invalidate();
     });
     hello_->onChange = weakly(self_, [](HeadsUpPresenter& p) {
