@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Support/FakesWorld.hpp"
+#include "Tamboro/App/ModelStaging.hpp"
 
 using namespace plumi;
 using namespace plumi::app;
@@ -22,7 +23,7 @@ AppModel& make(World& w, PlumiSettings settings = fakes::quickRhythm()) {
 
 // Work that the engine counts without the dispatcher seeing its events.
 void work(AppModel& m, int seconds, std::optional<SmartActivity> smart = std::nullopt) {
-    m.workForReview(seconds, std::move(smart), std::nullopt, false, false, true, false);
+    ModelStaging(m).runForward(seconds, {.smart = std::move(smart)});
 }
 
 BreakRecord naturalBreak(Time end, double away) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Support/FakesWorld.hpp"
+#include "Tamboro/App/ModelStaging.hpp"
 
 using namespace plumi;
 using namespace plumi::app;
@@ -20,7 +21,7 @@ AppModel& make(World& w, PlumiSettings settings = fakes::quickRhythm()) {
 
 void work(AppModel& m, int seconds, std::optional<SmartActivity> smart = std::nullopt,
           std::optional<SmartActivity> liveShare = std::nullopt) {
-    m.workForReview(seconds, std::move(smart), std::move(liveShare), false, false, true, false);
+    ModelStaging(m).runForward(seconds, {.smart = std::move(smart), .liveShare = std::move(liveShare)});
 }
 
 }  // namespace
@@ -183,7 +184,7 @@ TEST(AppModelNotices, ThePillsLookAtDictation) {
         EXPECT_EQ(m.typingNow(), holdOff);
         if (!holdOff) continue;
         // Already seen: nothing changes, even after the tick cleared the flag.
-        m.setTypingNow(false);
+        ModelStaging(m).setTypingNow(false);
         m.noticeDictation();
         EXPECT_FALSE(m.typingNow());
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Support/FakesWorld.hpp"
+#include "Tamboro/App/ModelStaging.hpp"
 
 using namespace plumi;
 using namespace plumi::app;
@@ -231,13 +232,13 @@ TEST(AppModelTick, WorkForReviewWithNoSecondsOnlySetsTheFlags) {
     AppModel& m = startWelcomed(w, fakes::quickRhythm(), false);
     const Time before = m.now();
     const double left = m.secondsUntilBreak();
-    m.workForReview(0, std::nullopt, std::nullopt, false, true, true, true);
+    ModelStaging(m).runForward(0, {.dragging = true, .handled = true});
     EXPECT_TRUE(m.dragging());
     EXPECT_TRUE(m.typingNow());
     EXPECT_EQ(m.now(), before);
     EXPECT_DOUBLE_EQ(m.secondsUntilBreak(), left);
 
-    m.workForReview(30, std::nullopt, std::nullopt, false, false, true, true);
+    ModelStaging(m).runForward(30, {.handled = true});
     EXPECT_EQ(m.now(), before + 30);
     EXPECT_DOUBLE_EQ(m.secondsUntilBreak(), left - 30);
     EXPECT_EQ(m.tickCount(), 0);

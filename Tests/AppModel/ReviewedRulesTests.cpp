@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Support/FakesWorld.hpp"
+#include "Tamboro/App/ModelStaging.hpp"
 
 using namespace plumi;
 using namespace plumi::app;
@@ -21,7 +22,7 @@ AppModel& make(World& w, PlumiSettings settings = fakes::quickRhythm()) {
 }
 
 // Work counted without the dispatcher seeing its events.
-void work(AppModel& m, int seconds) { m.workForReview(seconds, std::nullopt, std::nullopt, false, false, true, false); }
+void work(AppModel& m, int seconds) { ModelStaging(m).runForward(seconds); }
 
 }  // namespace
 

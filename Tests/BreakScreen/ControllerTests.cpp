@@ -8,6 +8,7 @@
 
 #include "BreakScreenSupport.hpp"
 #include "Tamboro/UI/BreakScreen/OverlayLog.hpp"
+#include "Tamboro/App/ModelStaging.hpp"
 
 using namespace plumi;
 using breaktest::Stage;
@@ -359,7 +360,7 @@ TEST(BreakOverlay, TheClockTickingRedrawsNoWindowWhatTheyShowChangingRedrawsEver
         {"a hint", [](Stage& st) { st.esc(); }},
         {"a setting",
          [](Stage& st) { st.model().update([](PlumiSettings& p) { p.showClockOnBreak = !p.showClockOnBreak; }); }},
-        {"the title", [](Stage& st) { st.model().setBreakTitle("Look far away"); }},
+        {"the title", [](Stage& st) { ModelStaging(st.model()).setBreakTitle("Look far away"); }},
         // The streak counts days: a new day shows.
         {"the day", [](Stage& st) { st.model().setNow(st.world.clock + 24 * 3600); }},
     };

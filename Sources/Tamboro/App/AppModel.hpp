@@ -198,18 +198,14 @@ public:
     const Uuid& revealToken() const { return revealToken_.get(); }
     const std::optional<SettingsTurn>& settingsTurn() const { return settingsTurn_.get(); }
 
-    // Views and developer modes write these directly.
+    // Views write these: the time a user's command is stamped with, the
+    // settings window's turn, the login item's answer and the break
+    // screen's hint. The developer modes stage the rest through
+    // `ModelStaging`.
     void setNow(Time value) { now_.set(value); }
-    void setDragging(bool value) { dragging_.set(value); }
-    void setTypingNow(bool value) { typingNow_.set(value); }
-    void setBreakTitle(std::string value) { breakTitle_.set(std::move(value)); }
-    void setBreakSubtitle(std::string value) { breakSubtitle_.set(std::move(value)); }
-    void setBreakScreen(std::optional<BreakScreenPhase> value) { breakScreen_.set(std::move(value)); }
     void setBreakHint(std::optional<std::string> value) { breakHint_.set(std::move(value)); }
     void setLoginItemError(std::optional<std::string> value) { loginItemError_.set(std::move(value)); }
     void setSettingsTurn(std::optional<SettingsTurn> value) { settingsTurn_.set(std::move(value)); }
-    // What the detector saw, staged without polling it.
-    void setDetectorStatus(DetectorStatus value) { detectorStatus_.set(std::move(value)); }
 
     // --- Plain state (not observed) ---
     const std::optional<SmartActivity>& breatherBeforeBreak() const { return breatherBeforeBreak_; }
@@ -264,11 +260,6 @@ public:
     void poked(PlumiGesture gesture);
     static app::SoundPlayer::Cue pokeCue(PlumiGesture gesture);
     void playFun(app::SoundPlayer::Cue cue);
-    // The developer modes' fast-forward: `count` simulated seconds without
-    // the timer, the detector or the system's input times.
-    void workForReview(std::int64_t count, std::optional<SmartActivity> smart, std::optional<SmartActivity> liveShare,
-                       bool typing, bool dragging, bool withinOfficeHours, bool handled);
-
     // --- Settings and user commands ---
     void update(const std::function<void(PlumiSettings&)>& change);
     void snooze(double seconds, Asked from);
@@ -353,6 +344,8 @@ public:
     static constexpr double replayMargin = 3.0;
 
 private:
+    friend class ModelStaging;
+
     Time clockNow() const { return services_.clock(); }
     bool hidesWarnings() const;
     bool shouldShowHeadsUp() const;

@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include "Platform/View/Views.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
 #include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/ModelStaging.hpp"
 #include "Tamboro/Plumi/PlumiView.hpp"
 #include "Tamboro/Tools/Art/SpriteSheet.hpp"
 #include "Tamboro/Tools/Previews/ScratchData.hpp"
@@ -187,17 +189,7 @@ bool probeNudge(NoteDesk& desk, const std::string& name, const Toast& toast, con
 void stageMinuteBeforeBreak(AppModel& model) {
     const double interval = model.settings().workInterval;
     const double ticks = std::isfinite(interval) ? std::trunc(interval) - 60 : 0;
-    for (double i = 0; i < ticks && i < 1e6; ++i) {
-        model.setNow(model.now() + 1);
-        model.engine().tick(Signals{.now = model.now(),
-                                    .idleSeconds = 0,
-                                    .secondsSinceKeyDown = std::numeric_limits<double>::infinity(),
-                                    .screenLocked = false,
-                                    .smartActivity = std::nullopt,
-                                    .liveShare = std::nullopt,
-                                    .withinOfficeHours = true});
-    }
-    model.sync();
+    ModelStaging(model).runForward(static_cast<std::int64_t>(std::clamp(ticks, 0.0, 1e6)));
 }
 
 // The heads-up note of a staged model folds into a snooze answer.
@@ -213,8 +205,6 @@ bool probeHeadsUpAnswer(NoteDesk& desk, const std::optional<fs::path>& frames, s
         s.breakSoundsEnabled = false;
         s.alertSoundsEnabled = false;
     });
-    model.setDragging(false);
-    model.setTypingNow(false);
     stageMinuteBeforeBreak(model);
 
     auto answer = std::make_shared<HeadsUpAnswer>();
