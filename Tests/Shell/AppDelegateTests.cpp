@@ -34,6 +34,7 @@ struct CaptureDetector final : app::SmartPauseDetector {
     void setCaptureChangeHandler(std::function<void()>) override {}
     void startCaptureLog() override {}
     void stopCaptureLog() override { ++stops; }
+    std::optional<std::vector<std::string>> latestCapturers() const override { return std::nullopt; }
     int stops = 0;
 };
 
