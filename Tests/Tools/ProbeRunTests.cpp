@@ -73,11 +73,11 @@ public:
     bool ignoresMouse() const override { return ignoresMouse_; }
     void setSharingType(SharingType type) override { sharing_ = type; }
     SharingType sharingType() const override { return sharing_; }
-    void orderFront() override {
+    void show() override {
         visible_ = true;
         paint();
     }
-    void orderOut() override { visible_ = false; }
+    void hide() override { visible_ = false; }
     bool isVisible() const override { return visible_; }
     void startFrames(std::function<void(double)>) override {}
     void stopFrames() override {}

@@ -52,9 +52,9 @@ int runApplication(const std::vector<std::string>& arguments, const std::filesys
     // that comes meanwhile quits as soon as the loop runs.
     platform::QuitSignalWatch quitSignals([&delegate](int) { delegate.quitRequested(); });
 
-    delegate.didFinishLaunching();
+    delegate.launch();
     loop.run();
-    delegate.willTerminate();
+    delegate.shutDown();
     return 0;
 }
 

@@ -37,7 +37,7 @@ const char* switchName(DeveloperMode mode);
 
 // What the entry does to the application before a mode runs.
 struct ModeSetup {
-    bool createsApplication = false;  // the shared application is made (and, when `accessory`, has no Dock icon)
+    bool createsApplication = false;  // the shared application is made (and, when `accessory`, shows in no task list)
     bool accessory = false;
     enum class Look { untouched, light, review } look = Look::untouched;
 };

@@ -87,7 +87,7 @@ std::shared_ptr<FloatingPanel> probePanel(NoteDesk& desk, platform::Size size, s
     panel->setContent(std::move(content));
     panel->setFrameOrigin(offScreen);
     panel->setAlpha(1);
-    panel->orderFrontRegardless();
+    panel->show();
     return panel;
 }
 
@@ -180,7 +180,7 @@ bool probeNudge(NoteDesk& desk, const std::string& name, const Toast& toast, con
     sampler.run(timing.peel, into(run.peel));
 
     const bool passed = reportNudge(name, run, out);
-    panel->orderOut();
+    panel->hide();
     return passed;
 }
 
@@ -227,7 +227,7 @@ bool probeHeadsUpAnswer(NoteDesk& desk, const std::optional<fs::path>& frames, s
     spinFor(0.5);
     auto first = capture(*panel, frameFile(frames, 0));
     if (!first) {
-        panel->orderOut();
+        panel->hide();
         return false;
     }
     const Card before = first->card(44, 362.5);
@@ -235,7 +235,7 @@ bool probeHeadsUpAnswer(NoteDesk& desk, const std::optional<fs::path>& frames, s
     std::vector<Card> cards;
     Sampler sampler{*panel, frames, 1};
     sampler.run(answerWindow, [&](Pixels pixels) { cards.push_back(pixels.card(44, 362.5)); });
-    panel->orderOut();
+    panel->hide();
     if (cards.empty()) return false;
     return reportHeadsUp(before, cards, out);
 }
@@ -273,7 +273,7 @@ bool probeHiddenPlumi(NoteDesk& desk, const PlumiDay& day, std::ostream& out) {
     spinFor(0.3);
     const Moving shown = moving(*panel);
     const double shownShare = cpu(2);
-    panel->orderOut();
+    panel->hide();
     spinFor(0.3);
     const Moving hidden = moving(*panel);
     const double hiddenShare = cpu(2);

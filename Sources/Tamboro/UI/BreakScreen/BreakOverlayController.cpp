@@ -52,7 +52,7 @@ BreakOverlayController::BreakOverlayController(AppModel& model, Setup setup) : m
 
 BreakOverlayController::~BreakOverlayController() {
     model_.registrar().unsubscribe(modelListener_);
-    for (auto& window : windows_) window->orderOut();
+    for (auto& window : windows_) window->hide();
 }
 
 bool BreakOverlayController::shows(ModelProperty property) {
@@ -85,7 +85,6 @@ std::optional<std::string> BreakOverlayController::escUnavailable(Time at) const
 void BreakOverlayController::show(const ActiveBreak& activeBreak) {
     shownBreak_ = activeBreak;
     buildWindows();
-    if (setup_.display.activate) setup_.display.activate();
     escPresses_.clear();
     hintToken_ = Uuid::random();
     if (model_.breakHint()) model_.setBreakHint(std::nullopt);
@@ -101,7 +100,7 @@ void BreakOverlayController::buildWindows() {
     // A rebuild keeps the stage, so the views do not enter a second time.
     if (windows_.empty()) stage_ = std::make_shared<BreakStage>(now(), shownBreak_);
     shownDay_.of(model_.now(), model_.calendar());
-    for (auto& window : windows_) window->orderOut();
+    for (auto& window : windows_) window->hide();
     windows_.clear();
     ++build_;
 
@@ -125,7 +124,7 @@ void BreakOverlayController::buildWindows() {
                 return alive.lock() ? handleKey(keyval) : false;
             });
         if (!window) continue;
-        window->orderFront(isPrimary);
+        window->show(isPrimary);
         windows_.push_back(std::move(window));
     }
 
@@ -155,17 +154,15 @@ void BreakOverlayController::checkVisibility(std::uint64_t build, std::size_t sc
         const platform::Rect f = window.frame();
         const std::string where = i < covered.size() ? screenName(covered[i], indexOf(covered[i])) : "no screen";
         const bool visible = window.isVisible();
-        const bool active = window.onActiveSpace();
-        const bool showing = visible && active && window.occlusionVisible();
+        const bool showing = visible && window.occlusionVisible();
         std::string line = "  " + where + " " + whole(f.x) + "," + whole(f.y) + " " + whole(f.width) + "x" +
                            whole(f.height) + " alpha " + OverlayLog::decimal(window.alpha()) + " ";
         if (showing) {
             line += "showing";
         } else {
-            line += std::string("NOT showing (visible ") + (visible ? "true" : "false") + ", active space " +
-                    (active ? "true" : "false") + ") - brought back";
+            line += std::string("NOT showing (visible ") + (visible ? "true" : "false") + ") - brought back";
             window.setAlpha(1.0);
-            window.orderFront(false);
+            window.show(false);
         }
         lines.push_back(std::move(line));
     }
@@ -268,7 +265,7 @@ void BreakOverlayController::hide(const std::optional<BreakScreenPhase>& showing
     if (leaving->empty()) return;
     // Not guarded: the leaving windows go out even when the controller is gone.
     setup_.scheduler->after(BreakStage::exitDuration, [leaving] {
-        for (auto& window : *leaving) window->orderOut();
+        for (auto& window : *leaving) window->hide();
         leaving->clear();
     });
 }

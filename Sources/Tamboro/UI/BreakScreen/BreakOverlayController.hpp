@@ -33,11 +33,10 @@ class BreakWindow {
 public:
     virtual ~BreakWindow() = default;
     // Shows the window; the primary one also takes the keyboard.
-    virtual void orderFront(bool makeKey) = 0;
-    virtual void orderOut() = 0;
+    virtual void show(bool takesKeyboard) = 0;
+    virtual void hide() = 0;
     virtual void ignoreMouse() = 0;
     virtual bool isVisible() const = 0;
-    virtual bool onActiveSpace() const = 0;
     virtual bool occlusionVisible() const = 0;
     virtual platform::Rect frame() const = 0;
     virtual double alpha() const = 0;
@@ -60,8 +59,6 @@ struct BreakScreenDisplay {
     // Calls back on every change of the screens' arrangement while the
     // returned token lives.
     std::function<std::shared_ptr<void>(std::function<void()>)> observeScreens;
-    // Brings the app to the front.
-    std::function<void()> activate;
 };
 
 // Puts the full-screen break screen up on the screen under the pointer (or
@@ -72,7 +69,7 @@ public:
     struct Setup {
         BreakScreenDisplay display;
         // Runs the delayed work: the visibility check, hint clearing and the
-        // windows' order-out.
+        // windows' hiding.
         std::shared_ptr<Scheduler> scheduler;
         // The current time; the system clock when empty.
         std::function<Time()> clock;

@@ -184,7 +184,7 @@ ToastPresenter::Card ToastPresenter::note(const Toast& toast, const std::optiona
         card.screen = screen->frame;
     }
     card.panel->setAlpha(1);
-    card.panel->orderFrontRegardless();
+    card.panel->show();
     return card;
 }
 
