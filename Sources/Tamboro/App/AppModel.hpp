@@ -146,6 +146,9 @@ public:
 
     // The wall clock as the model reads it for commands.
     static Time systemNow();
+    // The clock the model was given (the system's when none was): the one
+    // the shell and the windows read too.
+    const Clock& clock() const { return services_.clock; }
 
     // --- Observation ---
     ModelChanges& registrar() { return registrar_; }

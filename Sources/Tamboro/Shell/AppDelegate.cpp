@@ -109,14 +109,13 @@ void AppDelegate::launch() {
     // The app keeps nothing outside its data folder; windows report their
     // closing themselves.
     AppModel::Services services = std::move(setup_.services);
-    if (!services.clock) services.clock = &AppModel::systemNow;
-    clock_ = services.clock;
     loginItem_ = services.loginItem.get();
     sounds_ = services.sounds.get();
     screenLock_ = services.screenLock.get();
     scheduler_ = services.scheduler;
     model_ = std::make_unique<AppModel>(Storage(setup_.dataFolder), std::move(services));
     AppModel& model = *model_;
+    clock_ = model.clock();
 
     applyAppearance(model.settings().appearance);
     model.appearanceChanged = [this](Appearance appearance) {

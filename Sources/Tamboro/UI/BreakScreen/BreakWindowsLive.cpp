@@ -106,7 +106,7 @@ std::unique_ptr<BreakOverlayController> BreakOverlayController::live(AppModel& m
     Setup setup;
     setup.display = liveDisplay(resources);
     setup.scheduler = std::make_shared<platform::GLibScheduler>();
-    setup.clock = &AppModel::systemNow;
+    setup.clock = model.clock();
     setup.viewOptions.lockScreen = std::move(lockScreen);
     return std::make_unique<BreakOverlayController>(model, std::move(setup));
 }
