@@ -11,14 +11,6 @@ using fakes::World;
 
 namespace {
 
-AppModel& make(World& w, PlumiSettings settings = fakes::quickRhythm()) {
-    w.saveSettings(settings);
-    w.saveWelcomedLife();
-    AppModel& m = w.make();
-    m.start(false);
-    return m;
-}
-
 void work(AppModel& m, int seconds, std::optional<SmartActivity> smart = std::nullopt,
           std::optional<SmartActivity> liveShare = std::nullopt) {
     ModelStaging(m).runForward(seconds, {.smart = std::move(smart), .liveShare = std::move(liveShare)});
@@ -52,7 +44,7 @@ TEST(AppModelNotices, TheHeadsUpShowsOnlyWithinItsLead) {
             settings.longBreaksEnabled = true;
             settings.moveInterval = 600;
         }
-        AppModel& m = make(w, settings);
+        AppModel& m = w.startWelcomed(settings, false);
         const int rhythm = c.longNext ? 600 : 60;
         work(m, rhythm - c.left);
         ASSERT_DOUBLE_EQ(m.secondsUntilBreak(), c.left);
@@ -64,7 +56,7 @@ TEST(AppModelNotices, TheHeadsUpShowsOnlyWithinItsLead) {
 
 TEST(AppModelNotices, TheNoteLeavesWhenItsOwnTimeRunsOut) {
     World w;
-    AppModel& m = make(w);
+    AppModel& m = w.startWelcomed(fakes::quickRhythm(), false);
     work(m, 45);
     m.handle({event::HeadsUp{BreakKind::short_, 15}});
     m.headsUpTimeIsUp();
@@ -74,7 +66,7 @@ TEST(AppModelNotices, TheNoteLeavesWhenItsOwnTimeRunsOut) {
 
 TEST(AppModelNotices, DontWaitThisTime) {
     World w;
-    AppModel& m = make(w);
+    AppModel& m = w.startWelcomed(fakes::quickRhythm(), false);
     // Nothing to ignore: nothing happens.
     w.wait(5);
     m.ignoreSmartPause();
@@ -97,7 +89,7 @@ TEST(AppModelNotices, DontWaitThisTime) {
 
 TEST(AppModelNotices, DontWaitThisTimeWithReducedMotionDoesNotNod) {
     World w;
-    AppModel& m = make(w);
+    AppModel& m = w.startWelcomed(fakes::quickRhythm(), false);
     w.a11y->reduced = true;
     work(m, 20, SmartActivity::video("Player"));
     m.ignoreSmartPause();
@@ -107,7 +99,7 @@ TEST(AppModelNotices, DontWaitThisTimeWithReducedMotionDoesNotNod) {
 
 TEST(AppModelNotices, DontWaitThisTimeThatTheEngineRefusesOnlyStampsTheTime) {
     World w;
-    AppModel& m = make(w);
+    AppModel& m = w.startWelcomed(fakes::quickRhythm(), false);
     work(m, 20, SmartActivity::video("Player"));
     ASSERT_TRUE(m.canIgnoreSmartPause());
     // The engine moved on since the last sync.
@@ -123,7 +115,7 @@ TEST(AppModelNotices, DontWaitThisTimeThatTheEngineRefusesOnlyStampsTheTime) {
 
 TEST(AppModelNotices, ACallWithTheScreenSharedKeepsWaitingAndSaysWhy) {
     World w;
-    AppModel& m = make(w);
+    AppModel& m = w.startWelcomed(fakes::quickRhythm(), false);
     work(m, 20, SmartActivity::meeting("Zoom"), SmartActivity::screenSharing("Zoom"));
     EXPECT_EQ(m.shareKeepsWaitingNote(),
               std::optional<std::string>("You're sharing your screen too, so Plumi keeps waiting"));
@@ -162,7 +154,7 @@ TEST(AppModelNotices, ThePillsLookAtTyping) {
         World w;
         PlumiSettings settings = fakes::quickRhythm();
         settings.holdOffWhileTyping = c.holdOff;
-        AppModel& m = make(w, settings);
+        AppModel& m = w.startWelcomed(settings, false);
         w.input->reading.leftButtonHeldFor = c.buttonHeld;
         w.input->reading.secondsSinceKeyDown = c.sinceKey;
         m.noticeTyping();
@@ -176,7 +168,7 @@ TEST(AppModelNotices, ThePillsLookAtDictation) {
         World w;
         PlumiSettings settings = fakes::quickRhythm();
         settings.holdOffWhileTyping = holdOff;
-        AppModel& m = make(w, settings);
+        AppModel& m = w.startWelcomed(settings, false);
         w.detector->dictationSeen = true;
         m.noticeDictation();
         EXPECT_EQ(w.detector->dictationRefreshes, holdOff ? 1 : 0);

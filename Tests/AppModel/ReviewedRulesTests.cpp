@@ -13,14 +13,6 @@ using fakes::World;
 
 namespace {
 
-AppModel& make(World& w, PlumiSettings settings = fakes::quickRhythm()) {
-    w.saveSettings(settings);
-    w.saveWelcomedLife();
-    AppModel& m = w.make();
-    m.start(false);
-    return m;
-}
-
 // Work counted without the dispatcher seeing its events.
 void work(AppModel& m, int seconds) { ModelStaging(m).runForward(seconds); }
 
@@ -43,7 +35,7 @@ TEST(ReviewedRules, AnAnswerWhoseNoteIsGoneOrHiddenFallsBackToTheGuardedToast) {
         World w;
         PlumiSettings settings = fakes::quickRhythm();
         settings.hideRemindersFromScreenRecordings = true;
-        AppModel& m = make(w, settings);
+        AppModel& m = w.startWelcomed(settings, false);
         w.detector->seen.screenCaptured = c.hidden;
         w.tick();  // the first tick polls the detector
         work(m, 40);
@@ -61,7 +53,7 @@ TEST(ReviewedRules, AnAnswerWhoseNoteIsGoneOrHiddenFallsBackToTheGuardedToast) {
 
 TEST(ReviewedRules, ABreakScreenOpeningDropsThePendingNoteClosesTheMenuAndEndsTheMoods) {
     World w;
-    AppModel& m = make(w);
+    AppModel& m = w.startWelcomed(fakes::quickRhythm(), false);
     work(m, 44);
     w.statusItem.popover = true;
     m.handle({event::HeadsUp{BreakKind::short_, 16}});

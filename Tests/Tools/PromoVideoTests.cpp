@@ -43,7 +43,7 @@ TEST(VideoTimeline, ReadsTheExampleAndRefusesBrokenFiles) {
     EXPECT_DOUBLE_EQ(good->total(), 10);
     EXPECT_EQ(good->scenes[0].lines[0].text, "meet plumi");
 
-    const std::string text = testsupport::slurp(fixture);
+    const std::string text = testsupport::readFile(fixture);
     const std::vector<std::pair<const char*, std::string>> broken{
         {"not JSON", "{"},
         {"missing cues", replaced(text, ", \"cues\": [0.3]", "")},
@@ -244,6 +244,6 @@ TEST(PromoVideo, ABrokenTimelineLeavesTheOutputAlone) {
         const auto run = testsupport::runTamboro({"--make-video", (folder / "bad.json").string(), out.string()}, folder.path(), setting.environment());
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, "could not read " + (folder / "bad.json").string() + "\n") << json;
-        EXPECT_EQ(testsupport::slurp(out), "earlier video");
+        EXPECT_EQ(testsupport::readFile(out), "earlier video");
     }
 }

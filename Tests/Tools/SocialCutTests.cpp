@@ -41,7 +41,7 @@ std::vector<SocialTimeline::Word> words(const std::vector<std::string>& texts) {
     return out;
 }
 
-std::string fixtureText() { return testsupport::slurp(fixture); }
+std::string fixtureText() { return testsupport::readFile(fixture); }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
     const auto at = text.find(from);
@@ -374,7 +374,7 @@ TEST(SocialCut, ABrokenTimelineLeavesTheOutputAlone) {
         const auto run = testsupport::runTamboro({"--make-social", (folder / "bad.json").string(), out.string()}, folder.path(), setting.environment());
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, "could not read " + (folder / "bad.json").string() + "\n");
-        EXPECT_EQ(testsupport::slurp(out), "earlier video");
+        EXPECT_EQ(testsupport::readFile(out), "earlier video");
     }
     // Writing over the timeline itself is refused too.
     fs::copy_file(fixture, folder / "self.json");
@@ -383,5 +383,5 @@ TEST(SocialCut, ABrokenTimelineLeavesTheOutputAlone) {
                                      folder.path(), setting.environment());
     EXPECT_EQ(self.out, "");
     EXPECT_NE(self.err.find("could not write self.json"), std::string::npos) << self.err;
-    EXPECT_EQ(testsupport::slurp(folder / "self.json"), text);
+    EXPECT_EQ(testsupport::readFile(folder / "self.json"), text);
 }
