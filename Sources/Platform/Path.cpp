@@ -14,7 +14,7 @@ constexpr double pi = std::numbers::pi;
 // Control distance of a cubic quarter circle, per unit radius.
 constexpr double kappa = 0.5522847498307936;
 // How far continuous corners ease into their edges, as Figma's "corner
-// smoothing": 0 is a circular corner; 0.6 is the soft iOS-like corner.
+// smoothing": 0 is a circular corner; 0.6 is the soft squircle-like corner.
 constexpr double smoothing = 0.6;
 
 double radians(double degrees) { return degrees * pi / 180; }

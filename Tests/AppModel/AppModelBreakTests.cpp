@@ -14,15 +14,6 @@ using Cue = SoundPlayer::Cue;
 
 namespace {
 
-// A welcomed user on the quick rhythm, ticking.
-AppModel& startQuick(World& w, PlumiSettings settings = fakes::quickRhythm()) {
-    w.saveSettings(settings);
-    w.saveWelcomedLife();
-    AppModel& m = w.make();
-    m.start(true);
-    return m;
-}
-
 // A rhythm whose next break is a long one, as the break after this one needs.
 PlumiSettings longRhythm() {
     PlumiSettings s = fakes::quickRhythm();
@@ -39,7 +30,7 @@ const ActiveBreak& running(const AppModel& m) { return std::get<phase::OnBreak>(
 
 TEST(AppModelBreak, WholeBreakFromHeadsUpToCelebrationAndClose) {
     World w;
-    AppModel& m = startQuick(w);
+    AppModel& m = w.startWelcomed();
     const double volume = m.settings().volume;
 
     ASSERT_TRUE(w.tickUntil([&] { return m.headsUpVisible(); }));
@@ -147,7 +138,7 @@ TEST(AppModelBreak, SnoozeAnswersWhereItWasAsked) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World w;
-        AppModel& m = startQuick(w);
+        AppModel& m = w.startWelcomed();
         ASSERT_TRUE(w.tickUntil([&] { return c.duringBreak ? w.onBreak() : m.headsUpVisible(); }));
         w.toasts.shown.clear();
         w.statusItem.popover = c.popover;
@@ -180,7 +171,7 @@ TEST(AppModelBreak, SnoozeAnswersWhereItWasAsked) {
 TEST(AppModelBreak, TheBreakAfterThisAnswersInTheNoteOrAsAToast) {
     for (AppModel::Asked from : {AppModel::Asked::headsUp, AppModel::Asked::menu}) {
         World w;
-        AppModel& m = startQuick(w, longRhythm());
+        AppModel& m = w.startWelcomed(longRhythm());
         ASSERT_TRUE(w.tickUntil([&] { return m.headsUpVisible(); }, 700));
         w.toasts.shown.clear();
 
@@ -204,7 +195,7 @@ TEST(AppModelBreak, TheBreakAfterThisAnswersInTheNoteOrAsAToast) {
 
 TEST(AppModelBreak, SkipFromTheBreakScreenClosesItAndSaysSo) {
     World w;
-    AppModel& m = startQuick(w);
+    AppModel& m = w.startWelcomed();
     ASSERT_TRUE(w.tickUntil([&] { return w.onBreak(); }));
     w.ticks(6);  // a balanced break may be skipped after 5 s
     const auto cuesBefore = w.sounds->played.size();
@@ -227,7 +218,7 @@ TEST(AppModelBreak, SkipFromTheMenuAheadOfTimeOnlyHidesTheNoteAndSaysSo) {
     World w;
     PlumiSettings settings = fakes::quickRhythm();
     settings.allowSkipInAdvance = true;
-    AppModel& m = startQuick(w, settings);
+    AppModel& m = w.startWelcomed(settings);
     ASSERT_TRUE(w.tickUntil([&] { return m.headsUpVisible(); }));
 
     m.setNow(w.clock);
@@ -243,7 +234,7 @@ TEST(AppModelBreak, EndFromTheBreakScreenAfterTheBreakAwaitedTheUser) {
     World w;
     PlumiSettings settings = fakes::quickRhythm();
     settings.holdUntilEndPressed = true;
-    AppModel& m = startQuick(w, settings);
+    AppModel& m = w.startWelcomed(settings);
     ASSERT_TRUE(w.tickUntil([&] { return w.onBreak(); }));
     ASSERT_TRUE(w.tickUntil([&] { return running(m).awaitingEnd; }));
     // Waiting for the user: the screen stays and the timer is not moved.
@@ -268,7 +259,7 @@ TEST(AppModelBreak, LongBreakKeepsTheMachineAwakeAndLocksTheScreenWhenAsked) {
     World w;
     PlumiSettings settings = longRhythm();
     settings.lockMacWhenBreakStarts = true;
-    AppModel& m = startQuick(w, settings);
+    AppModel& m = w.startWelcomed(settings);
     m.setNow(w.clock);
     m.handle(m.engine().startBreak(std::nullopt, std::nullopt, w.clock));
     EXPECT_EQ(running(m).kind, BreakKind::long_);
@@ -291,7 +282,7 @@ TEST(AppModelBreak, PreviewTakesNoHoldNeverLocksAndEndsItself) {
     World w;
     PlumiSettings settings = longRhythm();
     settings.lockMacWhenBreakStarts = true;
-    AppModel& m = startQuick(w, settings);
+    AppModel& m = w.startWelcomed(settings);
     m.setNow(w.clock);
     m.handle(m.engine().startPreview(12, w.clock));
     EXPECT_TRUE(running(m).isPreview());
@@ -311,7 +302,7 @@ TEST(AppModelBreak, PreviewTakesNoHoldNeverLocksAndEndsItself) {
 
 TEST(AppModelBreak, ANewBreakMakesAPendingCloseDoNothing) {
     World w;
-    AppModel& m = startQuick(w);
+    AppModel& m = w.startWelcomed();
     m.setNow(w.clock);
     m.handle(m.engine().startPreview(2, w.clock));
     ASSERT_TRUE(
@@ -328,7 +319,7 @@ TEST(AppModelBreak, CustomBreakOfTwoMinutesGetsLongWordsAndCustomTitlesButNoHold
     World w;
     PlumiSettings settings = fakes::quickRhythm();
     settings.customLongTitles = {"Walk the dog", "Water the plants"};
-    AppModel& m = startQuick(w, settings);
+    AppModel& m = w.startWelcomed(settings);
     m.setNow(w.clock);
     m.handle(m.engine().startBreak(BreakKind::custom, 120.0, w.clock));
     EXPECT_EQ(m.breakTitle(), "Walk the dog");
@@ -339,7 +330,7 @@ TEST(AppModelBreak, CustomBreakOfTwoMinutesGetsLongWordsAndCustomTitlesButNoHold
 
 TEST(AppModelBreak, StartedFromThisAppsOwnMenuBringsBackTheAppFromBefore) {
     World w;
-    AppModel& m = startQuick(w);
+    AppModel& m = w.startWelcomed();
     m.setNow(w.clock);
     m.handle(m.engine().startPreview(2, w.clock));
     ASSERT_EQ(m.previousApp(), std::optional<FrontApps::App>(w.apps->front));
@@ -409,7 +400,7 @@ TEST(AppModelBreak, CelebrationWaitsWhileTheScreenIsLockedAndReplaysForALateRetu
 
 TEST(AppModelBreak, CompletedBreakWithItsScreenAlreadyClosedBecomesAToast) {
     World w;
-    AppModel& m = startQuick(w);
+    AppModel& m = w.startWelcomed();
     ASSERT_TRUE(w.tickUntil([&] { return w.onBreak(); }));
     m.closeBreakScreen();
     w.toasts.shown.clear();
@@ -427,7 +418,7 @@ TEST(AppModelBreak, CompletedBreakWithItsScreenAlreadyClosedBecomesAToast) {
 
 TEST(AppModelBreak, ClosingWithNoScreenStillReleasesTheHoldAndForgetsAHeldReveal) {
     World w;
-    AppModel& m = startQuick(w, longRhythm());
+    AppModel& m = w.startWelcomed(longRhythm());
     m.setNow(w.clock);
     m.handle(m.engine().startBreak(std::nullopt, std::nullopt, w.clock));
     ASSERT_TRUE(m.keepAwakeHeld());
@@ -440,7 +431,7 @@ TEST(AppModelBreak, ClosingWithNoScreenStillReleasesTheHoldAndForgetsAHeldReveal
 
 TEST(AppModelBreak, OnlyTheLaterOfTwoScheduledClosesActs) {
     World w;
-    AppModel& m = startQuick(w);
+    AppModel& m = w.startWelcomed();
     m.setNow(w.clock);
     m.handle(m.engine().startPreview(1, w.clock));
     w.tickUntil([&] { return !w.onBreak(); });  // the preview's close is now 4 s away

@@ -10,14 +10,6 @@ using fakes::World;
 
 namespace {
 
-AppModel& startWelcomed(World& w, PlumiSettings settings = fakes::quickRhythm()) {
-    w.saveSettings(settings);
-    w.saveWelcomedLife();
-    AppModel& m = w.make();
-    m.start(true);
-    return m;
-}
-
 std::optional<Time> manualPauseEnd(const AppModel& m) {
     const auto* paused = std::get_if<phase::Paused>(&m.phase());
     if (!paused) return std::nullopt;
@@ -78,7 +70,7 @@ TEST(AppModelCommands, PausingShowsItsAnswerFromTheMenu) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         World w;
-        AppModel& m = startWelcomed(w);
+        AppModel& m = w.startWelcomed();
         w.ticks(5);
         w.toasts.shown.clear();
         w.statusItem.popover = c.popover;
@@ -124,7 +116,7 @@ TEST(AppModelCommands, PausingUntilTomorrowEndsAtTheNextMidnight) {
         w.calendar = Calendar(c.zone, "en_US");
         const int month = std::string(c.zone) == "UTC" ? 12 : (c.day == 1 ? 11 : 3);
         w.clock = *w.calendar.date(2026, month, c.day, c.hour, c.minute, 0);
-        AppModel& m = startWelcomed(w);
+        AppModel& m = w.startWelcomed();
         m.pauseUntilTomorrow();
         const auto end = manualPauseEnd(m);
         ASSERT_TRUE(end);
@@ -138,7 +130,7 @@ TEST(AppModelCommands, PausingUntilTomorrowEndsAtTheNextMidnight) {
 
 TEST(AppModelCommands, TheOnOffSwitchStopsEveryPhaseButStopped) {
     World w;
-    AppModel& m = startWelcomed(w);
+    AppModel& m = w.startWelcomed();
     ASSERT_TRUE(w.tickUntil([&] { return m.headsUpVisible(); }));
     m.toggleRunning();
     EXPECT_TRUE(w.stopped());
@@ -158,7 +150,7 @@ TEST(AppModelCommands, SwitchingOffDuringABreakTakesTheScreenDownAndLetsTheMachi
     settings.longBreaksEnabled = true;
     settings.eyeBreaksEnabled = false;
     settings.moveInterval = 600;
-    AppModel& m = startWelcomed(w, settings);
+    AppModel& m = w.startWelcomed(settings);
     m.setNow(w.clock);
     m.handle(m.engine().startBreak(std::nullopt, std::nullopt, w.clock));
     ASSERT_TRUE(m.keepAwakeHeld());
@@ -189,7 +181,7 @@ TEST(AppModelCommands, RenamingThePlumi) {
 
 TEST(AppModelCommands, ResumeRestartAndWaitAgain) {
     World w;
-    AppModel& m = startWelcomed(w);
+    AppModel& m = w.startWelcomed();
     m.pause(std::nullopt);
     w.wait(30);
     m.resumeNow();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Support/FakesWorld.hpp"
+#include "Tamboro/App/ModelStaging.hpp"
 
 using namespace plumi;
 using namespace plumi::app;
@@ -11,18 +12,9 @@ using Cue = SoundPlayer::Cue;
 
 namespace {
 
-// A welcomed user on the quick rhythm; the model does not tick on its own.
-AppModel& make(World& w, PlumiSettings settings = fakes::quickRhythm()) {
-    w.saveSettings(settings);
-    w.saveWelcomedLife();
-    AppModel& m = w.make();
-    m.start(false);
-    return m;
-}
-
 // Work that the engine counts without the dispatcher seeing its events.
 void work(AppModel& m, int seconds, std::optional<SmartActivity> smart = std::nullopt) {
-    m.workForReview(seconds, std::move(smart), std::nullopt, false, false, true, false);
+    ModelStaging(m).runForward(seconds, {.smart = std::move(smart)});
 }
 
 BreakRecord naturalBreak(Time end, double away) {
@@ -55,7 +47,7 @@ TEST(AppModelEvents, AHeadsUpWaitsBehindTheOpenMenuAndComesWhenItCloses) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World w;
-        AppModel& m = make(w);
+        AppModel& m = w.startWelcomed(fakes::quickRhythm(), false);
         work(m, c.workedBefore);
         w.statusItem.popover = true;
         m.handle({event::HeadsUp{BreakKind::short_, 16}});
@@ -82,7 +74,7 @@ TEST(AppModelEvents, AHeadsUpWhileTheNoteShowsOnlyPlaysTheCueAgain) {
         World w;
         PlumiSettings settings = fakes::quickRhythm();
         settings.alertSoundsEnabled = sounds;
-        AppModel& m = make(w, settings);
+        AppModel& m = w.startWelcomed(settings, false);
         work(m, 45);
         m.handle({event::HeadsUp{BreakKind::short_, 15}});
         m.handle({event::HeadsUp{BreakKind::short_, 14}});
@@ -96,7 +88,7 @@ TEST(AppModelEvents, ACapturedScreenHidesWarningsUntilTheUserStopsWaitingButNeve
     World w;
     PlumiSettings settings = fakes::quickRhythm();
     settings.reminderSoundsEnabled = true;
-    AppModel& m = make(w, settings);
+    AppModel& m = w.startWelcomed(settings, false);
     w.detector->seen.screenCaptured = true;
     w.detector->answer = SmartActivity::video("Player");
     w.tick();
@@ -140,7 +132,7 @@ TEST(AppModelEvents, NudgesComeWithTheirCardAndCue) {
         World w;
         PlumiSettings settings = fakes::quickRhythm();
         settings.reminderSoundsEnabled = sounds;
-        AppModel& m = make(w, settings);
+        AppModel& m = w.startWelcomed(settings, false);
         for (const Case& c : cases) {
             m.handle({event::Wellness{c.kind}});
             const Toast& t = w.toasts.shown.back();
@@ -160,7 +152,7 @@ TEST(AppModelEvents, NudgesComeWithTheirCardAndCue) {
 
 TEST(AppModelEvents, ReturningFromANaturalBreak) {
     World w;
-    AppModel& m = make(w);
+    AppModel& m = w.startWelcomed(fakes::quickRhythm(), false);
 
     // Without a record nothing happens.
     m.handle({event::Returned{120, false, std::nullopt}});
@@ -190,7 +182,7 @@ TEST(AppModelEvents, ANaturalBreakIsStoredEvenWhenTheReturnNoticeIsOff) {
     World w;
     PlumiSettings settings = fakes::quickRhythm();
     settings.showReturnNotice = false;
-    AppModel& m = make(w, settings);
+    AppModel& m = w.startWelcomed(settings, false);
     m.handle({event::Returned{600, true, naturalBreak(w.clock, 600)}});
     EXPECT_EQ(m.today().rests, 1);
     EXPECT_EQ(fakes::lineCount(w.file("history.jsonl")), 1u);
@@ -200,7 +192,7 @@ TEST(AppModelEvents, ANaturalBreakIsStoredEvenWhenTheReturnNoticeIsOff) {
 
 TEST(AppModelEvents, NoReturnNoticeWhileACelebrationIsHeld) {
     World w;
-    AppModel& m = make(w);
+    AppModel& m = w.startWelcomed(fakes::quickRhythm(), false);
     m.setNow(w.clock);
     m.handle(m.engine().startBreak(BreakKind::short_, 10.0, w.clock));
     w.activity->locked = true;
@@ -234,7 +226,7 @@ TEST(AppModelEvents, SmartPauseNoticesFollowTheAlertSettings) {
         PlumiSettings settings = fakes::quickRhythm();
         settings.smartPauseAlerts = c.alerts;
         settings.alertOnVideo = c.onVideo;
-        AppModel& m = make(w, settings);
+        AppModel& m = w.startWelcomed(settings, false);
         m.handle({event::SmartActivityChanged{c.activity}});
         if (!c.subtitle) {
             EXPECT_TRUE(w.toasts.shown.empty());
@@ -267,7 +259,7 @@ TEST(AppModelEvents, WorkHoursBeginAndEnd) {
         PlumiSettings settings = fakes::quickRhythm();
         settings.officeHoursEnabled = true;
         w.clock = *w.calendar.date(2026, 12, c.day, c.hour, 0, 0);
-        AppModel& m = make(w, settings);
+        AppModel& m = w.startWelcomed(settings, false);
         m.handle({event::OfficeHoursChanged{c.inside}});
         ASSERT_EQ(w.toasts.shown.size(), 1u);
         const Toast& t = w.toasts.shown[0];
@@ -281,7 +273,7 @@ TEST(AppModelEvents, WorkHoursBeginAndEnd) {
 
 TEST(AppModelEvents, PauseEndedAndWentAway) {
     World w;
-    AppModel& m = make(w);
+    AppModel& m = w.startWelcomed(fakes::quickRhythm(), false);
     work(m, 45);
     m.handle({event::HeadsUp{BreakKind::short_, 15}});
     ASSERT_TRUE(m.headsUpVisible());
@@ -302,7 +294,7 @@ TEST(AppModelEvents, PauseEndedAndWentAway) {
 
 TEST(AppModelEvents, AnUnfinishedPreviewClosesAtOnce) {
     World w;
-    AppModel& m = make(w);
+    AppModel& m = w.startWelcomed(fakes::quickRhythm(), false);
     m.setNow(w.clock);
     m.handle(m.engine().startPreview(12, w.clock));
     ASSERT_TRUE(m.breakScreen());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Support/FakesWorld.hpp"
+#include "Tamboro/App/ModelStaging.hpp"
 
 using namespace plumi;
 using namespace plumi::app;
@@ -94,7 +95,7 @@ TEST(AppModelLaunch, SyncWithoutEngineChangeAnnouncesNothing) {
     w.saveWelcomedLife();
     AppModel& m = w.make();
     m.start(false);
-    m.workForReview(10, std::nullopt, std::nullopt, false, false, true, true);
+    ModelStaging(m).runForward(10, {.handled = true});
     const auto before = m.registrar().changes();
     m.sync();
     m.sync();
@@ -108,15 +109,15 @@ TEST(AppModelLaunch, CountdownPillShowsForTheLastSecondsAndReplacesTheHeadsUp) {
     AppModel& m = w.make();
     m.start(false);
 
-    m.workForReview(45, std::nullopt, std::nullopt, false, false, true, true);
+    ModelStaging(m).runForward(45, {.handled = true});
     EXPECT_TRUE(m.headsUpVisible());
     EXPECT_EQ(w.headsUp.shows, 1);
 
-    m.workForReview(9, std::nullopt, std::nullopt, false, false, true, true);
+    ModelStaging(m).runForward(9, {.handled = true});
     EXPECT_DOUBLE_EQ(m.secondsUntilBreak(), 6);
     EXPECT_FALSE(m.countdownVisible());
 
-    m.workForReview(1, std::nullopt, std::nullopt, false, false, true, true);
+    ModelStaging(m).runForward(1, {.handled = true});
     EXPECT_DOUBLE_EQ(m.secondsUntilBreak(), 5);
     EXPECT_TRUE(m.countdownVisible());
     EXPECT_EQ(w.countdown.shows, 1);
@@ -131,7 +132,7 @@ TEST(AppModelLaunch, CountdownPillShowsForTheLastSecondsAndReplacesTheHeadsUp) {
     EXPECT_EQ(w.countdown.resizes, std::vector<CountdownController::Size>{CountdownController::pillSize});
 
     // A smart hold takes the pill away.
-    m.workForReview(1, SmartActivity::video("Player"), std::nullopt, false, false, true, true);
+    ModelStaging(m).runForward(1, {.smart = SmartActivity::video("Player"), .handled = true});
     EXPECT_FALSE(m.countdownVisible());
     EXPECT_EQ(w.countdown.hides, 1);
 }
@@ -146,8 +147,8 @@ TEST(AppModelLaunch, CountdownPillForATypingHoldKeepsTheHeadsUp) {
     m.start(false);
 
     // Without a countdown there is never a pill, not even while typing holds the break.
-    m.workForReview(59, std::nullopt, std::nullopt, false, false, true, true);
-    m.workForReview(2, std::nullopt, std::nullopt, true, false, true, true);
+    ModelStaging(m).runForward(59, {.handled = true});
+    ModelStaging(m).runForward(2, {.typing = true, .handled = true});
     ASSERT_TRUE(isTyping(m.hold()));
     EXPECT_TRUE(m.headsUpVisible());
     EXPECT_FALSE(m.countdownVisible());

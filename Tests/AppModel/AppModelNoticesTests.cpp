@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Support/FakesWorld.hpp"
+#include "Tamboro/App/ModelStaging.hpp"
 
 using namespace plumi;
 using namespace plumi::app;
@@ -10,17 +11,9 @@ using fakes::World;
 
 namespace {
 
-AppModel& make(World& w, PlumiSettings settings = fakes::quickRhythm()) {
-    w.saveSettings(settings);
-    w.saveWelcomedLife();
-    AppModel& m = w.make();
-    m.start(false);
-    return m;
-}
-
 void work(AppModel& m, int seconds, std::optional<SmartActivity> smart = std::nullopt,
           std::optional<SmartActivity> liveShare = std::nullopt) {
-    m.workForReview(seconds, std::move(smart), std::move(liveShare), false, false, true, false);
+    ModelStaging(m).runForward(seconds, {.smart = std::move(smart), .liveShare = std::move(liveShare)});
 }
 
 }  // namespace
@@ -51,7 +44,7 @@ TEST(AppModelNotices, TheHeadsUpShowsOnlyWithinItsLead) {
             settings.longBreaksEnabled = true;
             settings.moveInterval = 600;
         }
-        AppModel& m = make(w, settings);
+        AppModel& m = w.startWelcomed(settings, false);
         const int rhythm = c.longNext ? 600 : 60;
         work(m, rhythm - c.left);
         ASSERT_DOUBLE_EQ(m.secondsUntilBreak(), c.left);
@@ -63,7 +56,7 @@ TEST(AppModelNotices, TheHeadsUpShowsOnlyWithinItsLead) {
 
 TEST(AppModelNotices, TheNoteLeavesWhenItsOwnTimeRunsOut) {
     World w;
-    AppModel& m = make(w);
+    AppModel& m = w.startWelcomed(fakes::quickRhythm(), false);
     work(m, 45);
     m.handle({event::HeadsUp{BreakKind::short_, 15}});
     m.headsUpTimeIsUp();
@@ -73,7 +66,7 @@ TEST(AppModelNotices, TheNoteLeavesWhenItsOwnTimeRunsOut) {
 
 TEST(AppModelNotices, DontWaitThisTime) {
     World w;
-    AppModel& m = make(w);
+    AppModel& m = w.startWelcomed(fakes::quickRhythm(), false);
     // Nothing to ignore: nothing happens.
     w.wait(5);
     m.ignoreSmartPause();
@@ -96,7 +89,7 @@ TEST(AppModelNotices, DontWaitThisTime) {
 
 TEST(AppModelNotices, DontWaitThisTimeWithReducedMotionDoesNotNod) {
     World w;
-    AppModel& m = make(w);
+    AppModel& m = w.startWelcomed(fakes::quickRhythm(), false);
     w.a11y->reduced = true;
     work(m, 20, SmartActivity::video("Player"));
     m.ignoreSmartPause();
@@ -106,7 +99,7 @@ TEST(AppModelNotices, DontWaitThisTimeWithReducedMotionDoesNotNod) {
 
 TEST(AppModelNotices, DontWaitThisTimeThatTheEngineRefusesOnlyStampsTheTime) {
     World w;
-    AppModel& m = make(w);
+    AppModel& m = w.startWelcomed(fakes::quickRhythm(), false);
     work(m, 20, SmartActivity::video("Player"));
     ASSERT_TRUE(m.canIgnoreSmartPause());
     // The engine moved on since the last sync.
@@ -122,7 +115,7 @@ TEST(AppModelNotices, DontWaitThisTimeThatTheEngineRefusesOnlyStampsTheTime) {
 
 TEST(AppModelNotices, ACallWithTheScreenSharedKeepsWaitingAndSaysWhy) {
     World w;
-    AppModel& m = make(w);
+    AppModel& m = w.startWelcomed(fakes::quickRhythm(), false);
     work(m, 20, SmartActivity::meeting("Zoom"), SmartActivity::screenSharing("Zoom"));
     EXPECT_EQ(m.shareKeepsWaitingNote(),
               std::optional<std::string>("You're sharing your screen too, so Plumi keeps waiting"));
@@ -161,7 +154,7 @@ TEST(AppModelNotices, ThePillsLookAtTyping) {
         World w;
         PlumiSettings settings = fakes::quickRhythm();
         settings.holdOffWhileTyping = c.holdOff;
-        AppModel& m = make(w, settings);
+        AppModel& m = w.startWelcomed(settings, false);
         w.input->reading.leftButtonHeldFor = c.buttonHeld;
         w.input->reading.secondsSinceKeyDown = c.sinceKey;
         m.noticeTyping();
@@ -175,7 +168,7 @@ TEST(AppModelNotices, ThePillsLookAtDictation) {
         World w;
         PlumiSettings settings = fakes::quickRhythm();
         settings.holdOffWhileTyping = holdOff;
-        AppModel& m = make(w, settings);
+        AppModel& m = w.startWelcomed(settings, false);
         w.detector->dictationSeen = true;
         m.noticeDictation();
         EXPECT_EQ(w.detector->dictationRefreshes, holdOff ? 1 : 0);
@@ -183,7 +176,7 @@ TEST(AppModelNotices, ThePillsLookAtDictation) {
         EXPECT_EQ(m.typingNow(), holdOff);
         if (!holdOff) continue;
         // Already seen: nothing changes, even after the tick cleared the flag.
-        m.setTypingNow(false);
+        ModelStaging(m).setTypingNow(false);
         m.noticeDictation();
         EXPECT_FALSE(m.typingNow());
     }

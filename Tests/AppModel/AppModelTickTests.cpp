@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Support/FakesWorld.hpp"
+#include "Tamboro/App/ModelStaging.hpp"
 
 using namespace plumi;
 using namespace plumi::app;
@@ -12,19 +13,11 @@ using Cue = SoundPlayer::Cue;
 
 namespace {
 
-AppModel& startWelcomed(World& w, PlumiSettings settings = fakes::quickRhythm(), bool ticking = true) {
-    w.saveSettings(settings);
-    w.saveWelcomedLife();
-    AppModel& m = w.make();
-    m.start(ticking);
-    return m;
-}
-
 }  // namespace
 
 TEST(AppModelTick, PollsTheDetectorEveryThirdTickStartingWithTheFirst) {
     World w;
-    AppModel& m = startWelcomed(w);
+    AppModel& m = w.startWelcomed();
     std::vector<int> polls{w.detector->polls};
     for (int i = 0; i < 6; ++i) {
         w.tick();
@@ -37,7 +30,7 @@ TEST(AppModelTick, PollsTheDetectorEveryThirdTickStartingWithTheFirst) {
 
 TEST(AppModelTick, SavesTheSnapshotEveryFifteenTicksAndGreetsOnTheFifth) {
     World w;
-    AppModel& m = startWelcomed(w);
+    AppModel& m = w.startWelcomed();
     w.ticks(3);
     EXPECT_TRUE(w.toasts.shown.empty());
     w.tick();  // the fifth
@@ -54,7 +47,7 @@ TEST(AppModelTick, SavesTheSnapshotEveryFifteenTicksAndGreetsOnTheFifth) {
 
 TEST(AppModelTick, AnUnchangedSnapshotIsNotWrittenAgainUntilItGetsOld) {
     World w;
-    AppModel& m = startWelcomed(w);
+    AppModel& m = w.startWelcomed();
     m.pause(std::nullopt);
     w.ticks(15);
     ASSERT_TRUE(std::filesystem::exists(w.file("engine.json")));
@@ -85,7 +78,7 @@ TEST(AppModelTick, AButtonHeldLongerThanAThirdOfASecondCountsAsTyping) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World w;
-        AppModel& m = startWelcomed(w);
+        AppModel& m = w.startWelcomed();
         w.input->reading.leftButtonHeldFor = c.left;
         w.input->reading.rightButtonHeldFor = c.right;
         w.tick();
@@ -101,7 +94,7 @@ TEST(AppModelTick, DictationCountsAsTypingWhileHoldingOffIsOn) {
         World w;
         PlumiSettings settings = fakes::quickRhythm();
         settings.holdOffWhileTyping = holdOff;
-        AppModel& m = startWelcomed(w, settings);
+        AppModel& m = w.startWelcomed(settings);
         w.detector->seen.dictating = true;
         w.ticks(3);  // the next poll sees it
         EXPECT_TRUE(m.detectorStatus().dictating);
@@ -112,7 +105,7 @@ TEST(AppModelTick, DictationCountsAsTypingWhileHoldingOffIsOn) {
 
 TEST(AppModelTick, TypingNowStaysFalseOnceTheTypingHoldIsSpent) {
     World w;
-    AppModel& m = startWelcomed(w);
+    AppModel& m = w.startWelcomed();
     w.input->reading.secondsSinceKeyDown = 0.1;
     ASSERT_TRUE(w.tickUntil([&] { return m.hold().has_value(); }));
     EXPECT_TRUE(m.typingNow());
@@ -125,7 +118,7 @@ TEST(AppModelTick, TypingNowStaysFalseOnceTheTypingHoldIsSpent) {
 TEST(AppModelTick, AnyOfLockedAsleepOrDisplaysOffReadsAsLocked) {
     for (int which = 0; which < 3; ++which) {
         World w;
-        AppModel& m = startWelcomed(w);
+        AppModel& m = w.startWelcomed();
         w.ticks(2);
         w.activity->locked = which == 0;
         w.activity->displaysOff = which == 1;
@@ -158,7 +151,7 @@ TEST(AppModelTick, AScreenShareIsReportedOnlyUnderACall) {
         World w;
         PlumiSettings settings = fakes::quickRhythm();
         settings.smartPauseScreenSharing = c.settingOn;
-        AppModel& m = startWelcomed(w, settings, false);
+        AppModel& m = w.startWelcomed(settings, false);
         w.detector->answer = c.activity;
         w.detector->seen.screenCaptured = c.captured;
         w.detector->seen.captureApp = "Meet";
@@ -175,7 +168,7 @@ TEST(AppModelTick, TheBreaksEndLandsOnATick) {
     };
     for (const Case& c : {Case{0.6, 0.85}, Case{1.0, 1.25}, Case{1.01, 1.0}, Case{5, 1.0}}) {
         World w;
-        AppModel& m = startWelcomed(w);
+        AppModel& m = w.startWelcomed();
         m.setNow(w.clock);
         m.handle(m.engine().startBreak(BreakKind::short_, 20.0, w.clock));
         w.tick(20 - c.left);
@@ -183,7 +176,7 @@ TEST(AppModelTick, TheBreaksEndLandsOnATick) {
     }
     // Without the timer nothing is moved.
     World w;
-    AppModel& m = startWelcomed(w, fakes::quickRhythm(), false);
+    AppModel& m = w.startWelcomed(fakes::quickRhythm(), false);
     m.setNow(w.clock);
     m.handle(m.engine().startBreak(BreakKind::short_, 20.0, w.clock));
     w.tick(19.5);
@@ -193,7 +186,7 @@ TEST(AppModelTick, TheBreaksEndLandsOnATick) {
 TEST(AppModelTick, FirstTickAfterMidnightBringsTheNewDaysPlumiAndGreetsIt) {
     World w;
     w.clock = *w.calendar.date(2026, 12, 14, 23, 59, 50);
-    AppModel& m = startWelcomed(w);
+    AppModel& m = w.startWelcomed();
     w.ticks(5);  // the greeting tick greets the old day
     ASSERT_EQ(m.life().greetedDay, std::optional<std::string>("2026-12-14"));
     w.toasts.shown.clear();
@@ -213,7 +206,7 @@ TEST(AppModelTick, FirstTickAfterMidnightBringsTheNewDaysPlumiAndGreetsIt) {
 TEST(AppModelTick, ACelebrationHeldAtMidnightClosesBeforeTheDayRolls) {
     World w;
     w.clock = *w.calendar.date(2026, 12, 14, 23, 59, 30);
-    AppModel& m = startWelcomed(w);
+    AppModel& m = w.startWelcomed();
     m.setNow(w.clock);
     m.handle(m.engine().startBreak(BreakKind::short_, 10.0, w.clock));
     w.activity->locked = true;
@@ -228,16 +221,16 @@ TEST(AppModelTick, ACelebrationHeldAtMidnightClosesBeforeTheDayRolls) {
 
 TEST(AppModelTick, WorkForReviewWithNoSecondsOnlySetsTheFlags) {
     World w;
-    AppModel& m = startWelcomed(w, fakes::quickRhythm(), false);
+    AppModel& m = w.startWelcomed(fakes::quickRhythm(), false);
     const Time before = m.now();
     const double left = m.secondsUntilBreak();
-    m.workForReview(0, std::nullopt, std::nullopt, false, true, true, true);
+    ModelStaging(m).runForward(0, {.dragging = true, .handled = true});
     EXPECT_TRUE(m.dragging());
     EXPECT_TRUE(m.typingNow());
     EXPECT_EQ(m.now(), before);
     EXPECT_DOUBLE_EQ(m.secondsUntilBreak(), left);
 
-    m.workForReview(30, std::nullopt, std::nullopt, false, false, true, true);
+    ModelStaging(m).runForward(30, {.handled = true});
     EXPECT_EQ(m.now(), before + 30);
     EXPECT_DOUBLE_EQ(m.secondsUntilBreak(), left - 30);
     EXPECT_EQ(m.tickCount(), 0);
@@ -246,7 +239,7 @@ TEST(AppModelTick, WorkForReviewWithNoSecondsOnlySetsTheFlags) {
 
 TEST(AppModelTick, CaptureChangesReachThePresentersAndNotAModelThatIsGone) {
     World w;
-    AppModel& m = startWelcomed(w);
+    AppModel& m = w.startWelcomed();
     ASSERT_TRUE(w.detector->handler);
     std::function<void()> handler = w.detector->handler;
     handler();
@@ -268,7 +261,7 @@ TEST(AppModelTick, CaptureChangesReachThePresentersAndNotAModelThatIsGone) {
 
 TEST(AppModelTick, PokesPlayTheirCueWhenPokeSoundsAreOn) {
     World w;
-    AppModel& m = startWelcomed(w, fakes::quickRhythm(), false);
+    AppModel& m = w.startWelcomed(fakes::quickRhythm(), false);
     const double volume = m.settings().volume;
     for (auto [gesture, cue] :
          {std::pair{PlumiGesture::dizzy, Cue::dizzy}, std::pair{PlumiGesture::giggle, Cue::giggle},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Support/FakesWorld.hpp"
+#include "Tamboro/App/ModelStaging.hpp"
 
 using namespace plumi;
 using namespace plumi::app;
@@ -12,16 +13,8 @@ using fakes::World;
 
 namespace {
 
-AppModel& make(World& w, PlumiSettings settings = fakes::quickRhythm()) {
-    w.saveSettings(settings);
-    w.saveWelcomedLife();
-    AppModel& m = w.make();
-    m.start(false);
-    return m;
-}
-
 // Work counted without the dispatcher seeing its events.
-void work(AppModel& m, int seconds) { m.workForReview(seconds, std::nullopt, std::nullopt, false, false, true, false); }
+void work(AppModel& m, int seconds) { ModelStaging(m).runForward(seconds); }
 
 }  // namespace
 
@@ -42,7 +35,7 @@ TEST(ReviewedRules, AnAnswerWhoseNoteIsGoneOrHiddenFallsBackToTheGuardedToast) {
         World w;
         PlumiSettings settings = fakes::quickRhythm();
         settings.hideRemindersFromScreenRecordings = true;
-        AppModel& m = make(w, settings);
+        AppModel& m = w.startWelcomed(settings, false);
         w.detector->seen.screenCaptured = c.hidden;
         w.tick();  // the first tick polls the detector
         work(m, 40);
@@ -60,7 +53,7 @@ TEST(ReviewedRules, AnAnswerWhoseNoteIsGoneOrHiddenFallsBackToTheGuardedToast) {
 
 TEST(ReviewedRules, ABreakScreenOpeningDropsThePendingNoteClosesTheMenuAndEndsTheMoods) {
     World w;
-    AppModel& m = make(w);
+    AppModel& m = w.startWelcomed(fakes::quickRhythm(), false);
     work(m, 44);
     w.statusItem.popover = true;
     m.handle({event::HeadsUp{BreakKind::short_, 16}});

@@ -26,18 +26,17 @@ struct FakeWindow final : BreakWindow {
     int invalidations = 0;
     int* orderedOut = nullptr;  // the display's count, which outlives the window
 
-    void orderFront(bool makeKey) override {
+    void show(bool takesKeyboard) override {
         shown = true;
-        key = key || makeKey;
+        key = key || takesKeyboard;
         ++fronts;
     }
-    void orderOut() override {
+    void hide() override {
         if (shown && orderedOut) ++*orderedOut;
         shown = false;
     }
     void ignoreMouse() override { mouseIgnored = true; }
     bool isVisible() const override { return shown && !hiddenByOthers; }
-    bool onActiveSpace() const override { return true; }
     bool occlusionVisible() const override { return shown && !hiddenByOthers; }
     platform::Rect frame() const override { return screen.frame; }
     double alpha() const override { return windowAlpha; }
@@ -60,7 +59,6 @@ struct FakeDisplay {
     // in its list may be looked at.
     std::vector<FakeWindow*> made;
     std::function<void()> screensChanged;
-    int activations = 0;
     int orderedOut = 0;
 
     BreakScreenDisplay display() {
@@ -80,7 +78,6 @@ struct FakeDisplay {
             screensChanged = std::move(f);
             return std::shared_ptr<void>(this, [this](void*) { screensChanged = nullptr; });
         };
-        d.activate = [this] { ++activations; };
         return d;
     }
 };

@@ -8,6 +8,7 @@
 
 #include "BreakScreenSupport.hpp"
 #include "Tamboro/UI/BreakScreen/OverlayLog.hpp"
+#include "Tamboro/App/ModelStaging.hpp"
 
 using namespace plumi;
 using breaktest::Stage;
@@ -29,7 +30,6 @@ TEST(BreakOverlay, CoversThePointersScreenOrEveryScreen) {
     EXPECT_EQ(one.display.made[0]->screen.name, "Right");
     EXPECT_TRUE(one.display.made[0]->primary);
     EXPECT_TRUE(one.display.made[0]->key);
-    EXPECT_EQ(one.display.activations, 1);
 
     Stage all;
     all.display.pointer = platform::Point{-50, -50};  // off every screen: the main screen
@@ -243,7 +243,7 @@ TEST(BreakOverlay, VisibilityCheckBringsBackAHiddenWindow) {
     const std::string log = fakes::readFile(s.world.file("overlay.log"));
     EXPECT_NE(log.find("Z break on 2 of 2 screens, pointer on Right\n"
                        "  Left 0,0 1440x900 alpha 1.0 showing\n"
-                       "  Right 1440,0 1920x1080 alpha 0.5 NOT showing (visible false, active space true) - "
+                       "  Right 1440,0 1920x1080 alpha 0.5 NOT showing (visible false) - "
                        "brought back\n"),
               std::string::npos)
         << log;
@@ -359,7 +359,7 @@ TEST(BreakOverlay, TheClockTickingRedrawsNoWindowWhatTheyShowChangingRedrawsEver
         {"a hint", [](Stage& st) { st.esc(); }},
         {"a setting",
          [](Stage& st) { st.model().update([](PlumiSettings& p) { p.showClockOnBreak = !p.showClockOnBreak; }); }},
-        {"the title", [](Stage& st) { st.model().setBreakTitle("Look far away"); }},
+        {"the title", [](Stage& st) { ModelStaging(st.model()).setBreakTitle("Look far away"); }},
         // The streak counts days: a new day shows.
         {"the day", [](Stage& st) { st.model().setNow(st.world.clock + 24 * 3600); }},
     };

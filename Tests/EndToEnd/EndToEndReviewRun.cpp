@@ -11,24 +11,15 @@
 #include "PlumiCore/Storage/Storage.hpp"
 #include "Shell/ShellTesting.hpp"
 #include "Tamboro/Tools/EndToEnd/ReviewGate.hpp"
+#include "Support/TextFiles.hpp"
 
 namespace {
 
 using namespace shelltest;
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::readFile;
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
+using testsupport::lines;
 
 bool anyLineHas(const std::vector<std::string>& all, const std::string& text) {
     for (const auto& line : all)

@@ -5,18 +5,14 @@
 #include "../MenuBar/MenuTesting.hpp"
 #include "Tamboro/UI/Legal/Legal.hpp"
 #include "Tamboro/UI/Legal/LegalView.hpp"
+#include "Support/TextFiles.hpp"
 
 using namespace plumi;
 using Legal::Page;
 
 namespace {
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
+using testsupport::lines;
 
 }  // namespace
 

@@ -35,8 +35,8 @@ struct WindowRecord {
     bool ignoresMouse = false;
     SharingType sharing = SharingType::readOnly;
     bool visible = false;
-    int orderFronts = 0;
-    int orderOuts = 0;
+    int shows = 0;
+    int hides = 0;
     int invalidations = 0;
     bool framesRunning = false;
     bool released = false;
@@ -63,11 +63,11 @@ public:
     bool ignoresMouse() const override { return record_->ignoresMouse; }
     void setSharingType(SharingType type) override { record_->sharing = type; }
     SharingType sharingType() const override { return record_->sharing; }
-    void orderFront() override {
+    void show() override {
         record_->visible = true;
-        ++record_->orderFronts;
+        ++record_->shows;
     }
-    void orderOut() override;
+    void hide() override;
     bool isVisible() const override { return record_->visible; }
     void startFrames(std::function<void(double)> frame) override {
         record_->frames = std::move(frame);
@@ -133,9 +133,9 @@ public:
     }
 };
 
-inline void FakeWindow::orderOut() {
+inline void FakeWindow::hide() {
     record_->visible = false;
-    ++record_->orderOuts;
+    ++record_->hides;
     record_->orderedOutAt = desk_.monotonic();
     stopFrames();
 }

@@ -16,7 +16,7 @@ using notestest::FakeDesk;
 TEST(FloatingPanel, DismissOrdersOutOnALaterTurnAndKeepsThePanelAlive) {
     FakeDesk desk;
     auto panel = FloatingPanel::make(desk, {100, 50}, "toast");
-    panel->orderFrontRegardless();
+    panel->show();
     auto record = desk.made.back();
     panel->dismiss(0);
     EXPECT_TRUE(record->visible) << "not synchronous";
@@ -27,7 +27,7 @@ TEST(FloatingPanel, DismissOrdersOutOnALaterTurnAndKeepsThePanelAlive) {
     EXPECT_TRUE(record->released);
 
     auto later = FloatingPanel::make(desk, {100, 50}, "toast");
-    later->orderFrontRegardless();
+    later->show();
     later->dismiss(0.4);
     desk.wait(0.39);
     EXPECT_TRUE(desk.made.back()->visible);
@@ -40,7 +40,7 @@ TEST(FloatingPanel, FadesFollowTheirCurveAfterTheirDelay) {
     auto veil = FloatingPanel::make(desk, {100, 50}, "reminder-dim");
     auto record = desk.made.back();
     veil->setAlpha(0);
-    veil->orderFrontRegardless();
+    veil->show();
     veil->fadeIn(Motion::Curve{0.45, 0.3, 0, 0.2, 1}, 0);
     desk.wait(0.2);
     EXPECT_GT(record->alpha, 0.1);

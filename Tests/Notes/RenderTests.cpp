@@ -8,6 +8,7 @@
 #include "NotesTesting.hpp"
 #include "Platform/View/Views.hpp"
 #include "Tamboro/UI/Design/NoteStage.hpp"
+#include "Tamboro/App/ModelStaging.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
 #include "Tamboro/UI/Notes/CountdownView.hpp"
 #include "Tamboro/UI/Notes/HeadsUpView.hpp"
@@ -168,7 +169,7 @@ TEST_F(RenderFixture, PillCountingAndHolding) {
     expectInside(counting.layout, {"pill.first", "pill.second"}, node->frame);
     EXPECT_EQ(pixel(counting.image, node->frame.midX(), node->frame.minY() + 6), roleHex(Role::time()));
 
-    world.model->setTypingNow(true);
+    ModelStaging(*world.model).setTypingNow(true);
     view.memory->observe(CountdownView::waitsForTyping(*world.model), drawnAt - 1);
     auto holding = draw(pill(), {272, 100}, "pill-holding");
     auto held = holding.layout.find("pill");

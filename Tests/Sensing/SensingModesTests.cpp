@@ -5,6 +5,7 @@
 #include "FakeSensors.hpp"
 #include "Tamboro/System/Capture/CaptureLog.hpp"
 #include "Tamboro/System/Modes/SensingModes.hpp"
+#include "Support/TextFiles.hpp"
 
 using namespace plumi;
 using plumi::testing::appRef;
@@ -28,12 +29,7 @@ struct ScriptedClock {
     }
 };
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
+using testsupport::lines;
 
 }  // namespace
 

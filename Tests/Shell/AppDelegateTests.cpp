@@ -34,6 +34,7 @@ struct CaptureDetector final : app::SmartPauseDetector {
     void setCaptureChangeHandler(std::function<void()>) override {}
     void startCaptureLog() override {}
     void stopCaptureLog() override { ++stops; }
+    std::optional<std::vector<std::string>> latestCapturers() const override { return std::nullopt; }
     int stops = 0;
 };
 
@@ -81,7 +82,7 @@ struct Launched {
                                           [this] { ++terminations; });
         delegate->installMenu(menu->build());
     }
-    void launch() { delegate->didFinishLaunching(); }
+    void launch() { delegate->launch(); }
     AppModel& model() { return *delegate->model(); }
 };
 
@@ -110,7 +111,7 @@ TEST(AppDelegate, AFirstLaunchWelcomesAndClosingTheWelcomeLeavesBreaksOff) {
     EXPECT_EQ(app.presence.policy(), platform::ActivationPolicy::accessory);
 
     // Reopening once welcomed shows the settings, not the welcome again.
-    app.delegate->shouldHandleReopen();
+    app.delegate->reopen();
     EXPECT_EQ(app.delegate->welcomeWindow(), nullptr);
     ASSERT_NE(app.delegate->settingsWindow(), nullptr);
     EXPECT_TRUE(app.delegate->settingsWindow()->shown());
@@ -300,11 +301,11 @@ TEST(AppDelegate, TerminatingSavesTheEngineAndTheMascotOnce) {
     const auto engineFile = app.folder.path() / "engine.json";
     EXPECT_FALSE(std::filesystem::exists(engineFile));
     std::filesystem::remove(app.folder.path() / "plumi.json");
-    app.delegate->willTerminate();
+    app.delegate->shutDown();
     EXPECT_TRUE(std::filesystem::exists(engineFile));
     EXPECT_TRUE(std::filesystem::exists(app.folder.path() / "plumi.json"));
     EXPECT_EQ(app.detector->stops, 1);
     std::filesystem::remove(engineFile);
-    app.delegate->willTerminate();
+    app.delegate->shutDown();
     EXPECT_FALSE(std::filesystem::exists(engineFile)) << "the final saves run once";
 }

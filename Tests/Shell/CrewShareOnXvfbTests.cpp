@@ -114,7 +114,7 @@ TEST(CrewOnXvfb, APastDayTellsItsStoryAndTheSheetSavesATallVideo) {
     AppDelegate delegate(presence, AppDelegate::Setup{{"Tamboro"}, folder.path(), std::move(services), {}, [] {}});
     MainMenu menu([&] { delegate.showSettings(); }, [&] { return delegate.onBreak(); }, [] {});
     delegate.installMenu(menu.build());
-    delegate.didFinishLaunching();
+    delegate.launch();
 
     // The crew of a whole past week; the latest day of it is chosen first.
     const Time weekAgo = calendar.addingDays(now, -10).value_or(now);

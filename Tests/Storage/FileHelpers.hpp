@@ -7,17 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "Support/TextFiles.hpp"
+
 inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 
-inline std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::readFile;
 
 // The copies of `name` kept aside as unreadable, oldest first.
 inline std::vector<std::filesystem::path> keptCopies(const std::filesystem::path& folder, const std::string& name) {

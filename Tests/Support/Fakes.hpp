@@ -71,6 +71,7 @@ struct Detector final : SmartPauseDetector {
     void setCaptureChangeHandler(std::function<void()> h) override { handler = std::move(h); }
     void startCaptureLog() override { logStarted = true; }
     void stopCaptureLog() override { logStarted = false; }
+    std::optional<std::vector<std::string>> latestCapturers() const override { return std::nullopt; }
 
     DetectorStatus current;
 };

@@ -19,17 +19,13 @@
 #include "PlumiCore/Foundation/Scheduler.hpp"
 #include "Support/Fakes.hpp"
 #include "Support/TempFolder.hpp"
+#include "Support/TextFiles.hpp"
 
 namespace fakes {
 
 using TempFolder = testsupport::TempFolder;
 
-inline std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
+using testsupport::readFile;
 
 inline std::size_t lineCount(const std::filesystem::path& path) {
     const std::string text = readFile(path);
@@ -93,6 +89,15 @@ struct World {
         PlumiLife life;
         life.welcomed = true;
         s.save(life);
+    }
+    // A welcomed user on `settings`, the model started (ticking on its own
+    // or not).
+    AppModel& startWelcomed(PlumiSettings settings = quickRhythm(), bool ticking = true) {
+        saveSettings(settings);
+        saveWelcomedLife();
+        AppModel& m = make();
+        m.start(ticking);
+        return m;
     }
 
     AppModel& make(bool attach = true) {

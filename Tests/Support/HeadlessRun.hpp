@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Support/TempFolder.hpp"
+#include "Support/TextFiles.hpp"
 
 extern char** environ;
 
@@ -28,13 +29,6 @@ struct ProcessRun {
     std::string out;
     std::string err;
 };
-
-inline std::string slurp(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Runs `executable` with the environment changed as given (none: unset),
 // its output and errors caught in files of `folder`.
@@ -69,8 +63,8 @@ inline ProcessRun runProcess(const std::string& executable, const std::vector<st
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     posix_spawn_file_actions_destroy(&actions);
-    run.out = slurp(out);
-    run.err = slurp(err);
+    run.out = readFile(out);
+    run.err = readFile(err);
     return run;
 }
 

@@ -15,18 +15,14 @@
 #include "Tamboro/Tools/Art/LandingShots.hpp"
 #include "Tamboro/Tools/Art/LooksSheets.hpp"
 #include "Tamboro/Tools/Art/SpriteSheet.hpp"
+#include "Support/TextFiles.hpp"
 
 using namespace plumi;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
+using testsupport::lines;
 
 std::string fullPath(const fs::path& p) { return fs::absolute(p).lexically_normal().string(); }
 

@@ -17,18 +17,14 @@
 #include "Tamboro/Tools/EndToEnd/ReviewGate.hpp"
 #include "Tamboro/Tools/EndToEnd/ReviewScenario.hpp"
 #include "Tamboro/Tools/EndToEnd/ReviewText.hpp"
+#include "Support/TextFiles.hpp"
 
 using namespace plumi;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::readFile;
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "Platform/View/Views.hpp"
 #include "Support/HeadlessRun.hpp"
 #include "Support/TempFolder.hpp"
+#include "Support/TextFiles.hpp"
 #include "Tamboro/Tools/Video/VideoMaker.hpp"
 #include "Tamboro/Tools/Video/VideoState.hpp"
 
@@ -112,7 +113,7 @@ TEST(FrameRenderer, HandsFfmpegTheExactArgumentsAndEveryByte) {
     EXPECT_EQ(partial.filename().string().rfind(".-clip.partial-", 0), 0u) << partial;
     EXPECT_EQ(partial.extension(), ".mp4");
     EXPECT_FALSE(fs::exists(partial)) << "renamed into place";
-    EXPECT_EQ(testsupport::slurp(folder.path() / "-clip.mp4"), "header");
+    EXPECT_EQ(testsupport::readFile(folder.path() / "-clip.mp4"), "header");
     // round(2.997) = 3 frames of 20 x 12 pixels, 4 bytes each.
     EXPECT_EQ(filmed.report.frames, 3);
     EXPECT_EQ(fs::file_size(folder.path() / "bytes"), 3u * 20 * 12 * 4);
@@ -162,7 +163,7 @@ TEST(FrameRenderer, EncoderThatQuitsAtOnceIsReportedAndTheToolGoesOn) {
         EXPECT_FALSE(filmed.report.written);
         EXPECT_EQ(filmed.out.find("wrote"), std::string::npos) << filmed.out;
         EXPECT_EQ(filmed.err, "could not write quit.mp4: " + c.reason + "\n");
-        EXPECT_EQ(testsupport::slurp(folder.path() / "quit.mp4"), "earlier video") << c.body;
+        EXPECT_EQ(testsupport::readFile(folder.path() / "quit.mp4"), "earlier video") << c.body;
         EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1) << c.body;
     }
 }
@@ -215,7 +216,7 @@ TEST(SignalCleanup, RemovesATreeWithoutFollowingLinks) {
     fs::create_directory_symlink(kept, tree / "link");
     platform::removeTreeNow(tree.c_str());
     EXPECT_FALSE(fs::exists(fs::symlink_status(tree)));
-    EXPECT_EQ(testsupport::slurp(kept / "file"), "mine");
+    EXPECT_EQ(testsupport::readFile(kept / "file"), "mine");
     platform::removeTreeNow(tree.c_str());  // gone already: nothing happens
     std::ofstream(folder.path() / "single") << "x";
     platform::removeTreeNow((folder.path() / "single").c_str());

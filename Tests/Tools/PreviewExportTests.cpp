@@ -16,7 +16,6 @@ namespace fs = std::filesystem;
 
 using testsupport::ProcessRun;
 using testsupport::runTamboro;
-using testsupport::slurp;
 using Setting = testsupport::HeadlessSetting;
 
 TEST(PreviewExport, WritesTheEightStillsHeadlessAndLeavesNothingBehind) {

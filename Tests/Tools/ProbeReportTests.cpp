@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "Tamboro/Tools/Probe/ProbeReport.hpp"
+#include "Support/TextFiles.hpp"
 
 using namespace plumi::LiveMotionProbe;
 
@@ -27,12 +28,7 @@ Frame frame(double t, Card card, bool visible = true, bool changed = true) {
     return Frame{.t = t, .card = card, .changed = changed, .visible = visible};
 }
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
+using testsupport::lines;
 
 }  // namespace
 

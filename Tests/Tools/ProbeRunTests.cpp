@@ -28,6 +28,7 @@
 #include "Support/ViewResources.hpp"
 #include "Tamboro/Tools/Probe/LiveMotionProbe.hpp"
 #include "Tamboro/UI/Notes/NoteDesk.hpp"
+#include "Support/TextFiles.hpp"
 
 extern char** environ;
 
@@ -73,11 +74,11 @@ public:
     bool ignoresMouse() const override { return ignoresMouse_; }
     void setSharingType(SharingType type) override { sharing_ = type; }
     SharingType sharingType() const override { return sharing_; }
-    void orderFront() override {
+    void show() override {
         visible_ = true;
         paint();
     }
-    void orderOut() override { visible_ = false; }
+    void hide() override { visible_ = false; }
     bool isVisible() const override { return visible_; }
     void startFrames(std::function<void(double)>) override {}
     void stopFrames() override {}
@@ -147,12 +148,7 @@ const std::string passed =
     "live motion: every nudge lands, moves and peels, the heads-up folds into its answer, and a hidden Plumi rests, "
     "on the real clock";
 
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::readFile;
 
 // The processes of session `sid`, read from /proc.
 std::vector<pid_t> sessionMembers(pid_t sid) {
@@ -163,7 +159,7 @@ std::vector<pid_t> sessionMembers(pid_t sid) {
         char* end = nullptr;
         const long pid = std::strtol(entry->d_name, &end, 10);
         if (pid <= 0 || *end != '\0') continue;
-        const std::string stat = slurp(fs::path("/proc") / entry->d_name / "stat");
+        const std::string stat = readFile(fs::path("/proc") / entry->d_name / "stat");
         // Fields after the command name (which may hold spaces): state ppid pgrp session ...
         const auto close = stat.rfind(')');
         if (close == std::string::npos) continue;
@@ -231,8 +227,8 @@ ProbeRun runProbe(const std::string& display, const fs::path& root, const fs::pa
     }
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    run.out = slurp(out);
-    run.err = slurp(err);
+    run.out = readFile(out);
+    run.err = readFile(err);
     return run;
 }
 

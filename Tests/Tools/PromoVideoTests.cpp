@@ -12,6 +12,7 @@
 #include "Shell/ShellTesting.hpp"
 #include "Support/HeadlessRun.hpp"
 #include "Support/TempFolder.hpp"
+#include "Support/TextFiles.hpp"
 #include "Tamboro/Tools/Promo/PromoBeats.hpp"
 #include "Tamboro/Tools/Promo/SceneRamp.hpp"
 #include "Tamboro/Tools/Promo/PromoStage.hpp"
@@ -47,7 +48,7 @@ TEST(VideoTimeline, ReadsTheExampleAndRefusesBrokenFiles) {
     EXPECT_DOUBLE_EQ(good->total(), 10);
     EXPECT_EQ(good->scenes[0].lines[0].text, "meet plumi");
 
-    const std::string text = testsupport::slurp(fixture);
+    const std::string text = testsupport::readFile(fixture);
     // Each refusal says what is wrong and where.
     struct Case {
         const char* what;
@@ -266,7 +267,7 @@ TEST(PromoVideo, ABrokenTimelineLeavesTheOutputAlone) {
         EXPECT_EQ(run.status, 1) << "a refusal is a failed run";
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "could not read " + (folder / "bad.json").string() + ": " + why + "\n") << json;
-        EXPECT_EQ(testsupport::slurp(out), "earlier video");
+        EXPECT_EQ(testsupport::readFile(out), "earlier video");
     }
 }
 
@@ -300,7 +301,7 @@ TEST(PromoVideo, AStoppedRunLeavesNoVideoAndNoScratchFolder) {
         EXPECT_EQ(*status, 128 + c.signal) << "ended by the signal";
         EXPECT_EQ(run.out().find("wrote"), std::string::npos) << run.out();
         if (c.earlier)
-            EXPECT_EQ(testsupport::slurp(out), "earlier video") << c.signal;
+            EXPECT_EQ(testsupport::readFile(out), "earlier video") << c.signal;
         else
             EXPECT_FALSE(fs::exists(out)) << c.signal;
         if (!c.cleansUp) continue;

@@ -13,6 +13,7 @@
 #include "Platform/Geometry.hpp"
 #include "Platform/Image.hpp"
 #include "Support/TempFolder.hpp"
+#include "Support/TextFiles.hpp"
 #include "Tamboro/Tools/Promo/SceneRamp.hpp"
 #include "Tamboro/Tools/Social/FlowLayout.hpp"
 #include "Tamboro/Tools/Social/KineticCaptions.hpp"
@@ -43,7 +44,7 @@ std::vector<SocialTimeline::Word> words(const std::vector<std::string>& texts) {
     return out;
 }
 
-std::string fixtureText() { return testsupport::slurp(fixture); }
+std::string fixtureText() { return testsupport::readFile(fixture); }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
     const auto at = text.find(from);
@@ -388,7 +389,7 @@ TEST(SocialCut, ABrokenTimelineLeavesTheOutputAlone) {
         const std::string start = "could not read " + (folder / "bad.json").string() + ": " + why;
         EXPECT_EQ(run.err.substr(0, start.size()), start) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-        EXPECT_EQ(testsupport::slurp(out), "earlier video");
+        EXPECT_EQ(testsupport::readFile(out), "earlier video");
     }
     // Writing over the timeline itself is refused too.
     fs::copy_file(fixture, folder / "self.json");
@@ -398,5 +399,5 @@ TEST(SocialCut, ABrokenTimelineLeavesTheOutputAlone) {
     EXPECT_EQ(self.out, "");
     EXPECT_EQ(self.status, 1);
     EXPECT_NE(self.err.find("could not write self.json"), std::string::npos) << self.err;
-    EXPECT_EQ(testsupport::slurp(folder / "self.json"), text);
+    EXPECT_EQ(testsupport::readFile(folder / "self.json"), text);
 }

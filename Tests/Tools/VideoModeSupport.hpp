@@ -33,7 +33,7 @@ inline std::optional<std::array<int, 3>> pixel(const std::filesystem::path& vide
              std::to_string(y),
          "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", raw.string()},
         folder, {});
-    const std::string bytes = testsupport::slurp(raw);
+    const std::string bytes = testsupport::readFile(raw);
     if (p.status != 0 || bytes.size() < 3) return std::nullopt;
     return std::array<int, 3>{static_cast<std::uint8_t>(bytes[0]), static_cast<std::uint8_t>(bytes[1]),
                               static_cast<std::uint8_t>(bytes[2])};

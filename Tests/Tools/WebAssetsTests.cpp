@@ -28,7 +28,7 @@ namespace {
 
 platform::ViewResources& resources() { return testsupport::sharedViewResources(); }
 
-std::string fileText(const fs::path& file) { return testsupport::slurp(file); }
+std::string fileText(const fs::path& file) { return testsupport::readFile(file); }
 
 }  // namespace
 

@@ -19,9 +19,9 @@ bool isAppWindow(GtkWindow* window);
 // Shown on screen, or iconified (minimised).
 bool isShownOrIconified(GtkWindow* window);
 
-// Whether the app is a menu-bar accessory or a regular app. Linux has no
-// Dock: the flag is what the app's windows follow (they show in the task
-// list only while the app is regular).
+// Whether the app is a menu-bar accessory or a regular app: the app's
+// windows follow the flag (they show in the task list only while the app
+// is regular).
 class AppPresence {
 public:
     ActivationPolicy policy() const { return policy_; }

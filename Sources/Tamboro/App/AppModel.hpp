@@ -34,7 +34,7 @@
 #include "PlumiCore/Mascot/Recap.hpp"
 #include "PlumiCore/Settings/PlumiSettings.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
-#include "Tamboro/App/Observed.hpp"
+#include "Tamboro/App/ModelProperty.hpp"
 #include "PlumiCore/Foundation/Scheduler.hpp"
 #include "Tamboro/App/Services/A11y.hpp"
 #include "Tamboro/App/Services/ActivityInput.hpp"
@@ -146,9 +146,12 @@ public:
 
     // The wall clock as the model reads it for commands.
     static Time systemNow();
+    // The clock the model was given (the system's when none was): the one
+    // the shell and the windows read too.
+    const Clock& clock() const { return services_.clock; }
 
     // --- Observation ---
-    ChangeRegistrar& registrar() { return registrar_; }
+    ModelChanges& registrar() { return registrar_; }
 
     // --- What the model holds ---
     Storage& storage() { return storage_; }
@@ -161,7 +164,7 @@ public:
     // --- Observable state ---
     const PlumiSettings& settings() const { return settings_.get(); }
     const PlumiLife& life() const { return life_.get(); }
-    // Announced as "history" when a break is recorded.
+    // Announced as `ModelProperty::history` when a break is recorded.
     const BreakHistory& history() const { return history_; }
     Time now() const { return now_.get(); }
     const Phase& phase() const { return phase_.get(); }
@@ -201,19 +204,15 @@ public:
     const Uuid& revealToken() const { return revealToken_.get(); }
     const std::optional<SettingsTurn>& settingsTurn() const { return settingsTurn_.get(); }
 
-    // Views and developer modes write these directly.
+    // Views write these: the time a user's command is stamped with, the
+    // settings window's turn, the login item's answer and the break
+    // screen's hint. The developer modes stage the rest through
+    // `ModelStaging`.
     void setNow(Time value) { now_.set(value); }
-    void setDragging(bool value) { dragging_.set(value); }
-    void setTypingNow(bool value) { typingNow_.set(value); }
-    void setBreakTitle(std::string value) { breakTitle_.set(std::move(value)); }
-    void setBreakSubtitle(std::string value) { breakSubtitle_.set(std::move(value)); }
-    void setBreakScreen(std::optional<BreakScreenPhase> value) { breakScreen_.set(std::move(value)); }
     void setBreakHint(std::optional<std::string> value) { breakHint_.set(std::move(value)); }
     void setLoginItemError(std::optional<std::string> value) { loginItemError_.set(std::move(value)); }
     void setMenuBarShowsText(bool value) { menuBarShowsText_.set(value); }
     void setSettingsTurn(std::optional<SettingsTurn> value) { settingsTurn_.set(std::move(value)); }
-    // What the detector saw, staged without polling it.
-    void setDetectorStatus(DetectorStatus value) { detectorStatus_.set(std::move(value)); }
 
     // --- Plain state (not observed) ---
     const std::optional<SmartActivity>& breatherBeforeBreak() const { return breatherBeforeBreak_; }
@@ -268,11 +267,6 @@ public:
     void poked(PlumiGesture gesture);
     static app::SoundPlayer::Cue pokeCue(PlumiGesture gesture);
     void playFun(app::SoundPlayer::Cue cue);
-    // The developer modes' fast-forward: `count` simulated seconds without
-    // the timer, the detector or the system's input times.
-    void workForReview(std::int64_t count, std::optional<SmartActivity> smart, std::optional<SmartActivity> liveShare,
-                       bool typing, bool dragging, bool withinOfficeHours, bool handled);
-
     // --- Settings and user commands ---
     void update(const std::function<void(PlumiSettings&)>& change);
     void snooze(double seconds, Asked from);
@@ -357,6 +351,8 @@ public:
     static constexpr double replayMargin = 3.0;
 
 private:
+    friend class ModelStaging;
+
     Time clockNow() const { return services_.clock(); }
     bool hidesWarnings() const;
     bool shouldShowHeadsUp() const;
@@ -391,56 +387,56 @@ private:
     void announceFinishedRecaps();
     static bool dragging(const app::ActivityInput::Reading& input);
 
-    ChangeRegistrar registrar_;
+    ModelChanges registrar_;
     Services services_;
     Calendar calendar_;
     Storage storage_;
     std::unique_ptr<BreakEngine> engine_;
 
-    Observed<PlumiSettings> settings_;
-    Observed<PlumiLife> life_;
+    ModelObserved<PlumiSettings> settings_;
+    ModelObserved<PlumiLife> life_;
     // The snapshot the tick last wrote.
     std::optional<EngineSnapshot> savedSnapshot_;
     BreakHistory history_;
     // The tick's day: its key is formatted once a day, not once a second.
     DayKey::Cached tickDay_;
-    Observed<Time> now_;
-    Observed<Phase> phase_;
-    Observed<double> secondsUntilBreak_;
-    Observed<BreakKind> upcomingKind_;
-    Observed<std::optional<HoldReason>> hold_;
-    Observed<std::optional<Time>> typingHoldEnds_;
-    Observed<bool> dragging_;
-    Observed<bool> typingNow_;
-    Observed<std::optional<std::int64_t>> snoozesRemaining_;
-    Observed<bool> canSnooze_;
-    Observed<double> longestStretchToday_;
-    Observed<bool> ignoringSmartPause_;
-    Observed<std::optional<SmartActivity>> rawSmartActivity_;
-    Observed<bool> canIgnoreSmartPause_;
-    Observed<std::optional<SmartActivity>> liveShare_;
-    Observed<double> overdue_;
-    Observed<std::optional<SmartActivity>> breatherAfter_;
+    ModelObserved<Time> now_;
+    ModelObserved<Phase> phase_;
+    ModelObserved<double> secondsUntilBreak_;
+    ModelObserved<BreakKind> upcomingKind_;
+    ModelObserved<std::optional<HoldReason>> hold_;
+    ModelObserved<std::optional<Time>> typingHoldEnds_;
+    ModelObserved<bool> dragging_;
+    ModelObserved<bool> typingNow_;
+    ModelObserved<std::optional<std::int64_t>> snoozesRemaining_;
+    ModelObserved<bool> canSnooze_;
+    ModelObserved<double> longestStretchToday_;
+    ModelObserved<bool> ignoringSmartPause_;
+    ModelObserved<std::optional<SmartActivity>> rawSmartActivity_;
+    ModelObserved<bool> canIgnoreSmartPause_;
+    ModelObserved<std::optional<SmartActivity>> liveShare_;
+    ModelObserved<double> overdue_;
+    ModelObserved<std::optional<SmartActivity>> breatherAfter_;
     std::optional<SmartActivity> breatherBeforeBreak_;
     BreakWordPicker breakWords_;
-    Observed<std::optional<Time>> nodUntil_;
-    Observed<std::optional<Time>> okayUntil_;
+    ModelObserved<std::optional<Time>> nodUntil_;
+    ModelObserved<std::optional<Time>> okayUntil_;
     std::optional<Asked> asked_;
-    Observed<PlumiDay> today_;
-    Observed<bool> headsUpVisible_;
+    ModelObserved<PlumiDay> today_;
+    ModelObserved<bool> headsUpVisible_;
     bool headsUpPending_ = false;
     bool countdownVisible_ = false;
-    Observed<std::optional<BreakScreenPhase>> breakScreen_;
-    Observed<std::string> breakTitle_;
-    Observed<std::string> breakSubtitle_;
-    Observed<std::optional<Time>> readingUntil_;
-    Observed<std::optional<Time>> celebrateUntil_;
-    Observed<DetectorStatus> detectorStatus_;
-    Observed<std::optional<std::string>> loginItemError_;
-    Observed<bool> menuBarShowsText_;
-    Observed<std::optional<std::string>> breakHint_;
-    Observed<Uuid> revealToken_;
-    Observed<std::optional<SettingsTurn>> settingsTurn_;
+    ModelObserved<std::optional<BreakScreenPhase>> breakScreen_;
+    ModelObserved<std::string> breakTitle_;
+    ModelObserved<std::string> breakSubtitle_;
+    ModelObserved<std::optional<Time>> readingUntil_;
+    ModelObserved<std::optional<Time>> celebrateUntil_;
+    ModelObserved<DetectorStatus> detectorStatus_;
+    ModelObserved<std::optional<std::string>> loginItemError_;
+    ModelObserved<bool> menuBarShowsText_;
+    ModelObserved<std::optional<std::string>> breakHint_;
+    ModelObserved<Uuid> revealToken_;
+    ModelObserved<std::optional<SettingsTurn>> settingsTurn_;
 
     bool ticking_ = false;
     // When the tick started: the input's idle time never reaches back

@@ -95,7 +95,7 @@ void AppModel::finish(const BreakRecord& finished) {
 
 AppModel::Revealed AppModel::record(const BreakRecord& finished) {
     history_.add(finished);
-    registrar_.announce("history");
+    registrar_.announce(ModelProperty::history);
     storage_.append(finished);
 
     Revealed revealed;

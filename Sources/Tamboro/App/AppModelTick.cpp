@@ -156,25 +156,4 @@ void AppModel::playFun(app::SoundPlayer::Cue cue) {
     if (s.pokeSoundsEnabled && s.volume > 0) services_.sounds->play(cue, pokeShare * s.volume);
 }
 
-void AppModel::workForReview(std::int64_t count, std::optional<SmartActivity> smart,
-                             std::optional<SmartActivity> liveShare, bool typing, bool dragging, bool withinOfficeHours,
-                             bool handled) {
-    dragging_.set(dragging);
-    typingNow_.set(settings().holdOffWhileTyping && (typing || dragging));
-    for (std::int64_t i = 0; i < count; ++i) {
-        now_.set(now() + 1.0);
-        Signals signals;
-        signals.now = now();
-        signals.idleSeconds = 0;
-        signals.secondsSinceKeyDown = typing || dragging ? 0.2 : std::numeric_limits<double>::infinity();
-        signals.screenLocked = false;
-        signals.smartActivity = smart;
-        signals.liveShare = liveShare;
-        signals.withinOfficeHours = withinOfficeHours;
-        auto events = engine_->tick(signals);
-        if (handled) handle(events);
-    }
-    sync();
-}
-
 }  // namespace plumi

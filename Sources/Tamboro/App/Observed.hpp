@@ -10,10 +10,12 @@
 namespace plumi {
 
 // Tells listeners which observable property changed. Views subscribe and
-// redraw; tests count the announcements.
-class ChangeRegistrar {
+// redraw; tests count the announcements. `Property` names the properties:
+// an enum where listeners tell them apart, so a misspelt one cannot compile.
+template <class Property>
+class Changes {
 public:
-    using Listener = std::function<void(std::string_view property)>;
+    using Listener = std::function<void(Property property)>;
 
     std::uint64_t subscribe(Listener listener) {
         listeners_.emplace(++nextId_, std::move(listener));
@@ -21,7 +23,7 @@ public:
     }
     void unsubscribe(std::uint64_t id) { listeners_.erase(id); }
 
-    void announce(std::string_view property) {
+    void announce(Property property) {
         ++changes_;
         // A listener may unsubscribe while being told: walk a copy of the ids.
         std::vector<std::uint64_t> ids;
@@ -37,13 +39,16 @@ private:
     std::uint64_t changes_ = 0;
 };
 
+// Changes told by a name alone, for small objects whose listeners only redraw.
+using ChangeRegistrar = Changes<std::string_view>;
+
 // An observable property: a write announces a change only when the new value
 // differs from the stored one, so a tick can rewrite its mirrors every second
 // without making every view redraw.
-template <class T>
+template <class T, class Property = std::string_view>
 class Observed {
 public:
-    Observed(ChangeRegistrar& registrar, std::string_view name, T initial = T{})
+    Observed(Changes<Property>& registrar, Property name, T initial = T{})
         : registrar_(&registrar), name_(name), value_(std::move(initial)) {}
 
     const T& get() const { return value_; }
@@ -62,8 +67,8 @@ public:
     Observed& operator=(const Observed&) = delete;
 
 private:
-    ChangeRegistrar* registrar_;
-    std::string_view name_;
+    Changes<Property>* registrar_;
+    Property name_;
     T value_;
 };
 

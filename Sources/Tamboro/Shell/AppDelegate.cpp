@@ -101,18 +101,17 @@ void AppDelegate::applyAppearance(Appearance appearance) {
     }
 }
 
-void AppDelegate::didFinishLaunching() {
-    // There are no user defaults to clear on Linux: the app keeps nothing
-    // outside its data folder. Windows report their closing themselves.
+void AppDelegate::launch() {
+    // The app keeps nothing outside its data folder; windows report their
+    // closing themselves.
     AppModel::Services services = std::move(setup_.services);
-    if (!services.clock) services.clock = &AppModel::systemNow;
-    clock_ = services.clock;
     loginItem_ = services.loginItem.get();
     sounds_ = services.sounds.get();
     screenLock_ = services.screenLock.get();
     scheduler_ = services.scheduler;
     model_ = std::make_unique<AppModel>(Storage(setup_.dataFolder), std::move(services));
     AppModel& model = *model_;
+    clock_ = model.clock();
 
     applyAppearance(model.settings().appearance);
     model.appearanceChanged = [this](Appearance appearance) {
@@ -236,12 +235,11 @@ bool AppDelegate::onBreak() const {
     return onBreak != nullptr && !onBreak->activeBreak.isPreview();
 }
 
-bool AppDelegate::shouldHandleReopen() {
+void AppDelegate::reopen() {
     if (model_ && model_->life().welcomed == false)
         showWelcome();
     else if (model_)
         showSettings();
-    return true;
 }
 
 void AppDelegate::releaseRetired() {
@@ -438,7 +436,7 @@ void AppDelegate::anotherCopyStarted(const std::vector<std::string>& options) {
     if (actOn(options)) return;
     // Without a tray "up in the menu bar" would be untrue: open a window instead.
     if (!hasTray()) {
-        shouldHandleReopen();
+        reopen();
         return;
     }
     postToast("Plumi's already here", "It's up in the menu bar.");
@@ -453,7 +451,7 @@ void AppDelegate::quitRequested() {
     if (setup_.terminate) setup_.terminate();
 }
 
-void AppDelegate::willTerminate() {
+void AppDelegate::shutDown() {
     if (terminated_ || !model_) return;
     terminated_ = true;
     timer_->stop();

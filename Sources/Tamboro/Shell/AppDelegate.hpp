@@ -91,16 +91,16 @@ public:
 
     // The launch: model, presenters, tick, second-copy listener, start
     // options, then the welcome or the day's greeting.
-    void didFinishLaunching();
+    void launch();
     // Opening the app again while it runs: the welcome while the user is not
     // welcomed, else the settings.
-    bool shouldHandleReopen();
+    void reopen();
     // The system's quit request (a quit signal): ends sheets and terminates,
     // during a break too.
     void quitRequested();
     // The final saves: engine snapshot and mascot life; the capture-log
     // reader stops. Runs once, after the loop stopped.
-    void willTerminate();
+    void shutDown();
 
     void showSettings();
     void showWelcome();

@@ -50,9 +50,9 @@ int runApplication(const std::vector<std::string>& arguments, const std::filesys
     platform::QuitSignalWatch quitSignals([&delegate](int) { delegate.quitRequested(); });
     Storage::stopReadingWhen([] { return platform::quitSignalArrived(); });
 
-    delegate.didFinishLaunching();
+    delegate.launch();
     loop.run();
-    delegate.willTerminate();
+    delegate.shutDown();
     return e2e::reviewExitStatus();
 }
 

@@ -3,6 +3,7 @@
 #include "Platform/Shell/Appearance.hpp"
 #include "Platform/Shell/MainLoop.hpp"
 #include <iostream>
+#include <string>
 
 #include "PlumiCore/Storage/Storage.hpp"
 #include "Tamboro/UI/Crew/ShareClips.hpp"
@@ -26,16 +27,14 @@ namespace plumi {
 
 namespace {
 
-void prepare(const ModeSetup& setup, Appearance reviewAppearance) {
-    if (!setup.createsApplication) return;
+void prepare(ModeDisplay display, Appearance reviewAppearance) {
+    if (display == ModeDisplay::none) return;
     // The modes render off-screen: without a display they still run.
     if (!platform::connectDisplay()) return;
-    // An accessory has no windows of its own to show: nothing more to do
-    // for it on Linux.
-    switch (setup.look) {
-        case ModeSetup::Look::untouched: break;
-        case ModeSetup::Look::light: platform::applyApplicationLook(false); break;
-        case ModeSetup::Look::review:
+    switch (display) {
+        case ModeDisplay::none: break;
+        case ModeDisplay::light: platform::applyApplicationLook(false); break;
+        case ModeDisplay::review:
             if (reviewAppearance == Appearance::system)
                 platform::applyApplicationLook(std::nullopt);
             else
@@ -51,60 +50,84 @@ DetectorSettings folderSettings() {
     return detectorSettings(storage.loadSettings());
 }
 
+// The folder given, else the mode's default.
+std::string folderOf(const ModeRun& run) {
+    const char* fallback = developerMode(run.mode).defaultFolder;
+    return run.folder.value_or(fallback ? fallback : "");
+}
+
+using enum DeveloperMode;
+using Reads = ModeArguments;
+using Display = ModeDisplay;
+
+// The still modes, the website, the icon art and the share clips draw off
+// screen: no display, no GTK, no bus; each still sets its own colour scheme.
+// The live-motion probe sets up its own display connection.
+constexpr DeveloperModeInfo table[] = {
+    {spriteSheet, "--sprite-sheet", "[folder]", "sprite sheets of every flavor", "build/sprites", Reads::folder,
+     Display::none, true, [](const ModeRun& run) { return SpriteSheet::exportSheets(folderOf(run)); }},
+    {iconOptions, "--icon-options", "[folder]", "app icon candidates", "build/icon-options", Reads::folder,
+     Display::none, true, [](const ModeRun& run) { return SpriteSheet::exportIconOptions(folderOf(run)); }},
+    {appIcon, "--app-icon", "[folder] [--check file] [--sync file]", "the app icon set", "build/app-icon",
+     Reads::appIcon, Display::none, true,
+     [](const ModeRun& run) { return AppIconArt::exportIcon(folderOf(run), run.checkFile, run.syncFile); }},
+    {renderPreviews, "--render-previews", "[folder]", "stills of every surface", "build/previews", Reads::folder,
+     Display::none, true, [](const ModeRun& run) { return PreviewRenderer::exportPreviews(folderOf(run)); }},
+    {uxReview, "--ux-review", "[folder]", "the design review stills", "build/ux", Reads::guardedFolder,
+     Display::none, false,
+     [](const ModeRun& run) { return PreviewRenderer::uxReview(folderOf(run), run.reviewAppearance); }},
+    {makeVideo, "--make-video", "timeline output", "a promo video from a timeline", nullptr,
+     Reads::timelineAndOutput, Display::light, false,
+     [](const ModeRun& run) {
+         VideoMaker::run(run.folder.value_or(""), run.second.value_or(""));
+         return 0;
+     }},
+    {landingShots, "--landing-shots", "[folder]", "landing page images", "build/landing-kit/images", Reads::folder,
+     Display::none, false, [](const ModeRun& run) { return LandingShots::exportShots(folderOf(run)); }},
+    {webAssets, "--web-assets", "[folder] [epoch] [days]", "the website's files", "build/web-assets",
+     Reads::webAssets, Display::none, false,
+     [](const ModeRun& run) {
+         return WebAssets::run(folderOf(run), run.second.value_or(WebAssets::defaultEpoch), run.days);
+     }},
+    {shareClips, "--share-clips", "[folder]", "share export review clips", "build/share", Reads::folder,
+     Display::none, false,
+     [](const ModeRun& run) {
+         return reviewShareClips(folderOf(run), std::cout, ShareExport::Options{.calendar = Calendar::current()});
+     }},
+    {nudgeClips, "--nudge-clips", "[folder]", "nudge videos", "build/nudges", Reads::folder, Display::review, false,
+     &runNudgeClips},
+    {motionClips, "--motion-clips", "[folder] [only]", "motion review clips", "build/motion", Reads::folderAndOnly,
+     Display::review, false, &runMotionClips},
+    {nudgeCards, "--nudge-cards", "[folder]", "nudge card stills", "build/nudge-cards", Reads::folder,
+     Display::review, false, &runNudgeCards},
+    {exportSounds, "--export-sounds", "[folder]", "the sound cues as WAV files", "build/sounds", Reads::folder,
+     Display::none, false, [](const ModeRun& run) { return runExportSounds(folderOf(run)); }},
+    {makeSocial, "--make-social", "timeline output", "a social video from a timeline", nullptr,
+     Reads::timelineAndOutput, Display::light, false,
+     [](const ModeRun& run) {
+         SocialCut::run(run.folder.value_or(""), run.second.value_or(""));
+         return 0;
+     }},
+    {watchMic, "--watch-mic", "[seconds]", "print microphone use", nullptr, Reads::seconds, Display::none, false,
+     [](const ModeRun& run) { return runWatchMic(run.seconds, folderSettings()); }},
+    {watchCapture, "--watch-capture", "[seconds]", "print screen capture", nullptr, Reads::seconds, Display::none,
+     false, [](const ModeRun& run) { return runWatchCapture(run.seconds, folderSettings()); }},
+    {liveMotionProbe, "--live-motion-probe", "[folder]", "self-test of live motion", nullptr, Reads::folderOrNothing,
+     Display::none, false, [](const ModeRun& run) { return runLiveMotionProbe(run.folder); }},
+    {looksSheets, "--looks-sheets", "[folder]", "look sheets", "build/looks", Reads::folder, Display::none, false,
+     [](const ModeRun& run) { return LooksSheets::exportSheets(folderOf(run)); }},
+    {diagnose, "--diagnose", "", "one report of what auto-pause sees", nullptr, Reads::none, Display::none, false,
+     [](const ModeRun&) { return runDiagnose(Storage::defaultDirectory(), folderSettings()); }},
+};
+
 }  // namespace
 
+std::span<const DeveloperModeInfo> developerModes() { return table; }
+
 int runDeveloperMode(const ModeRun& run) {
-    // Headless: it renders off screen and never opens the display.
-    if (run.mode == DeveloperMode::shareClips) {
-        return reviewShareClips(run.folder.value_or("build/share"), std::cout,
-                                ShareExport::Options{.calendar = Calendar::current()});
-    }
-    // The still modes are headless: no display, no GTK, no bus; each still
-    // sets its own colour scheme.
-    if (run.mode == DeveloperMode::renderPreviews)
-        return PreviewRenderer::exportPreviews(run.folder.value_or("build/previews"));
-    if (run.mode == DeveloperMode::uxReview)
-        return PreviewRenderer::uxReview(run.folder.value_or("build/ux"), run.reviewAppearance);
-    // The website and icon art are drawn off screen too.
-    if (run.mode == DeveloperMode::webAssets)
-        return WebAssets::run(run.folder.value_or("build/web-assets"), run.second.value_or(WebAssets::defaultEpoch),
-                              run.days);
-    if (run.mode == DeveloperMode::appIcon && run.pngSides)
-        return AppIconArt::exportPlain(run.folder.value_or("build/app-icon"), *run.pngSides);
-    if (run.mode == DeveloperMode::appIcon)
-        return AppIconArt::exportIcon(run.folder.value_or("build/app-icon"), run.checkFile, run.syncFile);
-    if (run.mode == DeveloperMode::spriteSheet) return SpriteSheet::exportSheets(run.folder.value_or("build/sprites"));
-    if (run.mode == DeveloperMode::iconOptions)
-        return SpriteSheet::exportIconOptions(run.folder.value_or("build/icon-options"));
-    if (run.mode == DeveloperMode::landingShots)
-        return LandingShots::exportShots(run.folder.value_or("build/landing-kit/images"));
-    if (run.mode == DeveloperMode::looksSheets) return LooksSheets::exportSheets(run.folder.value_or("build/looks"));
-    // The live-motion probe sets up its own display connection.
-    if (run.mode == DeveloperMode::liveMotionProbe) return runLiveMotionProbe(run.folder);
-    prepare(run.setup, run.reviewAppearance);
-    switch (run.mode) {
-        case DeveloperMode::exportSounds: return runExportSounds(run.folder.value_or("build/sounds"));
-        case DeveloperMode::watchMic: return runWatchMic(run.seconds, folderSettings());
-        case DeveloperMode::watchCapture: return runWatchCapture(run.seconds, folderSettings());
-        case DeveloperMode::diagnose: return runDiagnose(Storage::defaultDirectory(), folderSettings());
-        case DeveloperMode::nudgeClips: return runNudgeClips(run);
-        case DeveloperMode::nudgeCards: return runNudgeCards(run);
-        case DeveloperMode::motionClips: return runMotionClips(run);
-        case DeveloperMode::makeVideo: return VideoMaker::run(run.folder.value_or(""), run.second.value_or(""));
-        case DeveloperMode::makeSocial: return SocialCut::run(run.folder.value_or(""), run.second.value_or(""));
-        // Run above, before any set-up.
-        case DeveloperMode::liveMotionProbe:
-        case DeveloperMode::shareClips:
-        case DeveloperMode::renderPreviews:
-        case DeveloperMode::uxReview:
-        case DeveloperMode::webAssets:
-        case DeveloperMode::appIcon:
-        case DeveloperMode::spriteSheet:
-        case DeveloperMode::iconOptions:
-        case DeveloperMode::landingShots:
-        case DeveloperMode::looksSheets: break;
-    }
-    return 0;
+    const DeveloperModeInfo& info = developerMode(run.mode);
+    prepare(info.display, run.reviewAppearance);
+    return info.run(run);
 }
 
 }  // namespace plumi

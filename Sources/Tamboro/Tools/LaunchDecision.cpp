@@ -13,52 +13,42 @@ const char* const webAssetsDefaultEpoch = "2026-10-01";
 const char* const appVersion = "1.0";
 
 std::string usageText() {
-    return "Usage: Tamboro [option...]\n"
-           "\n"
-           "Start options (also sent to a copy that is already running):\n"
-           "  --open-settings            open the settings window\n"
-           "  --open-collage             open the settings at this week's crew\n"
-           "  --demo-break               show a 12-second preview break\n"
-           "  --enable-launch-at-login   open Tamboro when you log in\n"
-           "  --e2e-review [folder]      run the end-to-end review in the live app\n"
-           "                             (not sent: the review needs a copy of its own)\n"
-           "  --help                     show this help\n"
-           "  --version                  show the version\n"
-           "\n"
-           "Developer modes (each runs on its own, then exits):\n"
-           "  --sprite-sheet [folder]              sprite sheets of every flavor\n"
-           "  --icon-options [folder]              app icon candidates\n"
-           "  --app-icon [folder] [--check file] [--sync file]   the app icon set\n"
-           "  --app-icon folder --png 16,24,...    the icon and tray icon as plain PNGs\n"
-           "  --render-previews [folder]           stills of every surface\n"
-           "  --ux-review [folder]                 the design review stills\n"
-           "  --make-video timeline output         a promo video from a timeline\n"
-           "  --landing-shots [folder]             landing page images\n"
-           "  --web-assets [folder] [epoch] [days] the website's files\n"
-           "  --share-clips [folder]               share export review clips\n"
-           "  --nudge-clips [folder]               nudge videos\n"
-           "  --motion-clips [folder] [only]       motion review clips\n"
-           "  --nudge-cards [folder]               nudge card stills\n"
-           "  --export-sounds [folder]             the sound cues as WAV files\n"
-           "  --make-social timeline output        a social video from a timeline\n"
-           "  --watch-mic [seconds]                print microphone use\n"
-           "  --watch-capture [seconds]            print screen capture\n"
-           "  --live-motion-probe [folder]         self-test of live motion\n"
-           "  --looks-sheets [folder]              look sheets\n"
-           "  --diagnose                           one report of what auto-pause sees\n"
-           "  --appearance light|dark|system       the look of the review modes\n"
-           "\n"
-           "PLUMI_DATA_DIR=folder runs Tamboro on another data folder.\n";
+    std::string text = "Usage: Tamboro [option...]\n"
+                       "\n"
+                       "Start options (also sent to a copy that is already running):\n"
+                       "  --open-settings            open the settings window\n"
+                       "  --open-collage             open the settings at this week's crew\n"
+                       "  --demo-break               show a 12-second preview break\n"
+                       "  --enable-launch-at-login   open Tamboro when you log in\n"
+                       "  --e2e-review [folder]      run the end-to-end review in the live app\n"
+                       "                             (not sent: the review needs a copy of its own)\n"
+                       "  --help                     show this help\n"
+                       "  --version                  show the version\n"
+                       "\n"
+                       "Developer modes (each runs on its own, then exits):\n";
+    // The summaries start in one column; a switch too long for it keeps
+    // three spaces before its summary.
+    constexpr std::size_t column = 37;
+    for (const DeveloperModeInfo& info : developerModes()) {
+        std::string left = info.name;
+        if (*info.arguments != '\0') left += std::string(" ") + info.arguments;
+        const std::size_t gap = left.size() < column ? column - left.size() : (left.size() == column ? 1 : 3);
+        text += "  " + left + std::string(gap, ' ') + info.summary + "\n";
+        if (info.moreUsage) text += std::string("  ") + info.moreUsage + "\n";
+    }
+    text += "  --appearance light|dark|system       the look of the review modes\n"
+            "\n"
+            "PLUMI_DATA_DIR=folder runs Tamboro on another data folder.\n";
+    return text;
 }
 
-const char* switchName(DeveloperMode mode) {
-    static constexpr std::array<const char*, 19> names{
-        "--sprite-sheet", "--icon-options", "--app-icon",      "--render-previews", "--ux-review",
-        "--make-video",   "--landing-shots", "--web-assets",   "--share-clips",     "--nudge-clips",
-        "--motion-clips", "--nudge-cards",  "--export-sounds", "--make-social",     "--watch-mic",
-        "--watch-capture", "--live-motion-probe", "--looks-sheets", "--diagnose"};
-    return names[static_cast<size_t>(mode)];
+const DeveloperModeInfo& developerMode(DeveloperMode mode) {
+    for (const DeveloperModeInfo& info : developerModes())
+        if (info.mode == mode) return info;
+    return developerModes().back();
 }
+
+const char* switchName(DeveloperMode mode) { return developerMode(mode).name; }
 
 namespace {
 
@@ -105,28 +95,23 @@ std::optional<std::int64_t> wholeNumber(const std::optional<std::string>& text) 
     return v;
 }
 
-constexpr ModeSetup accessory{true, true, ModeSetup::Look::untouched};
-constexpr ModeSetup accessoryLight{true, true, ModeSetup::Look::light};
-constexpr ModeSetup accessoryReview{true, true, ModeSetup::Look::review};
-constexpr ModeSetup lightOnly{true, false, ModeSetup::Look::light};
-
 // Tests one switch; nothing when it is absent (or, for the two video modes,
 // when it lacks its two values and is passed over).
-std::optional<LaunchDecision> test(DeveloperMode mode, const Args& args, Appearance appearance) {
-    auto at = position(args, switchName(mode));
+std::optional<LaunchDecision> test(const DeveloperModeInfo& info, const Args& args, Appearance appearance) {
+    auto at = position(args, info.name);
     if (!at) return std::nullopt;
     const size_t p = *at;
     ModeRun run;
-    run.mode = mode;
+    run.mode = info.mode;
     run.reviewAppearance = appearance;
-    auto folder = [&](const char* fallback, bool guarded = false) {
-        run.folder = value(args, p, 1, guarded).value_or(fallback);
-    };
-    switch (mode) {
-        case DeveloperMode::spriteSheet: folder("build/sprites"); break;
-        case DeveloperMode::iconOptions: folder("build/icon-options"); break;
-        case DeveloperMode::appIcon:
-            folder("build/app-icon", true);
+    auto folder = [&](bool guarded) { run.folder = value(args, p, 1, guarded).value_or(info.defaultFolder); };
+    switch (info.reads) {
+        case ModeArguments::none: break;
+        case ModeArguments::folder: folder(false); break;
+        case ModeArguments::guardedFolder: folder(true); break;
+        case ModeArguments::folderOrNothing: run.folder = value(args, p, 1); break;
+        case ModeArguments::appIcon:
+            folder(true);
             run.checkFile = documentAfter(args, "--check");
             run.syncFile = documentAfter(args, "--sync");
             run.pngSides = documentAfter(args, "--png");
@@ -135,30 +120,15 @@ std::optional<LaunchDecision> test(DeveloperMode mode, const Args& args, Appeara
             if (position(args, "--sync") && !run.syncFile)
                 return Refusal{2, "--sync takes the icon document to bring in step, such as Resources/AppIcon.icon"};
             break;
-        case DeveloperMode::renderPreviews:
-            run.setup = lightOnly;
-            folder("build/previews");
-            break;
-        case DeveloperMode::uxReview:
-            run.setup = accessoryReview;
-            folder("build/ux", true);
-            break;
-        case DeveloperMode::makeVideo:
-        case DeveloperMode::makeSocial: {
+        case ModeArguments::timelineAndOutput: {
             auto timeline = value(args, p, 1), output = value(args, p, 2);
             if (!timeline || !output) return std::nullopt;
-            run.setup = accessoryLight;
             run.folder = timeline;
             run.second = output;
             break;
         }
-        case DeveloperMode::landingShots:
-            run.setup = accessoryLight;
-            folder("build/landing-kit/images");
-            break;
-        case DeveloperMode::webAssets:
-            run.setup = accessoryLight;
-            folder("build/web-assets");
+        case ModeArguments::webAssets:
+            folder(false);
             run.second = value(args, p, 2).value_or(webAssetsDefaultEpoch);
             if (const auto days = value(args, p, 3)) {
                 const auto count = wholeNumber(days);
@@ -166,35 +136,11 @@ std::optional<LaunchDecision> test(DeveloperMode mode, const Args& args, Appeara
                 run.days = *count;
             }
             break;
-        case DeveloperMode::shareClips:
-            run.setup = accessoryLight;
-            folder("build/share");
-            break;
-        case DeveloperMode::nudgeClips:
-            run.setup = accessoryReview;
-            folder("build/nudges");
-            break;
-        case DeveloperMode::motionClips:
-            run.setup = accessoryReview;
-            folder("build/motion", true);
+        case ModeArguments::folderAndOnly:
+            folder(true);
             run.second = value(args, p, 2, true);
             break;
-        case DeveloperMode::nudgeCards:
-            run.setup = accessoryReview;
-            folder("build/nudge-cards");
-            break;
-        case DeveloperMode::exportSounds: folder("build/sounds"); break;
-        case DeveloperMode::watchMic:
-        case DeveloperMode::watchCapture: run.seconds = decimal(value(args, p, 1)).value_or(120); break;
-        case DeveloperMode::liveMotionProbe:
-            run.setup = accessory;
-            run.folder = value(args, p, 1);
-            break;
-        case DeveloperMode::looksSheets:
-            run.setup = accessory;
-            folder("build/looks");
-            break;
-        case DeveloperMode::diagnose: break;
+        case ModeArguments::seconds: run.seconds = decimal(value(args, p, 1)).value_or(120); break;
     }
     return run;
 }
@@ -211,9 +157,9 @@ LaunchDecision decideLaunch(const Args& args) {
     if (position(args, "--help")) return Answer{usageText()};
     if (position(args, "--version")) return Answer{std::string("Tamboro ") + appVersion + "\n"};
 
-    constexpr int firstGroup = 4;  // the modes tested before --appearance is read
-    for (int i = 0; i < firstGroup; ++i)
-        if (auto run = test(static_cast<DeveloperMode>(i), args, Appearance::light)) return *run;
+    for (const DeveloperModeInfo& info : developerModes())
+        if (info.beforeAppearance)
+            if (auto run = test(info, args, Appearance::light)) return *run;
 
     Appearance appearance = Appearance::light;
     if (auto at = position(args, "--appearance")) {
@@ -223,8 +169,9 @@ LaunchDecision decideLaunch(const Args& args) {
             appearance = *parsed;
         }
     }
-    for (int i = firstGroup; i <= static_cast<int>(DeveloperMode::diagnose); ++i)
-        if (auto run = test(static_cast<DeveloperMode>(i), args, appearance)) return *run;
+    for (const DeveloperModeInfo& info : developerModes())
+        if (!info.beforeAppearance)
+            if (auto run = test(info, args, appearance)) return *run;
 
     static const std::array<std::string, 5> appOptions{"--demo-break", "--open-settings", "--open-collage",
                                                        "--enable-launch-at-login", "--e2e-review"};

@@ -40,6 +40,7 @@ public:
     void setCaptureChangeHandler(std::function<void()>) override {}
     void startCaptureLog() override {}
     void stopCaptureLog() override {}
+    std::optional<std::vector<std::string>> latestCapturers() const override { return std::nullopt; }
 
 private:
     DetectorStatus status_;

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "PlumiCore/Engine/EngineTypes.hpp"
 #include "PlumiCore/Settings/PlumiSettings.hpp"
@@ -33,6 +35,9 @@ public:
     virtual void startCaptureLog() = 0;
     // Returns once the reader has stopped.
     virtual void stopCaptureLog() = 0;
+    // The apps the reader last saw capturing the screen, read under its
+    // lock from any thread; nothing while it knows of none or keeps no log.
+    virtual std::optional<std::vector<std::string>> latestCapturers() const = 0;
 };
 
 }  // namespace plumi::app

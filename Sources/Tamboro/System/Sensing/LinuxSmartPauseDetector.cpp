@@ -69,5 +69,8 @@ void LinuxSmartPauseDetector::setCaptureChangeHandler(std::function<void()> hand
 
 void LinuxSmartPauseDetector::startCaptureLog() { detector_->captureLog().start(); }
 void LinuxSmartPauseDetector::stopCaptureLog() { detector_->captureLog().stop(); }
+std::optional<std::vector<std::string>> LinuxSmartPauseDetector::latestCapturers() const {
+    return detector_->captureLog().latest();
+}
 
 }  // namespace plumi

@@ -23,6 +23,7 @@ public:
     void setCaptureChangeHandler(std::function<void()> handler) override;
     void startCaptureLog() override;
     void stopCaptureLog() override;
+    std::optional<std::vector<std::string>> latestCapturers() const override;
 
     LinuxDetection& system() { return *detector_; }
 

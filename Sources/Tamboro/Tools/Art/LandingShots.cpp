@@ -9,6 +9,7 @@
 #include "PlumiCore/Storage/Storage.hpp"
 #include "Tamboro/App/AppModel.hpp"
 #include "Tamboro/App/Format.hpp"
+#include "Tamboro/App/ModelStaging.hpp"
 #include "Tamboro/App/Toast.hpp"
 #include "Tamboro/Plumi/PlumiClock.hpp"
 #include "Tamboro/Tools/Art/SpriteSheet.hpp"
@@ -145,19 +146,7 @@ int exportShots(const fs::path& folder, std::ostream* out, std::ostream* err) {
             }
             storage.save(life);
             AppModel model(Storage(working.path()), AppModel::Services{});
-            model.setDragging(false);
-            model.setTypingNow(false);
-            for (int i = 0; i < workTicks; ++i) {
-                model.setNow(model.now() + 1);
-                model.engine().tick(Signals{.now = model.now(),
-                                            .idleSeconds = 0,
-                                            .secondsSinceKeyDown = inf,
-                                            .screenLocked = false,
-                                            .smartActivity = std::nullopt,
-                                            .liveShare = std::nullopt,
-                                            .withinOfficeHours = true});
-            }
-            model.sync();
+            ModelStaging(model).runForward(workTicks);
             shoot(todayShot(model, base), "app-today.png", folder, model.now(), output, resources);
         }
         {

@@ -9,6 +9,7 @@
 #include "Platform/View/Views.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
 #include "Tamboro/Tools/Clips/ClipCurves.hpp"
+#include "Tamboro/App/ModelStaging.hpp"
 #include "Tamboro/Tools/Clips/ClipFrames.hpp"
 #include "Tamboro/Tools/Clips/MotionClips.hpp"
 #include "Tamboro/Tools/DemoCast/VideoCast.hpp"
@@ -202,7 +203,7 @@ std::vector<Film> breakEnd(VideoCast& cast, bool dark) {
         s.breakScreenStyle = BreakScreenStyle::gradient;
         s.breakSoundsEnabled = false;
     });
-    models->withFace->setBreakScreen(previewDone());
+    ModelStaging(*models->withFace).setBreakScreen(previewDone());
     models->plain = stagedModel(shared);
     models->plain->update([](PlumiSettings& s) { s.breakScreenStyle = BreakScreenStyle::gradient; });
 

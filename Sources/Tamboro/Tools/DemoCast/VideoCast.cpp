@@ -1,4 +1,5 @@
 #include "Tamboro/Tools/DemoCast/VideoCast.hpp"
+#include "Tamboro/App/ModelStaging.hpp"
 
 #include "PlumiCore/History/BreakRecord.hpp"
 #include "PlumiCore/Mascot/DayKey.hpp"
@@ -120,8 +121,8 @@ VideoCast VideoCast::make(Time now, const Calendar& calendar) {
     });
     cast.breaking->setNow(now);
     cast.breaking->handle(cast.breaking->engine().startBreak(BreakKind::short_, std::nullopt, now));
-    cast.breaking->setBreakTitle("Look out a window");
-    cast.breaking->setBreakSubtitle("Plumi's looking too.");
+    ModelStaging(*cast.breaking).setBreakTitle("Look out a window");
+    ModelStaging(*cast.breaking).setBreakSubtitle("Plumi's looking too.");
 
     const Time startOfToday = calendar.startOfDay(now);
     const Time weekAnchor = calendar.addingDays(startOfToday, -7).value_or(startOfToday);

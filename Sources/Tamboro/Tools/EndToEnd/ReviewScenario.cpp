@@ -128,7 +128,7 @@ bool ReviewScenario::visible(const std::string& identifier) const {
     return false;
 }
 
-void ReviewScenario::press(std::uint16_t keyCode, const std::string& characters) {
+void ReviewScenario::press(unsigned keyval, const std::string& characters) {
     GtkWindow* target = nullptr;
     const std::vector<ReviewWindow> windows = appWindows();
     for (const ReviewWindow& w : windows)
@@ -141,7 +141,7 @@ void ReviewScenario::press(std::uint16_t keyCode, const std::string& characters)
             }
     // A key press is input: the session is no longer idle.
     resetIdleTime();
-    postKeyDown(target, keyCode, characters);
+    postKeyDown(target, keyval, characters);
 }
 
 void ReviewScenario::breakNow(std::optional<BreakKind> kind) {

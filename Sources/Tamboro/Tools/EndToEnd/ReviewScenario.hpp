@@ -57,12 +57,10 @@ public:
     ReviewTask waitUntil(std::string what, double timeout, std::function<bool()> condition);
     Pause sleep(double seconds);
     bool visible(const std::string& identifier) const;
-    void press(std::uint16_t keyCode, const std::string& characters);
+    // `keyval` is a GDK key value, such as GDK_KEY_Escape.
+    void press(unsigned keyval, const std::string& characters);
 
     const ReviewLog& log() const { return log_; }
-
-    static constexpr std::uint16_t escKey = 53;
-    static constexpr std::uint16_t returnKey = 36;
 
 private:
     ReviewTask runAndEnd();

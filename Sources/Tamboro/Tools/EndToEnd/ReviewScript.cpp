@@ -1,6 +1,8 @@
 // The review's script: one pass through the app's main surfaces on the real
 // clock, with a snapshot at each stage and a log line of what it saw.
 
+#include <gdk/gdkkeysyms.h>
+
 #include <cmath>
 
 #include "Platform/Host/ScreenSpace.hpp"
@@ -128,7 +130,7 @@ ReviewTask ReviewScenario::script() {
     }
     note("overlays: " + std::to_string(overlays) + " for " + std::to_string(platform::currentScreens().size()) +
          " screens \u00B7 key window: " + keyWindow + " \u00B7 app active: " + boolText(appActive()));
-    press(escKey, escape);
+    press(GDK_KEY_Escape, escape);
     co_await sleep(0.4);
     note("one Esc \u2192 hint: " + hintText(model));
     co_await waitUntil("skip to unlock", 10, unlocked);
@@ -165,15 +167,15 @@ ReviewTask ReviewScenario::script() {
          (left ? std::to_string(*left) : "\u221E") + " \u00B7 mood " + moodName(model.mood()));
     breakNow(std::nullopt);
     co_await sleep(1.2);
-    press(escKey, escape);
+    press(GDK_KEY_Escape, escape);
     co_await sleep(0.2);
-    press(escKey, escape);
+    press(GDK_KEY_Escape, escape);
     co_await sleep(0.4);
     note("Esc Esc right away \u2192 hint: " + hintText(model) + " \u00B7 still on break: " + boolText(onBreak(model)));
     co_await waitUntil("skip to unlock", 10, unlocked);
-    press(escKey, escape);
+    press(GDK_KEY_Escape, escape);
     co_await sleep(0.2);
-    press(escKey, escape);
+    press(GDK_KEY_Escape, escape);
     co_await sleep(0.6);
     note("Esc Esc after unlock \u2192 screen: " + breakScreenText(model.breakScreen()) + " \u00B7 skipped today: " +
          std::to_string(model.todaySummary().skipped) + " \u00B7 revealed " + revealedText(model));
@@ -187,7 +189,7 @@ ReviewTask ReviewScenario::script() {
     co_await waitUntil("the long break to finish", 25, [&model] { return celebrating(model); });
     co_await sleep(0.8);
     snap("13-long-done", breakScreen);
-    press(returnKey, carriageReturn);
+    press(GDK_KEY_Return, carriageReturn);
     co_await sleep(0.8);
     note("Return on the celebration \u2192 closed: " + boolText(!model.breakScreen()));
 

@@ -52,12 +52,8 @@ std::optional<std::string> screenOf(GtkWindow* window) {
 
 GtkWidget* contentOf(GtkWindow* window) { return gtk_bin_get_child(GTK_BIN(window)); }
 
-unsigned keyvalFor(std::uint16_t keyCode, const std::string& characters) {
-    switch (keyCode) {
-        case 53: return GDK_KEY_Escape;
-        case 36: return GDK_KEY_Return;
-        default: break;
-    }
+unsigned keyvalFor(unsigned keyval, const std::string& characters) {
+    if (keyval != 0) return keyval;
     if (characters.empty()) return GDK_KEY_VoidSymbol;
     return gdk_unicode_to_keyval(g_utf8_get_char_validated(characters.c_str(), -1));
 }
@@ -117,7 +113,7 @@ bool saveContent(GtkWindow* window, const std::filesystem::path& file) {
     return platform::writePngFile(surface.get(), file, nullptr, platform::PngCompression::quick);
 }
 
-void postKeyDown(GtkWindow* target, std::uint16_t keyCode, const std::string& characters) {
+void postKeyDown(GtkWindow* target, unsigned keyval, const std::string& characters) {
     GdkDisplay* display = gdk_display_get_default();
     if (!display) return;
     GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
@@ -126,7 +122,7 @@ void postKeyDown(GtkWindow* target, std::uint16_t keyCode, const std::string& ch
     event->key.send_event = TRUE;
     event->key.time = GDK_CURRENT_TIME;
     event->key.state = 0;
-    event->key.keyval = keyvalFor(keyCode, characters);
+    event->key.keyval = keyvalFor(keyval, characters);
     event->key.string = g_strdup(characters.c_str());
     event->key.length = static_cast<gint>(characters.size());
     GdkKeymapKey* keys = nullptr;

@@ -47,7 +47,7 @@ bool saveContent(GtkWindow* window, const std::filesystem::path& file);
 
 // Queues a key-down on `target` (none: the event reaches no window) that the
 // toolkit then hands to the window's key handling like a real press.
-void postKeyDown(GtkWindow* target, std::uint16_t keyCode, const std::string& characters);
+void postKeyDown(GtkWindow* target, unsigned keyval, const std::string& characters);
 
 // Asks the first window titled `title` to close, as its close button does.
 void closeWindowTitled(const std::string& title);

@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include "Platform/View/Views.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
 #include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/ModelStaging.hpp"
 #include "Tamboro/Plumi/PlumiView.hpp"
 #include "Tamboro/Tools/Art/SpriteSheet.hpp"
 #include "Tamboro/Tools/Previews/ScratchData.hpp"
@@ -85,7 +87,7 @@ std::shared_ptr<FloatingPanel> probePanel(NoteDesk& desk, platform::Size size, s
     panel->setContent(std::move(content));
     panel->setFrameOrigin(offScreen);
     panel->setAlpha(1);
-    panel->orderFrontRegardless();
+    panel->show();
     return panel;
 }
 
@@ -178,7 +180,7 @@ bool probeNudge(NoteDesk& desk, const std::string& name, const Toast& toast, con
     sampler.run(timing.peel, into(run.peel));
 
     const bool passed = reportNudge(name, run, out);
-    panel->orderOut();
+    panel->hide();
     return passed;
 }
 
@@ -187,17 +189,7 @@ bool probeNudge(NoteDesk& desk, const std::string& name, const Toast& toast, con
 void stageMinuteBeforeBreak(AppModel& model) {
     const double interval = model.settings().workInterval;
     const double ticks = std::isfinite(interval) ? std::trunc(interval) - 60 : 0;
-    for (double i = 0; i < ticks && i < 1e6; ++i) {
-        model.setNow(model.now() + 1);
-        model.engine().tick(Signals{.now = model.now(),
-                                    .idleSeconds = 0,
-                                    .secondsSinceKeyDown = std::numeric_limits<double>::infinity(),
-                                    .screenLocked = false,
-                                    .smartActivity = std::nullopt,
-                                    .liveShare = std::nullopt,
-                                    .withinOfficeHours = true});
-    }
-    model.sync();
+    ModelStaging(model).runForward(static_cast<std::int64_t>(std::clamp(ticks, 0.0, 1e6)));
 }
 
 // The heads-up note of a staged model folds into a snooze answer.
@@ -213,8 +205,6 @@ bool probeHeadsUpAnswer(NoteDesk& desk, const std::optional<fs::path>& frames, s
         s.breakSoundsEnabled = false;
         s.alertSoundsEnabled = false;
     });
-    model.setDragging(false);
-    model.setTypingNow(false);
     stageMinuteBeforeBreak(model);
 
     auto answer = std::make_shared<HeadsUpAnswer>();
@@ -237,7 +227,7 @@ bool probeHeadsUpAnswer(NoteDesk& desk, const std::optional<fs::path>& frames, s
     spinFor(0.5);
     auto first = capture(*panel, frameFile(frames, 0));
     if (!first) {
-        panel->orderOut();
+        panel->hide();
         return false;
     }
     const Card before = first->card(44, 362.5);
@@ -245,7 +235,7 @@ bool probeHeadsUpAnswer(NoteDesk& desk, const std::optional<fs::path>& frames, s
     std::vector<Card> cards;
     Sampler sampler{*panel, frames, 1};
     sampler.run(answerWindow, [&](Pixels pixels) { cards.push_back(pixels.card(44, 362.5)); });
-    panel->orderOut();
+    panel->hide();
     if (cards.empty()) return false;
     return reportHeadsUp(before, cards, out);
 }
@@ -287,7 +277,7 @@ bool probeHiddenPlumi(NoteDesk& desk, const PlumiDay& day, std::ostream& out) {
     spinFor(0.3);
     const Moving shown = moving(*panel);
     const double shownShare = cpu(2);
-    panel->orderOut();
+    panel->hide();
     spinFor(0.3);
     const Moving hidden = moving(*panel);
     const double hiddenShare = cpu(2);

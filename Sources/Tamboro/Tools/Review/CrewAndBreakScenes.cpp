@@ -7,6 +7,7 @@
 #include "Platform/View/Dynamic.hpp"
 #include "PlumiCore/Mascot/BreakWords.hpp"
 #include "Tamboro/Plumi/RevealCopy.hpp"
+#include "Tamboro/App/ModelStaging.hpp"
 #include "Tamboro/Tools/Previews/ScratchData.hpp"
 #include "Tamboro/Tools/Review/ReviewScenes.hpp"
 #include "Tamboro/Tools/Review/ReviewViews.hpp"
@@ -84,8 +85,8 @@ void crewAndBreakScenes(ReviewRun& run) {
     engineCall(stage, main,
                [](BreakEngine& e, Time now) { return e.startBreak(BreakKind::short_, std::nullopt, now); });
     const BreakWords::Words signature = BreakWords::signature();
-    main.setBreakTitle(signature.title);
-    main.setBreakSubtitle(signature.line);
+    ModelStaging(main).setBreakTitle(signature.title);
+    ModelStaging(main).setBreakSubtitle(signature.line);
     snapBreak(stage, main, "30-break-short");
     snapBreak(stage, main, "31-break-secondary", false);
     main.setBreakHint("Skip shows up in a moment");
@@ -95,7 +96,8 @@ void crewAndBreakScenes(ReviewRun& run) {
     snapBreak(stage, main, "30c-break-skip-ready");
     main.update([](PlumiSettings& s) { s.enforcement = Enforcement::balanced; });
     if (!main.history().empty()) {
-        main.setBreakScreen(breakscreen::Celebrating{lastRecord(main), revealAnnouncement(main.today())});
+        ModelStaging(main).setBreakScreen(
+            breakscreen::Celebrating{lastRecord(main), revealAnnouncement(main.today())});
         snapBreak(stage, main, "32-break-done", true, 1.2);
     }
 
@@ -103,7 +105,7 @@ void crewAndBreakScenes(ReviewRun& run) {
     snapBreak(stage, main, "34-break-skipped", true, 0.75);
     engineCall(stage, main, [](BreakEngine& e, Time now) { return e.startPreview(10, now); });
     snapBreak(stage, main, "35-break-preview");
-    main.setBreakScreen(breakscreen::PreviewDone{});
+    ModelStaging(main).setBreakScreen(breakscreen::PreviewDone{});
     snapBreak(stage, main, "36-preview-done");
 
     engineCall(stage, main, [](BreakEngine& e, Time now) { return e.endBreak(now); });
@@ -138,8 +140,8 @@ void crewAndBreakScenes(ReviewRun& run) {
     main.closeBreakScreen();
     main.update([](PlumiSettings& s) { s.enforcement = Enforcement::balanced; });
     engineCall(stage, main, [](BreakEngine& e, Time now) { return e.startBreak(BreakKind::long_, std::nullopt, now); });
-    main.setBreakTitle(std::string(BreakWords::longTitles[1].text));
-    main.setBreakSubtitle(std::string(BreakWords::longLines[0].text));
+    ModelStaging(main).setBreakTitle(std::string(BreakWords::longTitles[1].text));
+    ModelStaging(main).setBreakSubtitle(std::string(BreakWords::longLines[0].text));
     snapBreak(stage, main, "30d-break-long", true, 1.5);
 
     engineCall(stage, main, [](BreakEngine& e, Time now) { return e.skip(now, true); });

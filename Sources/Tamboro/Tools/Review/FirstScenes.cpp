@@ -3,6 +3,7 @@
 // and the heads-up note that offers a breather after the meeting.
 
 #include "Tamboro/Plumi/PlumiView.hpp"
+#include "Tamboro/App/ModelStaging.hpp"
 #include "Tamboro/Tools/Review/ReviewScenes.hpp"
 #include "Tamboro/Tools/TokenSheet/TokenSheet.hpp"
 #include "Tamboro/UI/MenuBar/MenuView.hpp"
@@ -45,18 +46,16 @@ void firstScenes(ReviewRun& run) {
     main.toggleRunning();
 
     const auto meeting = stage.model(run.dataDir);
-    meeting->workForReview(workSeconds(meeting->settings().workInterval, -1200), zoomMeeting, std::nullopt, false,
-                           false, true, false);
+    ModelStaging(*meeting).runForward(workSeconds(meeting->settings().workInterval, -1200), {.smart = zoomMeeting});
     stage.snapMenu(*meeting, "01e-menu-meeting");
-    meeting->workForReview(1230, zoomMeeting, std::nullopt, false, false, true, false);
+    ModelStaging(*meeting).runForward(1230, {.smart = zoomMeeting});
     stage.snapMenu(*meeting, "01f-menu-meeting-due");
-    meeting->workForReview(5, std::nullopt, std::nullopt, false, false, true, false);
+    ModelStaging(*meeting).runForward(5);
     stage.snapMenu(*meeting, "01g-menu-cooldown");
 
     const auto lastMinute = stage.model(run.dataDir);
-    lastMinute->workForReview(1, std::nullopt, std::nullopt, false, false, true, false);
-    lastMinute->workForReview(workSeconds(lastMinute->secondsUntilBreak(), -45), std::nullopt, std::nullopt, false,
-                              false, true, false);
+    ModelStaging(*lastMinute).runForward(1);
+    ModelStaging(*lastMinute).runForward(workSeconds(lastMinute->secondsUntilBreak(), -45));
     stage.snapMenu(*lastMinute, "01r-menu-last-minute");
 
     stage.snap(HeadsUpView{.model = meeting.get(), .showsButtons = true}.body(),

@@ -4,6 +4,7 @@
 
 #include "PlumiCore/Sensing/GameDetection.hpp"
 #include "Tamboro/Tools/Review/ReviewScenes.hpp"
+#include "Tamboro/App/ModelStaging.hpp"
 #include "Tamboro/Tools/Review/ReviewViews.hpp"
 
 namespace plumi::PreviewRenderer {
@@ -19,7 +20,7 @@ void snapAutoPause(ReviewStage& stage, AppModel& model, const std::string& name,
 
 void work(AppModel& model, std::int64_t count, std::optional<SmartActivity> smart,
           std::optional<SmartActivity> liveShare = std::nullopt) {
-    model.workForReview(count, std::move(smart), std::move(liveShare), false, false, true, false);
+    ModelStaging(model).runForward(count, {.smart = std::move(smart), .liveShare = std::move(liveShare)});
 }
 
 // A fresh model worked up to `offset` seconds past its work interval.
@@ -55,7 +56,7 @@ void renderDontWait(ReviewStage& stage, const fs::path& dataDir) {
     const auto remote = worked(stage, dataDir, -600, std::nullopt);
     DetectorStatus capture;
     capture.captureNotSharing = DetectorStatus::NotSharing{"Screen Sharing", CaptureAttribution::Kind::remote};
-    remote->setDetectorStatus(capture);
+    ModelStaging(*remote).setDetectorStatus(capture);
     snapAutoPause(stage, *remote, "11h-settings-right-now-remote", 2300);
 
     call->ignoreSmartPause();
@@ -83,13 +84,13 @@ void renderGamePause(ReviewStage& stage, const fs::path& dataDir) {
 
     const auto game = worked(stage, dataDir, 180, hades);
     stage.snapMenu(*game, "01p-menu-game-due");
-    game->setDetectorStatus(namedGame());
+    ModelStaging(*game).setDetectorStatus(namedGame());
     snapAutoPause(stage, *game, "11e-settings-smart-pause-games", 640, false);
     snapAutoPause(stage, *game, "11f-settings-smart-pause-game-holding", 2400);
     DetectorStatus unnamed = namedGame();
     unnamed.gameApp = GameDetection::unnamed;
     unnamed.frontmostName = "wine64-preloader";
-    game->setDetectorStatus(unnamed);
+    ModelStaging(*game).setDetectorStatus(unnamed);
     snapAutoPause(stage, *game, "11g-settings-smart-pause-unnamed-game", 2400);
     work(*game, 2, std::nullopt);
     stage.snapMenu(*game, "01q-menu-game-ended");

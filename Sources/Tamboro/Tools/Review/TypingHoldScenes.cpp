@@ -7,6 +7,7 @@
 #include "PlumiCore/Mascot/PlumiLife.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
 #include "Tamboro/Tools/Previews/ScratchData.hpp"
+#include "Tamboro/App/ModelStaging.hpp"
 #include "Tamboro/Tools/Review/ReviewScenes.hpp"
 #include "Tamboro/Tools/Review/ReviewViews.hpp"
 #include "Tamboro/Tools/Review/StreakRecords.hpp"
@@ -18,8 +19,9 @@ namespace {
 enum class Input { quiet, typing, dragging };
 
 void work(AppModel& model, std::int64_t count, Input input, bool withinOfficeHours = true) {
-    model.workForReview(count, std::nullopt, std::nullopt, input == Input::typing, input == Input::dragging,
-                        withinOfficeHours, false);
+    ModelStaging(model).runForward(count, {.typing = input == Input::typing,
+                                          .dragging = input == Input::dragging,
+                                          .withinOfficeHours = withinOfficeHours});
 }
 
 std::int64_t workInterval(const AppModel& model, std::int64_t offset) {
@@ -73,7 +75,7 @@ void typingHoldScenes(ReviewRun& run) {
 
     DetectorStatus dictating;
     dictating.dictating = true;
-    typing->setDetectorStatus(dictating);
+    ModelStaging(*typing).setDetectorStatus(dictating);
     snapCountdown(stage, *typing, "03d-countdown-dictating", wideCountdown);
 
     const auto offHours = stage.model(run.dataDir);

@@ -1,4 +1,5 @@
 #include "Tamboro/Tools/Social/SocialCut.hpp"
+#include "Tamboro/App/ModelStaging.hpp"
 
 #include <iostream>
 #include <memory>
@@ -22,8 +23,8 @@ int run(const std::filesystem::path& timelinePath, const std::filesystem::path& 
     std::shared_ptr<VideoCast> cast = TimelineFile::startVideo(timelinePath, output, setup);
     if (!cast) return 1;
     // The words the break screen shows in the window scene.
-    cast->breaking->setBreakTitle("Look at something far away");
-    cast->breaking->setBreakSubtitle("Plumi's looking too.");
+    ModelStaging(*cast->breaking).setBreakTitle("Look at something far away");
+    ModelStaging(*cast->breaking).setBreakSubtitle("Plumi's looking too.");
     auto state = std::make_shared<VideoState>();
     auto shared = std::make_shared<const SocialTimeline>(std::move(*timeline));
     const SocialStage stage{.state = state, .timeline = shared, .cast = cast};

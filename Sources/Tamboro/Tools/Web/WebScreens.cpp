@@ -6,6 +6,7 @@
 #include "PlumiCore/Mascot/DayKey.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
 #include "Tamboro/Plumi/RevealCopy.hpp"
+#include "Tamboro/App/ModelStaging.hpp"
 #include "Tamboro/Tools/Previews/StillCapture.hpp"
 #include "Tamboro/Tools/Web/WebImages.hpp"
 #include "Tamboro/UI/BreakScreen/BreakView.hpp"
@@ -40,23 +41,6 @@ const std::vector<MenuScene>& menuScenes() {
         {"menu-typing", 5, std::nullopt, true},
     };
     return scenes;
-}
-
-// Simulated work: the model's clock moves a second per tick and the engine
-// sees steady activity; its events are dropped, so nothing shows or plays.
-void stagedTicks(AppModel& model, std::int64_t n, const std::optional<SmartActivity>& activity, bool typing) {
-    for (std::int64_t i = 0; i < n; ++i) {
-        model.setNow(model.now() + 1);
-        model.engine().tick(Signals{
-            .now = model.now(),
-            .idleSeconds = 0,
-            .secondsSinceKeyDown = typing ? 0.2 : std::numeric_limits<double>::infinity(),
-            .screenLocked = false,
-            .smartActivity = activity,
-            .liveShare = std::nullopt,
-            .withinOfficeHours = true,
-        });
-    }
 }
 
 // Whole seconds of the work interval plus an offset, never below zero.
@@ -122,17 +106,11 @@ void screens(const fs::path& folder, StillOutput& output, platform::ViewResource
             settings.longBreaksEnabled = true;
             if (settings.eyeBreaksEnabled) settings.moveInterval = settings.workInterval;
         });
-        m.setDragging(false);
-        m.setTypingNow(false);
-        stagedTicks(m, ticksFrom(m, -60), std::nullopt, false);
-        m.sync();
+        ModelStaging(m).runForward(ticksFrom(m, -60));
         const platform::View headsUp = HeadsUpView{.model = &m, .showsButtons = false}.body();
         shooter.snap(headsUp, {410, 110}, "heads-up", 0.6, m.now());
 
-        m.setDragging(false);
-        m.setTypingNow(false);
-        stagedTicks(m, 55, std::nullopt, false);
-        m.sync();
+        ModelStaging(m).runForward(55);
         const platform::View pill =
             CountdownView{.model = &m}.body().frame(platform::FlexFrameSpec{
                 .maxWidth = std::numeric_limits<double>::infinity(), .alignment = platform::Alignment::leading()});
@@ -144,8 +122,8 @@ void screens(const fs::path& folder, StillOutput& output, platform::ViewResource
         m.setNow(AppModel::systemNow());
         m.handle(m.engine().startBreak(BreakKind::short_, std::nullopt, m.now()));
         const BreakWords::Words signature = BreakWords::signature();
-        m.setBreakTitle(signature.title);
-        m.setBreakSubtitle(signature.line);
+        ModelStaging(m).setBreakTitle(signature.title);
+        ModelStaging(m).setBreakSubtitle(signature.line);
         shooter.snap(BreakView(m, true, std::make_shared<BreakStage>()).body(), {1440, 900}, "break-resting", 2.5,
                      m.now());
         m.setNow(AppModel::systemNow());
@@ -166,7 +144,7 @@ void screens(const fs::path& folder, StillOutput& output, platform::ViewResource
             .snoozes = 0,
             .honestlyRested = std::nullopt,
         };
-        m.setBreakScreen(breakscreen::Celebrating{record, revealAnnouncement(m.today())});
+        ModelStaging(m).setBreakScreen(breakscreen::Celebrating{record, revealAnnouncement(m.today())});
         shooter.snap(BreakView(m, true, std::make_shared<BreakStage>()).body(), {1440, 900}, "break-done", 1.4, now);
     }
 
@@ -174,10 +152,7 @@ void screens(const fs::path& folder, StillOutput& output, platform::ViewResource
         auto s = staged([&] { return model(3, 4, AppModel::systemNow(), calendar); });
         if (!s) continue;
         AppModel& m = *s->model;
-        m.setDragging(false);
-        m.setTypingNow(m.settings().holdOffWhileTyping && scene.typing);
-        stagedTicks(m, ticksFrom(m, scene.tickOffset), scene.activity, scene.typing);
-        m.sync();
+        ModelStaging(m).runForward(ticksFrom(m, scene.tickOffset), {.smart = scene.activity, .typing = scene.typing});
         const platform::View menu = MenuView{.model = &m}.body();
         shooter.snap(menu, shooter.fitting(menu, m.now()), scene.name, 0.6, m.now());
     }

@@ -20,13 +20,22 @@ std::string screenName(const platform::Screen& screen, std::size_t index) {
 
 // What the model holds that no break window shows. The app's tick rewrites
 // some of these every second; redrawing a whole screen for them would
-// change nothing on it. Anything not listed redraws, so a new property is
-// never missed.
-constexpr std::string_view unseenOnBreakScreen[] = {
-    "secondsUntilBreak", "upcomingKind", "hold", "typingHoldEnds", "dragging", "typingNow", "snoozesRemaining",
-    "longestStretchToday", "ignoringSmartPause", "rawSmartActivity", "canIgnoreSmartPause", "liveShare", "overdue",
-    "breatherAfter", "nodUntil", "okayUntil", "headsUpVisible", "readingUntil", "celebrateUntil", "detectorStatus",
-    "loginItemError", "settingsTurn"};
+// change nothing on it. A new property must be placed here to build.
+bool unseenOnBreakScreen(ModelProperty property) {
+    using enum ModelProperty;
+    switch (property) {
+        case secondsUntilBreak: case upcomingKind: case hold: case typingHoldEnds: case dragging: case typingNow:
+        case snoozesRemaining: case longestStretchToday: case ignoringSmartPause: case rawSmartActivity:
+        case canIgnoreSmartPause: case liveShare: case overdue: case breatherAfter: case nodUntil: case okayUntil:
+        case headsUpVisible: case readingUntil: case celebrateUntil: case detectorStatus: case loginItemError: case menuBarShowsText:
+        case settingsTurn:
+            return true;
+        case settings: case life: case history: case now: case phase: case canSnooze: case today: case breakScreen:
+        case breakTitle: case breakSubtitle: case breakHint: case revealToken:
+            return false;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -35,7 +44,7 @@ BreakOverlayController::BreakOverlayController(AppModel& model, Setup setup) : m
     if (!setup_.viewOptions.clock)
         setup_.viewOptions.clock = setup_.clock ? setup_.clock : std::function<Time()>(&AppModel::systemNow);
     // Every window follows the model: a change it shows redraws them.
-    modelListener_ = model_.registrar().subscribe([this](std::string_view property) {
+    modelListener_ = model_.registrar().subscribe([this](ModelProperty property) {
         if (!shows(property)) return;
         for (auto& window : windows_) window->invalidate();
     });
@@ -43,11 +52,11 @@ BreakOverlayController::BreakOverlayController(AppModel& model, Setup setup) : m
 
 BreakOverlayController::~BreakOverlayController() {
     model_.registrar().unsubscribe(modelListener_);
-    for (auto& window : windows_) window->orderOut();
+    for (auto& window : windows_) window->hide();
 }
 
-bool BreakOverlayController::shows(std::string_view property) {
-    if (property == "now") {
+bool BreakOverlayController::shows(ModelProperty property) {
+    if (property == ModelProperty::now) {
         // The running page follows the time through its own timelines; of
         // the model's time the windows show only the day (the streak counts
         // days).
@@ -55,8 +64,7 @@ bool BreakOverlayController::shows(std::string_view property) {
         shownDay_.of(model_.now(), model_.calendar());
         return !sameDay;
     }
-    return std::find(std::begin(unseenOnBreakScreen), std::end(unseenOnBreakScreen), property) ==
-           std::end(unseenOnBreakScreen);
+    return !unseenOnBreakScreen(property);
 }
 
 Time BreakOverlayController::now() const { return setup_.clock ? setup_.clock() : AppModel::systemNow(); }
@@ -77,7 +85,6 @@ std::optional<std::string> BreakOverlayController::escUnavailable(Time at) const
 void BreakOverlayController::show(const ActiveBreak& activeBreak) {
     shownBreak_ = activeBreak;
     buildWindows();
-    if (setup_.display.activate) setup_.display.activate();
     escPresses_.clear();
     hintToken_ = Uuid::random();
     if (model_.breakHint()) model_.setBreakHint(std::nullopt);
@@ -93,7 +100,7 @@ void BreakOverlayController::buildWindows() {
     // A rebuild keeps the stage, so the views do not enter a second time.
     if (windows_.empty()) stage_ = std::make_shared<BreakStage>(now(), shownBreak_);
     shownDay_.of(model_.now(), model_.calendar());
-    for (auto& window : windows_) window->orderOut();
+    for (auto& window : windows_) window->hide();
     windows_.clear();
     ++build_;
 
@@ -117,7 +124,7 @@ void BreakOverlayController::buildWindows() {
                 return alive.lock() ? handleKey(keyval) : false;
             });
         if (!window) continue;
-        window->orderFront(isPrimary);
+        window->show(isPrimary);
         windows_.push_back(std::move(window));
     }
 
@@ -147,17 +154,15 @@ void BreakOverlayController::checkVisibility(std::uint64_t build, std::size_t sc
         const platform::Rect f = window.frame();
         const std::string where = i < covered.size() ? screenName(covered[i], indexOf(covered[i])) : "no screen";
         const bool visible = window.isVisible();
-        const bool active = window.onActiveSpace();
-        const bool showing = visible && active && window.occlusionVisible();
+        const bool showing = visible && window.occlusionVisible();
         std::string line = "  " + where + " " + whole(f.x) + "," + whole(f.y) + " " + whole(f.width) + "x" +
                            whole(f.height) + " alpha " + OverlayLog::decimal(window.alpha()) + " ";
         if (showing) {
             line += "showing";
         } else {
-            line += std::string("NOT showing (visible ") + (visible ? "true" : "false") + ", active space " +
-                    (active ? "true" : "false") + ") - brought back";
+            line += std::string("NOT showing (visible ") + (visible ? "true" : "false") + ") - brought back";
             window.setAlpha(1.0);
-            window.orderFront(false);
+            window.show(false);
         }
         lines.push_back(std::move(line));
     }
@@ -260,7 +265,7 @@ void BreakOverlayController::hide(const std::optional<BreakScreenPhase>& showing
     if (leaving->empty()) return;
     // Not guarded: the leaving windows go out even when the controller is gone.
     setup_.scheduler->after(BreakStage::exitDuration, [leaving] {
-        for (auto& window : *leaving) window->orderOut();
+        for (auto& window : *leaving) window->hide();
         leaving->clear();
     });
 }

@@ -16,6 +16,7 @@
 #include "PlumiCore/Foundation/Time.hpp"
 #include "PlumiCore/Foundation/Uuid.hpp"
 #include "PlumiCore/Foundation/Scheduler.hpp"
+#include "Tamboro/App/ModelProperty.hpp"
 #include "Tamboro/App/Services/Presenters.hpp"
 #include "Tamboro/UI/BreakScreen/BreakStage.hpp"
 #include "Tamboro/UI/BreakScreen/BreakView.hpp"
@@ -32,11 +33,10 @@ class BreakWindow {
 public:
     virtual ~BreakWindow() = default;
     // Shows the window; the primary one also takes the keyboard.
-    virtual void orderFront(bool makeKey) = 0;
-    virtual void orderOut() = 0;
+    virtual void show(bool takesKeyboard) = 0;
+    virtual void hide() = 0;
     virtual void ignoreMouse() = 0;
     virtual bool isVisible() const = 0;
-    virtual bool onActiveSpace() const = 0;
     virtual bool occlusionVisible() const = 0;
     virtual platform::Rect frame() const = 0;
     virtual double alpha() const = 0;
@@ -59,8 +59,6 @@ struct BreakScreenDisplay {
     // Calls back on every change of the screens' arrangement while the
     // returned token lives.
     std::function<std::shared_ptr<void>(std::function<void()>)> observeScreens;
-    // Brings the app to the front.
-    std::function<void()> activate;
 };
 
 // Puts the full-screen break screen up on the screen under the pointer (or
@@ -71,7 +69,7 @@ public:
     struct Setup {
         BreakScreenDisplay display;
         // Runs the delayed work: the visibility check, hint clearing and the
-        // windows' order-out.
+        // windows' hiding.
         std::shared_ptr<Scheduler> scheduler;
         // The current time; the system clock when empty.
         std::function<Time()> clock;
@@ -118,7 +116,7 @@ private:
                          std::optional<platform::Screen> primary, std::vector<platform::Screen> covered);
     void showHint(const std::string& text, double seconds);
     // Whether a change of the model's `property` can change what a window shows.
-    bool shows(std::string_view property);
+    bool shows(ModelProperty property);
     Time now() const;
     // The command path: stamp the model's time, run, hand the events over.
     void run(const std::function<std::vector<EngineEvent>(Time)>& command, Time at);

@@ -29,23 +29,22 @@ public:
         host_.setKeyHandler([keys = std::move(keys)](const platform::KeyEvent& key) { return keys(key.keyval); });
     }
 
-    void orderFront(bool makeKey) override {
+    void show(bool takesKeyboard) override {
         host_.show();
         GtkWindow* window = GTK_WINDOW(host_.widget());
         gtk_window_fullscreen(window);
-        if (makeKey) gtk_window_present(window);
+        if (takesKeyboard) gtk_window_present(window);
         // The primary window takes the keyboard while the break runs, so
         // Return and Esc reach it under any window manager.
         if (primary_ && !grab_) grab_ = std::make_unique<platform::KeyboardGrab>(host_.widget());
         host_.invalidate();
     }
-    void orderOut() override {
+    void hide() override {
         grab_.reset();
         host_.hide();
     }
     void ignoreMouse() override { host_.setClickThrough(true); }
     bool isVisible() const override { return host_.isVisible(); }
-    bool onActiveSpace() const override { return true; }
     bool occlusionVisible() const override { return host_.isVisible(); }
     platform::Rect frame() const override { return host_.frame(); }
     double alpha() const override { return host_.alpha(); }
@@ -98,7 +97,6 @@ BreakScreenDisplay BreakOverlayController::liveDisplay(platform::ViewResources& 
         return std::make_unique<HostBreakWindow>(screen, primary, view, std::move(keys), resources);
     };
     display.observeScreens = observeMonitors;
-    display.activate = [] {};
     return display;
 }
 
@@ -108,7 +106,7 @@ std::unique_ptr<BreakOverlayController> BreakOverlayController::live(AppModel& m
     Setup setup;
     setup.display = liveDisplay(resources);
     setup.scheduler = std::make_shared<platform::GLibScheduler>();
-    setup.clock = &AppModel::systemNow;
+    setup.clock = model.clock();
     setup.viewOptions.lockScreen = std::move(lockScreen);
     return std::make_unique<BreakOverlayController>(model, std::move(setup));
 }

@@ -20,7 +20,7 @@ notes::Rect toNotes(const platform::Rect& r) { return {r.x, r.y, r.width, r.heig
 }  // namespace
 
 CountdownPresenter::CountdownPresenter(AppModel& model, NoteDesk& desk) : model_(model), desk_(desk) {
-    subscription_ = model_.registrar().subscribe([this](std::string_view) {
+    subscription_ = model_.registrar().subscribe([this](ModelProperty) {
         if (!shown_) return;
         shown_->memory->observe(CountdownView::waitsForTyping(model_), desk_.now());
         shown_->panel->invalidate();
@@ -40,7 +40,7 @@ void CountdownPresenter::retireTicker() {
 }
 
 void CountdownPresenter::show() {
-    if (shown_) shown_->panel->orderOut();
+    if (shown_) shown_->panel->hide();
     retireTicker();
 
     auto presence = std::make_shared<NotePresence>(desk_.now(), false, NoteEntrance::slap);
@@ -69,7 +69,7 @@ void CountdownPresenter::show() {
     if (f.width != contentSize.width || f.height != contentSize.height) panel->setContentSize(contentSize);
     place(0);
     panel->setAlpha(1);
-    panel->orderFrontRegardless();
+    panel->show();
 
     ticker_ = std::make_unique<FrameTicker>([this](double dt) { frame(dt); });
     ticker_->start(panel);

@@ -1,14 +1,12 @@
 #include "Tamboro/UI/Notes/FloatingNotes.hpp"
 
 #include "Platform/Accessibility/AtkAnnouncer.hpp"
-#include "Tamboro/System/Sensing/LinuxSmartPauseDetector.hpp"
 
 namespace plumi {
 
 GtkNoteDesk::Capturers captureReaderOf(AppModel& model) {
-    auto* live = dynamic_cast<LinuxSmartPauseDetector*>(&model.detector());
-    if (!live) return {};
-    return [live]() -> std::optional<std::vector<std::string>> { return live->system().captureLog().latest(); };
+    const app::SmartPauseDetector* detector = &model.detector();
+    return [detector] { return detector->latestCapturers(); };
 }
 
 std::unique_ptr<FloatingNotes> makeFloatingNotes(AppModel& model, GtkNoteDesk::Announce announce) {

@@ -29,9 +29,9 @@ struct FloatingNotes {
     std::unique_ptr<ToastPresenter> toasts;
 };
 
-// The capture reader of the model's live smart-pause detector: who captures
-// the screen, read under the reader's lock. Nothing is known with another
-// detector (developer modes, tests).
+// The capture reader of the model's smart-pause detector: who captures the
+// screen, read under the reader's lock. Nothing is known with a detector
+// that keeps no log (developer modes, tests).
 GtkNoteDesk::Capturers captureReaderOf(AppModel& model);
 
 // With no announcer given, announcements go through the desktop's

@@ -33,18 +33,18 @@ void FloatingPanel::setContentSize(platform::Size size) {
 
 void FloatingPanel::dismiss(double seconds) {
     // The task holds the panel, so the owner may let go at once.
-    desk_.scheduler().after(seconds, [panel = shared_from_this()] { panel->orderOut(); });
+    desk_.scheduler().after(seconds, [panel = shared_from_this()] { panel->hide(); });
 }
 
 void FloatingPanel::fadeIn(const Motion::Curve& curve, double after) { fade(1, curve, after, false); }
 
 void FloatingPanel::fadeOut(const Motion::Curve& curve, double after) { fade(0, curve, after, true); }
 
-void FloatingPanel::fade(double target, const Motion::Curve& curve, double after, bool orderOutAtEnd) {
+void FloatingPanel::fade(double target, const Motion::Curve& curve, double after, bool hideAtEnd) {
     const std::uint64_t generation = ++fadeGeneration_;
-    auto begin = [panel = shared_from_this(), generation, target, curve, orderOutAtEnd] {
+    auto begin = [panel = shared_from_this(), generation, target, curve, hideAtEnd] {
         if (panel->fadeGeneration_ != generation) return;
-        panel->fadeStep(generation, panel->alpha(), target, curve, panel->desk_.monotonic(), orderOutAtEnd);
+        panel->fadeStep(generation, panel->alpha(), target, curve, panel->desk_.monotonic(), hideAtEnd);
     };
     if (after > 0)
         desk_.scheduler().after(after, std::move(begin));
@@ -53,19 +53,19 @@ void FloatingPanel::fade(double target, const Motion::Curve& curve, double after
 }
 
 void FloatingPanel::fadeStep(std::uint64_t generation, double from, double target, Motion::Curve curve,
-                             double started, bool orderOutAtEnd) {
+                             double started, bool hideAtEnd) {
     if (fadeGeneration_ != generation) return;
     const double t = desk_.monotonic() - started;
     const double progress = curve.value(t);
     setAlpha(from + (target - from) * progress);
     if (!(t < curve.duration)) {
         setAlpha(target);
-        if (orderOutAtEnd) orderOut();
+        if (hideAtEnd) hide();
         return;
     }
     desk_.scheduler().after(fadeFrame, [panel = shared_from_this(), generation, from, target, curve, started,
-                                        orderOutAtEnd] {
-        panel->fadeStep(generation, from, target, curve, started, orderOutAtEnd);
+                                        hideAtEnd] {
+        panel->fadeStep(generation, from, target, curve, started, hideAtEnd);
     });
 }
 

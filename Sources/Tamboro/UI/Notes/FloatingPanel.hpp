@@ -11,7 +11,7 @@ namespace plumi {
 
 // The window every floating note shows in. It is made hidden at the origin
 // and is never reused: its owner lets it go when the note leaves, and the
-// delayed order-out and the fades hold it until they are done.
+// delayed hide and the fades hold it until they are done.
 class FloatingPanel : public std::enable_shared_from_this<FloatingPanel> {
 public:
     static std::shared_ptr<FloatingPanel> make(NoteDesk& desk, platform::Size size, std::string identifier);
@@ -32,17 +32,17 @@ public:
     void setAlpha(double alpha) { window_->setAlpha(alpha); }
     double alpha() const { return window_->alpha(); }
     // Shows the panel above the others without activating the app.
-    void orderFrontRegardless() { window_->orderFront(); }
-    void orderOut() { window_->orderOut(); }
+    void show() { window_->show(); }
+    void hide() { window_->hide(); }
     bool isVisible() const { return window_->isVisible(); }
 
-    // Orders the panel out after `seconds` (on a later turn of the main loop
+    // Hides the panel after `seconds` (on a later turn of the main loop
     // even for 0). Not cancellable.
     void dismiss(double seconds);
     // Animates the alpha to 1 along the curve after the delay; the alpha is
     // not touched before.
     void fadeIn(const Motion::Curve& curve, double after);
-    // Animates the alpha to 0 after the delay, then orders the panel out.
+    // Animates the alpha to 0 after the delay, then hides the panel.
     void fadeOut(const Motion::Curve& curve, double after);
 
     // The screen the user works on: the one holding the front app's front
@@ -54,9 +54,9 @@ public:
 
 private:
     FloatingPanel(NoteDesk& desk, std::unique_ptr<PanelWindow> window, std::string identifier);
-    void fade(double target, const Motion::Curve& curve, double after, bool orderOutAtEnd);
+    void fade(double target, const Motion::Curve& curve, double after, bool hideAtEnd);
     void fadeStep(std::uint64_t fade, double from, double target, Motion::Curve curve, double started,
-                  bool orderOutAtEnd);
+                  bool hideAtEnd);
 
     NoteDesk& desk_;
     std::unique_ptr<PanelWindow> window_;

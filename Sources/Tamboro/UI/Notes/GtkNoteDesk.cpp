@@ -71,12 +71,12 @@ public:
     bool ignoresMouse() const override { return ignoresMouse_; }
     void setSharingType(SharingType type) override { sharing_ = type; }
     SharingType sharingType() const override { return sharing_; }
-    void orderFront() override {
+    void show() override {
         host_.show();
         shape();
         if (GdkWindow* w = gtk_widget_get_window(host_.widget())) gdk_window_raise(w);
     }
-    void orderOut() override {
+    void hide() override {
         stopFrames();
         stopFollowingShape();
         host_.hide();

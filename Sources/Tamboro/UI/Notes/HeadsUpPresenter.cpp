@@ -26,7 +26,7 @@ auto weakly(const std::shared_ptr<HeadsUpPresenter*>& self, F action) {
 HeadsUpPresenter::HeadsUpPresenter(AppModel& model, NoteDesk& desk)
     : model_(model), desk_(desk), self_(std::make_shared<HeadsUpPresenter*>(this)) {
     // The card reads the model (time left, holds, snoozes): redraw on changes.
-    subscription_ = model_.registrar().subscribe([this](std::string_view) {
+    subscription_ = model_.registrar().subscribe([this](ModelProperty) {
         if (shown_) shown_->panel->invalidate();
     });
     hello_->onChange = weakly(self_, [](HeadsUpPresenter& p) {
@@ -50,7 +50,7 @@ SharingType HeadsUpPresenter::sharingType() const {
 double HeadsUpPresenter::greetingLength() const { return duration(greeting(model_.today().traits.personality)); }
 
 void HeadsUpPresenter::show() {
-    if (shown_) shown_->panel->orderOut();
+    if (shown_) shown_->panel->hide();
     shown_.reset();
 
     auto presence = std::make_shared<NotePresence>(desk_.now(), false, NoteEntrance::slap);
@@ -83,7 +83,7 @@ void HeadsUpPresenter::show() {
     });
     if (auto screen = FloatingPanel::workingScreen(desk_)) panel->setFrameOrigin(origin(screen->workArea));
     panel->setAlpha(1);
-    panel->orderFrontRegardless();
+    panel->show();
     shown_ = Shown{panel, presence, answer};
 
     hello_->setStarted(std::nullopt);

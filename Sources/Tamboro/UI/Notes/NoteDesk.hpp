@@ -44,8 +44,8 @@ public:
     virtual bool ignoresMouse() const = 0;
     virtual void setSharingType(SharingType type) = 0;
     virtual SharingType sharingType() const = 0;
-    virtual void orderFront() = 0;
-    virtual void orderOut() = 0;
+    virtual void show() = 0;
+    virtual void hide() = 0;
     virtual bool isVisible() const = 0;
     // Calls `frame` on the main thread for every display frame, with a
     // monotonic time stamp in seconds, until stopFrames().

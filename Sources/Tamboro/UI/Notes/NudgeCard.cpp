@@ -61,7 +61,7 @@ ToastPresenter::Card ToastPresenter::nudge(const Toast& toast, const platform::S
         card.veil->setFrameOrigin(screen.frame.origin());
         const bool takeOver = previous && previous->veil;
         card.veil->setAlpha(takeOver ? 1 : 0);
-        card.veil->orderFrontRegardless();
+        card.veil->show();
         if (!takeOver) {
             card.veil->fadeIn(veilArrival, 0);
             delay = 0.08;
@@ -107,7 +107,7 @@ ToastPresenter::Card ToastPresenter::nudge(const Toast& toast, const platform::S
     // The card's own w x h frame lands exactly at the origin.
     card.panel->setFrameOrigin({origin.x - 14, origin.y - 14 - bottom});
     card.panel->setAlpha(1);
-    card.panel->orderFrontRegardless();
+    card.panel->show();
     return card;
 }
 

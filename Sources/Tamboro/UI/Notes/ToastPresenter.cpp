@@ -39,12 +39,12 @@ ToastPresenter::ToastPresenter(AppModel& model, NoteDesk& desk)
     : model_(model), desk_(desk), self_(std::make_shared<ToastPresenter*>(this)) {
     // The cards read today's mascot and the look from the model: redraw when
     // those change, not at every tick of its clock.
-    subscription_ = model_.registrar().subscribe([this](std::string_view property) {
-        if (property == "breakScreen") {
+    subscription_ = model_.registrar().subscribe([this](ModelProperty property) {
+        if (property == ModelProperty::breakScreen) {
             showWaiting();
             return;
         }
-        if (property != "today" && property != "settings") return;
+        if (property != ModelProperty::today && property != ModelProperty::settings) return;
         for (auto& [placement, entry] : shown_)
             for (auto& card : entry.cards) card.panel->invalidate();
     });
@@ -207,7 +207,7 @@ ToastPresenter::Card ToastPresenter::note(const Toast& toast, const std::optiona
         card.screen = screen->frame;
     }
     card.panel->setAlpha(1);
-    card.panel->orderFrontRegardless();
+    card.panel->show();
     return card;
 }
 

@@ -42,7 +42,7 @@ public:
         std::shared_ptr<PlumiViewState> plumi;
 
         bool sameScreen(const Card& other) const { return sameScreenFrame(screen, other.screen); }
-        // Plays the leave motion, then orders the panel out; fades the veil.
+        // Plays the leave motion, then hides the panel; fades the veil.
         void leave(NoteDesk& desk) const;
     };
 

@@ -22,7 +22,7 @@ SettingsWindow::SettingsWindow(AppModel& model, SettingsWindowServices services)
     if (services_.loginItem) loginOn_ = services_.loginItem->isEnabled();
     headerMascot_ = std::make_shared<PlumiViewState>(services_.clock);
     sidebarMascot_ = std::make_shared<PlumiViewState>(services_.clock);
-    subscription_ = model_.registrar().subscribe([this](std::string_view property) { modelChanged(property); });
+    subscription_ = model_.registrar().subscribe([this](ModelProperty property) { modelChanged(property); });
     // A turn stored before the window was shown is handled at once.
     handleTurn();
 }
@@ -39,13 +39,20 @@ namespace {
 // window reads these only through its glance. Any other change (a
 // setting, the life, the day's Plumi, the history, the detector) draws the
 // window again at once.
-bool passesWithTheMoment(std::string_view property) {
-    static constexpr std::string_view moment[] = {
-        "now",          "phase",          "secondsUntilBreak",   "upcomingKind",       "hold",
-        "typingHoldEnds", "dragging",     "typingNow",           "snoozesRemaining",   "canSnooze",
-        "longestStretchToday", "overdue", "ignoringSmartPause",  "rawSmartActivity",   "canIgnoreSmartPause",
-        "liveShare",    "breatherAfter",  "nodUntil",            "okayUntil",          "headsUpVisible"};
-    return std::find(std::begin(moment), std::end(moment), property) != std::end(moment);
+bool passesWithTheMoment(ModelProperty property) {
+    using enum ModelProperty;
+    switch (property) {
+        case now: case phase: case secondsUntilBreak: case upcomingKind: case hold: case typingHoldEnds:
+        case dragging: case typingNow: case snoozesRemaining: case canSnooze: case longestStretchToday: case overdue:
+        case ignoringSmartPause: case rawSmartActivity: case canIgnoreSmartPause: case liveShare: case breatherAfter:
+        case nodUntil: case okayUntil: case headsUpVisible:
+            return true;
+        case settings: case life: case history: case today: case breakScreen: case breakTitle: case breakSubtitle:
+        case readingUntil: case celebrateUntil: case detectorStatus: case loginItemError: case menuBarShowsText: case breakHint:
+        case revealToken: case settingsTurn:
+            return false;
+    }
+    return false;
 }
 
 }  // namespace
@@ -62,7 +69,7 @@ SettingsWindow::Glance SettingsWindow::glance() const {
                   .day = model_.calendar().startOfDay(model_.now())};
 }
 
-void SettingsWindow::modelChanged(std::string_view property) {
+void SettingsWindow::modelChanged(ModelProperty property) {
     if (model_.settingsTurn()) {
         handleTurn();
         return;

@@ -122,7 +122,7 @@ public:
 private:
     // The model announced a change of `property`: draws again when the
     // window shows it.
-    void modelChanged(std::string_view property);
+    void modelChanged(ModelProperty property);
     platform::View column();
     platform::View header(SettingsPage page);
     platform::View content(SettingsPage page);
