@@ -6,6 +6,7 @@
 #include "Support/FakesWorld.hpp"
 #include "NotesTesting.hpp"
 #include "PlumiCore/Notes/Choreography.hpp"
+#include "Tamboro/App/ModelStaging.hpp"
 #include "Tamboro/UI/Notes/ReminderView.hpp"
 #include "Tamboro/UI/Notes/ToastPresenter.hpp"
 #include "Tamboro/UI/Notes/ToastView.hpp"
@@ -104,7 +105,7 @@ TEST_F(ToastFixture, ItsTimeRunsOutThenItLeaves) {
 TEST_F(ToastFixture, AToastDueWhileTheBreakScreenIsUpWaitsForItToGo) {
     const BreakScreenPhase phases[] = {breakscreen::Resting{}, breakscreen::PreviewDone{}};
     for (const BreakScreenPhase& phase : phases) {
-        world.model->setBreakScreen(phase);
+        ModelStaging(*world.model).setBreakScreen(phase);
         toasts->show(plain("Plumi's up!"));
         toasts->show(plain("A fresh Plumi, just for today"));
         toasts->show(Toast::blink(2, world.model->today()));
@@ -114,7 +115,7 @@ TEST_F(ToastFixture, AToastDueWhileTheBreakScreenIsUpWaitsForItToGo) {
         EXPECT_EQ(toasts->shown(Toast::Placement::top), nullptr);
         EXPECT_TRUE(desk.announced.empty()) << "nothing said of a note nobody sees yet";
 
-        world.model->setBreakScreen(std::nullopt);
+        ModelStaging(*world.model).setBreakScreen(std::nullopt);
         auto cards = desk.visible("toast");
         ASSERT_EQ(cards.size(), 1u);
         ASSERT_NE(toasts->shown(Toast::Placement::top), nullptr);
