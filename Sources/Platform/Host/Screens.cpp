@@ -38,18 +38,28 @@ struct FreeX {
     void operator()(char* p) const { XFree(p); }
 };
 
-// The server's RandR 1.5 monitor list, those without an output included;
-// empty on another backend or an older server.
-std::vector<RandrMonitorShape> randrMonitors(GdkDisplay* display) {
+// Whether the server lists monitors (RandR 1.5), asked once per connection.
+bool listsMonitors(GdkDisplay* display, Display* x) {
+    static const char* const key = "tamboro-randr-monitors";
+    if (gpointer known = g_object_get_data(G_OBJECT(display), key)) return GPOINTER_TO_INT(known) == 2;
+    int event = 0, error = 0, major = 0, minor = 0;
+    const bool answer = XRRQueryExtension(x, &event, &error) && XRRQueryVersion(x, &major, &minor) &&
+                        (major > 1 || (major == 1 && minor >= 5));
+    g_object_set_data(G_OBJECT(display), key, GINT_TO_POINTER(answer ? 2 : 1));
+    return answer;
+}
+
+// The server's RandR monitor list, those without an output included; empty
+// on another backend or an older server, and when it holds no more monitors
+// than GDK's (the names would cost a round trip each for nothing).
+std::vector<RandrMonitorShape> randrMonitors(GdkDisplay* display, std::size_t gdkCount) {
     std::vector<RandrMonitorShape> out;
     if (!GDK_IS_X11_DISPLAY(display)) return out;
     Display* x = gdk_x11_display_get_xdisplay(display);
-    int event = 0, error = 0, major = 0, minor = 0;
-    if (!XRRQueryExtension(x, &event, &error) || !XRRQueryVersion(x, &major, &minor)) return out;
-    if (major < 1 || (major == 1 && minor < 5)) return out;
+    if (!listsMonitors(display, x)) return out;
     int count = 0;
     std::unique_ptr<XRRMonitorInfo, FreeMonitors> list(XRRGetMonitors(x, DefaultRootWindow(x), True, &count));
-    if (!list) return out;
+    if (!list || std::size_t(count) <= gdkCount) return out;
     for (int i = 0; i < count; ++i) {
         const XRRMonitorInfo& m = list.get()[i];
         std::unique_ptr<char, FreeX> name(m.name != None ? XGetAtomName(x, m.name) : nullptr);
@@ -63,7 +73,8 @@ std::vector<RandrMonitorShape> randrMonitors(GdkDisplay* display) {
 std::vector<MonitorShape> currentMonitors() {
     GdkDisplay* display = gdk_display_get_default();
     if (!display) return {};
-    return chooseMonitors(gdkMonitors(display), randrMonitors(display));
+    const std::vector<GdkMonitorShape> gdk = gdkMonitors(display);
+    return chooseMonitors(gdk, randrMonitors(display, gdk.size()));
 }
 
 ScreenSpace spaceOf(const std::vector<MonitorShape>& monitors) {
