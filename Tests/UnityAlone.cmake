@@ -5,6 +5,7 @@ set(TAMBORO_TESTS_UNITY_ALONE
   AppModel/AppModelTickTests.cpp
   BreakScreen/BreakViewRenderTests.cpp
   BreakScreen/KeyboardProbe.cpp
+  BreakScreen/MonitorSplit.cpp
   BreakScreen/LiveFramesTests.cpp
   BreakScreen/MotionStripTests.cpp
   BreakScreen/OnXvfbTests.cpp

@@ -1,0 +1,169 @@
+// The break screen across two monitors on a private Xvfb server: its one
+// wide screen is split in two with RandR monitors, as `xrandr --setmonitor`
+// splits an ultrawide screen. GDK lists only the half that keeps the output.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtk/gtk.h>
+
+#include "../Shell/ShellTesting.hpp"
+#include "BreakScreenSupport.hpp"
+#include "MonitorSplit.hpp"
+#include "Platform/Host/HostWindow.hpp"
+#include "Platform/Host/ScreenSpace.hpp"
+#include "Platform/Shell/GLibScheduler.hpp"
+#include "Support/ViewResources.hpp"
+
+using namespace plumi;
+
+namespace twomonitors {
+
+GtkWindow* mappedWindowWithRole(const char* role) {
+    GList* all = gtk_window_list_toplevels();
+    GtkWindow* found = nullptr;
+    for (GList* l = all; l; l = l->next) {
+        GtkWindow* w = GTK_WINDOW(l->data);
+        const char* r = gtk_window_get_role(w);
+        if (r && std::string(r) == role && gtk_widget_get_mapped(GTK_WIDGET(w))) found = w;
+    }
+    g_list_free(all);
+    return found;
+}
+
+// Where the window sits on the X screen, y down.
+platform::Rect placeOf(GtkWindow* window) {
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
+    if (!gdk) return {};
+    int x = 0, y = 0;
+    gdk_window_get_origin(gdk, &x, &y);
+    return {double(x), double(y), double(gdk_window_get_width(gdk)), double(gdk_window_get_height(gdk))};
+}
+
+// The roles and names of what the window's view offers assistive technology.
+std::vector<std::pair<AtkRole, std::string>> accessibleParts(GtkWindow* window) {
+    std::vector<std::pair<AtkRole, std::string>> out;
+    GtkWidget* view = gtk_bin_get_child(GTK_BIN(window));
+    if (!view) return out;
+    AtkObject* root = gtk_widget_get_accessible(view);
+    std::vector<AtkObject*> pending{root};
+    while (!pending.empty()) {
+        AtkObject* object = pending.back();
+        pending.pop_back();
+        for (int i = 0; i < atk_object_get_n_accessible_children(object); ++i) {
+            AtkObject* child = atk_object_ref_accessible_child(object, i);
+            if (!child) continue;
+            const char* name = atk_object_get_name(child);
+            out.emplace_back(atk_object_get_role(child), name ? name : "");
+            pending.push_back(child);
+            g_object_unref(child);  // the parent keeps its children
+        }
+    }
+    return out;
+}
+
+bool hasButton(GtkWindow* window) {
+    for (const auto& [role, name] : accessibleParts(window))
+        if (role == ATK_ROLE_PUSH_BUTTON) return true;
+    return false;
+}
+
+std::set<std::string> labels(GtkWindow* window) {
+    std::set<std::string> out;
+    for (const auto& [role, name] : accessibleParts(window))
+        if (role == ATK_ROLE_LABEL) out.insert(name);
+    return out;
+}
+
+std::string describe(GtkWindow* window) {
+    std::string out;
+    for (const auto& [role, name] : accessibleParts(window)) out += std::string(atk_role_get_name(role)) + " \"" + name + "\"; ";
+    return out;
+}
+
+struct Case {
+    const char* name;
+    int pointerX;
+    platform::Rect primaryDown;
+    platform::Rect otherDown;
+};
+
+}  // namespace twomonitors
+
+TEST(BreakScreenOnTwoMonitors, EachMonitorGetsAWindowAndOnlyThePointersOneTheFullView) {
+    using namespace twomonitors;
+    SHELL_NEEDS_DISPLAY();
+    ASSERT_TRUE(platform::startWindowing());
+    const platform::Rect left{0, 0, 640, 800}, right{640, 0, 640, 800};
+    const Case cases[] = {
+        {"pointer on the left, the monitor with the output", 100, left, right},
+        {"pointer on the right, the monitor without an output", 1000, right, left},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        breaktest::MonitorSplit split(shelltest::Session::shared().display(), c.pointerX);
+        ASSERT_TRUE(split.ready());
+        shelltest::spinFor(0.2);  // GDK hears of the new monitors
+
+        // Both halves are screens, the one keeping the output first; frames are y-up from its bottom left.
+        const std::vector<platform::Screen> screens = platform::currentScreens();
+        ASSERT_EQ(screens.size(), 2u);
+        EXPECT_EQ(screens[0].frame, left);
+        EXPECT_EQ(screens[1].frame, right);
+        EXPECT_EQ(screens[0].name, "TAMBORO-LEFT");
+        EXPECT_EQ(screens[1].workArea, right);
+
+        fakes::World world;
+        PlumiSettings settings = fakes::quickRhythm();
+        settings.showBreakOnAllScreens = true;
+        settings.enforcement = Enforcement::casual;
+        world.saveSettings(settings);
+        world.saveWelcomedLife();
+        AppModel& model = world.make();
+        BreakOverlayController::Setup setup;
+        setup.display = BreakOverlayController::liveDisplay(testsupport::sharedViewResources());
+        setup.scheduler = std::make_shared<platform::GLibScheduler>();
+        setup.clock = [&world] { return world.clock; };
+        BreakOverlayController controller(model, std::move(setup));
+        model.overlay = &controller;
+        model.start(false);
+        model.setNow(world.clock);
+        model.handle(model.engine().startBreak(BreakKind::short_, 60, world.clock));
+
+        ASSERT_EQ(controller.windows().size(), 2u);
+        ASSERT_TRUE(shelltest::spinUntil([] {
+            return mappedWindowWithRole("break-screen") && mappedWindowWithRole("break-screen-other");
+        }));
+        GtkWindow* primary = mappedWindowWithRole("break-screen");
+        GtkWindow* other = mappedWindowWithRole("break-screen-other");
+        EXPECT_TRUE(shelltest::spinUntil([&] { return placeOf(primary) == c.primaryDown && placeOf(other) == c.otherDown; }))
+            << "primary at " << placeOf(primary).x << "," << placeOf(primary).y << " " << placeOf(primary).width
+            << "x" << placeOf(primary).height << ", other at " << placeOf(other).x << "," << placeOf(other).y;
+        EXPECT_EQ(controller.windows()[0]->frame(), left);
+        EXPECT_EQ(controller.windows()[1]->frame(), right);
+
+        // The full scene has its words and buttons once they are in; the
+        // quiet copy on the other monitor has no buttons and only texts the
+        // full scene has too (the countdown and the clock).
+        for (int i = 0; i < 4; ++i) {
+            world.tick();
+            shelltest::spinFor(0.3);
+        }
+        EXPECT_TRUE(shelltest::spinUntil([&] { return hasButton(primary); }, 3)) << describe(primary);
+        EXPECT_FALSE(hasButton(other)) << describe(other);
+        const std::set<std::string> full = labels(primary), quiet = labels(other);
+        EXPECT_FALSE(quiet.empty()) << describe(other);
+        EXPECT_TRUE(std::includes(full.begin(), full.end(), quiet.begin(), quiet.end()) && full.size() > quiet.size())
+            << "primary: " << describe(primary) << "\nother: " << describe(other);
+
+        model.setNow(world.clock);
+        model.handle(model.engine().skip(world.clock, true));
+        EXPECT_TRUE(shelltest::spinUntil([] {
+            return !mappedWindowWithRole("break-screen") && !mappedWindowWithRole("break-screen-other");
+        }, 3));
+    }
+}
