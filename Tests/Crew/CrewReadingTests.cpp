@@ -48,7 +48,8 @@ TEST(CrewReading, EveryPressableControlIsNamedAndInTabsOrder) {
         if (e.info.label.find(" Plumi") != std::string::npos) ++days;
     }
     EXPECT_GE(days, 6) << "the days of the shelf are not named for their Plumis";
-    for (const auto& [id, name] : {std::pair{"crew.previous", "Previous"}, std::pair{"crew.next", "Next"}}) {
+    for (const auto& arrow : {std::pair{"crew.previous", "Previous"}, std::pair{"crew.next", "Next"}}) {
+        const std::string id = arrow.first, name = arrow.second;
         auto it = std::find_if(elements.begin(), elements.end(), [&](const auto& e) { return e.id == id; });
         ASSERT_NE(it, elements.end()) << id;
         EXPECT_EQ(it->info.label, name);
