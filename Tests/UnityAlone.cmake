@@ -15,6 +15,8 @@ set(TAMBORO_TESTS_UNITY_ALONE
   Design/AnnouncementTests.cpp
   Design/ButtonTests.cpp
   Engine/PresenceScenarioTests.cpp
+  ViewKit/DarkPreferenceTests.cpp
+  ViewKit/KeyboardFocusTests.cpp
   LivingMascot/PlumiLayerCacheTests.cpp
   LivingMascot/PlumiViewPaceTests.cpp
   LivingMascot/PlumiViewPoseTests.cpp

@@ -300,3 +300,36 @@ TEST(StatusItem, PopUpMenusHoldTheirItems) {
     EXPECT_EQ(std::get<phase::OnBreak>(rig.world.model->phase()).activeBreak.duration, 600);
     EXPECT_EQ(std::get<phase::OnBreak>(rig.world.model->phase()).activeBreak.kind, BreakKind::custom);
 }
+
+TEST(StatusItem, EveryControlOfThePopoverIsNamedAndReachedByTab) {
+    struct Case {
+        const char* what;
+        bool paused;
+    };
+    for (const Case c : {Case{"running", false}, Case{"paused", true}}) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        if (c.paused) rig.world.model->pause(std::nullopt);
+        rig.world.tick();
+        rig.item->toggle();
+        auto layout = menutest::layOut(rig.popover->content(), {350, 700});
+        const auto order = layout.focusableControls();
+        int pressable = 0;
+        for (const auto& e : layout.accessibleElements()) {
+            if (!e.pressable) continue;
+            ++pressable;
+            EXPECT_FALSE(e.info.label.empty()) << e.id << " has no name";
+            if (e.enabled) {
+                EXPECT_NE(std::find(order.begin(), order.end(), e.id), order.end()) << e.id << " is out of Tab's reach";
+            }
+        }
+        EXPECT_GE(pressable, 4);
+        // The icon-only buttons read as the word their tooltip shows.
+        for (const auto& [id, name] : {std::pair{"menu.settings", "Settings"}, std::pair{"menu.more", "More"}}) {
+            const auto elements = layout.accessibleElements();
+            auto it = std::find_if(elements.begin(), elements.end(), [&](const auto& e) { return e.id == id; });
+            ASSERT_NE(it, elements.end()) << id;
+            EXPECT_EQ(it->info.label, name);
+        }
+    }
+}

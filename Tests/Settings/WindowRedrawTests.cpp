@@ -21,12 +21,16 @@
 
 // Last: X11's names would clash with the headers above.
 #include "Support/GtkOnPrivateDisplay.hpp"
+#include "ViewKit/KeyPresses.hpp"
+
+#include <atk/atk.h>
 
 namespace plumi {
 namespace {
 
 using namespace settingsui;
 using namespace platform;
+using testsupport::pump;
 
 const Size windowSize{SettingsWindow::width, SettingsWindow::minHeight};
 const std::string meetingsSwitch = "settings.sp.meetings";
@@ -116,6 +120,52 @@ protected:
             const auto control = area->lastLayout()->control(id);
             return control ? control->frame.center() : Point{-1, -1};
         }
+    };    // The same window driven from the keyboard: real key events through
+    // GTK's dispatch, and the accessible tree the toolkit bridge reads.
+    struct Keyed : Hosted {
+        Keyed() { testsupport::pumpUntil([&] { return area->lastLayout() != nullptr; }, 20); }
+        const std::string& focused() const { return area->interaction().focused; }
+        void key(guint keyval, guint state = 0) {
+            testsupport::pressKey(top, keyval, state);
+            // A frame for what the key changed, and one for the scrolling it asked for.
+            testsupport::pump(0.03);
+            testsupport::pump(0.03);
+        }
+        // The sidebar's rows, top to bottom.
+        std::vector<std::string> rows() const {
+            std::vector<std::string> out;
+            for (const auto& id : area->lastLayout()->focusableControls())
+                if (id.rfind("settings.sidebar.", 0) == 0 && id.find('.', 17) == std::string::npos) out.push_back(id);
+            return out;
+        }
+        // Shows the page of the sidebar's row `index`, choosing it with the arrows.
+        void showPage(std::size_t index) {
+            const auto list = rows();
+            ASSERT_GT(list.size(), index);
+            ASSERT_TRUE(tabTo(list.front()));
+            for (std::size_t i = 0; i < index; ++i) key(GDK_KEY_Down);
+            ASSERT_EQ(focused(), list[index]);
+            testsupport::pump(0.5);  // the page fades in
+        }
+        // Tabs until `id` has the focus; false when a whole round misses it.
+        bool tabTo(const std::string& id) {
+            for (int i = 0; i < 200 && focused() != id; ++i) key(GDK_KEY_Tab);
+            return focused() == id;
+        }
+        // The controls a pointer can press on the page shown.
+        std::set<std::string> pressable() const {
+            std::set<std::string> out;
+            for (const AccessibleElement& e : area->lastLayout()->accessibleElements())
+                if (!e.id.empty() && e.enabled && e.pressable) out.insert(e.id);
+            return out;
+        }
+        bool inSight(const std::string& id) const {
+            auto c = area->lastLayout()->control(id);
+            if (!c) return false;
+            const Rect f = c->frame;
+            const auto size = area->allocatedSize();
+            return f.minY() >= -0.5 && f.maxY() <= size.height + 0.5 && f.minX() >= -0.5 && f.maxX() <= size.width + 0.5;
+        }
     };
 };
 
@@ -145,6 +195,127 @@ TEST_F(WindowRedrawOnXvfb, TicksDrawOnlyTheStatusLineAndAClickDrawsTheWindow) {
     h.area->pointerReleased(at);
     EXPECT_NE(h.model.settings().smartPauseMeetings, was);
     EXPECT_TRUE(testsupport::pumpUntil([&] { return h.wholeDraws() > whole; }, 10));
+}
+
+TEST_F(WindowRedrawOnXvfb, KeysEachPageTabsThroughEveryPressableControlInSightAndBack) {
+    Keyed h;
+    h.key(GDK_KEY_Tab);
+    const auto rows = h.rows();
+    ASSERT_EQ(rows.size(), 5u);
+    for (std::size_t page = 0; page < rows.size(); ++page) {
+        SCOPED_TRACE(rows[page]);
+        h.showPage(page);
+        const auto order = h.area->lastLayout()->focusableControls();
+        ASSERT_FALSE(order.empty());
+        std::vector<std::string> forward;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            h.key(GDK_KEY_Tab);
+            forward.push_back(h.focused());
+            EXPECT_TRUE(h.inSight(h.focused())) << h.focused() << " is focused but out of sight";
+        }
+        // One round comes back where it started, having met every control once.
+        EXPECT_EQ(forward.back(), rows[page]);
+        std::set<std::string> met(forward.begin(), forward.end());
+        EXPECT_EQ(met.size(), forward.size()) << "a control came twice in one round";
+        for (const std::string& id : h.pressable()) {
+            EXPECT_TRUE(met.count(id)) << id << " cannot be reached with Tab";
+        }
+        std::vector<std::string> back;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            h.key(GDK_KEY_ISO_Left_Tab, GDK_SHIFT_MASK);
+            back.push_back(h.focused());
+        }
+        std::vector<std::string> expected(forward.rbegin() + 1, forward.rend());
+        expected.push_back(forward.back());
+        EXPECT_EQ(back, expected);
+    }
+}
+
+TEST_F(WindowRedrawOnXvfb, KeysKindsOfControlDoWithSpaceAndReturnWhatAClickDoes) {
+    Keyed h;
+    // On the first page: a switch, a segment and a dropdown; each key press
+    // must change what a click changes.
+    const auto& settings = [&] { return h.model.settings(); };
+    h.key(GDK_KEY_Tab);
+    // The first page that holds a control of the role (an unchosen one for
+    // segments); that page stays shown.
+    auto findOn = [&](plumi::platform::AccessibleRole role) {
+        const auto rows = h.rows();
+        for (std::size_t page = 0; page < rows.size(); ++page) {
+            h.showPage(page);
+            for (const auto& e : h.area->lastLayout()->accessibleElements()) {
+                if (e.info.role != role || !e.enabled || e.id.empty()) continue;
+                if (role == plumi::platform::AccessibleRole::radioButton && e.info.checked != false) continue;
+                return e.id;
+            }
+        }
+        return std::string();
+    };
+    const std::string aSwitch = findOn(plumi::platform::AccessibleRole::toggle);
+    ASSERT_FALSE(aSwitch.empty());
+    auto recorded = [&] { return plumi::PlumiSettings(settings()); };
+
+    const auto before = recorded();
+    ASSERT_TRUE(h.tabTo(aSwitch));
+    h.key(GDK_KEY_space);
+    EXPECT_NE(recorded(), before) << "Space left the switch as it was";
+    h.key(GDK_KEY_Return);
+    EXPECT_EQ(recorded(), before) << "Return did not flip the switch back";
+
+    const std::string aSegment = findOn(plumi::platform::AccessibleRole::radioButton);
+    ASSERT_FALSE(aSegment.empty());
+    ASSERT_TRUE(h.tabTo(aSegment));
+    const auto beforeSegment = recorded();
+    h.key(GDK_KEY_space);
+    EXPECT_NE(recorded(), beforeSegment) << "Space did not choose the segment";
+    auto checkedOf = [&](const std::string& id) {
+        for (const auto& e : h.area->lastLayout()->accessibleElements())
+            if (e.id == id) return e.info.checked.value_or(false);
+        return false;
+    };
+    EXPECT_TRUE(checkedOf(aSegment));
+}
+
+TEST_F(WindowRedrawOnXvfb, KeysTheAccessibleTreeNamesEveryActionableNodeAndReportsStates) {
+    Keyed h;
+    h.key(GDK_KEY_Tab);
+    const auto rows = h.rows();
+    ASSERT_EQ(rows.size(), 5u);
+    for (std::size_t page = 0; page < rows.size(); ++page) {
+        SCOPED_TRACE(rows[page]);
+        h.showPage(page);
+        AtkObject* root = gtk_widget_get_accessible(h.area->widget());
+        const int n = atk_object_get_n_accessible_children(root);
+        ASSERT_GT(n, 0);
+        int checkedSegments = 0, selectedTabs = 0, comboBoxes = 0;
+        for (int i = 0; i < n; ++i) {
+            AtkObject* child = atk_object_ref_accessible_child(root, i);
+            const char* name = atk_object_get_name(child);
+            const int actions = ATK_IS_ACTION(child) ? atk_action_get_n_actions(ATK_ACTION(child)) : 0;
+            AtkStateSet* states = atk_object_ref_state_set(child);
+            const AtkRole role = atk_object_get_role(child);
+            if (actions > 0) {
+                EXPECT_TRUE(name && *name) << "an unnamed " << atk_role_get_name(role);
+            }
+            if (role == ATK_ROLE_RADIO_BUTTON && atk_state_set_contains_state(states, ATK_STATE_CHECKED) &&
+                atk_state_set_contains_state(states, ATK_STATE_SELECTED))
+                ++checkedSegments;
+            if (role == ATK_ROLE_PAGE_TAB && atk_state_set_contains_state(states, ATK_STATE_SELECTED)) ++selectedTabs;
+            if (role == ATK_ROLE_COMBO_BOX) {
+                ++comboBoxes;
+                // Named by its row, not by the value it shows.
+                const std::string said = name ? name : "";
+                EXPECT_EQ(said.find(" min"), std::string::npos) << said;
+            }
+            g_object_unref(states);
+            g_object_unref(child);
+        }
+        EXPECT_EQ(selectedTabs, 1);
+        if (page == 0) {
+            EXPECT_GT(checkedSegments, 0);
+            EXPECT_GT(comboBoxes, 0);
+        }
+    }
 }
 
 }  // namespace

@@ -92,9 +92,11 @@ TEST(ViewAreaIntegration, DrawsAtItsSizeAndRoutesPointerKeysAndWheel) {
     // Keys: the handler while nothing has the focus, then the focused control.
     area.keyPressed(KeyEvent{.keyval = 'x', .text = "x"});
     area.keyPressed(KeyEvent{.keyval = GDK_KEY_Tab});
-    EXPECT_EQ(area.interaction().focused, "b") << "Tab the handler left unused moves the focus";
+    EXPECT_EQ(area.interaction().focused, "a") << "Tab the handler left unused moves the focus";
+    area.keyPressed(KeyEvent{.keyval = GDK_KEY_Tab});
+    EXPECT_EQ(area.interaction().focused, "b");
     area.keyPressed(KeyEvent{.keyval = 'y', .text = "y"});
-    EXPECT_EQ(keys, (std::vector<std::string>{"area:x", "area:", "b:y"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"area:x", "area:", "area:", "b:y"}));
 
     // The wheel as the display sends it: a notch is a step, smooth scrolling scales it.
     sendScroll(area, GDK_SCROLL_DOWN);

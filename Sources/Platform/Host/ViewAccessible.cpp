@@ -41,6 +41,10 @@ AtkRole atkRole(AccessibleRole role) {
         case AccessibleRole::menuItem: return ATK_ROLE_MENU_ITEM;
         case AccessibleRole::text: return ATK_ROLE_LABEL;
         case AccessibleRole::group: return ATK_ROLE_PANEL;
+        case AccessibleRole::radioButton: return ATK_ROLE_RADIO_BUTTON;
+        case AccessibleRole::comboBox: return ATK_ROLE_COMBO_BOX;
+        case AccessibleRole::tab: return ATK_ROLE_PAGE_TAB;
+        case AccessibleRole::listItem: return ATK_ROLE_LIST_ITEM;
         case AccessibleRole::none: break;
     }
     return ATK_ROLE_UNKNOWN;
@@ -84,9 +88,18 @@ AtkStateSet* elementStates(AtkObject* object) {
         atk_state_set_add_state(set, ATK_STATE_EDITABLE);
         atk_state_set_add_state(set, ATK_STATE_SINGLE_LINE);
     }
-    if (e->info.role == AccessibleRole::toggle) {
+    const bool checked = e->info.checked.value_or(e->info.role == AccessibleRole::toggle &&
+                                                  (e->info.value == "on" || e->info.value == "On"));
+    if (e->info.checked || e->info.role == AccessibleRole::toggle || e->info.role == AccessibleRole::radioButton)
         atk_state_set_add_state(set, ATK_STATE_CHECKABLE);
-        if (e->info.value == "on") atk_state_set_add_state(set, ATK_STATE_CHECKED);
+    if (checked) atk_state_set_add_state(set, ATK_STATE_CHECKED);
+    if (e->info.selected) {
+        atk_state_set_add_state(set, ATK_STATE_SELECTABLE);
+        if (*e->info.selected) atk_state_set_add_state(set, ATK_STATE_SELECTED);
+    }
+    if (e->info.expanded) {
+        atk_state_set_add_state(set, ATK_STATE_EXPANDABLE);
+        if (*e->info.expanded) atk_state_set_add_state(set, ATK_STATE_EXPANDED);
     }
     if (ViewHost* host = hostOf(self->widget); host && !e->id.empty() && host->interaction().focused == e->id)
         atk_state_set_add_state(set, ATK_STATE_FOCUSED);

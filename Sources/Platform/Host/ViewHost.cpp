@@ -313,6 +313,7 @@ void ViewHost::renderFrame() {
                        int(focused->frame.height)};
         gtk_im_context_set_cursor_location(im_, &r);
     }
+    settleFocus();
     accessibleViewChanged(area_);
     updateFrameClock(layout_->frameInterval());
     if (drawnHandler_) drawnHandler_();
@@ -394,7 +395,11 @@ bool ViewHost::activate(const std::string& controlId) {
     if (!layout_) return false;
     auto c = layout_->control(controlId);
     if (!c || !c->actions) return false;
-    if (c->actions->focusable) focus(controlId);
+    // Not a pointer: what it opens goes by the control, as from the keyboard.
+    if (takesFocus(*c->actions)) {
+        focus(controlId);
+        interaction_->focusVisible = true;
+    }
     invalidate();
     // The action may close the host: nothing of it is touched after it.
     auto tap = c->actions->onTap;
@@ -501,6 +506,7 @@ void ViewHost::pointerPressed(Point p, unsigned modifiers) {
     InteractionState& interaction = *interaction_;
     interaction.pressed = hit->id;
     interaction.pressChanged[hit->id] = wallNow();
+    interaction.focusVisible = false;
     pressStart_ = hit->local;
     if (hit->actions->focusable && interaction.focused != hit->id) {
         interaction.focused = hit->id;
@@ -551,24 +557,46 @@ void ViewHost::scrolled(double dx, double dy, Point at) {
 
 bool ViewHost::keyPressed(const KeyEvent& key) {
     InteractionState& interaction = *interaction_;
-    if (layout_ && !interaction.focused.empty()) {
-        if (auto c = layout_->control(interaction.focused); c && c->actions->onKey) {
-            invalidate();  // a caret or a selection may move
-            auto onKey = c->actions->onKey;
-            if (onKey(key)) return true;
+    std::optional<ControlHit> focused;
+    if (layout_ && !interaction.focused.empty()) focused = layout_->control(interaction.focused);
+    if (focused && focused->actions->onKey) {
+        invalidate();  // a caret or a selection may move
+        auto onKey = focused->actions->onKey;
+        if (onKey(key)) {
+            showFocusRing();
+            return true;
         }
+    }
+    const Key named = key.key();
+    const unsigned mods = key.modifiers & ~modShift;
+    // Escape closes the popover in front before the window hears of it;
+    // the focus goes back where it was as the popover leaves.
+    if (layout_ && named == Key::escape && key.modifiers == 0) {
+        if (auto trap = layout_->focusTrap(); trap && trap->dismiss) {
+            invalidate();
+            trap->dismiss();
+            return true;
+        }
+    }
+    // Space and Return press the focused control as a click does.
+    if (focused && (named == Key::space || named == Key::enter) && key.modifiers == 0 && focused->actions->onTap) {
+        showFocusRing();
+        invalidate();
+        auto tap = focused->actions->onTap;
+        tap();
+        return true;
     }
     if (keyHandler_ && keyHandler_(key)) return true;
     if (!layout_) return false;
-    if ((key.keyval == GDK_KEY_Return || key.keyval == GDK_KEY_KP_Enter) && key.modifiers == 0) {
+    if (named == Key::enter && key.modifiers == 0) {
         if (auto c = layout_->defaultControl(); c && c->actions->onTap) {
             auto tap = c->actions->onTap;
             tap();
             return true;
         }
     }
-    if (key.keyval == GDK_KEY_Tab || key.keyval == GDK_KEY_ISO_Left_Tab) {
-        // Move the focus along the focusable controls.
+    if (named == Key::tab && mods == 0) {
+        // Move the focus along the controls, in reading order.
         auto order = layout_->focusableControls();
         if (order.empty()) return false;
         auto it = std::find(order.begin(), order.end(), interaction.focused);
@@ -576,10 +604,76 @@ bool ViewHost::keyPressed(const KeyEvent& key) {
         const std::size_t n = order.size();
         const std::size_t at = static_cast<std::size_t>(it - order.begin());
         const std::size_t i = it == order.end() ? (back ? n - 1 : 0) : back ? (at + n - 1) % n : (at + 1) % n;
-        focus(order[i]);
+        moveFocus(order[i]);
+        return true;
+    }
+    const bool arrow = named == Key::leftArrow || named == Key::rightArrow || named == Key::upArrow ||
+                       named == Key::downArrow;
+    if (arrow && key.modifiers == 0 && focused) {
+        // Within a group (segments, a sidebar, a shelf) the arrows move along it.
+        const auto order = layout_->focusOrder();
+        auto it = std::find_if(order.begin(), order.end(),
+                               [&](const ViewLayout::FocusStop& s) { return s.id == interaction.focused; });
+        if (it == order.end() || it->group.id.empty()) return false;
+        const ArrowGroup group = it->group;
+        const bool back = named == Key::leftArrow || named == Key::upArrow;
+        std::optional<std::string> next;
+        if (back) {
+            for (auto r = std::make_reverse_iterator(it); r != order.rend() && !next; ++r)
+                if (r->group.id == group.id) next = r->id;
+        } else {
+            for (auto f = std::next(it); f != order.end() && !next; ++f)
+                if (f->group.id == group.id) next = f->id;
+        }
+        if (!next) return true;  // at the end of the group: the key is used all the same
+        moveFocus(*next);
+        if (group.presses) {
+            if (auto c = layout_->control(*next); c && c->actions->onTap) {
+                auto tap = c->actions->onTap;
+                tap();
+            }
+        }
         return true;
     }
     return false;
+}
+
+void ViewHost::showFocusRing() {
+    if (interaction_->focusVisible) return;
+    interaction_->focusVisible = true;
+    invalidate();
+}
+
+void ViewHost::moveFocus(const std::string& controlId) {
+    focus(controlId);
+    interaction_->focusVisible = true;
+    revealFocus_ = true;
+    invalidate();
+}
+
+void ViewHost::settleFocus() {
+    if (!layout_) return;
+    InteractionState& interaction = *interaction_;
+    // A popover that came takes the keys; one that went gives them back.
+    const auto trap = layout_->focusTrap();
+    const std::string trapId = trap ? trap->id : std::string();
+    if (trapId != trapId_) {
+        if (!trapId_.empty() && trapId.empty()) {
+            const auto order = layout_->focusableControls();
+            if (std::find(order.begin(), order.end(), focusBeforeTrap_) != order.end()) focus(focusBeforeTrap_);
+            else if (!interaction.focused.empty()) focus({});
+            revealFocus_ = true;
+        } else {
+            if (trapId_.empty()) focusBeforeTrap_ = interaction.focused;
+            const auto order = layout_->focusableControls();
+            focus(order.empty() ? std::string() : order.front());
+        }
+        trapId_ = trapId;
+    }
+    if (revealFocus_ && !interaction.focused.empty()) {
+        revealFocus_ = false;
+        if (layout_->scrollIntoView(interaction.focused)) invalidate();
+    }
 }
 
 }  // namespace plumi::platform

@@ -129,6 +129,12 @@ private:
     void drawTimedFrame();
     void updateCursor(CursorStyle style);
     void focusChanged();
+    // The keyboard moved the focus: its ring shows, and it scrolls into view.
+    void moveFocus(const std::string& controlId);
+    void showFocusRing();
+    // After each layout: a popover that came or went takes or gives back the
+    // focus, and a control the keyboard reached scrolls into view.
+    void settleFocus();
     bool filterKey(void* gdkEventKey);
     std::string tooltipAt(Point p, Rect& area) const;
 
@@ -161,6 +167,9 @@ private:
     // The model changed since the last frame: the next paint draws anew.
     bool stale_ = true;
     bool inTick_ = false;
+    std::string trapId_;
+    std::string focusBeforeTrap_;
+    bool revealFocus_ = false;
     Size drawnSize_{0, 0};
     double drawnScale_ = 0;
 };

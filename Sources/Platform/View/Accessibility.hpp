@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "Platform/View/Environment.hpp"
@@ -8,13 +9,23 @@
 namespace plumi::platform {
 
 // What a screen reader is told a control or text is.
-enum class AccessibleRole { none, button, toggle, textField, slider, menuItem, text, group };
+enum class AccessibleRole {
+    none, button, toggle, textField, slider, menuItem, text, group,
+    radioButton,  // one choice of a set (a segment)
+    comboBox,     // opens a list of choices (a dropdown)
+    tab,          // a page of a window (a sidebar row)
+    listItem,     // one item of a list (a shelf's day)
+};
 
 struct AccessibilityInfo {
     AccessibleRole role = AccessibleRole::none;
     std::string label;
     std::string value;  // a switch's "on"/"off", a field's text, a slider's amount
     std::string hint;   // what pressing it does
+    // States a screen reader reads; nothing where the state does not apply.
+    std::optional<bool> checked;   // a switch, a chosen segment
+    std::optional<bool> selected;  // the chosen segment, sidebar row or day
+    std::optional<bool> expanded;  // a control that opens a menu or unfolds rows
 };
 
 // Accessibility set on a view for the controls inside it: role, value and

@@ -1,6 +1,8 @@
 #include "Platform/View/Controls.hpp"
 
 #include "Platform/View/EnvironmentKeys.hpp"
+#include "Platform/Canvas.hpp"
+#include "Platform/Path.hpp"
 #include "Platform/View/ViewNode.hpp"
 
 namespace plumi::platform {
@@ -15,11 +17,19 @@ ControlState InteractionState::state(const std::string& id) const {
     return s;
 }
 
+bool takesFocus(const ControlActions& a) {
+    if (a.skipsFocus) return false;
+    return a.focusable || a.onTap || a.onDrag || a.onKey || a.onText || a.onPressChanged;
+}
+
 namespace {
+
+// The focus ring: 2 pt wide, 2 pt outside the control's frame.
+constexpr double ringWidth = 2;
+constexpr double ringGap = 2;
 
 class ControlNode final : public ViewNode {
 public:
-    bool paintsItself() const override { return false; }
     ControlNode(std::string id, ControlActions actions, std::function<View(const ControlState&)> label)
         : id_(std::move(id)), actions_(std::move(actions)), label_(std::move(label)) {}
 
@@ -28,6 +38,11 @@ public:
         ControlState state;
         if (const auto& interaction = self.env[interactionKey]) state = interaction->state(*self.identity);
         state.enabled = self.env[isEnabledKey];
+        const auto& interaction = self.env[interactionKey];
+        self.scratch = interaction && state.focused && interaction->focusVisible && state.enabled &&
+                               takesFocus(actions_)
+                           ? std::make_shared<bool>(true)
+                           : nullptr;
         LayoutNode* child = pass.instantiate(label_ ? label_(state) : View(), self.env, &self);
         self.children.push_back(child);
         self.priority = child->priority;
@@ -43,6 +58,18 @@ public:
         return {true, self.env[isEnabledKey] ? &self : nullptr};
     }
     const ControlActions* controlActions() const override { return &actions_; }
+    void draw(const LayoutNode& self, DrawContext& context) const override {
+        drawChildren(self, context);
+        if (!self.scratch) return;
+        // Drawn over the label, outside it: it never hides what it marks.
+        const double inset = -(ringGap + ringWidth / 2);
+        const Rect ring = self.frame.insetBy(inset, inset);
+        const double radius = std::min(self.frame.height / 2, 10.0) + ringGap + ringWidth / 2;
+        const Color color = self.env[focusRingColorKey].resolve(appearanceOf(self.env));
+        context.canvas.stroke(Path::roundedRect(ring, radius), color, StrokeStyle{.width = ringWidth});
+    }
+    double inkReach(const LayoutNode& self) const override { return self.scratch ? ringGap + ringWidth + 1 : 0; }
+    bool paintsItself() const override { return false; }
 
 private:
     std::string id_;

@@ -40,6 +40,20 @@ inline const EnvironmentKey<ViewColor> foregroundColorKey{ViewColor::dynamic([](
 inline const EnvironmentKey<TextSettings> textSettingsKey{TextSettings{}};
 // Hover, press and focus per control id; set by the host.
 inline const EnvironmentKey<std::shared_ptr<const InteractionState>> interactionKey{nullptr};
+// The ring around the control the keyboard focused; the app's design sets
+// its own. It must read against the window's ground in either scheme.
+inline const EnvironmentKey<ViewColor> focusRingColorKey{ViewColor::dynamic([](const Appearance& a) {
+    return a.scheme == ColorScheme::dark ? Color::rgb(0x78AEED) : Color::rgb(0x1C71D8);
+})};
+// Controls in one arrow group (a segmented picker's segments, a sidebar's
+// rows, a shelf's days): the arrow keys move the focus among them, pressing
+// the one they reach when `presses` is set (a choice follows the focus).
+struct ArrowGroup {
+    std::string id;
+    bool presses = false;
+    friend bool operator==(const ArrowGroup&, const ArrowGroup&) = default;
+};
+inline const EnvironmentKey<ArrowGroup> arrowGroupKey{ArrowGroup{}};
 // Per-view state kept across frames by the host; none off screen unless given.
 inline const EnvironmentKey<ViewStateStore*> viewStateKey{nullptr};
 // The containers' part of ids, dot-joined; set with View::idScope.

@@ -79,6 +79,9 @@ public:
     std::string hovered;  // the control under the pointer
     std::string pressed;  // the control the pointer went down on, while held
     std::string focused;  // the control that takes the keys
+    // The focused control shows its ring: the keyboard moved the focus last
+    // (a click hides it again, as desktops do).
+    bool focusVisible = false;
     std::map<std::string, Time> hoverChanged;
     std::map<std::string, Time> pressChanged;
     // The input method's composition for the focused control, not yet committed.
@@ -97,12 +100,28 @@ struct ControlActions {
     // Text the input method committed while focused; with it the control
     // takes typed text through the input method.
     std::function<void(const std::string&)> onText;
+    // Takes the keys only when asked (text fields); every other control
+    // that takes a press takes the keyboard focus anyway, unless it
+    // `skipsFocus` (the area around a popover, which a click outside means).
     bool focusable = false;
+    bool skipsFocus = false;
     CursorStyle cursor = CursorStyle::arrow;
     std::string help;                                // tooltip text
     // Role, label, value and hint for screen readers; with no role a control
     // with onText reads as a text field and one with onTap as a button.
     AccessibilityInfo accessibility;
+};
+
+// Whether the keyboard can focus a control with these actions: every one
+// that takes a press, a drag or keys, unless it skips the focus.
+bool takesFocus(const ControlActions& actions);
+
+// A layer that keeps the keyboard inside while it shows (a popover): Tab
+// cycles its controls, Escape dismisses it, and the focus goes back to
+// where it was when it leaves.
+struct FocusTrap {
+    std::string id;
+    std::function<void()> dismiss;
 };
 
 }  // namespace plumi::platform

@@ -21,12 +21,15 @@ const LayoutNode* findPlaced(const LayoutNode& node, const std::string& id) {
 
 class PopoverNode final : public ViewNode {
 public:
-    PopoverNode(PopoverSpec options, View content) : options_(std::move(options)), content_(std::move(content)) {}
+    PopoverNode(PopoverSpec options, View content)
+        : options_(std::move(options)), content_(std::move(content)), trap_{options_.id, options_.dismiss} {}
 
     void build(LayoutNode& self, LayoutPass& pass) const override {
         auto dismiss = options_.dismiss;
-        View outside = Button(options_.id + ".outside", [dismiss] { if (dismiss) dismiss(); },
-                              Fill(ShapeStyle(Color::clear())));
+        // A click outside means "close"; the keyboard says it with Escape.
+        View outside = Control(options_.id + ".outside",
+                               ControlActions{.onTap = [dismiss] { if (dismiss) dismiss(); }, .skipsFocus = true},
+                               [](const ControlState&) { return View(Fill(ShapeStyle(Color::clear()))); });
         // The whole card takes clicks: one on its padding is not a click outside.
         View card = content_.contentShape(ViewShape::rectangle());
         self.children = {pass.instantiate(outside, self.env, &self), pass.instantiate(card, self.env, &self)};
@@ -48,9 +51,12 @@ public:
         pass.place(content, frame, ProposedSize::of(size));
     }
 
+    const FocusTrap* focusTrap() const override { return &trap_; }
+
 private:
     PopoverSpec options_;
     View content_;
+    FocusTrap trap_;
 };
 
 }  // namespace

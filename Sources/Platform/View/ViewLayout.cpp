@@ -152,16 +152,20 @@ void walkAccessible(const LayoutNode* node, std::vector<AccessibleElement>& out,
         // What the views around say wins, but a label: the control's own
         // (or its texts') comes first, theirs (a row's title) fills in.
         const AccessibilityInfo& around = node->env[accessibilityKey];
-        e.info = mergedAccessibility(actions->accessibility, AccessibilityInfo{around.role, "", around.value, around.hint});
+        AccessibilityInfo outer = around;
+        outer.label.clear();
+        e.info = mergedAccessibility(actions->accessibility, outer);
         if (e.info.role == AccessibleRole::none) e.info.role = inferredRole(*actions);
         if (e.info.hint.empty()) e.info.hint = actions->help;
         e.frame = boundsOf(node->frame, node->parent ? toWindow(node->parent) : Transform{});
         e.enabled = node->env[isEnabledKey];
         e.pressable = static_cast<bool>(actions->onTap);
-        e.focusable = actions->focusable;
+        e.focusable = takesFocus(*actions) && e.enabled;
         std::vector<AccessibleElement> inner;
         for (const LayoutNode* c : node->children) walkAccessible(c, inner, &e);
         if (e.info.label.empty()) e.info.label = around.label;
+        // An icon alone reads as the words its tooltip shows a sighted user.
+        if (e.info.label.empty()) e.info.label = actions->help;
         // Controls inside controls stand on their own.
         out.push_back(std::move(e));
         for (auto& i : inner) out.push_back(std::move(i));
@@ -311,6 +315,9 @@ AccessibilityInfo mergedAccessibility(const AccessibilityInfo& inner, const Acce
     if (!outer.label.empty()) out.label = outer.label;
     if (!outer.value.empty()) out.value = outer.value;
     if (!outer.hint.empty()) out.hint = outer.hint;
+    if (outer.checked) out.checked = outer.checked;
+    if (outer.selected) out.selected = outer.selected;
+    if (outer.expanded) out.expanded = outer.expanded;
     return out;
 }
 
@@ -495,13 +502,75 @@ std::vector<HoverHit> ViewLayout::hoverAt(Point p) const {
     return out;
 }
 
+namespace {
+
+// The frontmost placed focus trap under `node` (the last one laid out).
+const LayoutNode* frontTrap(const LayoutNode* node) {
+    if (!node->placed || node->view->blocksInput()) return nullptr;
+    const LayoutNode* found = node->view->focusTrap() ? node : nullptr;
+    for (const LayoutNode* c : node->children) {
+        if (const LayoutNode* inner = frontTrap(c)) found = inner;
+    }
+    return found;
+}
+
+void collectFocus(const LayoutNode* node, std::vector<ViewLayout::FocusStop>& out) {
+    if (!node->placed || node->view->blocksInput()) return;
+    const ControlActions* a = node->view->controlActions();
+    if (a && node->identity && takesFocus(*a) && node->env[isEnabledKey])
+        out.push_back({*node->identity, node->env[arrowGroupKey]});
+    for (const LayoutNode* c : node->children) collectFocus(c, out);
+}
+
+const LayoutNode* findControlNode(const LayoutNode* node, std::string_view id) {
+    if (!node->placed) return nullptr;
+    if (node->identity && *node->identity == id && node->view->controlActions()) return node;
+    for (const LayoutNode* c : node->children) {
+        if (const LayoutNode* found = findControlNode(c, id)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<ViewLayout::FocusStop> ViewLayout::focusOrder() const {
+    std::vector<FocusStop> out;
+    const LayoutNode* trap = frontTrap(rootNode_);
+    collectFocus(trap ? trap : rootNode_, out);
+    return out;
+}
+
 std::vector<std::string> ViewLayout::focusableControls() const {
     std::vector<std::string> out;
-    walk(rootNode_, [&](const LayoutNode& n) {
-        const ControlActions* a = n.view->controlActions();
-        if (a && a->focusable && n.identity && n.env[isEnabledKey]) out.push_back(*n.identity);
-    });
+    for (FocusStop& stop : focusOrder()) out.push_back(std::move(stop.id));
     return out;
+}
+
+std::optional<FocusTrap> ViewLayout::focusTrap() const {
+    const LayoutNode* trap = frontTrap(rootNode_);
+    if (!trap) return std::nullopt;
+    return *trap->view->focusTrap();
+}
+
+bool ViewLayout::scrollIntoView(std::string_view id) const {
+    const LayoutNode* control = findControlNode(rootNode_, id);
+    if (!control) return false;
+    // Room kept between the control and the scroll view's edge: its ring shows too.
+    constexpr double room = 12;
+    bool moved = false;
+    Rect target = control->frame;
+    for (const LayoutNode* n = control->parent; n; n = n->parent) {
+        const auto* scroll = n->view->scrollAction(*n);
+        if (!scroll) continue;
+        const Rect view = n->frame;
+        double dy = 0;
+        if (target.height + 2 * room >= view.height || target.minY() - room < view.minY()) dy = target.minY() - room - view.minY();
+        else if (target.maxY() + room > view.maxY()) dy = target.maxY() + room - view.maxY();
+        if (dy != 0 && (*scroll)(0, dy)) moved = true;
+        // An outer scroll view shows the inner one's area.
+        target = view;
+    }
+    return moved;
 }
 
 std::vector<std::string> ViewLayout::duplicateControlIds() const {

@@ -12,6 +12,7 @@
 #include "Platform/Canvas.hpp"
 #include "Platform/Image.hpp"
 #include "Platform/View/Environment.hpp"
+#include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/Input.hpp"
 #include "Platform/View/View.hpp"
 
@@ -80,8 +81,21 @@ public:
     std::optional<ControlHit> control(std::string_view id, Point windowPoint = {}) const;
     // Every hover region and control whose area holds `p`.
     std::vector<HoverHit> hoverAt(Point p) const;
-    // The focusable controls in drawing order.
+    // The controls the keyboard can focus, in reading order (the order the
+    // views are laid out in: top to bottom, leading to trailing, scroll
+    // views' content included); only those inside the frontmost focus trap
+    // while one shows.
     std::vector<std::string> focusableControls() const;
+    struct FocusStop {
+        std::string id;
+        ArrowGroup group;
+    };
+    std::vector<FocusStop> focusOrder() const;
+    // The frontmost layer that keeps the keyboard inside, if one shows.
+    std::optional<FocusTrap> focusTrap() const;
+    // Scrolls every scroll view around the control so that the control
+    // shows with a little room around it; true when something moved.
+    bool scrollIntoView(std::string_view id) const;
     // Ids that more than one control taking input has: input would reach
     // only the first. Debug builds warn about them as each layout is made.
     std::vector<std::string> duplicateControlIds() const;

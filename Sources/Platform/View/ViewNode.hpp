@@ -93,6 +93,8 @@ public:
     virtual const std::function<bool(double dx, double dy)>* scrollAction(const LayoutNode&) const { return nullptr; }
     // For texts: what a screen reader reads.
     virtual std::optional<std::string> accessibleText() const { return std::nullopt; }
+    // For layers that keep the keyboard inside while they show (popovers).
+    virtual const FocusTrap* focusTrap() const { return nullptr; }
     // For accessibility elements: how the views inside are read.
     virtual const AccessibleGrouping* accessibleGrouping() const { return nullptr; }
     // How far (points, in the node's own space) its drawing may reach past

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/Views.hpp"
 #include "Tamboro/App/DateTexts.hpp"
 #include "Tamboro/UI/Crew/CrewMascot.hpp"
 #include "Tamboro/Plumi/PlumiStill.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
 #include "Tamboro/UI/Design/TypeToken.hpp"
+#include "Tamboro/Plumi/PlumiViewAccessibility.hpp"
 
 namespace plumi {
 
@@ -87,12 +89,15 @@ platform::View CollageScene::cellView(const Shelf::Cell& cell, double scale) con
         ControlActions actions;
         actions.cursor = CursorStyle::pointingHand;
         actions.help = DateTexts::skeleton(cell.date, calendar, "EEEEMMMd");
+        actions.accessibility.label = accessibilityName(*cell.day) + ", " + actions.help;
         actions.onTap = [onSelect = onSelect, d = *cell.day] {
             if (onSelect) onSelect(d);
         };
         label = label.contentShape(ViewShape::rectangle());
+        // The arrows walk the days; Return or Space opens the one reached.
         layers.push_back(platform::View(Control(cellId(cell.day->day), std::move(actions),
                                                 [label](const ControlState&) { return label; }))
+                             .environment(platform::arrowGroupKey, platform::ArrowGroup{.id = "crew.days"})
                              .position(r.midX() * scale, r.midY() * scale));
     } else if (cell.inPeriod && !(cell.date > now) ) {
         const bool large = week && scale >= 0.5;

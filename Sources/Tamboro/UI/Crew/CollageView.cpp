@@ -195,9 +195,9 @@ View CollageView::header(const Recap& r) {
                                     StickerButtonStyle::Size::regular,
                                     [](const Recap::Period& p) { return p == Recap::Period::week ? "Week" : "Month"; }};
     const StickerButtonStyle nav{StickerButtonStyle::Kind::secondary, StickerButtonStyle::Size::regular, false, true};
-    View previous = stickerButton("crew.previous", {"", "chevron.left"}, [this] { move(-1); }, nav);
+    View previous = stickerButton("crew.previous", {"", "chevron.left"}, [this] { move(-1); }, nav, "Previous");
     if (!hasEarlierDays(r)) previous = previous.environment(isEnabledKey, false);
-    View next = stickerButton("crew.next", {"", "chevron.right"}, [this] { move(1); }, nav);
+    View next = stickerButton("crew.next", {"", "chevron.right"}, [this] { move(1); }, nav, "Next");
     if (!(r.end <= model_->now())) next = next.environment(isEnabledKey, false);
     return HStack(HStackSpec{VAlign::center, 8.0},
                   {typeStyle(Text("Your crew \u00B7 " + rangeText(r)), TypeToken::label)

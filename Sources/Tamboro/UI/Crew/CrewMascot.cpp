@@ -4,6 +4,7 @@
 
 #include "Platform/View/Views.hpp"
 #include "Tamboro/Plumi/PlumiClock.hpp"
+#include "Tamboro/Plumi/PlumiViewAccessibility.hpp"
 
 namespace plumi {
 
@@ -21,11 +22,13 @@ Time onMascotGrid(Time time) {
 
 platform::View crewMascot(PlumiViewInputs inputs, std::shared_ptr<PlumiViewState> state) {
     if (!state) return PlumiView(std::move(inputs));
-    return platform::EnvironmentReader([inputs = std::move(inputs), state](const platform::Environment& env) {
+    // A pokable mascot is a button named for the day's Plumi.
+    const PlumiAccessibility spoken = plumiAccessibility(inputs.day, inputs.pokable);
+    return platform::accessibility(platform::EnvironmentReader([inputs = std::move(inputs), state](const platform::Environment& env) {
         // The first read of the mood's start sets it; later reads keep it.
         if (!env[plumiClockKey]) state->moodStart(onMascotGrid(env[platform::frameTimeKey]));
         return platform::View(PlumiView(inputs, state));
-    });
+    }), {.label = spoken.label, .hint = spoken.hint});
 }
 
 }  // namespace plumi

@@ -2,11 +2,13 @@
 
 #include "Platform/SystemLook/SystemLook.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
+#include "Tamboro/UI/Design/Role.hpp"
 
 namespace plumi {
 
 platform::Environment appearanceEnvironment(Appearance appearance) {
-    platform::Environment env = platform::withSystemLook(platform::Environment{}, platform::SystemLook::current());
+    platform::Environment env = platform::withSystemLook(platform::Environment{}, platform::SystemLook::current())
+                                    .with(platform::focusRingColorKey, Role::focusRing());
     switch (appearance) {
         case Appearance::system: break;
         case Appearance::light: env = env.with(platform::colorSchemeKey, platform::ColorScheme::light); break;

@@ -101,7 +101,18 @@ const ViewColor& personality() { return role(iPersonality); }
 const ViewColor& live() { return role(iLive); }
 const ViewColor& wordmarkPlumi() { return role(iWordmarkPlumi); }
 const ViewColor& tide() { return role(iTide); }
+const ViewColor& focusRing() {
+    static const ViewColor color = roleColor(focusRingValues());
+    return color;
+}
 }  // namespace Role
+
+const RoleValues& focusRingValues() {
+    // Teal reads on the light page and the dark one; with increased
+    // contrast the ring takes the ink of the outlines.
+    static const RoleValues values{"plumi.focusRing", 0x0E8B94, 0x141418, 0x9BE3E0, 0xF2F2EC};
+    return values;
+}
 
 platform::View lightRoles(const platform::View& view, bool on) {
     return on ? view.colorScheme(ColorScheme::light) : view;

@@ -59,7 +59,12 @@ const ViewColor& personality();
 const ViewColor& live();
 const ViewColor& wordmarkPlumi();
 const ViewColor& tide();
+// The ring around the control the keyboard focused (not one of the 26: the
+// keyboard's own, from focusRingValues).
+const ViewColor& focusRing();
 }  // namespace Role
+
+const RoleValues& focusRingValues();
 
 // Forces a subtree to resolve its roles in one appearance (the contrast
 // setting still applies). `lightRoles` does nothing when `on` is false.

@@ -28,11 +28,19 @@ View segmentsView(const std::string& id, const std::vector<std::string>& labels,
                    .background(platform::ShapeView(capsule, isSelected ? Role::selected()
                                                                        : platform::ViewColor(platform::Color::clear())))
                    .contentShape(capsule);
-        segments.push_back(platform::Button(id + "." + std::to_string(i), [onSelect, i] {
-            if (onSelect) onSelect(i);
-        }, text));
+        segments.push_back(platform::Control(
+            id + "." + std::to_string(i),
+            platform::ControlActions{.onTap = [onSelect, i] {
+                                         if (onSelect) onSelect(i);
+                                     },
+                                     .accessibility = {.role = platform::AccessibleRole::radioButton,
+                                                       .checked = isSelected,
+                                                       .selected = isSelected}},
+            [text](const platform::ControlState&) { return text; }));
     }
+    // The arrows choose the next segment, as in a set of radio buttons.
     return platform::HStack(platform::HStackSpec{.spacing = 0}, std::move(segments))
+        .environment(platform::arrowGroupKey, platform::ArrowGroup{.id = id, .presses = true})
         .padding(3)
         .background(platform::ShapeView(capsule, Role::field()))
         .overlay(platform::StrokeView(capsule, Role::line(), platform::StrokeStyle{.width = 2}, true))

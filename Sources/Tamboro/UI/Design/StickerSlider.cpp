@@ -60,7 +60,24 @@ View stickerSlider(std::string id, double value, double lower, double upper, std
         auto drag = [w, lower, upper, onChange](const platform::DragEvent& e) {
             if (onChange) onChange(SliderMath::valueAt(e.location.x, w, lower, upper));
         };
-        return View(platform::Control(id, platform::ControlActions{.onDrag = drag},
+        // Arrows move a tenth of the range, as the adjustable action does.
+        auto key = [value, lower, upper, onChange](const platform::KeyEvent& e) {
+            if (e.modifiers != 0 || !onChange) return false;
+            switch (e.key()) {
+                case platform::Key::rightArrow:
+                case platform::Key::upArrow: onChange(SliderMath::increment(value, lower, upper)); return true;
+                case platform::Key::leftArrow:
+                case platform::Key::downArrow: onChange(SliderMath::decrement(value, lower, upper)); return true;
+                case platform::Key::home: onChange(lower); return true;
+                case platform::Key::end: onChange(upper); return true;
+                default: return false;
+            }
+        };
+        const double fraction = upper > lower ? (value - lower) / (upper - lower) : 0;
+        const std::string percent = std::to_string(static_cast<long long>(std::round(fraction * 100))) + " percent";
+        return View(platform::Control(id, platform::ControlActions{.onDrag = drag, .onKey = key,
+                                                                   .accessibility = {.role = platform::AccessibleRole::slider,
+                                                                                     .value = percent}},
                                       [label](const platform::ControlState&) { return label; }));
     });
     return slider.frame(platform::FrameSpec{.height = 24});

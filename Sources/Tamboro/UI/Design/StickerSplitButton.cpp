@@ -62,7 +62,10 @@ View StickerSplitButton::view() const {
         View mainHalf = platform::Button(mainId, self.action, half(platform::Text(self.title), m.sidePadding));
         View divider = platform::Fill(Role::onPop()).frame(platform::FrameSpec{.width = 2});
         View choicesHalf = platform::Control(
-            choicesId, platform::ControlActions{.onTap = self.showChoices, .help = self.choicesLabel},
+            choicesId, platform::ControlActions{.onTap = self.showChoices,
+                                                .help = self.choicesLabel,
+                                                .accessibility = {.role = platform::AccessibleRole::comboBox,
+                                                                  .label = self.choicesLabel}},
             [](const platform::ControlState&) { return half(platform::SymbolView("chevron.down", 11), 8); });
 
         StickerBackground card{

@@ -66,7 +66,8 @@ View stickerSwitch(std::string id, bool isOn, std::function<void(bool)> onChange
                                                           if (onChange) onChange(!isOn);
                                                       },
                                                       .accessibility = {.role = platform::AccessibleRole::toggle,
-                                                                        .value = isOn ? "on" : "off"}},
+                                                                        .value = isOn ? "on" : "off",
+                                                                        .checked = isOn}},
                              label);
 }
 

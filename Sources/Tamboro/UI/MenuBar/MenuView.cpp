@@ -22,6 +22,7 @@
 #include "Tamboro/UI/Design/TypeToken.hpp"
 #include "Tamboro/UI/Legal/LegalView.hpp"
 #include "Tamboro/UI/MenuBar/AfterEachTick.hpp"
+#include "Tamboro/Plumi/PlumiViewAccessibility.hpp"
 
 namespace plumi {
 
@@ -175,7 +176,10 @@ std::vector<platform::MenuItemSpec> MenuView::moreMenu(const MenuState& state) c
 
 View MenuView::header(const MenuState& s) const {
     PlumiViewInputs inputs{.day = s.today, .mood = s.mood, .pokable = true};
-    View tile = sticker(View(PlumiView(inputs, mascot)).frame(FrameSpec{80, 80}).padding(4),
+    const PlumiAccessibility spoken = plumiAccessibility(s.today, true);
+    View tile = sticker(platform::accessibility(View(PlumiView(inputs, mascot)), {.label = spoken.label, .hint = spoken.hint})
+                            .frame(FrameSpec{80, 80})
+                            .padding(4),
                         clashes(s.today) ? Surface::plumiTileWarm : Surface::plumiTile, Radius::card, Lift::raised)
                     .id("menu.mascot");
     std::vector<View> nameRow{lineLimit(styled(s.name, TypeToken::title), 1).id("menu.name")};

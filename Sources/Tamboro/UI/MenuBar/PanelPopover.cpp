@@ -64,6 +64,9 @@ public:
             options.level = platform::WindowLevel::status;
             options.identifier = "tamboro.popover";
             window_ = std::make_unique<platform::HostWindow>(options, [this] { return content_(); }, resources_);
+            // The keys come here while it shows (its grab takes the
+            // keyboard): Escape closes the menu, then the popover.
+            window_->setKeyHandler([this](const platform::KeyEvent& key) { return onKey(key); });
             g_signal_connect(window_->widget(), "event", G_CALLBACK(+[](GtkWidget* widget, GdkEvent* event, gpointer self) {
                                  return static_cast<PanelPopover*>(self)->onEvent(widget, event);
                              }),
@@ -119,7 +122,17 @@ public:
         menu_->setEnvironment(env);
         menu_->setContent([view] { return view.body(); });
         platform::Point at = anchor_;
-        if (GdkDisplay* display = gdk_display_get_default()) {
+        const platform::ViewLayout* layout = window_->lastLayout();
+        const auto& interaction = window_->interaction();
+        if (auto control = interaction.focusVisible && layout && !interaction.focused.empty()
+                               ? layout->control(interaction.focused)
+                               : std::nullopt) {
+            // Opened from the keyboard or a screen reader: under its control.
+            const platform::Rect window = platform::currentScreenSpace().toDown(window_->frame());
+            at = {window.x + control->frame.minX(), window.y + control->frame.maxY() + 4};
+            keyboardMenu_ = true;
+        } else if (GdkDisplay* display = gdk_display_get_default()) {
+            keyboardMenu_ = false;
             int x = 0, y = 0;
             gdk_device_get_position(gdk_seat_get_pointer(gdk_display_get_default_seat(display)), nullptr, &x, &y);
             at = {double(x), double(y)};
@@ -133,6 +146,8 @@ public:
                 false);
         }
         menu_->show();
+        // From the keyboard its first item takes the focus at once.
+        if (keyboardMenu_) menu_->keyPressed(platform::KeyEvent::named(platform::Key::tab));
     }
 
 private:
@@ -170,6 +185,29 @@ private:
 
     void closeMenu() {
         if (menu_) menu_->hide();
+    }
+
+    bool onKey(const platform::KeyEvent& key) {
+        if (menu_ && menu_->isVisible()) {
+            if (key.key() == platform::Key::escape) {
+                closeMenu();
+                return true;
+            }
+            if (key.key() == platform::Key::upArrow || key.key() == platform::Key::downArrow) {
+                const bool up = key.key() == platform::Key::upArrow;
+                menu_->keyPressed(platform::KeyEvent::named(platform::Key::tab, up ? platform::modShift : 0u));
+                return true;
+            }
+            // The menu's own window gets the rest (Tab, Return, Space); an
+            // item chosen may close the popover.
+            menu_->keyPressed(key);
+            return true;
+        }
+        if (key.key() == platform::Key::escape && key.modifiers == 0) {
+            close();
+            return true;
+        }
+        return false;
     }
 
     // The item runs after its menu is gone: it may close the popover.
@@ -216,7 +254,9 @@ private:
         GdkDisplay* display = gdk_display_get_default();
         if (gdk == nullptr || display == nullptr) return;
         GdkSeat* seat = gdk_display_get_default_seat(display);
-        grabbed_ = gdk_seat_grab(seat, gdk, GDK_SEAT_CAPABILITY_ALL_POINTING, TRUE, nullptr, nullptr, nullptr,
+        // The keyboard too: the popover takes it when it opens and the
+        // grab's end gives it back to whatever had it.
+        grabbed_ = gdk_seat_grab(seat, gdk, GDK_SEAT_CAPABILITY_ALL, TRUE, nullptr, nullptr, nullptr,
                                  nullptr) == GDK_GRAB_SUCCESS;
     }
 
@@ -237,6 +277,7 @@ private:
     std::unique_ptr<platform::HostWindow> menu_;
     std::vector<platform::MenuItemSpec> items_;
     bool grabbed_ = false;
+    bool keyboardMenu_ = false;
 };
 
 }  // namespace

@@ -93,8 +93,14 @@ View menuButton(const std::string& id, const std::string& title, std::function<s
         SettingsUi* ui = uiOf(env);
         View label = HStack(HStackSpec{.alignment = VAlign::center, .spacing = 8},
                             {Text(title), SymbolView("chevron.down", rawValue(IconSize::small))});
-        View button = Button(
-            id, [ui, id, entries] { if (ui) ui->showMenu(id, entries()); },
+        // Named by its row ("Quick breaks every"), its value the choice shown.
+        const std::string row = env[accessibilityKey].label;
+        View button = Control(
+            id,
+            ControlActions{.onTap = [ui, id, entries] { if (ui) ui->showMenu(id, entries()); },
+                           .accessibility = {.role = AccessibleRole::comboBox,
+                                             .label = row.empty() ? title : row,
+                                             .value = title}},
             [label](const ControlState& state) {
                 return EnvironmentReader([label, state](const Environment& e) {
                     return compactSecondary.body(typeStyle(label, compactSecondary.metrics().token, FontWeight::bold),

@@ -16,6 +16,7 @@
 #include "Tamboro/UI/Design/TypeToken.hpp"
 #include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
 #include "Tamboro/UI/Settings/SettingsWindow.hpp"
+#include "Tamboro/Plumi/PlumiViewAccessibility.hpp"
 
 namespace plumi::settingsui {
 
@@ -33,7 +34,10 @@ View brandRow(AppModel& model, std::shared_ptr<PlumiViewState> mascot) {
     const PlumiDay& today = model.today();
     const bool warm = Theme::clashesWithSoda(SoftPlumi::palette(today.base).body);
     PlumiViewInputs inputs{today, model.mood(), std::nullopt, true, std::nullopt, false};
-    View tile = sticker(PlumiView(inputs, std::move(mascot)).frame(FrameSpec{.width = 60, .height = 60}).padding(4),
+    const PlumiAccessibility spoken = plumiAccessibility(today, true);
+    View tile = sticker(accessibility(View(PlumiView(inputs, std::move(mascot))), {.label = spoken.label, .hint = spoken.hint})
+                            .frame(FrameSpec{.width = 60, .height = 60})
+                            .padding(4),
                         warm ? Surface::plumiTileWarm : Surface::plumiTile, Radius::control, Lift::raised);
     std::vector<View> names{lineLimit(typeStyle(Text(model.life().name), TypeToken::title), 1),
                             lineLimit(typeStyle(Text(std::string(name(today.base))), TypeToken::caption)
@@ -69,8 +73,14 @@ View pageRow(SettingsPage page, bool selected, std::function<void(int)> select) 
                      .padding(edgesHorizontal, 8)
                      .frame(FlexFrameSpec{.minHeight = rowHeight, .maxHeight = rowHeight});
     const int raw = rawValue(page);
-    return Button("settings.sidebar." + std::to_string(raw), [select, raw] { select(raw); }, label)
-        .contentShape(ViewShape::rectangle());
+    return Control("settings.sidebar." + std::to_string(raw),
+                   ControlActions{.onTap = [select, raw] { select(raw); },
+                                  .accessibility = {.role = AccessibleRole::tab,
+                                                    .label = info.title,
+                                                    .selected = selected}},
+                   [label](const ControlState&) { return label; })
+        .contentShape(ViewShape::rectangle())
+        .environment(arrowGroupKey, ArrowGroup{.id = "settings.sidebar", .presses = true});
 }
 
 // The rows with the selection pill behind the selected one: a change of

@@ -11,6 +11,7 @@
 #include "Tamboro/UI/Design/Sticker.hpp"
 #include "Tamboro/UI/Design/TypeToken.hpp"
 #include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
+#include "Tamboro/Plumi/PlumiViewAccessibility.hpp"
 
 namespace plumi::settingsui {
 
@@ -140,8 +141,10 @@ void SettingsWindow::showMenu(const std::string& anchor, std::vector<MenuEntry> 
         int index = 0;
         for (const MenuEntry& entry : entries) {
             if (entry.divider) {
+                // As wide as the items (their least width, less the inset).
                 items.push_back(ShapeView(ViewShape::rectangle(), ShapeStyle(Role::line()))
-                                    .frame(FrameSpec{.height = 1})
+                                    .frame(FlexFrameSpec{.minWidth = 160 - 16, .maxWidth = unbounded, .minHeight = 1,
+                                                         .maxHeight = 1})
                                     .padding(EdgeInsets{4, 8, 4, 8}));
                 continue;
             }
@@ -226,7 +229,11 @@ View SettingsWindow::header(SettingsPage page) {
     if (info.headerMood) {
         PlumiViewInputs inputs{model_.today(), *info.headerMood, std::nullopt, true, std::nullopt, false};
         parts.push_back(
-            PlumiView(inputs, headerMascot_).frame(FrameSpec{.width = 88, .height = 88}).id("settings.header.plumi"));
+            accessibility(View(PlumiView(inputs, headerMascot_)),
+                          {.label = plumiAccessibility(model_.today(), true).label,
+                           .hint = plumiAccessibility(model_.today(), true).hint})
+                .frame(FrameSpec{.width = 88, .height = 88})
+                .id("settings.header.plumi"));
     }
     return HStack(HStackSpec{.alignment = VAlign::center, .spacing = 16}, std::move(parts)).id("settings.top");
 }

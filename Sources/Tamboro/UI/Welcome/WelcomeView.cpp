@@ -19,6 +19,7 @@
 #include "Tamboro/UI/Design/TypeToken.hpp"
 #include "Tamboro/UI/Legal/LegalView.hpp"
 #include "Tamboro/UI/Settings/BreakLayers.hpp"
+#include "Tamboro/Plumi/PlumiViewAccessibility.hpp"
 
 namespace plumi {
 
@@ -143,7 +144,11 @@ View WelcomeView::hello() const {
                    .fixedSize()
                    .offset(-1.5, 8)
                    .id("welcome.flavor");
-    View tile = sticker(View(PlumiView(inputs, mascot)).frame(FrameSpec{112, 112}).padding(12),
+    View tile = sticker(platform::accessibility(View(PlumiView(inputs, mascot)),
+                                                {.label = plumiAccessibility(inputs.day, inputs.pokable).label,
+                                                 .hint = plumiAccessibility(inputs.day, inputs.pokable).hint})
+                            .frame(FrameSpec{112, 112})
+                            .padding(12),
                           warm ? Surface::plumiTileWarm : Surface::plumiTile, Radius::large, Lift::raised)
                       .overlay(tag, platform::Alignment::bottom())
                       .padding(platform::edgeBottom, 8)
