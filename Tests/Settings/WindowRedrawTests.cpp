@@ -318,5 +318,74 @@ TEST_F(WindowRedrawOnXvfb, KeysTheAccessibleTreeNamesEveryActionableNodeAndRepor
     }
 }
 
+TEST_F(WindowRedrawOnXvfb, KeysTheArrowsWalkTheTimeGridAndSpaceOrReturnPickAsAClickDoes) {
+    Keyed h;
+    h.key(GDK_KEY_Tab);
+    // The page with the work-hours switch; the switch turned on shows the days.
+    const std::string hoursSwitch = "settings.officeHours";
+    const auto rows = h.rows();
+    for (std::size_t page = 0; page < rows.size() && !h.area->lastLayout()->control(hoursSwitch); ++page)
+        h.showPage(page);
+    ASSERT_TRUE(h.tabTo(hoursSwitch)) << "no page shows work hours";
+    if (!h.model.settings().officeHoursEnabled) h.key(GDK_KEY_space);
+    ASSERT_TRUE(h.model.settings().officeHoursEnabled);
+    // The first working day's start time.
+    std::string start;
+    std::size_t day = 0;
+    for (std::size_t d = 0; d < 7 && start.empty(); ++d) {
+        const std::string id = "settings.day." + std::to_string(d) + ".start";
+        if (h.area->lastLayout()->control(id)) start = id, day = d;
+    }
+    ASSERT_FALSE(start.empty()) << "no working day";
+    const auto startMinute = [&] { return h.model.settings().officeHours.at(day).startMinute; };
+    ASSERT_TRUE(h.tabTo(start));
+    // The grid's cells in reading order, hours then minutes.
+    const auto cellsOf = [&](const std::string& kind) {
+        std::vector<std::string> out;
+        for (const auto& id : h.area->lastLayout()->focusableControls())
+            if (id.rfind(start + "." + kind + ".", 0) == 0) out.push_back(id);
+        return out;
+    };
+    const auto gridOpen = [&] { return !cellsOf("minute").empty(); };
+    h.key(GDK_KEY_space);
+    ASSERT_TRUE(testsupport::pumpUntil(gridOpen, 5)) << "Space did not open the grid";
+    const auto hourCells = cellsOf("hour");
+    ASSERT_GE(hourCells.size(), 12u);
+    ASSERT_TRUE(h.tabTo(hourCells[0]));
+    // Right and left by a cell, down and up by a row of six; at the edges
+    // the focus stays.
+    struct Step {
+        guint key;
+        std::size_t to;
+    };
+    for (const Step& step : {Step{GDK_KEY_Right, 1}, Step{GDK_KEY_Down, 7}, Step{GDK_KEY_Left, 6}, Step{GDK_KEY_Up, 0},
+                             Step{GDK_KEY_Up, 0}, Step{GDK_KEY_Left, 0}, Step{GDK_KEY_Down, 6}, Step{GDK_KEY_Right, 7}}) {
+        h.key(step.key);
+        EXPECT_EQ(h.focused(), hourCells[step.to]) << "after key " << step.key;
+    }
+    EXPECT_TRUE(h.inSight(hourCells[7]));
+    // Space picks the focused hour and keeps the grid open with the focus on it.
+    const int hour = std::stoi(hourCells[7].substr(hourCells[7].rfind('.') + 1));
+    const auto before = startMinute();
+    h.key(GDK_KEY_space);
+    EXPECT_EQ(startMinute(), hour * 60 + before % 60);
+    EXPECT_EQ(h.focused(), hourCells[7]);
+    ASSERT_TRUE(gridOpen());
+
+    // Return on a minute cell picks it, closes the grid and hands the focus
+    // back to the time button.
+    const auto minuteCells = cellsOf("minute");
+    ASSERT_EQ(minuteCells.size(), 4u);
+    ASSERT_TRUE(h.tabTo(minuteCells[0]));
+    h.key(GDK_KEY_Right);
+    h.key(GDK_KEY_Down);  // a single row: down stays
+    ASSERT_EQ(h.focused(), minuteCells[1]);
+    h.key(GDK_KEY_Return);
+    EXPECT_EQ(startMinute(), hour * 60 + 15);
+    EXPECT_TRUE(testsupport::pumpUntil([&] { return !gridOpen(); }, 5))
+        << "the grid stayed open";
+    EXPECT_EQ(h.focused(), start);
+}
+
 }  // namespace
 }  // namespace plumi
