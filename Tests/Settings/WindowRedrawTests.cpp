@@ -145,6 +145,8 @@ protected:
             ASSERT_TRUE(tabTo(list.front()));
             for (std::size_t i = 0; i < index; ++i) key(GDK_KEY_Down);
             ASSERT_EQ(focused(), list[index]);
+            // Tab only focuses the first row: Space shows its page too.
+            if (index == 0) key(GDK_KEY_space);
             testsupport::pump(0.5);  // the page fades in
         }
         // Tabs until `id` has the focus; false when a whole round misses it.
@@ -274,6 +276,37 @@ TEST_F(WindowRedrawOnXvfb, KeysKindsOfControlDoWithSpaceAndReturnWhatAClickDoes)
         return false;
     };
     EXPECT_TRUE(checkedOf(aSegment));
+
+    // A dropdown opens its menu on Space and on Return as on a click, and
+    // Escape closes it with the focus back on the dropdown.
+    const std::string aDropdown = findOn(plumi::platform::AccessibleRole::comboBox);
+    ASSERT_FALSE(aDropdown.empty());
+    // The menu in front holds the focus on its first entry.
+    const auto menuShown = [&] {
+        return h.area->lastLayout()->focusTrap().has_value() && h.focused().rfind(aDropdown + ".item.", 0) == 0;
+    };
+    for (guint press : {guint(GDK_KEY_space), guint(GDK_KEY_Return)}) {
+        SCOPED_TRACE(press);
+        ASSERT_TRUE(h.tabTo(aDropdown));
+        EXPECT_FALSE(menuShown());
+        h.key(press);
+        EXPECT_TRUE(testsupport::pumpUntil(menuShown, 5)) << "the key did not open the menu";
+        h.key(GDK_KEY_Escape);
+        EXPECT_TRUE(testsupport::pumpUntil([&] { return !h.area->lastLayout()->focusTrap(); }, 5))
+            << "Escape left the menu open";
+        EXPECT_EQ(h.focused(), aDropdown);
+    }
+    // Return on another entry chooses it as a click does.
+    const auto beforeChoice = recorded();
+    h.key(GDK_KEY_space);
+    ASSERT_TRUE(testsupport::pumpUntil(menuShown, 5));
+    const std::string first = h.focused();
+    h.key(GDK_KEY_Tab);
+    ASSERT_NE(h.focused(), first);
+    ASSERT_EQ(h.focused().rfind(aDropdown + ".item.", 0), 0u) << h.focused();
+    h.key(GDK_KEY_Return);
+    EXPECT_NE(recorded(), beforeChoice) << "Return did not choose the entry";
+    EXPECT_TRUE(testsupport::pumpUntil([&] { return !h.area->lastLayout()->focusTrap(); }, 5));
 }
 
 TEST_F(WindowRedrawOnXvfb, KeysTheAccessibleTreeNamesEveryActionableNodeAndReportsStates) {
