@@ -40,6 +40,22 @@ std::string clipboardText() {
     return out;
 }
 
+// The page's texts in reading order, one a line, as a whole-page copy holds them.
+std::string pageText(Page page) {
+    const Legal::Document doc = Legal::document(page);
+    std::vector<std::string> texts{doc.title, "Updated " + std::string(Legal::updated), doc.summary};
+    for (const Legal::Part& part : doc.parts) {
+        if (part.heading) texts.push_back(*part.heading);
+        for (const Legal::Block& block : part.blocks) {
+            if (block.kind == Legal::Block::Kind::text) texts.push_back(block.text);
+            for (const std::string& item : block.items) texts.push_back(item);
+        }
+    }
+    std::string out;
+    for (const std::string& text : texts) out += (out.empty() ? "" : "\n") + LegalView::linked(text).plain();
+    return out;
+}
+
 // Spins the main loop until the area has drawn a layout after `before` draws.
 bool drawnAfter(platform::ViewArea& area, std::uint64_t before) {
     return shelltest::spinUntil([&] { return area.drawCount() > before && area.lastLayout(); });
@@ -96,9 +112,9 @@ TEST(LegalSelection, DragSelectsAndControlCCopies) {
     EXPECT_TRUE(area.keyPressed(control('c')));
     EXPECT_TRUE(shelltest::spinUntil([&] { return clipboardText() == picked; })) << clipboardText();
 
-    // Control-A takes the whole text; a plain click lets the selection go.
+    // Control-A takes the whole page; a plain click lets the selection go.
     EXPECT_TRUE(area.keyPressed(control('a')));
-    EXPECT_EQ(view.selection().selectedText(), words);
+    EXPECT_EQ(view.selection().selectedText(), pageText(Page::privacy));
     area.pointerPressed({f.x + 30, f.y + 6});
     area.pointerReleased({f.x + 30, f.y + 6});
     EXPECT_TRUE(view.selection().isEmpty());
@@ -107,6 +123,85 @@ TEST(LegalSelection, DragSelectsAndControlCCopies) {
     area.keyPressed(control('a'));
     view.show(Page::license);
     EXPECT_TRUE(view.selection().text().empty());
+}
+
+TEST(LegalSelection, ADragCarriesTheSelectionAcrossParagraphs) {
+    SHELL_NEEDS_GTK();
+    menutest::resources();
+    LegalView view(Page::privacy);
+    platform::ViewArea area([&] { return view.body(); }, menutest::resources());
+    view.changed = [&] { area.invalidate(); };
+    area.setSize({LegalView::width, LegalView::height});
+    Window window(area);
+    ASSERT_TRUE(drawnAfter(area, 0));
+    const auto frameOf = [&](const std::string& id) {
+        const auto c = area.lastLayout()->control(id);
+        return c ? c->frame : platform::Rect{};
+    };
+    // The summary (2), the first part's heading (3) and its paragraph (4).
+    const platform::Rect summary = frameOf("legal.text.2");
+    const platform::Rect heading = frameOf("legal.text.3");
+    const platform::Rect paragraph = frameOf("legal.text.4");
+    ASSERT_GT(summary.width, 0);
+    ASSERT_GT(paragraph.width, 0);
+    const Legal::Document doc = Legal::document(Page::privacy);
+    const std::string summaryWords = LegalView::linked(doc.summary).plain();
+    const std::string headingWords = *doc.parts[0].heading;
+    const std::string paragraphWords = LegalView::linked(doc.parts[0].blocks[0].text).plain();
+
+    struct Case {
+        const char* name;
+        platform::Point from, to;
+    };
+    const platform::Point inSummary{summary.x + summary.width / 2, summary.y + 6};
+    const platform::Point inParagraph{paragraph.x + paragraph.width / 2, paragraph.y + 6};
+    // Between the heading and its paragraph, over neither text.
+    const platform::Point inGap{paragraph.x + 40, (heading.maxY() + paragraph.y) / 2};
+    for (const Case& c : {Case{"down", inSummary, inParagraph}, Case{"up", inParagraph, inSummary},
+                          Case{"into the gap", inSummary, inGap}}) {
+        SCOPED_TRACE(c.name);
+        area.pointerMoved(c.from);
+        area.pointerPressed(c.from);
+        area.pointerMoved({(c.from.x + c.to.x) / 2, (c.from.y + c.to.y) / 2});
+        area.pointerMoved(c.to);
+        area.pointerReleased(c.to);
+        const TextSelection& selection = view.selection();
+        EXPECT_EQ(selection.text(), "legal.text.2") << "the first text selected";
+        const std::string picked = selection.selectedText();
+        // The summary's second half, the heading whole, then the paragraph's start.
+        const auto summaryRange = selection.rangeIn("legal.text.2");
+        ASSERT_TRUE(summaryRange);
+        EXPECT_GT(summaryRange->first, 10u);
+        EXPECT_EQ(summaryRange->second, summaryWords.size());
+        EXPECT_EQ(selection.rangeIn("legal.text.3"), (std::pair<std::size_t, std::size_t>{0, headingWords.size()}));
+        EXPECT_FALSE(selection.rangeIn("legal.text.1")) << "nothing before the drag";
+        EXPECT_FALSE(selection.rangeIn("legal.text.5")) << "nothing after the drag";
+        const std::string headed = summaryWords.substr(summaryRange->first) + "\n" + headingWords;
+        if (std::string(c.name) == "into the gap") {
+            // Between paragraphs the drag holds the end of the one above.
+            EXPECT_EQ(picked, headed);
+            EXPECT_FALSE(selection.rangeIn("legal.text.4"));
+            continue;
+        }
+        ASSERT_GT(picked.size(), headed.size() + 1);
+        EXPECT_EQ(picked.substr(0, headed.size() + 1), headed + "\n");
+        const std::string tail = picked.substr(headed.size() + 1);
+        EXPECT_GT(tail.size(), 10u);
+        EXPECT_EQ(paragraphWords.substr(0, tail.size()), tail);
+    }
+
+    // The whole heading between the ends shows selected.
+    const std::uint64_t drawn = area.drawCount();
+    ASSERT_TRUE(drawnAfter(area, drawn));
+    const auto picture = area.lastDrawing();
+    ASSERT_TRUE(picture);
+    menutest::writePNG(*picture, "Legal-selection-across.png");
+    const double scale = picture->width() / LegalView::width;
+    const auto at = [&](double x, double y) {
+        return picture->pixel(static_cast<int>(x * scale), static_cast<int>(y * scale));
+    };
+    const auto plainGround = at(paragraph.maxX() - 3, paragraph.maxY() - 1.5);
+    EXPECT_NE(at(heading.x + 1, heading.y + 1.5).blue, plainGround.blue) << "the heading is not drawn selected";
 }
 
 TEST(LegalSelection, AClickOnALinkFollowsIt) {

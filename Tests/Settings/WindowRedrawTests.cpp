@@ -145,6 +145,8 @@ protected:
             ASSERT_TRUE(tabTo(list.front()));
             for (std::size_t i = 0; i < index; ++i) key(GDK_KEY_Down);
             ASSERT_EQ(focused(), list[index]);
+            // Tab only focuses the first row: Space shows its page too.
+            if (index == 0) key(GDK_KEY_space);
             testsupport::pump(0.5);  // the page fades in
         }
         // Tabs until `id` has the focus; false when a whole round misses it.
@@ -274,6 +276,37 @@ TEST_F(WindowRedrawOnXvfb, KeysKindsOfControlDoWithSpaceAndReturnWhatAClickDoes)
         return false;
     };
     EXPECT_TRUE(checkedOf(aSegment));
+
+    // A dropdown opens its menu on Space and on Return as on a click, and
+    // Escape closes it with the focus back on the dropdown.
+    const std::string aDropdown = findOn(plumi::platform::AccessibleRole::comboBox);
+    ASSERT_FALSE(aDropdown.empty());
+    // The menu in front holds the focus on its first entry.
+    const auto menuShown = [&] {
+        return h.area->lastLayout()->focusTrap().has_value() && h.focused().rfind(aDropdown + ".item.", 0) == 0;
+    };
+    for (guint press : {guint(GDK_KEY_space), guint(GDK_KEY_Return)}) {
+        SCOPED_TRACE(press);
+        ASSERT_TRUE(h.tabTo(aDropdown));
+        EXPECT_FALSE(menuShown());
+        h.key(press);
+        EXPECT_TRUE(testsupport::pumpUntil(menuShown, 5)) << "the key did not open the menu";
+        h.key(GDK_KEY_Escape);
+        EXPECT_TRUE(testsupport::pumpUntil([&] { return !h.area->lastLayout()->focusTrap(); }, 5))
+            << "Escape left the menu open";
+        EXPECT_EQ(h.focused(), aDropdown);
+    }
+    // Return on another entry chooses it as a click does.
+    const auto beforeChoice = recorded();
+    h.key(GDK_KEY_space);
+    ASSERT_TRUE(testsupport::pumpUntil(menuShown, 5));
+    const std::string first = h.focused();
+    h.key(GDK_KEY_Tab);
+    ASSERT_NE(h.focused(), first);
+    ASSERT_EQ(h.focused().rfind(aDropdown + ".item.", 0), 0u) << h.focused();
+    h.key(GDK_KEY_Return);
+    EXPECT_NE(recorded(), beforeChoice) << "Return did not choose the entry";
+    EXPECT_TRUE(testsupport::pumpUntil([&] { return !h.area->lastLayout()->focusTrap(); }, 5));
 }
 
 TEST_F(WindowRedrawOnXvfb, KeysTheAccessibleTreeNamesEveryActionableNodeAndReportsStates) {
@@ -316,6 +349,75 @@ TEST_F(WindowRedrawOnXvfb, KeysTheAccessibleTreeNamesEveryActionableNodeAndRepor
             EXPECT_GT(comboBoxes, 0);
         }
     }
+}
+
+TEST_F(WindowRedrawOnXvfb, KeysTheArrowsWalkTheTimeGridAndSpaceOrReturnPickAsAClickDoes) {
+    Keyed h;
+    h.key(GDK_KEY_Tab);
+    // The page with the work-hours switch; the switch turned on shows the days.
+    const std::string hoursSwitch = "settings.officeHours";
+    const auto rows = h.rows();
+    for (std::size_t page = 0; page < rows.size() && !h.area->lastLayout()->control(hoursSwitch); ++page)
+        h.showPage(page);
+    ASSERT_TRUE(h.tabTo(hoursSwitch)) << "no page shows work hours";
+    if (!h.model.settings().officeHoursEnabled) h.key(GDK_KEY_space);
+    ASSERT_TRUE(h.model.settings().officeHoursEnabled);
+    // The first working day's start time.
+    std::string start;
+    std::size_t day = 0;
+    for (std::size_t d = 0; d < 7 && start.empty(); ++d) {
+        const std::string id = "settings.day." + std::to_string(d) + ".start";
+        if (h.area->lastLayout()->control(id)) start = id, day = d;
+    }
+    ASSERT_FALSE(start.empty()) << "no working day";
+    const auto startMinute = [&] { return h.model.settings().officeHours.at(day).startMinute; };
+    ASSERT_TRUE(h.tabTo(start));
+    // The grid's cells in reading order, hours then minutes.
+    const auto cellsOf = [&](const std::string& kind) {
+        std::vector<std::string> out;
+        for (const auto& id : h.area->lastLayout()->focusableControls())
+            if (id.rfind(start + "." + kind + ".", 0) == 0) out.push_back(id);
+        return out;
+    };
+    const auto gridOpen = [&] { return !cellsOf("minute").empty(); };
+    h.key(GDK_KEY_space);
+    ASSERT_TRUE(testsupport::pumpUntil(gridOpen, 5)) << "Space did not open the grid";
+    const auto hourCells = cellsOf("hour");
+    ASSERT_GE(hourCells.size(), 12u);
+    ASSERT_TRUE(h.tabTo(hourCells[0]));
+    // Right and left by a cell, down and up by a row of six; at the edges
+    // the focus stays.
+    struct Step {
+        guint key;
+        std::size_t to;
+    };
+    for (const Step& step : {Step{GDK_KEY_Right, 1}, Step{GDK_KEY_Down, 7}, Step{GDK_KEY_Left, 6}, Step{GDK_KEY_Up, 0},
+                             Step{GDK_KEY_Up, 0}, Step{GDK_KEY_Left, 0}, Step{GDK_KEY_Down, 6}, Step{GDK_KEY_Right, 7}}) {
+        h.key(step.key);
+        EXPECT_EQ(h.focused(), hourCells[step.to]) << "after key " << step.key;
+    }
+    EXPECT_TRUE(h.inSight(hourCells[7]));
+    // Space picks the focused hour and keeps the grid open with the focus on it.
+    const int hour = std::stoi(hourCells[7].substr(hourCells[7].rfind('.') + 1));
+    const auto before = startMinute();
+    h.key(GDK_KEY_space);
+    EXPECT_EQ(startMinute(), hour * 60 + before % 60);
+    EXPECT_EQ(h.focused(), hourCells[7]);
+    ASSERT_TRUE(gridOpen());
+
+    // Return on a minute cell picks it, closes the grid and hands the focus
+    // back to the time button.
+    const auto minuteCells = cellsOf("minute");
+    ASSERT_EQ(minuteCells.size(), 4u);
+    ASSERT_TRUE(h.tabTo(minuteCells[0]));
+    h.key(GDK_KEY_Right);
+    h.key(GDK_KEY_Down);  // a single row: down stays
+    ASSERT_EQ(h.focused(), minuteCells[1]);
+    h.key(GDK_KEY_Return);
+    EXPECT_EQ(startMinute(), hour * 60 + 15);
+    EXPECT_TRUE(testsupport::pumpUntil([&] { return !gridOpen(); }, 5))
+        << "the grid stayed open";
+    EXPECT_EQ(h.focused(), start);
 }
 
 }  // namespace

@@ -617,15 +617,19 @@ bool ViewHost::keyPressed(const KeyEvent& key) {
         if (it == order.end() || it->group.id.empty()) return false;
         const ArrowGroup group = it->group;
         const bool back = named == Key::leftArrow || named == Key::upArrow;
-        std::optional<std::string> next;
-        if (back) {
-            for (auto r = std::make_reverse_iterator(it); r != order.rend() && !next; ++r)
-                if (r->group.id == group.id) next = r->id;
-        } else {
-            for (auto f = std::next(it); f != order.end() && !next; ++f)
-                if (f->group.id == group.id) next = f->id;
+        const bool vertical = named == Key::upArrow || named == Key::downArrow;
+        std::vector<std::string> members;
+        std::ptrdiff_t at = 0;
+        for (const auto& stop : order) {
+            if (stop.group.id != group.id) continue;
+            if (stop.id == interaction.focused) at = static_cast<std::ptrdiff_t>(members.size());
+            members.push_back(stop.id);
         }
-        if (!next) return true;  // at the end of the group: the key is used all the same
+        const std::ptrdiff_t step = vertical && group.columns > 0 ? group.columns : 1;
+        const std::ptrdiff_t to = back ? at - step : at + step;
+        // At the group's edge the key is used all the same.
+        if (to < 0 || to >= static_cast<std::ptrdiff_t>(members.size())) return true;
+        const std::optional<std::string> next = members[static_cast<std::size_t>(to)];
         moveFocus(*next);
         if (group.presses) {
             if (auto c = layout_->control(*next); c && c->actions->onTap) {

@@ -22,6 +22,7 @@ AppWindow::AppWindow(const std::string& title, AppPresence& presence, const Menu
     if (menu != nullptr) gtk_header_bar_pack_end(GTK_HEADER_BAR(header), buildMenuButton(*menu, window_));
     gtk_widget_show_all(header);
     gtk_window_set_titlebar(window_, header);
+    header_ = GTK_HEADER_BAR(header);
     GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     content_ = GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
     gtk_box_pack_start(GTK_BOX(column), GTK_WIDGET(content_), TRUE, TRUE, 0);
@@ -51,6 +52,13 @@ void AppWindow::close() {
     if (willClose) willClose();
     presence_.windowClosing(window_);
     gtk_widget_hide(GTK_WIDGET(window_));
+}
+
+void AppWindow::setTitle(const std::string& title) {
+    const char* now = gtk_window_get_title(window_);
+    if (now != nullptr && title == now) return;
+    gtk_window_set_title(window_, title.c_str());
+    gtk_header_bar_set_title(header_, title.c_str());
 }
 
 gboolean AppWindow::deleteRequested(GtkWidget*, GdkEvent*, gpointer self) {

@@ -32,6 +32,8 @@ public:
     // app to an accessory when no other app window is left, then hides.
     void close();
     bool shown() const { return isShownOrIconified(window_); }
+    // A new title, on the window and its header bar alike.
+    void setTitle(const std::string& title);
 
     // Runs just before the window hides, whatever closed it.
     std::function<void()> willClose;
@@ -42,6 +44,7 @@ private:
     AppPresence& presence_;
     GtkWindow* window_;
     GtkBox* content_;
+    GtkHeaderBar* header_ = nullptr;
     bool placed_ = false;
 };
 

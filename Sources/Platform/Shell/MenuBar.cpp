@@ -128,10 +128,13 @@ void sendStandardCommand(GtkWindow* window, StandardCommand command) {
         case StandardCommand::close: break;
     }
     if (signal == nullptr || !hasSignal(focus, signal)) return;
-    // GtkTextView's select-all takes whether to select.
+    // GtkTextView's select-all takes whether to select; the view host's
+    // takes nothing. Others' select-all may ask for more and are left alone.
+    GSignalQuery query;
+    g_signal_query(g_signal_lookup(signal, G_OBJECT_TYPE(focus)), &query);
     if (command == StandardCommand::selectAll && GTK_IS_TEXT_VIEW(focus))
         g_signal_emit_by_name(focus, signal, TRUE);
-    else if (command != StandardCommand::selectAll)
+    else if (command != StandardCommand::selectAll || query.n_params == 0)
         g_signal_emit_by_name(focus, signal);
 }
 

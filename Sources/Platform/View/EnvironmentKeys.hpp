@@ -51,6 +51,9 @@ inline const EnvironmentKey<ViewColor> focusRingColorKey{ViewColor::dynamic([](c
 struct ArrowGroup {
     std::string id;
     bool presses = false;
+    // A grid of this many columns, in reading order: up and down move by a
+    // row, left and right by a cell. None: every arrow moves by one.
+    int columns = 0;
     friend bool operator==(const ArrowGroup&, const ArrowGroup&) = default;
 };
 inline const EnvironmentKey<ArrowGroup> arrowGroupKey{ArrowGroup{}};

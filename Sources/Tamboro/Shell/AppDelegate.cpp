@@ -37,6 +37,8 @@ namespace {
 // How often the crew's Plumis stir on their own.
 constexpr double ambientInterval = 4;
 
+std::string legalTitle(Legal::Page page) { return "Tamboro \u00B7 " + Legal::document(page).title; }
+
 // What the app's views start from: the desktop's look, with the colour
 // scheme the user chose over the desktop's.
 platform::Environment viewEnvironment(Appearance appearance) { return appearanceEnvironment(appearance); }
@@ -395,20 +397,24 @@ void AppDelegate::showLegal(Legal::Page page) {
     releaseRetired();
     // Another document is a new window: the one open closes first.
     legal_.close();
-    legal_.show("Tamboro \u00B7 " + Legal::document(page).title, [this, page] { return makeLegalPage(page); });
+    legal_.show(legalTitle(page), [this, page] { return makeLegalPage(page); });
 }
 
 std::unique_ptr<WindowPage> AppDelegate::makeLegalPage(Legal::Page page) {
     auto content = std::make_unique<LegalPage>();
     LegalPage* l = content.get();
     content->view = std::make_unique<LegalView>(page);
-    content->view->changed = [l] {
+    content->view->changed = [this, l] {
         if (l->area) l->area->invalidate();
+        // The title follows the page the switcher shows.
+        if (legal_.window() && legal_.page<LegalPage>() == l)
+            legal_.window()->setTitle(legalTitle(l->view->page()));
     };
     content->area = std::make_unique<platform::ViewArea>([l] { return l->view->body(); }, resources());
     content->area->setSize({LegalView::width, LegalView::height});
     content->area->setEnvironment(viewEnvironment(model_ ? model_->settings().appearance : Appearance::system));
     content->area->setScrollHandler([this, l](double, double dy) { l->view->scroll(dy, resources()); });
+    content->area->setKeyHandler([l](const platform::KeyEvent& key) { return l->view->key(key); });
     return content;
 }
 

@@ -4,6 +4,8 @@
 #include <regex>
 
 #include "Platform/Shell/UriOpener.hpp"
+#include "Platform/View/Dynamic.hpp"
+#include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/Views.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
 #include "Tamboro/UI/Design/Segments.hpp"
@@ -79,8 +81,22 @@ void LegalView::show(Legal::Page page) {
     if (page == page_) return;
     page_ = page;
     offset_ = 0;  // a new page starts at its top
-    selection_->clear();
+    selection_->reset();  // the texts of the last page go with it
     changed();
+}
+
+bool LegalView::key(const platform::KeyEvent& key) {
+    if (!(key.modifiers & platform::modControl)) return false;
+    if (key.keyval == 'a' || key.keyval == 'A') {
+        selection_->selectAll();
+        return true;
+    }
+    if (key.keyval == 'c' || key.keyval == 'C') {
+        if (selection_->isEmpty()) return false;
+        if (*clipboard_) (*clipboard_)->setText(selection_->selectedText());
+        return true;
+    }
+    return false;
 }
 
 void LegalView::scroll(double dy, platform::ViewResources& resources) {
@@ -94,8 +110,8 @@ void LegalView::scroll(double dy, platform::ViewResources& resources) {
 
 View LegalView::document() {
     const Legal::Document doc = Legal::document(page_);
-    // Every text of the page can be selected, one at a time; the ids count
-    // the texts in reading order.
+    // The page's texts share one selection, which a drag carries from one
+    // to the next; the ids count the texts in reading order.
     int count = 0;
     LegalView* self = this;  // the host keeps the view while it shows it
     const auto text = [&](LinkedText linkedText) {
@@ -151,7 +167,12 @@ View LegalView::body() {
                                                    .alignment = platform::Alignment::top()})
                         .clipped()
                         .id("legal.document");
-    return VStack(leading(0), {picker.view().padding(EdgeInsets{40, 40, 16, 40}), scrolled})
+    // The host's clipboard, for the keys no control takes.
+    View page = platform::EnvironmentReader([scrolled, clipboard = clipboard_](const platform::Environment& env) {
+        *clipboard = env[platform::clipboardKey];
+        return scrolled;
+    });
+    return VStack(leading(0), {picker.view().padding(EdgeInsets{40, 40, 16, 40}), page})
         .frame(platform::FrameSpec{.width = width, .height = height, .alignment = platform::Alignment::top()})
         .foregroundColor(Role::text())
         .background(platform::Fill(platform::ShapeStyle(Role::page())));

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform/View/Clipboard.hpp"
+#include "Platform/View/Input.hpp"
 #include "Platform/View/TextSettings.hpp"
 #include "Platform/View/View.hpp"
 #include "Platform/View/ViewResources.hpp"
@@ -38,6 +40,9 @@ public:
     // target is left alone.
     void follow(const std::string& target);
     const TextSelection& selection() const { return *selection_; }
+    // The window's keys that no control took: Control-A selects the whole
+    // page, Control-C copies the selection.
+    bool key(const platform::KeyEvent& key);
 
     platform::View body();
     // The document alone, at its full height.
@@ -53,6 +58,9 @@ private:
     Legal::Page page_;
     double offset_ = 0;
     std::shared_ptr<TextSelection> selection_ = std::make_shared<TextSelection>();
+    // The host's clipboard, as the page was last laid out with it.
+    std::shared_ptr<std::shared_ptr<platform::TextClipboard>> clipboard_ =
+        std::make_shared<std::shared_ptr<platform::TextClipboard>>();
 };
 
 // A row of links to the legal pages: choosing one calls `close`, then

@@ -107,7 +107,7 @@ public:
         ViewNode::place(self, bounds, proposal, pass);
         const platform::LayoutNode& text = only(self);
         if (const platform::TextLayout* laid = text.view->laidOutText(text))
-            selection_->laidOut(id_, std::shared_ptr<const platform::TextLayout>(text.scratch, laid));
+            selection_->laidOut(id_, std::shared_ptr<const platform::TextLayout>(text.scratch, laid), text.frame);
     }
 
     void draw(const platform::LayoutNode& self, platform::DrawContext& context) const override {
@@ -127,8 +127,8 @@ public:
             cairo_fill(cr);
             cairo_restore(cr);
         };
-        if (selection_->text() == id_ && !selection_->isEmpty()) {
-            const auto [start, end] = selection_->range();
+        if (const auto range = selection_->rangeIn(id_)) {
+            const auto [start, end] = *range;
             fillRects(selection_->rects(id_, start, end), Role::selected().opacity(0.3).resolve(appearance), false);
         }
         drawChildren(self, context);
@@ -153,15 +153,18 @@ struct Gestures {
     void drag(const platform::DragEvent& e) const {
         TextSelection& s = *selection;
         const auto at = s.placeAt(id, e.location);
-        if (!at) return;
+        const auto frame = s.frameOf(id);
+        if (!at || !frame) return;
         // The press itself comes as a drag that has not moved yet.
         if (e.phase == platform::DragEvent::Phase::changed && e.location == e.start) {
-            // Shift-click extends the selection this text already holds.
-            const bool extend = (e.modifiers & platform::modShift) && s.text() == id;
-            s.select(id, extend ? s.anchor() : *at, *at);
+            // Shift-click extends the selection there is, from any text.
+            const bool extend = (e.modifiers & platform::modShift) && !s.text().empty();
+            s.select(extend ? s.anchorPlace() : TextPlace{id, *at}, TextPlace{id, *at});
             return;
         }
-        s.select(id, s.anchor(), *at);
+        // On past this text's edges the drag selects into the texts there.
+        const auto place = s.placeAt(Point{frame->x + e.location.x, frame->y + e.location.y});
+        s.select(s.anchorPlace(), place.value_or(TextPlace{id, *at}));
         if (e.phase != platform::DragEvent::Phase::ended) return;
         const bool click = std::hypot(e.location.x - e.start.x, e.location.y - e.start.y) < 3;
         if (!click || (e.modifiers & platform::modShift)) return;
@@ -179,10 +182,10 @@ struct Gestures {
     bool key(const platform::KeyEvent& e, const std::shared_ptr<platform::TextClipboard>& clipboard) const {
         TextSelection& s = *selection;
         if (isSelectAll(e)) {
-            s.select(id, 0, plain.size());
+            s.selectAll();
             return true;
         }
-        if (isCopy(e) && s.text() == id && !s.isEmpty()) {
+        if (isCopy(e) && !s.isEmpty()) {
             if (clipboard) clipboard->setText(s.selectedText());
             return true;
         }
@@ -198,42 +201,134 @@ std::string LinkedText::plain() const {
     return out;
 }
 
+std::string TextSelection::text() const { return ordered().first.text; }
+
+std::size_t TextSelection::orderOf(const std::string& text) const {
+    auto it = layouts_.find(text);
+    return it == layouts_.end() ? layouts_.size() : it->second.order;
+}
+
+std::size_t TextSelection::lengthOf(const std::string& text) const {
+    const platform::TextLayout* layout = layoutOf(text);
+    return layout ? std::string_view(pango_layout_get_text(layout->pango())).size() : 0;
+}
+
+std::pair<TextPlace, TextPlace> TextSelection::ordered() const {
+    const std::size_t a = orderOf(anchor_.text), c = orderOf(caret_.text);
+    if (a < c || (a == c && anchor_.at <= caret_.at)) return {anchor_, caret_};
+    return {caret_, anchor_};
+}
+
 std::pair<std::size_t, std::size_t> TextSelection::range() const {
-    if (text_.empty()) return {0, 0};
-    return {std::min(anchor_, caret_), std::max(anchor_, caret_)};
+    return rangeIn(text()).value_or(std::pair<std::size_t, std::size_t>{0, 0});
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> TextSelection::rangeIn(const std::string& text) const {
+    if (isEmpty() || text.empty()) return std::nullopt;
+    const auto [first, last] = ordered();
+    const std::size_t at = orderOf(text);
+    if (text != first.text && text != last.text) {
+        // A text between the ends is selected whole.
+        if (!layouts_.contains(text) || at < orderOf(first.text) || at > orderOf(last.text)) return std::nullopt;
+        return std::pair{std::size_t{0}, lengthOf(text)};
+    }
+    const std::size_t from = text == first.text ? first.at : 0;
+    const std::size_t to = text == last.text ? last.at : lengthOf(text);
+    return std::pair{from, std::max(from, to)};
 }
 
 std::string TextSelection::selectedText() const {
-    const platform::TextLayout* layout = layoutOf(text_);
-    if (!layout || isEmpty()) return {};
-    const std::string all = pango_layout_get_text(layout->pango());
-    const auto [start, end] = range();
-    if (start >= all.size()) return {};
-    return all.substr(start, std::min(end, all.size()) - start);
+    if (isEmpty()) return {};
+    std::vector<std::pair<std::size_t, std::string>> texts;
+    for (const auto& [id, laid] : layouts_) texts.emplace_back(laid.order, id);
+    std::sort(texts.begin(), texts.end());
+    std::string out;
+    bool any = false;
+    for (const auto& [order, id] : texts) {
+        const auto range = rangeIn(id);
+        if (!range) continue;
+        const std::string all = pango_layout_get_text(layoutOf(id)->pango());
+        const auto [start, end] = *range;
+        if (any) out += '\n';
+        any = true;
+        if (start < all.size()) out += all.substr(start, std::min(end, all.size()) - start);
+    }
+    return out;
 }
 
 void TextSelection::select(const std::string& text, std::size_t anchor, std::size_t caret) {
-    if (text == text_ && anchor == anchor_ && caret == caret_) return;
-    text_ = text;
-    anchor_ = anchor;
-    caret_ = caret;
+    select(TextPlace{text, anchor}, TextPlace{text, caret});
+}
+
+void TextSelection::select(TextPlace anchor, TextPlace caret) {
+    if (anchor == anchor_ && caret == caret_) return;
+    anchor_ = std::move(anchor);
+    caret_ = std::move(caret);
     changed();
+}
+
+void TextSelection::selectAll() {
+    const auto firstLaid = std::min_element(layouts_.begin(), layouts_.end(),
+                                            [](const auto& a, const auto& b) { return a.second.order < b.second.order; });
+    const auto lastLaid = std::max_element(layouts_.begin(), layouts_.end(),
+                                           [](const auto& a, const auto& b) { return a.second.order < b.second.order; });
+    if (firstLaid == layouts_.end()) return;
+    select(TextPlace{firstLaid->first, 0}, TextPlace{lastLaid->first, lengthOf(lastLaid->first)});
 }
 
 void TextSelection::clear() {
-    if (text_.empty()) return;
-    text_.clear();
-    anchor_ = caret_ = 0;
+    if (anchor_.text.empty()) return;
+    anchor_ = caret_ = {};
     changed();
 }
 
-void TextSelection::laidOut(const std::string& text, std::shared_ptr<const platform::TextLayout> layout) {
-    layouts_[text] = std::move(layout);
+void TextSelection::reset() {
+    layouts_.clear();
+    clear();
+}
+
+void TextSelection::laidOut(const std::string& text, std::shared_ptr<const platform::TextLayout> layout, Rect frame) {
+    auto [it, added] = layouts_.try_emplace(text);
+    if (added) it->second.order = layouts_.size() - 1;
+    it->second.layout = std::move(layout);
+    it->second.frame = frame;
 }
 
 const platform::TextLayout* TextSelection::layoutOf(const std::string& text) const {
     auto it = layouts_.find(text);
-    return it == layouts_.end() ? nullptr : it->second.get();
+    return it == layouts_.end() ? nullptr : it->second.layout.get();
+}
+
+std::optional<Rect> TextSelection::frameOf(const std::string& text) const {
+    auto it = layouts_.find(text);
+    if (it == layouts_.end()) return std::nullopt;
+    return it->second.frame;
+}
+
+std::optional<TextPlace> TextSelection::placeAt(Point point) const {
+    // The text under the point, or else the last one (in reading order)
+    // that starts above it: between paragraphs a drag holds the end of
+    // the one above.
+    const std::pair<const std::string, Laid>* under = nullptr;
+    for (const auto& entry : layouts_) {
+        const Rect& f = entry.second.frame;
+        if (f.contains(point)) {
+            under = &entry;
+            break;
+        }
+        if (f.y <= point.y && (!under || entry.second.order > under->second.order)) under = &entry;
+    }
+    if (!under) {
+        // Above every text: the first one's start.
+        for (const auto& entry : layouts_)
+            if (entry.second.order == 0) return TextPlace{entry.first, 0};
+        return std::nullopt;
+    }
+    const Rect& f = under->second.frame;
+    if (!f.contains(point) && point.y >= f.maxY()) return TextPlace{under->first, lengthOf(under->first)};
+    const auto at = placeAt(under->first, Point{point.x - f.x, point.y - f.y});
+    if (!at) return std::nullopt;
+    return TextPlace{under->first, *at};
 }
 
 std::optional<std::size_t> TextSelection::placeAt(const std::string& text, Point point) const {

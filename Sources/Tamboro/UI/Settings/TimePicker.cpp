@@ -10,6 +10,7 @@
 #include <unicode/fpositer.h>
 #include <unicode/timezone.h>
 
+#include "Platform/View/EnvironmentKeys.hpp"
 #include "PlumiCore/Foundation/LocaleFormat.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
 #include "Tamboro/UI/Design/Segments.hpp"
@@ -152,10 +153,11 @@ View view(const std::string& id, const Binding<std::int64_t>& minute, const Cale
                             .view()
                             .id(id + ".half"));
     }
+    // The arrows move the focus within each grid, a row at a time up and down.
     parts.push_back(cells(hours(value, twelve), 6, [&](int h) {
         return timeCell(id + ".hour." + std::to_string(h), hourText(h, locale), value / 60 == h,
                         [minute, set, h] { set(withHour(minute(), h)); });
-    }));
+    }).environment(arrowGroupKey, ArrowGroup{.id = id + ".hours", .columns = 6}));
     parts.push_back(cells({0, 15, 30, 45}, 4, [&](int m) {
         char text[8];
         std::snprintf(text, sizeof text, ":%02d", m);
@@ -163,7 +165,7 @@ View view(const std::string& id, const Binding<std::int64_t>& minute, const Cale
             set(withMinute(minute(), m));
             if (done) done();
         });
-    }));
+    }).environment(arrowGroupKey, ArrowGroup{.id = id + ".minutes", .columns = 4}));
     return VStack(VStackSpec{.alignment = HAlign::center, .spacing = 8}, std::move(parts))
         .frame(FrameSpec{.width = 200})
         .padding(4)
