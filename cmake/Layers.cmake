@@ -5,12 +5,12 @@
 #
 #   tamboro_layer(<target> <folder under Sources> [EXCLUDE <regex>...])
 #
-# The sources are every .cpp under the folder. A folder without sources makes
-# an interface library (headers only).
+# The sources are the ones the folder's Sources.cmake lists. A folder without
+# sources makes an interface library (headers only).
 function(tamboro_layer target folder)
   cmake_parse_arguments(PARSE_ARGV 2 layer "" "" "EXCLUDE")
   set(dir ${TAMBORO_SOURCE_ROOT}/${folder})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  tamboro_listed_sources(sources ${dir})
   foreach(pattern IN LISTS layer_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${pattern}")
   endforeach()

@@ -1,0 +1,22 @@
+# This folder's sources, one a line: a new file is a reviewed line.
+set(listed_sources
+  AnimationBenchmark.cpp
+  BreakFrameBenchmark.cpp
+  CanvasBenchmark.cpp
+  ClipsBenchmark.cpp
+  DesignBenchmark.cpp
+  DetectorBenchmark.cpp
+  EngineBenchmark.cpp
+  HistoryBenchmark.cpp
+  LivingMascotFrameBenchmark.cpp
+  MascotArtBenchmark.cpp
+  PlumiViewBenchmark.cpp
+  PngWriteBenchmark.cpp
+  PopoverFrameBenchmark.cpp
+  PromoBenchmark.cpp
+  SettingsBenchmark.cpp
+  SymbolDrawBenchmark.cpp
+  TextDrawBenchmark.cpp
+  ToolsBenchmark.cpp
+  ViewKitBenchmark.cpp
+)

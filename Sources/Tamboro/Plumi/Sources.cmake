@@ -1,0 +1,35 @@
+# This folder's sources, one a line: a new file is a reviewed line.
+set(listed_sources
+  ArtSurface.cpp
+  JellyMemory.cpp
+  LogoMascot.cpp
+  MoodAnimator.cpp
+  PlumiInk.cpp
+  PlumiPalette.cpp
+  PlumiPaths.cpp
+  PlumiPathsBody.cpp
+  PlumiPathsFace.cpp
+  PlumiPathsItems.cpp
+  PlumiPathsOutlines.cpp
+  PlumiStill.cpp
+  PlumiView.cpp
+  PlumiViewAccessibility.cpp
+  PlumiViewAnchor.cpp
+  PlumiViewPace.cpp
+  PlumiViewPokes.cpp
+  PlumiViewPose.cpp
+  RevealCopy.cpp
+  SoftPlumiDraw.cpp
+  SoftPlumiFace.cpp
+  SoftPlumiGrow.cpp
+  SoftPlumiItems.cpp
+  SoftPlumiLayerCache.cpp
+  SoftPlumiMotion.cpp
+  SoftPlumiProps.cpp
+  SoftPlumiSoft.cpp
+  SoftPlumiTexture.cpp
+  WindowSight.cpp
+  WindowSightGtk.cpp
+  Wordmark.cpp
+  WordmarkLettering.cpp
+)

@@ -1,0 +1,33 @@
+# This folder's sources, one a line: a new file is a reviewed line.
+set(listed_sources
+  Audio/PulseRecorders.cpp
+  Bus/GLibHandles.cpp
+  Bus/IdleHold.cpp
+  Bus/Inhibitors.cpp
+  Bus/LogindActivityMonitor.cpp
+  Bus/LogindKeepAwake.cpp
+  Bus/LogindScreenLock.cpp
+  Capture/CaptureLog.cpp
+  Capture/PipeWireCapture.cpp
+  Login/AutostartLoginItem.cpp
+  Modes/ExportSounds.cpp
+  Modes/OutputFolder.cpp
+  Modes/SensingModes.cpp
+  PlatformA11y.cpp
+  Process/SerialQueue.cpp
+  Process/Spawn.cpp
+  Processes/DesktopEntries.cpp
+  Processes/LinuxApps.cpp
+  Processes/ProcFs.cpp
+  Sensing/CameraWatch.cpp
+  Sensing/LinuxDetection.cpp
+  Sensing/LinuxSensors.cpp
+  Sensing/LinuxSmartPauseDetector.cpp
+  Sound/CuePlayer.cpp
+  Sound/PulseSoundOutput.cpp
+  Sound/SoundSynthesis.cpp
+  Text/Utf8.cpp
+  X11/DesktopTray.cpp
+  X11/X11Desktop.cpp
+  X11/X11FrontApps.cpp
+)

@@ -1,0 +1,13 @@
+# This folder's sources, one a line: a new file is a reviewed line.
+set(listed_sources
+  BreakViewRenderTests.cpp
+  ControllerTests.cpp
+  KeyboardProbe.cpp
+  LiveFramesTests.cpp
+  MonitorSplit.cpp
+  MotionStripTests.cpp
+  OnXvfbTests.cpp
+  OverlayLogSafetyTests.cpp
+  PiecesTests.cpp
+  TwoMonitorsOnXvfbTests.cpp
+)

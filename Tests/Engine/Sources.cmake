@@ -1,0 +1,8 @@
+# This folder's sources, one a line: a new file is a reviewed line.
+set(listed_sources
+  BreakScenarioTests.cpp
+  PresenceScenarioTests.cpp
+  ScheduleAndQueryTests.cpp
+  SnapshotTests.cpp
+  SnapshotWorkBoundsTests.cpp
+)

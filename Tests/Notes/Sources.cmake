@@ -1,0 +1,12 @@
+# This folder's sources, one a line: a new file is a reviewed line.
+set(listed_sources
+  ChoreographyTests.cpp
+  HeadsUpAndPillTests.cpp
+  LeaveStripTests.cpp
+  NoteRulesTests.cpp
+  PanelAndCountdownTests.cpp
+  PlacementTests.cpp
+  RenderTests.cpp
+  ToastOnXvfbTests.cpp
+  ToastPresenterTests.cpp
+)

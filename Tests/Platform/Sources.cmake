@@ -1,0 +1,12 @@
+# This folder's sources, one a line: a new file is a reviewed line.
+set(listed_sources
+  CanvasTests.cpp
+  FrameBufferTests.cpp
+  MonitorListTests.cpp
+  PixelClipTests.cpp
+  PngFileTests.cpp
+  SymbolTests.cpp
+  TextBoundTests.cpp
+  TextPictureTests.cpp
+  TextTests.cpp
+)

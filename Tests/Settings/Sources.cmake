@@ -1,0 +1,13 @@
+# This folder's sources, one a line: a new file is a reviewed line.
+set(listed_sources
+  SettingsCodingTests.cpp
+  SettingsRecordTests.cpp
+  SidebarMotionTests.cpp
+  WindowAutoPauseTests.cpp
+  WindowLabelsAndBindingsTests.cpp
+  WindowPlumiPageTests.cpp
+  WindowRedrawTests.cpp
+  WindowRenderTests.cpp
+  WindowTimePickerTests.cpp
+  WorkHoursTests.cpp
+)

@@ -1,0 +1,20 @@
+# This folder's sources, one a line: a new file is a reviewed line.
+set(listed_sources
+  ActivityInputTests.cpp
+  AppDelegateTests.cpp
+  AppIntegrationTests.cpp
+  AppWindowTests.cpp
+  BusSignalTests.cpp
+  CrewShareOnXvfbTests.cpp
+  EntryProcessTests.cpp
+  EntryReliabilityTests.cpp
+  FrontAppsTests.cpp
+  MainLoopTests.cpp
+  MainMenuTests.cpp
+  MenuBarTimeRowTests.cpp
+  SessionIdleInputTests.cpp
+  SettingsInputOnXvfbTests.cpp
+  StartReliabilityTests.cpp
+  ViewAreaIntegrationTests.cpp
+  ViewControlsOnXvfbTests.cpp
+)

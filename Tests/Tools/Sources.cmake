@@ -1,0 +1,19 @@
+# This folder's sources, one a line: a new file is a reviewed line.
+set(listed_sources
+  ArtIconTests.cpp
+  ArtSheetsTests.cpp
+  ClipsTests.cpp
+  EndToEndTests.cpp
+  FrameRendererTests.cpp
+  PreviewExportTests.cpp
+  ProbeReportTests.cpp
+  ProbeRunTests.cpp
+  PromoVideoTests.cpp
+  PropsTests.cpp
+  SocialCutTests.cpp
+  StillsTests.cpp
+  TokenSheetTests.cpp
+  UxReviewPiecesTests.cpp
+  UxReviewRunTests.cpp
+  WebAssetsTests.cpp
+)

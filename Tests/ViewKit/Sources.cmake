@@ -1,0 +1,14 @@
+# This folder's sources, one a line: a new file is a reviewed line.
+set(listed_sources
+  AnimationTests.cpp
+  ControlKitTests.cpp
+  DarkPreferenceTests.cpp
+  HostTests.cpp
+  InputAndEnvironmentTests.cpp
+  KeyboardFocusTests.cpp
+  LayoutTests.cpp
+  LiveFrameTests.cpp
+  RenderTests.cpp
+  StackAllocationTests.cpp
+  VocabularyTests.cpp
+)

@@ -1,0 +1,7 @@
+# This folder's sources, one a line: a new file is a reviewed line.
+set(listed_sources
+  BreakLayersTests.cpp
+  WelcomeLoginTests.cpp
+  WelcomeMotionAndReadingTests.cpp
+  WelcomeViewTests.cpp
+)
