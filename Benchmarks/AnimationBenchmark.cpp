@@ -38,11 +38,12 @@ void settingsFrameWhileASwitchSlides(benchmark::State& state) {
     auto interaction = std::make_shared<InteractionState>();
     const plumi::Time start = world.clock;
     auto frame = [&](plumi::Time at, Image& image) {
-        Environment env = rootEnvironment(Environment{}
-                                              .with(viewStateKey, &store)
-                                              .with(settingsui::settingsShowsAllKey, true)  // the switch sits in a fold
-                                              .with(interactionKey, std::shared_ptr<const InteractionState>(interaction)),
-                                          at, 1);
+        Environment env = rootEnvironment(
+            Environment{}
+                .with(viewStateKey, &store)
+                .with(settingsui::settingsShowsAllKey, true)  // the switch sits in a fold
+                .with(interactionKey, std::shared_ptr<const InteractionState>(interaction)),
+            at, 1);
         ViewLayout layout(window.view(), size, at, resources(), env);
         Canvas canvas(image);
         layout.draw(canvas);
@@ -86,16 +87,22 @@ void idleHost(benchmark::State& state) {
         state.SkipWithError("no display");
         return;
     }
-    HostWindow host(HostWindowOptions{.size = {800, 640}, .panel = false}, [] {
-        return VStack({Text("Still"), Fill(Color::rgb(0x4080C0)).frame(FrameSpec{200, 100})});
-    }, resources());
+    HostWindow host(
+        HostWindowOptions{.size = {800, 640}, .panel = false},
+        [] {
+            return VStack({Text("Still"), Fill(Color::rgb(0x4080C0)).frame(FrameSpec{200, 100})});
+        },
+        resources());
     host.show();
     auto pump = [](double seconds) {
         bool done = false;
-        g_timeout_add(static_cast<guint>(seconds * 1000), +[](gpointer flag) -> gboolean {
-            *static_cast<bool*>(flag) = true;
-            return G_SOURCE_REMOVE;
-        }, &done);
+        g_timeout_add(
+            static_cast<guint>(seconds * 1000),
+            +[](gpointer flag) -> gboolean {
+                *static_cast<bool*>(flag) = true;
+                return G_SOURCE_REMOVE;
+            },
+            &done);
         while (!done) g_main_context_iteration(nullptr, TRUE);
     };
     pump(0.5);  // shown and drawn

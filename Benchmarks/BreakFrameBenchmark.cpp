@@ -122,8 +122,9 @@ struct TickingFrames {
                 .with(platform::interactionKey, std::shared_ptr<const platform::InteractionState>(drawer.interaction));
         platform::BufferedFrame drawnFrame =
             ticks == Ticks::carriedOn && !restart
-                ? platform::drawViewFrameAfter(buffer, std::move(layout), [&] { return drawer.body; }, screenSize, 1,
-                                               now, env, drawer.viewState, resources())
+                ? platform::drawViewFrameAfter(
+                      buffer, std::move(layout), [&] { return drawer.body; }, screenSize, 1, now, env, drawer.viewState,
+                      resources())
                 : platform::drawViewFrame(buffer, ticks != Ticks::whole && !restart ? layout.get() : nullptr,
                                           drawer.body, screenSize, 1, now, env, drawer.viewState, resources());
         layout = std::move(drawnFrame.layout);
@@ -146,7 +147,8 @@ struct TickingFrames {
         if (seconds > 0) {
             state.counters["fps"] = frame / seconds;
             // The time the frames took over the seconds they stand for: the share of a core.
-            state.counters["cpu"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+            state.counters["cpu"] = benchmark::Counter(seconds,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         }
     }
 };

@@ -28,8 +28,9 @@ static void ShadowedCard(benchmark::State& state) {
     Image image = Image::ofPoints({420, 360}, 2);
     for (auto _ : state) {
         Canvas canvas(image);
-        canvas.shadowed({Color::black().withOpacity(0.18), 22, {0, 10}},
-                        [](Canvas& c) { c.fill(Path::roundedRect({40, 30, 340, 280}, 14), Color::white()); });
+        canvas.shadowed({Color::black().withOpacity(0.18), 22, {0, 10}}, [](Canvas& c) {
+            c.fill(Path::roundedRect({40, 30, 340, 280}, 14), Color::white());
+        });
         benchmark::DoNotOptimize(image.surface());
     }
 }

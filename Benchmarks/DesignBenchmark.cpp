@@ -63,8 +63,9 @@ void noteFrame(benchmark::State& state) {
                                {stickerButton("snooze", {"Snooze", ""}, [] {}, {StickerButtonStyle::Kind::secondary}),
                                 stickerButton("start", {"Start now", ""}, [] {}, {})})})
                     .padding(16);
-    View note = noteStage(presence, UnitPoint::top(), true,
-                          sticker(card, Surface::card, Radius::large, Lift::float_, true).frame(FrameSpec{.width = 320}));
+    View note = noteStage(
+        presence, UnitPoint::top(), true,
+        sticker(card, Surface::card, Radius::large, Lift::float_, true).frame(FrameSpec{.width = 320}));
     double t = 0;
     for (auto _ : state) {
         Image frame = render(note, {348, 200}, 2, arrived + t, {}, &resources());

@@ -34,7 +34,8 @@ void populate(FakeProcTree& tree, bool cameraInUse) {
         // A spread of open files, from small daemons to big GUI apps (25 on average).
         p.fds.clear();
         const int files = 5 + (i * 7) % 41;
-        for (int f = 0; f < files; ++f) p.fds.push_back(f % 3 == 0 ? "/dev/null" : "socket:[" + std::to_string(f) + "]");
+        for (int f = 0; f < files; ++f)
+            p.fds.push_back(f % 3 == 0 ? "/dev/null" : "socket:[" + std::to_string(f) + "]");
         if (cameraInUse && i == processCount - 1) p.fds.push_back(tree.videoPath());
         tree.add(p);
     }

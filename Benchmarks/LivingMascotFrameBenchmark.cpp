@@ -21,7 +21,7 @@ using namespace plumi;
 
 // Every trait shown, or none yet (the first day: the welcome window's mascot).
 PlumiDay day(std::int64_t rests) {
-    const PlumiTraits traits{PlumiPersonality::playful, PlumiTraits::Eyes::round, PlumiTraits::Mouth::cat,
+    const PlumiTraits traits{PlumiPersonality::playful,     PlumiTraits::Eyes::round,      PlumiTraits::Mouth::cat,
                              PlumiTraits::Cheeks::freckles, PlumiTraits::Accessory::beret, PlumiTraits::Keepsake::tea};
     return PlumiDay("2026-03-04", PlumiBase::blackSesame, traits, rests, 0, 3);
 }
@@ -59,7 +59,8 @@ void drawFrames(benchmark::State& state, std::int64_t rests) {
     }
     // Pictures painted per frame: near nothing once the poses repeat.
     state.counters["pictures"] = benchmark::Counter(
-        static_cast<double>(SoftPlumi::sharedLayerCache().painted() - paintedBefore), benchmark::Counter::kAvgIterations);
+        static_cast<double>(SoftPlumi::sharedLayerCache().painted() - paintedBefore),
+        benchmark::Counter::kAvgIterations);
 }
 
 void livingFrame(benchmark::State& state) { drawFrames(state, 6); }

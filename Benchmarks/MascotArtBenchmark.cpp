@@ -15,7 +15,7 @@ namespace {
 using namespace plumi;
 
 PlumiDay fullDay() {
-    const PlumiTraits traits{PlumiPersonality::playful, PlumiTraits::Eyes::round, PlumiTraits::Mouth::cat,
+    const PlumiTraits traits{PlumiPersonality::playful,     PlumiTraits::Eyes::round,       PlumiTraits::Mouth::cat,
                              PlumiTraits::Cheeks::freckles, PlumiTraits::Accessory::beanie, PlumiTraits::Keepsake::tea};
     return PlumiDay("2025-05-05", PlumiBase::sakura, traits, 6, 0, 3);
 }

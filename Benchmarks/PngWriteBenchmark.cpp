@@ -63,16 +63,18 @@ void BM_PngWrite(benchmark::State& state) {
         if (writer == Writer::cairo)
             ok = cairo_surface_write_to_png(image.surface(), file.c_str()) == CAIRO_STATUS_SUCCESS;
         else
-            ok = image.writePNG(file, nullptr,
-                                writer == Writer::quick ? platform::PngCompression::quick
-                                                        : platform::PngCompression::small);
+            ok = image.writePNG(
+                file, nullptr,
+                writer == Writer::quick ? platform::PngCompression::quick : platform::PngCompression::small);
         if (!ok) state.SkipWithError("cannot write the still");
     }
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(file, ec);
     if (!ec) state.counters["bytes"] = static_cast<double>(bytes);
     state.SetLabel(std::string(state.range(0) == 1 ? "break" : "settings") + ", " +
-                   (writer == Writer::cairo ? "cairo" : writer == Writer::quick ? "quick" : "small"));
+                   (writer == Writer::cairo   ? "cairo"
+                    : writer == Writer::quick ? "quick"
+                                              : "small"));
 }
 BENCHMARK(BM_PngWrite)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 

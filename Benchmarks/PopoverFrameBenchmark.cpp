@@ -75,11 +75,13 @@ void BM_PopoverLiveFrame(benchmark::State& state) {
     double drawn = 0;
     for (auto _ : state) {
         const plumi::Time now = menutest::renderTime + frame++ / 30.0;
-        platform::BufferedFrame drawnFrame =
-            layout ? platform::drawViewFrameAfter(buffer, std::move(layout), [&] { return popover.view; }, popover.size,
-                                                  1, now, popover.env, viewState, menutest::resources())
-                   : platform::drawViewFrame(buffer, nullptr, popover.view, popover.size, 1, now, popover.env,
-                                             viewState, menutest::resources());
+        platform::BufferedFrame drawnFrame = layout ? platform::drawViewFrameAfter(
+                                                          buffer, std::move(layout), [&] { return popover.view; },
+                                                          popover.size, 1, now, popover.env, viewState,
+                                                          menutest::resources())
+                                                    : platform::drawViewFrame(buffer, nullptr, popover.view,
+                                                                              popover.size, 1, now, popover.env,
+                                                                              viewState, menutest::resources());
         layout = std::move(drawnFrame.layout);
         drawn += buffer.drawnShare();
     }

@@ -53,8 +53,13 @@ VideoTimeline promoTimeline() {
 }
 
 SocialTimeline socialTimeline() {
-    SocialTimeline timeline{.width = 1080, .height = 1920, .fps = fps, .total = 8,
-                            .hook = "your screen break buddy\ngrows every day", .scenes = {}, .words = {}};
+    SocialTimeline timeline{.width = 1080,
+                            .height = 1920,
+                            .fps = fps,
+                            .total = 8,
+                            .hook = "your screen break buddy\ngrows every day",
+                            .scenes = {},
+                            .words = {}};
     const auto scene = [&](const char* id, double start, std::vector<double> cues) {
         timeline.scenes.push_back({.id = id, .start = start, .duration = 1, .cues = std::move(cues)});
     };
@@ -66,9 +71,9 @@ SocialTimeline socialTimeline() {
     scene("poke", 5, {0.2, 0.4, 0.6, 0.8});
     scene("week", 6, {0.6});
     scene("outro", 7, {});
-    timeline.words = {{"Take", 0.1, 0.3}, {"a", 0.3, 0.4}, {"break,", 0.4, 0.8}, {"plumi", 1.2, 1.5},
-                      {"grows", 1.5, 1.8}, {"with", 1.8, 1.9}, {"every", 1.9, 2.1},
-                      {"rest.", 2.1, 2.5}, {"Poke", 5.1, 5.4}, {"it!", 5.4, 5.8}};
+    timeline.words = {{"Take", 0.1, 0.3},  {"a", 0.3, 0.4},    {"break,", 0.4, 0.8}, {"plumi", 1.2, 1.5},
+                      {"grows", 1.5, 1.8}, {"with", 1.8, 1.9}, {"every", 1.9, 2.1},  {"rest.", 2.1, 2.5},
+                      {"Poke", 5.1, 5.4},  {"it!", 5.4, 5.8}};
     return timeline;
 }
 

@@ -59,8 +59,12 @@ void BM_VideoFramePushed(benchmark::State& state) {
     ::chmod(drain.c_str(), 0700);
     const platform::Size size{708, 320};
     const platform::VideoPixels pixels = platform::videoPixels(size, 1);
-    platform::VideoEncoder encoder({.program = drain.string(), .pixels = pixels, .fps = 30,
-                                    .output = bin.path() / "clip.mp4", .outputArguments = {}, .quiet = true});
+    platform::VideoEncoder encoder({.program = drain.string(),
+                                    .pixels = pixels,
+                                    .fps = 30,
+                                    .output = bin.path() / "clip.mp4",
+                                    .outputArguments = {},
+                                    .quiet = true});
     VideoMaker::FrameDrawer drawer(size, pixels);
     const platform::View view = BreakView(*staged.model, true).body();
     double t = 0;

@@ -24,15 +24,17 @@ ViewResources& resources() {
 }
 
 View row(int i) {
-    return HStack(HStackSpec{.spacing = 12}, {
-               ShapeView(ViewShape::circle(), Color::rgb(0xC9F25C)).frame(FrameSpec{24, 24}),
-               VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 2}, {
-                   Text("Break number " + std::to_string(i)),
-                   Text("rest your eyes").foregroundColor(Color::rgb(0x5C5C64)),
-               }),
-               Spacer(),
-               ShapeView(ViewShape::capsule(), Color::rgb(0x141418)).frame(FrameSpec{120.0 * (i + 1) / 8, 10}),
-           })
+    return HStack(HStackSpec{.spacing = 12},
+                  {
+                      ShapeView(ViewShape::circle(), Color::rgb(0xC9F25C)).frame(FrameSpec{24, 24}),
+                      VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 2},
+                             {
+                                 Text("Break number " + std::to_string(i)),
+                                 Text("rest your eyes").foregroundColor(Color::rgb(0x5C5C64)),
+                             }),
+                      Spacer(),
+                      ShapeView(ViewShape::capsule(), Color::rgb(0x141418)).frame(FrameSpec{120.0 * (i + 1) / 8, 10}),
+                  })
         .padding(10)
         .background(ShapeView(ViewShape::roundedRectangle(12), Color::white()))
         .id("row" + std::to_string(i));
@@ -100,7 +102,8 @@ void ticking(benchmark::State& state, bool carriedOn) {
     Time t{800000000};
     for (auto _ : state) {
         t = t + 1.0 / 30;
-        if (!carriedOn || !layout || !layout->advance(t, {})) layout = std::make_unique<ViewLayout>(root, Size{800, 640}, t, res);
+        if (!carriedOn || !layout || !layout->advance(t, {}))
+            layout = std::make_unique<ViewLayout>(root, Size{800, 640}, t, res);
         benchmark::DoNotOptimize(layout.get());
         res.endFrame();
     }

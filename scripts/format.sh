@@ -7,17 +7,25 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 check=false
 if [[ "${1:-}" == "--check" ]]; then check=true; shift; fi
 files=("$@")
-if [[ ${#files[@]} -eq 0 ]]; then
-    mapfile -t files < <(cd "$here" && find Sources Tests Benchmarks \( -name '*.cpp' -o -name '*.hpp' \) | sort)
-fi
 cd "$here"
+if [[ ${#files[@]} -eq 0 ]]; then
+    mapfile -t files < <(find Sources Tests Benchmarks \( -name '*.cpp' -o -name '*.hpp' \) | sort)
+fi
+jobs="$(nproc)"
 if ! $check; then
-    printf '%s\0' "${files[@]}" | xargs -0 -n 50 clang-format -i --style=file
+    printf '%s\0' "${files[@]}" | xargs -0 -n 50 -P "$jobs" clang-format -i --style=file
     exit 0
 fi
+# The check formats a private copy in batches (one process per file costs
+# minutes) and compares it with the tree.
+copy="$(mktemp -d)"
+trap 'rm -rf "$copy"' EXIT
+cp .clang-format "$copy/"
+printf '%s\0' "${files[@]}" | xargs -0 cp --parents -t "$copy"
+(cd "$copy" && printf '%s\0' "${files[@]}" | xargs -0 -n 50 -P "$jobs" clang-format -i --style=file)
 differ=0
 for file in "${files[@]}"; do
-    if ! clang-format --style=file "$file" | cmp -s - "$file"; then
+    if ! cmp -s "$file" "$copy/$file"; then
         echo "$file"
         differ=1
     fi

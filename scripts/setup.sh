@@ -5,7 +5,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(
-  build-essential cmake ninja-build pkg-config git lld clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config git lld clang clang-format libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libicu-dev
   libcairo2-dev libpng-dev libpango1.0-dev libgtk-3-dev librsvg2-dev

@@ -8,6 +8,10 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
+# The sources keep the house format (.clang-format); scripts/format.sh
+# applies it.
+"$here/scripts/format.sh" --check
+
 # Both builds compile each library's files in batches (TAMBORO_UNITY): about
 # half the compile time of a from-scratch build.
 "$here/scripts/build.sh" "$here/build" -DTAMBORO_UNITY=ON -- tamboro benchmarks

@@ -53,34 +53,34 @@ void appendPath(cairo_t* cr, const Path& path) {
     Point start;
     for (const PathElement& e : path.elements()) {
         switch (e.verb) {
-        case PathVerb::move:
-            cairo_move_to(cr, e.points[0].x, e.points[0].y);
-            last = start = e.points[0];
-            break;
-        case PathVerb::line:
-            cairo_line_to(cr, e.points[0].x, e.points[0].y);
-            last = e.points[0];
-            break;
-        case PathVerb::quad: {
-            // A quadratic curve is the cubic with controls 2/3 of the way
-            // from each end to the quadratic's control point.
-            const Point q = e.points[0];
-            const Point end = e.points[1];
-            const Point c1 = last + (q - last) * (2.0 / 3.0);
-            const Point c2 = end + (q - end) * (2.0 / 3.0);
-            cairo_curve_to(cr, c1.x, c1.y, c2.x, c2.y, end.x, end.y);
-            last = end;
-            break;
-        }
-        case PathVerb::cubic:
-            cairo_curve_to(cr, e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y, e.points[2].x,
-                           e.points[2].y);
-            last = e.points[2];
-            break;
-        case PathVerb::close:
-            cairo_close_path(cr);
-            last = start;
-            break;
+            case PathVerb::move:
+                cairo_move_to(cr, e.points[0].x, e.points[0].y);
+                last = start = e.points[0];
+                break;
+            case PathVerb::line:
+                cairo_line_to(cr, e.points[0].x, e.points[0].y);
+                last = e.points[0];
+                break;
+            case PathVerb::quad: {
+                // A quadratic curve is the cubic with controls 2/3 of the way
+                // from each end to the quadratic's control point.
+                const Point q = e.points[0];
+                const Point end = e.points[1];
+                const Point c1 = last + (q - last) * (2.0 / 3.0);
+                const Point c2 = end + (q - end) * (2.0 / 3.0);
+                cairo_curve_to(cr, c1.x, c1.y, c2.x, c2.y, end.x, end.y);
+                last = end;
+                break;
+            }
+            case PathVerb::cubic:
+                cairo_curve_to(cr, e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y, e.points[2].x,
+                               e.points[2].y);
+                last = e.points[2];
+                break;
+            case PathVerb::close:
+                cairo_close_path(cr);
+                last = start;
+                break;
         }
     }
 }
@@ -425,7 +425,8 @@ void Canvas::shadowed(const Shadow& shadow, const std::function<void(Canvas&)>& 
     }
     if (inkX1 < 0) return;  // nothing was drawn, so nothing casts a shadow
     // Below the image size limit here: the region check above includes it.
-    const int reach = static_cast<int>(std::min<std::int64_t>(clampedInt64(std::ceil(3 * sigma * scaleX)), Image::maxSide)) + 1;
+    const int reach =
+        static_cast<int>(std::min<std::int64_t>(clampedInt64(std::ceil(3 * sigma * scaleX)), Image::maxSide)) + 1;
     const int x0 = std::max(0, inkX0 - reach);
     const int y0 = std::max(0, inkY0 - reach);
     const int w = std::min(width - 1, inkX1 + reach) - x0 + 1;
@@ -446,7 +447,8 @@ void Canvas::shadowed(const Shadow& shadow, const std::function<void(Canvas&)>& 
     for (int y = 0; y < h; ++y) {
         unsigned char* row = maskPixels + static_cast<std::ptrdiff_t>(y) * maskStride;
         for (int x = 0; x < w; ++x) {
-            const float a = alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+            const float a =
+                alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
             row[x] = static_cast<unsigned char>((a > 0.0f ? (a < 1.0f ? a : 1.0f) : 0.0f) * 255.0f + 0.5f);
         }
     }

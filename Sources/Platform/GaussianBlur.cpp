@@ -35,7 +35,8 @@ std::size_t at(int x, int y, int width) {
 }
 
 // Both passes run along contiguous memory in their innermost loop.
-void horizontal(const std::vector<float>& in, std::vector<float>& out, int width, int height, const std::vector<float>& kernel) {
+void horizontal(const std::vector<float>& in, std::vector<float>& out, int width, int height,
+                const std::vector<float>& kernel) {
     const int reach = static_cast<int>(kernel.size() / 2);
     std::vector<float> padded(static_cast<std::size_t>(width + 2 * reach), 0.0f);
     for (int y = 0; y < height; ++y) {
@@ -50,7 +51,8 @@ void horizontal(const std::vector<float>& in, std::vector<float>& out, int width
     }
 }
 
-void vertical(const std::vector<float>& in, std::vector<float>& out, int width, int height, const std::vector<float>& kernel) {
+void vertical(const std::vector<float>& in, std::vector<float>& out, int width, int height,
+              const std::vector<float>& kernel) {
     const int reach = static_cast<int>(kernel.size() / 2);
     for (int y = 0; y < height; ++y) {
         float* row = out.data() + at(0, y, width);

@@ -52,12 +52,8 @@ Transform Transform::rotation(double radians) {
 
 Transform Transform::then(const Transform& n) const {
     return {
-        a * n.a + b * n.c,
-        a * n.b + b * n.d,
-        c * n.a + d * n.c,
-        c * n.b + d * n.d,
-        tx * n.a + ty * n.c + n.tx,
-        tx * n.b + ty * n.d + n.ty,
+        a * n.a + b * n.c, a * n.b + b * n.d,          c * n.a + d * n.c,
+        c * n.b + d * n.d, tx * n.a + ty * n.c + n.tx, tx * n.b + ty * n.d + n.ty,
     };
 }
 

@@ -33,13 +33,12 @@ int sideFor(double points, double scale) {
 }  // namespace
 
 Image::Image(int pixelWidth, int pixelHeight, double scale)
-    : surface_(makeSurface(pixelWidth, pixelHeight)), width_(pixelWidth), height_(pixelHeight), scale_(checkedScale(scale)) {}
+    : surface_(makeSurface(pixelWidth, pixelHeight)), width_(pixelWidth), height_(pixelHeight),
+      scale_(checkedScale(scale)) {}
 
 Image::Image(CairoSurface surface, double scale)
-    : surface_(std::move(surface)),
-      width_(cairo_image_surface_get_width(surface_.get())),
-      height_(cairo_image_surface_get_height(surface_.get())),
-      scale_(scale) {}
+    : surface_(std::move(surface)), width_(cairo_image_surface_get_width(surface_.get())),
+      height_(cairo_image_surface_get_height(surface_.get())), scale_(scale) {}
 
 Image Image::ofPoints(Size points, double scale) {
     checkedScale(scale);
@@ -71,7 +70,8 @@ Image Image::copy() const {
     cairo_surface_flush(surface_.get());
     const int stride = cairo_image_surface_get_stride(surface_.get());
     const auto bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height_);
-    if (bytes > 0) std::memcpy(cairo_image_surface_get_data(out.surface()), cairo_image_surface_get_data(surface_.get()), bytes);
+    if (bytes > 0)
+        std::memcpy(cairo_image_surface_get_data(out.surface()), cairo_image_surface_get_data(surface_.get()), bytes);
     cairo_surface_mark_dirty(out.surface());
     return out;
 }
@@ -79,8 +79,8 @@ Image Image::copy() const {
 Pixel Image::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
     cairo_surface_flush(surface_.get());
-    const unsigned char* row =
-        cairo_image_surface_get_data(surface_.get()) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface_.get());
+    const unsigned char* row = cairo_image_surface_get_data(surface_.get()) +
+                               static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface_.get());
     std::uint32_t v;
     std::memcpy(&v, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
     return {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v),

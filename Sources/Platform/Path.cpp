@@ -177,9 +177,7 @@ void Path::addRoundedRect(const Rect& r, double radius, CornerStyle style) {
     close();
 }
 
-void Path::addCapsule(const Rect& r, CornerStyle style) {
-    addRoundedRect(r, std::min(r.width, r.height) / 2, style);
-}
+void Path::addCapsule(const Rect& r, CornerStyle style) { addRoundedRect(r, std::min(r.width, r.height) / 2, style); }
 
 void Path::addEllipse(const Rect& r) {
     const double rx = r.width / 2;
@@ -226,7 +224,8 @@ void Path::addArc(Point center, double radius, double startAngle, double endAngl
     }
     if (sweep == 0 || radius == 0) return;
     // At most a full turn: one to four quarter turns.
-    const int quarters = static_cast<int>(std::clamp<std::int64_t>(clampedInt64(std::ceil(std::fabs(sweep) / (pi / 2) - 1e-9)), 1, 4));
+    const int quarters = static_cast<int>(
+        std::clamp<std::int64_t>(clampedInt64(std::ceil(std::fabs(sweep) / (pi / 2) - 1e-9)), 1, 4));
     const double step = sweep / quarters;
     for (int i = 0; i < quarters; ++i) arcSegment(center, radius, startAngle + i * step, startAngle + (i + 1) * step);
 }
@@ -236,11 +235,11 @@ void Path::addPath(const Path& other) { addPath(other, Transform::identity()); }
 void Path::addPath(const Path& other, const Transform& t) {
     for (const PathElement& e : other.elements_) {
         switch (e.verb) {
-        case PathVerb::move: moveTo(t.apply(e.points[0])); break;
-        case PathVerb::line: lineTo(t.apply(e.points[0])); break;
-        case PathVerb::quad: quadTo(t.apply(e.points[0]), t.apply(e.points[1])); break;
-        case PathVerb::cubic: cubicTo(t.apply(e.points[0]), t.apply(e.points[1]), t.apply(e.points[2])); break;
-        case PathVerb::close: close(); break;
+            case PathVerb::move: moveTo(t.apply(e.points[0])); break;
+            case PathVerb::line: lineTo(t.apply(e.points[0])); break;
+            case PathVerb::quad: quadTo(t.apply(e.points[0]), t.apply(e.points[1])); break;
+            case PathVerb::cubic: cubicTo(t.apply(e.points[0]), t.apply(e.points[1]), t.apply(e.points[2])); break;
+            case PathVerb::close: close(); break;
         }
     }
 }
@@ -254,11 +253,11 @@ Path Path::transformed(const Transform& t) const {
 namespace {
 int pointCount(PathVerb verb) {
     switch (verb) {
-    case PathVerb::move:
-    case PathVerb::line: return 1;
-    case PathVerb::quad: return 2;
-    case PathVerb::cubic: return 3;
-    case PathVerb::close: return 0;
+        case PathVerb::move:
+        case PathVerb::line: return 1;
+        case PathVerb::quad: return 2;
+        case PathVerb::cubic: return 3;
+        case PathVerb::close: return 0;
     }
     return 0;
 }

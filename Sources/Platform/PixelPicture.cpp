@@ -12,9 +12,9 @@ namespace {
 constexpr int margin = 2;
 
 struct PixelSpace {
-    cairo_matrix_t user;     // user space to surface units
-    double sx = 1, sy = 1;   // the surface's pixels per unit
-    double ox = 0, oy = 0;   // the surface's offset, in pixels
+    cairo_matrix_t user;    // user space to surface units
+    double sx = 1, sy = 1;  // the surface's pixels per unit
+    double ox = 0, oy = 0;  // the surface's offset, in pixels
 };
 
 PixelSpace pixelSpaceOf(cairo_t* cr) {

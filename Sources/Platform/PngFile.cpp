@@ -152,10 +152,8 @@ void pngWriteRows(png_structp png, png_infop info, const PngPicture& picture) {
     png_write_info(png, info);
     for (int y = 0; y < picture.height; ++y) {
         const unsigned char* from = picture.data + static_cast<std::size_t>(y) * picture.stride;
-        if (picture.alpha)
-            straightRGBA(from, picture.width, picture.row);
-        else
-            opaqueRGB(from, picture.width, picture.row);
+        if (picture.alpha) straightRGBA(from, picture.width, picture.row);
+        else opaqueRGB(from, picture.width, picture.row);
         png_write_row(png, picture.row);
     }
     png_write_end(png, info);

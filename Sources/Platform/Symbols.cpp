@@ -86,8 +86,7 @@ std::optional<DevicePlace> placeOnDevice(cairo_t* cr, const RsvgRectangle& viewp
     y = y * place.scaleY + place.originY;
     place.side = viewport.width * scale;
     constexpr double farthest = 1 << 24;
-    if (!(place.side > 0 && place.side <= largestCachedSide) || !(std::abs(x) < farthest) ||
-        !(std::abs(y) < farthest))
+    if (!(place.side > 0 && place.side <= largestCachedSide) || !(std::abs(x) < farthest) || !(std::abs(y) < farthest))
         return std::nullopt;
     place.pixelX = std::floor(x), place.pixelY = std::floor(y);
     place.offsetX = x - place.pixelX, place.offsetY = y - place.pixelY;
@@ -121,8 +120,8 @@ SymbolMask renderMask(RsvgHandle* handle, cairo_t* target, const RsvgRectangle& 
         // Clipped to (a little past) the surface, which changes no pixel:
         // unclipped, cairo renders the icon a third slower. Device pixel d
         // is d = u * scale + offset in this, still untransformed, user space.
-        cairo_rectangle(cr.get(), -offsetX / place.scaleX - 1, -offsetY / place.scaleY - 1,
-                        width / place.scaleX + 2, height / place.scaleY + 2);
+        cairo_rectangle(cr.get(), -offsetX / place.scaleX - 1, -offsetY / place.scaleY - 1, width / place.scaleX + 2,
+                        height / place.scaleY + 2);
         cairo_clip(cr.get());
         cairo_set_matrix(cr.get(), &matrix);
         GError* raw = nullptr;
@@ -190,7 +189,8 @@ const SymbolEntry* findSymbol(std::string_view name) {
 }
 
 std::filesystem::path symbolFile(const SymbolEntry& entry) {
-    if (entry.weight == SymbolWeight::fill) return std::filesystem::path("fill") / (std::string(entry.icon) + "-fill.svg");
+    if (entry.weight == SymbolWeight::fill)
+        return std::filesystem::path("fill") / (std::string(entry.icon) + "-fill.svg");
     return std::filesystem::path("regular") / (std::string(entry.icon) + ".svg");
 }
 

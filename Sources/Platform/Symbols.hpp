@@ -22,8 +22,8 @@ enum class SymbolWeight { regular, fill };
 
 // One symbol name the views use, and the Phosphor icon drawn for it.
 struct SymbolEntry {
-    std::string_view name;   // "eye.fill"
-    std::string_view icon;   // Phosphor's icon name, "eye"
+    std::string_view name;  // "eye.fill"
+    std::string_view icon;  // Phosphor's icon name, "eye"
     SymbolWeight weight;
 };
 

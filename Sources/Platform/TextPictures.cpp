@@ -73,8 +73,7 @@ std::uint64_t newTextSerial() { return lastTextSerial.fetch_add(1, std::memory_o
 
 int textPictureDrawings() { return seenTexts.drawings; }
 
-void drawKeptText(Canvas& canvas, std::uint64_t text, const Rect& bounds,
-                  const std::function<void(Canvas&)>& content) {
+void drawKeptText(Canvas& canvas, std::uint64_t text, const Rect& bounds, const std::function<void(Canvas&)>& content) {
     if (canvas.drawsNothing()) return;
     const std::optional<PixelPlacement> placement = PixelPicture::placementOf(canvas, bounds);
     const bool small = placement && (bounds.width * placement->xx + 8) * (bounds.height * placement->yy + 8) * 4 <=

@@ -19,8 +19,7 @@ namespace plumi::platform {
 // shape, so every drawing at that placement gives the same pixels; the
 // picture is kept from the second drawing on. Elsewhere (a turned canvas)
 // `content` draws directly.
-void drawKeptText(Canvas& canvas, std::uint64_t text, const Rect& bounds,
-                  const std::function<void(Canvas&)>& content);
+void drawKeptText(Canvas& canvas, std::uint64_t text, const Rect& bounds, const std::function<void(Canvas&)>& content);
 
 // A number for a new text, never handed out before.
 std::uint64_t newTextSerial();

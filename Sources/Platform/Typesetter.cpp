@@ -21,7 +21,8 @@ namespace {
 
 // Pango measures in 1/1024 of a point.
 int pangoUnits(double points) {
-    return static_cast<int>(std::clamp<std::int64_t>(clampedInt64(std::round(points * PANGO_SCALE)), INT_MIN / 2, INT_MAX / 2));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(clampedInt64(std::round(points * PANGO_SCALE)), INT_MIN / 2, INT_MAX / 2));
 }
 
 double points(int units) { return static_cast<double>(units) / PANGO_SCALE; }
@@ -68,7 +69,8 @@ PangoFontDescriptionHandle describe(const Font& font) {
         // The face is chosen by weight before the axes apply: asking for the
         // axis's own weight keeps fontconfig from picking a lighter face and
         // thickening it artificially.
-        if (axis.tag == "wght") weight = static_cast<int>(clampedInt64(std::round(std::clamp(axis.value, 100.0, 1000.0))));
+        if (axis.tag == "wght")
+            weight = static_cast<int>(clampedInt64(std::round(std::clamp(axis.value, 100.0, 1000.0))));
         if (!variations.empty()) variations += ',';
         variations += axis.tag + "=" + formatNumber(axis.value);
     }
@@ -86,8 +88,9 @@ TextLayout::TextLayout(GObjectHandle<PangoLayout> layout, Color color, bool trun
     // Unhinted glyphs stay inside their outlines' boxes; a point around
     // covers the antialiased edge pixels at any scale.
     if (ink.width > 0 && ink.height > 0)
-        ink_ = Rect{points(ink.x - logical_.x), points(ink.y - logical_.y), points(ink.width), points(ink.height)}
-                   .insetBy(-1, -1);
+        ink_ =
+            Rect{points(ink.x - logical_.x), points(ink.y - logical_.y), points(ink.width), points(ink.height)}.insetBy(
+                -1, -1);
 }
 
 Size TextLayout::size() const { return {points(logical_.width), points(logical_.height)}; }
@@ -167,9 +170,12 @@ TextLayout Typesetter::layout(const std::vector<TextRun>& runs, const TextStyle&
         if (start == end) continue;
         if (run.font) insert(attrs.get(), pango_attr_font_desc_new(describe(*run.font).get()), start, end);
         if (run.color) {
-            insert(attrs.get(), pango_attr_foreground_new(channel16(run.color->red), channel16(run.color->green), channel16(run.color->blue)),
+            insert(attrs.get(),
+                   pango_attr_foreground_new(channel16(run.color->red), channel16(run.color->green),
+                                             channel16(run.color->blue)),
                    start, end);
-            insert(attrs.get(), pango_attr_foreground_alpha_new(std::max<guint16>(1, channel16(run.color->alpha))), start, end);
+            insert(attrs.get(), pango_attr_foreground_alpha_new(std::max<guint16>(1, channel16(run.color->alpha))),
+                   start, end);
         }
     }
     const auto all = static_cast<guint>(text.size());
@@ -248,7 +254,8 @@ std::optional<ResolvedFace> Typesetter::resolve(const Font& font) const {
     ResolvedFace face;
     if (FcPatternGetString(pattern, FC_FAMILY, 0, &family) == FcResultMatch)
         face.family = reinterpret_cast<const char*>(family);
-    if (FcPatternGetString(pattern, FC_FILE, 0, &file) == FcResultMatch) face.file = reinterpret_cast<const char*>(file);
+    if (FcPatternGetString(pattern, FC_FILE, 0, &file) == FcResultMatch)
+        face.file = reinterpret_cast<const char*>(file);
     return face;
 }
 

@@ -11,9 +11,7 @@ using namespace plumi::app;
 using fakes::World;
 using Cue = SoundPlayer::Cue;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(AppModelTick, PollsTheDetectorEveryThirdTickStartingWithTheFirst) {
     World w;

@@ -27,7 +27,7 @@ TEST(ArrivalCopy, TitleFollowsTheDayKeysScalarSum) {
         {"2026-12-15", "A fresh Plumi, just for today"},
         {"2026-12-16", "A little clump showed up"},
         {"2026-12-17", "A new Plumi rolled in"},
-        {"2026-12-18", "Someone new is here"},  // five more than 2026-12-13
+        {"2026-12-18", "Someone new is here"},    // five more than 2026-12-13
         {"2027-01-01", "Today's Plumi says hi"},  // sums to 487
     };
     for (const auto& c : cases) EXPECT_EQ(Copy::arrival(dayOf(c.key, PlumiBase::plain)).title, c.title) << c.key;

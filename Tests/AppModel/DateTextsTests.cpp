@@ -31,8 +31,8 @@ TEST(DateTexts, ShortTimeTurnsAtTheMinuteAndFollowsLocaleAndZone) {
         const char* text;
     };
     const Case cases[] = {
-        {&us, 0, "9:30 PM"},     {&us, 59.9, "9:30 PM"},   {&us, 60, "9:31 PM"},  {&us, -0.1, "9:29 PM"},
-        {&gb, 0, "21:30"},       {&gb, 60, "21:31"},       {&us, 30, "9:30 PM"},  {&tokyo, 0, "11:30 AM"},
+        {&us, 0, "9:30 PM"},      {&us, 59.9, "9:30 PM"},   {&us, 60, "9:31 PM"},      {&us, -0.1, "9:29 PM"},
+        {&gb, 0, "21:30"},        {&gb, 60, "21:31"},       {&us, 30, "9:30 PM"},      {&tokyo, 0, "11:30 AM"},
         {&tokyo, 61, "11:31 AM"}, {&kathmandu, 0, "08:15"}, {&kathmandu, 59, "08:15"}, {&kathmandu, 60, "08:16"},
     };
     for (int round = 0; round < 2; ++round)  // the second round reads what the first remembered

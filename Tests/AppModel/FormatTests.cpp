@@ -9,9 +9,9 @@ using namespace plumi;
 
 TEST(Format, Clock) {
     const std::pair<double, const char*> cases[] = {
-        {0, "0:00"},       {59.01, "1:00"},     {299.2, "5:00"},         {3599, "59:59"},
-        {3599.5, "1:00:00"}, {3909, "1:05:09"}, {-3, "0:00"},            {std::nan(""), "0:00"},
-        {std::numeric_limits<double>::infinity(), "0:00"},
+        {0, "0:00"},     {59.01, "1:00"},        {299.2, "5:00"},
+        {3599, "59:59"}, {3599.5, "1:00:00"},    {3909, "1:05:09"},
+        {-3, "0:00"},    {std::nan(""), "0:00"}, {std::numeric_limits<double>::infinity(), "0:00"},
     };
     for (auto [s, text] : cases) EXPECT_EQ(Format::clock(s), text) << s;
 }
@@ -23,8 +23,9 @@ TEST(Format, MenuBar) {
 
 TEST(Format, Duration) {
     const std::pair<double, const char*> cases[] = {
-        {45, "45 sec"},  {59.6, "1 min"}, {90, "90 sec"},      {119, "119 sec"}, {120, "2 min"}, {150, "2 min"},
-        {60, "1 min"},   {3600, "1 hr"},  {5400, "1 hr 30 min"}, {7200, "2 hr"}, {-5, "0 sec"}, {std::nan(""), "0 sec"},
+        {45, "45 sec"},        {59.6, "1 min"}, {90, "90 sec"}, {119, "119 sec"},
+        {120, "2 min"},        {150, "2 min"},  {60, "1 min"},  {3600, "1 hr"},
+        {5400, "1 hr 30 min"}, {7200, "2 hr"},  {-5, "0 sec"},  {std::nan(""), "0 sec"},
     };
     for (auto [s, text] : cases) EXPECT_EQ(Format::duration(s), text) << s;
 }

@@ -52,8 +52,7 @@ TEST(StatusMood, FirstRuleThatHoldsWins) {
     };
     const Case cases[] = {
         {"nothing", working(), PlumiMood::idle},
-        {"celebration beats the break",
-         with([&](auto& in) {
+        {"celebration beats the break", with([&](auto& in) {
              in.celebrateUntil = open;
              in.phase = phase::OnBreak{activeBreak(10, 20)};
          }),
@@ -154,8 +153,7 @@ TEST(StatusLine, BreaksPausesAndStop) {
         {with([](auto& in) { in.phase = phase::Paused{pause::Manual{}}; }), "Paused until you resume"},
         {with([](auto& in) { in.phase = phase::Paused{pause::Manual{now + 1800}}; }),
          "Paused \u00B7 resumes in 30 min"},
-        {with([](auto& in) { in.phase = phase::Paused{pause::Manual{now - 5}}; }),
-         "Paused \u00B7 resumes in 0 sec"},
+        {with([](auto& in) { in.phase = phase::Paused{pause::Manual{now - 5}}; }), "Paused \u00B7 resumes in 0 sec"},
         {with([](auto& in) { in.phase = phase::Stopped{}; }), "Plumi is off"},
         // Work hours off: no start ahead.
         {with([](auto& in) { in.phase = phase::Paused{pause::OffHours{}}; }),
@@ -270,7 +268,8 @@ TEST(StatusLine, WorkingWithoutAHold) {
         {with([](auto& in) { in.upcomingKind = BreakKind::custom; }), "Custom break in 12:34"},
         {with([](auto& in) { in.secondsUntilBreak = -5; }), "Quick break in 0:00"},
         {with([](auto& in) { in.hold = cooldownHold; }), "Quick break in 12:34"},
-        {with([](auto& in) { in.notWaitingShown = true; }), "Not waiting till your next break \u00B7 quick break in 12:34"},
+        {with([](auto& in) { in.notWaitingShown = true; }),
+         "Not waiting till your next break \u00B7 quick break in 12:34"},
         {with([](auto& in) {
              in.notWaitingShown = true;
              in.readingUntil = now + 60;

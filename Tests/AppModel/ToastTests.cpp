@@ -25,9 +25,9 @@ TEST(ToastReadingTime, CountsWordsAcrossTitleAndSubtitle) {
         {"", "", 4.0},
         {"one two three four five", "six seven eight nine ten", 4.5},
         {"one two three four five", "six seven eight nine ten eleven", 5.0},
-        {"a b c d e f g h i j", "k l m n o p q r s t", 7.5},      // 20 words
-        {"a b c d e f", "g h i j k l", 5.0},                      // 12 words: 5.1 rounds down
-        {"a b c d e f g", "h i j k l m", 5.5},                    // 13 words: 5.4 rounds up
+        {"a b c d e f g h i j", "k l m n o p q r s t", 7.5},  // 20 words
+        {"a b c d e f", "g h i j k l", 5.0},                  // 12 words: 5.1 rounds down
+        {"a b c d e f g", "h i j k l m", 5.5},                // 13 words: 5.4 rounds up
         {"  one   two  ", "   three\tfour\nfive  six seven   eight nine ten ", 4.5},
         // No-break and ideographic spaces separate words; a middle dot is a word.
         {"one\u00A0two\u3000three\u202Ffour", "five six seven eight \u00B7 nine", 4.5},

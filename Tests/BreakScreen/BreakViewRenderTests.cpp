@@ -98,7 +98,8 @@ TEST(BreakViewRender, RunningShortBreak) {
     EXPECT_GT(frameOf(r.layout, "break.snooze1").y, ring.maxY());
     EXPECT_NEAR(frameOf(r.layout, "break.footnote").maxY(), 900 - 40, 1);
     // The ring's disc is lighter than the page around it.
-    const platform::Pixel disc = r.image.pixel(static_cast<int>(ring.x + 20), static_cast<int>(ring.y + ring.height / 2));
+    const platform::Pixel disc = r.image.pixel(static_cast<int>(ring.x + 20),
+                                               static_cast<int>(ring.y + ring.height / 2));
     EXPECT_NE(disc, r.image.pixel(static_cast<int>(ring.x - 30), static_cast<int>(ring.y + 52)));
     EXPECT_EQ(view.footnote(false, t), "Press Esc twice to skip");
 }
@@ -182,8 +183,7 @@ TEST(BreakViewRender, PreviewRunningAndDone) {
     EXPECT_FALSE(running.layout.find("break.lock"));
     EXPECT_FALSE(view.isFinished(std::get<phase::OnBreak>(s.model().phase()).activeBreak, t + 100));
     s.world.tick(13);
-    ASSERT_TRUE(s.model().breakScreen() &&
-                std::holds_alternative<breakscreen::PreviewDone>(*s.model().breakScreen()));
+    ASSERT_TRUE(s.model().breakScreen() && std::holds_alternative<breakscreen::PreviewDone>(*s.model().breakScreen()));
     // The same window turns to the preview's end: its words rise in after 0.2 s.
     const Rendered turning = renderTo("preview-done-turning", view.body(), s.world.clock, s.world.clock);
     EXPECT_LT(turning.image.pixel(720, 480).red, 80);
@@ -270,15 +270,16 @@ TEST(BreakViewWords, ButtonsGiveTheirCommands) {
 
 TEST(DontWaitRender, ControlsSheet) {
     Stage s;
-    const platform::View sheet = darkRoles(platform::View(platform::VStack(
-        platform::VStackSpec{.spacing = 24.0},
-        {DontWaitButton{&s.model(), SmartActivity::meeting("Zoom")}.view(),
-         platform::View(platform::HStack({NotWaitingControls{&s.model(), true}.tag(),
-                                          NotWaitingControls{&s.model(), true}.undoButton()})),
-         platform::View(platform::HStack({NotWaitingControls{&s.model(), false}.tag(),
-                                          NotWaitingControls{&s.model(), false}.undoButton()}))}))
-                                                 .padding(40)
-                                                 .background(platform::Fill(Role::page())));
+    const platform::View sheet = darkRoles(
+        platform::View(
+            platform::VStack(platform::VStackSpec{.spacing = 24.0},
+                             {DontWaitButton{&s.model(), SmartActivity::meeting("Zoom")}.view(),
+                              platform::View(platform::HStack({NotWaitingControls{&s.model(), true}.tag(),
+                                                               NotWaitingControls{&s.model(), true}.undoButton()})),
+                              platform::View(platform::HStack({NotWaitingControls{&s.model(), false}.tag(),
+                                                               NotWaitingControls{&s.model(), false}.undoButton()}))}))
+            .padding(40)
+            .background(platform::Fill(Role::page())));
     const platform::Image image = platform::render(sheet, {520, 260}, 2, s.world.clock, {}, &resources());
     EXPECT_TRUE(image.writePNG(rendersFolder() / "dont-wait-controls.png"));
     const ViewLayout layout(sheet, {520, 260}, s.world.clock, resources());

@@ -82,7 +82,7 @@ TEST(BreakOverlay, DoubleEscSnoozesFiveMinutes) {
     EXPECT_EQ(s.hint(), "Press Esc once more to snooze 5 min");
     s.esc();
     EXPECT_TRUE(s.world.working());
-    EXPECT_TRUE(s.model().history().empty());  // a snooze leaves no record
+    EXPECT_TRUE(s.model().history().empty());       // a snooze leaves no record
     EXPECT_FALSE(s.world.a11y->announced.empty());  // answered on the break screen, aloud
 }
 
@@ -223,7 +223,7 @@ TEST(BreakOverlay, ScreenChangeRebuildsWithoutASecondEntrance) {
     EXPECT_EQ(s.controller->stage(), stage);
     ASSERT_EQ(s.controller->windows().size(), 1u);
     EXPECT_EQ(s.display.orderedOut, 2);  // the old windows went
-    s.world.wait(1.0);  // the first build's check is due now: it writes nothing
+    s.world.wait(1.0);                   // the first build's check is due now: it writes nothing
     EXPECT_FALSE(std::filesystem::exists(s.world.file("overlay.log")));
     s.world.wait(0.6);
     const std::string log = fakes::readFile(s.world.file("overlay.log"));

@@ -7,8 +7,7 @@ namespace breaktest {
 bool keyboardFreeForOthers(const std::string& display) {
     ::Display* other = XOpenDisplay(display.c_str());
     if (other == nullptr) return false;
-    const int status =
-        XGrabKeyboard(other, DefaultRootWindow(other), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    const int status = XGrabKeyboard(other, DefaultRootWindow(other), False, GrabModeAsync, GrabModeAsync, CurrentTime);
     if (status == GrabSuccess) XUngrabKeyboard(other, CurrentTime);
     XSync(other, False);
     XCloseDisplay(other);

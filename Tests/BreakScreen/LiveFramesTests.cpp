@@ -42,8 +42,8 @@ struct BreakFrames {
 
     void draw(double seconds, bool onlyTimePassed) {
         const Time now = start + seconds;
-        const Environment env =
-            Environment{}.with(platform::fixedClockKey, std::optional<FixedClock>(FixedClock{now, start}));
+        const Environment env = Environment{}.with(platform::fixedClockKey,
+                                                   std::optional<FixedClock>(FixedClock{now, start}));
         platform::BufferedFrame frame = platform::drawViewFrame(buffer, onlyTimePassed ? layout.get() : nullptr, body,
                                                                 screenSize, 1, now, env, state,
                                                                 testsupport::sharedViewResources());

@@ -15,11 +15,27 @@ MonitorSplit::MonitorSplit(const std::string& display, int pointerX) {
     if (resources) XRRFreeScreenResources(resources);
     left_ = XInternAtom(x, "TAMBORO-LEFT", False);
     right_ = XInternAtom(x, "TAMBORO-RIGHT", False);
-    XRRMonitorInfo left{.name = left_, .primary = True, .automatic = False, .noutput = output != None ? 1 : 0,
-                        .x = 0, .y = 0, .width = 640, .height = 800, .mwidth = 169, .mheight = 211,
+    XRRMonitorInfo left{.name = left_,
+                        .primary = True,
+                        .automatic = False,
+                        .noutput = output != None ? 1 : 0,
+                        .x = 0,
+                        .y = 0,
+                        .width = 640,
+                        .height = 800,
+                        .mwidth = 169,
+                        .mheight = 211,
                         .outputs = &output};
-    XRRMonitorInfo right{.name = right_, .primary = False, .automatic = False, .noutput = 0,
-                         .x = 640, .y = 0, .width = 640, .height = 800, .mwidth = 169, .mheight = 211,
+    XRRMonitorInfo right{.name = right_,
+                         .primary = False,
+                         .automatic = False,
+                         .noutput = 0,
+                         .x = 640,
+                         .y = 0,
+                         .width = 640,
+                         .height = 800,
+                         .mwidth = 169,
+                         .mheight = 211,
                          .outputs = nullptr};
     XRRSetMonitor(x, root, &left);
     XRRSetMonitor(x, root, &right);

@@ -43,8 +43,7 @@ using Inspect = std::function<void(bool reduceMotion, double t, const platform::
 // transitions run as on screen); each frame drawn at `scale` of `size`.
 // Answers the frames, row by row.
 std::vector<platform::Image> strip(const std::string& name, platform::Size size, double scale, Time start,
-                                   const std::vector<double>& times,
-                                   const std::function<View(bool reduceMotion)>& make,
+                                   const std::vector<double>& times, const std::function<View(bool reduceMotion)>& make,
                                    platform::ColorScheme scheme = platform::ColorScheme::dark,
                                    const Inspect& inspect = {}) {
     std::vector<platform::Image> frames;
@@ -87,9 +86,8 @@ TEST(MotionStrip, BreakEntrance) {
     s.startBreak(BreakKind::short_, 20);
     const Time start = s.world.clock;
     auto stage = std::make_shared<BreakStage>(start, s.model().engine().activeBreak());
-    const auto frames = strip("strip-break-entrance", {1440, 900}, 0.25, start, entranceTimes, [&](bool) {
-        return BreakView(s.model(), true, stage).body();
-    });
+    const auto frames = strip("strip-break-entrance", {1440, 900}, 0.25, start, entranceTimes,
+                              [&](bool) { return BreakView(s.model(), true, stage).body(); });
     const std::size_t n = entranceTimes.size();
     // Full motion: the parts come in, then stand still.
     EXPECT_FALSE(same(frames[0], frames[3]));
@@ -174,7 +172,8 @@ TEST(MotionStrip, RevealWordsAndTagSpringIn) {
             const auto words = layout.find("reveal.words");
             const auto tag = layout.find("reveal.tag");
             ASSERT_TRUE(words && tag) << t;
-            (reduce ? reduced : full).push_back({t, words->opacity, words->visualFrame.y, tag->opacity, tag->visualFrame.width});
+            (reduce ? reduced : full)
+                .push_back({t, words->opacity, words->visualFrame.y, tag->opacity, tag->visualFrame.width});
             // A screen reader meets the words and "Back to work" once they
             // are up, and never the hidden copies that keep the sizes.
             int backToWork = 0, snooze = 0;
@@ -272,7 +271,8 @@ TEST(MotionStrip, WordsButtonsAndHintFadeAsTheyGo) {
             const auto layout = window.at(view, 22 + t);
             EXPECT_NEAR(opacityOf(layout, "break.snooze1"), 1 - fade.value(t), 0.01) << reduce << " " << t;
             EXPECT_NEAR(opacityOf(layout, "break.title"), 1 - fade.value(t), 0.01) << reduce << " " << t;
-            EXPECT_FALSE(layout.controlAt(layout.find("break.snooze1")->frame.center())) << "a leaving button takes clicks";
+            EXPECT_FALSE(layout.controlAt(layout.find("break.snooze1")->frame.center()))
+                << "a leaving button takes clicks";
         }
         const auto gone = window.at(view, 22.25);
         EXPECT_FALSE(gone.find("break.snooze1"));

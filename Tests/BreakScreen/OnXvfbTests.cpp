@@ -134,7 +134,6 @@ TEST(BreakScreenOnXvfb, ReturnEndsABreakWaitingToBeEndedAndTheLogRecordsTheBuild
     EXPECT_TRUE(shelltest::spinUntil([] { return windowWithRole("break-screen") == nullptr; }, 3));
 }
 
-
 namespace {
 
 // As another app sees it: it cannot take the keyboard while a grab holds it.
@@ -152,7 +151,8 @@ TEST(BreakScreenOnXvfb, HoldsTheKeyboardWhileTheBreakRunsAndLetsGoAtTheEnd) {
     LiveStage s(nullptr);
     s.startBreak();
     ASSERT_TRUE(shelltest::spinUntil([] { return windowWithRole("break-screen") != nullptr; }));
-    EXPECT_TRUE(shelltest::spinUntil([] { return keyboardGrabbed(); }, 3)) << "the break screen did not take the keyboard";
+    EXPECT_TRUE(shelltest::spinUntil([] { return keyboardGrabbed(); }, 3))
+        << "the break screen did not take the keyboard";
     GtkWindow* window = windowWithRole("break-screen");
     pressKey(window, GDK_KEY_Escape);
     s.world.clock = s.world.clock + 1;

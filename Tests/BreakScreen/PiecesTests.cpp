@@ -34,9 +34,8 @@ TEST(BreakStageTiming, DelaysByPartAndMotion) {
         double reduced;
     };
     const Row rows[] = {
-        {BreakPart::ground(), 0, 0},           {BreakPart::plumi(), 0.3, 0.07},
-        {BreakPart::words(0), 0.33, 0.07},    {BreakPart::words(2), 0.47, 0.07},
-        {BreakPart::words(5), 0.68, 0.07},
+        {BreakPart::ground(), 0, 0},       {BreakPart::plumi(), 0.3, 0.07},   {BreakPart::words(0), 0.33, 0.07},
+        {BreakPart::words(2), 0.47, 0.07}, {BreakPart::words(5), 0.68, 0.07},
     };
     for (const Row& r : rows) {
         EXPECT_NEAR(BreakStage::delay(r.part, false), r.normal, 1e-12);
@@ -143,9 +142,9 @@ TEST(CountdownRingShape, TheArcGlidesLinearlyToANewProgressOverAQuarterSecond) {
         return image.pixel(static_cast<int>(52 + 41 * std::cos(a)), static_cast<int>(52 + 41 * std::sin(a)));
     };
     frame(0.2, t0);
-    const Image start = frame(0.4, t0 + 0.01);   // the change: still at 0.2
-    const Image half = frame(0.4, t0 + 0.135);   // halfway: 0.3
-    const Image done = frame(0.4, t0 + 0.3);     // there
+    const Image start = frame(0.4, t0 + 0.01);  // the change: still at 0.2
+    const Image half = frame(0.4, t0 + 0.135);  // halfway: 0.3
+    const Image done = frame(0.4, t0 + 0.3);    // there
     const auto track = at(start, 0.9), go = at(start, 0.1);
     ASSERT_NE(track, go);
     EXPECT_EQ(at(start, 0.26), track);
@@ -156,8 +155,7 @@ TEST(CountdownRingShape, TheArcGlidesLinearlyToANewProgressOverAQuarterSecond) {
 }
 
 TEST(DotGridDrawing, DotsHalfASpacingInWhileTheCentreIsInside) {
-    const platform::Image image =
-        platform::render(DotGrid(28, platform::Color::white()), {100, 30}, 1, Time{0});
+    const platform::Image image = platform::render(DotGrid(28, platform::Color::white()), {100, 30}, 1, Time{0});
     for (int x : {14, 42, 70, 98}) EXPECT_GT(image.pixel(x, 14).alpha, 100) << x;
     EXPECT_LT(image.pixel(28, 14).alpha, 10);
     const platform::Image tiny = platform::render(DotGrid(28, platform::Color::white()), {14, 14}, 1, Time{0});
@@ -284,10 +282,9 @@ TEST(PointerScreen, UnderThePointerElseTheMain) {
         const char* expected;
     };
     const Row rows[] = {
-        {platform::Point{10, 10}, "A"},     {platform::Point{1440, 10}, "B"},  // the shared edge is B's
-        {platform::Point{1439.5, 900}, "A"}, {platform::Point{100, 0}, "A"},   // bottom edge outside: main
-        {platform::Point{3000, 1000}, "B"}, {platform::Point{-5, 5}, "A"},
-        {std::nullopt, "A"},
+        {platform::Point{10, 10}, "A"},      {platform::Point{1440, 10}, "B"},  // the shared edge is B's
+        {platform::Point{1439.5, 900}, "A"}, {platform::Point{100, 0}, "A"},    // bottom edge outside: main
+        {platform::Point{3000, 1000}, "B"},  {platform::Point{-5, 5}, "A"},    {std::nullopt, "A"},
     };
     for (const Row& r : rows) EXPECT_EQ(screenUnderPointer(screens, r.pointer)->name, r.expected);
     EXPECT_FALSE(screenUnderPointer({}, platform::Point{0, 0}));

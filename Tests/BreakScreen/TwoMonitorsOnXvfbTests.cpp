@@ -81,7 +81,8 @@ std::set<std::string> labels(GtkWindow* window) {
 
 std::string describe(GtkWindow* window) {
     std::string out;
-    for (const auto& [role, name] : accessibleParts(window)) out += std::string(atk_role_get_name(role)) + " \"" + name + "\"; ";
+    for (const auto& [role, name] : accessibleParts(window))
+        out += std::string(atk_role_get_name(role)) + " \"" + name + "\"; ";
     return out;
 }
 
@@ -135,14 +136,15 @@ TEST(BreakScreenOnTwoMonitors, EachMonitorGetsAWindowAndOnlyThePointersOneTheFul
         model.handle(model.engine().startBreak(BreakKind::short_, 60, world.clock));
 
         ASSERT_EQ(controller.windows().size(), 2u);
-        ASSERT_TRUE(shelltest::spinUntil([] {
-            return mappedWindowWithRole("break-screen") && mappedWindowWithRole("break-screen-other");
-        }));
+        ASSERT_TRUE(shelltest::spinUntil(
+            [] { return mappedWindowWithRole("break-screen") && mappedWindowWithRole("break-screen-other"); }));
         GtkWindow* primary = mappedWindowWithRole("break-screen");
         GtkWindow* other = mappedWindowWithRole("break-screen-other");
-        EXPECT_TRUE(shelltest::spinUntil([&] { return placeOf(primary) == c.primaryDown && placeOf(other) == c.otherDown; }))
-            << "primary at " << placeOf(primary).x << "," << placeOf(primary).y << " " << placeOf(primary).width
-            << "x" << placeOf(primary).height << ", other at " << placeOf(other).x << "," << placeOf(other).y;
+        EXPECT_TRUE(shelltest::spinUntil([&] {
+            return placeOf(primary) == c.primaryDown && placeOf(other) == c.otherDown;
+        })) << "primary at "
+            << placeOf(primary).x << "," << placeOf(primary).y << " " << placeOf(primary).width << "x"
+            << placeOf(primary).height << ", other at " << placeOf(other).x << "," << placeOf(other).y;
         EXPECT_EQ(controller.windows()[0]->frame(), left);
         EXPECT_EQ(controller.windows()[1]->frame(), right);
 
@@ -162,8 +164,7 @@ TEST(BreakScreenOnTwoMonitors, EachMonitorGetsAWindowAndOnlyThePointersOneTheFul
 
         model.setNow(world.clock);
         model.handle(model.engine().skip(world.clock, true));
-        EXPECT_TRUE(shelltest::spinUntil([] {
-            return !mappedWindowWithRole("break-screen") && !mappedWindowWithRole("break-screen-other");
-        }, 3));
+        EXPECT_TRUE(shelltest::spinUntil(
+            [] { return !mappedWindowWithRole("break-screen") && !mappedWindowWithRole("break-screen-other"); }, 3));
     }
 }

@@ -88,9 +88,9 @@ TEST(BreakRecord, UnreadableLines) {
         json::Json value;
     };
     const Case cases[] = {
-        {"kind", "Short"},           {"kind", "medium"},         {"outcome", "done"},
-        {"start", "2026-01-05T10:00:00.5Z"}, {"snoozes", 1.5}, {"snoozes", "2"},
-        {"id", "not-a-uuid"},        {"scheduledDuration", "x"}, {"honestlyRested", 1},
+        {"kind", "Short"},     {"kind", "medium"}, {"outcome", "done"},  {"start", "2026-01-05T10:00:00.5Z"},
+        {"snoozes", 1.5},      {"snoozes", "2"},   {"id", "not-a-uuid"}, {"scheduledDuration", "x"},
+        {"honestlyRested", 1},
     };
     for (const auto& c : cases) {
         auto broken = base;

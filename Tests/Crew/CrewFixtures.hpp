@@ -23,9 +23,7 @@ namespace crew {
 
 using namespace plumi;
 
-inline Calendar utc(std::optional<int> firstWeekday = std::nullopt) {
-    return Calendar("UTC", "en_US", firstWeekday);
-}
+inline Calendar utc(std::optional<int> firstWeekday = std::nullopt) { return Calendar("UTC", "en_US", firstWeekday); }
 
 inline Time at(int y, int m, int d, int h = 12) { return *utc().date(y, m, d, h, 0, 0); }
 

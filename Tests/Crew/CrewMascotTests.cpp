@@ -23,8 +23,8 @@ TEST(CrewMascot, MoodsStartOnOneStepGrid) {
         const Time shown = first + later;
         auto state = std::make_shared<PlumiViewState>();
         platform::ViewResources resources;
-        platform::ViewLayout layout(crewMascot(inputs, state).frame(platform::FrameSpec{100.0, 100.0}),
-                                    {100, 100}, shown, resources);
+        platform::ViewLayout layout(crewMascot(inputs, state).frame(platform::FrameSpec{100.0, 100.0}), {100, 100},
+                                    shown, resources);
         // Already started: the time asked for here is ignored.
         const Time start = state->moodStart(shown + 100);
         EXPECT_LE(start - shown, 1e-6) << later;

@@ -20,7 +20,8 @@ const int fontsForReading = testsupport::registerBundledFontsOnce();
 
 std::vector<PlumiDay> someDays() {
     std::vector<PlumiDay> days;
-    for (int i = 0; i < 6; ++i) days.push_back(plumiOn(at(2026, 12, 7 + i), 2 + i, PlumiPersonality::shy, PlumiBase::plain));
+    for (int i = 0; i < 6; ++i)
+        days.push_back(plumiOn(at(2026, 12, 7 + i), 2 + i, PlumiPersonality::shy, PlumiBase::plain));
     return days;
 }
 

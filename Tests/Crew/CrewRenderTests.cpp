@@ -33,7 +33,7 @@ std::vector<PlumiDay> crewDays() {
     std::vector<PlumiDay> days;
     const std::int64_t rests[] = {6, 3, 0, 5, 2, 6, 4, 1, 6, 0, 3};
     const PlumiPersonality ps[] = {PlumiPersonality::curious, PlumiPersonality::dreamy, PlumiPersonality::playful,
-                                   PlumiPersonality::shy, PlumiPersonality::caring, PlumiPersonality::particular};
+                                   PlumiPersonality::shy,     PlumiPersonality::caring, PlumiPersonality::particular};
     const PlumiBase bases[] = {PlumiBase::plain, PlumiBase::blackSesame, PlumiBase::strawberry, PlumiBase::mitarashi,
                                PlumiBase::hanami};
     for (int i = 0; i < 11; ++i) {

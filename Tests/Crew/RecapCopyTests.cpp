@@ -38,13 +38,19 @@ TEST(RecapCopy, SummaryCountsPlumisFullGrownAndClumps) {
         const char* expected;
     };
     const Case cases[] = {
-        {{{0, 6}, {1, 6}, {2, 0}, {3, 3}, {4, 1}}, now, Recap::Period::week,
+        {{{0, 6}, {1, 6}, {2, 0}, {3, 3}, {4, 1}},
+         now,
+         Recap::Period::week,
          "You met 5 Plumis this week, and 2 grew all the way. One stayed a soft little clump, and that's fine too."},
         {{{3, 2}}, at(2027, 1, 5), Recap::Period::month, "You met 1 Plumi last month."},
-        {{{0, 0}, {1, 0}, {2, 0}}, at(2027, 2, 1), Recap::Period::week,
+        {{{0, 0}, {1, 0}, {2, 0}},
+         at(2027, 2, 1),
+         Recap::Period::week,
          "You met 3 Plumis that week. 3 stayed a soft little clump, and that's fine too."},
         {{}, now, Recap::Period::week, "No Plumis this week. That's okay; they'll be here when you are."},
-        {{{1, 0}}, now, Recap::Period::week,
+        {{{1, 0}},
+         now,
+         Recap::Period::week,
          "You met 1 Plumi this week. One stayed a soft little clump, and that's fine too."},
         {{{0, 6}, {1, 6}}, now, Recap::Period::week, "You met 2 Plumis this week, and 2 grew all the way."},
     };

@@ -58,8 +58,8 @@ TEST(ShareBookcase, CellsRowsAndTheCountBox) {
         bool across;
     };
     const Case cases[] = {
-        {Recap::Period::week, 3, 7, 4, false},  {Recap::Period::month, 0, 0, 1, true},
-        {Recap::Period::month, 5, 5, 2, true},  {Recap::Period::month, 4, 4, 1, false},
+        {Recap::Period::week, 3, 7, 4, false}, {Recap::Period::month, 0, 0, 1, true},
+        {Recap::Period::month, 5, 5, 2, true}, {Recap::Period::month, 4, 4, 1, false},
         {Recap::Period::month, 3, 3, 1, true},
     };
     for (const Case& c : cases) {
@@ -87,7 +87,9 @@ TEST(ShareBookcase, AWeekShowsEveryDayAndAMonthItsPlumis) {
                              "Dec 13 \u2013 Dec 19"}) {
         EXPECT_TRUE(has(weekTexts, text)) << text;
     }
-    EXPECT_EQ(std::count_if(weekTexts.begin(), weekTexts.end(), [](const std::string& t) { return folded(t) == "no plumi"; }), 4);
+    EXPECT_EQ(
+        std::count_if(weekTexts.begin(), weekTexts.end(), [](const std::string& t) { return folded(t) == "no plumi"; }),
+        4);
 
     const Recap month = recapWith(Recap::Period::month, now, {{4, 2}});
     const auto monthTexts = textsOf(TallShareCard{month, ShareMoment::still(), now, utc()}.view(), {360, 640}, now);

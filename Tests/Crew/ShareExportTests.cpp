@@ -93,7 +93,8 @@ TEST(ShareExport, CancelledOrFailedVideoLeavesNoFile) {
     ShareExport exporter({runtime.path(), {}, [now] { return now; }, utc()});
     if (!exporter.canMakeVideos()) GTEST_SKIP() << "ffmpeg is not installed";
     std::vector<double> reports;
-    EXPECT_THROW(exporter.video(week, ShareShape::tall, [&](double f) { reports.push_back(f); }, [] { return true; }),
+    EXPECT_THROW(exporter.video(
+                     week, ShareShape::tall, [&](double f) { reports.push_back(f); }, [] { return true; }),
                  ShareExportCancelled);
     EXPECT_TRUE(reports.empty());
     EXPECT_FALSE(fs::exists(runtime.path() / "Tamboro share" / "My week with Plumi.mp4"));
@@ -113,7 +114,8 @@ TEST(ShareExport, ClearAndTheEndLeaveNoFolderBehind) {
     // Without a runtime folder the exporter makes a private one of its own.
     const ShareExport::Options options{{}, {}, [now] { return now; }, utc(), tmp.path()};
     const char* runtimeBefore = std::getenv("XDG_RUNTIME_DIR");
-    const std::optional<std::string> savedRuntime = runtimeBefore ? std::optional<std::string>(runtimeBefore) : std::nullopt;
+    const std::optional<std::string> savedRuntime = runtimeBefore ? std::optional<std::string>(runtimeBefore)
+                                                                  : std::nullopt;
     ::setenv("XDG_RUNTIME_DIR", "", 1);
     fs::path made;
     fs::path kept;

@@ -32,9 +32,8 @@ TEST(ShareScript, WorkedWeekOfSevenWithPaws) {
     };
     using G = PlumiGesture;
     const Row rows[] = {
-        {0.50, 3.20, G::dizzy, {}, {}},          {0.66, 3.44, G::bow, 5.60, G::spin},
-        {0.82, 3.68, G::flop, {}, {}},           {0.98, 3.32, G::stretch, {}, {}},
-        {1.14, 3.56, G::tidy, 5.50, G::giggle},  {1.30, 3.20, G::hop, {}, {}},
+        {0.50, 3.20, G::dizzy, {}, {}},   {0.66, 3.44, G::bow, 5.60, G::spin},    {0.82, 3.68, G::flop, {}, {}},
+        {0.98, 3.32, G::stretch, {}, {}}, {1.14, 3.56, G::tidy, 5.50, G::giggle}, {1.30, 3.20, G::hop, {}, {}},
         {1.46, 3.44, G::okay, {}, {}},
     };
     for (std::size_t i = 0; i < 7; ++i) {
@@ -63,9 +62,10 @@ TEST(ShareScript, MonthEncoresAndPawlessDecks) {
     const Recap month = recapWith(Recap::Period::month, at(2026, 3, 10), days);
     const auto present = month.presentPlumis();
     const auto late = ShareScript::forPeriod(Recap::Period::month).reactions(month, 8.0, Time{});
-    const std::pair<std::size_t, std::pair<double, PlumiGesture>> encores[] = {
-        {7, {5.8, PlumiGesture::hop}}, {10, {5.7, PlumiGesture::okay}},
-        {13, {5.6, PlumiGesture::spin}}, {16, {5.5, PlumiGesture::giggle}}};
+    const std::pair<std::size_t, std::pair<double, PlumiGesture>> encores[] = {{7, {5.8, PlumiGesture::hop}},
+                                                                               {10, {5.7, PlumiGesture::okay}},
+                                                                               {13, {5.6, PlumiGesture::spin}},
+                                                                               {16, {5.5, PlumiGesture::giggle}}};
     for (const auto& [i, expected] : encores) {
         EXPECT_EQ(late.at(present[i].day).gesture, expected.second) << i;
         EXPECT_NEAR(late.at(present[i].day).started - Time{}, expected.first, 1e-9) << i;
@@ -76,8 +76,8 @@ TEST(ShareScript, MonthEncoresAndPawlessDecks) {
     const auto p = pawless.presentPlumis();
     const ShareScript week = ShareScript::forPeriod(Recap::Period::week);
     EXPECT_EQ(week.reactions(pawless, 0.5, Time{}).at(p[0].day).gesture, PlumiGesture::boop);
-    EXPECT_EQ(week.reactions(pawless, 5.0, Time{}).at(p[0].day).gesture, PlumiGesture::dizzy);  // deck[3]
-    EXPECT_EQ(week.reactions(pawless, 5.0, Time{}).at(p[1].day).gesture, PlumiGesture::dizzy);  // deck[8 % 5]
+    EXPECT_EQ(week.reactions(pawless, 5.0, Time{}).at(p[0].day).gesture, PlumiGesture::dizzy);   // deck[3]
+    EXPECT_EQ(week.reactions(pawless, 5.0, Time{}).at(p[1].day).gesture, PlumiGesture::dizzy);   // deck[8 % 5]
     EXPECT_EQ(week.reactions(pawless, 8.0, Time{}).at(p[1].day).gesture, PlumiGesture::giggle);  // encores[4 % 3]
 }
 

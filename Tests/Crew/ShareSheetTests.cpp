@@ -62,7 +62,9 @@ struct Sheet {
         services.calendar = utc();
         services.dismiss = [this] { ++desk.dismissed; };
         services.chooseSaveTarget = [this](const fs::path&, ShareFormat,
-                                           std::function<void(std::optional<fs::path>)> chosen) { chosen(desk.saveTo); };
+                                           std::function<void(std::optional<fs::path>)> chosen) {
+            chosen(desk.saveTo);
+        };
         services.copyToClipboard = [this](const fs::path& file, ShareFormat format) {
             desk.copied.push_back({file, format});
             return desk.copyWorks;
@@ -85,7 +87,8 @@ struct Sheet {
     // Buttons and segments show their titles in lower case.
     bool shows(const std::string& text) {
         auto fold = [](std::string s) {
-            std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            std::transform(s.begin(), s.end(), s.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             return s;
         };
         const auto all = texts();
@@ -150,7 +153,8 @@ TEST(ShareSheet, ShowsItsTextsAndFollowsTheChoices) {
     EXPECT_EQ(preview->frame.height, 400);
     EXPECT_EQ(preview->frame.width, 552);
     const auto all = l.texts();
-    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const InspectedText& t) { return t.text == "Share your month"; }));
+    EXPECT_TRUE(
+        std::any_of(all.begin(), all.end(), [](const InspectedText& t) { return t.text == "Share your month"; }));
 
     Image image = render(s.sheet->view(), {ShareSheet::width, 720}, 1, s.now, {}, &resources());
     fs::create_directories("Tests/CrewRenders");
@@ -175,9 +179,7 @@ TEST(ShareSheet, CopyAndSaveSayWhatHappenedAndTheWordsClear) {
     s.click("share.copy");
     s.scheduler->advance(2);
     s.desk.saveTo = s.runtime.path() / "saved.png";
-    {
-        std::ofstream(*s.desk.saveTo) << "old";
-    }
+    { std::ofstream(*s.desk.saveTo) << "old"; }
     s.click("share.save");
     EXPECT_EQ(s.sheet->said(), "Saved");
     EXPECT_TRUE(Image::readPNG(*s.desk.saveTo)) << "the old file was replaced by the picture";

@@ -106,8 +106,8 @@ TEST(Shelf, BackdropDrawnInAClipMatchesTheWholeBackdropThere) {
 namespace {
 
 int largestChannelDifference(const platform::Pixel& a, const platform::Pixel& b) {
-    return std::max({std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue),
-                     std::abs(a.alpha - b.alpha)});
+    return std::max(
+        {std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue), std::abs(a.alpha - b.alpha)});
 }
 
 }  // namespace
@@ -142,7 +142,8 @@ TEST(ShelfPicture, ShowsTheBackdropAndIsDrawnOnlyWhenItChanges) {
     // Layers flattened first round their antialiased edges a little differently.
     EXPECT_LE(worst, 2);
 
-    const platform::Rect clips[] = {{101.3, 57.7, 96.4, 88.2}, {0, 0, 41, 23}, {size.width - 60.5, 150.25, 60.5, 33.25}};
+    const platform::Rect clips[] = {
+        {101.3, 57.7, 96.4, 88.2}, {0, 0, 41, 23}, {size.width - 60.5, 150.25, 60.5, 33.25}};
     for (const platform::Rect& clip : clips) {
         const platform::Image part = draw(clip, false, chosen, {});
         int differing = 0;

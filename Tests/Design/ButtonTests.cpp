@@ -196,7 +196,7 @@ TEST(StickerButtons, PressedPrimaryFaceLandsOnItsShadow) {
     EXPECT_EQ(hexText(pixelHex(rest, x, 10 + 30 - 4)), "C9F25C");
     // Pressed under the pointer: the face moved down by the 5 it showed hovered.
     EXPECT_EQ(hexText(pixelHex(down, x, 10 + 5 + 1)), "141418");
-    EXPECT_EQ(hexText(pixelHex(down, x, 10 + 30 + 2)), "C9F25C");  // the face now covers the old shadow
+    EXPECT_EQ(hexText(pixelHex(down, x, 10 + 30 + 2)), "C9F25C");      // the face now covers the old shadow
     EXPECT_EQ(down.pixel(static_cast<int>(x), 10 + 30 + 6).alpha, 0);  // and no shadow lies beyond it
 }
 
@@ -239,7 +239,9 @@ TEST(StickerSplitButtons, HalvesRunTheirOwnActionsAndTheWholeButtonRises) {
         Rect m = frameOf(l, "s.main");
         Image image = draw(split.view(), {300, 60}, env);
         int depth = 0;
-        while (pixelHex(image, m.midX(), m.maxY() + depth + 0.5) == 0x141418 && image.pixel(static_cast<int>(m.midX()), static_cast<int>(m.maxY() + depth + 0.5)).alpha == 255) ++depth;
+        while (pixelHex(image, m.midX(), m.maxY() + depth + 0.5) == 0x141418 &&
+               image.pixel(static_cast<int>(m.midX()), static_cast<int>(m.maxY() + depth + 0.5)).alpha == 255)
+            ++depth;
         return depth;
     };
     EXPECT_EQ(shadowDepth(base), 3);

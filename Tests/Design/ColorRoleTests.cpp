@@ -83,7 +83,7 @@ TEST(ColorRoles, TableNamesEachRoleOnceInDeclarationOrder) {
 
 TEST(ColorRoles, PopRolesMatchTheFixedPopColours) {
     const std::pair<const ViewColor& (*)(), Color> pairs[] = {
-        {Role::go, Theme::lime()},         {Role::time, Theme::mango()},     {Role::plumi, Theme::soda()},
+        {Role::go, Theme::lime()},           {Role::time, Theme::mango()},     {Role::plumi, Theme::soda()},
         {Role::personality, Theme::grape()}, {Role::live, Theme::tangerine()},
     };
     for (const auto& [role, fixed] : pairs) {
@@ -125,8 +125,25 @@ TEST(ThemeColors, ClashesWithSodaByHueDistance) {
         double c = v * s;
         double x = c * (1 - std::abs(std::fmod(h, 2.0) - 1));
         double r = 0, g = 0, b = 0;
-        if (h < 1) { r = c; g = x; } else if (h < 2) { r = x; g = c; } else if (h < 3) { g = c; b = x; }
-        else if (h < 4) { g = x; b = c; } else if (h < 5) { r = x; b = c; } else { r = c; b = x; }
+        if (h < 1) {
+            r = c;
+            g = x;
+        } else if (h < 2) {
+            r = x;
+            g = c;
+        } else if (h < 3) {
+            g = c;
+            b = x;
+        } else if (h < 4) {
+            g = x;
+            b = c;
+        } else if (h < 5) {
+            r = x;
+            b = c;
+        } else {
+            r = c;
+            b = x;
+        }
         double m = v - c;
         return Color{r + m, g + m, b + m, 1};
     };

@@ -39,9 +39,7 @@ inline std::string hexText(std::uint32_t v) {
 inline platform::ViewResources& resources() { return testsupport::sharedViewResources(); }
 
 inline platform::Environment scheme(ColorScheme s, bool contrast = false) {
-    return platform::Environment{}
-        .with(platform::colorSchemeKey, s)
-        .with(platform::increasedContrastKey, contrast);
+    return platform::Environment{}.with(platform::colorSchemeKey, s).with(platform::increasedContrastKey, contrast);
 }
 
 inline platform::ViewLayout layOut(const platform::View& view, platform::Size size,

@@ -24,10 +24,9 @@ TEST(ProgressBars, FillWidthAndPercentText) {
     };
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {0, 8, "0 percent"},          {0.02, 8, "2 percent"},        {0.5, 100, "50 percent"},
-        {1, 200, "100 percent"},      {1.2, 200, "120 percent"},     {0.125, 25, "13 percent"},
-        {-0.125, 8, "-13 percent"},   {NAN, 8, "0 percent"},         {inf, 200, "100 percent"},
-        {-inf, 8, "0 percent"},
+        {0, 8, "0 percent"},       {0.02, 8, "2 percent"},    {0.5, 100, "50 percent"},   {1, 200, "100 percent"},
+        {1.2, 200, "120 percent"}, {0.125, 25, "13 percent"}, {-0.125, 8, "-13 percent"}, {NAN, 8, "0 percent"},
+        {inf, 200, "100 percent"}, {-inf, 8, "0 percent"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ProgressBar::fillWidth(206, c.value), c.width) << c.value;
@@ -42,8 +41,8 @@ TEST(ProgressBars, ColoursOfWellFillAndOutline) {
         Image image = draw(bar.view(), {106, 16}, env, Time{800000000}, 4);
         return hexText(pixelHex(image, x * 4, y * 4));
     };
-    EXPECT_EQ(sample({0.5}, 20, 8), "141418");   // Role.mark fill
-    EXPECT_EQ(sample({0.5}, 80, 8), "FFFFFF");   // the field well
+    EXPECT_EQ(sample({0.5}, 20, 8), "141418");        // Role.mark fill
+    EXPECT_EQ(sample({0.5}, 80, 8), "FFFFFF");        // the field well
     EXPECT_EQ(sample({0.5, true}, 20, 8), "141418");  // on a pop surface: the ink
     EXPECT_EQ(sample({0.5, true}, 80, 8), "FFFFFF");  // in the pop well
     EXPECT_EQ(sample({1, false, Surface::time}, 50, 8), "FFC94A");
@@ -51,7 +50,8 @@ TEST(ProgressBars, ColoursOfWellFillAndOutline) {
     // Fill spans the well exactly at 1: 3 from each end.
     EXPECT_EQ(sample({1}, 3.5, 8), "141418");
     EXPECT_EQ(sample({1}, 102.5, 8), "141418");
-    Image dark = draw(ProgressBar{1, false, Surface::card}.view(), {106, 16}, scheme(ColorScheme::dark), Time{800000000}, 4);
+    Image dark = draw(ProgressBar{1, false, Surface::card}.view(), {106, 16}, scheme(ColorScheme::dark),
+                      Time{800000000}, 4);
     EXPECT_EQ(hexText(pixelHex(dark, 50 * 4, 3.5 * 4)), "E4E4DB");  // the card job's outline is Role.line
     EXPECT_EQ(frameOf(layOut(ProgressBar{0.3}.view().id("bar"), {200, 100}), "bar").height, 16);
 }
@@ -63,7 +63,8 @@ TEST(TimeChips, FlatMangoChipAtItsIdealSize) {
     // Never cut: offered less than it needs, it keeps its width.
     ViewLayout narrow = layOut(timeChip("12:45").id("chip").frame(FrameSpec{.width = 10}), {300, 100});
     EXPECT_EQ(frameOf(narrow, "chip").width, chip.width);
-    Image image = draw(timeChip("3 min").padding(4), {chip.width + 40, 36}, scheme(ColorScheme::light), Time{800000000}, 2);
+    Image image = draw(timeChip("3 min").padding(4), {chip.width + 40, 36}, scheme(ColorScheme::light), Time{800000000},
+                       2);
     // No shadow offset: below the chip is empty.
     EXPECT_EQ(image.pixel(20, (4 + 28 + 1) * 2).alpha, 0);
 }
@@ -111,12 +112,14 @@ TEST(RevealDotsView, DotsNextTextAndAccessibilityLabel) {
         EXPECT_EQ(dots.accessibilityLabel(), c.label);
     }
     // Two shown: filled dots first, then hollow rings, 8 across and 4 apart.
-    Image image = draw(RevealDots{day(2), false, false}.view(), {68, 8}, scheme(ColorScheme::light), Time{800000000}, 4);
-    EXPECT_EQ(hexText(pixelHex(image, 4 * 4, 4 * 4)), "141418");          // first dot, filled
-    EXPECT_EQ(hexText(pixelHex(image, (12 + 4) * 4, 4 * 4)), "141418");   // second, filled
-    EXPECT_EQ(image.pixel((24 + 4) * 4, 4 * 4).alpha, 0);                  // third: a ring, hollow
-    Image night = draw(RevealDots{day(1), false, true}.view(), {90, 10}, scheme(ColorScheme::light), Time{800000000}, 4);
-    EXPECT_EQ(hexText(pixelHex(night, 5 * 4, 5 * 4)), "C9F25C");          // 10 across, Role.go on dark
+    Image image = draw(RevealDots{day(2), false, false}.view(), {68, 8}, scheme(ColorScheme::light), Time{800000000},
+                       4);
+    EXPECT_EQ(hexText(pixelHex(image, 4 * 4, 4 * 4)), "141418");         // first dot, filled
+    EXPECT_EQ(hexText(pixelHex(image, (12 + 4) * 4, 4 * 4)), "141418");  // second, filled
+    EXPECT_EQ(image.pixel((24 + 4) * 4, 4 * 4).alpha, 0);                // third: a ring, hollow
+    Image night = draw(RevealDots{day(1), false, true}.view(), {90, 10}, scheme(ColorScheme::light), Time{800000000},
+                       4);
+    EXPECT_EQ(hexText(pixelHex(night, 5 * 4, 5 * 4)), "C9F25C");  // 10 across, Role.go on dark
 }
 
 TEST(DashedRules, TakesItsHeightEvenWhenClear) {

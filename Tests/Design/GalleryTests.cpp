@@ -53,10 +53,10 @@ View section(const std::string& title, std::vector<View> rows) {
 
 View surfaces() {
     const std::pair<Surface, const char*> names[] = {
-        {Surface::card, "card"},       {Surface::raised, "raised"},          {Surface::paper, "paper"},
-        {Surface::go, "go"},           {Surface::time, "time"},              {Surface::plumi, "plumi"},
-        {Surface::plumiTile, "tile"},  {Surface::plumiTileWarm, "warm"},     {Surface::personality, "pers."},
-        {Surface::live, "live"},       {Surface::selected, "selected"},
+        {Surface::card, "card"},      {Surface::raised, "raised"},      {Surface::paper, "paper"},
+        {Surface::go, "go"},          {Surface::time, "time"},          {Surface::plumi, "plumi"},
+        {Surface::plumiTile, "tile"}, {Surface::plumiTileWarm, "warm"}, {Surface::personality, "pers."},
+        {Surface::live, "live"},      {Surface::selected, "selected"},
     };
     std::vector<View> row1, row2;
     int i = 0;
@@ -68,23 +68,26 @@ View surfaces() {
     View floating = sticker(typeStyle(Text("floating"), TypeToken::caption, FontWeight::bold).frame(FrameSpec{80, 40}),
                             Surface::raised, Radius::card, Lift::raised, true)
                         .environment(stickerAirKey, 6.0);
-    View floatingPop = sticker(typeStyle(Text("float go"), TypeToken::caption, FontWeight::bold).frame(FrameSpec{80, 40}),
-                               Surface::go, Radius::large, Lift::float_, true);
+    View floatingPop = sticker(
+        typeStyle(Text("float go"), TypeToken::caption, FontWeight::bold).frame(FrameSpec{80, 40}), Surface::go,
+        Radius::large, Lift::float_, true);
     View hero = sticker(typeStyle(Text("hero"), TypeToken::caption, FontWeight::bold).frame(FrameSpec{64, 40}),
                         Surface::plumi, Radius::small, Lift::hero);
     View onDarkTime = sticker(typeStyle(Text("on dark"), TypeToken::caption, FontWeight::bold).frame(FrameSpec{64, 40}),
                               Surface::time, Radius::control, Lift::raised, false, true);
-    View nested = sticker(sticker(typeStyle(Text("in pop"), TypeToken::caption, FontWeight::bold).frame(FrameSpec{56, 28}),
-                                  Surface::go, Radius::small, Lift::flat)
-                              .padding(8),
-                          Surface::personality, Radius::card, Lift::raised);
+    View nested = sticker(
+        sticker(typeStyle(Text("in pop"), TypeToken::caption, FontWeight::bold).frame(FrameSpec{56, 28}), Surface::go,
+                Radius::small, Lift::flat)
+            .padding(8),
+        Surface::personality, Radius::card, Lift::raised);
     View keylined = keyline(Fill(Role::card()).clipShape(ViewShape::roundedRectangle(12)).frame(FrameSpec{56, 40}),
                             AnyInsettableShape::roundedRectangle(12), true);
     return section("surfaces", {
-        HStack(HStackSpec{.spacing = 10}, row1),
-        HStack(HStackSpec{.spacing = 10}, row2),
-        HStack(HStackSpec{.alignment = VAlign::top, .spacing = 14}, {floating, floatingPop, hero, onDarkTime, nested, keylined}),
-    });
+                                   HStack(HStackSpec{.spacing = 10}, row1),
+                                   HStack(HStackSpec{.spacing = 10}, row2),
+                                   HStack(HStackSpec{.alignment = VAlign::top, .spacing = 14},
+                                          {floating, floatingPop, hero, onDarkTime, nested, keylined}),
+                               });
 }
 
 View buttonRow(StickerButtonStyle::Kind kind, const char* name, bool onDark) {
@@ -92,11 +95,13 @@ View buttonRow(StickerButtonStyle::Kind kind, const char* name, bool onDark) {
     int n = 0;
     auto add = [&](StickerButtonStyle style, ButtonLabel label, bool hovered, bool pressed, bool enabled = true) {
         std::string id = std::string(name) + std::to_string(n++);
-        View b = stickerButton(id, label, [] {}, style);
+        View b = stickerButton(
+            id, label, [] {}, style);
         if (!enabled) b = b.environment(isEnabledKey, false);
         row.push_back(inState(b, id, hovered, pressed));
     };
-    for (auto size : {StickerButtonStyle::Size::compact, StickerButtonStyle::Size::regular, StickerButtonStyle::Size::large}) {
+    for (auto size :
+         {StickerButtonStyle::Size::compact, StickerButtonStyle::Size::regular, StickerButtonStyle::Size::large}) {
         add({kind, size, onDark, false}, {name, ""}, false, false);
     }
     add({kind, StickerButtonStyle::Size::regular, onDark, false}, {"Hover", "eye.fill"}, true, false);
@@ -119,7 +124,8 @@ View buttons() {
                          .padding(14)
                          .background(Fill(Theme::night()).clipShape(ViewShape::roundedRectangle(16)));
     StickerSplitButton split{"split", "Start break", "More choices", [] {}, [] {}, {}};
-    StickerSplitButton splitLarge{"splitL", "Snooze", "More choices", [] {}, [] {}, {.size = StickerButtonStyle::Size::large}};
+    StickerSplitButton splitLarge{"splitL", "Snooze", "More choices",
+                                  [] {},    [] {},    {.size = StickerButtonStyle::Size::large}};
     View splits = HStack(HStackSpec{.spacing = 14},
                          {split.view(), inState(splitLarge.view(), "splitL.choices", true, false)});
     rows.push_back(splits);
@@ -143,8 +149,8 @@ View controls() {
 
 View displays() {
     auto bar = [](ProgressBar b) { return b.view().frame(FrameSpec{.width = 120}); };
-    View bars = HStack(HStackSpec{.spacing = 12},
-                       {bar({0}), bar({0.5}), bar({1}), bar({0.5, false, Surface::time}), bar({0.7, false, Surface::card})});
+    View bars = HStack(HStackSpec{.spacing = 12}, {bar({0}), bar({0.5}), bar({1}), bar({0.5, false, Surface::time}),
+                                                   bar({0.7, false, Surface::card})});
     View onPop = HStack(HStackSpec{.spacing = 12}, {bar({0.4, true}), bar({0.8, true, Surface::plumi})})
                      .padding(10)
                      .background(Fill(Role::go()).clipShape(ViewShape::roundedRectangle(12)));
@@ -162,10 +168,10 @@ View displays() {
 }
 
 View column(ColorScheme scheme) {
-    View content = VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 22},
-                          {surfaces(), buttons(), controls(), displays()})
-                       .padding(24)
-                       .frame(FlexFrameSpec{.maxWidth = unbounded, .maxHeight = unbounded, .alignment = Alignment::topLeading()});
+    View content =
+        VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 22}, {surfaces(), buttons(), controls(), displays()})
+            .padding(24)
+            .frame(FlexFrameSpec{.maxWidth = unbounded, .maxHeight = unbounded, .alignment = Alignment::topLeading()});
     return content.background(pageGround()).colorScheme(scheme);
 }
 

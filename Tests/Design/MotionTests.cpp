@@ -66,7 +66,8 @@ TEST(MotionSpring, CriticalAndOverdampedSpringsCapTheirDamping) {
     for (double t : {0.01, 0.05, 0.1, 0.3}) {
         EXPECT_EQ(critical.value(t), over.value(t)) << t;
         const double w = 2 * M_PI / 0.3, z = 0.999, wd = w * std::sqrt(1 - z * z);
-        EXPECT_DOUBLE_EQ(critical.value(t), 1 - std::exp(-z * w * t) * (std::cos(wd * t) + (z * w / wd) * std::sin(wd * t)));
+        EXPECT_DOUBLE_EQ(critical.value(t),
+                         1 - std::exp(-z * w * t) * (std::cos(wd * t) + (z * w / wd) * std::sin(wd * t)));
     }
 }
 

@@ -79,9 +79,9 @@ TEST(NoteStages, ApplyThePoseAndHandTheLiftToStickers) {
     std::vector<double> airs;
     std::vector<double> plumis;
     View content = EnvironmentReader([&](const Environment& env) {
-                       airs.push_back(env[stickerAirKey]);
-                       return View(Fill(Color::black()).frame(FrameSpec{100, 50}).id("note"));
-                   });
+        airs.push_back(env[stickerAirKey]);
+        return View(Fill(Color::black()).frame(FrameSpec{100, 50}).id("note"));
+    });
     View mascot = hopsIn(Fill(Color::white()).frame(FrameSpec{20, 20}).id("mascot"));
     View stage = noteStage(presence, UnitPoint::top(), true, ZStack({content, mascot})).id("stage");
 
@@ -115,7 +115,8 @@ TEST(NoteStages, ApplyThePoseAndHandTheLiftToStickers) {
 
     // Reduce Motion: a plain fade.
     auto calm = std::make_shared<NotePresence>(arrived, false, NoteEntrance::slap);
-    View calmStage = noteStage(calm, UnitPoint::center(), false, Fill(Color::black()).frame(FrameSpec{100, 50}).id("note"));
+    View calmStage = noteStage(calm, UnitPoint::center(), false,
+                               Fill(Color::black()).frame(FrameSpec{100, 50}).id("note"));
     ViewLayout fading = layOut(calmStage, {128, 78}, Environment{}.with(reduceMotionKey, true), arrived + 0.1);
     EXPECT_NEAR(fading.find("note")->opacity, 0.8024033590617052, 1e-12);
     EXPECT_EQ(fading.find("note")->scale.width, 1);

@@ -31,8 +31,8 @@ int largestDifference(const Image& a, const Image& b) {
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const Pixel p = a.pixel(x, y), q = b.pixel(x, y);
-            worst = std::max({worst, std::abs(p.red - q.red), std::abs(p.green - q.green),
-                              std::abs(p.blue - q.blue), std::abs(p.alpha - q.alpha)});
+            worst = std::max({worst, std::abs(p.red - q.red), std::abs(p.green - q.green), std::abs(p.blue - q.blue),
+                              std::abs(p.alpha - q.alpha)});
         }
     return worst;
 }
@@ -61,7 +61,8 @@ TEST(StickerPicture, PartsOfAFrameShowTheWholeFrame) {
                 };
                 const Image whole = draw(std::nullopt, false);
                 EXPECT_LE(largestDifference(whole, draw(std::nullopt, true)), 2) << scale << " " << origin.x;
-                for (const Rect clip : {Rect{40.3, 30.7, 35.4, 28.2}, Rect{0, 0, 30, 20}, Rect{150.5, 100.25, 49.5, 39.75}}) {
+                for (const Rect clip :
+                     {Rect{40.3, 30.7, 35.4, 28.2}, Rect{0, 0, 30, 20}, Rect{150.5, 100.25, 49.5, 39.75}}) {
                     const Image part = draw(clip, false);
                     int differing = 0;
                     for (int y = int(std::ceil(clip.y * scale)); y < int(std::floor(clip.maxY() * scale)); ++y)
@@ -119,7 +120,10 @@ TEST(StickerPicture, DrawnAnewOnlyWhenItChanges) {
         std::function<void()> draw;
     };
     const Change changes[] = {
-        {"size", [&] { draw(sticker, {150, 101}, light, 4, 1); }},
+        {"size",
+         [&] {
+             draw(sticker, {150, 101}, light, 4, 1);
+         }},
         {"look", [&] { draw(sticker, size, dark, 4, 1); }},
         {"line", [&] { draw(other, size, light, 4, 1); }},
         {"fraction of a pixel", [&] { draw(sticker, size, light, 4.5, 1); }},

@@ -79,11 +79,15 @@ TEST(StickerSurfaces, LayersByLiftAppearanceAndPlace) {
     EXPECT_FALSE(has(lightGo, Part::shadowRim));
     EXPECT_TRUE(has(lightGo, Part::dieCut));
     // In dark mode a go sticker gets the light keyline; inside another pop sticker it does not; a card never.
-    EXPECT_TRUE(has(background(Surface::go, Lift::raised, false).layers({80, 40}, ColorScheme::dark, false), Part::keyline));
-    EXPECT_FALSE(has(background(Surface::go, Lift::raised, false).layers({80, 40}, ColorScheme::dark, true), Part::keyline));
-    EXPECT_FALSE(has(background(Surface::card, Lift::raised, false).layers({80, 40}, ColorScheme::dark, false), Part::keyline));
+    EXPECT_TRUE(
+        has(background(Surface::go, Lift::raised, false).layers({80, 40}, ColorScheme::dark, false), Part::keyline));
+    EXPECT_FALSE(
+        has(background(Surface::go, Lift::raised, false).layers({80, 40}, ColorScheme::dark, true), Part::keyline));
+    EXPECT_FALSE(
+        has(background(Surface::card, Lift::raised, false).layers({80, 40}, ColorScheme::dark, false), Part::keyline));
     // A floating sticker's shadow gets the die-cut rim in dark mode.
-    EXPECT_TRUE(has(background(Surface::card, Lift::raised, true).layers({80, 40}, ColorScheme::dark, false), Part::shadowRim));
+    EXPECT_TRUE(
+        has(background(Surface::card, Lift::raised, true).layers({80, 40}, ColorScheme::dark, false), Part::shadowRim));
     // Back to front.
     auto all = background(Surface::go, Lift::raised, true).layers({80, 40}, ColorScheme::dark, false);
     std::vector<Part> order;
@@ -118,8 +122,14 @@ TEST(StickerSurfaces, ShapesFollowTheFaceAtAConstantDistance) {
     EXPECT_EQ(layer(layers, Part::face).shape.style, CornerStyle::continuous);
 
     // A capsule ignores the radius; its rim is as wide as the die cut all round.
-    StickerBackground capsule{.fill = Role::go(), .radius = 16, .lift = 3, .ink = Role::onPop(), .shadow = Role::shadow(),
-                              .dieCut = 3, .capsule = true, .keyline = true};
+    StickerBackground capsule{.fill = Role::go(),
+                              .radius = 16,
+                              .lift = 3,
+                              .ink = Role::onPop(),
+                              .shadow = Role::shadow(),
+                              .dieCut = 3,
+                              .capsule = true,
+                              .keyline = true};
     auto capsuleLayers = capsule.layers({80, 24}, ColorScheme::dark, false);
     for (const auto& l : capsuleLayers) EXPECT_EQ(l.shape.kind, Shape::Kind::capsule);
     expectRect(layer(capsuleLayers, Part::dieCut).edge(), {-3, -3, 86, 30}, "capsule rim");
@@ -153,12 +163,12 @@ TEST(StickerSurfaces, DrawnPixels) {
     View card = sticker(content, Surface::go, Radius::small, Lift::raised).padding(10);
     // 60 by 40, the lift of 3 and 10 all round: 83 by 63.
     Image lightImage = draw(card, {83, 63}, scheme(ColorScheme::light));
-    EXPECT_EQ(hexText(pixelHex(lightImage, 40, 30)), "C9F25C");  // face
+    EXPECT_EQ(hexText(pixelHex(lightImage, 40, 30)), "C9F25C");    // face
     EXPECT_EQ(hexText(pixelHex(lightImage, 40, 10.5)), "141418");  // outline, top edge
     EXPECT_EQ(hexText(pixelHex(lightImage, 40, 51.5)), "141418");  // shadow block below
-    EXPECT_EQ(lightImage.pixel(40, 8).alpha, 0);                    // nothing above: no keyline in light
+    EXPECT_EQ(lightImage.pixel(40, 8).alpha, 0);                   // nothing above: no keyline in light
     Image darkImage = draw(card, {83, 63}, scheme(ColorScheme::dark));
-    EXPECT_EQ(hexText(pixelHex(darkImage, 40, 9.2)), "E4E4DB");  // the keyline around it
+    EXPECT_EQ(hexText(pixelHex(darkImage, 40, 9.2)), "E4E4DB");   // the keyline around it
     EXPECT_EQ(hexText(pixelHex(darkImage, 40, 52.5)), "D6D6CD");  // the shadow in dark
 }
 

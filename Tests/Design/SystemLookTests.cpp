@@ -13,9 +13,11 @@ TEST(SystemLookSettings, PortalFirstThenGnomeKeysThenDefaults) {
     const Case cases[] = {
         {"nothing answered", {}, {}},
         {"portal prefers dark", {.portalColorScheme = 1u}, {.scheme = SchemePreference::dark}},
-        {"portal prefers light over GNOME's dark", {.portalColorScheme = 2u, .gnomeColorScheme = "prefer-dark"},
+        {"portal prefers light over GNOME's dark",
+         {.portalColorScheme = 2u, .gnomeColorScheme = "prefer-dark"},
          {.scheme = SchemePreference::light}},
-        {"portal without preference leaves it to GNOME", {.portalColorScheme = 0u, .gnomeColorScheme = "prefer-dark"},
+        {"portal without preference leaves it to GNOME",
+         {.portalColorScheme = 0u, .gnomeColorScheme = "prefer-dark"},
          {.scheme = SchemePreference::dark}},
         {"GNOME default is no preference", {.gnomeColorScheme = "default"}, {}},
         {"an unknown portal value counts as none", {.portalColorScheme = 7u}, {}},

@@ -87,9 +87,9 @@ TEST(TypeScale, WeightsReachOnlyTheBodyTokens) {
 
 TEST(TypeScale, WeightsMapToWghtWithTheLightestThreeAlike) {
     const std::pair<FontWeight, int> cases[] = {
-        {FontWeight::black, 900}, {FontWeight::heavy, 800},  {FontWeight::bold, 700},
+        {FontWeight::black, 900},    {FontWeight::heavy, 800},  {FontWeight::bold, 700},
         {FontWeight::semibold, 600}, {FontWeight::medium, 500}, {FontWeight::regular, 400},
-        {FontWeight::light, 300}, {FontWeight::thin, 300},   {FontWeight::ultraLight, 300},
+        {FontWeight::light, 300},    {FontWeight::thin, 300},   {FontWeight::ultraLight, 300},
     };
     for (auto [weight, wght] : cases) EXPECT_EQ(Fonts::numeric(weight), wght);
 }
@@ -101,8 +101,8 @@ TEST(TypeScale, DisplayFontClampsOpticalSizeAndSetsWidthOnlyBelowOneHundred) {
         std::optional<double> wdth;
     };
     const Case cases[] = {
-        {8, 100, 12, std::nullopt},  {12, 100, 12, std::nullopt}, {40, 85, 40, 85},
-        {40, 99.5, 40, 99.5},        {40, 100, 40, std::nullopt}, {40, 120, 40, std::nullopt},
+        {8, 100, 12, std::nullopt},  {12, 100, 12, std::nullopt},  {40, 85, 40, 85},
+        {40, 99.5, 40, 99.5},        {40, 100, 40, std::nullopt},  {40, 120, 40, std::nullopt},
         {96, 100, 96, std::nullopt}, {120, 100, 96, std::nullopt},
     };
     for (const Case& c : cases) {

@@ -99,10 +99,12 @@ TEST(SegmentedPickers, SizesSelectionAndClicks) {
 
 TEST(SegmentedPickers, SelectionIsTheOptionEqualToTheValue) {
     enum class Style { blur, gradient };
-    Segments<Style> picker{"style", {Style::blur, Style::gradient}, Style::gradient, {}, StickerButtonStyle::Size::compact,
-                           [](Style s) { return s == Style::blur ? "See-through" : "Solid"; }};
+    Segments<Style> picker{
+        "style", {Style::blur, Style::gradient},    Style::gradient,
+        {},      StickerButtonStyle::Size::compact, [](Style s) { return s == Style::blur ? "See-through" : "Solid"; }};
     EXPECT_EQ(picker.selectedIndex(), 1u);
-    Segments<int> none{"n", {1, 2, 3}, 7, {}, StickerButtonStyle::Size::regular, [](int i) { return std::to_string(i); }};
+    Segments<int> none{
+        "n", {1, 2, 3}, 7, {}, StickerButtonStyle::Size::regular, [](int i) { return std::to_string(i); }};
     EXPECT_EQ(none.selectedIndex(), std::nullopt);
     // The selected segment sits on a Role.selected capsule; with no match none does.
     Environment env = scheme(ColorScheme::light);

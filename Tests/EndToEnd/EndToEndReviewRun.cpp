@@ -81,9 +81,9 @@ TEST(EndToEndReview, RunsEveryStepInTheLiveApp) {
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() == ".png") snapshots.insert(name.substr(0, name.find("--")));
     }
-    for (const char* name : {"01-launch", "03-blink", "04-posture", "05-heads-up", "06-countdown", "07-break",
-                             "08-skip-unlocked", "09-celebrate", "10-snoozed", "12-long-break", "13-long-done",
-                             "14-paused", "16-settings", "17-crew"})
+    for (const char* name :
+         {"01-launch", "03-blink", "04-posture", "05-heads-up", "06-countdown", "07-break", "08-skip-unlocked",
+          "09-celebrate", "10-snoozed", "12-long-break", "13-long-done", "14-paused", "16-settings", "17-crew"})
         EXPECT_TRUE(snapshots.count(name)) << "no snapshot " << name;
     // The app's own windows are named by their titles, not by the role they
     // all share (a welcome page beside them would keep a picture of its own).

@@ -191,8 +191,7 @@ TEST_P(SkipRunningBreak, UnlocksByEnforcement) {
             EXPECT_TRUE(events.empty()) << a.at;
             continue;
         }
-        EXPECT_EQ(events, (std::vector<EngineEvent>{
-                              finished(recordOf(1, kShort, kSkipped, 1200, 1200 + a.at, 45))}));
+        EXPECT_EQ(events, (std::vector<EngineEvent>{finished(recordOf(1, kShort, kSkipped, 1200, 1200 + a.at, 45))}));
         return;
     }
     ADD_FAILURE() << "never skipped";
@@ -298,8 +297,7 @@ TEST(BreakScenario, SkipOrSnoozeOnABreakWhoseTimeIsUpCompletesIt) {
         EngineDriver d(s);
         d.runUntil(1260);
         const auto events = viaSkip ? d.engine.skip(d.now) : d.engine.snooze(300, d.now);
-        EXPECT_EQ(events,
-                  (std::vector<EngineEvent>{finished(recordOf(1, kShort, kCompleted, 1200, 1260, 45))}));
+        EXPECT_EQ(events, (std::vector<EngineEvent>{finished(recordOf(1, kShort, kCompleted, 1200, 1260, 45))}));
         EXPECT_EQ(d.engine.snoozesToday(), 0);
     }
 }
@@ -336,8 +334,8 @@ TEST(BreakScenario, LeavingAPreviewEarly) {
         double at;
         bool completed;
     };
-    for (const Case& c : {Case{"snooze", 5, false}, Case{"skip", 5, false}, Case{"end", 5, false},
-                          Case{"end", 12, true}}) {
+    for (const Case& c :
+         {Case{"snooze", 5, false}, Case{"skip", 5, false}, Case{"end", 5, false}, Case{"end", 12, true}}) {
         PlumiSettings s;
         s.enforcement = Enforcement::hardcore;
         EngineDriver d(s);
@@ -362,9 +360,9 @@ TEST(BreakScenario, BreakStartedByHand) {
         BreakKind expectKind;
         double expectDuration;
     };
-    for (const Case& c : {Case{std::nullopt, std::nullopt, 0, kShort, 45},
-                          Case{std::nullopt, std::nullopt, 2, kLong, 300},
-                          Case{kCustom, std::nullopt, 0, kCustom, 45}, Case{kCustom, 600, 0, kCustom, 600}}) {
+    for (const Case& c :
+         {Case{std::nullopt, std::nullopt, 0, kShort, 45}, Case{std::nullopt, std::nullopt, 2, kLong, 300},
+          Case{kCustom, std::nullopt, 0, kCustom, 45}, Case{kCustom, 600, 0, kCustom, 600}}) {
         PlumiSettings s;
         s.allowSkipInAdvance = true;
         s.advanceSkipsPerDay = Limit::unlimited();

@@ -38,9 +38,7 @@ inline void PrintTo(const Stamped& s, std::ostream* os) { *os << "@" << s.at << 
 class EngineDriver {
 public:
     explicit EngineDriver(const PlumiSettings& settings = PlumiSettings::defaults(), Time start = startTime())
-        : engine(settings, start, utcCalendar(), [this] { return testId(++idsMade); }),
-          now(start),
-          lastInput_(start) {}
+        : engine(settings, start, utcCalendar(), [this] { return testId(++idsMade); }), now(start), lastInput_(start) {}
 
     BreakEngine engine;
     int idsMade = 0;
@@ -60,7 +58,10 @@ public:
     Time at(double seconds) const { return startTime() + seconds; }
 
     // The user stops touching the computer now; idle time grows from here.
-    void goIdle() { idle_ = true; lastInput_ = now; }
+    void goIdle() {
+        idle_ = true;
+        lastInput_ = now;
+    }
     // The user is at the computer again (idle 0 from the next tick).
     void comeBack() { idle_ = false; }
 
@@ -129,8 +130,8 @@ inline ActiveBreak previewAt(int id, double startedAt, double duration) {
     return b;
 }
 
-inline BreakRecord recordOf(int id, BreakKind kind, BreakOutcome outcome, double start, double end,
-                            double scheduled, std::int64_t snoozes = 0) {
+inline BreakRecord recordOf(int id, BreakKind kind, BreakOutcome outcome, double start, double end, double scheduled,
+                            std::int64_t snoozes = 0) {
     BreakRecord r;
     r.id = testId(id);
     r.kind = kind;

@@ -120,8 +120,7 @@ TEST_P(SuspendGap, SleepIsAnAbsenceFromThePreviousTick) {
 INSTANTIATE_TEST_SUITE_P(
     Gaps, SuspendGap,
     ::testing::Values(GapCase{12, false, {}, 105},  // late ticks add at most 5 s
-                      GapCase{30, false, {}, 105},
-                      GapCase{31, false, {{131, wentAway(100)}, {131, returned(31)}}, 100},
+                      GapCase{30, false, {}, 105}, GapCase{31, false, {{131, wentAway(100)}, {131, returned(31)}}, 100},
                       GapCase{400,
                               false,
                               {{500, wentAway(100)},
@@ -234,7 +233,7 @@ TEST(SmartPause, NoHeadsUpAndNoNudgesWhileHeld) {
 
 TEST(SmartPause, DontWaitThisTimeKeepsABreatherBeforeTheBreak) {
     struct Case {
-        double at;        // when the user ignores the meeting
+        double at;          // when the user ignores the meeting
         double expectWork;  // right after ignoring
     };
     for (const Case& c : {Case{1100, 1100}, Case{1170, 1140}, Case{1250, 1140}}) {
@@ -408,8 +407,8 @@ TEST(Typing, KeyPressAgeThatFreezesTheCountdown) {
         bool frozen;
     };
     const std::vector<Case> cases{
-        {false, true, 1.0, true},   {false, true, 1.5, false}, {false, false, 0.5, false},
-        {true, false, 15, true},    {true, true, 19.9, true},  {true, true, 20, false},
+        {false, true, 1.0, true}, {false, true, 1.5, false}, {false, false, 0.5, false},
+        {true, false, 15, true},  {true, true, 19.9, true},  {true, true, 20, false},
     };
     for (const Case& c : cases) {
         PlumiSettings s;

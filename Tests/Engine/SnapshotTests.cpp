@@ -73,15 +73,19 @@ TEST(EngineSnapshotJson, ReadingIsStrictAboutRequiredKeysAndTypes) {
         {"date with fractions", [](json::Json& j) { j["savedAt"] = "2026-03-02T08:20:10.5Z"; }, false},
         {"break without awaitingEnd", [](json::Json& j) { j["activeBreak"].erase("awaitingEnd"); }, false},
         {"break of an unknown kind", [](json::Json& j) { j["activeBreak"]["kind"] = "Short"; }, false},
-        {"optional keys null", [](json::Json& j) {
+        {"optional keys null",
+         [](json::Json& j) {
              j["moveCarry"] = nullptr;
              j["activeBreak"] = nullptr;
              j["nudgeTurn"] = nullptr;
-         }, true},
-        {"optional keys missing", [](json::Json& j) {
+         },
+         true},
+        {"optional keys missing",
+         [](json::Json& j) {
              for (const char* k : {"advanceSkipsToday", "activeBreak", "nudgeTurn", "moveCarry", "moveRetried"})
                  j.erase(k);
-         }, true},
+         },
+         true},
         {"unknown keys", [](json::Json& j) { j["somethingNew"] = 3; }, true},
     };
     for (const Case& c : cases) {
@@ -331,7 +335,8 @@ TEST(Restore, AbsurdValuesStartAfresh) {
         {"a break starting in 9999", [&](EngineSnapshot& s) { s.activeBreak->startedAt = year9999; }},
         {"saved in 9999", [&](EngineSnapshot& s) { s.savedAt = year9999; }},
         {"a day in 9999", [&](EngineSnapshot& s) { s.snoozeDay = year9999; }},
-        {"paused until 9999", [&](EngineSnapshot& s) {
+        {"paused until 9999",
+         [&](EngineSnapshot& s) {
              s.manualPause = true;
              s.manualPauseUntil = year9999;
          }},
@@ -341,7 +346,8 @@ TEST(Restore, AbsurdValuesStartAfresh) {
         {"snoozes beyond counting", [&](EngineSnapshot& s) { s.snoozesThisBreak = most; }},
         {"negative snoozes today", [](EngineSnapshot& s) { s.snoozesToday = -1; }},
         {"negative skips", [](EngineSnapshot& s) { s.advanceSkipsToday = -5; }},
-        {"an old count beyond counting", [&](EngineSnapshot& s) {
+        {"an old count beyond counting",
+         [&](EngineSnapshot& s) {
              s.breaksInCycle = most;
              s.moveCarry.reset();
          }},

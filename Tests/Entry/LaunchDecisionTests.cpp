@@ -57,9 +57,11 @@ TEST(LaunchDecision, NormalStartsAndRefusals) {
 }
 
 TEST(LaunchDecision, HelpAndVersionAnswerWithoutStarting) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--help"}, {"--open-settings", "--help"}, {"--help", "--sprite-sheet"},
-          {"--nope", "--help"}, {"--version", "--help"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                                 {"--open-settings", "--help"},
+                                                 {"--help", "--sprite-sheet"},
+                                                 {"--nope", "--help"},
+                                                 {"--version", "--help"}}) {
         const LaunchDecision d = decide(args);
         const auto* answer = std::get_if<Answer>(&d);
         ASSERT_NE(answer, nullptr) << args[0];
@@ -72,8 +74,8 @@ TEST(LaunchDecision, HelpAndVersionAnswerWithoutStarting) {
 
     // One line per start option and per developer switch, each named.
     const std::string usage = usageText();
-    for (const char* option : {"--open-settings", "--open-collage", "--demo-break", "--enable-launch-at-login",
-                               "--e2e-review", "--version"})
+    for (const char* option :
+         {"--open-settings", "--open-collage", "--demo-break", "--enable-launch-at-login", "--e2e-review", "--version"})
         EXPECT_NE(usage.find("\n  " + std::string(option)), std::string::npos) << option;
     for (int i = 0; i <= static_cast<int>(DeveloperMode::diagnose); ++i) {
         const std::string name = switchName(static_cast<DeveloperMode>(i));
@@ -85,7 +87,8 @@ TEST(LaunchDecision, HelpAndVersionAnswerWithoutStarting) {
 
 TEST(LaunchDecision, SwitchOrderAndValues) {
     EXPECT_EQ(mode(decide({"--ux-review", "--sprite-sheet"})).mode, DeveloperMode::spriteSheet);
-    EXPECT_EQ(mode(decide({"--ux-review", "--sprite-sheet"})).folder, "build/sprites");  // unguarded: takes nothing after it
+    EXPECT_EQ(mode(decide({"--ux-review", "--sprite-sheet"})).folder,
+              "build/sprites");  // unguarded: takes nothing after it
 
     // A guarded folder refuses a flag; an unguarded one takes it.
     EXPECT_EQ(mode(decide({"--ux-review", "--appearance", "dark"})).folder, "build/ux");
@@ -132,10 +135,13 @@ TEST(LaunchDecision, ModeValuesThatCannotBeUsedAreRefused) {
         std::string message;
     };
     for (const Case& c :
-         {Case{{"--web-assets", "out", "2026-02-01", "abc"}, "--web-assets takes a number of days from 0 to 36500, not abc"},
-          Case{{"--web-assets", "out", "2026-02-01", "12x"}, "--web-assets takes a number of days from 0 to 36500, not 12x"},
+         {Case{{"--web-assets", "out", "2026-02-01", "abc"},
+               "--web-assets takes a number of days from 0 to 36500, not abc"},
+          Case{{"--web-assets", "out", "2026-02-01", "12x"},
+               "--web-assets takes a number of days from 0 to 36500, not 12x"},
           Case{{"--web-assets", "out", "2026-02-01", ""}, "--web-assets takes a number of days from 0 to 36500, not "},
-          Case{{"--app-icon", "--sync"}, "--sync takes the icon document to bring in step, such as Resources/AppIcon.icon"},
+          Case{{"--app-icon", "--sync"},
+               "--sync takes the icon document to bring in step, such as Resources/AppIcon.icon"},
           Case{{"--app-icon", "out", "--check", "a.icon", "--sync"},
                "--sync takes the icon document to bring in step, such as Resources/AppIcon.icon"}}) {
         const LaunchDecision d = decide(c.arguments);

@@ -65,7 +65,7 @@ TEST(Calendar, SkippedWallTimeMovesForwardAndRepeatedTakesTheFirst) {
 
 TEST(Calendar, DaysAcrossDaylightSavingKeepTheWallClock) {
     const Calendar ny("America/New_York", "en_US");
-    const Time before = utc("2026-03-07T15:00:00Z");  // 10:00 EST
+    const Time before = utc("2026-03-07T15:00:00Z");                   // 10:00 EST
     EXPECT_EQ(ny.addingDays(before, 1), utc("2026-03-08T14:00:00Z"));  // 10:00 EDT
     EXPECT_EQ(ny.startOfDay(utc("2026-03-08T14:00:00Z")), utc("2026-03-08T05:00:00Z"));
     EXPECT_TRUE(ny.isSameDay(utc("2026-03-08T05:00:00Z"), utc("2026-03-09T03:59:59Z")));

@@ -10,7 +10,10 @@
 using namespace plumi;
 
 TEST(ISO8601, WritesWholeSecondsInUtc) {
-    struct Case { double unix; const char* text; };
+    struct Case {
+        double unix;
+        const char* text;
+    };
     const Case cases[] = {
         {0, "1970-01-01T00:00:00Z"},
         {978307200, "2001-01-01T00:00:00Z"},
@@ -25,8 +28,9 @@ TEST(ISO8601, WritesWholeSecondsInUtc) {
 TEST(ISO8601, ReadsOnlyTheInternetForm) {
     EXPECT_EQ(parseISO8601("2026-12-14T09:00:00Z"), Time::fromUnix(1797238800));
     EXPECT_EQ(parseISO8601("2026-12-14T10:00:00+01:00"), Time::fromUnix(1797238800));
-    for (const char* bad : {"2026-12-14T09:00:00.5Z", "2026-12-14 09:00:00Z", "2026-12-14T09:00:00", "2026-02-30T00:00:00Z",
-                            "2025-02-29T00:00:00Z", "2026-13-01T00:00:00Z", "", "garbage", "2026-12-14T24:00:00Z"})
+    for (const char* bad :
+         {"2026-12-14T09:00:00.5Z", "2026-12-14 09:00:00Z", "2026-12-14T09:00:00", "2026-02-30T00:00:00Z",
+          "2025-02-29T00:00:00Z", "2026-13-01T00:00:00Z", "", "garbage", "2026-12-14T24:00:00Z"})
         EXPECT_FALSE(parseISO8601(bad).has_value()) << bad;
     EXPECT_TRUE(parseISO8601("2024-02-29T00:00:00Z").has_value());
 }
@@ -65,7 +69,8 @@ TEST(JsonCoding, ObjectsAreCompactWithSortedKeys) {
 }
 
 TEST(JsonCoding, ReadersRejectWrongForms) {
-    const auto j = *json::parse(R"({"i":3,"f":3.0,"h":3.5,"s":"x","n":null,"b":true,"big":1e30,"u":18446744073709551615})");
+    const auto j = *json::parse(
+        R"({"i":3,"f":3.0,"h":3.5,"s":"x","n":null,"b":true,"big":1e30,"u":18446744073709551615})");
     EXPECT_EQ(json::requireInt(j, "i"), 3);
     EXPECT_EQ(json::requireInt(j, "f"), 3);
     EXPECT_THROW(json::requireInt(j, "h"), json::DecodeError);

@@ -71,14 +71,22 @@ Outcome run(const std::vector<std::string>& argv, const std::map<std::string, st
 // and build trees are empty folders, with HOME and the XDG folders in `home`.
 Outcome runBlind(const std::vector<std::string>& argv, const fs::path& home) {
     std::vector<std::string> wrapped{
-        "unshare", "--map-root-user", "--mount", "--", "/bin/sh", "-c",
+        "unshare",
+        "--map-root-user",
+        "--mount",
+        "--",
+        "/bin/sh",
+        "-c",
         "while [ \"$1\" != -- ]; do\n"
         "  if [ -d \"$1\" ]; then mount -t tmpfs -o size=1m tamboro-hidden \"$1\" || exit 97; fi\n"
         "  shift\n"
         "done\n"
         "shift\n"
         "exec \"$@\"",
-        "sh", sourceFolder.string(), buildFolder.string(), "--"};
+        "sh",
+        sourceFolder.string(),
+        buildFolder.string(),
+        "--"};
     wrapped.insert(wrapped.end(), argv.begin(), argv.end());
     fs::create_directories(home);
     return run(wrapped, {{"HOME", home.string()},
@@ -115,14 +123,16 @@ std::vector<std::uint8_t> menuFoot(const fs::path& stills) {
     if (!image) return {};
     const auto all = image->premultipliedRGBA();
     const std::size_t row = 4 * static_cast<std::size_t>(image->width());
-    return {all.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(image->height() * 0.7)), all.end()};
+    return {all.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(image->height() * 0.7)),
+            all.end()};
 }
 
 // Renders the stills with the executable under `prefix`, with the trees
 // hidden; answers the menu's foot.
 std::vector<std::uint8_t> renderBlind(const fs::path& prefix, const fs::path& root, const std::string& name) {
     const fs::path out = root / (name + "-stills");
-    const Outcome r = runBlind({(prefix / "bin/tamboro").string(), "--render-previews", out.string()}, root / (name + "-home"));
+    const Outcome r = runBlind({(prefix / "bin/tamboro").string(), "--render-previews", out.string()},
+                               root / (name + "-home"));
     EXPECT_TRUE(r.ok()) << r;
     return menuFoot(out);
 }
@@ -212,7 +222,7 @@ TEST_F(InstalledCopy, DesktopEntryAndMetadataValidate) {
     const Outcome desktop = run({"desktop-file-validate", entry.string()});
     EXPECT_TRUE(desktop.ok() && desktop.out.empty()) << desktop;
     const Outcome appstream = run({"appstreamcli", "validate", "--no-net", "--pedantic",
-                               (share() / "metainfo" / (appId + ".metainfo.xml")).string()});
+                                   (share() / "metainfo" / (appId + ".metainfo.xml")).string()});
     EXPECT_TRUE(appstream.ok()) << appstream;
 
     // The menu entry starts the installed command and shows the installed icon.
@@ -233,11 +243,12 @@ TEST_F(InstalledCopy, DesktopEntryAndMetadataValidate) {
 // its tile inside transparent corners.
 TEST_F(InstalledCopy, IconsAreTheAppIconsArt) {
     const fs::path iconset = root() / "app-icon";
-    const Outcome r = runBlind({(prefix() / "bin/tamboro").string(), "--app-icon", iconset.string()}, root() / "icon-home");
+    const Outcome r = runBlind({(prefix() / "bin/tamboro").string(), "--app-icon", iconset.string()},
+                               root() / "icon-home");
     ASSERT_TRUE(r.ok()) << r;
-    const std::map<int, std::string> sameAs{{16, "icon_16x16.png"},      {32, "icon_32x32.png"},
-                                            {64, "icon_32x32@2x.png"},   {128, "icon_128x128.png"},
-                                            {256, "icon_256x256.png"},   {512, "icon_512x512.png"}};
+    const std::map<int, std::string> sameAs{{16, "icon_16x16.png"},    {32, "icon_32x32.png"},
+                                            {64, "icon_32x32@2x.png"}, {128, "icon_128x128.png"},
+                                            {256, "icon_256x256.png"}, {512, "icon_512x512.png"}};
     for (int side : iconSides) {
         const fs::path file = share() / "icons/hicolor" / (std::to_string(side) + "x" + std::to_string(side)) / "apps" /
                               (appId + ".png");
@@ -284,9 +295,10 @@ TEST_F(InstalledCopy, IconsAreTheAppIconsArt) {
 // menu's text and symbols exactly as the build tree does, and without its
 // own fonts or symbols it does not: it found them in its own prefix.
 TEST_F(InstalledCopy, RunsWithItsOwnResourcesAnywhere) {
-    const Outcome blind = runBlind({"/bin/sh", "-c", "! test -e \"$1\" && ! test -e \"$2\"", "sh",
-                                (sourceFolder / "CMakeLists.txt").string(), (buildFolder / "CMakeCache.txt").string()},
-                               root() / "blind-home");
+    const Outcome blind = runBlind(
+        {"/bin/sh", "-c", "! test -e \"$1\" && ! test -e \"$2\"", "sh", (sourceFolder / "CMakeLists.txt").string(),
+         (buildFolder / "CMakeCache.txt").string()},
+        root() / "blind-home");
     ASSERT_TRUE(blind.ok()) << "the trees are not hidden: " << blind;
 
     const fs::path moved = root() / "moved";
@@ -301,7 +313,8 @@ TEST_F(InstalledCopy, RunsWithItsOwnResourcesAnywhere) {
         const fs::path bare = root() / (std::string("without-") + folder);
         fs::copy(moved, bare, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
         fs::remove_all(bare / "share/tamboro" / folder);
-        EXPECT_FALSE(renderBlind(bare, root(), bare.filename().string()) == reference) << "the stills do not show the " << folder;
+        EXPECT_FALSE(renderBlind(bare, root(), bare.filename().string()) == reference)
+            << "the stills do not show the " << folder;
     }
 }
 

@@ -35,8 +35,7 @@ TEST(ResourcesFolder, FoundFromTheExecutablesPlace) {
         {root / "bare/bin/tamboro", {}},
         {{}, {}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(resourcesFolderFor(c.executable, build, source), c.expected) << c.executable;
+    for (const auto& c : cases) EXPECT_EQ(resourcesFolderFor(c.executable, build, source), c.expected) << c.executable;
 
     // A build folder whose name starts like another's is not that folder.
     fs::create_directories(root / "clone/build-other");

@@ -74,31 +74,20 @@ TEST(LegalDocuments, WebPageForm) {
     const auto page = lines(Legal::htmlPage(Page::license));
     ASSERT_GT(page.size(), 30u);
     const std::vector<std::string> head{
-        "<!doctype html>",
-        "<html lang=\"en\">",
-        "<head>",
-        "<meta charset=\"utf-8\">",
+        "<!doctype html>", "<html lang=\"en\">", "<head>", "<meta charset=\"utf-8\">",
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">",
         "<title>License agreement \u00B7 tamboro</title>",
         "<meta name=\"description\" content=\"The terms for using Tamboro, in plain words.\">",
-        "<link rel=\"icon\" href=\"../brand/favicon-32.png\">",
-        "<link rel=\"stylesheet\" href=\"../css/site.css\">",
-        "<style>",
-        "  .legal { max-width: 720px; padding-block: 48px 96px; }",
-        "  .legal nav { margin-bottom: 40px; font-weight: 700; }",
-        "  .legal h1 { margin: 0 0 6px; }",
+        "<link rel=\"icon\" href=\"../brand/favicon-32.png\">", "<link rel=\"stylesheet\" href=\"../css/site.css\">",
+        "<style>", "  .legal { max-width: 720px; padding-block: 48px 96px; }",
+        "  .legal nav { margin-bottom: 40px; font-weight: 700; }", "  .legal h1 { margin: 0 0 6px; }",
         "  .legal h2 { font-family: var(--display); font-weight: 800; font-size: 24px; margin: 36px 0 8px; }",
         "  .legal p, .legal li { font-size: 18px; line-height: 1.55; }",
-        "  .legal ul { padding-left: 1.2em; list-style: disc; }",
-        "  .legal a { color: inherit; }",
-        "</style>",
-        "</head>",
-        "<body class=\"paper\">",
-        "<main class=\"wrap legal\">",
+        "  .legal ul { padding-left: 1.2em; list-style: disc; }", "  .legal a { color: inherit; }", "</style>",
+        "</head>", "<body class=\"paper\">", "<main class=\"wrap legal\">",
         "<nav><a href=\"../\">\u2190 tamboro</a> &nbsp; <b>license agreement</b> \u00B7 <a "
         "href=\"privacy.html\">privacy</a></nav>",
-        "<h1 class=\"h2\">License agreement</h1>",
-        "<p class=\"fine\">Updated October 12, 2026</p>",
+        "<h1 class=\"h2\">License agreement</h1>", "<p class=\"fine\">Updated October 12, 2026</p>",
         "<p class=\"body-l\">The terms for using Tamboro, in plain words.</p>",
         // The opening part has no heading: its paragraph follows at once.
         "<p>This agreement is between you and [owner], who makes Tamboro (&quot;we&quot;). By installing or using "
@@ -114,8 +103,9 @@ TEST(LegalDocuments, WebPageForm) {
     EXPECT_EQ(Legal::htmlPage(Page::license).back(), '\n');
 
     const auto privacy = lines(Legal::htmlPage(Page::privacy));
-    EXPECT_EQ(privacy[21], "<nav><a href=\"../\">\u2190 tamboro</a> &nbsp; <a href=\"license.html\">license "
-                           "agreement</a> \u00B7 <b>privacy</b></nav>");
+    EXPECT_EQ(privacy[21],
+              "<nav><a href=\"../\">\u2190 tamboro</a> &nbsp; <a href=\"license.html\">license "
+              "agreement</a> \u00B7 <b>privacy</b></nav>");
 }
 
 TEST(LegalDocuments, InlineTextKeepsWhatIsNotMarkup) {

@@ -81,7 +81,8 @@ TEST(PageWindowKeys, ControlWClosesEachPageWindow) {
         App app(c.welcomed);
         platform::AppWindow* window = c.open(*app.delegate);
         ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(spinUntil([&] { return gtk_widget_get_realized(GTK_WIDGET(window->window())) && window->shown(); }));
+        ASSERT_TRUE(
+            spinUntil([&] { return gtk_widget_get_realized(GTK_WIDGET(window->window())) && window->shown(); }));
         int closings = 0;
         auto closed = window->willClose;
         window->willClose = [&closings, closed] {

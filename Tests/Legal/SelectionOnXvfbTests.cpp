@@ -29,7 +29,8 @@ struct Window {
 };
 
 platform::KeyEvent control(char letter) {
-    return platform::KeyEvent{.keyval = static_cast<std::uint32_t>(letter), .text = std::string(1, letter),
+    return platform::KeyEvent{.keyval = static_cast<std::uint32_t>(letter),
+                              .text = std::string(1, letter),
                               .modifiers = platform::modControl};
 }
 
@@ -209,12 +210,14 @@ TEST(LegalSelection, AClickOnALinkFollowsIt) {
     menutest::resources();
     auto selection = std::make_shared<TextSelection>();
     std::vector<std::string> followed;
-    const LinkedText text =
-        LegalView::linked("See the [privacy statement](privacy.html) or **write** to [us](mailto:hello@example.org).");
+    const LinkedText text = LegalView::linked(
+        "See the [privacy statement](privacy.html) or **write** to [us](mailto:hello@example.org).");
     ASSERT_EQ(text.links.size(), 2u);
     platform::ViewArea area(
         [&] {
-            return typeStyle(selectableText({.id = "words", .text = text, .selection = selection,
+            return typeStyle(selectableText({.id = "words",
+                                             .text = text,
+                                             .selection = selection,
                                              .openLink = [&](const std::string& t) { followed.push_back(t); }}),
                              TypeToken::body)
                 .frame(platform::FrameSpec{.width = 600, .height = 60, .alignment = platform::Alignment::topLeading()});
@@ -247,8 +250,8 @@ TEST(LegalSelection, AClickOnALinkFollowsIt) {
     EXPECT_LT(notUnder.alpha, 100) << "plain words are underlined";
 
     // A click on each link, in the middle of its words, follows it.
-    for (const auto& [stretch, target] :
-         {std::pair{underPrivacy[0], std::string("privacy.html")}, std::pair{underUs[0], std::string("mailto:hello@example.org")}}) {
+    for (const auto& [stretch, target] : {std::pair{underPrivacy[0], std::string("privacy.html")},
+                                          std::pair{underUs[0], std::string("mailto:hello@example.org")}}) {
         const platform::Point p{stretch.x + stretch.width / 2, stretch.y - 4};
         area.pointerMoved(p);
         area.pointerPressed(p);
@@ -277,9 +280,9 @@ TEST(LegalSelection, LinksOpenOnlyPagesAndWebOrMailAddresses) {
     view.openAddress = [&](const std::string& address) { opened.push_back(address); };
     view.follow("privacy.html");
     EXPECT_EQ(view.page(), Page::privacy);
-    for (const char* target : {"https://example.org/terms", "HTTP://example.org", "mailto:hello@example.org",
-                               "file:///etc/passwd", "javascript:alert(1)", "terms.html", "--help",
-                               "https://example.org/a b"})
+    for (const char* target :
+         {"https://example.org/terms", "HTTP://example.org", "mailto:hello@example.org", "file:///etc/passwd",
+          "javascript:alert(1)", "terms.html", "--help", "https://example.org/a b"})
         view.follow(target);
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/terms", "HTTP://example.org",
                                                 "mailto:hello@example.org"}));

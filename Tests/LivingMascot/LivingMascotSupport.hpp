@@ -84,8 +84,6 @@ private:
 };
 
 // Where the tests put pictures worth looking at.
-inline std::filesystem::path outputFolder() {
-    return testsupport::rendersFolder("LivingMascotOutput");
-}
+inline std::filesystem::path outputFolder() { return testsupport::rendersFolder("LivingMascotOutput"); }
 
 }  // namespace plumi::testing

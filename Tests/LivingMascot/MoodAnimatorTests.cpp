@@ -14,9 +14,9 @@ using PlumiAnimator::pose;
 using PlumiAnimator::pullAmount;
 
 const std::vector<PlumiMood> allMoods{
-    PlumiMood::idle,     PlumiMood::peek,      PlumiMood::demonstrate, PlumiMood::resting,  PlumiMood::celebrate,
-    PlumiMood::humming,  PlumiMood::snoozed,   PlumiMood::waiting,     PlumiMood::talking,  PlumiMood::pulled,
-    PlumiMood::nodding,  PlumiMood::sleeping,  PlumiMood::blinking,    PlumiMood::stretching, PlumiMood::sittingUp,
+    PlumiMood::idle,      PlumiMood::peek,     PlumiMood::demonstrate, PlumiMood::resting,    PlumiMood::celebrate,
+    PlumiMood::humming,   PlumiMood::snoozed,  PlumiMood::waiting,     PlumiMood::talking,    PlumiMood::pulled,
+    PlumiMood::nodding,   PlumiMood::sleeping, PlumiMood::blinking,    PlumiMood::stretching, PlumiMood::sittingUp,
     PlumiMood::breathing, PlumiMood::gazing,
 };
 
@@ -75,8 +75,7 @@ TEST(MoodAnimator, SittingUpStraightensInThreeSteps) {
     // A shy Plumi with paws is glad in its own bashful way.
     EXPECT_EQ(at(PlumiMood::sittingUp, 5.0, dayWith(PlumiPersonality::shy, 3)).face,
               Face::of(PlumiExpression::bashful));
-    EXPECT_EQ(at(PlumiMood::sittingUp, 5.0, dayWith(PlumiPersonality::shy, 2)).face,
-              Face::of(PlumiExpression::happy));
+    EXPECT_EQ(at(PlumiMood::sittingUp, 5.0, dayWith(PlumiPersonality::shy, 2)).face, Face::of(PlumiExpression::happy));
 }
 
 TEST(MoodAnimator, BreathingExercise) {
@@ -87,8 +86,10 @@ TEST(MoodAnimator, BreathingExercise) {
         Face face;
     };
     const Case cases[] = {
-        {0, 0.4, Face::resting()}, {1, 0.2, Face::resting()}, {2, 0, Face::calm()},   {4, 0.5, Face::calm()},
-        {6, 1, Face::resting()},   {9, 0.5, Face::resting()}, {12, 0, Face::calm()},  {32, 0, Face::of(PlumiExpression::happy)},
+        {0, 0.4, Face::resting()}, {1, 0.2, Face::resting()},
+        {2, 0, Face::calm()},      {4, 0.5, Face::calm()},
+        {6, 1, Face::resting()},   {9, 0.5, Face::resting()},
+        {12, 0, Face::calm()},     {32, 0, Face::of(PlumiExpression::happy)},
     };
     for (const Case& c : cases) {
         PlumiPose p = at(PlumiMood::breathing, c.elapsed, day);
@@ -138,13 +139,13 @@ TEST(MoodAnimator, IdleBlinkReachesOnlySomeMoods) {
         bool blinks;
     };
     const Case cases[] = {
-        {PlumiMood::idle, 5, true},        {PlumiMood::peek, 5, true},       {PlumiMood::demonstrate, 0.5, true},
-        {PlumiMood::celebrate, 5, true},   {PlumiMood::talking, 5, true},    {PlumiMood::pulled, 5, true},
-        {PlumiMood::nodding, 5, true},     {PlumiMood::stretching, 5, true}, {PlumiMood::waiting, 1, true},
-        {PlumiMood::sittingUp, 5, true},   {PlumiMood::blinking, 5, true},   {PlumiMood::breathing, 40, true},
-        {PlumiMood::resting, 5, false},    {PlumiMood::sleeping, 5, false},  {PlumiMood::humming, 5, false},
-        {PlumiMood::snoozed, 5, false},    {PlumiMood::snoozed, 0.5, false}, {PlumiMood::blinking, 0.5, false},
-        {PlumiMood::blinking, 2, false},   {PlumiMood::breathing, 5, false}, {PlumiMood::gazing, 5, false},
+        {PlumiMood::idle, 5, true},      {PlumiMood::peek, 5, true},       {PlumiMood::demonstrate, 0.5, true},
+        {PlumiMood::celebrate, 5, true}, {PlumiMood::talking, 5, true},    {PlumiMood::pulled, 5, true},
+        {PlumiMood::nodding, 5, true},   {PlumiMood::stretching, 5, true}, {PlumiMood::waiting, 1, true},
+        {PlumiMood::sittingUp, 5, true}, {PlumiMood::blinking, 5, true},   {PlumiMood::breathing, 40, true},
+        {PlumiMood::resting, 5, false},  {PlumiMood::sleeping, 5, false},  {PlumiMood::humming, 5, false},
+        {PlumiMood::snoozed, 5, false},  {PlumiMood::snoozed, 0.5, false}, {PlumiMood::blinking, 0.5, false},
+        {PlumiMood::blinking, 2, false}, {PlumiMood::breathing, 5, false}, {PlumiMood::gazing, 5, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(at(c.mood, c.elapsed, day, blinkT).face == Face::blink(), c.blinks)
@@ -256,7 +257,8 @@ TEST(MoodAnimator, ReduceMotionIsStillExceptForThreeThings) {
                     p.heart = reference.heart;
                 }
                 if (mood == PlumiMood::blinking) {
-                    EXPECT_EQ(p.face, e - 1 >= 2.7 ? Face::of(PlumiExpression::bashful) : Face::of(PlumiExpression::content));
+                    EXPECT_EQ(p.face,
+                              e - 1 >= 2.7 ? Face::of(PlumiExpression::bashful) : Face::of(PlumiExpression::content));
                     p.face = reference.face;
                 }
                 if (mood == PlumiMood::breathing) {

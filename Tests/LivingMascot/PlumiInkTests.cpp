@@ -117,8 +117,8 @@ TEST(PlumiInk, NoPosePaintsOutsideItsInk) {
             }
             ASSERT_TRUE(any);
             EXPECT_EQ(outside, 0) << "painted " << painted.x << "," << painted.y << " " << painted.width << "x"
-                                  << painted.height << " ink " << allowed.x << "," << allowed.y << " "
-                                  << allowed.width << "x" << allowed.height;
+                                  << painted.height << " ink " << allowed.x << "," << allowed.y << " " << allowed.width
+                                  << "x" << allowed.height;
         }
     }
 }

@@ -60,7 +60,8 @@ TEST(PlumiJelly, BodyIsPushedAgainstTheHeadsAcceleration) {
     // Newest first: the head top was at rest and has just started moving to
     // the right and up. The body lags: to the left and down (y grows down).
     std::vector<Vec> tops(29, Vec{0, -150});
-    for (int i = 0; i < 6; ++i) tops[static_cast<std::size_t>(i)] = {0.5 * (6 - i) * (6 - i), -150 - 0.2 * (6 - i) * (6 - i)};
+    for (int i = 0; i < 6; ++i)
+        tops[static_cast<std::size_t>(i)] = {0.5 * (6 - i) * (6 - i), -150 - 0.2 * (6 - i) * (6 - i)};
     Vec j = jelly.jiggle(tops);
     EXPECT_LT(j.dx, 0);
     EXPECT_GT(j.dy, 0);
@@ -100,8 +101,9 @@ TEST(PlumiJelly, BreathSettleStartsAQuarterPeriodIn) {
     EXPECT_LT(std::abs(jelly.breathSettle(4.9, 4.0)), 0.01);
     // Before t = period / 4 the previous cycle is still settling (τ wraps).
     EXPECT_EQ(jelly.breathSettle(0.5, 4.0), jelly.breathSettle(4.5, 4.0));
-    EXPECT_NEAR(jelly.breathSettle(1.1, 4.0), 8 * std::exp(-0.7 * 2 * std::numbers::pi * 1.6 * 0.1) *
-                                                   std::sin(2 * std::numbers::pi * 1.6 * std::sqrt(1 - 0.49) * 0.1),
+    EXPECT_NEAR(jelly.breathSettle(1.1, 4.0),
+                8 * std::exp(-0.7 * 2 * std::numbers::pi * 1.6 * 0.1) *
+                    std::sin(2 * std::numbers::pi * 1.6 * std::sqrt(1 - 0.49) * 0.1),
                 1e-9);
 }
 

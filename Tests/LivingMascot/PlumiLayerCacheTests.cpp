@@ -101,7 +101,8 @@ TEST(PlumiLayerCache, BreathingAndFaceChangesKeepThePictures) {
 }
 
 TEST(PlumiLayerCache, StaysWithinItsBounds) {
-    const PlumiBase bases[] = {PlumiBase::plain, PlumiBase::sakura, PlumiBase::isobe, PlumiBase::ramune, PlumiBase::kuri};
+    const PlumiBase bases[] = {PlumiBase::plain, PlumiBase::sakura, PlumiBase::isobe, PlumiBase::ramune,
+                               PlumiBase::kuri};
     LayerCache fewPictures(3, 64u << 20);
     for (PlumiBase base : bases) drawn({.day = sampleDay(base)}, &fewPictures);
     EXPECT_EQ(fewPictures.count(), 3u);
@@ -153,8 +154,10 @@ TEST(PlumiLayerCache, LooksLikeTheMascotDrawnDirectly) {
     const auto folder = testsupport::rendersFolder("layer-cache-renders");
     const Frame frames[] = {
         {.side = 220},
-        {.day = sampleDay(PlumiBase::blackSesame), .pose = with([](PlumiPose& p) { p.breathe = 0.8, p.lean = 0.4; }),
-         .side = 112, .scale = 2},
+        {.day = sampleDay(PlumiBase::blackSesame),
+         .pose = with([](PlumiPose& p) { p.breathe = 0.8, p.lean = 0.4; }),
+         .side = 112,
+         .scale = 2},
         {.day = sampleDay(PlumiBase::ramune), .pose = with([](PlumiPose& p) { p.puff = 1, p.sway = 4; }), .side = 160},
     };
     int index = 0;
@@ -217,7 +220,8 @@ TEST(PlumiLayerCache, GrownOutlineKeepsItsDistance) {
         Path path;
         double (*distance)(Point);
     };
-    const Case cases[] = {{"square", square, +fromSquare}, {"backwards", backwards, +fromSquare}, {"circle", circle, +fromCircle}};
+    const Case cases[] = {
+        {"square", square, +fromSquare}, {"backwards", backwards, +fromSquare}, {"circle", circle, +fromCircle}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto grown = SoftPlumi::grownOutline(c.path, 3, 0.01);

@@ -30,11 +30,11 @@ struct Frames {
     bool partial = false;
 
     void draw(const View& view, Time at, bool onlyTimePassed) {
-        platform::BufferedFrame frame =
-            onlyTimePassed ? platform::drawViewFrameAfter(buffer, std::move(layout), [&] { return view; }, windowSize,
-                                                          2, at, {}, state, sharedResources())
-                           : platform::drawViewFrame(buffer, nullptr, view, windowSize, 2, at, {}, state,
-                                                     sharedResources());
+        platform::BufferedFrame frame = onlyTimePassed ? platform::drawViewFrameAfter(
+                                                             buffer, std::move(layout), [&] { return view; },
+                                                             windowSize, 2, at, {}, state, sharedResources())
+                                                       : platform::drawViewFrame(buffer, nullptr, view, windowSize, 2,
+                                                                                 at, {}, state, sharedResources());
         layout = std::move(frame.layout);
         partial = frame.partial;
     }
@@ -51,9 +51,9 @@ View page(PlumiMood mood, const std::shared_ptr<PlumiViewState>& state) {
                       .frame(platform::FrameSpec{100, 100})
                       .padding(20)
                       .background(card);
-    return platform::ZStack({platform::Fill(Color::rgb(0xE8EEF4)),
-                             platform::VStack({platform::Text("Time for a short break"), mascot,
-                                               platform::Text("Look far away for a moment")})});
+    return platform::ZStack(
+        {platform::Fill(Color::rgb(0xE8EEF4)), platform::VStack({platform::Text("Time for a short break"), mascot,
+                                                                 platform::Text("Look far away for a moment")})});
 }
 
 class PlumiViewFrames : public ::testing::TestWithParam<PlumiMood> {};

@@ -46,18 +46,17 @@ protected:
         std::shared_ptr<PlumiViewState> state = std::make_shared<PlumiViewState>();
         HostWindow host;
         explicit MascotWindow(platform::Point origin)
-            : host(HostWindowOptions{.size = {160, 160}},
-                   [state = state] {
-                       return PlumiView(PlumiViewInputs{.day = sampleDay(), .mood = PlumiMood::idle, .pokable = true},
-                                        state);
-                   },
-                   sharedResources()) {
-            host.setEnvironment(
-                platform::Environment{}.with(viewWindowKey, gtkViewWindow(host.widget())));
+            : host(
+                  HostWindowOptions{.size = {160, 160}},
+                  [state = state] {
+                      return PlumiView(PlumiViewInputs{.day = sampleDay(), .mood = PlumiMood::idle, .pokable = true},
+                                       state);
+                  },
+                  sharedResources()) {
+            host.setEnvironment(platform::Environment{}.with(viewWindowKey, gtkViewWindow(host.widget())));
             host.setFrameOrigin(origin);
         }
     };
-
 };
 
 TEST_F(PlumiViewOnXvfb, RedrawsWhileShownAndStopsWhenHidden) {
@@ -89,8 +88,9 @@ TEST_F(PlumiViewOnXvfb, StopsWhileFullyCoveredAndGoesOnWhenUncovered) {
     ASSERT_TRUE(w.state->inSight());
 
     // A bigger window on top of it, covering it entirely.
-    HostWindow cover(HostWindowOptions{.size = {300, 300}, .transparent = false},
-                     [] { return platform::Fill(platform::ShapeStyle::foreground()); }, sharedResources());
+    HostWindow cover(
+        HostWindowOptions{.size = {300, 300}, .transparent = false},
+        [] { return platform::Fill(platform::ShapeStyle::foreground()); }, sharedResources());
     cover.setFrameOrigin({150, 150});
     cover.show();
     pump(0.4);
@@ -116,8 +116,9 @@ TEST_F(PlumiViewOnXvfb, LooksTowardThePointer) {
     XFlush(x);
     XCloseDisplay(x);
     pump(0.2);
-    const PlumiPose pose = plumiViewPose(PlumiViewInputs{.day = sampleDay(), .mood = PlumiMood::idle, .pokable = true, .calm = true},
-                                         *w.state, platform::Environment{}, Time{1000});
+    const PlumiPose pose = plumiViewPose(
+        PlumiViewInputs{.day = sampleDay(), .mood = PlumiMood::idle, .pokable = true, .calm = true}, *w.state,
+        platform::Environment{}, Time{1000});
     EXPECT_GT(pose.look, 0.9);
     EXPECT_NEAR(pose.lookY, 0, 0.05);
     w.host.hide();

@@ -161,7 +161,8 @@ TEST(PlumiViewPace, APokeOrAMoodChangeDrawsAtOnceAndAtFullRate) {
 
 TEST(PlumiViewPace, AFixedClockDrawsEveryFrameItIsGiven) {
     const PlumiViewInputs inputs{.day = sampleDay(), .mood = PlumiMood::idle, .calm = true};
-    const Environment env = Environment{}.with(plumiClockKey, std::optional<PlumiClock>(PlumiClock{.now = start + 3, .start = start}));
+    const Environment env = Environment{}.with(plumiClockKey,
+                                               std::optional<PlumiClock>(PlumiClock{.now = start + 3, .start = start}));
     platform::ViewLayout layout(PlumiView(inputs, std::make_shared<PlumiViewState>()), mascotSize, start + 3,
                                 sharedResources(), env);
     const auto interval = layout.frameInterval();

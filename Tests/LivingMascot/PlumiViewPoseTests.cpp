@@ -48,8 +48,9 @@ TEST(PlumiViewPose, LetGoWobblesForEightTenthsOfASecond) {
         double s;
         double k;
     };
-    for (const Case& c : {Case{-0.1, 0}, Case{0, 1}, Case{0.2, 0.75 * std::exp(-1.0) * std::cos(2 * std::numbers::pi * 0.44)},
-                          Case{0.8, 0}, Case{2, 0}}) {
+    for (const Case& c :
+         {Case{-0.1, 0}, Case{0, 1}, Case{0.2, 0.75 * std::exp(-1.0) * std::cos(2 * std::numbers::pi * 0.44)},
+          Case{0.8, 0}, Case{2, 0}}) {
         EXPECT_NEAR(f.firm(Time{999.8 + c.s}).pull, 0.9 * c.k, 1e-12) << c.s;
     }
     // Not while still pulled, and not under Reduce Motion.
@@ -120,11 +121,16 @@ TEST(PlumiViewPose, ReactionsPlayOverTheMood) {
         Face face;
     };
     const Case cases[] = {
-        {PlumiGesture::wave, Face::of(PlumiExpression::happy)},  {PlumiGesture::hop, Face::of(PlumiExpression::happy)},
-        {PlumiGesture::giggle, Face::of(PlumiExpression::happy)}, {PlumiGesture::spin, Face::of(PlumiExpression::happy)},
-        {PlumiGesture::boop, Face::of(PlumiExpression::surprised)}, {PlumiGesture::dizzy, Face::dizzy()},
-        {PlumiGesture::okay, Face::of(PlumiExpression::wink)},   {PlumiGesture::flop, Face::of(PlumiExpression::surprised)},
-        {PlumiGesture::bow, Face::of(PlumiExpression::focused)}, {PlumiGesture::nod, Face::of(PlumiExpression::focused)},
+        {PlumiGesture::wave, Face::of(PlumiExpression::happy)},
+        {PlumiGesture::hop, Face::of(PlumiExpression::happy)},
+        {PlumiGesture::giggle, Face::of(PlumiExpression::happy)},
+        {PlumiGesture::spin, Face::of(PlumiExpression::happy)},
+        {PlumiGesture::boop, Face::of(PlumiExpression::surprised)},
+        {PlumiGesture::dizzy, Face::dizzy()},
+        {PlumiGesture::okay, Face::of(PlumiExpression::wink)},
+        {PlumiGesture::flop, Face::of(PlumiExpression::surprised)},
+        {PlumiGesture::bow, Face::of(PlumiExpression::focused)},
+        {PlumiGesture::nod, Face::of(PlumiExpression::focused)},
         {PlumiGesture::still, Face::of(PlumiExpression::focused)},
     };
     for (const Case& c : cases) {

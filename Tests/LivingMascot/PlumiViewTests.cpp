@@ -20,17 +20,30 @@ using platform::Size;
 using platform::View;
 
 const std::vector<std::pair<PlumiMood, const char*>> moods{
-    {PlumiMood::idle, "idle"},         {PlumiMood::peek, "peek"},          {PlumiMood::demonstrate, "demonstrate"},
-    {PlumiMood::resting, "resting"},   {PlumiMood::celebrate, "celebrate"}, {PlumiMood::humming, "humming"},
-    {PlumiMood::snoozed, "snoozed"},   {PlumiMood::waiting, "waiting"},    {PlumiMood::talking, "talking"},
-    {PlumiMood::pulled, "pulled"},     {PlumiMood::nodding, "nodding"},    {PlumiMood::sleeping, "sleeping"},
-    {PlumiMood::blinking, "blinking"}, {PlumiMood::stretching, "stretching"}, {PlumiMood::sittingUp, "sittingUp"},
-    {PlumiMood::breathing, "breathing"}, {PlumiMood::gazing, "gazing"},
+    {PlumiMood::idle, "idle"},
+    {PlumiMood::peek, "peek"},
+    {PlumiMood::demonstrate, "demonstrate"},
+    {PlumiMood::resting, "resting"},
+    {PlumiMood::celebrate, "celebrate"},
+    {PlumiMood::humming, "humming"},
+    {PlumiMood::snoozed, "snoozed"},
+    {PlumiMood::waiting, "waiting"},
+    {PlumiMood::talking, "talking"},
+    {PlumiMood::pulled, "pulled"},
+    {PlumiMood::nodding, "nodding"},
+    {PlumiMood::sleeping, "sleeping"},
+    {PlumiMood::blinking, "blinking"},
+    {PlumiMood::stretching, "stretching"},
+    {PlumiMood::sittingUp, "sittingUp"},
+    {PlumiMood::breathing, "breathing"},
+    {PlumiMood::gazing, "gazing"},
 };
 
 constexpr Time start{800000000.0};
 
-View clocked(View view, Time now) { return view.environment(plumiClockKey, std::optional<PlumiClock>(PlumiClock{now, start})); }
+View clocked(View view, Time now) {
+    return view.environment(plumiClockKey, std::optional<PlumiClock>(PlumiClock{now, start}));
+}
 
 Image draw(const View& view, Size size = {240, 240}, Time frame = Time{1}) {
     return platform::render(view, size, 1, frame, {}, &sharedResources());
@@ -85,7 +98,8 @@ TEST(PlumiView, AStripOfFramesForEveryMood) {
             const PlumiViewInputs inputs{.day = sampleDay(), .mood = mood};
             cells.push_back(clocked(PlumiView(inputs), start + 0.6 * i).frame(platform::FrameSpec{cell, cell}));
         }
-        const Image strip = draw(platform::HStack(platform::HStackSpec{.spacing = 0}, std::move(cells)), {cell * frames, cell});
+        const Image strip = draw(platform::HStack(platform::HStackSpec{.spacing = 0}, std::move(cells)),
+                                 {cell * frames, cell});
         ASSERT_TRUE(strip.writePNG(outputFolder() / (std::string("mood-") + name + ".png"))) << name;
         for (int i = 0; i < frames; ++i) {
             // Every frame shows a mascot.
@@ -100,8 +114,8 @@ TEST(PlumiView, PokesAreTapsOnAPokableMascot) {
     Time wall{5000};
     auto state = std::make_shared<PlumiViewState>([&wall] { return wall; });
     PlumiView pokable(PlumiViewInputs{.day = sampleDay(), .pokable = true}, state);
-    Environment env = Environment{}.with(plumiPokeHandlerKey,
-                                         std::function<void(PlumiGesture)>([&heard](PlumiGesture g) { heard.push_back(g); }));
+    Environment env = Environment{}.with(
+        plumiPokeHandlerKey, std::function<void(PlumiGesture)>([&heard](PlumiGesture g) { heard.push_back(g); }));
     platform::ViewLayout layout(pokable, {200, 200}, Time{4999}, sharedResources(), env);
     // The whole rectangle takes the tap, transparent corners included.
     for (platform::Point p : {platform::Point{100, 100}, platform::Point{2, 2}, platform::Point{198, 198}}) {
@@ -180,7 +194,9 @@ TEST(PlumiView, FollowsThePointerOnceItKnowsWhereItIs) {
 
     // The view fills the window's lower-left 100 × 100: its middle is at
     // (150, 250) on screen.
-    View placed = platform::VStack({platform::Spacer(), platform::HStack({PlumiView(inputs, state).frame(platform::FrameSpec{100, 100}), platform::Spacer()})});
+    View placed = platform::VStack(
+        {platform::Spacer(),
+         platform::HStack({PlumiView(inputs, state).frame(platform::FrameSpec{100, 100}), platform::Spacer()})});
     platform::ViewLayout layout(placed, {300, 300}, Time{1000}, sharedResources(), env);
     EXPECT_EQ(state->anchor()->frameOnScreen(), (Rect{100, 200, 100, 100}));
 
@@ -249,7 +265,8 @@ TEST(PlumiView, AnimatesOnlyWhileInSightUnlessAClockIsSet) {
     EXPECT_EQ(window->invalidations, 1);
     EXPECT_EQ(frameInterval(env), std::nullopt);  // paused: no frames asked for
     // A recording never pauses.
-    EXPECT_EQ(frameInterval(env.with(plumiClockKey, std::optional<PlumiClock>(PlumiClock{Time{1}, Time{0}}))), 1.0 / 30);
+    EXPECT_EQ(frameInterval(env.with(plumiClockKey, std::optional<PlumiClock>(PlumiClock{Time{1}, Time{0}}))),
+              1.0 / 30);
 
     window->setVisible(true);
     queue.run();

@@ -33,7 +33,8 @@ TEST(PlumiViewAccessibility, NamesTheCreature) {
     const PlumiDay day = dayWith(PlumiPersonality::shy, 3, PlumiBase::blackSesame);
     EXPECT_EQ(plumiAccessibility(day, true),
               (PlumiAccessibility{"Black Sesame Plumi, shy, 3 of 6 revealed", "Poke Plumi", true}));
-    EXPECT_EQ(plumiAccessibility(day, false), (PlumiAccessibility{"Black Sesame Plumi, shy, 3 of 6 revealed", "", false}));
+    EXPECT_EQ(plumiAccessibility(day, false),
+              (PlumiAccessibility{"Black Sesame Plumi, shy, 3 of 6 revealed", "", false}));
 }
 
 TEST(PlumiViewPokes, RepeatedPokesGiveDifferentGestures) {
@@ -42,18 +43,19 @@ TEST(PlumiViewPokes, RepeatedPokesGiveDifferentGestures) {
         std::int64_t rests;
         PlumiGesture second;
     };
-    for (const Case& c : {Case{PlumiPersonality::playful, 3, PlumiGesture::hop},
-                          Case{PlumiPersonality::dreamy, 6, PlumiGesture::stretch},
-                          Case{PlumiPersonality::shy, 3, PlumiGesture::peek},
-                          Case{PlumiPersonality::particular, 4, PlumiGesture::bow},
-                          Case{PlumiPersonality::caring, 3, PlumiGesture::wave},
-                          Case{PlumiPersonality::playful, 2, PlumiGesture::boop}}) {
+    for (const Case& c :
+         {Case{PlumiPersonality::playful, 3, PlumiGesture::hop},
+          Case{PlumiPersonality::dreamy, 6, PlumiGesture::stretch}, Case{PlumiPersonality::shy, 3, PlumiGesture::peek},
+          Case{PlumiPersonality::particular, 4, PlumiGesture::bow},
+          Case{PlumiPersonality::caring, 3, PlumiGesture::wave},
+          Case{PlumiPersonality::playful, 2, PlumiGesture::boop}}) {
         const PlumiDay day = dayWith(c.personality, c.rests);
         std::vector<Time> pokes;
         std::vector<PlumiGesture> got;
         for (int i = 0; i < 6; ++i) got.push_back(registerPoke(pokes, Time{100 + 0.5 * i}, day));
-        const std::vector<PlumiGesture> expected{PlumiGesture::boop,   c.second,           PlumiGesture::giggle,
-                                                 PlumiGesture::giggle, PlumiGesture::dizzy, PlumiGesture::boop};
+        const std::vector<PlumiGesture> expected{PlumiGesture::boop,   c.second,
+                                                 PlumiGesture::giggle, PlumiGesture::giggle,
+                                                 PlumiGesture::dizzy,  PlumiGesture::boop};
         EXPECT_EQ(got, expected) << static_cast<int>(c.personality) << " " << c.rests;
     }
 

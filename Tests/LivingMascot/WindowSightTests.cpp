@@ -81,8 +81,8 @@ TEST(ScreenAnchor, PlacesTheViewOnScreenWhileItsWindowLives) {
     auto window = std::make_shared<FakeWindow>();
     window->frame = {100, 200, 300, 300};
     // 20 from the window's left, 30 from its top, 50 × 40.
-    platform::View placed = ScreenAnchorView(anchor).frame(platform::FrameSpec{50, 40}).padding(
-        platform::EdgeInsets{30, 20, 0, 0});
+    platform::View placed =
+        ScreenAnchorView(anchor).frame(platform::FrameSpec{50, 40}).padding(platform::EdgeInsets{30, 20, 0, 0});
     platform::View root = platform::VStack({platform::HStack({placed, platform::Spacer()}), platform::Spacer()});
     {
         platform::ViewLayout layout(root, {300, 300}, Time{1}, sharedResources(),

@@ -56,17 +56,17 @@ TEST(PlumiBase, DailyAndSpecialSplitTheCases) {
 
 TEST(PlumiBase, LookAlikes) {
     const std::tuple<PlumiBase, PlumiBase, bool> cases[] = {
-        {PlumiBase::kinako, PlumiBase::yuzu, true},       // tan, yellow
-        {PlumiBase::kinako, PlumiBase::hojicha, true},    // tan, brown
-        {PlumiBase::yuzu, PlumiBase::hojicha, false},     // yellow, brown
-        {PlumiBase::sakura, PlumiBase::azuki, true},      // pink, rose
-        {PlumiBase::thaiTea, PlumiBase::mango, true},     // orange, yellow
-        {PlumiBase::matcha, PlumiBase::yomogi, true},     // same tone
-        {PlumiBase::matcha, PlumiBase::ramune, false},    // green, aqua
-        {PlumiBase::plain, PlumiBase::coconut, true},     // both white
-        {PlumiBase::thaiTea, PlumiBase::kinako, false},   // orange, tan
-        {PlumiBase::azuki, PlumiBase::hojicha, false},    // rose, brown
-        {PlumiBase::taro, PlumiBase::blueberry, false},   // lavender, blue
+        {PlumiBase::kinako, PlumiBase::yuzu, true},      // tan, yellow
+        {PlumiBase::kinako, PlumiBase::hojicha, true},   // tan, brown
+        {PlumiBase::yuzu, PlumiBase::hojicha, false},    // yellow, brown
+        {PlumiBase::sakura, PlumiBase::azuki, true},     // pink, rose
+        {PlumiBase::thaiTea, PlumiBase::mango, true},    // orange, yellow
+        {PlumiBase::matcha, PlumiBase::yomogi, true},    // same tone
+        {PlumiBase::matcha, PlumiBase::ramune, false},   // green, aqua
+        {PlumiBase::plain, PlumiBase::coconut, true},    // both white
+        {PlumiBase::thaiTea, PlumiBase::kinako, false},  // orange, tan
+        {PlumiBase::azuki, PlumiBase::hojicha, false},   // rose, brown
+        {PlumiBase::taro, PlumiBase::blueberry, false},  // lavender, blue
     };
     for (const auto& [a, b, alike] : cases) {
         EXPECT_EQ(looksLike(a, b), alike) << rawValue(a) << " / " << rawValue(b);

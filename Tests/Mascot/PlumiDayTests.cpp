@@ -12,8 +12,8 @@ TEST(PlumiDay, RevealStateFollowsTheRests) {
         std::optional<RevealStep> next;
     };
     const Case cases[] = {
-        {0, 0, RevealStep::eyes}, {1, 1, RevealStep::expression}, {3, 3, RevealStep::cheeks},
-        {5, 5, RevealStep::keepsake}, {6, 6, std::nullopt},       {9, 6, std::nullopt},
+        {0, 0, RevealStep::eyes},     {1, 1, RevealStep::expression}, {3, 3, RevealStep::cheeks},
+        {5, 5, RevealStep::keepsake}, {6, 6, std::nullopt},           {9, 6, std::nullopt},
         {-2, 0, RevealStep::eyes},  // a hand-edited negative count shows nothing rather than everything
     };
     for (const Case& c : cases) {
@@ -34,13 +34,14 @@ TEST(PlumiDay, AbsentTraitsAreSeededFromTheDay) {
 }
 
 TEST(PlumiDayJson, WritesEveryKey) {
-    const PlumiTraits traits{PlumiPersonality::shy, PlumiTraits::Eyes::bean, PlumiTraits::Mouth::wavy,
-                             PlumiTraits::Cheeks::blush, PlumiTraits::Accessory::strawHat,
-                             PlumiTraits::Keepsake::heart};
+    const PlumiTraits traits{
+        PlumiPersonality::shy,      PlumiTraits::Eyes::bean,          PlumiTraits::Mouth::wavy,
+        PlumiTraits::Cheeks::blush, PlumiTraits::Accessory::strawHat, PlumiTraits::Keepsake::heart};
     const PlumiDay day("2026-01-05", PlumiBase::blackSesame, traits, 2, 1, 3);
-    EXPECT_EQ(json::dump(day.toJson()),
-              R"({"base":"black-sesame","day":"2026-01-05","rests":2,"skips":1,"spriteVersion":3,)"
-              R"("traits":{"accessory":"straw-hat","cheeks":"blush","eyes":"bean","keepsake":"heart","mouth":"wavy","personality":"shy"}})");
+    EXPECT_EQ(
+        json::dump(day.toJson()),
+        R"({"base":"black-sesame","day":"2026-01-05","rests":2,"skips":1,"spriteVersion":3,)"
+        R"("traits":{"accessory":"straw-hat","cheeks":"blush","eyes":"bean","keepsake":"heart","mouth":"wavy","personality":"shy"}})");
     EXPECT_EQ(PlumiDay::fromJson(day.toJson()), day);
 }
 

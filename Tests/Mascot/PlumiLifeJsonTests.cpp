@@ -10,12 +10,12 @@ namespace {
 PlumiLife sampleLife() {
     PlumiLife life;
     life.days.insert_or_assign("2026-01-05", PlumiDay("2026-01-05", PlumiBase::thaiTea, std::nullopt, 4, 1, 3));
-    life.days.insert_or_assign("2026-01-06", PlumiDay("2026-01-06", PlumiBase::blackSesame,
-                                                      PlumiTraits{PlumiPersonality::caring, PlumiTraits::Eyes::droopy,
-                                                                  PlumiTraits::Mouth::tinyO, PlumiTraits::Cheeks::blush,
-                                                                  PlumiTraits::Accessory::partyHat,
-                                                                  PlumiTraits::Keepsake::onigiri},
-                                                      0, 0, 3));
+    life.days.insert_or_assign("2026-01-06",
+                               PlumiDay("2026-01-06", PlumiBase::blackSesame,
+                                        PlumiTraits{PlumiPersonality::caring, PlumiTraits::Eyes::droopy,
+                                                    PlumiTraits::Mouth::tinyO, PlumiTraits::Cheeks::blush,
+                                                    PlumiTraits::Accessory::partyHat, PlumiTraits::Keepsake::onigiri},
+                                        0, 0, 3));
     life.name = "Mochi";
     life.announcedRecaps = std::vector<std::string>{"week-2026-01-05"};
     life.seenRecaps = std::vector<std::string>{};

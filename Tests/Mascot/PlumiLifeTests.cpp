@@ -110,7 +110,10 @@ TEST(PlumiLifeStreak, Table) {
     };
     const Case cases[] = {
         {"a working week, asked the next Monday before any rest",
-         lifeWith({{5, 1, 0}, {6, 2, 0}, {7, 1, 0}, {8, 3, 0}, {9, 1, 0}}), 12, {}, 5},
+         lifeWith({{5, 1, 0}, {6, 2, 0}, {7, 1, 0}, {8, 3, 0}, {9, 1, 0}}),
+         12,
+         {},
+         5},
         {"a skipped workday ends it", lifeWith({{5, 1, 0}, {6, 1, 0}, {7, 0, 2}, {8, 1, 0}}), 8, {}, 1},
         {"a skipped day off only counts toward the gap", lifeWith({{5, 1, 0}, {6, 1, 0}, {7, 0, 2}, {8, 1, 0}}), 8,
          notThe7th, 3},

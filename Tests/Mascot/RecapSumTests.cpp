@@ -22,8 +22,8 @@ TEST(RecapSums, CountsNearTheLargestStopThereInsteadOfWrapping) {
         day.natural = most / 2 + 1;
         days.emplace(key, day);
     }
-    const Recap recap = Recap::containing(*parseISO8601("2026-12-16T15:00:00Z"), Recap::Period::week, PlumiLife(),
-                                          days, calendar);
+    const Recap recap = Recap::containing(*parseISO8601("2026-12-16T15:00:00Z"), Recap::Period::week, PlumiLife(), days,
+                                          calendar);
     EXPECT_EQ(recap.completed, most);
     EXPECT_EQ(recap.skipped, most);
     EXPECT_EQ(recap.natural, most);

@@ -70,8 +70,8 @@ TEST(TraitsBag, EyesWornLatelyLeaveOnlyTheLastVariant) {
 TEST(TraitsRandom, AllZeroWithoutHistory) {
     ScriptedRandom random;
     const T traits = T::random(random.function(), {}, std::nullopt);
-    EXPECT_EQ(traits, (T{PlumiPersonality::curious, T::Eyes::dots, T::Mouth::smile, T::Cheeks::blush,
-                         T::Accessory::bow, T::Keepsake::plant}));
+    EXPECT_EQ(traits, (T{PlumiPersonality::curious, T::Eyes::dots, T::Mouth::smile, T::Cheeks::blush, T::Accessory::bow,
+                         T::Keepsake::plant}));
     EXPECT_EQ(random.bounds(), (std::vector<std::int64_t>{6, 100, 7, 5, 2, 15}));
 
     ScriptedRandom avoiding;
@@ -98,7 +98,8 @@ TEST(TraitsRandom, FavouriteWornLatelyStillCountsTowardTheKeepsakeBag) {
     // the nine collected values, so only daruma and balloon stay in the bag.
     using K = T::Keepsake;
     std::vector<T> recent;
-    for (K k : {K::plant, K::book, K::tea, K::heart, K::crane, K::pencil, K::lantern, K::dango, K::onigiri, K::daruma}) {
+    for (K k :
+         {K::plant, K::book, K::tea, K::heart, K::crane, K::pencil, K::lantern, K::dango, K::onigiri, K::daruma}) {
         T t;
         t.keepsake = k;
         recent.push_back(t);
@@ -127,9 +128,8 @@ TEST(TraitsRandom, OutOfRangeAnswersAreClamped) {
 
 TEST(SeededTraits, Examples) {
     using K = T::Keepsake;
-    EXPECT_EQ(T::seeded("abc"),
-              (T{PlumiPersonality::shy, T::Eyes::sleepy, T::Mouth::cat, T::Cheeks::freckles, T::Accessory::beanie,
-                 K::heart}));
+    EXPECT_EQ(T::seeded("abc"), (T{PlumiPersonality::shy, T::Eyes::sleepy, T::Mouth::cat, T::Cheeks::freckles,
+                                   T::Accessory::beanie, K::heart}));
     EXPECT_EQ(T::seeded(""), (T{PlumiPersonality::dreamy, T::Eyes::smiling, T::Mouth::cat, T::Cheeks::blush,
                                 T::Accessory::glasses, K::pencil}));
     EXPECT_NE(T::seeded("ABC"), T::seeded("abc"));
@@ -147,14 +147,16 @@ TEST(SeededTraits, StayWithinTheOlderSets) {
 }
 
 TEST(TraitsJson, RoundTripAndFieldByFieldFallback) {
-    const T traits{PlumiPersonality::particular, T::Eyes::droopy, T::Mouth::tinyO, T::Cheeks::freckles,
-                   T::Accessory::sleepMask, T::Keepsake::balloon};
-    EXPECT_EQ(json::dump(traits.toJson()),
-              R"({"accessory":"sleep-mask","cheeks":"freckles","eyes":"droopy","keepsake":"balloon","mouth":"tiny-o","personality":"particular"})");
+    const T traits{PlumiPersonality::particular, T::Eyes::droopy,         T::Mouth::tinyO,
+                   T::Cheeks::freckles,          T::Accessory::sleepMask, T::Keepsake::balloon};
+    EXPECT_EQ(
+        json::dump(traits.toJson()),
+        R"({"accessory":"sleep-mask","cheeks":"freckles","eyes":"droopy","keepsake":"balloon","mouth":"tiny-o","personality":"particular"})");
     EXPECT_EQ(T::fromJson(traits.toJson(), T{}), traits);
 
     const T fallback = T::seeded("abc");
-    const auto partial = T::fromJson(*json::parse(R"({"eyes":"round","mouth":"tinyO","cheeks":3,"accessory":null,"personality":"Shy"})"), fallback);
+    const auto partial = T::fromJson(
+        *json::parse(R"({"eyes":"round","mouth":"tinyO","cheeks":3,"accessory":null,"personality":"Shy"})"), fallback);
     ASSERT_TRUE(partial);
     EXPECT_EQ(partial->eyes, T::Eyes::round);
     EXPECT_EQ(partial->mouth, T::Mouth::tinyO);

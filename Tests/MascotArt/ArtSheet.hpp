@@ -35,12 +35,15 @@ inline const platform::Typesetter& labelSetter() {
 // small label under it.
 class ArtSheet {
 public:
-    ArtSheet(int columns, int rows, double cell, bool labels = true, platform::Color ground = platform::Color::rgb(0xF2F2EC),
-             double cellHeight = 0)
+    ArtSheet(int columns, int rows, double cell, bool labels = true,
+             platform::Color ground = platform::Color::rgb(0xF2F2EC), double cellHeight = 0)
         : columns_(columns), cell_(cell), cellHeight_(cellHeight > 0 ? cellHeight : cell), label_(labels ? 16 : 0),
-          image_(platform::Image::ofPoints({columns * (cell + gap) + gap, rows * (cellHeight_ + gap + label_) + gap}, 1)),
+          image_(
+              platform::Image::ofPoints({columns * (cell + gap) + gap, rows * (cellHeight_ + gap + label_) + gap}, 1)),
           canvas_(std::make_unique<platform::Canvas>(image_)) {
-        canvas_->fill(platform::Path::rect({0, 0, static_cast<double>(image_.width()), static_cast<double>(image_.height())}), ground);
+        canvas_->fill(
+            platform::Path::rect({0, 0, static_cast<double>(image_.width()), static_cast<double>(image_.height())}),
+            ground);
     }
 
     double cell() const { return cell_; }

@@ -64,15 +64,22 @@ struct Cell {
 std::vector<Cell> catalogue() {
     std::vector<Cell> cells;
     int i = 0;
-    for (PlumiBase base : allCases<PlumiBase>()) cells.push_back({std::string(name(base)), mascot(dayOf(base, 6, variedTraits(i++)))});
+    for (PlumiBase base : allCases<PlumiBase>())
+        cells.push_back({std::string(name(base)), mascot(dayOf(base, 6, variedTraits(i++)))});
     const PlumiDay plain = dayOf(PlumiBase::vanilla, 4, traitsOf(Eyes::round));
-    for (PlumiExpression e : allCases<PlumiExpression>()) cells.push_back({std::string(rawValue(e)), mascot(plain, facePose(PlumiPose::Face::of(e)))});
-    const PlumiDay full = dayOf(PlumiBase::ramune, 6, traitsOf(Eyes::dots, Mouth::smile, Accessory::starClip, Keepsake::crane));
-    for (PlumiGesture g : allCases<PlumiGesture>()) cells.push_back({std::string(rawValue(g)), mascot(full, gesturePose(g))});
+    for (PlumiExpression e : allCases<PlumiExpression>())
+        cells.push_back({std::string(rawValue(e)), mascot(plain, facePose(PlumiPose::Face::of(e)))});
+    const PlumiDay full = dayOf(PlumiBase::ramune, 6,
+                                traitsOf(Eyes::dots, Mouth::smile, Accessory::starClip, Keepsake::crane));
+    for (PlumiGesture g : allCases<PlumiGesture>())
+        cells.push_back({std::string(rawValue(g)), mascot(full, gesturePose(g))});
     for (Accessory a : allCases<Accessory>())
-        cells.push_back({std::string(rawValue(a)), mascot(dayOf(PlumiBase::plain, 5, traitsOf(Eyes::dots, Mouth::cat, a)))});
+        cells.push_back(
+            {std::string(rawValue(a)), mascot(dayOf(PlumiBase::plain, 5, traitsOf(Eyes::dots, Mouth::cat, a)))});
     for (Keepsake k : allCases<Keepsake>())
-        cells.push_back({std::string(rawValue(k)), mascot(dayOf(PlumiBase::matcha, 6, traitsOf(Eyes::bean, Mouth::smile, Accessory::sprout, k)))});
+        cells.push_back(
+            {std::string(rawValue(k)),
+             mascot(dayOf(PlumiBase::matcha, 6, traitsOf(Eyes::bean, Mouth::smile, Accessory::sprout, k)))});
     return cells;
 }
 
@@ -86,9 +93,10 @@ TEST(MascotContactSheets, FlavorsFacelessAndFullyRevealed) {
     for (const std::int64_t rests : {0, 6}) {
         ArtSheet sheet(9, 3, 150);
         int i = 0;
-        for (PlumiBase base : allCases<PlumiBase>()) sheet.add(std::string(name(base)), mascot(dayOf(base, rests, variedTraits(i++))));
+        for (PlumiBase base : allCases<PlumiBase>())
+            sheet.add(std::string(name(base)), mascot(dayOf(base, rests, variedTraits(i++))));
         EXPECT_TRUE(sheet.write("flavors-" + std::to_string(rests) + "-revealed"));
-    EXPECT_EQ(sheet.blankCells(), Labels{}) << "cells that drew nothing";
+        EXPECT_EQ(sheet.blankCells(), Labels{}) << "cells that drew nothing";
     }
 }
 
@@ -99,7 +107,7 @@ TEST(MascotContactSheets, EverythingAtThreeSizes) {
         ArtSheet sheet(columns, static_cast<int>((cells.size() + columns - 1) / columns), px, px >= 64);
         fill(sheet, cells);
         EXPECT_TRUE(sheet.write("catalogue-" + std::to_string(px) + "px"));
-    EXPECT_EQ(sheet.blankCells(), Labels{}) << "cells that drew nothing";
+        EXPECT_EQ(sheet.blankCells(), Labels{}) << "cells that drew nothing";
     }
 }
 
@@ -113,7 +121,8 @@ TEST(MascotContactSheets, EyeStylesByFaces) {
     ArtSheet sheet(static_cast<int>(faces.size()), 7, 110);
     for (Eyes eyes : allCases<Eyes>())
         for (const auto& [label, face] : faces)
-            sheet.add(std::string(rawValue(eyes)) + " / " + label, mascot(dayOf(PlumiBase::peach, 4, traitsOf(eyes)), facePose(face)));
+            sheet.add(std::string(rawValue(eyes)) + " / " + label,
+                      mascot(dayOf(PlumiBase::peach, 4, traitsOf(eyes)), facePose(face)));
     EXPECT_TRUE(sheet.write("eyes-by-faces"));
     EXPECT_EQ(sheet.blankCells(), Labels{}) << "cells that drew nothing";
 }
@@ -125,16 +134,20 @@ TEST(MascotContactSheets, Mouths) {
     for (const double talk : {0.3, 0.6, 1.0}) {
         PlumiPose pose;
         pose.talk = talk;
-        sheet.add("talk " + std::to_string(talk).substr(0, 3), mascot(dayOf(PlumiBase::mango, 4, traitsOf(Eyes::almond)), pose));
+        sheet.add("talk " + std::to_string(talk).substr(0, 3),
+                  mascot(dayOf(PlumiBase::mango, 4, traitsOf(Eyes::almond)), pose));
     }
     sheet.add("happy", mascot(dayOf(PlumiBase::mango, 4), facePose(PlumiPose::Face::of(PlumiExpression::happy))));
     SoftPlumi::Tweaks freckled;
-    sheet.add("freckles", mascot(dayOf(PlumiBase::mango, 4, traitsOf(Eyes::dots, Mouth::wavy, Accessory::bow, Keepsake::book,
-                                                                     PlumiTraits::Cheeks::freckles))));
+    sheet.add("freckles", mascot(dayOf(PlumiBase::mango, 4,
+                                       traitsOf(Eyes::dots, Mouth::wavy, Accessory::bow, Keepsake::book,
+                                                PlumiTraits::Cheeks::freckles))));
     freckled.cheekInset = 10;
-    sheet.add("cheek inset 10", mascot(dayOf(PlumiBase::mango, 4, traitsOf(Eyes::dots, Mouth::wavy, Accessory::bow, Keepsake::book,
-                                                                           PlumiTraits::Cheeks::freckles)),
-                                       {}, true, freckled));
+    sheet.add(
+        "cheek inset 10",
+        mascot(dayOf(PlumiBase::mango, 4,
+                     traitsOf(Eyes::dots, Mouth::wavy, Accessory::bow, Keepsake::book, PlumiTraits::Cheeks::freckles)),
+               {}, true, freckled));
     EXPECT_TRUE(sheet.write("mouths-and-cheeks"));
     EXPECT_EQ(sheet.blankCells(), Labels{}) << "cells that drew nothing";
 }
@@ -143,7 +156,8 @@ TEST(MascotContactSheets, AccessoriesAndKeepsakes) {
     ArtSheet accessories(6, 3, 170);
     int i = 0;
     for (Accessory a : allCases<Accessory>())
-        accessories.add(std::string(rawValue(a)), mascot(dayOf(allCases<PlumiBase>()[(i++ * 5) % 26], 5, traitsOf(Eyes::round, Mouth::cat, a))));
+        accessories.add(std::string(rawValue(a)),
+                        mascot(dayOf(allCases<PlumiBase>()[(i++ * 5) % 26], 5, traitsOf(Eyes::round, Mouth::cat, a))));
     EXPECT_TRUE(accessories.write("accessories"));
     EXPECT_EQ(accessories.blankCells(), Labels{}) << "cells that drew nothing";
 
@@ -152,8 +166,9 @@ TEST(MascotContactSheets, AccessoriesAndKeepsakes) {
         for (Keepsake k : allCases<Keepsake>()) {
             PlumiPose pose;
             pose.hug = hug;
-            keepsakes.add(std::string(rawValue(k)) + (hug ? " held" : ""),
-                          mascot(dayOf(PlumiBase::coconut, 6, traitsOf(Eyes::smiling, Mouth::smile, Accessory::halo, k)), pose));
+            keepsakes.add(
+                std::string(rawValue(k)) + (hug ? " held" : ""),
+                mascot(dayOf(PlumiBase::coconut, 6, traitsOf(Eyes::smiling, Mouth::smile, Accessory::halo, k)), pose));
         }
     }
     EXPECT_TRUE(keepsakes.write("keepsakes"));
@@ -165,7 +180,8 @@ TEST(MascotContactSheets, GesturesAtTheirPeak) {
     for (const std::int64_t rests : {6, 2}) {
         for (PlumiGesture g : allCases<PlumiGesture>()) {
             sheet.add(std::string(rawValue(g)) + (rests == 2 ? " (no paws)" : ""),
-                      mascot(dayOf(PlumiBase::taro, rests, traitsOf(Eyes::bean, Mouth::cat, Accessory::beret, Keepsake::heart)),
+                      mascot(dayOf(PlumiBase::taro, rests,
+                                   traitsOf(Eyes::bean, Mouth::cat, Accessory::beret, Keepsake::heart)),
                              gesturePose(g)));
         }
     }
@@ -174,8 +190,10 @@ TEST(MascotContactSheets, GesturesAtTheirPeak) {
 }
 
 TEST(MascotContactSheets, PropsAndEffects) {
-    const PlumiDay day = dayOf(PlumiBase::blueberry, 6, traitsOf(Eyes::dots, Mouth::smile, Accessory::headphones, Keepsake::tea));
-    const PlumiDay other = dayOf(PlumiBase::kinako, 6, traitsOf(Eyes::dots, Mouth::smile, Accessory::crown, Keepsake::tea));
+    const PlumiDay day = dayOf(PlumiBase::blueberry, 6,
+                               traitsOf(Eyes::dots, Mouth::smile, Accessory::headphones, Keepsake::tea));
+    const PlumiDay other = dayOf(PlumiBase::kinako, 6,
+                                 traitsOf(Eyes::dots, Mouth::smile, Accessory::crown, Keepsake::tea));
     std::vector<std::pair<std::string, PlumiPose>> poses;
     PlumiPose p;
     p.keyboard = true;
@@ -220,7 +238,8 @@ TEST(MascotContactSheets, PropsAndEffects) {
 }
 
 TEST(MascotContactSheets, OptionsAndParts) {
-    const PlumiDay day = dayOf(PlumiBase::sakura, 6, traitsOf(Eyes::round, Mouth::cat, Accessory::glasses, Keepsake::plant));
+    const PlumiDay day = dayOf(PlumiBase::sakura, 6,
+                               traitsOf(Eyes::round, Mouth::cat, Accessory::glasses, Keepsake::plant));
     ArtSheet sheet(6, 1, 170);
     sheet.add("sticker", mascot(day));
     sheet.add("no sticker", mascot(day, {}, false));

@@ -66,7 +66,8 @@ TEST(MascotFace, PeekingTurnsSomeStylesIntoDots) {
     }
     EXPECT_EQ(eyes(Eyes::round, Face::of(PlumiExpression::content), false, true).ops.size(), 4u);
     EXPECT_EQ(eyes(Eyes::bean, Face::of(PlumiExpression::content), false, true).ops.size(), 2u);
-    EXPECT_TRUE(isPath(eyes(Eyes::almond, Face::of(PlumiExpression::content), false, true).ops[0], ArtPath::almondEyes));
+    EXPECT_TRUE(
+        isPath(eyes(Eyes::almond, Face::of(PlumiExpression::content), false, true).ops[0], ArtPath::almondEyes));
 }
 
 TEST(MascotFace, FacesChooseTheirEyes) {
@@ -110,7 +111,8 @@ TEST(MascotFace, MouthTalksAboveAThreshold) {
     EXPECT_EQ(wide.ops[1].color, (Color{230.0 / 255, 173.0 / 255, 176.0 / 255, 1}));
     // The tiny O and the small mouths of some faces are one oval.
     EXPECT_TRUE(mouth(PlumiTraits::Mouth::tinyO, Face::of(PlumiExpression::content), 0).ops[0].path == smallO);
-    for (const Face f : {Face::of(PlumiExpression::sleepy), Face::of(PlumiExpression::surprised), Face::resting(), Face::dizzy()})
+    for (const Face f :
+         {Face::of(PlumiExpression::sleepy), Face::of(PlumiExpression::surprised), Face::resting(), Face::dizzy()})
         EXPECT_TRUE(mouth(PlumiTraits::Mouth::smile, f, 0).ops[0].path == smallO);
     // Happy opens the mouth; a blink keeps the day's mouth.
     const auto happy = mouth(PlumiTraits::Mouth::flat, Face::of(PlumiExpression::happy), 0);
@@ -190,7 +192,8 @@ TEST(MascotItems, AccessoriesRideTheBody) {
     using A = PlumiTraits::Accessory;
     const auto frame = [](A a, SoftPlumi::Soft soft, bool showEyes = false) {
         RecordingSurface s;
-        return SoftPlumi::accessoryFrame(ArtContext(s, Transform::identity()), a, 0, {1, 1}, showEyes, soft).transform();
+        return SoftPlumi::accessoryFrame(ArtContext(s, Transform::identity()), a, 0, {1, 1}, showEyes, soft)
+            .transform();
     };
     // At rest a hat sits at its anchor, turned -6 degrees.
     const Transform hat = frame(A::crown, {});

@@ -130,7 +130,8 @@ TEST(Wordmark, TheViewPlacesWhatTheLayoutSays) {
             // aside) and reaches its right edge.
             const int margin = 8;
             const auto framed = l.view().padding(margin);
-            const Image image = platform::render(framed, {expected.size.width + 2 * margin, expected.size.height + 2 * margin}, 1, t);
+            const Image image = platform::render(
+                framed, {expected.size.width + 2 * margin, expected.size.height + 2 * margin}, 1, t);
             const auto box = inkBox(image);
             ASSERT_TRUE(box);
             EXPECT_GE(box->minX(), margin - 1);

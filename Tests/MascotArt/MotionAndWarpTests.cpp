@@ -159,7 +159,8 @@ TEST(MascotTopOfHead, FollowsTheBody) {
     EXPECT_TRUE(near(SoftPlumi::top({}, early, half), {0, -75}));
     PlumiPose pull;
     pull.pull = -1;
-    EXPECT_TRUE(near(SoftPlumi::top(pull, full, {}), {150 * 1.12 * std::sin(-3 * M_PI / 180), -150 * 1.12 * std::cos(-3 * M_PI / 180)}));
+    EXPECT_TRUE(near(SoftPlumi::top(pull, full, {}),
+                     {150 * 1.12 * std::sin(-3 * M_PI / 180), -150 * 1.12 * std::cos(-3 * M_PI / 180)}));
 }
 
 TEST(MascotProps, PhasesWrapAndFade) {

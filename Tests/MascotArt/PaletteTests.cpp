@@ -24,8 +24,8 @@ TEST(MascotPalettes, RowsOfTheTable) {
         std::uint32_t body, shade, light;
     };
     const Row rows[] = {
-        {PlumiBase::plain, 0xF9F5EE, 0xE3DACB, 0xFFFFFF},     {PlumiBase::ramune, 0x9ADFDE, 0x65C1C3, 0xE2F8F6},
-        {PlumiBase::mame, 0xF4EFE6, 0xDDD4C4, 0xFFFFFF},      {PlumiBase::hanami, 0xF6F1E6, 0xDED6C6, 0xFFFFFF},
+        {PlumiBase::plain, 0xF9F5EE, 0xE3DACB, 0xFFFFFF},       {PlumiBase::ramune, 0x9ADFDE, 0x65C1C3, 0xE2F8F6},
+        {PlumiBase::mame, 0xF4EFE6, 0xDDD4C4, 0xFFFFFF},        {PlumiBase::hanami, 0xF6F1E6, 0xDED6C6, 0xFFFFFF},
         {PlumiBase::blackSesame, 0xAAA5AF, 0x85818F, 0xDDD8DE}, {PlumiBase::thaiTea, 0xDFA87E, 0xC5875B, 0xF7DBBA},
     };
     for (const Row& row : rows) {

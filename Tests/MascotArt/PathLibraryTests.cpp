@@ -52,7 +52,8 @@ Box extent(const Path& path) {
             case PathVerb::cubic:
                 for (int i = 1; i <= 64; ++i) {
                     const double t = i / 64.0, u = 1 - t;
-                    add(u * u * u * current + 3 * u * u * t * e.points[0] + 3 * u * t * t * e.points[1] + t * t * t * e.points[2]);
+                    add(u * u * u * current + 3 * u * u * t * e.points[0] + 3 * u * t * t * e.points[1] +
+                        t * t * t * e.points[2]);
                 }
                 current = e.points[2];
                 break;
@@ -76,7 +77,8 @@ bool closesEverySubpath(const Path& path) {
 }
 
 bool hasClose(const Path& path) {
-    return std::any_of(path.elements().begin(), path.elements().end(), [](const auto& e) { return e.verb == PathVerb::close; });
+    return std::any_of(path.elements().begin(), path.elements().end(),
+                       [](const auto& e) { return e.verb == PathVerb::close; });
 }
 
 enum class Role { filled, stroked };
@@ -192,8 +194,8 @@ constexpr double slack = 2.5;
 
 TEST(MascotPathLibrary, EveryNamedShapeHasOneLiteralThatParses) {
     std::set<int> seen;
-    for (const auto group : {SoftPlumi::outlinePathLiterals(), SoftPlumi::bodyPathLiterals(), SoftPlumi::facePathLiterals(),
-                             SoftPlumi::itemPathLiterals()}) {
+    for (const auto group : {SoftPlumi::outlinePathLiterals(), SoftPlumi::bodyPathLiterals(),
+                             SoftPlumi::facePathLiterals(), SoftPlumi::itemPathLiterals()}) {
         for (const auto& literal : group) {
             EXPECT_TRUE(seen.insert(static_cast<int>(literal.id)).second) << literal.name << " appears twice";
             const Path& path = artPath(literal.id);
@@ -226,8 +228,8 @@ TEST(MascotPathLibrary, StaticShapesKeepTheirBoxesAndRoles) {
 }
 
 TEST(MascotPathLibrary, SomeShapesAreStraightLinesOnly) {
-    for (ArtPath id : {ArtPath::droopyLid, ArtPath::flatMouth, ArtPath::blinkEyes, ArtPath::crownBase, ArtPath::plantStem,
-                       ArtPath::dangoStick}) {
+    for (ArtPath id : {ArtPath::droopyLid, ArtPath::flatMouth, ArtPath::blinkEyes, ArtPath::crownBase,
+                       ArtPath::plantStem, ArtPath::dangoStick}) {
         for (const auto& e : artPath(id).elements())
             EXPECT_TRUE(e.verb == PathVerb::move || e.verb == PathVerb::line) << SoftPlumi::artPathName(id);
     }
@@ -261,7 +263,8 @@ TEST(MascotPathLibrary, BodyOutlinesAreClosedClockwiseChainsOnTheGround) {
         const std::size_t curves = elements.size() - 2;
         EXPECT_GE(curves, 7u);
         EXPECT_LE(curves, 9u);
-        for (std::size_t i = 1; i + 1 < elements.size(); ++i) EXPECT_EQ(elements[i].verb, PathVerb::cubic) << "element " << i;
+        for (std::size_t i = 1; i + 1 < elements.size(); ++i)
+            EXPECT_EQ(elements[i].verb, PathVerb::cubic) << "element " << i;
         // It ends exactly where it began, so closing adds no segment.
         const Point start = elements.front().points[0];
         EXPECT_EQ(elements[elements.size() - 2].points[2], start);
@@ -277,7 +280,8 @@ TEST(MascotPathLibrary, BodyOutlinesAreClosedClockwiseChainsOnTheGround) {
             for (int j = 1; j <= 16; ++j) {
                 const double t = j / 16.0, u = 1 - t;
                 const auto& e = elements[i];
-                const Point p = u * u * u * previous + 3 * u * u * t * e.points[0] + 3 * u * t * t * e.points[1] + t * t * t * e.points[2];
+                const Point p = u * u * u * previous + 3 * u * u * t * e.points[0] + 3 * u * t * t * e.points[1] +
+                                t * t * t * e.points[2];
                 area += previous.x * p.y - p.x * previous.y;
                 previous = p;
             }
@@ -319,7 +323,8 @@ TEST(MascotPathLibrary, EveryFlavorHasAnOutlineAndTheOwnOnesAreNotShared) {
     std::vector<const Path*> distinct;
     for (const auto& entry : shapes) {
         const Path& path = entry.second;
-        if (std::none_of(distinct.begin(), distinct.end(), [&](const Path* p) { return *p == path; })) distinct.push_back(&path);
+        if (std::none_of(distinct.begin(), distinct.end(), [&](const Path* p) { return *p == path; }))
+            distinct.push_back(&path);
     }
     EXPECT_EQ(distinct.size(), 15u);
 }

@@ -21,7 +21,12 @@ using Step = PaintStep;
 
 PlumiTraits traitsWith(PlumiTraits::Accessory accessory = PlumiTraits::Accessory::bow,
                        PlumiTraits::Keepsake keepsake = PlumiTraits::Keepsake::book) {
-    return {PlumiPersonality::caring, PlumiTraits::Eyes::round, PlumiTraits::Mouth::cat, PlumiTraits::Cheeks::freckles, accessory, keepsake};
+    return {PlumiPersonality::caring,
+            PlumiTraits::Eyes::round,
+            PlumiTraits::Mouth::cat,
+            PlumiTraits::Cheeks::freckles,
+            accessory,
+            keepsake};
 }
 
 PlumiDay dayOf(std::int64_t rests, PlumiTraits traits = traitsWith(), PlumiBase base = PlumiBase::kinako) {
@@ -29,14 +34,16 @@ PlumiDay dayOf(std::int64_t rests, PlumiTraits traits = traitsWith(), PlumiBase 
 }
 
 // Draws into a 270 by 270 box, where art units are points.
-RecordingSurface record(const PlumiDay& day, const PlumiPose& pose = {}, bool sticker = true, const SoftPlumi::Tweaks& tweaks = {},
-                        Size size = {270, 270}) {
+RecordingSurface record(const PlumiDay& day, const PlumiPose& pose = {}, bool sticker = true,
+                        const SoftPlumi::Tweaks& tweaks = {}, Size size = {270, 270}) {
     RecordingSurface surface;
     SoftPlumi::draw(surface, Transform::identity(), size, day, pose, sticker, tweaks);
     return surface;
 }
 
-bool near(Point a, Point b, double tolerance = 1e-6) { return std::abs(a.x - b.x) < tolerance && std::abs(a.y - b.y) < tolerance; }
+bool near(Point a, Point b, double tolerance = 1e-6) {
+    return std::abs(a.x - b.x) < tolerance && std::abs(a.y - b.y) < tolerance;
+}
 
 TEST(MascotPipeline, FacelessClumpPaintsOnlyTheBody) {
     const PlumiDay day = dayOf(0);
@@ -66,8 +73,8 @@ TEST(MascotPipeline, FacelessClumpPaintsOnlyTheBody) {
 
 TEST(MascotPipeline, FullyRevealedPaintsEveryTraitInOrder) {
     const auto s = record(dayOf(6));
-    EXPECT_EQ(s.steps, (std::vector<Step>{Step::groundShadow, Step::cutOutline, Step::body, Step::bodyLayer, Step::eyes, Step::mouth,
-                                          Step::cheeks, Step::accessory, Step::keepsake, Step::paws}));
+    EXPECT_EQ(s.steps, (std::vector<Step>{Step::groundShadow, Step::cutOutline, Step::body, Step::bodyLayer, Step::eyes,
+                                          Step::mouth, Step::cheeks, Step::accessory, Step::keepsake, Step::paws}));
     // Cut outline: body, two paws, the bow's two pieces and the book's cover;
     // every dark stroke comes before every white one.
     const auto cut = s.in(Step::cutOutline);
@@ -107,7 +114,8 @@ TEST(MascotPipeline, GesturesMovePawsOnlyOnceTheyShow) {
     EXPECT_TRUE(near(paws[3].transform.apply({0, 0}), {216, 176}, 1e-6));
     const auto without = record(dayOf(2), wave);
     EXPECT_TRUE(without.in(Step::paws).empty());
-    EXPECT_EQ(without.steps, (std::vector<Step>{Step::groundShadow, Step::cutOutline, Step::body, Step::bodyLayer, Step::eyes, Step::mouth}));
+    EXPECT_EQ(without.steps, (std::vector<Step>{Step::groundShadow, Step::cutOutline, Step::body, Step::bodyLayer,
+                                                Step::eyes, Step::mouth}));
     // Before the paws a wave is the still squash: the body is 5 % wider at most.
     const auto still = record(dayOf(2), PlumiPose{.gesture = PlumiGesture::still, .progress = 0.5});
     EXPECT_TRUE(without.in(Step::body)[0].transform == still.in(Step::body)[0].transform);
@@ -117,8 +125,9 @@ TEST(MascotPipeline, HeadsetWithHeadphonesLeavesOutTheEarCup) {
     PlumiPose pose;
     pose.headset = true;
     const auto s = record(dayOf(6, traitsWith(PlumiTraits::Accessory::headphones)), pose);
-    EXPECT_EQ(s.steps, (std::vector<Step>{Step::groundShadow, Step::cutOutline, Step::body, Step::bodyLayer, Step::eyes, Step::mouth,
-                                          Step::cheeks, Step::headset, Step::accessory, Step::keepsake, Step::paws}));
+    EXPECT_EQ(s.steps, (std::vector<Step>{Step::groundShadow, Step::cutOutline, Step::body, Step::bodyLayer, Step::eyes,
+                                          Step::mouth, Step::cheeks, Step::headset, Step::accessory, Step::keepsake,
+                                          Step::paws}));
     // Rim of the arm and the microphone, the arm, the microphone: no cup.
     const auto headset = s.in(Step::headset);
     ASSERT_EQ(headset.size(), 4u);
@@ -157,7 +166,8 @@ TEST(MascotPipeline, HugFoldsThePawsExceptForABalloon) {
     const auto paws = held.in(Step::paws);
     EXPECT_TRUE(near(paws[0].transform.apply({0, 0}), {70 + 30 * 0.85, 181 + 27 * 0.85}));
 
-    const auto balloon = record(dayOf(6, traitsWith(PlumiTraits::Accessory::bow, PlumiTraits::Keepsake::balloon)), pose);
+    const auto balloon = record(dayOf(6, traitsWith(PlumiTraits::Accessory::bow, PlumiTraits::Keepsake::balloon)),
+                                pose);
     EXPECT_TRUE(near(balloon.in(Step::keepsake).back().transform.apply({0, 0}), {176, 204}));
     EXPECT_TRUE(near(balloon.in(Step::paws)[0].transform.apply({0, 0}), {70, 181}));
 }
@@ -175,13 +185,13 @@ TEST(MascotPipeline, PartsChooseWhatIsPainted) {
     SoftPlumi::Tweaks body;
     body.parts = SoftPlumi::Tweaks::Parts::body;
     EXPECT_EQ(record(dayOf(6), pose, false, body).steps,
-              (std::vector<Step>{Step::groundShadow, Step::body, Step::bodyLayer, Step::headset, Step::accessory, Step::keepsake,
-                                 Step::paws, Step::props}));
+              (std::vector<Step>{Step::groundShadow, Step::body, Step::bodyLayer, Step::headset, Step::accessory,
+                                 Step::keepsake, Step::paws, Step::props}));
     body.cheeksWithBody = true;
     body.groundShadow = false;
     EXPECT_EQ(record(dayOf(6), pose, false, body).steps,
-              (std::vector<Step>{Step::body, Step::bodyLayer, Step::cheeks, Step::headset, Step::accessory, Step::keepsake, Step::paws,
-                                 Step::props}));
+              (std::vector<Step>{Step::body, Step::bodyLayer, Step::cheeks, Step::headset, Step::accessory,
+                                 Step::keepsake, Step::paws, Step::props}));
 }
 
 TEST(MascotPipeline, PointerFollowsTheReach) {

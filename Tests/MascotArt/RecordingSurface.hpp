@@ -30,7 +30,9 @@ public:
                 const platform::StrokeStyle& s) override {
         ops.push_back({Kind::stroke, step_, t, p, c, s.width, s.cap});
     }
-    void beginClip(const platform::Transform& t, const platform::Path& p) override { ops.push_back({Kind::beginClip, step_, t, p}); }
+    void beginClip(const platform::Transform& t, const platform::Path& p) override {
+        ops.push_back({Kind::beginClip, step_, t, p});
+    }
     void endClip() override { ops.push_back({Kind::endClip, step_}); }
     void beginStep(SoftPlumi::PaintStep step) override {
         steps.push_back(step);

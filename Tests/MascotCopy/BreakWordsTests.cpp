@@ -40,8 +40,8 @@ TEST(BreakWordsTables, LinesTitlesAndSignature) {
 
 TEST(BreakWordsTables, KeepsakeNounsDropTheArticle) {
     const std::vector<std::pair<Keepsake, std::string>> cases = {
-        {Keepsake::book, "little book"},  {Keepsake::tea, "cup of tea"},    {Keepsake::heart, "plush heart"},
-        {Keepsake::plant, "little plant"}, {Keepsake::crane, "paper crane"}, {Keepsake::pencil, "pencil"},
+        {Keepsake::book, "little book"},   {Keepsake::tea, "cup of tea"},       {Keepsake::heart, "plush heart"},
+        {Keepsake::plant, "little plant"}, {Keepsake::crane, "paper crane"},    {Keepsake::pencil, "pencil"},
         {Keepsake::lantern, "lantern"},    {Keepsake::dango, "stick of dango"}, {Keepsake::onigiri, "onigiri"},
         {Keepsake::daruma, "daruma"},      {Keepsake::balloon, "balloon"},
     };
@@ -65,9 +65,9 @@ TEST(BreakWordsNeeds, HourIsReadInTheCalendarsZone) {
         {"2026-12-15T07:00:00Z", "UTC", true},
         {"2026-12-15T18:59:59Z", "UTC", true},
         {"2026-12-15T19:00:00Z", "UTC", false},
-        {"2026-12-15T03:00:00Z", "Asia/Tokyo", true},        // 12:00 in Tokyo
-        {"2026-12-15T15:00:00Z", "America/New_York", true},  // 10:00 in New York
-        {"2026-12-15T03:00:00Z", "America/New_York", false}, // 22:00 the evening before
+        {"2026-12-15T03:00:00Z", "Asia/Tokyo", true},         // 12:00 in Tokyo
+        {"2026-12-15T15:00:00Z", "America/New_York", true},   // 10:00 in New York
+        {"2026-12-15T03:00:00Z", "America/New_York", false},  // 22:00 the evening before
     };
     for (const Case& c : cases) {
         const BreakWords::Context context{false, utc(c.when), plumi, false, false, Calendar(c.zone, "en_US")};
@@ -84,8 +84,8 @@ TEST(BreakWordsNeeds, GrowthNeeds) {
         bool eyes, keepsakeShown, held;
     };
     const std::vector<Case> cases = {
-        {0, Keepsake::tea, false, false, false},     {1, Keepsake::tea, true, false, false},
-        {5, Keepsake::tea, true, false, false},      {6, Keepsake::tea, true, true, true},
+        {0, Keepsake::tea, false, false, false},   {1, Keepsake::tea, true, false, false},
+        {5, Keepsake::tea, true, false, false},    {6, Keepsake::tea, true, true, true},
         {9, Keepsake::balloon, true, true, false},
     };
     for (const Case& c : cases) {
@@ -118,8 +118,8 @@ TEST(BreakWordPicker, NightNeverShowsTheWindowTitle) {
     std::set<std::string> titles;
     for (int i = 0; i < 6; ++i)
         titles.insert(picker.next(quick("2026-12-15T22:30:00Z", day("2026-12-15", 6)), random.function()).title);
-    EXPECT_EQ(titles, (std::set<std::string>{"Look at something far away", "Let your eyes go far",
-                                             "Look across the room"}));
+    EXPECT_EQ(titles,
+              (std::set<std::string>{"Look at something far away", "Let your eyes go far", "Look across the room"}));
 }
 
 TEST(BreakWordPicker, WithoutEyesTheFirstQuickBreakGetsTheNoEyesMoment) {
@@ -133,7 +133,8 @@ TEST(BreakWordPicker, WithoutEyesTheFirstQuickBreakGetsTheNoEyesMoment) {
 
     // Later that day the line comes from the bag again, and never needs eyes.
     std::set<std::string> lines;
-    for (int i = 0; i < 10; ++i) lines.insert(picker.next(quick("2026-12-15T10:30:00Z", plumi, true), random.function()).line);
+    for (int i = 0; i < 10; ++i)
+        lines.insert(picker.next(quick("2026-12-15T10:30:00Z", plumi, true), random.function()).line);
     EXPECT_EQ(lines.size(), 5u);
     for (std::size_t index : {0u, 2u, 3u})
         EXPECT_FALSE(lines.contains(BreakWords::filled(BreakWords::quickLines[index].text, Keepsake::tea)));
@@ -201,9 +202,8 @@ TEST(BreakWordPicker, LongLinesNameTheKeepsakeWithoutItsArticle) {
     BreakWordPicker picker;
     // Long lines: entry 2 needs the keepsake shown, so at six rests it is third in the bag.
     ScriptedRandom random({0, 2});
-    const auto words =
-        picker.next(longBreak("2026-12-15T10:00:00Z", day("2026-12-15", 6, traits({}, Keepsake::onigiri))),
-                    random.function());
+    const auto words = picker.next(
+        longBreak("2026-12-15T10:00:00Z", day("2026-12-15", 6, traits({}, Keepsake::onigiri))), random.function());
     EXPECT_EQ(words, (BreakWords::Words{"Time to move", "Even the onigiri is getting a stretch."}));
     EXPECT_EQ(random.bounds(), (std::vector<std::int64_t>{4, 8}));
 }

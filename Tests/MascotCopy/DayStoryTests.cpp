@@ -8,15 +8,14 @@ using namespace copytest;
 
 namespace {
 const Calendar utcCalendar("UTC", "en_US");
-const PlumiTraits shyTraits =
-    traits(PlumiPersonality::shy, PlumiTraits::Keepsake::onigiri, PlumiTraits::Accessory::strawHat);
+const PlumiTraits shyTraits = traits(PlumiPersonality::shy, PlumiTraits::Keepsake::onigiri,
+                                     PlumiTraits::Accessory::strawHat);
 }  // namespace
 
 TEST(DayStory, OneEventPerRevealTimeFound) {
     const PlumiDay plumi = day("2026-12-15", 3, shyTraits);
     const std::vector<BreakRecord> history = {
-        brk("2026-12-15T14:00:00Z", 20),
-        brk("2026-12-15T10:42:00Z", 20),
+        brk("2026-12-15T14:00:00Z", 20), brk("2026-12-15T10:42:00Z", 20),
         brk("2026-12-14T10:00:00Z", 20),  // another day
     };
     EXPECT_EQ(story(plumi, history, utcCalendar),
@@ -38,9 +37,9 @@ TEST(DayStory, AllSixStepsAndNoMore) {
     EXPECT_EQ(events[5].time, utc("2026-12-15T14:01:00Z"));
     std::vector<std::string> titles;
     for (const auto& event : events) titles.push_back(event.title);
-    EXPECT_EQ(titles, (std::vector<std::string>{"Opened its eyes", "Found its expression",
-                                                "Grew tiny paws and turned out shy", "Cheeks turned rosy",
-                                                "Found a straw hat", "Brought home an onigiri"}));
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"Opened its eyes", "Found its expression", "Grew tiny paws and turned out shy",
+                                        "Cheeks turned rosy", "Found a straw hat", "Brought home an onigiri"}));
 }
 
 TEST(DayStory, OnlyBreaksThatEarnedGrowthOnThatDay) {

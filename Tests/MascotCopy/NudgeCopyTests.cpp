@@ -23,7 +23,7 @@ TEST(NudgeCopy, TitlesPerKind) {
 }
 
 TEST(NudgeCopy, CuesInFollowAlongOrder) {
-    const std::vector<std::string_view> expected = {"Blink along",  "Relax shoulders",      "Back straight", "Head up",
+    const std::vector<std::string_view> expected = {"Blink along",      "Relax shoulders",   "Back straight", "Head up",
                                                     "Breathe in\u2026", "Breathe out\u2026", "Nice!"};
     EXPECT_EQ(std::vector<std::string_view>(NudgeCopy::cues.begin(), NudgeCopy::cues.end()), expected);
 }

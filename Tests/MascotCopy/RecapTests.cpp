@@ -116,9 +116,9 @@ TEST(Recap, CarriesTheDaysCreaturesAndTotals) {
     EXPECT_EQ(week.fullyRevealed(), 1);
     EXPECT_FALSE(week.isEmpty());
 
-    const Recap quiet = Recap::containing(utc("2026-12-02T09:00:00Z"), Period::week, life,
-                                          DaySummary::summaries({brk("2026-12-02T10:00:00Z", 600, BreakKind::natural)}, mondayFirst),
-                                          mondayFirst);
+    const Recap quiet = Recap::containing(
+        utc("2026-12-02T09:00:00Z"), Period::week, life,
+        DaySummary::summaries({brk("2026-12-02T10:00:00Z", 600, BreakKind::natural)}, mondayFirst), mondayFirst);
     EXPECT_TRUE(quiet.isEmpty());
     EXPECT_EQ(quiet.completionRate(), std::nullopt);
 }
@@ -179,8 +179,8 @@ TEST(Recap, FinishedPeriodsWithoutCreaturesAreNeitherDueNorUnseen) {
     const Time now = utc("2027-01-06T09:00:00Z");
     // Breaks last week but no creature; a creature only early last month.
     const PlumiLife life = lifeWith({{"2026-12-02", 1}});
-    const DaySummaries history =
-        DaySummary::summaries({brk("2026-12-29T10:00:00Z", 20), brk("2026-12-30T10:00:00Z", 20)}, mondayFirst);
+    const DaySummaries history = DaySummary::summaries(
+        {brk("2026-12-29T10:00:00Z", 20), brk("2026-12-30T10:00:00Z", 20)}, mondayFirst);
     EXPECT_EQ(keys(Recap::dueAnnouncements(now, {}, life, history, mondayFirst)),
               (std::vector<std::string>{"month-2026-12"}));
     EXPECT_EQ(Recap::unseenFinished(now, {"month-2026-12"}, life, history, mondayFirst), std::nullopt);

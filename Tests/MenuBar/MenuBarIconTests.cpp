@@ -8,7 +8,7 @@ using MenuBarIcon::Mood;
 
 namespace {
 
-const Mood everyMood[] = {Mood::awake(0), Mood::awake(1), Mood::awake(2), Mood::awake(3), Mood::awake(4),
+const Mood everyMood[] = {Mood::awake(0), Mood::awake(1), Mood::awake(2),  Mood::awake(3), Mood::awake(4),
                           Mood::awake(5), Mood::due(),    Mood::onBreak(), Mood::paused()};
 
 int alphaAt(const platform::Image& image, double x, double y) {
@@ -36,7 +36,7 @@ TEST(MenuBarIcon, TheBodyFillsTheIconHeight) {
                 if (top < 0) top = y;
                 bottom = y;
             }
-    EXPECT_LE(top, 2 * 4);   // the head's top lies within 2 points of the edge
+    EXPECT_LE(top, 2 * 4);  // the head's top lies within 2 points of the edge
     EXPECT_GE(bottom, 14 * 4);
 }
 

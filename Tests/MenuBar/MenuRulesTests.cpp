@@ -26,8 +26,8 @@ MenuState paused(PauseReason reason) {
 
 TEST(MenuRules, TheCardTurnsTheTimeColourInTheLastMinute) {
     const std::pair<double, Surface> cases[] = {
-        {61, Surface::card}, {60.4, Surface::card}, {60, Surface::time}, {59.2, Surface::time}, {0, Surface::time},
-        {-5, Surface::time},
+        {61, Surface::card},   {60.4, Surface::card}, {60, Surface::time},
+        {59.2, Surface::time}, {0, Surface::time},    {-5, Surface::time},
     };
     for (const auto& [left, surface] : cases) EXPECT_EQ(countdownSurface(working(left)), surface) << left;
     MenuState off = paused(pause::Manual{});
@@ -114,11 +114,16 @@ TEST(MenuRules, HoldTags) {
     MenuState breatherGame = working(40, hold::Cooldown{Time{9}});
     breatherGame.breatherAfter = SmartActivity::game("Celeste");
     const Case cases[] = {
-        {working(0, hold::Smart{SmartActivity::meeting("Zoom")}), HoldTag{"call", "On a call in Zoom · the break will wait"}},
-        {working(200, hold::Smart{SmartActivity::screenSharing()}), HoldTag{"sharing", SmartActivity::screenSharing().title() + " · the break will wait"}},
-        {working(0, hold::Smart{SmartActivity::video()}), HoldTag{"video", SmartActivity::video().title() + " · the break will wait"}},
-        {working(0, hold::Smart{SmartActivity::game("Celeste")}), HoldTag{"game", SmartActivity::game("Celeste").title() + " · the break will wait"}},
-        {working(0, hold::Smart{SmartActivity::focusApp("Blender")}), HoldTag{"focus", SmartActivity::focusApp("Blender").title() + " · the break will wait"}},
+        {working(0, hold::Smart{SmartActivity::meeting("Zoom")}),
+         HoldTag{"call", "On a call in Zoom · the break will wait"}},
+        {working(200, hold::Smart{SmartActivity::screenSharing()}),
+         HoldTag{"sharing", SmartActivity::screenSharing().title() + " · the break will wait"}},
+        {working(0, hold::Smart{SmartActivity::video()}),
+         HoldTag{"video", SmartActivity::video().title() + " · the break will wait"}},
+        {working(0, hold::Smart{SmartActivity::game("Celeste")}),
+         HoldTag{"game", SmartActivity::game("Celeste").title() + " · the break will wait"}},
+        {working(0, hold::Smart{SmartActivity::focusApp("Blender")}),
+         HoldTag{"focus", SmartActivity::focusApp("Blender").title() + " · the break will wait"}},
         {dragging, HoldTag{"dragging", "The break starts when you let go"}},
         {dictating, HoldTag{"dictating", "The break starts when you pause dictating"}},
         {breather, HoldTag{"call ended", "Call's done · a short breather first"}},

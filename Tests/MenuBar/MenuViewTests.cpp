@@ -125,8 +125,8 @@ TEST_F(MenuViewTest, RendersEveryMainStateAtItsWidth) {
             EXPECT_TRUE(inside(frameOf(layout, "menu.footer"), Rect::of(size)));
             EXPECT_TRUE(inside(frameOf(layout, "menu.name"), Rect::of(size)));
             const auto image = draw(view, size, env, renderTime, 2);
-            writePNG(image, std::string("Popover-") + staged.name + (colors == ColorScheme::dark ? "-dark" : "") +
-                                ".png");
+            writePNG(image,
+                     std::string("Popover-") + staged.name + (colors == ColorScheme::dark ? "-dark" : "") + ".png");
         }
     }
 }

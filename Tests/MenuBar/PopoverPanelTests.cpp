@@ -65,13 +65,13 @@ TEST(PopoverPanel, HangsUnderTheClickAndClosesOnAClickOutside) {
     EXPECT_EQ(w, 350);
     EXPECT_GT(h, 250);
     EXPECT_NEAR(x + w / 2.0, 640, 1);  // centred under the click
-    EXPECT_GE(y, 24);                   // below it
+    EXPECT_GE(y, 24);                  // below it
     // The panel never takes the focus from the app in front.
     EXPECT_FALSE(gtk_window_get_accept_focus(window) && gtk_window_is_active(window));
 
     click(window, w / 2.0, 20);  // inside: nothing
     EXPECT_EQ(outside, 0);
-    click(window, -30, 40);      // outside
+    click(window, -30, 40);  // outside
     EXPECT_EQ(outside, 1);
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(popover->shown());
@@ -122,8 +122,11 @@ TEST(PopoverPanel, TakesItsContentsHeightWheneverItChanges) {
     platform::SystemLook::Override look({});
     auto popover = makePopoverWindow(menutest::resources());
     double height = 120;
-    popover->show([&height] { return platform::View(platform::Spacer()).frame(platform::FrameSpec{200, height}); },
-                  {640, 24});
+    popover->show(
+        [&height] {
+            return platform::View(platform::Spacer()).frame(platform::FrameSpec{200, height});
+        },
+        {640, 24});
     GtkWindow* window = nullptr;
     ASSERT_TRUE(shelltest::spinUntil([&] { return (window = popoverWindow()) != nullptr; }));
     for (double next : {260.0, 90.0}) {
@@ -133,7 +136,8 @@ TEST(PopoverPanel, TakesItsContentsHeightWheneverItChanges) {
         EXPECT_TRUE(shelltest::spinUntil([&] {
             gtk_window_get_size(window, &w, &h);
             return h == int(next);
-        })) << "asked for " << next << ", the window is " << h << " high";
+        })) << "asked for "
+            << next << ", the window is " << h << " high";
     }
     popover->close();
 }

@@ -130,7 +130,8 @@ TEST(StatusItemRules, Titles) {
         {In{phase::Paused{pause::Away{now}}, 0, std::nullopt, now, false}, ""},
         {In{phase::Paused{pause::OffHours{}}, 0, std::nullopt, now, false}, ""},
     };
-    for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(StatusItemRules::title(cases[i].first), cases[i].second) << i;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(StatusItemRules::title(cases[i].first), cases[i].second) << i;
     EXPECT_EQ(StatusItemRules::toolTip("Next break in 12 min"), "Tamboro \u2014 Next break in 12 min");
     EXPECT_EQ(StatusItemRules::accessibleLabel("Next break in 12 min"), "Tamboro, Next break in 12 min");
 }
@@ -293,8 +294,9 @@ TEST(StatusItem, PopUpMenusHoldTheirItems) {
     layout.control("menu.breakNow.choices")->actions->onTap();
     titles.clear();
     for (const auto& item : rig.popover->menus.back()) titles.push_back(item.separator ? "-" : item.title);
-    EXPECT_EQ(titles, (std::vector<std::string>{"Quick break · 20 sec", "Long break · 5 min", "-", "Break · 2 min",
-                                                "Break · 5 min", "Break · 10 min", "Break · 15 min", "Break · 30 min"}));
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"Quick break · 20 sec", "Long break · 5 min", "-", "Break · 2 min",
+                                        "Break · 5 min", "Break · 10 min", "Break · 15 min", "Break · 30 min"}));
     rig.popover->menus.back()[5].action();  // Break · 10 min
     ASSERT_TRUE(rig.world.onBreak());
     EXPECT_EQ(std::get<phase::OnBreak>(rig.world.model->phase()).activeBreak.duration, 600);

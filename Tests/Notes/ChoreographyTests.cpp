@@ -17,8 +17,8 @@ struct TimedValue {
 
 TEST(Choreography, BlinkClosesThreeTimesThenStaysOpen) {
     const TimedValue table[] = {
-        {0, 0},      {0.99, 0},   {1.06, 0.5}, {1.2, 1},   {1.24, 1}, {1.5, 0},  {2.0, 0},
-        {2.16, 0.5}, {2.3, 1},    {3.26, 0.5}, {3.4, 1},   {4.3, 0},  {10, 0},
+        {0, 0},      {0.99, 0}, {1.06, 0.5}, {1.2, 1}, {1.24, 1}, {1.5, 0}, {2.0, 0},
+        {2.16, 0.5}, {2.3, 1},  {3.26, 0.5}, {3.4, 1}, {4.3, 0},  {10, 0},
     };
     for (const auto& row : table) EXPECT_NEAR(C::blinkShut(row.t), row.expected, 1e-9) << "t = " << row.t;
     // The third blink starts at 3.2 s: closing, not yet shut.

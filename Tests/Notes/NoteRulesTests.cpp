@@ -27,31 +27,51 @@ TEST(HeadsUpView, StatusLinesByTheFirstRuleThatApplies) {
     };
     const Row table[] = {
         {"typing", with([](auto& f) { f.hold = hold::Typing{}; }), {"The break starts when you pause"}},
-        {"dragging", with([](auto& f) { f.hold = hold::Typing{}; f.dragging = true; }),
+        {"dragging",
+         with([](auto& f) {
+             f.hold = hold::Typing{};
+             f.dragging = true;
+         }),
          {"The break starts when you let go"}},
-        {"breather", with([](auto& f) { f.breatherAfter = SmartActivity::meeting("Zoom"); }),
+        {"breather",
+         with([](auto& f) { f.breatherAfter = SmartActivity::meeting("Zoom"); }),
          {"Call's done \u00B7 a short breather first"}},
-        {"breather after a game", with([](auto& f) { f.breatherAfter = SmartActivity::game("Doom"); }),
+        {"breather after a game",
+         with([](auto& f) { f.breatherAfter = SmartActivity::game("Doom"); }),
          {"Out of the game \u00B7 a short breather first"}},
-        {"long", with([](auto& f) { f.upcomingKind = BreakKind::long_; }),
+        {"long",
+         with([](auto& f) { f.upcomingKind = BreakKind::long_; }),
          {"A good one to stand up for", "Time to stand up"}},
-        {"two snoozes", with([](auto& f) { f.snoozesRemaining = 2; }),
+        {"two snoozes",
+         with([](auto& f) { f.snoozesRemaining = 2; }),
          {"Plumi's getting ready \u00B7 2 snoozes left", "Plumi's getting ready"}},
-        {"one snooze", with([](auto& f) { f.snoozesRemaining = 1; }),
+        {"one snooze",
+         with([](auto& f) { f.snoozesRemaining = 1; }),
          {"Plumi's getting ready \u00B7 1 snooze left", "Plumi's getting ready"}},
-        {"no snoozes", with([](auto& f) { f.snoozesRemaining = 0; }),
+        {"no snoozes",
+         with([](auto& f) { f.snoozesRemaining = 0; }),
          {"Plumi's getting ready \u00B7 0 snoozes left", "Plumi's getting ready"}},
         {"no limit", base, {"Plumi's getting ready to rest with you", "Plumi's getting ready"}},
         {"not waiting for a call",
-         with([](auto& f) { f.ignoringSmartPause = true; f.rawSmartActivity = SmartActivity::meeting(); }),
+         with([](auto& f) {
+             f.ignoringSmartPause = true;
+             f.rawSmartActivity = SmartActivity::meeting();
+         }),
          {"Okay, not waiting for the call this time", "Okay, not waiting for the call", "Okay, not waiting this time"}},
         {"not waiting for a focus app",
-         with([](auto& f) { f.ignoringSmartPause = true; f.rawSmartActivity = SmartActivity::focusApp("Xcode"); }),
+         with([](auto& f) {
+             f.ignoringSmartPause = true;
+             f.rawSmartActivity = SmartActivity::focusApp("Xcode");
+         }),
          {"Okay, not waiting for Xcode this time", "Okay, not waiting for Xcode", "Okay, not waiting this time"}},
         {"not waiting for a share",
-         with([](auto& f) { f.ignoringSmartPause = true; f.rawSmartActivity = SmartActivity::screenSharing(); }),
+         with([](auto& f) {
+             f.ignoringSmartPause = true;
+             f.rawSmartActivity = SmartActivity::screenSharing();
+         }),
          {"Okay, not waiting this time"}},
-        {"not waiting, nothing seen", with([](auto& f) { f.ignoringSmartPause = true; }),
+        {"not waiting, nothing seen",
+         with([](auto& f) { f.ignoringSmartPause = true; }),
          {"Okay, not waiting this time"}},
     };
     for (const auto& row : table) EXPECT_EQ(HeadsUpView::statusLines(row.facts), row.expected) << row.name;

@@ -52,8 +52,8 @@ TEST(NudgePlacement, ScreenHoldingTheLargerPartOfAWindow) {
     const Row table[] = {
         {{100, 100, 400, 300}, 0},
         {{1200, 100, 400, 300}, 1},
-        {{900, 100, 400, 300}, 1},     // 100 on the first, 300 on the second
-        {{900, 100, 200, 300}, 0},     // exactly equal parts: the first screen
+        {{900, 100, 400, 300}, 1},              // 100 on the first, 300 on the second
+        {{900, 100, 200, 300}, 0},              // exactly equal parts: the first screen
         {{3000, 100, 400, 300}, std::nullopt},  // off every screen
         {{100, 900, 400, 300}, std::nullopt},   // below the screens (y down)
     };
@@ -73,13 +73,13 @@ TEST(NudgePlacement, WorkingScreenSkipsSmallHiddenAndForeignWindows) {
     const Rect onFirst{100, 100, 400, 300};
 
     const std::vector<ListedWindow> windows{
-        {7, 0, 1.0, onSecond},               // another app in front
+        {7, 0, 1.0, onSecond},                   // another app in front
         {42, 0, 1.0, Rect{1200, 100, 99, 300}},  // too narrow
-        {42, 3, 1.0, onSecond},              // another layer
-        {42, 0, 0.0, onSecond},              // invisible
-        {42, 0, std::nullopt, std::nullopt}, // no bounds
-        {42, std::nullopt, 1.0, onSecond},   // no layer
-        {42, 0, std::nullopt, onFirst},      // the one: no alpha counts as visible
+        {42, 3, 1.0, onSecond},                  // another layer
+        {42, 0, 0.0, onSecond},                  // invisible
+        {42, 0, std::nullopt, std::nullopt},     // no bounds
+        {42, std::nullopt, 1.0, onSecond},       // no layer
+        {42, 0, std::nullopt, onFirst},          // the one: no alpha counts as visible
         {42, 0, 1.0, onSecond},
     };
     EXPECT_EQ(NudgePlacement::workingScreen(windows, 42, screens), 0u);

@@ -142,8 +142,8 @@ TEST_F(RenderFixture, HeadsUpAnswering) {
          "heads-up-before-answer");
     EXPECT_GT(*view.countdownHeight, 60);
     answer->set(toast, drawnAt - 1);
-    auto r = draw(onPage(view.body().frame(platform::FrameSpec{410.0, 132.0, platform::Alignment::top()})),
-                  {438, 160}, "heads-up-answer");
+    auto r = draw(onPage(view.body().frame(platform::FrameSpec{410.0, 132.0, platform::Alignment::top()})), {438, 160},
+                  "heads-up-answer");
     EXPECT_FALSE(r.layout.find("headsUp.headline")) << "the countdown is gone";
     auto card = r.layout.find("headsUp.card");
     ASSERT_TRUE(card);

@@ -51,7 +51,12 @@ TEST(CanvasFill, EvenOddLeavesAHoleWhereNonZeroDoesNot) {
 }
 
 TEST(CanvasFill, ImageScaleMapsPointsToPixels) {
-    const Image image = filled(40, 40, [](Canvas& c) { c.fill(Path::rect({0, 0, 10, 10}), red); }, 2);
+    const Image image = filled(
+        40, 40,
+        [](Canvas& c) {
+            c.fill(Path::rect({0, 0, 10, 10}), red);
+        },
+        2);
     EXPECT_EQ(alphaAt(image, 19, 19), 255);
     EXPECT_EQ(alphaAt(image, 20, 20), 0);
     EXPECT_EQ(Image::ofPoints({10.2, 3}, 2).width(), 21);
@@ -84,9 +89,8 @@ TEST(CanvasStroke, InsideStrokesStayWithinTheEdge) {
     }
     // A rounded border keeps the rounded outline's outer edge: the corner
     // pixel of the box stays empty.
-    const Image rounded = filled(60, 60, [&](Canvas& c) {
-        c.strokeBorder(Shape::roundedRectangle(12, CornerStyle::circular), box, red, four);
-    });
+    const Image rounded = filled(
+        60, 60, [&](Canvas& c) { c.strokeBorder(Shape::roundedRectangle(12, CornerStyle::circular), box, red, four); });
     EXPECT_EQ(alphaAt(rounded, 10, 10), 0);
     EXPECT_EQ(alphaAt(rounded, 30, 11), 255);
 }
@@ -117,7 +121,8 @@ TEST(CanvasStroke, CapsJoinsAndDashes) {
     corner.lineTo({10, 10});
     corner.lineTo({40, 10});
     const Image miter = filled(60, 60, [&](Canvas& c) { c.stroke(corner, red, {.width = 10}); });
-    const Image bevel = filled(60, 60, [&](Canvas& c) { c.stroke(corner, red, {.width = 10, .join = LineJoin::bevel}); });
+    const Image bevel = filled(60, 60,
+                               [&](Canvas& c) { c.stroke(corner, red, {.width = 10, .join = LineJoin::bevel}); });
     EXPECT_EQ(alphaAt(miter, 6, 6), 255);
     EXPECT_EQ(alphaAt(bevel, 6, 6), 0);
 }
@@ -125,8 +130,10 @@ TEST(CanvasStroke, CapsJoinsAndDashes) {
 TEST(CanvasShapes, ContinuousCornersDifferFromCircularOnes) {
     const Rect box{0, 0, 200, 200};
     const double r = 60;
-    const Image circular = filled(200, 200, [&](Canvas& c) { c.fill(Path::roundedRect(box, r, CornerStyle::circular), red); });
-    const Image continuous = filled(200, 200, [&](Canvas& c) { c.fill(Path::roundedRect(box, r, CornerStyle::continuous), red); });
+    const Image circular = filled(200, 200,
+                                  [&](Canvas& c) { c.fill(Path::roundedRect(box, r, CornerStyle::circular), red); });
+    const Image continuous = filled(
+        200, 200, [&](Canvas& c) { c.fill(Path::roundedRect(box, r, CornerStyle::continuous), red); });
     // The continuous corner leaves the straight edge earlier and eases into
     // it: along the top row, from where the circle meets the edge (60 from
     // the corner) on, it is still short of full coverage.
@@ -202,7 +209,8 @@ TEST(CanvasShapes, QuadraticCurvesAndTransformedPaths) {
     const Image image = filled(40, 40, [&](Canvas& c) { c.fill(hump, red); });
     EXPECT_EQ(alphaAt(image, 20, 22), 255);
     EXPECT_EQ(alphaAt(image, 20, 18), 0);
-    const Path moved = Path::rect({0, 0, 10, 10}).transformed(Transform::translation(5, 5).then(Transform::scaling(2, 2)));
+    const Path moved =
+        Path::rect({0, 0, 10, 10}).transformed(Transform::translation(5, 5).then(Transform::scaling(2, 2)));
     EXPECT_EQ(moved.controlBounds(), (Rect{10, 10, 20, 20}));
 }
 
@@ -324,15 +332,17 @@ TEST(CanvasShadow, FallsOffWithDistanceAndFollowsTheOffset) {
         previous = a;
     }
     EXPECT_NEAR(alphaAt(image, 29, 50), 128, 20);
-    EXPECT_GT(alphaAt(image, 25, 50), 20);   // one deviation (5) out: about 16 %
+    EXPECT_GT(alphaAt(image, 25, 50), 20);  // one deviation (5) out: about 16 %
     EXPECT_LT(alphaAt(image, 25, 50), 60);
-    EXPECT_LE(alphaAt(image, 14, 50), 1);    // beyond three deviations
+    EXPECT_LE(alphaAt(image, 14, 50), 1);  // beyond three deviations
     // Shadow pixels are black: colour channels stay 0.
     EXPECT_EQ(image.pixel(25, 50).red, 0);
 
     // An offset moves the shadow and not the content.
     const Image moved = filled(100, 100, [&](Canvas& c) {
-        c.shadowed({Color::black(), 2, {0, 12}}, [](Canvas& content) { content.fill(Path::rect({30, 30, 40, 20}), Color::white()); });
+        c.shadowed({Color::black(), 2, {0, 12}}, [](Canvas& content) {
+            content.fill(Path::rect({30, 30, 40, 20}), Color::white());
+        });
     });
     EXPECT_EQ(alphaAt(moved, 50, 58), 255);
     EXPECT_EQ(moved.pixel(50, 58).red, 0);
@@ -349,7 +359,9 @@ TEST(CanvasShadow, OddRadiiStillDrawTheContent) {
     };
     for (const Case& c : {Case{0, 255}, Case{NAN, 255}, Case{1e300, 0}, Case{INFINITY, 0}}) {
         const Image image = filled(40, 40, [&](Canvas& cv) {
-            cv.shadowed({Color::black(), c.radius, {0, 4}}, [](Canvas& content) { content.fill(Path::rect({10, 10, 20, 20}), red); });
+            cv.shadowed({Color::black(), c.radius, {0, 4}}, [](Canvas& content) {
+                content.fill(Path::rect({10, 10, 20, 20}), red);
+            });
         });
         EXPECT_EQ(image.pixel(20, 20), (Pixel{255, 0, 0, 255})) << c.radius;
         EXPECT_EQ(alphaAt(image, 20, 32), c.shadowAlphaBelow) << c.radius;
@@ -360,9 +372,14 @@ TEST(CanvasShadow, ScalesWithTheTransform) {
     // Drawn at scale 2 the shadow covers twice the pixels.
     const auto fadeWidth = [](double scale) {
         const int side = static_cast<int>(100 * scale);
-        const Image image = filled(side, side, [&](Canvas& c) {
-            c.shadowed({Color::black(), 8, {}}, [](Canvas& content) { content.fill(Path::rect({40, 40, 20, 20}), Color::white()); });
-        }, scale);
+        const Image image = filled(
+            side, side,
+            [&](Canvas& c) {
+                c.shadowed({Color::black(), 8, {}}, [](Canvas& content) {
+                    content.fill(Path::rect({40, 40, 20, 20}), Color::white());
+                });
+            },
+            scale);
         int count = 0;
         for (int x = 0; x < side / 2; ++x)
             if (alphaAt(image, x, side / 2) > 2 && image.pixel(x, side / 2).red == 0) ++count;
@@ -506,14 +523,20 @@ TEST(CanvasTiles, ATiledCellMatchesDrawingEveryCopy) {
             dots(c, 28, 28, 28);
         }
         const auto w = static_cast<int>(140 * scale), h = static_cast<int>(84 * scale);
-        const Image straight = filled(w, h, [&](Canvas& c) {
-            c.translate(28, 0);
-            dots(c, 28, 112, 84);
-        }, scale);
-        const Image tiled = filled(w, h, [&](Canvas& c) {
-            c.translate(28, 0);
-            c.fillTiled(cell, {0, 0, 112, 84});
-        }, scale);
+        const Image straight = filled(
+            w, h,
+            [&](Canvas& c) {
+                c.translate(28, 0);
+                dots(c, 28, 112, 84);
+            },
+            scale);
+        const Image tiled = filled(
+            w, h,
+            [&](Canvas& c) {
+                c.translate(28, 0);
+                c.fillTiled(cell, {0, 0, 112, 84});
+            },
+            scale);
         int differing = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) differing += straight.pixel(x, y) != tiled.pixel(x, y);

@@ -108,10 +108,10 @@ TEST(FrameBuffer, SendingOnlyTheDamageShowsWhatAFullRepaintShows) {
         double scale;
     };
     const std::vector<Frame> frames = {
-        {"first", 20, "12", {300, 200}, 1},      {"dot moves", 20.4, "12", {300, 200}, 1},
+        {"first", 20, "12", {300, 200}, 1},          {"dot moves", 20.4, "12", {300, 200}, 1},
         {"same picture", 20.4, "12", {300, 200}, 1}, {"text changes", 20.4, "11", {300, 200}, 1},
-        {"dot jumps", 250, "11", {300, 200}, 1},  {"larger", 250, "11", {320, 200}, 1},
-        {"sharper", 250, "11", {320, 200}, 2},    {"dot moves again", 120.7, "10", {320, 200}, 2},
+        {"dot jumps", 250, "11", {300, 200}, 1},     {"larger", 250, "11", {320, 200}, 1},
+        {"sharper", 250, "11", {320, 200}, 2},       {"dot moves again", 120.7, "10", {320, 200}, 2},
     };
     FrameBuffer buffer;
     std::optional<Image> window;

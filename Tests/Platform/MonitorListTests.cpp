@@ -37,7 +37,8 @@ TEST(MonitorList, ChoosesAndConvertsMonitors) {
           {.geometry = {1280, 0, 1280, 1080}, .workArea = {1280, 32, 1280, 1048}, .name = "DP-1~2"}}},
         {"RandR's primary goes first even when listed last",
          {wideWithPanel},
-         {{.geometry = {0, 0, 1280, 1080}, .name = "L"}, {.geometry = {1280, 0, 1280, 1080}, .name = "R", .primary = true}},
+         {{.geometry = {0, 0, 1280, 1080}, .name = "L"},
+          {.geometry = {1280, 0, 1280, 1080}, .name = "R", .primary = true}},
          {{.geometry = {1280, 0, 1280, 1080}, .workArea = {1280, 32, 1280, 1048}, .name = "R"},
           {.geometry = {0, 0, 1280, 1080}, .workArea = {0, 32, 1280, 1048}, .name = "L"}}},
         {"device pixels become layout pixels at scale 2",
@@ -47,7 +48,8 @@ TEST(MonitorList, ChoosesAndConvertsMonitors) {
           {.geometry = {960, 0, 960, 1080}, .workArea = {960, 20, 960, 1060}, .scale = 2, .name = "B"}}},
         {"a monitor outside every GDK monitor keeps its frame as work area",
          {{.geometry = {0, 0, 1280, 800}, .workArea = {0, 0, 1280, 770}, .primary = true}},
-         {{.geometry = {0, 0, 1280, 800}, .name = "A", .primary = true}, {.geometry = {1280, 0, 640, 800}, .name = "B"}},
+         {{.geometry = {0, 0, 1280, 800}, .name = "A", .primary = true},
+          {.geometry = {1280, 0, 640, 800}, .name = "B"}},
          {{.geometry = {0, 0, 1280, 800}, .workArea = {0, 0, 1280, 770}, .name = "A"},
           {.geometry = {1280, 0, 640, 800}, .workArea = {1280, 0, 640, 800}, .name = "B"}}},
         {"RandR's list without GDK's: no primary, the first leads",
@@ -60,11 +62,10 @@ TEST(MonitorList, ChoosesAndConvertsMonitors) {
         const std::vector<MonitorShape> got = chooseMonitors(c.gdk, c.randr);
         ASSERT_EQ(got.size(), c.expected.size());
         for (std::size_t i = 0; i < got.size(); ++i) {
-            EXPECT_EQ(got[i], c.expected[i]) << "monitor " << i << " " << got[i].name << " at " << got[i].geometry.x
-                                             << "," << got[i].geometry.y << " " << got[i].geometry.width << "x"
-                                             << got[i].geometry.height << " work " << got[i].workArea.x << ","
-                                             << got[i].workArea.y << " " << got[i].workArea.width << "x"
-                                             << got[i].workArea.height;
+            EXPECT_EQ(got[i], c.expected[i])
+                << "monitor " << i << " " << got[i].name << " at " << got[i].geometry.x << "," << got[i].geometry.y
+                << " " << got[i].geometry.width << "x" << got[i].geometry.height << " work " << got[i].workArea.x << ","
+                << got[i].workArea.y << " " << got[i].workArea.width << "x" << got[i].workArea.height;
         }
     }
 }

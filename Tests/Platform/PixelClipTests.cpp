@@ -47,7 +47,8 @@ TEST(PixelClip, LeavesWhatIsDrawnInsideBitForBit) {
         {"whole pixels", Transform::translation(40, 30)},
         {"part pixels", Transform::translation(40.37, 29.81)},
         {"a slow push-in", Transform::scaling(1.0175, 1.0175).then(Transform::translation(55.2, 41.6))},
-        {"turned and grown", Transform::rotation(0.7).then(Transform::scaling(1.6, 1.6)).then(Transform::translation(61.5, 44.25))},
+        {"turned and grown",
+         Transform::rotation(0.7).then(Transform::scaling(1.6, 1.6)).then(Transform::translation(61.5, 44.25))},
     };
     for (const auto& c : cases) EXPECT_EQ(drawn(c.place, true), drawn(c.place, false)) << c.what;
 }

@@ -100,8 +100,9 @@ const std::vector<PngRoundTrip>& pngRoundTrips() {
          },
          2},
         {"fully transparent", [] { return Image(17, 9); }, 6},
-        {"half transparent", [] { return pngDrawn(20, 12, [](Canvas& c) { c.paint(Color{0.3, 0.5, 0.9, 0.5}); }); },
-         6},
+        {"half transparent", [] { return pngDrawn(20, 12, [](Canvas& c) {
+                                      c.paint(Color{0.3, 0.5, 0.9, 0.5});
+                                  }); }, 6},
         {"odd size, soft edges on nothing",
          [] {
              return pngDrawn(33, 7, [](Canvas& c) {
@@ -110,10 +111,8 @@ const std::vector<PngRoundTrip>& pngRoundTrips() {
              });
          },
          6},
-        {"one opaque pixel", [] { return pngFromWords(1, 1, [](int, int) { return pngWord(12, 200, 99, 255); }); },
-         2},
-        {"one translucent pixel", [] { return pngFromWords(1, 1, [](int, int) { return pngWord(3, 40, 1, 41); }); },
-         6},
+        {"one opaque pixel", [] { return pngFromWords(1, 1, [](int, int) { return pngWord(12, 200, 99, 255); }); }, 2},
+        {"one translucent pixel", [] { return pngFromWords(1, 1, [](int, int) { return pngWord(3, 40, 1, 41); }); }, 6},
         // Every alpha against every colour value it allows (x, clamped),
         // in all three channels: the unpremultiply rounding must invert.
         {"every premultiplied value",
@@ -205,7 +204,9 @@ TEST(PngFile, FailuresAreReportedAndLeaveNoTemporaryFile) {
              std::ofstream(f / "taken.png" / "inside") << "x";
              return f / "taken.png";
          },
-         8, "taken.png", {"taken.png"}},
+         8,
+         "taken.png",
+         {"taken.png"}},
         // The temporary name leads to a full disk: a picture this small
         // fails only when the file is closed, a larger one while libpng
         // writes (through its error jump).
@@ -214,13 +215,17 @@ TEST(PngFile, FailuresAreReportedAndLeaveNoTemporaryFile) {
              fs::create_symlink("/dev/full", f / "full.png.tmp");
              return f / "full.png";
          },
-         1, "No space left", {}},
+         1,
+         "No space left",
+         {}},
         {"a full disk, noticed while writing",
          [](const fs::path& f) {
              fs::create_symlink("/dev/full", f / "full.png.tmp");
              return f / "full.png";
          },
-         300, "No space left", {}},
+         300,
+         "No space left",
+         {}},
         {"an empty picture", [](const fs::path& f) { return f / "empty.png"; }, 0, "empty", {}},
     };
     for (const PngFailure& c : cases) {

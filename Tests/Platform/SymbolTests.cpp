@@ -53,10 +53,8 @@ Image drawSymbolAs(SymbolLibrary& library, const SymbolPlacement& placement, std
     placement.setUp(canvas);
     if (placement.clip) canvas.clip(*placement.clip);
     const auto draw = [&](Canvas& c) { EXPECT_TRUE(library.draw(c, name, placement.box, color)) << name; };
-    if (placement.inLayer)
-        canvas.layer(0.75, draw);
-    else
-        draw(canvas);
+    if (placement.inLayer) canvas.layer(0.75, draw);
+    else draw(canvas);
     return image;
 }
 
@@ -171,8 +169,13 @@ TEST(SymbolMasks, ReusedMasksGiveThePixelsOfDrawingAfresh) {
         {.label = "soft clip cutting the icon",
          .box = {4.3, 4.6, 24, 24},
          .clip = Path::ellipse({10.3, 2.2, 30.5, 26.1}),
-         .clipCovers = [](int x, int y) { return pixelInsideEllipse({10.3, 2.2, 30.5, 26.1}, x, y); }},
-        {.label = "rotated", .setUp = [](Canvas& c) { c.rotate(std::numbers::pi / 6); }, .box = {20, 0, 24, 24},
+         .clipCovers =
+             [](int x, int y) {
+                 return pixelInsideEllipse({10.3, 2.2, 30.5, 26.1}, x, y);
+             }},
+        {.label = "rotated",
+         .setUp = [](Canvas& c) { c.rotate(std::numbers::pi / 6); },
+         .box = {20, 0, 24, 24},
          .reused = false},
         {.label = "mirrored",
          .setUp = [](Canvas& c) { c.scale(-1, 1), c.translate(-60, 0); },

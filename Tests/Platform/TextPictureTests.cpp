@@ -35,8 +35,7 @@ namespace {
 
 // The largest difference of any channel of any pixel (premultiplied, as
 // stored), of the pixels `counts` takes (all when none is given).
-int largestPixelDifference(const Image& a, const Image& b,
-                           const std::function<bool(int x, int y)>& counts = nullptr) {
+int largestPixelDifference(const Image& a, const Image& b, const std::function<bool(int x, int y)>& counts = nullptr) {
     const std::vector<std::uint8_t> p = a.premultipliedRGBA(), q = b.premultipliedRGBA();
     if (p.size() != q.size()) return 256;
     int worst = 0;
@@ -55,10 +54,10 @@ struct PictureCase {
     std::optional<Rect> clip;  // canvas points, as a partial redraw clips
     Color color = Color::rgb(0x202830);
     bool wrapped = false;
-    bool runs = false;           // a large display face with a run in its own colour
-    bool rounded = false;        // the clip has round corners, as a card's
-    double turn = 0;             // radians the canvas is rotated by
-    bool placed = true;          // whether the text is drawn through a picture
+    bool runs = false;     // a large display face with a run in its own colour
+    bool rounded = false;  // the clip has round corners, as a card's
+    double turn = 0;       // radians the canvas is rotated by
+    bool placed = true;    // whether the text is drawn through a picture
 };
 
 }  // namespace
@@ -93,12 +92,13 @@ TEST_F(TextPicture, ShowsTheSamePixelsAsSettingTheGlyphs) {
         style.font = Font{bodyFamily, 15, 400, {{"wght", 560}}};
         style.color = c.color;
         if (c.runs) style.font = Font{displayFamily, 44, 400, {{"wght", 800}, {"opsz", 44}, {"wdth", 85}}};
-        const TextLayout layout =
-            c.wrapped ? typesetter->layout("Stand up, stretch and look out of the window", style, TextWrap{.width = 120})
-            : c.runs  ? typesetter->layout(std::vector<TextRun>{{"12", std::nullopt, std::nullopt},
-                                                               {":34", std::nullopt, Color{0.9, 0.1, 0.1, 0.7}}},
-                                           style)
-                      : typesetter->layout("Rest your eyes", style);
+        const TextLayout layout = c.wrapped ? typesetter->layout("Stand up, stretch and look out of the window", style,
+                                                                 TextWrap{.width = 120})
+                                  : c.runs  ? typesetter->layout(
+                                                  std::vector<TextRun>{{"12", std::nullopt, std::nullopt},
+                                                                       {":34", std::nullopt, Color{0.9, 0.1, 0.1, 0.7}}},
+                                                  style)
+                                           : typesetter->layout("Rest your eyes", style);
         if (c.wrapped) {
             EXPECT_GE(layout.lineCount(), 3);
         }

@@ -31,7 +31,9 @@ TextStyle styled(Font font) {
 
 class Text : public plumi::platform::testing::TypesettingTest {
 protected:
-    static double width(std::string_view text, const TextStyle& style) { return typesetter->layout(text, style).size().width; }
+    static double width(std::string_view text, const TextStyle& style) {
+        return typesetter->layout(text, style).size().width;
+    }
 };
 
 }  // namespace
@@ -54,8 +56,8 @@ TEST_F(Text, BothFamiliesResolveToTheirOwnFiles) {
         const char* family;
         const char* file;
     };
-    for (const Case& c : {Case{display(40, 85), displayFamily, "BricolageGrotesque.ttf"},
-                          Case{body(14), bodyFamily, "Figtree.ttf"}}) {
+    for (const Case& c :
+         {Case{display(40, 85), displayFamily, "BricolageGrotesque.ttf"}, Case{body(14), bodyFamily, "Figtree.ttf"}}) {
         const auto face = typesetter->resolve(c.font);
         ASSERT_TRUE(face) << c.family;
         EXPECT_EQ(face->family, c.family);
@@ -100,7 +102,8 @@ TEST_F(Text, TabularFiguresGiveEveryDigitTheSameAdvance) {
 }
 
 TEST_F(Text, WrapsToTheWidthAndCutsAtTheLineLimit) {
-    const std::string text = "Plumi waits while you're on a call, watching, playing, or typing, and then it nudges you.";
+    const std::string text =
+        "Plumi waits while you're on a call, watching, playing, or typing, and then it nudges you.";
     const TextStyle style = styled(body(14));
     const auto wrapped = typesetter->layout(text, style, {.width = 120});
     EXPECT_GT(wrapped.lineCount(), 3);
@@ -166,9 +169,8 @@ TEST_F(Text, AlignsLinesToEachOther) {
 TEST_F(Text, DrawsInkInsideItsBoxInItsColours) {
     TextStyle style = styled(display(40, 85));
     style.color = Color::rgb(0x141418);
-    const auto layout = typesetter->layout(std::vector<TextRun>{{"12", std::nullopt, std::nullopt},
-                                                                {":34", std::nullopt, Color{1, 0, 0, 1}}},
-                                           style);
+    const auto layout = typesetter->layout(
+        std::vector<TextRun>{{"12", std::nullopt, std::nullopt}, {":34", std::nullopt, Color{1, 0, 0, 1}}}, style);
     const Size box = layout.size();
     Image image(200, 80, 2);
     Canvas canvas(image);

@@ -25,9 +25,9 @@ TEST(NameCleaning, Table) {
 
 TEST(AppBundlePaths, NestedBundlesOutermostFirst) {
     const std::string exe = "/Applications/Outer.app/Contents/Frameworks/Inner.app/Contents/MacOS/Inner";
-    EXPECT_EQ(AppBundle::appPaths(exe),
-              (std::vector<std::string>{"/Applications/Outer.app",
-                                        "/Applications/Outer.app/Contents/Frameworks/Inner.app"}));
+    EXPECT_EQ(
+        AppBundle::appPaths(exe),
+        (std::vector<std::string>{"/Applications/Outer.app", "/Applications/Outer.app/Contents/Frameworks/Inner.app"}));
     EXPECT_EQ(AppBundle::outermostAppPath(exe), "/Applications/Outer.app");
     EXPECT_TRUE(AppBundle::appPaths("/usr/bin/firefox").empty());
     EXPECT_EQ(AppBundle::outermostAppPath("/usr/bin/firefox"), std::nullopt);
@@ -58,10 +58,10 @@ TEST(AppListMatching, Table) {
         bool matches;
     } cases[] = {
         {{"com.openai.codex"}, {"com.openai.codex"}, true},
-        {{"COM.OpenAI.Codex"}, {"com.openai.codex"}, true},             // equality ignores case
-        {{"com.openai.codex.helper"}, {"com.openai.codex"}, true},      // a further process of the app
-        {{"com.openai.codexhelper"}, {"com.openai.codex"}, false},      // same letters, no full stop
-        {{"COM.OPENAI.CODEX.helper"}, {"com.openai.codex"}, false},     // the extension test is case-sensitive
+        {{"COM.OpenAI.Codex"}, {"com.openai.codex"}, true},          // equality ignores case
+        {{"com.openai.codex.helper"}, {"com.openai.codex"}, true},   // a further process of the app
+        {{"com.openai.codexhelper"}, {"com.openai.codex"}, false},   // same letters, no full stop
+        {{"COM.OPENAI.CODEX.helper"}, {"com.openai.codex"}, false},  // the extension test is case-sensitive
         {{"com.foo", "Wispr Flow"}, {"wispr flow"}, true},
         {{"Élan"}, {"élan"}, true},
         {{"anything"}, {}, false},
@@ -80,12 +80,9 @@ TEST(SystemDictation, Table) {
         std::optional<std::string> id;
         bool dictation;
     } cases[] = {
-        {"corespeechd", std::nullopt, true},
-        {"localspeechrecognition", std::nullopt, true},
-        {"My Dictation Tool", std::nullopt, true},
-        {"x", "com.apple.SpeechRecognitionCore", true},
-        {"x", "org.example.DICTATION", true},
-        {"Zoom", "us.zoom.xos", false},
+        {"corespeechd", std::nullopt, true},       {"localspeechrecognition", std::nullopt, true},
+        {"My Dictation Tool", std::nullopt, true}, {"x", "com.apple.SpeechRecognitionCore", true},
+        {"x", "org.example.DICTATION", true},      {"Zoom", "us.zoom.xos", false},
         {"speech", std::nullopt, false},
     };
     for (const auto& c : cases) EXPECT_EQ(app({}, c.name, c.id).isSystemDictation(), c.dictation) << c.name;

@@ -22,14 +22,15 @@ TEST(CaptureAttribution, LogLines) {
         std::string text;
         Capturers expected;
     } cases[] = {
-        {R"({"eventMessage":"hello"})", std::nullopt},                                   // no marker
-        {"Active activity attributions changed to [", std::nullopt},                     // marker, not JSON
+        {R"({"eventMessage":"hello"})", std::nullopt},                                  // no marker
+        {"Active activity attributions changed to [", std::nullopt},                    // marker, not JSON
         {R"({"message":"Active activity attributions changed to []"})", std::nullopt},  // no eventMessage
         {R"({"eventMessage":5,"x":"Active activity attributions changed to "})", std::nullopt},
         {line(R"("Note: Active activity attributions changed to [\"scr:us.zoom.xos\"]")"), std::nullopt},
         {line(R"("Active activity attributions changed to []")"), std::vector<std::string>{}},
         {line(R"("Active activity attributions changed to [\"mic:us.zoom.xos\"]")"), std::vector<std::string>{}},
-        {line(R"("Active activity attributions changed to  [ \"scr:com.apple.screencaptureui\", \"cam:x\", \"scr:us.zoom.xos\" ] ")"),
+        {line(
+             R"("Active activity attributions changed to  [ \"scr:com.apple.screencaptureui\", \"cam:x\", \"scr:us.zoom.xos\" ] ")"),
          std::vector<std::string>{"com.apple.screencaptureui", "us.zoom.xos"}},
         {line(R"("Active activity attributions changed to [\"SCR:us.zoom.xos\"]")"), std::vector<std::string>{}},
         {line(R"("Active activity attributions changed to [\"scr:a\", 1]")"), std::nullopt},

@@ -278,8 +278,8 @@ TEST(PipeWireCapture, FollowsTheGraph) {
     };
     // Firefox (named by its portal app id) shares the screen; OBS only films the camera.
     EXPECT_EQ(feed("pw-dump-initial.json"), (std::vector<List>{List{{"org.mozilla.firefox"}}}));
-    EXPECT_EQ(feed("pw-dump-updates.json"),
-              (std::vector<List>{List{{"org.mozilla.firefox", "obs"}}, List{{"obs"}}, List{std::vector<std::string>{}}}));
+    EXPECT_EQ(feed("pw-dump-updates.json"), (std::vector<List>{List{{"org.mozilla.firefox", "obs"}}, List{{"obs"}},
+                                                               List{std::vector<std::string>{}}}));
 }
 
 TEST(PipeWireCapture, FramerKeepsBracketsInStringsAndDropsHugeValues) {

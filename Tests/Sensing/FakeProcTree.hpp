@@ -15,8 +15,8 @@ namespace plumi::testing {
 
 struct FakeProcess {
     int pid = 0;
-    std::string exe;                 // link target; empty: no link (someone else's process)
-    std::vector<std::string> args;   // cmdline
+    std::string exe;                // link target; empty: no link (someone else's process)
+    std::vector<std::string> args;  // cmdline
     std::string comm;
     std::string cgroup = "0::/user.slice/user-1000.slice/session-2.scope\n";
     std::vector<std::string> fds{"/dev/null", "/dev/pts/0", "/dev/pts/0", "socket:[12345]", "pipe:[6789]"};

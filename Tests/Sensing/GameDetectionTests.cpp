@@ -39,7 +39,8 @@ TEST(GameDetection, SourcesAndLaunchers) {
     EXPECT_EQ(source("/Users/u/Library/Application Support/com.isaacmarovitz.Whisky/Libraries/Wine/bin/wine64"),
               Source::whisky);
     EXPECT_EQ(source("/usr/bin/firefox"), std::nullopt);
-    for (const char* id : {"com.apple.games", "com.valvesoftware.steam", "com.epicgames.EpicGamesLauncher", "com.gog.galaxy"})
+    for (const char* id :
+         {"com.apple.games", "com.valvesoftware.steam", "com.epicgames.EpicGamesLauncher", "com.gog.galaxy"})
         EXPECT_TRUE(isLauncher(std::string(id))) << id;
     EXPECT_FALSE(isLauncher(std::nullopt));
     EXPECT_EQ(sourceFrom("crossOver"), Source::crossOver);
@@ -60,7 +61,11 @@ TEST(GameDetection, GameTest) {
         {"steam path, utilities category", std::nullopt, {"public.app-category.utilities"}, {steam}, false},
         {"game category anywhere", "com.x", {"public.app-category.games"}, {"/usr/bin/x"}, true},
         {"launcher is never a game", "com.valvesoftware.steam", {"public.app-category.games"}, {steam}, false},
-        {"epic launcher folder excluded", std::nullopt, {"public.app-category.games"}, {"/x/Epic Games/Launcher/y"}, false},
+        {"epic launcher folder excluded",
+         std::nullopt,
+         {"public.app-category.games"},
+         {"/x/Epic Games/Launcher/y"},
+         false},
         {"wine wrapper wins over a category",
          std::nullopt,
          {"public.app-category.utilities"},
@@ -76,8 +81,9 @@ TEST(GameDetection, DisplayNames) {
         std::optional<std::string> in;
         const char* out;
     } cases[] = {
-        {" Hades ", "Hades"}, {"Game.EXE", "Game"}, {"wine64-preloader", "a game"}, {"WINESERVER", "a game"},
-        {".exe", "a game"},   {std::nullopt, "a game"}, {"", "a game"},         {"exe", "exe"},
+        {" Hades ", "Hades"},     {"Game.EXE", "Game"}, {"wine64-preloader", "a game"},
+        {"WINESERVER", "a game"}, {".exe", "a game"},   {std::nullopt, "a game"},
+        {"", "a game"},           {"exe", "exe"},
     };
     for (const auto& c : cases) EXPECT_EQ(displayName(c.in), c.out) << c.in.value_or("nil");
 }

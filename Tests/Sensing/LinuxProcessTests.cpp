@@ -29,7 +29,8 @@ TEST(CgroupAppIds, Table) {
          "firefox-esr"},
         {"0::/user.slice/user-1000.slice/user@1000.service/app.slice/app-org.kde.konsole@3f2a.service\n",
          "org.kde.konsole"},
-        {"0::/user.slice/user-1000.slice/user@1000.service/app.slice/app-org.kde.dolphin-77.scope\n", "org.kde.dolphin"},
+        {"0::/user.slice/user-1000.slice/user@1000.service/app.slice/app-org.kde.dolphin-77.scope\n",
+         "org.kde.dolphin"},
         {"0::/user.slice/user-1000.slice/session-2.scope\n", std::nullopt},
         {"0::/user.slice/user-1000.slice/user@1000.service/app.slice/vte-spawn-0c1d.scope\n", std::nullopt},
         {"0::/user.slice/user-1000.slice/user@1000.service/app.slice/app-a-b-c-1.scope\n", std::nullopt},
@@ -62,21 +63,26 @@ namespace {
 struct Desk {
     FakeProcTree tree;
     Desk() {
-        tree.addDesktopEntry("firefox-esr.desktop",
-                             "[Desktop Entry]\nType=Application\nName=Firefox ESR\nExec=/usr/lib/firefox-esr/firefox-esr %u\n"
-                             "Categories=Network;WebBrowser;\n");
+        tree.addDesktopEntry(
+            "firefox-esr.desktop",
+            "[Desktop Entry]\nType=Application\nName=Firefox ESR\nExec=/usr/lib/firefox-esr/firefox-esr %u\n"
+            "Categories=Network;WebBrowser;\n");
         tree.addDesktopEntry("org.gnome.Terminal.desktop",
                              "[Desktop Entry]\nType=Application\nName=Terminal\nExec=gnome-terminal\n");
-        tree.addDesktopEntry("kde/supertux.desktop",
-                             "[Desktop Entry]\nType=Application\nName=SuperTux\nExec=supertux2\nCategories=Game;ArcadeGame;\n");
-        tree.addDesktopEntry("myscript.desktop",
-                             "[Desktop Entry]\nType=Application\nName=My Script Helper\nExec=/usr/local/bin/myscript.py\n");
+        tree.addDesktopEntry(
+            "kde/supertux.desktop",
+            "[Desktop Entry]\nType=Application\nName=SuperTux\nExec=supertux2\nCategories=Game;ArcadeGame;\n");
+        tree.addDesktopEntry(
+            "myscript.desktop",
+            "[Desktop Entry]\nType=Application\nName=My Script Helper\nExec=/usr/local/bin/myscript.py\n");
         tree.addDesktopEntry("python.desktop", "[Desktop Entry]\nType=Application\nName=Python\nExec=python3\n");
         tree.add({100, "/usr/lib/firefox-esr/firefox-esr", {"/usr/lib/firefox-esr/firefox-esr"}, "firefox-esr"});
-        tree.add({101, "/usr/lib/firefox-esr/firefox-esr", {"/usr/lib/firefox-esr/firefox-esr", "-contentproc"},
+        tree.add({101,
+                  "/usr/lib/firefox-esr/firefox-esr",
+                  {"/usr/lib/firefox-esr/firefox-esr", "-contentproc"},
                   "Isolated Web Co"});
-        FakeProcess term{200, "/usr/libexec/gnome-terminal-server", {"/usr/libexec/gnome-terminal-server"},
-                         "gnome-terminal-"};
+        FakeProcess term{
+            200, "/usr/libexec/gnome-terminal-server", {"/usr/libexec/gnome-terminal-server"}, "gnome-terminal-"};
         term.cgroup = "0::/user.slice/app.slice/app-gnome-org.gnome.Terminal-55.scope\n";
         tree.add(term);
         tree.add({300, "/usr/games/supertux2", {"supertux2"}, "supertux2"});
@@ -124,7 +130,8 @@ TEST(LinuxApps, DescribesProcessesByEntryOrName) {
 
     const ApplicationFacts game = apps.applicationFacts(300);
     EXPECT_EQ(game.localizedName, "SuperTux");
-    EXPECT_EQ(game.categories, (std::vector<std::string>{"public.app-category.games", "public.app-category.arcadegame"}));
+    EXPECT_EQ(game.categories,
+              (std::vector<std::string>{"public.app-category.games", "public.app-category.arcadegame"}));
 }
 
 TEST(LinuxApps, DesktopEntriesFollowTheirFolders) {
@@ -137,7 +144,7 @@ TEST(LinuxApps, DesktopEntriesFollowTheirFolders) {
     std::ofstream(user / "hidden.desktop") << "[Desktop Entry]\nType=Application\nName=Hidden\nHidden=true\n";
     DesktopEntries entries({user, tree.applications});
     EXPECT_EQ(entries.byId("zoom")->name, "Zoom (mine)");  // the first folder wins
-    EXPECT_EQ(entries.byId("hidden"), nullptr);           // and hides the later one
+    EXPECT_EQ(entries.byId("hidden"), nullptr);            // and hides the later one
     EXPECT_EQ(entries.byExecutable("/opt/zoom/zoom")->id, "zoom");
     EXPECT_EQ(entries.byWindowClass("ZOOM")->id, "zoom");
 
@@ -172,7 +179,8 @@ TEST(LinuxApps, RunningAppsFollowExecsEndsAndNewEntries) {
     // An app installed while its process runs is known from then on.
     desk.tree.add({950, "/usr/bin/zoom", {"zoom"}, "zoom"});
     EXPECT_EQ(apps.runningApplicationIDs(), (std::vector<std::string>{"firefox-esr", "org.gnome.Terminal"}));
-    desk.tree.addDesktopEntry("us.zoom.Zoom.desktop", "[Desktop Entry]\nType=Application\nName=Zoom\nExec=/usr/bin/zoom\n");
+    desk.tree.addDesktopEntry("us.zoom.Zoom.desktop",
+                              "[Desktop Entry]\nType=Application\nName=Zoom\nExec=/usr/bin/zoom\n");
     std::filesystem::last_write_time(desk.tree.applications,
                                      std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
     entries.refreshIfChanged();
@@ -260,8 +268,10 @@ TEST(LinuxSensors, PhysicalMicrophoneFromAlsa) {
 
 TEST(LinuxSensors, GameInFrontFromASteamInstall) {
     FakeProcTree tree;
-    tree.add({50, "/home/u/.local/share/Steam/steamapps/common/Celeste/Celeste.bin.x86_64",
-              {"./Celeste.bin.x86_64"}, "Celeste.bin.x86"});
+    tree.add({50,
+              "/home/u/.local/share/Steam/steamapps/common/Celeste/Celeste.bin.x86_64",
+              {"./Celeste.bin.x86_64"},
+              "Celeste.bin.x86"});
     LinuxSensorsConfig config;
     config.procRoot = tree.proc;
     config.devRoot = tree.dev;

@@ -115,12 +115,8 @@ TEST(LoginItem, AFailedWriteSaysWhy) {
 // launcher fills in), then split it as the shell would.
 TEST(LoginItem, ExecSurvivesTheLaunchersReading) {
     const char* paths[] = {
-        "/usr/bin/tamboro",
-        "/opt/Tam boro/\"x\" $HOME `id` a\\b",
-        "/opt/100%/tamboro",
-        "/opt/%f%U/tamboro",
-        "/opt/two\nlines/tamboro",
-        "/opt/tab\there/cr\rhere/tamboro",
+        "/usr/bin/tamboro",        "/opt/Tam boro/\"x\" $HOME `id` a\\b", "/opt/100%/tamboro", "/opt/%f%U/tamboro",
+        "/opt/two\nlines/tamboro", "/opt/tab\there/cr\rhere/tamboro",
     };
     for (const char* path : paths) {
         const std::string text = AutostartLoginItem::entryText(path);

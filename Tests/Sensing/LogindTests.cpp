@@ -65,7 +65,7 @@ public:
 
     bool lockedHint = true;
     std::atomic<int> lockRequests{0};
-    std::string inhibitRequest;     // "what/who/why/mode" of the last Inhibit
+    std::string inhibitRequest;         // "what/who/why/mode" of the last Inhibit
     std::atomic<int> inhibitorEnd{-1};  // the write end of the handed-out pipe
 
     // Emits on the service's own connection, from its thread.
@@ -76,14 +76,17 @@ public:
             GVariant* parameters;
         };
         auto* e = new Emission{this, path, interface, name, parameters ? g_variant_ref_sink(parameters) : nullptr};
-        g_main_context_invoke(context_, [](gpointer data) -> gboolean {
-            auto* e = static_cast<Emission*>(data);
-            g_dbus_connection_emit_signal(e->self->bus_.get(), nullptr, e->path, e->interface, e->name, e->parameters,
-                                          nullptr);
-            if (e->parameters) g_variant_unref(e->parameters);
-            delete e;
-            return G_SOURCE_REMOVE;
-        }, e);
+        g_main_context_invoke(
+            context_,
+            [](gpointer data) -> gboolean {
+                auto* e = static_cast<Emission*>(data);
+                g_dbus_connection_emit_signal(e->self->bus_.get(), nullptr, e->path, e->interface, e->name,
+                                              e->parameters, nullptr);
+                if (e->parameters) g_variant_unref(e->parameters);
+                delete e;
+                return G_SOURCE_REMOVE;
+            },
+            e);
     }
 
 private:
@@ -174,7 +177,8 @@ public:
         posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
         if (posix_spawn(&pid_, argv[0], &files, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&files);
-        for (int i = 0; i < 500 && pid_ > 0 && !std::filesystem::exists(dir_ / "bus"); ++i) std::this_thread::sleep_for(10ms);
+        for (int i = 0; i < 500 && pid_ > 0 && !std::filesystem::exists(dir_ / "bus"); ++i)
+            std::this_thread::sleep_for(10ms);
     }
     ~PrivateBus() {
         if (pid_ > 0) {
@@ -253,8 +257,9 @@ TEST(Logind, VideoFromIdleInhibitors) {
     PrivateBus bus;
     if (!bus.running()) GTEST_SKIP() << "needs dbus-daemon (Debian package dbus)";
     FakeProcTree tree;
-    tree.addDesktopEntry("firefox-esr.desktop",
-                         "[Desktop Entry]\nType=Application\nName=Firefox ESR\nExec=/usr/lib/firefox-esr/firefox-esr\n");
+    tree.addDesktopEntry(
+        "firefox-esr.desktop",
+        "[Desktop Entry]\nType=Application\nName=Firefox ESR\nExec=/usr/lib/firefox-esr/firefox-esr\n");
     tree.add({321, "/usr/lib/firefox-esr/firefox-esr", {"/usr/lib/firefox-esr/firefox-esr"}, "firefox-esr"});
     FakeLogind logind(bus.address, 321);
 

@@ -89,7 +89,8 @@ TEST(PulseMicrophone, RecordingClientHoldsBreaks) {
                     env);
         ASSERT_GT(pulse.pid(), 0);
         PulseRecorders recorders("unix:" + socket);
-        ASSERT_TRUE(eventually([&] { return recorders.recorders().has_value(); })) << "the private server did not start";
+        ASSERT_TRUE(eventually([&] { return recorders.recorders().has_value(); }))
+            << "the private server did not start";
 
         LinuxSensorsConfig config;
         config.usePulse = true;

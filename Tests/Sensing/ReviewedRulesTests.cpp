@@ -76,9 +76,12 @@ TEST(ReviewedKnownApps, TablesHoldTheirRowsInOrder) {
     EXPECT_EQ(names, (std::vector<std::string>{"Zoom", "Teams", "FaceTime", "Webex", "Slack", "Discord"}));
 
     const std::pair<const char*, const char*> recorders[] = {
-        {"com.obsproject.obs-studio", "OBS"},         {"com.loom.desktop", "Loom"},
-        {"pl.maketheweb.cleanshotx", "CleanShot X"},  {"com.timpler.screenstudio", "Screen Studio"},
-        {"com.apple.QuickTimePlayerX", "QuickTime Player"}, {"com.techsmith.camtasia2023", "Camtasia"},
+        {"com.obsproject.obs-studio", "OBS"},
+        {"com.loom.desktop", "Loom"},
+        {"pl.maketheweb.cleanshotx", "CleanShot X"},
+        {"com.timpler.screenstudio", "Screen Studio"},
+        {"com.apple.QuickTimePlayerX", "QuickTime Player"},
+        {"com.techsmith.camtasia2023", "Camtasia"},
         {"com.kap.app", "Kap"},
     };
     for (const auto& [id, name] : recorders) EXPECT_EQ(KnownApps::recorderName(id), name) << id;

@@ -60,8 +60,7 @@ TEST(WatchCapture, PrintsOnlyChanges) {
     ScriptedClock clock;
     std::ostringstream out;
     watchCapture(1, detector, log, DetectorSettings{}, out, clock.clock());
-    EXPECT_EQ(lines(out.str()),
-              (std::vector<std::string>{"T+0  capturers: [unknown]  share: no  auto-pause: none"}));
+    EXPECT_EQ(lines(out.str()), (std::vector<std::string>{"T+0  capturers: [unknown]  share: no  auto-pause: none"}));
     EXPECT_EQ(clock.sleeps.size(), 4u);
 }
 

@@ -170,7 +170,11 @@ TEST(SmartPauseRules, CaptureGuessOrder) {
     } cases[] = {
         {"zoom's share helper first", {"CptHost"}, "com.kap.app", {"com.loom.desktop"}, std::nullopt, "Zoom"},
         {"front recorder", {}, "com.apple.QuickTimePlayerX", {"com.loom.desktop"}, std::nullopt, "QuickTime Player"},
-        {"QuickTime only in front", {"screencaptureui"}, std::nullopt, {"com.apple.QuickTimePlayerX"}, std::nullopt,
+        {"QuickTime only in front",
+         {"screencaptureui"},
+         std::nullopt,
+         {"com.apple.QuickTimePlayerX"},
+         std::nullopt,
          "the Screenshot toolbar"},
         {"microphone user last", {}, std::nullopt, {}, appRef(9, "Meet", "meet"), "Meet"},
         {"nothing known", {}, std::nullopt, {}, std::nullopt, std::nullopt},
@@ -299,7 +303,8 @@ TEST(SmartPauseRules, GamesAndTheirCache) {
 
     // The pid is reused by another program: asked again.
     rig.sensors.executables[300] = "/usr/bin/gedit";
-    rig.sensors.facts[300] = ApplicationFacts{"org.gnome.gedit", "Text Editor", std::nullopt, {"public.app-category.utility"}};
+    rig.sensors.facts[300] = ApplicationFacts{
+        "org.gnome.gedit", "Text Editor", std::nullopt, {"public.app-category.utility"}};
     EXPECT_EQ(rig.poll(), std::nullopt);
     EXPECT_EQ(rig.sensors.factsAsked, 2);
     EXPECT_EQ(rig.status().gameApp, std::nullopt);

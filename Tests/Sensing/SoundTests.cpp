@@ -24,13 +24,13 @@ std::uint32_t u32(const Bytes& b, std::size_t at) {
 }
 std::uint16_t u16(const Bytes& b, std::size_t at) { return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)); }
 std::int16_t sample(const Bytes& b, std::size_t index) { return static_cast<std::int16_t>(u16(b, 44 + 2 * index)); }
-std::string text(const Bytes& b, std::size_t at, std::size_t n) { return std::string(b.begin() + at, b.begin() + at + n); }
+std::string text(const Bytes& b, std::size_t at, std::size_t n) {
+    return std::string(b.begin() + at, b.begin() + at + n);
+}
 
 struct TempDir {
     std::filesystem::path path;
-    TempDir() {
-        path = testsupport::makeTempDir("tamboro-sound");
-    }
+    TempDir() { path = testsupport::makeTempDir("tamboro-sound"); }
     ~TempDir() { std::filesystem::remove_all(path); }
 };
 
@@ -117,11 +117,11 @@ TEST(SoundSynthesis, BoopTailIsSilentAndEmptyListsGiveSilence) {
 TEST(SoundSynthesis, EncodingClipsAndTruncates) {
     const Bytes wav = SoundSynthesis::encode({0.0, 2.0, -2.0, 1.0, -1.0, 0.5, std::nan("")}, 44'100);
     EXPECT_EQ(sample(wav, 0), 0);
-    EXPECT_EQ(sample(wav, 1), 32'767);   // clipped, never wrapped
+    EXPECT_EQ(sample(wav, 1), 32'767);  // clipped, never wrapped
     EXPECT_EQ(sample(wav, 2), -32'767);
-    EXPECT_EQ(sample(wav, 3), 22'936);   // 0.7 x 32767 = 22936.9, truncated
+    EXPECT_EQ(sample(wav, 3), 22'936);  // 0.7 x 32767 = 22936.9, truncated
     EXPECT_EQ(sample(wav, 4), -22'936);
-    EXPECT_EQ(sample(wav, 5), 11'468);   // 0.35 x 32767 = 11468.45
+    EXPECT_EQ(sample(wav, 5), 11'468);  // 0.35 x 32767 = 11468.45
     EXPECT_EQ(sample(wav, 6), 0);
     const Bytes halfRate = SoundSynthesis::encode({}, 22'050.7);
     EXPECT_EQ(u32(halfRate, 24), 22'050u);
@@ -180,7 +180,8 @@ TEST(ExportSounds, ReportsAFolderItCannotWrite) {
     TempDir dir;
     const auto blocker = dir.path / "file";
     std::ofstream(blocker) << "x";
-    for (const std::filesystem::path& folder : {blocker / "sounds", blocker, std::filesystem::path("/proc/tamboro-sounds")}) {
+    for (const std::filesystem::path& folder :
+         {blocker / "sounds", blocker, std::filesystem::path("/proc/tamboro-sounds")}) {
         std::ostringstream errors;
         EXPECT_EQ(runExportSounds(folder, errors), 1) << folder;
         const std::string text = errors.str();

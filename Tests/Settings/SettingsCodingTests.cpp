@@ -188,7 +188,8 @@ TEST(SettingsCoding, TolerantReading) {
         EXPECT_EQ(decoded(c.file), expected) << c.what;
         // Every object here gives settings of its own, even `{}`; the rest give none.
         const auto parsed = json::parse(c.file);
-        EXPECT_EQ(PlumiSettings::decodeStored(c.file), parsed && parsed->is_object() ? std::optional(expected) : std::nullopt)
+        EXPECT_EQ(PlumiSettings::decodeStored(c.file),
+                  parsed && parsed->is_object() ? std::optional(expected) : std::nullopt)
             << c.what;
     }
 }
@@ -232,8 +233,8 @@ TEST(SettingsCoding, OldFilesAreBroughtOver) {
     const Case cases[] = {
         {R"({"workInterval":1200,"shortBreakDuration":20,"longBreakEvery":4,"longBreakDuration":180,"longBreaksEnabled":true})",
          [](PlumiSettings& s) { s.shortBreakDuration = 20; }, "the old defaults become the new ones"},
-        {R"({"workInterval":1800,"shortBreakDuration":45})",
-         [](PlumiSettings& s) { s.workInterval = 1800; }, "old defaults, other rhythm"},
+        {R"({"workInterval":1800,"shortBreakDuration":45})", [](PlumiSettings& s) { s.workInterval = 1800; },
+         "old defaults, other rhythm"},
         {R"({"workInterval":1500,"longBreakEvery":3})",
          [](PlumiSettings& s) {
              s.workInterval = 1500;
@@ -379,8 +380,7 @@ TEST(SettingsCoding, FuzzedFilesNeverCrash) {
     const std::string alphabet = "{}[]\",:0123456789.eE+-truefalsnul \\";
     for (int round = 0; round < 300; ++round) {
         std::string bytes(random() % 200, '\0');
-        for (char& c : bytes)
-            c = round % 2 ? static_cast<char>(random() % 256) : alphabet[random() % alphabet.size()];
+        for (char& c : bytes) c = round % 2 ? static_cast<char>(random() % 256) : alphabet[random() % alphabet.size()];
         check(bytes);
         std::string mutated = good;
         for (int k = 0; k < 3; ++k) mutated[random() % mutated.size()] = alphabet[random() % alphabet.size()];

@@ -26,8 +26,9 @@ TEST(SettingsRecord, DefaultsMatchTheShippedChoices) {
     EXPECT_EQ(d.volume, 0.6);
     EXPECT_EQ(d.dictationApps, (std::vector<std::string>{"com.anthropic.claudefordesktop", "com.openai.codex",
                                                          "Wispr Flow", "superwhisper", "MacWhisper", "VoiceInk"}));
-    EXPECT_EQ(d.videoExcludedApps, (std::vector<std::string>{"com.apple.FinalCut", "com.blackmagic-design.DaVinciResolve",
-                                                             "com.spotify.client", "com.endel.endel"}));
+    EXPECT_EQ(d.videoExcludedApps,
+              (std::vector<std::string>{"com.apple.FinalCut", "com.blackmagic-design.DaVinciResolve",
+                                        "com.spotify.client", "com.endel.endel"}));
     ASSERT_EQ(d.officeHours.size(), 7u);
     for (std::int64_t i = 0; i < 7; ++i) {
         EXPECT_EQ(d.officeHours[i].weekday, i + 1);
@@ -145,9 +146,17 @@ TEST(SettingsRecord, FittedMoveTable) {
         double move, eye, fitted;
     };
     const Case cases[] = {
-        {3000, 1200, 2400},  {3100, 1200, 3600}, {1300, 1200, 2400},  {1200, 1200, 1200},
-        {600, 1200, 1200},   {7200, 600, 7200},  {20000, 600, 10800}, {20000, 6000, 12000},
-        {5000, 0, 5000},     {5000, -1, 5000},   {1e308, 1e-300, 1e-300 * std::floor(10800 / 1e-300)},
+        {3000, 1200, 2400},
+        {3100, 1200, 3600},
+        {1300, 1200, 2400},
+        {1200, 1200, 1200},
+        {600, 1200, 1200},
+        {7200, 600, 7200},
+        {20000, 600, 10800},
+        {20000, 6000, 12000},
+        {5000, 0, 5000},
+        {5000, -1, 5000},
+        {1e308, 1e-300, 1e-300 * std::floor(10800 / 1e-300)},
     };
     for (const Case& c : cases) EXPECT_EQ(PlumiSettings::fittedMove(c.move, c.eye), c.fitted) << c.move << " " << c.eye;
     EXPECT_EQ(PlumiSettings::fittedMove(NAN, 1200), 2400);
@@ -194,7 +203,7 @@ TEST(SettingsRecord, FitNudgesToMoveBreaks) {
         double move, nudges, fitted;
     };
     const Case cases[] = {
-        {false, 1800, 1800, 1200}, {false, 600, 900, 0}, {false, 3600, 2700, 2700},
+        {false, 1800, 1800, 1200}, {false, 600, 900, 0},     {false, 3600, 2700, 2700},
         {false, 7200, 7200, 3600}, {true, 1800, 1800, 1800},
     };
     for (const Case& c : cases) {

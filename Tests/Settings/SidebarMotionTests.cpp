@@ -24,8 +24,8 @@ struct Frames : testsupport::SettingsWindowFixture {
     bool reduceMotion = false;
 
     ViewLayout at(Time t) {
-        const Environment env =
-            rootEnvironment(Environment{}.with(viewStateKey, &store).with(reduceMotionKey, reduceMotion), t, 1);
+        const Environment env = rootEnvironment(
+            Environment{}.with(viewStateKey, &store).with(reduceMotionKey, reduceMotion), t, 1);
         ViewLayout layout(window.view(), {SettingsWindow::width, SettingsWindow::minHeight}, t, resources(), env);
         store.endFrame();
         return layout;

@@ -91,7 +91,8 @@ TEST(LiveStatusCard, RowTexts) {
         {busy,
          {"Zoom, Slack (dictation)", "In use", "Detected \u00B7 OBS Studio", "mpv (in front)", "A game (in a window)"}},
         {looking,
-         {"Not in use", "Not in use", "Remmina is looking \u00B7 breaks still come", "None", "Celeste (fills the screen)"}},
+         {"Not in use", "Not in use", "Remmina is looking \u00B7 breaks still come", "None",
+          "Celeste (fills the screen)"}},
         {remote, {"Not in use", "Not in use", "Viewed from another computer \u00B7 breaks still come", "None", "None"}},
         {blind, {"Not in use", "Not in use", "Can't be detected on this system", "None", "None"}},
         {ignored, {"Not in use", "Not in use", "Ignored until it stops", "None", "None"}},
@@ -127,8 +128,9 @@ TEST(LiveStatusCard, ShowsTheDetectorAndIgnoresACaptureWhenAsked) {
     EXPECT_FALSE(p.layout().control("settings.live.ignoreCapture")) << "only while the screen is captured";
 
     p.model.update([](PlumiSettings& s) { s.smartPauseScreenSharing = false; });
-    EXPECT_TRUE(p.shows("\u201Cdon't wait this time\u201D lasts until your next break, then Plumi waits for calls, "
-                        "videos, games and focus apps again."));
+    EXPECT_TRUE(
+        p.shows("\u201Cdon't wait this time\u201D lasts until your next break, then Plumi waits for calls, "
+                "videos, games and focus apps again."));
 }
 
 TEST(AppListCard, NamesIconsNotInstalledAndNeverItself) {
@@ -148,9 +150,8 @@ TEST(AppListCard, NamesIconsNotInstalledAndNeverItself) {
 
     p.chosen = {"tamboro", "org.gnome.Builder", "org.mozilla.firefox", "org.gnome.Builder"};
     p.click("settings.apps.add.Deep focus apps");
-    EXPECT_EQ(p.model.settings().focusApps,
-              (std::vector<std::string>{"org.mozilla.firefox", "com.spotify.client", "org.example.deepWork",
-                                        "org.gnome.Builder"}));
+    EXPECT_EQ(p.model.settings().focusApps, (std::vector<std::string>{"org.mozilla.firefox", "com.spotify.client",
+                                                                      "org.example.deepWork", "org.gnome.Builder"}));
     p.click("settings.apps.Deep focus apps.com.spotify.client");
     EXPECT_EQ(p.model.settings().focusApps.size(), 3u);
 }

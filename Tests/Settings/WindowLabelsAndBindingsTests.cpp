@@ -17,14 +17,25 @@ using namespace settingsui;
 using fakes::World;
 
 TEST(WindowBreakLayers, LabelTable) {
-    struct Case { double s; const char* move; const char* length; const char* about; };
+    struct Case {
+        double s;
+        const char* move;
+        const char* length;
+        const char* about;
+    };
     const Case cases[] = {
-        {20, "20 sec", "20 sec", "0 hours"},       {60, "1 min", "1 min", "1 min"},
-        {90, "2 min", "90 sec", "2 min"},          {150, "3 min", "2 min", "3 min"},
-        {1200, "20 min", "20 min", "20 min"},      {3599, "59 min", "59 min", "hour"},
-        {3600, "1 hr", "1 hr", "hour"},            {4500, "75 min", "1 hr 15 min", "75 min"},
-        {5400, "90 min", "1 hr 30 min", "90 min"}, {7200, "2 hr", "2 hr", "2 hours"},
-        {9000, "2 hr 30 min", "2 hr 30 min", "2 hr 30 min"}, {10800, "3 hr", "3 hr", "3 hours"},
+        {20, "20 sec", "20 sec", "0 hours"},
+        {60, "1 min", "1 min", "1 min"},
+        {90, "2 min", "90 sec", "2 min"},
+        {150, "3 min", "2 min", "3 min"},
+        {1200, "20 min", "20 min", "20 min"},
+        {3599, "59 min", "59 min", "hour"},
+        {3600, "1 hr", "1 hr", "hour"},
+        {4500, "75 min", "1 hr 15 min", "75 min"},
+        {5400, "90 min", "1 hr 30 min", "90 min"},
+        {7200, "2 hr", "2 hr", "2 hours"},
+        {9000, "2 hr 30 min", "2 hr 30 min", "2 hr 30 min"},
+        {10800, "3 hr", "3 hr", "3 hours"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BreakLayers::moveLabel(c.s), c.move) << c.s;
@@ -38,9 +49,9 @@ TEST(WindowBreakLayers, LabelTable) {
 
 TEST(WindowBreakLayers, OrdinalsAndMenuLabels) {
     const std::pair<std::int64_t, const char*> ordinals[] = {
-        {1, "1st"}, {2, "2nd"}, {3, "3rd"}, {4, "4th"}, {11, "11th"}, {12, "12th"}, {13, "13th"},
-        {21, "21st"}, {22, "22nd"}, {23, "23rd"}, {101, "101st"}, {111, "111th"}, {112, "112th"},
-        {113, "113th"}, {121, "121st"}, {0, "0th"}};
+        {1, "1st"},     {2, "2nd"},     {3, "3rd"},     {4, "4th"},   {11, "11th"},   {12, "12th"},
+        {13, "13th"},   {21, "21st"},   {22, "22nd"},   {23, "23rd"}, {101, "101st"}, {111, "111th"},
+        {112, "112th"}, {113, "113th"}, {121, "121st"}, {0, "0th"}};
     for (const auto& [n, text] : ordinals) EXPECT_EQ(BreakLayers::ordinal(n), text);
     EXPECT_EQ(BreakLayers::longEveryMenuLabel(1200, 1200), "every break \u00B7 20 min");
     EXPECT_EQ(BreakLayers::longEveryMenuLabel(2400, 1200), "every 2nd \u00B7 40 min");
@@ -61,9 +72,14 @@ TEST(WindowBreakLayers, OutsideTheDomainNothingCrashes) {
 }
 
 TEST(WindowBreakLayers, LongDetailAndMenus) {
-    struct Case { double eye, move; const char* detail; };
-    const Case cases[] = {{1200, 3600, "About every hour."}, {1200, 7200, "About every 2 hours."},
-                          {1800, 5400, "About every 90 min."}, {1200, 2400, "About every 40 min."},
+    struct Case {
+        double eye, move;
+        const char* detail;
+    };
+    const Case cases[] = {{1200, 3600, "About every hour."},
+                          {1200, 7200, "About every 2 hours."},
+                          {1800, 5400, "About every 90 min."},
+                          {1200, 2400, "About every 40 min."},
                           {1200, 1200, "Every break is a long one."}};
     for (const auto& c : cases) {
         PlumiSettings s;
@@ -168,8 +184,12 @@ TEST_F(WindowBindings, LongOnlyKeepsNudgesBelowTheLongInterval) {
 TEST(WindowKit, TimingChoiceListsAndMarks) {
     std::optional<double> value = 1500;
     TimingChoice choice{{[&] { return value; }, [&](std::optional<double> v) { value = v; }},
-                        {600, 1200, 1800}, 1200, std::string("off"), std::nullopt,
-                        [](double v) { return BreakLayers::moveLabel(v); }, nullptr};
+                        {600, 1200, 1800},
+                        1200,
+                        std::string("off"),
+                        std::nullopt,
+                        [](double v) { return BreakLayers::moveLabel(v); },
+                        nullptr};
     EXPECT_EQ(choice.values(), (std::vector<double>{600, 1200, 1500, 1800}));
     auto entries = choice.entries();
     ASSERT_EQ(entries.size(), 6u);

@@ -85,8 +85,10 @@ TEST(WindowPlumiPage, StripAndFlavorsShowTheMascot) {
         auto later = layout.find("settings.plumi.stage.6");
         Image image = render(window.view(), size, 1, world.clock, env, &resources());
         const Pixel card = image.pixel(static_cast<int>(first->frame.x) - 4, static_cast<int>(first->frame.midY()));
-        const Pixel mascot = image.pixel(static_cast<int>(first->frame.midX()), static_cast<int>(first->frame.midY()) + 10);
-        const Pixel faded = image.pixel(static_cast<int>(later->frame.midX()), static_cast<int>(later->frame.midY()) + 10);
+        const Pixel mascot = image.pixel(static_cast<int>(first->frame.midX()),
+                                         static_cast<int>(first->frame.midY()) + 10);
+        const Pixel faded = image.pixel(static_cast<int>(later->frame.midX()),
+                                        static_cast<int>(later->frame.midY()) + 10);
         EXPECT_NE(mascot, card);
         EXPECT_NE(faded, card);
         EXPECT_NE(faded, mascot);

@@ -43,8 +43,7 @@ bool showsText(const ViewLayout& layout, const std::string& text) {
 // The window with its requests to draw again counted.
 struct Counted : testsupport::SettingsWindowFixture {
     int redraws = 0;
-    Counted()
-        : SettingsWindowFixture([this](Services& services) { services.invalidate = [this] { ++redraws; }; }) {}
+    Counted() : SettingsWindowFixture([this](Services& services) { services.invalidate = [this] { ++redraws; }; }) {}
 };
 
 TEST(WindowRedraw, BareTicksDrawNothingAgainAndTheStatusLineReadsThemItself) {
@@ -120,10 +119,12 @@ protected:
             const auto control = area->lastLayout()->control(id);
             return control ? control->frame.center() : Point{-1, -1};
         }
-    };    // The same window driven from the keyboard: real key events through
+    };  // The same window driven from the keyboard: real key events through
     // GTK's dispatch, and the accessible tree the toolkit bridge reads.
     struct Keyed : Hosted {
-        Keyed() { testsupport::pumpUntil([&] { return area->lastLayout() != nullptr; }, 20); }
+        Keyed() {
+            testsupport::pumpUntil([&] { return area->lastLayout() != nullptr; }, 20);
+        }
         const std::string& focused() const { return area->interaction().focused; }
         void key(guint keyval, guint state = 0) {
             testsupport::pressKey(top, keyval, state);
@@ -166,7 +167,8 @@ protected:
             if (!c) return false;
             const Rect f = c->frame;
             const auto size = area->allocatedSize();
-            return f.minY() >= -0.5 && f.maxY() <= size.height + 0.5 && f.minX() >= -0.5 && f.maxX() <= size.width + 0.5;
+            return f.minY() >= -0.5 && f.maxY() <= size.height + 0.5 && f.minX() >= -0.5 &&
+                   f.maxX() <= size.width + 0.5;
         }
     };
 };
@@ -174,7 +176,8 @@ protected:
 TEST_F(WindowRedrawOnXvfb, TicksDrawOnlyTheStatusLineAndAClickDrawsTheWindow) {
     Hosted h;
     h.window.setTab(rawValue(SettingsPage::smartPause));
-    ASSERT_TRUE(testsupport::pumpUntil([&] { return h.area->lastLayout() && h.area->lastLayout()->control(meetingsSwitch); }, 20));
+    ASSERT_TRUE(testsupport::pumpUntil(
+        [&] { return h.area->lastLayout() && h.area->lastLayout()->control(meetingsSwitch); }, 20));
     // The first frames settle (the mascots learn their window and size):
     // half a second passes without a whole frame.
     std::uint64_t whole = h.wholeDraws();
@@ -391,8 +394,9 @@ TEST_F(WindowRedrawOnXvfb, KeysTheArrowsWalkTheTimeGridAndSpaceOrReturnPickAsACl
         guint key;
         std::size_t to;
     };
-    for (const Step& step : {Step{GDK_KEY_Right, 1}, Step{GDK_KEY_Down, 7}, Step{GDK_KEY_Left, 6}, Step{GDK_KEY_Up, 0},
-                             Step{GDK_KEY_Up, 0}, Step{GDK_KEY_Left, 0}, Step{GDK_KEY_Down, 6}, Step{GDK_KEY_Right, 7}}) {
+    for (const Step& step :
+         {Step{GDK_KEY_Right, 1}, Step{GDK_KEY_Down, 7}, Step{GDK_KEY_Left, 6}, Step{GDK_KEY_Up, 0},
+          Step{GDK_KEY_Up, 0}, Step{GDK_KEY_Left, 0}, Step{GDK_KEY_Down, 6}, Step{GDK_KEY_Right, 7}}) {
         h.key(step.key);
         EXPECT_EQ(h.focused(), hourCells[step.to]) << "after key " << step.key;
     }
@@ -415,8 +419,7 @@ TEST_F(WindowRedrawOnXvfb, KeysTheArrowsWalkTheTimeGridAndSpaceOrReturnPickAsACl
     ASSERT_EQ(h.focused(), minuteCells[1]);
     h.key(GDK_KEY_Return);
     EXPECT_EQ(startMinute(), hour * 60 + 15);
-    EXPECT_TRUE(testsupport::pumpUntil([&] { return !gridOpen(); }, 5))
-        << "the grid stayed open";
+    EXPECT_TRUE(testsupport::pumpUntil([&] { return !gridOpen(); }, 5)) << "the grid stayed open";
     EXPECT_EQ(h.focused(), start);
 }
 

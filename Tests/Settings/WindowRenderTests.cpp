@@ -64,7 +64,8 @@ TEST(WindowRender, DeepLinkSelectsUnfoldsScrollsAndFlashes) {
     const Size size{SettingsWindow::width, 640};
     Image image = render(f.window.view(), size, 1, f.world.clock, {}, &resources());
     std::string error;
-    ASSERT_TRUE(image.writePNG(testsupport::rendersFolder("SettingsRenders") / "SettingsDeepLink.png", &error)) << error;
+    ASSERT_TRUE(image.writePNG(testsupport::rendersFolder("SettingsRenders") / "SettingsDeepLink.png", &error))
+        << error;
     ViewLayout layout(f.window.view(), size, f.world.clock, resources());
     auto lit = layout.find(row);
     ASSERT_TRUE(lit);
@@ -72,7 +73,6 @@ TEST(WindowRender, DeepLinkSelectsUnfoldsScrollsAndFlashes) {
     EXPECT_LT(lit->visualFrame.y + lit->visualFrame.height, size.height);
     f.world.scheduler->advance(1.6);
     EXPECT_FALSE(f.window.highlight());
-
 }
 
 TEST(WindowRender, TurnStoredBeforeTheWindowIsHandledWhenItIsMade) {

@@ -25,7 +25,11 @@ TEST(WindowTimePicker, HourCycleAndHourTexts) {
     EXPECT_FALSE(TimeGrid::twelveHours("de_DE"));
     EXPECT_TRUE(TimeGrid::twelveHours("en_US"));
     EXPECT_FALSE(TimeGrid::twelveHours("en_GB"));
-    struct Case { int hour; const char* locale; const char* text; };
+    struct Case {
+        int hour;
+        const char* locale;
+        const char* text;
+    };
     for (const Case& c : {Case{0, "en_US", "12"}, Case{13, "en_US", "1"}, Case{9, "en_US", "9"}, Case{9, "de_DE", "09"},
                           Case{23, "de_DE", "23"}, Case{0, "de_DE", "00"}, Case{24, "de_DE", "24"}})
         EXPECT_EQ(TimeGrid::hourText(c.hour, c.locale), c.text) << c.hour << " " << c.locale;
@@ -37,7 +41,11 @@ TEST(WindowTimePicker, HoursHalvesAndPicks) {
     EXPECT_EQ(TimeGrid::hours(615, true), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     EXPECT_EQ(TimeGrid::hours(719, true).front(), 0);
     EXPECT_EQ(TimeGrid::hours(720, true).front(), 12);
-    struct Half { std::int64_t from; bool pm; std::int64_t to; };
+    struct Half {
+        std::int64_t from;
+        bool pm;
+        std::int64_t to;
+    };
     for (const Half& c : {Half{570, true, 1290}, Half{1290, false, 570}, Half{1290, true, 1290}, Half{5, true, 725},
                           Half{-40, true, 720}, Half{99999, false, 719}})
         EXPECT_EQ(TimeGrid::inHalf(c.from, c.pm), c.to) << c.from;
@@ -100,7 +108,8 @@ TEST(WindowTimePicker, DayRowOpensTheGridAndWritesThrough) {
     {
         Image image = render(f.window.view(), f.size, 1, f.world.clock, {}, &resources());
         std::string error;
-        ASSERT_TRUE(image.writePNG(testsupport::rendersFolder("SettingsRenders") / "SettingsTimePicker.png", &error)) << error;
+        ASSERT_TRUE(image.writePNG(testsupport::rendersFolder("SettingsRenders") / "SettingsTimePicker.png", &error))
+            << error;
     }
     // An hour pick writes at once and leaves the grid open, showing the new hour.
     // (Hour 11 is in the grid in either layout, with 10:15 set.)

@@ -50,10 +50,10 @@ TEST(WorkHours, InsideTheDefaultWeek) {
         const char* what;
     };
     const Case cases[] = {
-        {ny(1, 5, 9, 59), false, "Monday 09:59"},  {ny(1, 5, 10, 0), true, "Monday 10:00"},
-        {ny(1, 5, 18, 59), true, "Monday 18:59"},  {ny(1, 5, 19, 0), false, "Monday 19:00"},
-        {ny(1, 9, 12, 0), true, "Friday noon"},    {ny(1, 10, 12, 0), false, "Saturday noon"},
-        {ny(1, 4, 10, 0), false, "Sunday 10:00"},  {ny(1, 10, 0, 0), false, "Saturday midnight"},
+        {ny(1, 5, 9, 59), false, "Monday 09:59"}, {ny(1, 5, 10, 0), true, "Monday 10:00"},
+        {ny(1, 5, 18, 59), true, "Monday 18:59"}, {ny(1, 5, 19, 0), false, "Monday 19:00"},
+        {ny(1, 9, 12, 0), true, "Friday noon"},   {ny(1, 10, 12, 0), false, "Saturday noon"},
+        {ny(1, 4, 10, 0), false, "Sunday 10:00"}, {ny(1, 10, 0, 0), false, "Saturday midnight"},
     };
     for (const Case& c : cases) EXPECT_EQ(s.isWithinOfficeHours(c.t, newYork()), c.inside) << c.what;
 
@@ -67,7 +67,7 @@ TEST(WorkHours, EndOfTodaysHours) {
     const PlumiSettings s = workHoursOn();
     EXPECT_EQ(s.officeHoursEnd(ny(1, 5, 8, 0), newYork()), ny(1, 5, 19, 0));
     EXPECT_EQ(s.officeHoursEnd(ny(1, 5, 20, 0), newYork()), ny(1, 5, 19, 0));  // today's end, even when past
-    EXPECT_EQ(s.officeHoursEnd(ny(1, 10, 12, 0), newYork()), none());         // Saturday is off
+    EXPECT_EQ(s.officeHoursEnd(ny(1, 10, 12, 0), newYork()), none());          // Saturday is off
     // An end the calendar cannot form (hand-edited) gives none.
     EXPECT_EQ(withHours({{2, true, 600, 1500}}).officeHoursEnd(ny(1, 5, 12, 0), newYork()), none());
 }

@@ -18,7 +18,6 @@ struct HandClock {
     }
 };
 
-
 // Reads until `done` holds, letting the server's events arrive.
 ActivityReading readUntil(X11ActivityInput& input, const std::function<bool(const ActivityReading&)>& done) {
     ActivityReading reading = input.read();
@@ -75,7 +74,8 @@ TEST(X11ActivityInput, AHeldButtonCountsFromItsPress) {
     ASSERT_TRUE(input);
 
     user.button(1, true);
-    ActivityReading pressed = readUntil(*input, [](const ActivityReading& r) { return r.leftButtonHeldFor.has_value(); });
+    ActivityReading pressed = readUntil(*input,
+                                        [](const ActivityReading& r) { return r.leftButtonHeldFor.has_value(); });
     ASSERT_TRUE(pressed.leftButtonHeldFor);
     EXPECT_EQ(*pressed.leftButtonHeldFor, 0);
     EXPECT_FALSE(pressed.rightButtonHeldFor);
@@ -88,9 +88,8 @@ TEST(X11ActivityInput, AHeldButtonCountsFromItsPress) {
 
     user.button(1, false);
     user.button(3, false);
-    ActivityReading released = readUntil(*input, [](const ActivityReading& r) {
-        return !r.leftButtonHeldFor && !r.rightButtonHeldFor;
-    });
+    ActivityReading released = readUntil(
+        *input, [](const ActivityReading& r) { return !r.leftButtonHeldFor && !r.rightButtonHeldFor; });
     EXPECT_FALSE(released.leftButtonHeldFor);
     EXPECT_FALSE(released.rightButtonHeldFor);
 

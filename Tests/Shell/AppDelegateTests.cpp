@@ -76,8 +76,8 @@ struct Launched {
         AppPresenters presenters;
         presenters.toasts = &toasts;
         delegate = std::make_unique<AppDelegate>(
-            presence, AppDelegate::Setup{options, folder.path(), std::move(services), presenters,
-                                         [this] { ++terminations; }});
+            presence,
+            AppDelegate::Setup{options, folder.path(), std::move(services), presenters, [this] { ++terminations; }});
         menu = std::make_unique<MainMenu>([this] { delegate->showSettings(); }, [this] { return delegate->onBreak(); },
                                           [this] { ++terminations; });
         delegate->installMenu(menu->build());

@@ -59,8 +59,8 @@ void writeEngineDueIn(const std::filesystem::path& data, double interval, double
     ::gmtime_r(&now, &parts);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &parts);
-    std::ofstream(data / "engine.json") << R"({"manualPause":false,"savedAt":")" << stamp
-                                        << R"(","snoozeDay":")" << stamp
+    std::ofstream(data / "engine.json") << R"({"manualPause":false,"savedAt":")" << stamp << R"(","snoozeDay":")"
+                                        << stamp
                                         << R"(","snoozesThisBreak":0,"snoozesToday":0,"stopped":false,"workElapsed":)"
                                         << interval - dueIn << "}";
 }
@@ -409,9 +409,12 @@ TEST(AppIntegration, ABreakFallsDueShowsItsScreenAndEscTwiceSkipsItIntoTheHistor
     std::getline(in, line);
     EXPECT_NE(line.find("\"skipped\""), std::string::npos) << line;
     // The screen leaves.
-    EXPECT_TRUE(spinUntil([&] { return !findWindow(display.get(), DefaultRootWindow(display.get()), app.pid(),
-                                                   "WM_WINDOW_ROLE", "break-screen"); },
-                          5));
+    EXPECT_TRUE(spinUntil(
+        [&] {
+            return !findWindow(display.get(), DefaultRootWindow(display.get()), app.pid(), "WM_WINDOW_ROLE",
+                               "break-screen");
+        },
+        5));
 
     app.signal(SIGTERM);
     EXPECT_EQ(app.wait(20), std::optional<int>(0));
@@ -479,12 +482,11 @@ struct PopoverSession {
         if (bus == nullptr) return false;
         watcher = std::make_unique<menutest::FakeWatcher>(bus);
         std::vector<std::string> arguments{TAMBORO_EXECUTABLE};
-        std::map<std::string, std::optional<std::string>> env{
-            {"PLUMI_DATA_DIR", data.string()},
-            {"HOME", root.path().string()},
-            {"XDG_CONFIG_HOME", (root.path() / "config").string()},
-            {"XDG_DATA_HOME", (root.path() / "share").string()},
-            {"XDG_CACHE_HOME", (root.path() / "cache").string()}};
+        std::map<std::string, std::optional<std::string>> env{{"PLUMI_DATA_DIR", data.string()},
+                                                              {"HOME", root.path().string()},
+                                                              {"XDG_CONFIG_HOME", (root.path() / "config").string()},
+                                                              {"XDG_DATA_HOME", (root.path() / "share").string()},
+                                                              {"XDG_CACHE_HOME", (root.path() / "cache").string()}};
         for (const auto& [name, value] : extraEnvironment) env[name] = value;
         app = std::make_unique<Child>(arguments, environmentWith(env), true);
         display = openDisplay();
@@ -542,8 +544,8 @@ struct PopoverSession {
         const bool found = spinUntil(
             [&] {
                 shot = capture(display.get(), window);
-                return shot && (bareText ? findText(asPicture(*shot), control) : find(asPicture(*shot), control))
-                                   .has_value();
+                return shot &&
+                       (bareText ? findText(asPicture(*shot), control) : find(asPicture(*shot), control)).has_value();
             },
             seconds);
         // What it showed instead, to look at.
@@ -586,8 +588,8 @@ TEST(AppIntegration, DuringACallThePopoverOffersNotToWaitAndUndoPutsTheHoldBack)
 
     const auto popover = session.openPopover();
     ASSERT_TRUE(popover) << "no popover; the app said: " << session.app->err();
-    const Picture dontWait =
-        controlPicture(plumi::DontWaitButton{nullptr, plumi::SmartActivity::meeting("parec")}.view());
+    const Picture dontWait = controlPicture(
+        plumi::DontWaitButton{nullptr, plumi::SmartActivity::meeting("parec")}.view());
     const Picture undo = controlPicture(plumi::NotWaitingControls{nullptr, true}.undoButton());
 
     // The call holds the break: the slot offers not to wait. Each answer
@@ -624,14 +626,16 @@ TEST(AppIntegration, ThePopoversPrivacyLinkOpensTheLegalWindow) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(foot);
 
-    const Picture privacy = controlPicture(
-        plumi::stickerButton("legal.link.privacy", {std::string(plumi::Legal::linkTitle(plumi::Legal::Page::privacy)), ""},
-                             [] {}, {plumi::StickerButtonStyle::Kind::quiet, plumi::StickerButtonStyle::Size::compact}));
+    const Picture privacy = controlPicture(plumi::stickerButton(
+        "legal.link.privacy", {std::string(plumi::Legal::linkTitle(plumi::Legal::Page::privacy)), ""}, [] {},
+        {plumi::StickerButtonStyle::Kind::quiet, plumi::StickerButtonStyle::Size::compact}));
     ASSERT_TRUE(session.click(*popover, privacy, 15, true)) << "no privacy link";
-    const auto legal = waitForWindow(session.display.get(), session.app->pid(), "_NET_WM_NAME", "Tamboro \u00B7 Privacy", 10);
+    const auto legal = waitForWindow(session.display.get(), session.app->pid(), "_NET_WM_NAME",
+                                     "Tamboro \u00B7 Privacy", 10);
     EXPECT_TRUE(legal) << "the legal window did not open";
     if (legal) {
-        if (auto shot = captureOnceDrawn(session.display.get(), *legal)) shot->save(outputFolder() / "legal-window.png");
+        if (auto shot = captureOnceDrawn(session.display.get(), *legal))
+            shot->save(outputFolder() / "legal-window.png");
     }
 
     session.app->signal(SIGTERM);

@@ -125,8 +125,8 @@ TEST(CrewOnXvfb, APastDayTellsItsStoryAndTheSheetSavesATallVideo) {
     const auto present = week.presentPlumis();
     ASSERT_GE(present.size(), 2u);
     const PlumiDay first = present.front();
-    const std::string firstDate =
-        LocaleFormat::skeleton(DayKey::date(first.day, calendar).value_or(now), calendar, "EEEEMMMd");
+    const std::string firstDate = LocaleFormat::skeleton(DayKey::date(first.day, calendar).value_or(now), calendar,
+                                                         "EEEEMMMd");
     ASSERT_TRUE(spinUntil([&] { return textAt(*area, "story.date").has_value(); }, 30));
     EXPECT_NE(textAt(*area, "story.date"), firstDate) << "the latest day comes first";
 
@@ -210,12 +210,14 @@ TEST(CrewOnXvfb, OpenWithAnotherAppSaysWhyWhenTheDesktopHasNoChooser) {
 
     // The menu under Share…: its first item.
     GtkMenuShell* shareMenu = nullptr;
-    ASSERT_TRUE(spinUntil([&] {
-        GList* menus = gtk_menu_get_for_attach_widget(sheetArea.widget());
-        for (GList* m = menus; m; m = m->next)
-            if (gtk_widget_get_visible(GTK_WIDGET(m->data))) shareMenu = GTK_MENU_SHELL(m->data);
-        return shareMenu != nullptr;
-    }, 20));
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            GList* menus = gtk_menu_get_for_attach_widget(sheetArea.widget());
+            for (GList* m = menus; m; m = m->next)
+                if (gtk_widget_get_visible(GTK_WIDGET(m->data))) shareMenu = GTK_MENU_SHELL(m->data);
+            return shareMenu != nullptr;
+        },
+        20));
     GList* items = gtk_container_get_children(GTK_CONTAINER(shareMenu));
     ASSERT_NE(items, nullptr);
     GtkWidget* openWith = GTK_WIDGET(items->data);

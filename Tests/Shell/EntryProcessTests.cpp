@@ -31,7 +31,9 @@ TEST(EntryProcess, RefusalsStopBeforeTouchingTheDataFolder) {
     };
     const Case cases[] = {
         {{"--demo"}, 64, "Unknown option --demo, so Tamboro isn't starting.\n"},
-        {{"--open-settings", "--frobnicate", "--demo"}, 64, "Unknown option --frobnicate, so Tamboro isn't starting.\n"},
+        {{"--open-settings", "--frobnicate", "--demo"},
+         64,
+         "Unknown option --frobnicate, so Tamboro isn't starting.\n"},
         {{"--appearance", "sepia"}, 2, "--appearance takes light, dark or system\n"},
         {{"--appearance", "--ux-review"}, 2, "--appearance takes light, dark or system\n"},
         {{"--appearance", "dark"}, 64, "Unknown option --appearance, so Tamboro isn't starting.\n"},
@@ -77,7 +79,8 @@ TEST(EntryProcess, SecondCopyTellsTheUserAndLeavesQuietlyWithoutABus) {
     auto held = plumi::DataFolderLock::acquire(root.path());
     ASSERT_EQ(held.status, plumi::DataFolderLock::Status::acquired);
     Child second = launch({}, root.path(),
-                          {{"DBUS_SESSION_BUS_ADDRESS", std::nullopt}, {"XDG_RUNTIME_DIR", root.path().string()},
+                          {{"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
+                           {"XDG_RUNTIME_DIR", root.path().string()},
                            {"DISPLAY", std::nullopt}});
     EXPECT_EQ(second.wait(), 0);
     EXPECT_EQ(second.out(), "Tamboro is already running on " + root.path().string() +

@@ -61,8 +61,10 @@ TEST(EntryReliability, ALinkedDataFileIsRefusedWithAClearMessage) {
     std::filesystem::create_symlink(root.path() / "elsewhere.jsonl", folder / "history.jsonl");
     Child child = launch({}, folder);
     EXPECT_EQ(child.wait(), std::optional<int>(73));
-    EXPECT_EQ(child.err(), "Tamboro can't use the data folder " + folder.string() +
-                               " (history.jsonl is a symbolic link, and Tamboro keeps only plain files there), so it isn't starting.\n");
+    EXPECT_EQ(
+        child.err(),
+        "Tamboro can't use the data folder " + folder.string() +
+            " (history.jsonl is a symbolic link, and Tamboro keeps only plain files there), so it isn't starting.\n");
     EXPECT_EQ(readText(root.path() / "elsewhere.jsonl"), "theirs\n");
     EXPECT_FALSE(std::filesystem::exists(folder / ".lock"));
 }
@@ -79,7 +81,8 @@ TEST(EntryReliability, HugeFilesAndStaleTemporariesDoNotSlowTheStart) {
         ASSERT_GE(fd, 0);
         // Sparse: no room taken. A history is read in parts, so only one
         // past its largest size is set aside unread.
-        const off_t size = std::string_view(name) == "history.jsonl" ? off_t(plumi::Storage::largestHistoryFile) + 1 : off_t{200} << 20;
+        const off_t size = std::string_view(name) == "history.jsonl" ? off_t(plumi::Storage::largestHistoryFile) + 1
+                                                                     : off_t{200} << 20;
         ASSERT_EQ(::ftruncate(fd, size), 0);
         ::close(fd);
     }

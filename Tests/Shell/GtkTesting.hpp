@@ -6,9 +6,9 @@
 #include "ShellTesting.hpp"
 
 // GTK on the private X server; skips the test when there is none.
-#define SHELL_NEEDS_GTK()                                                             \
-    do {                                                                              \
-        SHELL_NEEDS_DISPLAY();                                                        \
+#define SHELL_NEEDS_GTK()                                                              \
+    do {                                                                               \
+        SHELL_NEEDS_DISPLAY();                                                         \
         if (!::plumi::platform::connectDisplay()) GTEST_SKIP() << "GTK can't connect"; \
     } while (0)
 

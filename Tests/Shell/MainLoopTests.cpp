@@ -21,8 +21,14 @@ TEST(MainLoopTimeouts, DelaysBecomeMillisecondsSafely) {
         guint ms;
     };
     const Case cases[] = {
-        {0.25, 250}, {1.0, 1000}, {0.0004, 1}, {0, 0}, {-3, 0}, {std::nan(""), 0},
-        {1e300, std::numeric_limits<guint>::max()}, {std::numeric_limits<double>::infinity(), std::numeric_limits<guint>::max()},
+        {0.25, 250},
+        {1.0, 1000},
+        {0.0004, 1},
+        {0, 0},
+        {-3, 0},
+        {std::nan(""), 0},
+        {1e300, std::numeric_limits<guint>::max()},
+        {std::numeric_limits<double>::infinity(), std::numeric_limits<guint>::max()},
     };
     for (const Case& c : cases) EXPECT_EQ(timeoutMilliseconds(c.seconds), c.ms) << c.seconds;
 }

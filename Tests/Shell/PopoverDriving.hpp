@@ -44,7 +44,8 @@ struct Picture {
         for (int y = 0; y < p.height; ++y)
             for (int x = 0; x < p.width; ++x) {
                 const auto c = image.pixel(x + inset, y + inset);
-                p.pixels.push_back((std::uint32_t(c.red) << 16) | (std::uint32_t(c.green) << 8) | std::uint32_t(c.blue));
+                p.pixels.push_back((std::uint32_t(c.red) << 16) | (std::uint32_t(c.green) << 8) |
+                                   std::uint32_t(c.blue));
             }
         return p;
     }
@@ -151,10 +152,9 @@ inline std::pair<int, int> rootOrigin(Display* d, Window w) {
 
 // The process behind a name on the bus; 0 when the bus does not say.
 inline long busPeerPid(GDBusConnection* bus, const std::string& name) {
-    GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                  "org.freedesktop.DBus", "GetConnectionUnixProcessID",
-                                                  g_variant_new("(s)", name.c_str()), G_VARIANT_TYPE("(u)"),
-                                                  G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetConnectionUnixProcessID",
+        g_variant_new("(s)", name.c_str()), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
     if (reply == nullptr) return 0;
     guint32 pid = 0;
     g_variant_get(reply, "(u)", &pid);

@@ -49,13 +49,15 @@ private:
                     g_dbus_method_invocation_return_value(
                         invocation, g_variant_new("(u)", static_cast<StandInScreenSaver*>(self)->idle_));
                 },
-                nullptr, nullptr, {}};
+                nullptr,
+                nullptr,
+                {}};
             const guint registration = g_dbus_connection_register_object(
                 bus, "/org/freedesktop/ScreenSaver", node->interfaces[0], &vtable, this, nullptr, nullptr);
             GVariant* reply = g_dbus_connection_call_sync(
                 bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-                g_variant_new("(su)", "org.freedesktop.ScreenSaver", 4u), G_VARIANT_TYPE("(u)"),
-                G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+                g_variant_new("(su)", "org.freedesktop.ScreenSaver", 4u), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE,
+                2000, nullptr, nullptr);
             if (reply != nullptr) {
                 guint32 result = 0;
                 g_variant_get(reply, "(u)", &result);

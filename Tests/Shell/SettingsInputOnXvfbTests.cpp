@@ -53,13 +53,15 @@ TEST(SettingsOnXvfb, AClickIntoTheNameFieldAndTypingRenamesThePlumiInItsFile) {
     ASSERT_TRUE(spinUntil([&] { return shownPage(s.window.tab()) == SettingsPage::plumi; }));
     // The field lies below the crew: the wheel brings it up.
     shown.hover(user, {500, 300});
-    ASSERT_TRUE(spinUntil([&] {
-        const Rect f = shown.frame(plumiNameField);
-        if (f.width > 0 && f.maxY() < SettingsWindow::minHeight - 20) return true;
-        wheel(user, 5, 1);
-        spinFor(0.05);
-        return false;
-    }, 10));
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            const Rect f = shown.frame(plumiNameField);
+            if (f.width > 0 && f.maxY() < SettingsWindow::minHeight - 20) return true;
+            wheel(user, 5, 1);
+            spinFor(0.05);
+            return false;
+        },
+        10));
     const Rect field = shown.frame(plumiNameField);
     shown.click(user, {field.midX(), field.midY()});
     ASSERT_TRUE(spinUntil([&] { return s.area->interaction().focused == plumiNameField; }));

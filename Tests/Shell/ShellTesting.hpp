@@ -71,10 +71,8 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        if (quietErrors)
-            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        else
-            posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+        if (quietErrors) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        else posix_spawn_file_actions_adddup2(&actions, err[1], 2);
         std::vector<char*> argv;
         for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -259,8 +257,8 @@ private:
     do {                                                                                  \
         if (!::shelltest::Session::shared().hasDisplay()) GTEST_SKIP() << "no Xvfb here"; \
     } while (0)
-#define SHELL_NEEDS_BUS()                                                                   \
-    do {                                                                                    \
+#define SHELL_NEEDS_BUS()                                                                    \
+    do {                                                                                     \
         if (!::shelltest::Session::shared().hasBus()) GTEST_SKIP() << "no dbus-daemon here"; \
     } while (0)
 

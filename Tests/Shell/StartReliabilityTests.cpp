@@ -73,8 +73,8 @@ TEST(StartReliability, ASilentSessionBusHoldsNoStart) {
     TemporaryFolder root;
     SilentBus bus(root.path() / "bus");
     ASSERT_TRUE(bus.listening());
-    const std::map<std::string, std::optional<std::string>> silent{
-        {"DBUS_SESSION_BUS_ADDRESS", bus.address()}, {"NO_AT_BRIDGE", std::nullopt}};
+    const std::map<std::string, std::optional<std::string>> silent{{"DBUS_SESSION_BUS_ADDRESS", bus.address()},
+                                                                   {"NO_AT_BRIDGE", std::nullopt}};
 
     Child app = launch(root.path() / "data", silent);
     ASSERT_TRUE(app.started());
@@ -95,11 +95,13 @@ TEST(StartReliability, ASilentSessionBusHoldsNoStart) {
 // off, a quit signal ends it.
 TEST(StartReliability, SIGTERMEndsAStartThatWaitsForTheBus) {
     SHELL_NEEDS_DISPLAY();
-    for (const std::optional<std::string>& bridgeOff : {std::optional<std::string>(), std::optional<std::string>("1")}) {
+    for (const std::optional<std::string>& bridgeOff :
+         {std::optional<std::string>(), std::optional<std::string>("1")}) {
         TemporaryFolder root;
         SilentBus bus(root.path() / "bus");
         ASSERT_TRUE(bus.listening());
-        Child app = launch(root.path() / "data", {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}, {"NO_AT_BRIDGE", bridgeOff}});
+        Child app = launch(root.path() / "data",
+                           {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}, {"NO_AT_BRIDGE", bridgeOff}});
         ASSERT_TRUE(app.started());
         ASSERT_TRUE(bus.awaitCaller(20));
         app.signal(SIGTERM);
@@ -136,8 +138,8 @@ TEST(StartReliability, ASpecialFileInPlaceOfADataFileIsRefused) {
         c.make(folder / c.name);
         Child app = launch(folder);
         EXPECT_EQ(app.wait(20), std::optional<int>(73)) << c.name;
-        EXPECT_EQ(app.err(), "Tamboro can't use the data folder " + folder.string() + " (" + c.name + " is " +
-                                 c.what + ", and Tamboro keeps only plain files there), so it isn't starting.\n");
+        EXPECT_EQ(app.err(), "Tamboro can't use the data folder " + folder.string() + " (" + c.name + " is " + c.what +
+                                 ", and Tamboro keeps only plain files there), so it isn't starting.\n");
         EXPECT_FALSE(std::filesystem::exists(folder / ".lock")) << c.name;
     }
 }

@@ -20,7 +20,6 @@ ViewResources& resources() {
 
 View box(double w, double h) { return Fill(Color::rgb(0x808080)).frame(FrameSpec{w, h}); }
 
-
 // A top-level window holding the area, released with the test.
 struct Holder {
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -53,9 +52,14 @@ TEST(ViewAreaIntegration, DrawsAtItsSizeAndRoutesPointerKeysAndWheel) {
     ViewArea area(
         [&] {
             return HStack({
-                Button("a", [&] { ++taps; }, box(40, 40)),
+                Button(
+                    "a", [&] { ++taps; }, box(40, 40)),
                 Control("b",
-                        ControlActions{.onKey = [&](const KeyEvent& k) { keys.push_back("b:" + k.text); return true; },
+                        ControlActions{.onKey =
+                                           [&](const KeyEvent& k) {
+                                               keys.push_back("b:" + k.text);
+                                               return true;
+                                           },
                                        .focusable = true},
                         [](const ControlState& s) { return box(40, 40).opacity(s.focused ? 1 : 0.5); }),
             });
@@ -116,8 +120,9 @@ TEST(ViewAreaIntegration, TheFrameClockRunsOnlyWhileSomethingMovesAndTheAreaShow
                 const Time t = env[frameTimeKey];
                 if (!*first) *first = t;
                 const Time until = **first + 0.4;
-                return TimelineView({.paused = t >= until},
-                                    [until](Time now) { return box(20, 20).offset(std::min(now - until, 0.0) * 100, 0); });
+                return TimelineView({.paused = t >= until}, [until](Time now) {
+                    return box(20, 20).offset(std::min(now - until, 0.0) * 100, 0);
+                });
             });
         },
         resources());
@@ -134,7 +139,8 @@ TEST(ViewAreaIntegration, TheFrameClockRunsOnlyWhileSomethingMovesAndTheAreaShow
     ASSERT_TRUE(spinUntil([&] { return area.drawCount() == moved + 1; }, 2)) << "a change draws once";
 
     // Something that never rests stops drawing when its window hides.
-    area.setContent([] { return TimelineView({}, [](Time t) { return box(20, 20).rotationEffect(t.sinceReference); }); });
+    area.setContent(
+        [] { return TimelineView({}, [](Time t) { return box(20, 20).rotationEffect(t.sinceReference); }); });
     ASSERT_TRUE(spinUntil([&] { return area.frameClockRunning(); }, 2));
     gtk_widget_hide(holder.window);
     EXPECT_FALSE(area.frameClockRunning());

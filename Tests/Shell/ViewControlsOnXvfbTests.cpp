@@ -21,7 +21,8 @@ GtkWidget* visibleTooltip() {
     GList* windows = gtk_window_list_toplevels();
     for (GList* w = windows; w; w = w->next) {
         auto* widget = static_cast<GtkWidget*>(w->data);
-        if (g_str_equal(G_OBJECT_TYPE_NAME(widget), "GtkTooltipWindow") && gtk_widget_get_visible(widget)) found = widget;
+        if (g_str_equal(G_OBJECT_TYPE_NAME(widget), "GtkTooltipWindow") && gtk_widget_get_visible(widget))
+            found = widget;
     }
     g_list_free(windows);
     return found;
@@ -30,9 +31,9 @@ GtkWidget* visibleTooltip() {
 void collectLabels(GtkWidget* widget, std::string& out) {
     if (GTK_IS_LABEL(widget)) out += gtk_label_get_text(GTK_LABEL(widget));
     if (GTK_IS_CONTAINER(widget))
-        gtk_container_forall(GTK_CONTAINER(widget), +[](GtkWidget* child, gpointer text) {
-            collectLabels(child, *static_cast<std::string*>(text));
-        }, &out);
+        gtk_container_forall(
+            GTK_CONTAINER(widget),
+            +[](GtkWidget* child, gpointer text) { collectLabels(child, *static_cast<std::string*>(text)); }, &out);
 }
 
 }  // namespace
@@ -104,7 +105,9 @@ TEST(ViewControlsOnXvfb, APopoverOpensUnderItsButtonAndAClickOutsideDismissesIt)
     ViewArea area(
         [&] {
             View root = VStack({Spacer().frame(FrameSpec{.height = 80}),
-                                Button("menu", [&] { open = true; }, Text("Choose").padding(6)), Spacer()})
+                                Button(
+                                    "menu", [&] { open = true; }, Text("Choose").padding(6)),
+                                Spacer()})
                             .frame(FrameSpec{.width = 400, .height = 400});
             if (!open) return root;
             return root.overlay(Popover(PopoverSpec{.anchor = "menu", .id = "pop", .dismiss = [&] { open = false; }},
@@ -129,8 +132,9 @@ TEST(ViewControlsOnXvfb, HelpShowsAsATooltipAfterTheHoverDelay) {
     NEEDS_XTEST(user);
     ViewArea area(
         [] {
-            return Control("skip", ControlActions{.onTap = [] {}, .help = "Skip this break"},
-                           [](const ControlState&) { return Fill(Color::rgb(0x3366CC)).frame(FrameSpec{80, 40}); });
+            return Control("skip", ControlActions{.onTap = [] {}, .help = "Skip this break"}, [](const ControlState&) {
+                return Fill(Color::rgb(0x3366CC)).frame(FrameSpec{80, 40});
+            });
         },
         viewResources());
     ShownView shown(area, {200, 120});
@@ -156,7 +160,9 @@ TEST(ViewControlsOnXvfb, TheWheelScrollsAScrollViewToItsContentsEndAndNoFurther)
         [] {
             std::vector<View> rows;
             for (int i = 0; i < 30; ++i)
-                rows.push_back(Fill(Color::rgb(i % 2 ? 0xDDDDDD : 0x999999)).frame(FrameSpec{.height = 40}).id("row" + std::to_string(i)));
+                rows.push_back(Fill(Color::rgb(i % 2 ? 0xDDDDDD : 0x999999))
+                                   .frame(FrameSpec{.height = 40})
+                                   .id("row" + std::to_string(i)));
             return ScrollView(ScrollViewSpec{.id = "list"}, VStack(VStackSpec{.spacing = 0}, std::move(rows)));
         },
         viewResources());

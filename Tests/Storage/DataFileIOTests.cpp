@@ -36,14 +36,15 @@ TEST(DataFileIO, ReadsOnlyRegularFiles) {
     std::filesystem::create_symlink(temp / "file", temp / "link");
     writeFile(temp / "large", std::string(101, 'x'));
 
-    struct Case { const char* name; ReadStatus status; const char* bytes; };
+    struct Case {
+        const char* name;
+        ReadStatus status;
+        const char* bytes;
+    };
     const Case cases[] = {
-        {"file", ReadStatus::ok, "abc\n"},
-        {"absent", ReadStatus::missing, ""},
-        {"plain/below", ReadStatus::missing, ""},
-        {"folder", ReadStatus::failed, ""},
-        {"fifo", ReadStatus::failed, ""},
-        {"link", ReadStatus::failed, ""},  // never followed
+        {"file", ReadStatus::ok, "abc\n"},        {"absent", ReadStatus::missing, ""},
+        {"plain/below", ReadStatus::missing, ""}, {"folder", ReadStatus::failed, ""},
+        {"fifo", ReadStatus::failed, ""},         {"link", ReadStatus::failed, ""},  // never followed
         {"large", ReadStatus::tooLarge, ""},
     };
     for (const auto& c : cases) {
@@ -122,7 +123,10 @@ TEST(DataFileIO, CreateNeverReplacesWhatStandsThere) {
 }
 
 TEST(DataFileIO, AppendStartsOnAFreshLine) {
-    struct Case { const char* before; const char* after; };
+    struct Case {
+        const char* before;
+        const char* after;
+    };
     const Case cases[] = {
         {"", "new\n"},
         {"a\n", "a\nnew\n"},

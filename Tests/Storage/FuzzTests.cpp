@@ -28,10 +28,43 @@ const std::string canonicalLine =
 
 // Fragments that make JSON readers take their rarer paths.
 const std::vector<std::string> spice = {
-    "\\u0041", "\\\"", "\\n", "\"", "{", "}", "[", "]", ",", ":", " ", "\t", "\r", "\n", "\x00", "\xC3\xA9",
-    "\xFF", "\xEF\xBB\xBF", "-0", "1e2", "01", "20.0", "1e400", "-1", "18446744073709551616", "9223372036854775808",
-    "null", "true", "false", "0.1", "\"id\":\"BBBBBBBB-0000-4000-8000-000000000002\",", "\"extra\":[1,{}],",
-    "\"snoozes\":3,", "2026-01-05T10:00:00.5Z", "+01:00", "NaN", "Infinity",
+    "\\u0041",
+    "\\\"",
+    "\\n",
+    "\"",
+    "{",
+    "}",
+    "[",
+    "]",
+    ",",
+    ":",
+    " ",
+    "\t",
+    "\r",
+    "\n",
+    "\x00",
+    "\xC3\xA9",
+    "\xFF",
+    "\xEF\xBB\xBF",
+    "-0",
+    "1e2",
+    "01",
+    "20.0",
+    "1e400",
+    "-1",
+    "18446744073709551616",
+    "9223372036854775808",
+    "null",
+    "true",
+    "false",
+    "0.1",
+    "\"id\":\"BBBBBBBB-0000-4000-8000-000000000002\",",
+    "\"extra\":[1,{}],",
+    "\"snoozes\":3,",
+    "2026-01-05T10:00:00.5Z",
+    "+01:00",
+    "NaN",
+    "Infinity",
 };
 
 // Damaged variants of `base`: truncations, byte flips, inserted fragments.
@@ -64,8 +97,14 @@ std::string randomBytes(std::mt19937& random) {
 // damaged copies, and the document cut at every length up to its end.
 std::vector<std::string> inputs(const std::string& document, unsigned seed) {
     std::mt19937 random(seed);
-    std::vector<std::string> out = {"", "{}", "[]", "null", "0", std::string(100000, '['),
-                                    std::string(50000, '[') + std::string(50000, ']'), std::string(3, '\0')};
+    std::vector<std::string> out = {"",
+                                    "{}",
+                                    "[]",
+                                    "null",
+                                    "0",
+                                    std::string(100000, '['),
+                                    std::string(50000, '[') + std::string(50000, ']'),
+                                    std::string(3, '\0')};
     // Deep nesting under every key of the document.
     if (const auto parsed = json::parse(document); parsed && parsed->is_object()) {
         for (const auto& [key, value] : parsed->items()) {
@@ -91,7 +130,8 @@ std::string variantLine(std::mt19937& random) {
     std::vector<std::pair<std::string, std::string>> members = {
         {"id", value({"\"AAAAAAAA-0000-4000-8000-000000000001\"", "\"aaaaaaaa-0000-4000-8000-00000000000f\""},
                      {"\"AAAAAAAA-0000-4000-8000-00000000001\"", "\"AAAAAAAA00000-4000-8000-000000000001\"", "17"})},
-        {"kind", value({"\"short\"", "\"long\"", "\"custom\"", "\"natural\""}, {"\"Short\"", "\"\\u0073hort\"", "\"\""})},
+        {"kind",
+         value({"\"short\"", "\"long\"", "\"custom\"", "\"natural\""}, {"\"Short\"", "\"\\u0073hort\"", "\"\""})},
         {"outcome", value({"\"completed\"", "\"skipped\"", "\"endedEarly\""}, {"\"ended\"", "null"})},
         {"start", value({"\"2026-01-05T10:00:00Z\"", "\"2026-01-05T10:00:00+01:00\"", "\"2024-02-29T23:59:60Z\"",
                          "\"2026-01-05t10:00:00z\""},
@@ -100,8 +140,7 @@ std::string variantLine(std::mt19937& random) {
         {"scheduledDuration",
          value({"20", "0", "20.5", "0.1", "20.0", "123456789012345", "0.30000000000000004",
                 "179769313486231.57000000000000000000000000000000000000000001", "9007199254740993"},
-               {"1e2", "-0", "-20", "01", "1234567890123456", "1.7976931348623157e308", "4.9e-324", "\"20\"",
-                "true"})},
+               {"1e2", "-0", "-20", "01", "1234567890123456", "1.7976931348623157e308", "4.9e-324", "\"20\"", "true"})},
         {"snoozes", value({"0", "2", "999999999999999"},
                           {"3.0", "-1", "9223372036854775807", "9223372036854775808", "1e1", "00", "null"})},
     };
@@ -122,8 +161,10 @@ std::string variantLine(std::mt19937& random) {
 }
 
 bool sameBits(const BreakRecord& a, const BreakRecord& b) {
-    return a == b && std::bit_cast<std::uint64_t>(a.scheduledDuration) == std::bit_cast<std::uint64_t>(b.scheduledDuration) &&
-           std::bit_cast<std::uint64_t>(a.start.sinceReference) == std::bit_cast<std::uint64_t>(b.start.sinceReference) &&
+    return a == b &&
+           std::bit_cast<std::uint64_t>(a.scheduledDuration) == std::bit_cast<std::uint64_t>(b.scheduledDuration) &&
+           std::bit_cast<std::uint64_t>(a.start.sinceReference) ==
+               std::bit_cast<std::uint64_t>(b.start.sinceReference) &&
            std::bit_cast<std::uint64_t>(a.end.sinceReference) == std::bit_cast<std::uint64_t>(b.end.sinceReference);
 }
 

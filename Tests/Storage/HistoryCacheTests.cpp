@@ -80,7 +80,8 @@ TEST(HistoryCache, AStartGivesWhatEveryRecordGives) {
         {"counts far beyond the records",
          [&](const std::filesystem::path& folder) {
              json::Json summary = keptSummary(folder);
-             for (auto& [key, day] : summary["days"].items()) day["completed"] = std::numeric_limits<std::int64_t>::max();
+             for (auto& [key, day] : summary["days"].items())
+                 day["completed"] = std::numeric_limits<std::int64_t>::max();
              writeSummary(folder, summary);
          }},
         {"a negative count and a fraction",

@@ -31,9 +31,9 @@ inline plumi::PlumiLife sampleLife() {
     life.welcomed = true;
     life.greetedDay = "2026-01-05";
     life.announcedRecaps = std::vector<std::string>{"week-2026-01-05"};
-    life.days.insert_or_assign("2026-01-05", PlumiDay("2026-01-05", PlumiBase::sakura, std::nullopt, 2, 1,
-                                                      PlumiDay::currentSpriteVersion));
-    life.days.insert_or_assign("2026-01-06", PlumiDay("2026-01-06", PlumiBase::yuzu, std::nullopt, 7, 0,
-                                                      PlumiDay::currentSpriteVersion));
+    life.days.insert_or_assign(
+        "2026-01-05", PlumiDay("2026-01-05", PlumiBase::sakura, std::nullopt, 2, 1, PlumiDay::currentSpriteVersion));
+    life.days.insert_or_assign(
+        "2026-01-06", PlumiDay("2026-01-06", PlumiBase::yuzu, std::nullopt, 7, 0, PlumiDay::currentSpriteVersion));
     return life;
 }

@@ -98,7 +98,8 @@ TEST(StorageSettings, AnUnreadableFileIsKeptBeforeItIsReplaced) {
         // JSON objects that still give no settings of their own: one value of
         // the wrong form costs the whole record.
         {"an enforcement that names no case", "{\"volume\":0.2,\"enforcement\":\"strict\"}"},
-        {"a limit with two keys", "{\"focusApps\":[\"code\"],\"snoozesPerDay\":{\"count\":{\"_0\":2},\"unlimited\":{}}}"},
+        {"a limit with two keys",
+         "{\"focusApps\":[\"code\"],\"snoozesPerDay\":{\"count\":{\"_0\":2},\"unlimited\":{}}}"},
         {"a duration held as text", "{\"workInterval\":\"1200\"}"},
     };
     for (const auto& c : cases) {
@@ -244,7 +245,6 @@ TEST(StorageFolder, LinkedDataFilesAreFoundAndNeverWrittenThrough) {
     EXPECT_TRUE(std::filesystem::is_symlink(temp / "data/history.jsonl"));
 }
 
-
 TEST(StorageSnapshot, SavesAndLoads) {
     TempFolder temp;
     Storage storage(temp.path());
@@ -268,7 +268,8 @@ TEST(StorageSnapshot, UnreadableFilesGiveNoSnapshot) {
         return s;
     };
     const std::pair<const char*, std::string> cases[] = {
-        {"a date with fractions", replaced("\"savedAt\":\"2026-01-05T10:00:00Z\"", "\"savedAt\":\"2026-01-05T10:00:00.250Z\"")},
+        {"a date with fractions",
+         replaced("\"savedAt\":\"2026-01-05T10:00:00Z\"", "\"savedAt\":\"2026-01-05T10:00:00.250Z\"")},
         {"no stopped", replaced("\"stopped\":false,", "")},
         {"stopped is text", replaced("\"stopped\":false", "\"stopped\":\"no\"")},
         {"truncated", good.substr(0, good.size() / 2)},
@@ -284,7 +285,6 @@ TEST(StorageSnapshot, UnreadableFilesGiveNoSnapshot) {
     writeFile(temp / "engine.json", good);
     EXPECT_TRUE(Storage(temp.path()).loadSnapshot().has_value());
 }
-
 
 TEST(StorageLife, NewFolderGivesAFreshLifeThenSavesAndLoads) {
     TempFolder temp;

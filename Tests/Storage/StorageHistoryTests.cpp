@@ -55,28 +55,32 @@ TEST(StorageHistory, LoadsOneRecordPerIdInStartOrder) {
     const std::vector<Case> cases = {
         {"empty file", "", {}},
         {"blank lines only", "\n\n\n", {}},
-        {"A, B, broken, A' without final line feed", a + "\n" + b + "\n{\"id\": broken\n" + aLater,
+        {"A, B, broken, A' without final line feed",
+         a + "\n" + b + "\n{\"id\": broken\n" + aLater,
          {{idA, O::skipped}, {idB, O::completed}}},
         {"sorted by start", a + "\n" + b + "\n", {{idB, O::completed}, {idA, O::completed}}},
         {"equal starts keep file order", b + "\n" + c + "\n", {{idB, O::completed}, {idC, O::completed}}},
         {"equal starts keep file order, reversed", c + "\n" + b + "\n", {{idC, O::completed}, {idB, O::completed}}},
         {"blank lines between records", "\n" + a + "\n\n\n" + b, {{idB, O::completed}, {idA, O::completed}}},
         {"carriage returns are whitespace", a + "\r\n" + b + "\r\n", {{idB, O::completed}, {idA, O::completed}}},
-        {"an extra key loads", line(idA, "2026-01-05T10:00:00Z", "short", "completed", "\"mood\":\"sunny\","),
+        {"an extra key loads",
+         line(idA, "2026-01-05T10:00:00Z", "short", "completed", "\"mood\":\"sunny\","),
          {{idA, O::completed}}},
-        {"lower-case id loads", line("aaaaaaaa-0000-4000-8000-000000000001", "2026-01-05T10:00:00Z"),
+        {"lower-case id loads",
+         line("aaaaaaaa-0000-4000-8000-000000000001", "2026-01-05T10:00:00Z"),
          {{idA, O::completed}}},
         {"unknown kind skipped", line(idA, "2026-01-05T10:00:00Z", "medium") + "\n" + b, {{idB, O::completed}}},
         {"capitalised kind skipped", line(idA, "2026-01-05T10:00:00Z", "Short") + "\n" + b, {{idB, O::completed}}},
-        {"unknown outcome skipped", line(idA, "2026-01-05T10:00:00Z", "short", "abandoned") + "\n" + b,
+        {"unknown outcome skipped",
+         line(idA, "2026-01-05T10:00:00Z", "short", "abandoned") + "\n" + b,
          {{idB, O::completed}}},
         {"date with fractions skipped", line(idA, "2026-01-05T10:00:00.5Z") + "\n" + b, {{idB, O::completed}}},
         {"endedEarly read", line(idA, "2026-01-05T10:00:00Z", "long", "endedEarly"), {{idA, O::endedEarly}}},
-        {"a later broken line does not undo a good one", a + "\n" + "{\"id\":\"" + idA + "\"}\n",
+        {"a later broken line does not undo a good one",
+         a + "\n" + "{\"id\":\"" + idA + "\"}\n",
          {{idA, O::completed}}},
         {"not an object", "[1,2]\n42\n\"text\"\nnull\n" + a, {{idA, O::completed}}},
-        {"megabytes without a line feed, then a record", std::string(5 << 20, '\0') + "\n" + a,
-         {{idA, O::completed}}},
+        {"megabytes without a line feed, then a record", std::string(5 << 20, '\0') + "\n" + a, {{idA, O::completed}}},
         {"a record, then megabytes without a line feed", a + "\n" + std::string(5 << 20, 'x'), {{idA, O::completed}}},
     };
     for (const auto& c : cases) {
@@ -167,8 +171,7 @@ TEST(StorageHistory, AnExistingHistoryIsNeverReplaced) {
         std::function<void(const TempFolder&)> check;
     };
     const Case cases[] = {
-        {"a folder",
-         [](const TempFolder& t) { std::filesystem::create_directories(t / "history.jsonl/keep"); },
+        {"a folder", [](const TempFolder& t) { std::filesystem::create_directories(t / "history.jsonl/keep"); },
          [](const TempFolder& t) { EXPECT_TRUE(std::filesystem::is_directory(t / "history.jsonl/keep")); }},
         {"a dangling link",
          [](const TempFolder& t) { std::filesystem::create_symlink(t / "elsewhere.jsonl", t / "history.jsonl"); },
@@ -289,8 +292,8 @@ TEST(StorageHistory, AStartReadsTheDaySummaryAndOnlyTheLinesAddedSince) {
     const char* twin = "AAAAAAAA-0000-4000-9000-000000000001";
     writeFile(history, manyLines(600, 3) + *HistoryFile::encodeLine(record(idA, "2027-06-02T10:00:00Z", 20)) +
                            *HistoryFile::encodeLine(record(twin, "2027-06-02T11:00:00Z", 20)) +
-                           *HistoryFile::encodeLine(record(idA, "2027-06-02T10:00:00Z", 20, BreakKind::short_,
-                                                           BreakOutcome::skipped)));
+                           *HistoryFile::encodeLine(
+                               record(idA, "2027-06-02T10:00:00Z", 20, BreakKind::short_, BreakOutcome::skipped)));
     expectFaithful(temp.path(), berlin, "a repeated id beside one alike");
 }
 

@@ -94,10 +94,13 @@ inline void pump(double seconds) {
     __lsan::ScopedDisabler noLeakChecks;
 #endif
     bool done = false;
-    g_timeout_add(static_cast<guint>(seconds * 1000), +[](gpointer flag) -> gboolean {
-        *static_cast<bool*>(flag) = true;
-        return G_SOURCE_REMOVE;
-    }, &done);
+    g_timeout_add(
+        static_cast<guint>(seconds * 1000),
+        +[](gpointer flag) -> gboolean {
+            *static_cast<bool*>(flag) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &done);
     while (!done) g_main_context_iteration(nullptr, TRUE);
 }
 

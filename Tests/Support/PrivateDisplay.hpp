@@ -74,9 +74,15 @@ private:
         std::string program = *xvfb;
         std::string fd = std::to_string(fds[1]);
         std::string geometry = screen;
-        char* argv[] = {program.data(), const_cast<char*>("-displayfd"), fd.data(), const_cast<char*>("-screen"),
-                        const_cast<char*>("0"), geometry.data(), const_cast<char*>("-nolisten"),
-                        const_cast<char*>("tcp"), nullptr};
+        char* argv[] = {program.data(),
+                        const_cast<char*>("-displayfd"),
+                        fd.data(),
+                        const_cast<char*>("-screen"),
+                        const_cast<char*>("0"),
+                        geometry.data(),
+                        const_cast<char*>("-nolisten"),
+                        const_cast<char*>("tcp"),
+                        nullptr};
         pid_ = ::fork();
         if (pid_ < 0) {
             ::close(fds[0]);

@@ -75,8 +75,10 @@ TEST(AppIconArt, DocumentTextIsFixed) {
     EXPECT_EQ(text.size(), 1045u);
     EXPECT_EQ(text.back(), '\n');
     EXPECT_EQ(text.rfind("{\n  \"fill-specializations\" : [\n    { \"value\" : { \"solid\" : \"srgb:0.60392", 0), 0u);
-    EXPECT_NE(text.find("{ \"appearance\" : \"dark\", \"value\" : { \"solid\" : \"srgb:0.60392,0.87451,0.87059,1.00000\" } }"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find(
+            "{ \"appearance\" : \"dark\", \"value\" : { \"solid\" : \"srgb:0.60392,0.87451,0.87059,1.00000\" } }"),
+        std::string::npos);
     EXPECT_NE(text.find("  \"supported-platforms\" : { \"squares\" : [ \"macOS\" ] }\n}\n"), std::string::npos);
     EXPECT_TRUE(json::parse(text)) << "the text is JSON";
 }
@@ -90,7 +92,8 @@ TEST(AppIconArt, AFolderThatCannotBeWrittenIsNamedAsSuch) {
         const IconRun run = exportIcon(folder, std::nullopt, std::nullopt);
         EXPECT_EQ(run.status, 1) << folder;
         EXPECT_EQ(run.out, "");
-        const std::string start = "could not write the app icon: the folder " + folder.string() + " cannot be written (";
+        const std::string start = "could not write the app icon: the folder " + folder.string() +
+                                  " cannot be written (";
         EXPECT_EQ(run.err.rfind(start, 0), 0u) << run.err;
     }
 }
@@ -124,8 +127,8 @@ TEST(AppIconArt, WritesTheDocumentAndTheIconsetAtTheirSizes) {
 
     for (int n : {16, 32, 128, 256, 512})
         for (int scale : {1, 2}) {
-            const std::string name =
-                "icon_" + std::to_string(n) + "x" + std::to_string(n) + (scale == 2 ? "@2x" : "") + ".png";
+            const std::string name = "icon_" + std::to_string(n) + "x" + std::to_string(n) + (scale == 2 ? "@2x" : "") +
+                                     ".png";
             const auto image = platform::Image::readPNG(out / "AppIcon.iconset" / name);
             ASSERT_TRUE(image) << name;
             EXPECT_EQ(image->width(), n * scale) << name;
@@ -167,9 +170,9 @@ TEST(AppIconArt, CheckToleratesTwoPerChannelAndSyncRepairs) {
     EXPECT_EQ(synced.status, 0) << synced.err;
     EXPECT_EQ(synced.out, "Redrew " + copy.string() + " from AppIconArt. Commit it with the art change.\n");
     EXPECT_EQ(exportIcon(out, copy.string(), std::nullopt).out, "") << "in step after the sync";
-    EXPECT_EQ(fs::status(copy).permissions() & fs::perms::all,
-              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
-                  fs::perms::others_exec);
+    EXPECT_EQ(fs::status(copy).permissions() & fs::perms::all, fs::perms::owner_all | fs::perms::group_read |
+                                                                   fs::perms::group_exec | fs::perms::others_read |
+                                                                   fs::perms::others_exec);
 
     // One space more in icon.json is a difference.
     std::string text = fileio::readWholeFile(copy / "icon.json").bytes;
@@ -206,8 +209,7 @@ TEST(AppIconArt, SyncRefusesWhatItDidNotWriteAndChangesNothing) {
         const char* reason;
     };
     const std::vector<Case> cases{
-        {"a folder that is no icon document",
-         [&] { return precious; }, "it is not an .icon folder"},
+        {"a folder that is no icon document", [&] { return precious; }, "it is not an .icon folder"},
         {"an icon document holding a file of the user's",
          [&] {
              const fs::path t = root.path() / "Mixed.icon";
@@ -245,7 +247,8 @@ TEST(AppIconArt, SyncRefusesWhatItDidNotWriteAndChangesNothing) {
         std::map<std::string, std::string> before;
         for (const auto& e : fs::recursive_directory_iterator(root.path()))
             if (!fs::is_directory(e.symlink_status()) && e.path().string().find("/out/") == std::string::npos)
-                before[e.path().string()] = fs::is_symlink(e.symlink_status()) ? "link" : fileio::readWholeFile(e.path()).bytes;
+                before[e.path().string()] = fs::is_symlink(e.symlink_status()) ? "link"
+                                                                               : fileio::readWholeFile(e.path()).bytes;
 
         const IconRun run = exportIcon(out, std::nullopt, target.string());
         EXPECT_EQ(run.status, 1) << c.name;
@@ -255,7 +258,8 @@ TEST(AppIconArt, SyncRefusesWhatItDidNotWriteAndChangesNothing) {
         std::map<std::string, std::string> after;
         for (const auto& e : fs::recursive_directory_iterator(root.path()))
             if (!fs::is_directory(e.symlink_status()) && e.path().string().find("/out/") == std::string::npos)
-                after[e.path().string()] = fs::is_symlink(e.symlink_status()) ? "link" : fileio::readWholeFile(e.path()).bytes;
+                after[e.path().string()] = fs::is_symlink(e.symlink_status()) ? "link"
+                                                                              : fileio::readWholeFile(e.path()).bytes;
         EXPECT_EQ(after, before) << c.name << ": nothing was changed";
     }
     EXPECT_EQ(fileio::readWholeFile(precious / "thesis.txt").bytes, "years of work");

@@ -171,8 +171,9 @@ TEST(LandingShots, FiveImagesHeadlessAndNoScratchLeft) {
                                              setting.environment());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, "wrote app-today.png\nwrote app-onboarding.png\nwrote nudge-blink\nwrote nudge-sit-up\n"
-                       "wrote nudge-breathe\n");
+    EXPECT_EQ(run.out,
+              "wrote app-today.png\nwrote app-onboarding.png\nwrote nudge-blink\nwrote nudge-sit-up\n"
+              "wrote nudge-breathe\n");
     for (const char* shot : {"app-today.png", "app-onboarding.png"}) {
         const auto image = platform::Image::readPNG(out / shot);
         ASSERT_TRUE(image) << shot;

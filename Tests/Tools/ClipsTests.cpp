@@ -142,8 +142,8 @@ TEST(HandOffClip, CountdownPillFramesAndNumbers) {
     struct Span {
         int from, to, number;
     };
-    for (const Span& span : {Span{120, 148, 5}, Span{149, 177, 4}, Span{178, 206, 3}, Span{207, 235, 2},
-                             Span{236, 288, 1}}) {
+    for (const Span& span :
+         {Span{120, 148, 5}, Span{149, 177, 4}, Span{178, 206, 3}, Span{207, 235, 2}, Span{236, 288, 1}}) {
         for (int i = span.from; i <= span.to; ++i) EXPECT_EQ(pillNumber(frame(i)), span.number) << "frame " << i;
     }
     EXPECT_EQ(pillNumber(0), 5);
@@ -323,8 +323,7 @@ TEST(NudgeClips, OneClipEndToEndThroughFfmpeg) {
     const fs::path file = temp.path() / "blink-grown.mp4";
     std::ostringstream out, err;
     // The first second is enough to see the card arrive and start blinking.
-    const auto report = VideoMaker::render(clip.view(), size, 30, 1.0,
-                                           file, [state](double t) { state->setTime(t); },
+    const auto report = VideoMaker::render(clip.view(), size, 30, 1.0, file, [state](double t) { state->setTime(t); },
                                            {.out = &out, .err = &err, .scale = 1});
     ASSERT_TRUE(report.written) << err.str();
     EXPECT_EQ(report.frames, 30);
@@ -332,8 +331,8 @@ TEST(NudgeClips, OneClipEndToEndThroughFfmpeg) {
                                "stream=codec_name,pix_fmt,width,height,r_frame_rate,nb_read_frames", "-of",
                                "default=noprint_wrappers=1", file.string()});
     ASSERT_TRUE(probe);
-    for (const char* line : {"codec_name=h264", "pix_fmt=yuv420p", "width=708", "height=320", "r_frame_rate=30/1",
-                             "nb_read_frames=30"})
+    for (const char* line :
+         {"codec_name=h264", "pix_fmt=yuv420p", "width=708", "height=320", "r_frame_rate=30/1", "nb_read_frames=30"})
         EXPECT_NE(probe->find(line), std::string::npos) << line << " in\n" << *probe;
     // A still of the middle of the card's stay, to look at.
     output({"ffmpeg", "-v", "error", "-y", "-ss", "0.9", "-i", file.string(), "-frames:v", "1",
@@ -393,9 +392,12 @@ TEST(MotionClipsFilms, EveryClipsFramesAreFunctionsOfTheirTimeAlone) {
         std::int64_t frames;
     };
     const Expected expected[] = {
-        {"1-nudge.mp4", {1800, 628}, 222},         {"1b-nudge-close-up.mp4", {1250, 368}, 222},
-        {"2-arrival-feels.mp4", {2476, 368}, 276}, {"3-heads-up-to-break.mp4", {1800, 628}, 420},
-        {"4-break-close.mp4", {1800, 628}, 132},   {"5-toast-replace.mp4", {1800, 628}, 240},
+        {"1-nudge.mp4", {1800, 628}, 222},
+        {"1b-nudge-close-up.mp4", {1250, 368}, 222},
+        {"2-arrival-feels.mp4", {2476, 368}, 276},
+        {"3-heads-up-to-break.mp4", {1800, 628}, 420},
+        {"4-break-close.mp4", {1800, 628}, 132},
+        {"5-toast-replace.mp4", {1800, 628}, 240},
         {"6-snooze-from-heads-up.mp4", {1800, 628}, 468},
     };
     std::size_t n = 0;

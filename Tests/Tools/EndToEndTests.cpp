@@ -46,8 +46,7 @@ TEST(EndToEndText, WindowLabelsAndSnapshotNames) {
         {"heads-up", "GtkWindow", "", "heads-up", "05-heads-up--heads-up.png"},
         {"break-screen", "GtkWindow", "Break", "break-screen", "05-heads-up--break-screen.png"},
         {"", "StatusPopoverWindow", "Menu", "menu", "05-heads-up--menu.png"},
-        {"", "GtkWindow", "Tamboro Settings Page", "Tamboro Settings Page",
-         "05-heads-up--tamboro-settings-page.png"},
+        {"", "GtkWindow", "Tamboro Settings Page", "Tamboro Settings Page", "05-heads-up--tamboro-settings-page.png"},
         {"", "GtkWindow", "", "GtkWindow", "05-heads-up--gtkwindow.png"},
         // The app's own windows all carry one role: each is named by its title,
         // else by its kind; the menu-bar panel and its dropdown are the menu.
@@ -284,10 +283,8 @@ TEST(EndToEndRun, ALockedScreenRefusesEndsWithDoneAndPutsSettingsBack) {
             "   0.0s  refusing to run: the screen is locked, so windows can't be shown or saved", "   0.0s  done"};
         EXPECT_EQ(staged.review.log().lines(), expected);
         EXPECT_EQ(readFile(staged.temp / "review" / "log.txt"), expected[0] + "\n" + expected[1]);
-        if (settings)
-            EXPECT_EQ(readFile(file), *settings);
-        else
-            EXPECT_FALSE(fs::exists(file)) << "a missing settings file is missing again";
+        if (settings) EXPECT_EQ(readFile(file), *settings);
+        else EXPECT_FALSE(fs::exists(file)) << "a missing settings file is missing again";
         EXPECT_TRUE(std::none_of(fs::directory_iterator(staged.temp / "review"), fs::directory_iterator(),
                                  [](const fs::directory_entry& e) { return e.path().extension() == ".png"; }));
     }

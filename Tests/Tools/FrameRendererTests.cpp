@@ -36,7 +36,8 @@ public:
         fs::create_directories(bin);
         const fs::path script = bin / "ffmpeg";
         std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << (folder_.path() / "args").string()
-                              << "'\nfor last; do :; done\nprintf header > \"$last\"\n" << body << "\n";
+                              << "'\nfor last; do :; done\nprintf header > \"$last\"\n"
+                              << body << "\n";
         ::chmod(script.c_str(), 0700);
         const char* path = std::getenv("PATH");
         saved_ = path ? path : "";
@@ -79,13 +80,12 @@ Filmed film(platform::Size size, double fps, double duration, const fs::path& ou
     });
     Filmed filmed;
     std::ostringstream out, err;
-    filmed.report = VideoMaker::render(
-        view, size, fps, duration, output,
-        [&](double t) {
-            filmed.times.push_back(t);
-            state->setTime(t);
-        },
-        {.out = &out, .err = &err, .scale = scale});
+    filmed.report = VideoMaker::render(view, size, fps, duration, output,
+                                       [&](double t) {
+                                           filmed.times.push_back(t);
+                                           state->setTime(t);
+                                       },
+                                       {.out = &out, .err = &err, .scale = scale});
     filmed.out = out.str();
     filmed.err = err.str();
     return filmed;
@@ -101,8 +101,8 @@ TEST(FrameRenderer, HandsFfmpegTheExactArgumentsAndEveryByte) {
     const Filmed filmed = film({10, 6}, 29.97, 0.1, output, 2);
     EXPECT_TRUE(filmed.report.written) << filmed.err;
     const std::vector<std::string> expected{
-        "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgba", "-s", "20x12", "-r", "29.97", "-i", "-",
-        "-c:v", "libx264", "-preset", "medium", "-crf", "17", "-pix_fmt", "yuv420p"};
+        "-loglevel", "error", "-y",   "-f",      "rawvideo", "-pix_fmt", "rgba", "-s", "20x12",    "-r",     "29.97",
+        "-i",        "-",     "-c:v", "libx264", "-preset",  "medium",   "-crf", "17", "-pix_fmt", "yuv420p"};
     std::vector<std::string> arguments = ffmpeg.arguments();
     ASSERT_EQ(arguments.size(), expected.size() + 1);
     // The video grows under a hidden name beside its own, its extension last.
@@ -153,10 +153,10 @@ TEST(FrameRenderer, EncoderThatQuitsAtOnceIsReportedAndTheToolGoesOn) {
     // A video of an earlier run stands at the output: a failed run keeps it,
     // and leaves no part of its own beside it.
     std::ofstream(folder.path() / "quit.mp4") << "earlier video";
-    for (const Case& c : {Case{"exit 0", "ffmpeg stopped reading frames"},
-                          Case{"exit 3", "ffmpeg exited with status 3"},
-                          Case{"cat > /dev/null; exit 1", "ffmpeg exited with status 1"},
-                          Case{"cat > /dev/null; : > \"$last\"", "ffmpeg wrote no video"}}) {
+    for (const Case& c :
+         {Case{"exit 0", "ffmpeg stopped reading frames"}, Case{"exit 3", "ffmpeg exited with status 3"},
+          Case{"cat > /dev/null; exit 1", "ffmpeg exited with status 1"},
+          Case{"cat > /dev/null; : > \"$last\"", "ffmpeg wrote no video"}}) {
         FakeFfmpeg ffmpeg(c.body);
         // 64 frames of 160 KB: far more than a pipe holds.
         const Filmed filmed = film({200, 200}, 32, 2, folder.path() / "quit.mp4");
@@ -228,8 +228,16 @@ TEST(FrameRenderer, ScaleComesFromTheEnvironmentAndSidesRoundDownToEven) {
         std::optional<std::string> text;
         double scale;
     };
-    for (const ScaleCase& c : {ScaleCase{std::nullopt, 1}, {"", 1}, {"2", 2}, {"0.5", 1}, {"abc", 1}, {"2x", 1},
-                               {"nan", 1}, {"-3", 1}, {"1.5", 1.5}, {"0x10", 1}}) {
+    for (const ScaleCase& c : {ScaleCase{std::nullopt, 1},
+                               {"", 1},
+                               {"2", 2},
+                               {"0.5", 1},
+                               {"abc", 1},
+                               {"2x", 1},
+                               {"nan", 1},
+                               {"-3", 1},
+                               {"1.5", 1.5},
+                               {"0x10", 1}}) {
         EXPECT_EQ(platform::videoScale(c.text), c.scale) << c.text.value_or("(unset)");
     }
     for (const char* huge : {"inf", "1e9", "65"})
@@ -240,8 +248,10 @@ TEST(FrameRenderer, ScaleComesFromTheEnvironmentAndSidesRoundDownToEven) {
         double scale;
         platform::VideoPixels pixels;
     };
-    for (const PixelCase& c : {PixelCase{{708, 320}, 1, {708, 320}}, {{708, 320}, 2, {1416, 640}},
-                               {{1250, 101}, 1.5, {1874, 150}}, {{8192, 3}, 2, {16384, 6}}}) {
+    for (const PixelCase& c : {PixelCase{{708, 320}, 1, {708, 320}},
+                               {{708, 320}, 2, {1416, 640}},
+                               {{1250, 101}, 1.5, {1874, 150}},
+                               {{8192, 3}, 2, {16384, 6}}}) {
         EXPECT_EQ(platform::videoPixels(c.points, c.scale), c.pixels) << c.points.width << " x" << c.scale;
     }
     EXPECT_THROW(platform::videoPixels({8193, 4}, 2), platform::VideoEncoderError);
@@ -252,8 +262,8 @@ TEST(FrameRenderer, ScaleComesFromTheEnvironmentAndSidesRoundDownToEven) {
     ::setenv("PLUMI_VIDEO_SCALE", "2", 1);
     auto state = std::make_shared<VideoState>();
     std::ostringstream out, err;
-    VideoMaker::render(platform::Fill(platform::Color::black()), {10, 6}, 30, 0.1,
-                       folder.path() / "s.mp4", [&](double t) { state->setTime(t); }, {.out = &out, .err = &err});
+    VideoMaker::render(platform::Fill(platform::Color::black()), {10, 6}, 30, 0.1, folder.path() / "s.mp4",
+                       [&](double t) { state->setTime(t); }, {.out = &out, .err = &err});
     ::unsetenv("PLUMI_VIDEO_SCALE");
     const auto args = ffmpeg.arguments();
     ASSERT_GT(args.size(), 8u);

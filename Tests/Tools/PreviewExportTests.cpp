@@ -21,20 +21,27 @@ using Setting = testsupport::HeadlessSetting;
 TEST(PreviewExport, WritesTheEightStillsHeadlessAndLeavesNothingBehind) {
     Setting setting;
     const fs::path out = setting.root.path() / "out" / "nested";
-    const testsupport::ProcessRun run = runTamboro({"--render-previews", out.string()}, setting.root.path(), setting.environment());
+    const testsupport::ProcessRun run = runTamboro({"--render-previews", out.string()}, setting.root.path(),
+                                                   setting.environment());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
 
     std::string expected;
-    for (const char* name : plumi::PreviewRenderer::exportStills) expected += "wrote " + (out / name).string() + ".png\n";
+    for (const char* name : plumi::PreviewRenderer::exportStills)
+        expected += "wrote " + (out / name).string() + ".png\n";
     EXPECT_EQ(run.out, expected);
 
     struct Size {
         const char* name;
         int width, height;  // 0: the view's own
     };
-    for (const Size& s : {Size{"menu", 700, 0}, {"heads-up", 820, 264}, {"toast", 760, 192}, {"collage-week", 1920, 0},
-                          {"collage-month", 1920, 0}, {"story", 520, 0}, {"break-resting", 2560, 1600},
+    for (const Size& s : {Size{"menu", 700, 0},
+                          {"heads-up", 820, 264},
+                          {"toast", 760, 192},
+                          {"collage-week", 1920, 0},
+                          {"collage-month", 1920, 0},
+                          {"story", 520, 0},
+                          {"break-resting", 2560, 1600},
                           {"break-secondary", 1600, 1000}}) {
         const auto image = plumi::platform::Image::readPNG(out / (std::string(s.name) + ".png"));
         ASSERT_TRUE(image) << s.name;
@@ -54,8 +61,8 @@ TEST(PreviewExport, FailuresAreReportedPerStillAndEndWithStatusOne) {
     // A file where the output folder should be: nothing can be written.
     const fs::path blocked = setting.root.path() / "blocked";
     std::ofstream(blocked) << "not a folder";
-    const testsupport::ProcessRun run = runTamboro({"--render-previews", blocked.string(), "--appearance", "dark"}, setting.root.path(),
-                               setting.environment());
+    const testsupport::ProcessRun run = runTamboro({"--render-previews", blocked.string(), "--appearance", "dark"},
+                                                   setting.root.path(), setting.environment());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "") << "no still claims to be written";
     std::istringstream lines(run.err);

@@ -99,7 +99,7 @@ TEST(ProbeNudge, PassesALiveCardAndPrintsItsFrames) {
     run.leaveT = 2.0;
     run.peel = {frame(2.02, {20, 340, 30, 120, 0.35}), frame(2.04, {40, 320, 40, 110, 0.25}),
                 frame(2.06, {70, 290, 50, 100, 0.15}), frame(2.08, {110, 250, 60, 90, 0.05}),
-                frame(2.3, {-1, -1, -1, -1, 0.008}), frame(2.5, {-1, -1, -1, -1, 0.008}, false)};
+                frame(2.3, {-1, -1, -1, -1, 0.008}),   frame(2.5, {-1, -1, -1, -1, 0.008}, false)};
     std::ostringstream out;
     EXPECT_TRUE(reportNudge("blink", run, out));
     const auto printed = lines(out.str());
@@ -158,11 +158,14 @@ TEST(ProbeHeadsUp, JudgesTheFoldByItsBottomAndTopEdges) {
         const char* expected;
     };
     const Case cases[] = {
-        {"a note that does not move", {at(146), at(146)},
+        {"a note that does not move",
+         {at(146), at(146)},
          "  FAIL folds up 0 pt\n  ok   keeps its top edge (moved 0 pt)\n  FAIL folds through 0 in-between frames\n"},
-        {"a fold already over", {at(100), at(100), at(100)},
+        {"a fold already over",
+         {at(100), at(100), at(100)},
          "  ok   folds up 46 pt\n  ok   keeps its top edge (moved 0 pt)\n  FAIL folds through 0 in-between frames\n"},
-        {"a note that slides up", {at(130, 6), at(115, 2), at(105, -2), at(100, -4)},
+        {"a note that slides up",
+         {at(130, 6), at(115, 2), at(105, -2), at(100, -4)},
          "  ok   folds up 46 pt\n  FAIL keeps its top edge (moved -18 pt)\n  ok   folds through 3 in-between frames\n"},
     };
     for (const auto& c : cases) {
@@ -184,7 +187,11 @@ TEST(ProbeHiddenPlumi, AsksForMotionShownAndRestHidden) {
         const char* text;
     };
     const Case cases[] = {
-        {{10, 10}, {0, 10}, 0.081, 0.004, true,
+        {{10, 10},
+         {0, 10},
+         0.081,
+         0.004,
+         true,
          "hidden Plumi:\n  ok   moves in 10 of 10 frames while its panel is up\n"
          "  ok   holds still in 10 of 10 frames once it's ordered out\n"
          "  ok   uses 0.4% of a core hidden (8.1% shown)\n"},

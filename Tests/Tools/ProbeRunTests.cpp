@@ -50,10 +50,13 @@ public:
     FaultyWindow(platform::Size size, platform::ViewResources& resources, Fault fault)
         : size_(size), resources_(resources), fault_(fault) {
         if (fault_ == Fault::keepsDrawingWhileHidden)
-            timer_ = g_timeout_add(16, +[](gpointer self) -> gboolean {
-                static_cast<FaultyWindow*>(self)->paint();
-                return G_SOURCE_CONTINUE;
-            }, this);
+            timer_ = g_timeout_add(
+                16,
+                +[](gpointer self) -> gboolean {
+                    static_cast<FaultyWindow*>(self)->paint();
+                    return G_SOURCE_CONTINUE;
+                },
+                this);
     }
     ~FaultyWindow() override {
         if (timer_ != 0) g_source_remove(timer_);
@@ -135,7 +138,8 @@ std::string lastLine(const std::string& text) {
     const auto end = text.find_last_not_of('\n');
     if (end == std::string::npos) return {};
     const auto start = text.rfind('\n', end);
-    return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+    return text.substr(start == std::string::npos ? 0 : start + 1,
+                       end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
 // Under the sanitizers every frame costs many times what it costs in the
@@ -250,9 +254,9 @@ TEST(LiveMotionProbeRun, FailsWhenNotesJumpWithoutInBetweenFrames) {
     std::ostringstream out;
     EXPECT_FALSE(LiveMotionProbe::run(desk, desk.resources(), root / "frames", out));
     const std::string text = out.str();
-    for (const char* line : {"blink:\n", "sit-up:\n", "breathe:\n", "  FAIL lands through 0 in-between frames\n",
-                             "  FAIL peels through ", "heads-up answer:\n",
-                             "  FAIL folds through 0 in-between frames\n", "  FAIL moves in 0 of 10 frames"})
+    for (const char* line :
+         {"blink:\n", "sit-up:\n", "breathe:\n", "  FAIL lands through 0 in-between frames\n", "  FAIL peels through ",
+          "heads-up answer:\n", "  FAIL folds through 0 in-between frames\n", "  FAIL moves in 0 of 10 frames"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     EXPECT_EQ(lastLine(text), failed) << text;
     // The frames are written all the same, numbered per check.

@@ -87,8 +87,8 @@ TEST(PromoStage, PicksScenesEndToEndAndHoldsTheLast) {
         std::size_t index;
         double start;
     };
-    for (const Case& c : {Case{0, 0, 0}, Case{3.99, 0, 0}, Case{4.0, 1, 4}, Case{8.99, 1, 4}, Case{9, 2, 9},
-                          Case{40, 2, 9}}) {
+    for (const Case& c :
+         {Case{0, 0, 0}, Case{3.99, 0, 0}, Case{4.0, 1, 4}, Case{8.99, 1, 4}, Case{9, 2, 9}, Case{40, 2, 9}}) {
         const auto pick = PromoStage::pick(t3, c.T);
         EXPECT_EQ(pick.index, c.index) << c.T;
         EXPECT_DOUBLE_EQ(pick.start, c.start) << c.T;
@@ -210,7 +210,7 @@ TEST(PromoBeats, WeekMonthAndOutro) {
     EXPECT_DOUBLE_EQ(PromoBeats::weekCues({2.0}).silly, 5.0);
     EXPECT_FALSE(PromoBeats::weekReactions(3.39, cues, week)[0]);
     const auto silly = PromoBeats::weekReactions(5.6, cues, week);
-    const std::vector<PlumiGesture> expected{PlumiGesture::dizzy, PlumiGesture::bow,  PlumiGesture::flop,
+    const std::vector<PlumiGesture> expected{PlumiGesture::dizzy,   PlumiGesture::bow,  PlumiGesture::flop,
                                              PlumiGesture::stretch, PlumiGesture::tidy, PlumiGesture::hop,
                                              PlumiGesture::okay};
     for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(silly[i]->gesture, expected[i]) << i;
@@ -239,7 +239,8 @@ TEST(PromoVideo, RendersTheExampleWithoutADisplay) {
     testsupport::TempFolder folder;
     const testsupport::HeadlessSetting setting;
     const fs::path out = folder / "promo.mp4";
-    const auto run = testsupport::runTamboro({"--make-video", fixture.string(), out.string()}, folder.path(), setting.environment());
+    const auto run = testsupport::runTamboro({"--make-video", fixture.string(), out.string()}, folder.path(),
+                                             setting.environment());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "frame 0/100\nframe 90/100\nwrote " + out.string() + "\n") << run.err;
     EXPECT_EQ(videomode::probe(out, folder.path()), "1920,1080,10/1,100");
@@ -263,7 +264,8 @@ TEST(PromoVideo, ABrokenTimelineLeavesTheOutputAlone) {
                                     {"{\"fps\": 30, \"scenes\": []}", "\"scenes\" is empty"},
                                     {"{\"fps\": 30}", "\"scenes\" is missing"}}) {
         std::ofstream(folder / "bad.json") << json;
-        const auto run = testsupport::runTamboro({"--make-video", (folder / "bad.json").string(), out.string()}, folder.path(), setting.environment());
+        const auto run = testsupport::runTamboro({"--make-video", (folder / "bad.json").string(), out.string()},
+                                                 folder.path(), setting.environment());
         EXPECT_EQ(run.status, 1) << "a refusal is a failed run";
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "could not read " + (folder / "bad.json").string() + ": " + why + "\n") << json;
@@ -300,10 +302,8 @@ TEST(PromoVideo, AStoppedRunLeavesNoVideoAndNoScratchFolder) {
         ASSERT_TRUE(status) << c.signal;
         EXPECT_EQ(*status, 128 + c.signal) << "ended by the signal";
         EXPECT_EQ(run.out().find("wrote"), std::string::npos) << run.out();
-        if (c.earlier)
-            EXPECT_EQ(testsupport::readFile(out), "earlier video") << c.signal;
-        else
-            EXPECT_FALSE(fs::exists(out)) << c.signal;
+        if (c.earlier) EXPECT_EQ(testsupport::readFile(out), "earlier video") << c.signal;
+        else EXPECT_FALSE(fs::exists(out)) << c.signal;
         if (!c.cleansUp) continue;
         for (const auto& entry : fs::directory_iterator(setting.root.path()))
             EXPECT_EQ(entry.path().filename().string().find("partial"), std::string::npos)

@@ -104,8 +104,8 @@ TEST(Cursor, ClickShrinksThePointerTowardItsTopLeftCorner) {
 
 TEST(FakeButton, LabelShowsInLowerCaseAndAPressSitsOnTheShadow) {
     auto button = [](std::string label, bool pressed, bool menu) {
-        return promo::FakeButton{.label = std::move(label), .icon = std::nullopt, .fill = Theme::lime(),
-                                 .pressed = pressed, .menu = menu}
+        return promo::FakeButton{
+            .label = std::move(label), .icon = std::nullopt, .fill = Theme::lime(), .pressed = pressed, .menu = menu}
             .view();
     };
     const platform::Size size{120, 40};

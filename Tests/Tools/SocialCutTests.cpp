@@ -79,7 +79,8 @@ TEST(SocialTimeline, ReadsTheExampleAndRefusesBrokenFiles) {
         {"negative duration", replaced(text, "\"duration\": 1, \"cues\": [0.4", "\"duration\": -1, \"cues\": [0.4"),
          "scenes[0]: \"duration\" is -1, outside 0 to 3600"},
         {"zero fps", replaced(text, "\"fps\": 10", "\"fps\": 0"), "\"fps\" is 0, not above 0"},
-        {"huge canvas", replaced(text, "\"height\": 1920", "\"height\": 1e9"), "\"height\" is 1e+09, outside 16 to 8192"},
+        {"huge canvas", replaced(text, "\"height\": 1920", "\"height\": 1e9"),
+         "\"height\" is 1e+09, outside 16 to 8192"},
         {"endless video", replaced(text, "\"total\": 8", "\"total\": 1e7"), "\"total\" is 1e+07, outside 0 to 3600"},
         {"cue as text", replaced(text, "[0.4, 0.7]", "[\"0.4\"]"), "scenes[0]: \"cues\"[0] is not a number"},
         {"word without end", replaced(text, ", \"end\": 0.3}", "}"), "words[0]: \"end\" is missing"},
@@ -339,8 +340,8 @@ TEST(SocialBeats, PokeWeekAndOutro) {
 TEST(SocialStage, DrawsTheHookStickerAndTheOutroWipe) {
     auto timeline = std::make_shared<SocialTimeline>(*SocialTimeline::read(fixture));
     auto state = std::make_shared<VideoState>();
-    const SocialStage stage{.state = state, .timeline = timeline,
-                            .cast = std::make_shared<VideoCast>(VideoCast::make())};
+    const SocialStage stage{
+        .state = state, .timeline = timeline, .cast = std::make_shared<VideoCast>(VideoCast::make())};
     VideoMaker::FrameDrawer drawer({1080, 1920}, {1080, 1920});
     const auto at = [&](double t, int x, int y) {
         state->setTime(t);
@@ -359,7 +360,8 @@ TEST(SocialCut, RendersTheExampleWithoutADisplay) {
     testsupport::TempFolder folder;
     const testsupport::HeadlessSetting setting;
     const fs::path out = folder / "social.mp4";
-    const auto run = testsupport::runTamboro({"--make-social", fixture.string(), out.string()}, folder.path(), setting.environment());
+    const auto run = testsupport::runTamboro({"--make-social", fixture.string(), out.string()}, folder.path(),
+                                             setting.environment());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "frame 0/80\nwrote " + out.string() + "\n") << run.err;
     EXPECT_EQ(videomode::probe(out, folder.path()), "1080,1920,10/1,80");
@@ -383,7 +385,8 @@ TEST(SocialCut, ABrokenTimelineLeavesTheOutputAlone) {
           {replaced(text, "\"fps\": 10", "\"fps\": \"10\""), "\"fps\" is not a number"},
           {replaced(text, "\"scenes\": [", "\"scenes\": [], \"x\": ["), "\"scenes\" is empty"}}) {
         std::ofstream(folder / "bad.json") << json;
-        const auto run = testsupport::runTamboro({"--make-social", (folder / "bad.json").string(), out.string()}, folder.path(), setting.environment());
+        const auto run = testsupport::runTamboro({"--make-social", (folder / "bad.json").string(), out.string()},
+                                                 folder.path(), setting.environment());
         EXPECT_EQ(run.status, 1) << "a refusal is a failed run";
         EXPECT_EQ(run.out, "");
         const std::string start = "could not read " + (folder / "bad.json").string() + ": " + why;
@@ -393,9 +396,9 @@ TEST(SocialCut, ABrokenTimelineLeavesTheOutputAlone) {
     }
     // Writing over the timeline itself is refused too.
     fs::copy_file(fixture, folder / "self.json");
-    const auto self = testsupport::runTamboro({"--make-social", (folder / "self.json").string(),
-                                      (folder.path() / "." / "self.json").string()},
-                                     folder.path(), setting.environment());
+    const auto self = testsupport::runTamboro(
+        {"--make-social", (folder / "self.json").string(), (folder.path() / "." / "self.json").string()}, folder.path(),
+        setting.environment());
     EXPECT_EQ(self.out, "");
     EXPECT_EQ(self.status, 1);
     EXPECT_NE(self.err.find("could not write self.json"), std::string::npos) << self.err;

@@ -39,8 +39,7 @@ void expectNear(platform::Pixel p, int r, int g, int b, const char* where) {
 TEST(StillCapture, BackdropGradientFillsTheWholeFrameAtDensityTwo) {
     // A small red square in the middle of a 200 x 100 capture.
     const platform::View square = platform::Fill(platform::Color{1, 0, 0, 1}).frame(platform::FrameSpec{20, 20});
-    const platform::Image image =
-        PreviewRenderer::capture(square, {.size = {200, 100}, .backdrop = true}, resources());
+    const platform::Image image = PreviewRenderer::capture(square, {.size = {200, 100}, .backdrop = true}, resources());
     ASSERT_EQ(image.width(), 400);
     ASSERT_EQ(image.height(), 200);
     image.writePNG(rendersFolder() / "backdrop.png");
@@ -73,7 +72,8 @@ TEST(StillCapture, GrowsWhereTheSubjectReachesBeyondItsFrame) {
         // Its sides end on the frame's sides part of the way: a little room there too.
         {"hanging 30 below", platform::Fill(platform::Color{1, 0, 0, 1}).offset(0, 30), {0, 4, 34, 4}},
         {"filling its frame", platform::Fill(platform::Color{1, 0, 0, 1}), {}},
-        {"as tall as its frame, narrower", platform::Fill(platform::Color{1, 0, 0, 1}).frame(FrameSpec{30, 40}),
+        {"as tall as its frame, narrower",
+         platform::Fill(platform::Color{1, 0, 0, 1}).frame(FrameSpec{30, 40}),
          {4, 0, 4, 0}},
         {"inside", platform::Fill(platform::Color{1, 0, 0, 1}).frame(FrameSpec{20, 20}), {}},
         {"nothing", platform::Fill(platform::Color{}), {}},
@@ -87,7 +87,8 @@ TEST(StillCapture, GrowsWhereTheSubjectReachesBeyondItsFrame) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PreviewRenderer::inkBeyondFrame(c.view, {60, 40}, Time{}, {}, resources()), c.room) << c.what;
-        const platform::Image image = PreviewRenderer::capture(c.view, {.size = {60, 40}, .backdrop = true}, resources());
+        const platform::Image image = PreviewRenderer::capture(c.view, {.size = {60, 40}, .backdrop = true},
+                                                               resources());
         EXPECT_EQ(image.width(), int(60 + c.room.horizontal()) * 2) << c.what;
         EXPECT_EQ(image.height(), int(40 + c.room.vertical()) * 2) << c.what;
         // The whole subject shows: its edges are the backdrop's.
@@ -110,14 +111,15 @@ TEST(StillCapture, PokeClicksThePointFromTheTopLeftAfterTheSettleTime) {
     auto ran = std::make_shared<double>(-1);
     scheduler.after(0.6, [ran, &scheduler] { *ran = scheduler.elapsed(); });
     auto button = [&](const std::string& id) {
-        return platform::View(platform::Control(
-            id,
-            platform::ControlActions{.onTap = [taps, id] { ++(*taps)[id]; },
-                                     .onPressChanged = [pressed](bool down) { *pressed += down ? 1 : 0; }},
-            [taps, id](const platform::ControlState&) {
-                return platform::View(platform::Fill((*taps)[id] ? platform::Color{0, 1, 0, 1}
-                                                                  : platform::Color{0, 0, 1, 1}));
-            }))
+        return platform::View(
+                   platform::Control(
+                       id,
+                       platform::ControlActions{.onTap = [taps, id] { ++(*taps)[id]; },
+                                                .onPressChanged = [pressed](bool down) { *pressed += down ? 1 : 0; }},
+                       [taps, id](const platform::ControlState&) {
+                           return platform::View(
+                               platform::Fill((*taps)[id] ? platform::Color{0, 1, 0, 1} : platform::Color{0, 0, 1, 1}));
+                       }))
             .frame(platform::FrameSpec{100, 210});
     };
     const platform::View view = platform::VStack(platform::VStackSpec{platform::HAlign::center, 0.0},
@@ -168,8 +170,8 @@ TEST(SeededHistory, DayTableAndRecordTimes) {
     const std::vector<BreakRecord> history = storage.loadHistory();
     ASSERT_EQ(history.size(), 76u);
     // Records per day back, as the table says; days 10 and 5 back stay empty.
-    const std::map<int, int> records{{12, 4}, {11, 9}, {9, 7}, {8, 11}, {7, 5}, {6, 8},
-                                     {4, 9},  {3, 3},  {2, 10}, {1, 7}, {0, 3}};
+    const std::map<int, int> records{{12, 4}, {11, 9}, {9, 7},  {8, 11}, {7, 5}, {6, 8},
+                                     {4, 9},  {3, 3},  {2, 10}, {1, 7},  {0, 3}};
     const Time todayStart = utc.startOfDay(now);
     std::map<int, std::vector<BreakRecord>> byDay;
     for (const BreakRecord& r : history) {
@@ -222,7 +224,8 @@ TEST(ScratchFolder, IsPrivateAndRemovedWithItsContents) {
         std::ofstream(made / "history.jsonl") << "{}\n";
         EXPECT_EQ(scratch.remove(), std::nullopt);
     }
-    if (saved) ::setenv("TMPDIR", restore.c_str(), 1); else ::unsetenv("TMPDIR");
+    if (saved) ::setenv("TMPDIR", restore.c_str(), 1);
+    else ::unsetenv("TMPDIR");
     EXPECT_FALSE(fs::exists(made));
 }
 
@@ -236,8 +239,14 @@ TEST(BusyScreen, LinesWalkTheVocabularyInThePaletteColours) {
         int row;
         std::uint32_t color;
     };
-    for (const Case& c : {Case{true, 0, 0xFF2D55}, {true, 1, 0xFF9500}, {true, 2, 0xFFCC00}, {true, 5, 0xFFFFFF},
-                          {true, 6, 0xFF2D55}, {false, 0, 0x000000}, {false, 1, 0x8E8E93}, {false, 2, 0x007AFF},
+    for (const Case& c : {Case{true, 0, 0xFF2D55},
+                          {true, 1, 0xFF9500},
+                          {true, 2, 0xFFCC00},
+                          {true, 5, 0xFFFFFF},
+                          {true, 6, 0xFF2D55},
+                          {false, 0, 0x000000},
+                          {false, 1, 0x8E8E93},
+                          {false, 2, 0x007AFF},
                           {false, 3, 0x000000}}) {
         EXPECT_EQ(BusyScreen::lineColor(c.dark, c.row), platform::Color::rgb(c.color)) << c.dark << " " << c.row;
     }

@@ -33,9 +33,10 @@ TEST(TokenSheet, TextsFollowTheColourScheme) {
 
     const auto& swatches = TokenSheet::swatches();
     ASSERT_EQ(swatches.size(), 25u);
-    const char* order[] = {"page", "sidebar", "card", "raised", "field", "dieCut", "text", "textMuted", "line",
-                           "mark", "shadow", "rule", "selected", "onSelected", "onPop", "onPopMuted", "keyline",
-                           "popWell", "grain", "go", "time", "plumi", "plumi tile", "personality", "live"};
+    const char* order[] = {"page",      "sidebar",    "card",        "raised",  "field", "dieCut",   "text",
+                           "textMuted", "line",       "mark",        "shadow",  "rule",  "selected", "onSelected",
+                           "onPop",     "onPopMuted", "keyline",     "popWell", "grain", "go",       "time",
+                           "plumi",     "plumi tile", "personality", "live"};
     for (std::size_t i = 0; i < swatches.size(); ++i) EXPECT_EQ(swatches[i].name, order[i]);
     EXPECT_EQ(swatches[22].note, "on a blue day");
     ASSERT_EQ(TokenSheet::typeScale().size(), 8u);
@@ -48,9 +49,14 @@ TEST(TokenSheet, CurvesAndTheAirTileUseTheSpringsNumbers) {
         double duration;
         double end;  // the value at the duration
     };
-    const Case cases[] = {{"land", 0.448714, 0.9945}, {"peel", 0.3, 1},        {"settle", 0.255388, 1.0024},
-                          {"pop", 0.518580, 1.0006},  {"release", 0.292845, 0.9912}, {"veil in", 0.45, 1},
-                          {"stage", 0.6, 1},          {"arrive", 0.4, 1}};
+    const Case cases[] = {{"land", 0.448714, 0.9945},
+                          {"peel", 0.3, 1},
+                          {"settle", 0.255388, 1.0024},
+                          {"pop", 0.518580, 1.0006},
+                          {"release", 0.292845, 0.9912},
+                          {"veil in", 0.45, 1},
+                          {"stage", 0.6, 1},
+                          {"arrive", 0.4, 1}};
     const auto& curves = TokenSheet::curves();
     ASSERT_EQ(curves.size(), 8u);
     for (std::size_t i = 0; i < curves.size(); ++i) {

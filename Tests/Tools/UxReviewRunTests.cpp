@@ -28,8 +28,8 @@ struct Written {
 };
 
 bool near(plumi::platform::Pixel p, std::uint32_t rgb, int tolerance) {
-    return std::abs(p.red - int(rgb >> 16 & 0xFF)) <= tolerance && std::abs(p.green - int(rgb >> 8 & 0xFF)) <= tolerance &&
-           std::abs(p.blue - int(rgb & 0xFF)) <= tolerance;
+    return std::abs(p.red - int(rgb >> 16 & 0xFF)) <= tolerance &&
+           std::abs(p.green - int(rgb >> 8 & 0xFF)) <= tolerance && std::abs(p.blue - int(rgb & 0xFF)) <= tolerance;
 }
 
 // The backdrop's colour at row y of an image `height` rows tall.
@@ -64,9 +64,9 @@ Written runReview(testsupport::HeadlessSetting& setting, const fs::path& out, co
     // which would report on the error output.
     auto environment = setting.environment();
     environment["PLUMI_CHECK_CONTROL_IDS"] = "1";
-    const testsupport::ProcessRun run =
-        testsupport::runProcess(TAMBORO_EXECUTABLE, {"--ux-review", out.string(), "--appearance", appearance},
-                                setting.root.path(), environment);
+    const testsupport::ProcessRun run = testsupport::runProcess(
+        TAMBORO_EXECUTABLE, {"--ux-review", out.string(), "--appearance", appearance}, setting.root.path(),
+        environment);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     Written written{run.out, {}};
@@ -110,7 +110,8 @@ TEST(UxReviewRun, WritesEveryStillInOrderHeadlessInLightAndDark) {
             // The still's size, grown where its subject needs the room.
             EXPECT_GE(width, static_cast<int>(still.width * 2)) << still.name;
             EXPECT_GE(height, static_cast<int>(still.height * 2)) << still.name;
-            const bool grows = std::find(std::begin(grownStills), std::end(grownStills), still.name) != std::end(grownStills);
+            const bool grows = std::find(std::begin(grownStills), std::end(grownStills), still.name) !=
+                               std::end(grownStills);
             if (grows) {
                 EXPECT_GT(width * height, static_cast<int>(still.width * 2 * still.height * 2) + 16 * 16 * 4)
                     << still.name << " reaches well beyond the size asked for";

@@ -72,8 +72,8 @@ TEST(SiteSchedule, FileObjectCarriesSeedEpochAndArrivalTexts) {
     std::set<std::string> titles;
     for (std::size_t i = 0; i < days.size(); ++i) {
         const Json& row = file["days"][i];
-        const std::set<std::string> keys{"accessory", "arrivalLine", "arrivalTitle", "base",    "cheeks",
-                                         "day",       "eyes",        "keepsake",     "mouth",   "personality"};
+        const std::set<std::string> keys{"accessory", "arrivalLine", "arrivalTitle", "base",  "cheeks",
+                                         "day",       "eyes",        "keepsake",     "mouth", "personality"};
         std::set<std::string> found;
         for (const auto& [key, value] : row.items()) found.insert(key);
         EXPECT_EQ(found, keys);
@@ -104,8 +104,8 @@ TEST(WebCopy, HoldsTheAppsTablesWithTheirCountsAndTags) {
     EXPECT_EQ(c["special"].size(), 8u);
     EXPECT_EQ(c["personalities"].size(), 6u);
     EXPECT_EQ(c["personality"].size(), 6u);
-    EXPECT_EQ(c["reveal"]["steps"], Json({"eyes", "an expression", "tiny paws", "rosy cheeks", "an accessory",
-                                          "a keepsake"}));
+    EXPECT_EQ(c["reveal"]["steps"],
+              Json({"eyes", "an expression", "tiny paws", "rosy cheeks", "an accessory", "a keepsake"}));
     EXPECT_EQ(c["gestures"].size(), 16u);
     EXPECT_EQ(c["reveal"]["accessory"].size(), 15u);
     EXPECT_EQ(c["reveal"]["keepsake"].size(), 11u);
@@ -310,8 +310,8 @@ TEST(WebAssetsMode, RefusesAnEpochOrADayCountThatIsNoDay) {
         testsupport::TempFolder folder;
         std::ostringstream out, err;
         EXPECT_EQ(WebAssets::run(folder.path() / "out", epoch, 7, &out, &err), 2) << epoch;
-        EXPECT_EQ(err.str(), std::string("--web-assets takes the schedule's first day as YYYY-MM-DD, not ") + epoch +
-                                 "\n");
+        EXPECT_EQ(err.str(),
+                  std::string("--web-assets takes the schedule's first day as YYYY-MM-DD, not ") + epoch + "\n");
         EXPECT_FALSE(fs::exists(folder.path() / "out")) << epoch;
     }
     for (const char* epoch : {"2026-10-01", "2028-02-29", "0001-01-01", "9999-12-31"})
@@ -329,8 +329,8 @@ TEST(WebAssetsMode, RefusesAnEpochOrADayCountThatIsNoDay) {
                                "--web-assets takes the schedule's first day as YYYY-MM-DD, not notadate\n"},
                           Case{{"--web-assets", out.string(), "99999-01-01"},
                                "--web-assets takes the schedule's first day as YYYY-MM-DD, not 99999-01-01\n"}}) {
-        const testsupport::ProcessRun result =
-            testsupport::runTamboro(c.arguments, setting.root.path(), setting.environment());
+        const testsupport::ProcessRun result = testsupport::runTamboro(c.arguments, setting.root.path(),
+                                                                       setting.environment());
         EXPECT_EQ(result.status, 2) << c.arguments[2];
         EXPECT_EQ(result.err, c.message);
         EXPECT_EQ(result.out, "");
@@ -350,8 +350,9 @@ TEST(WebAssetsMode, WritesTheSiteHeadlessTheSameInEveryTimeZone) {
             {"--web-assets", out.string(), "2027-01-01", "7"}, setting.root.path(), environment);
         ASSERT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.err, "");
-        std::string expected = "wrote copy.json\nwrote daily-check.json\nwrote index.json\n99 reference stills\n"
-                               "wrote og.png\nwrote plumi.png\n";
+        std::string expected =
+            "wrote copy.json\nwrote daily-check.json\nwrote index.json\n99 reference stills\n"
+            "wrote og.png\nwrote plumi.png\n";
         for (const char* name : {"crew-month", "heads-up", "countdown", "break-resting", "break-done", "menu",
                                  "menu-meeting", "menu-video", "menu-sharing", "menu-game", "menu-typing", "welcome"})
             expected += std::string("wrote ") + name + "\n";
@@ -375,14 +376,22 @@ TEST(WebAssetsMode, WritesTheSiteHeadlessTheSameInEveryTimeZone) {
             const char* file;
             int width, height;  // 0: the view's own
         };
-        for (const Picture& p : {Picture{"brand/favicon-32.png", 32, 32}, {"brand/favicon-32-away.png", 32, 32},
-                                 {"brand/apple-touch-icon.png", 180, 180}, {"brand/favicon-192.png", 192, 192},
-                                 {"brand/favicon-512.png", 512, 512}, {"brand/og.png", 1200, 630},
-                                 {"brand/plumi.png", 600, 640}, {"img/crew-month.png", 1216, 1520},
-                                 {"img/heads-up.png", 820, 220}, {"img/countdown.png", 368, 112},
-                                 {"img/break-resting.png", 2880, 1800}, {"img/break-done.png", 2880, 1800},
-                                 {"img/menu.png", 0, 0}, {"img/welcome.png", 0, 0},
-                                 {"reference/yuzu-nothing.png", -1, -1}, {"reference/stage-6.png", 360, 384}}) {
+        for (const Picture& p : {Picture{"brand/favicon-32.png", 32, 32},
+                                 {"brand/favicon-32-away.png", 32, 32},
+                                 {"brand/apple-touch-icon.png", 180, 180},
+                                 {"brand/favicon-192.png", 192, 192},
+                                 {"brand/favicon-512.png", 512, 512},
+                                 {"brand/og.png", 1200, 630},
+                                 {"brand/plumi.png", 600, 640},
+                                 {"img/crew-month.png", 1216, 1520},
+                                 {"img/heads-up.png", 820, 220},
+                                 {"img/countdown.png", 368, 112},
+                                 {"img/break-resting.png", 2880, 1800},
+                                 {"img/break-done.png", 2880, 1800},
+                                 {"img/menu.png", 0, 0},
+                                 {"img/welcome.png", 0, 0},
+                                 {"reference/yuzu-nothing.png", -1, -1},
+                                 {"reference/stage-6.png", 360, 384}}) {
             const auto image = platform::Image::readPNG(out / p.file);
             if (p.width < 0) {
                 EXPECT_FALSE(image) << p.file;
@@ -412,9 +421,8 @@ TEST(WebAssetsMode, WritesTheSiteHeadlessTheSameInEveryTimeZone) {
             inkOnEdge += (pill->pixel(0, y).alpha >= 8) + (pill->pixel(pill->width() - 1, y).alpha >= 8);
         EXPECT_EQ(inkOnEdge, 0) << "the pill is cut at the picture's edge";
         // Made for publishing: everyone may read every file, text and pictures alike.
-        for (const char* file : {"data/copy.json", "data/daily-check.json", "legal/license.html",
-                                 "legal/privacy.html", "reference/index.json", "img/countdown.png",
-                                 "brand/og.png"}) {
+        for (const char* file : {"data/copy.json", "data/daily-check.json", "legal/license.html", "legal/privacy.html",
+                                 "reference/index.json", "img/countdown.png", "brand/og.png"}) {
             const fs::perms perms = fs::status(out / file).permissions();
             EXPECT_NE(perms & fs::perms::others_read, fs::perms::none) << file;
             EXPECT_NE(perms & fs::perms::group_read, fs::perms::none) << file;

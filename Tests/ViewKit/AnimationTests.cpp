@@ -54,9 +54,11 @@ double boxLeft(const Image& image, int row, double width) {
 double coverage(const Image& image, int x, int y) { return 1 - image.pixel(x, y).red / 255.0; }
 
 View slidingBox(double x, std::optional<Animation> how) {
-    return animated<double>("box", x, how, [](const double& shown) {
-        return Fill(Color::black()).frame(FrameSpec{10, 10}).offset(shown, 0);
-    }).frame(FrameSpec{130, 10, Alignment::leading()});
+    return animated<double>("box", x, how,
+                            [](const double& shown) {
+                                return Fill(Color::black()).frame(FrameSpec{10, 10}).offset(shown, 0);
+                            })
+        .frame(FrameSpec{130, 10, Alignment::leading()});
 }
 
 bool sameImages(const std::vector<Image>& a, const std::vector<Image>& b) {
@@ -122,9 +124,13 @@ TEST(AnimatedValues, AFrameStripFollowsTheCurveAndRepeatsExactly) {
 // clock (a recording) shows it at its own time.
 TEST(AnimatedValues, ALiveSteppingValueMovesOnlyAtGridInstants) {
     const auto box = [](double x) {
-        return animated<double>("box", x, Animation::linear(1), [](const double& shown) {
-                   return Fill(Color::black()).frame(FrameSpec{10, 10}).offset(shown, 0);
-               }, AnimationFrames{.liveStep = 1.0 / 30}).frame(FrameSpec{130, 10, Alignment::leading()});
+        return animated<double>(
+                   "box", x, Animation::linear(1),
+                   [](const double& shown) {
+                       return Fill(Color::black()).frame(FrameSpec{10, 10}).offset(shown, 0);
+                   },
+                   AnimationFrames{.liveStep = 1.0 / 30})
+            .frame(FrameSpec{130, 10, Alignment::leading()});
     };
     // Grid instants fall on t0 + k/30; these times keep clear of them.
     const double started = 0.11, first = 0.51, second = 0.52;
@@ -225,9 +231,11 @@ TEST(AnimatedValues, ScopedKeysKeepSiblingsApart) {
 namespace {
 
 View card(bool shown, const Transition& transition, Animation how) {
-    View content = shown ? View(Button("card", [] {}, Fill(Color::black()).frame(FrameSpec{20, 20}))) : View();
-    return HStack(HStackSpec{.spacing = 0},
-                  {TransitionView("card", content, transition, how), Fill(Color::rgb(0xFF0000)).frame(FrameSpec{10, 20}).id("after")})
+    View content = shown ? View(Button(
+                               "card", [] {}, Fill(Color::black()).frame(FrameSpec{20, 20})))
+                         : View();
+    return HStack(HStackSpec{.spacing = 0}, {TransitionView("card", content, transition, how),
+                                             Fill(Color::rgb(0xFF0000)).frame(FrameSpec{10, 20}).id("after")})
         .frame(FrameSpec{60, 20, Alignment::leading()});
 }
 
@@ -260,16 +268,22 @@ TEST(Transitions, AFadeInAndOutFollowsTheCurveAndKeepsItsSlotWhileLeaving) {
 
 TEST(Transitions, CombinedAndAsymmetricTransitions) {
     // Comes in sliding 20 down and growing from half; leaves by fading.
-    const Transition transition = Transition::asymmetric(
-        Transition::offset(0, 20).combined(Transition::scale(0.5)), Transition::opacity());
+    const Transition transition = Transition::asymmetric(Transition::offset(0, 20).combined(Transition::scale(0.5)),
+                                                         Transition::opacity());
     const Animation how = Animation::linear(1);
     FrameStrip strip;
     auto frameAt = [&](bool shown, double t) {
         return ViewLayout(ZStack({card(shown, transition, how)}), {60, 20}, t0 + t, sharedResources(),
                           rootEnvironment(Environment{}.with(viewStateKey, &strip.store), t0 + t, 1));
     };
-    { auto l = frameAt(false, 0); strip.store.endFrame(); }
-    { auto l = frameAt(true, 1.5); strip.store.endFrame(); }
+    {
+        auto l = frameAt(false, 0);
+        strip.store.endFrame();
+    }
+    {
+        auto l = frameAt(true, 1.5);
+        strip.store.endFrame();
+    }
     {
         ViewLayout l = frameAt(true, 2);
         strip.store.endFrame();

@@ -29,14 +29,41 @@ TEST(TextEditing, KeysEditTheTextAroundCaretAndSelection) {
     const std::vector<EditCase> cases{
         {"typing inserts at the caret", {"ab", 1, 1}, [](auto& e) { e.insert("X"); }, "aXb", 2, 2},
         {"typing replaces the selection", {"abcd", 3, 1}, [](auto& e) { e.insert("Z"); }, "aZd", 2, 2},
-        {"line breaks become spaces, controls vanish", {"", 0, 0}, [](auto& e) { e.insert("a\nb\x01" "c"); }, "a bc", 4, 4},
-        {"backspace takes a whole character", {hello, 3, 3}, [](auto& e) { e.deleteBackward(); }, "hllo w\xC3\xB6rld", 1, 1},
+        {"line breaks become spaces, controls vanish",
+         {"", 0, 0},
+         [](auto& e) {
+             e.insert(
+                 "a\nb\x01"
+                 "c");
+         },
+         "a bc",
+         4,
+         4},
+        {"backspace takes a whole character",
+         {hello, 3, 3},
+         [](auto& e) { e.deleteBackward(); },
+         "hllo w\xC3\xB6rld",
+         1,
+         1},
         {"backspace takes the selection", {"abcd", 1, 3}, [](auto& e) { e.deleteBackward(); }, "ad", 1, 1},
         {"control-backspace takes the word", {"one two", 7, 7}, [](auto& e) { e.deleteBackward(true); }, "one ", 4, 4},
-        {"delete takes the next character", {hello, 1, 1}, [](auto& e) { e.deleteForward(); }, "hllo w\xC3\xB6rld", 1, 1},
+        {"delete takes the next character",
+         {hello, 1, 1},
+         [](auto& e) { e.deleteForward(); },
+         "hllo w\xC3\xB6rld",
+         1,
+         1},
         {"backspace at the start does nothing", {"ab", 0, 0}, [](auto& e) { e.deleteBackward(); }, "ab", 0, 0},
         {"left steps over a two-byte character", {hello, 3, 3}, [](auto& e) { e.moveLeft(false); }, hello, 1, 1},
-        {"shift-left grows the selection", {"abc", 3, 3}, [](auto& e) { e.moveLeft(true); e.moveLeft(true); }, "abc", 1, 3},
+        {"shift-left grows the selection",
+         {"abc", 3, 3},
+         [](auto& e) {
+             e.moveLeft(true);
+             e.moveLeft(true);
+         },
+         "abc",
+         1,
+         3},
         {"left collapses a selection to its start", {"abcd", 3, 1}, [](auto& e) { e.moveLeft(false); }, "abcd", 1, 1},
         {"control-right jumps a word", {"one two", 0, 0}, [](auto& e) { e.moveRight(false, true); }, "one two", 3, 3},
         {"shift-home selects to the start", {"abc", 2, 2}, [](auto& e) { e.moveToStart(true); }, "abc", 0, 2},
@@ -73,7 +100,10 @@ TEST(Popover, OpensBelowItsControlAndFlipsAboveAtTheEdge) {
 
 TEST(Popover, ContentSitsUnderTheAnchorInTheSameTreeAndOutsideDismisses) {
     int dismissed = 0;
-    View root = VStack({Spacer().frame(FrameSpec{.height = 200}), Button("menu", [] {}, box(60, 20)), Spacer()})
+    View root = VStack({Spacer().frame(FrameSpec{.height = 200}),
+                        Button(
+                            "menu", [] {}, box(60, 20)),
+                        Spacer()})
                     .frame(FrameSpec{.width = 400, .height = 400})
                     .overlay(Popover(PopoverSpec{.anchor = "menu", .id = "pop", .dismiss = [&] { ++dismissed; }},
                                      box(100, 50).id("pop.content")));
@@ -151,10 +181,13 @@ TEST(ScrollView, ScrollsAChildToTheAnchorOncePerRequest) {
 TEST(Accessibility, ControlsAndTextsExposeRoleLabelValueAndHint) {
     View tree = VStack({
         Text("Breaks"),
-        accessibility(Control("sounds", ControlActions{.onTap = [] {}, .accessibility = {.role = AccessibleRole::toggle, .value = "on"}},
-                              [](const ControlState&) { return box(40, 24); }),
-                      {.label = "Play sounds", .hint = "At the start and end of a break"}),
-        Button("save", [] {}, Text("Save")),
+        accessibility(
+            Control("sounds",
+                    ControlActions{.onTap = [] {}, .accessibility = {.role = AccessibleRole::toggle, .value = "on"}},
+                    [](const ControlState&) { return box(40, 24); }),
+            {.label = "Play sounds", .hint = "At the start and end of a break"}),
+        Button(
+            "save", [] {}, Text("Save")),
         TextField(TextFieldSpec{.id = "name", .text = "Mochi", .placeholder = "Plumi"}),
     });
     const auto elements = layOut(tree, {300, 300}).accessibleElements();

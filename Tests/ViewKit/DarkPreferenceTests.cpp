@@ -33,8 +33,10 @@ TEST_F(HostOnXvfb, HeaderBarsFollowTheDesktopUnlessTheAppChooses) {
         bool dark;
     };
     const Case cases[] = {
-        {SchemePreference::dark, std::nullopt, true},   {SchemePreference::light, std::nullopt, false},
-        {SchemePreference::none, std::nullopt, false},  {SchemePreference::dark, false, false},
+        {SchemePreference::dark, std::nullopt, true},
+        {SchemePreference::light, std::nullopt, false},
+        {SchemePreference::none, std::nullopt, false},
+        {SchemePreference::dark, false, false},
         {SchemePreference::light, true, true},
         // Last: the toolkit left as it was found.
         {SchemePreference::none, std::nullopt, false},

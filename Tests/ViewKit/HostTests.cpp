@@ -39,7 +39,6 @@ using namespace plumi::platform::testing;
 
 namespace {
 
-
 using testsupport::pump;
 using testsupport::pumpUntil;
 
@@ -75,7 +74,8 @@ TEST_F(HostOnXvfb, ScreensAreReportedWithTheOriginBottomLeft) {
 }
 
 TEST_F(HostOnXvfb, APanelShowsAtItsTopRightPlaceWithoutTakingFocus) {
-    HostWindow panel(HostWindowOptions{.size = {200, 100}}, [] { return note(); }, sharedResources());
+    HostWindow panel(
+        HostWindowOptions{.size = {200, 100}}, [] { return note(); }, sharedResources());
     Rect screen = currentScreens().front().frame;
     panel.setFrameOrigin({screen.maxX() - 200 - 16, screen.maxY() - 100 - 16});
     panel.show();
@@ -101,8 +101,8 @@ TEST_F(HostOnXvfb, APanelShowsAtItsTopRightPlaceWithoutTakingFocus) {
 }
 
 TEST_F(HostOnXvfb, ClickThroughLeavesNoInputArea) {
-    HostWindow panel(HostWindowOptions{.size = {120, 80}, .clickThrough = true}, [] { return note(); },
-                     sharedResources());
+    HostWindow panel(
+        HostWindowOptions{.size = {120, 80}, .clickThrough = true}, [] { return note(); }, sharedResources());
     panel.setFrameOrigin({100, 100});
     panel.show();
     pump(0.2);
@@ -127,16 +127,19 @@ TEST_F(HostOnXvfb, TheFrameClockStopsWhenNothingMoves) {
     // Moves for 0.4 s from its first frame, then rests: counted from the first
     // frame, so a slow first show (a sanitizer build) still sees the motion.
     auto first = std::make_shared<std::optional<plumi::Time>>();
-    HostWindow panel(HostWindowOptions{.size = {120, 80}}, [first] {
-        return EnvironmentReader([first](const Environment& env) {
-            plumi::Time t = env[frameTimeKey];
-            if (!*first) *first = t;
-            const plumi::Time until = **first + 0.4;
-            return TimelineView({.paused = t >= until}, [until](plumi::Time now) {
-                return box(20, 20).offset(std::min(now - until, 0.0) * 100, 0);
+    HostWindow panel(
+        HostWindowOptions{.size = {120, 80}},
+        [first] {
+            return EnvironmentReader([first](const Environment& env) {
+                plumi::Time t = env[frameTimeKey];
+                if (!*first) *first = t;
+                const plumi::Time until = **first + 0.4;
+                return TimelineView({.paused = t >= until}, [until](plumi::Time now) {
+                    return box(20, 20).offset(std::min(now - until, 0.0) * 100, 0);
+                });
             });
-        });
-    }, sharedResources());
+        },
+        sharedResources());
     panel.setFrameOrigin({300, 300});
     panel.show();
     ASSERT_TRUE(pumpUntil([&] { return panel.drawCount() > 0; }, 10));
@@ -159,10 +162,13 @@ TEST_F(HostOnXvfb, TheFrameClockStopsWhenNothingMoves) {
 
 TEST_F(HostOnXvfb, TheFrameClockRunsWhileAnAnimationIsInFlight) {
     double target = 0;
-    HostWindow panel(HostWindowOptions{.size = {120, 40}}, [&target] {
-        return animated<double>("slide", target, Animation::easeInOut(0.3),
-                                [](const double& x) { return box(20, 20).offset(x, 0); });
-    }, sharedResources());
+    HostWindow panel(
+        HostWindowOptions{.size = {120, 40}},
+        [&target] {
+            return animated<double>("slide", target, Animation::easeInOut(0.3),
+                                    [](const double& x) { return box(20, 20).offset(x, 0); });
+        },
+        sharedResources());
     panel.setFrameOrigin({300, 400});
     panel.show();
     pump(0.3);
@@ -186,11 +192,15 @@ TEST_F(HostOnXvfb, TheFrameClockRunsWhileAnAnimationIsInFlight) {
 
 TEST_F(HostOnXvfb, FrameClockTicksRedrawOnlyWhatMoves) {
     // A still page with a small square turning in it, like a break screen's mascot.
-    HostWindow panel(HostWindowOptions{.size = {320, 240}}, [] {
-        return ZStack({Fill(Color::rgb(0xF4EEE2)), VStack({Text("Rest your eyes"), TimelineView({}, [](plumi::Time t) {
-                                                               return box(20, 20).rotationEffect(t.sinceReference * 90);
-                                                           })})});
-    }, sharedResources());
+    HostWindow panel(
+        HostWindowOptions{.size = {320, 240}},
+        [] {
+            return ZStack(
+                {Fill(Color::rgb(0xF4EEE2)), VStack({Text("Rest your eyes"), TimelineView({}, [](plumi::Time t) {
+                                                         return box(20, 20).rotationEffect(t.sinceReference * 90);
+                                                     })})});
+        },
+        sharedResources());
     panel.setFrameOrigin({20, 20});
     panel.show();
     ASSERT_TRUE(pumpUntil([&] { return panel.partialDrawCount() > 3; }, 10));
@@ -204,13 +214,16 @@ TEST_F(HostOnXvfb, SlowFramesComeFromATimerAndAModelChangeIsSeen) {
     // between carry the layout on, a model change lays it out anew.
     int word = 0;
     int made = 0;
-    HostWindow panel(HostWindowOptions{.size = {200, 120}}, [&] {
-        ++made;
-        return VStack({Text("word " + std::to_string(word)).id("word"),
-                       TimelineView({.minimumInterval = 0.1}, [](plumi::Time t) {
-                           return box(20, 20).offset(10 * std::sin(t.sinceReference), 0);
-                       })});
-    }, sharedResources());
+    HostWindow panel(
+        HostWindowOptions{.size = {200, 120}},
+        [&] {
+            ++made;
+            return VStack({Text("word " + std::to_string(word)).id("word"),
+                           TimelineView({.minimumInterval = 0.1}, [](plumi::Time t) {
+                               return box(20, 20).offset(10 * std::sin(t.sinceReference), 0);
+                           })});
+        },
+        sharedResources());
     panel.setFrameOrigin({40, 300});
     panel.show();
     ASSERT_TRUE(pumpUntil([&] { return panel.partialDrawCount() > 3; }, 10));
@@ -235,9 +248,10 @@ TEST_F(HostOnXvfb, SlowFramesComeFromATimerAndAModelChangeIsSeen) {
 }
 
 TEST_F(HostOnXvfb, AHiddenWindowCostsNothing) {
-    HostWindow panel(HostWindowOptions{.size = {60, 60}},
-                     [] { return TimelineView({}, [](plumi::Time t) { return box(20, 20).rotationEffect(t.sinceReference); }); },
-                     sharedResources());
+    HostWindow panel(
+        HostWindowOptions{.size = {60, 60}},
+        [] { return TimelineView({}, [](plumi::Time t) { return box(20, 20).rotationEffect(t.sinceReference); }); },
+        sharedResources());
     panel.setFrameOrigin({10, 10});
     panel.show();
     ASSERT_TRUE(pumpUntil([&] { return panel.drawCount() > 3u; }, 10));
@@ -252,15 +266,27 @@ TEST_F(HostOnXvfb, AHiddenWindowCostsNothing) {
 TEST_F(HostOnXvfb, InputReachesControlsByIdAndKeysTheFocus) {
     int taps = 0;
     std::vector<std::string> keys;
-    HostWindow window(HostWindowOptions{.size = {200, 100}, .panel = false}, [&] {
-        return HStack({
-            Button("a", [&] { ++taps; }, box(40, 40)),
-            Control("b", ControlActions{.onKey = [&](const KeyEvent& k) { keys.push_back("b:" + k.text); return true; },
-                                        .focusable = true},
-                    [](const ControlState& s) { return box(40, 40).opacity(s.focused ? 1 : 0.5); }),
-        });
-    }, sharedResources());
-    window.setKeyHandler([&](const KeyEvent& k) { keys.push_back("window:" + k.text); return true; });
+    HostWindow window(
+        HostWindowOptions{.size = {200, 100}, .panel = false},
+        [&] {
+            return HStack({
+                Button(
+                    "a", [&] { ++taps; }, box(40, 40)),
+                Control("b",
+                        ControlActions{.onKey =
+                                           [&](const KeyEvent& k) {
+                                               keys.push_back("b:" + k.text);
+                                               return true;
+                                           },
+                                       .focusable = true},
+                        [](const ControlState& s) { return box(40, 40).opacity(s.focused ? 1 : 0.5); }),
+            });
+        },
+        sharedResources());
+    window.setKeyHandler([&](const KeyEvent& k) {
+        keys.push_back("window:" + k.text);
+        return true;
+    });
     window.show();
     pump(0.3);
     ASSERT_NE(window.lastLayout(), nullptr);

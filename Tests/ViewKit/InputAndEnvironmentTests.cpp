@@ -9,7 +9,8 @@ using namespace plumi::platform::testing;
 namespace {
 
 View button(const std::string& id, double w, double h) {
-    return Button(id, [] {}, box(w, h));
+    return Button(
+        id, [] {}, box(w, h));
 }
 
 std::string controlAt(const ViewLayout& layout, Point p) {
@@ -32,11 +33,12 @@ TEST(HitTesting, OnlyControlsTakeHitsAndDecorationLetsThemThrough) {
         box(20, 20).contentShape(ViewShape::rectangle()).offset(-30, 30),
     });
     ViewLayout layout = layOut(root, {100, 100});
-    struct Case { Point p; const char* expected; };
+    struct Case {
+        Point p;
+        const char* expected;
+    };
     const Case cases[] = {
-        {{5, 50}, "back"},
-        {{50, 50}, "front"},
-        {{65, 65}, "front"},  // the plain view on top is decoration
+        {{5, 50}, "back"},   {{50, 50}, "front"}, {{65, 65}, "front"},  // the plain view on top is decoration
         {{31, 50}, "front"},  // so is the outline drawn over the button's edge
         {{50, 2}, "back"},    // the view that takes no hits lets it through
         {{15, 75}, ""},       // a content shape outside a control takes the click
@@ -46,21 +48,23 @@ TEST(HitTesting, OnlyControlsTakeHitsAndDecorationLetsThemThrough) {
 }
 
 TEST(HitTesting, TransformsClipsAndShapesAreRespected) {
-    View root = ZStack(Alignment::topLeading(), {
-        button("scaled", 20, 20).scaleEffect(2, UnitPoint::topLeading()),
-        button("moved", 10, 10).offset(60, 0),
-        button("round", 40, 40).contentShape(ViewShape::circle()).offset(0, 50),
-        button("clipped", 40, 40).frame(FrameSpec{20, 20}).clipped().offset(50, 50),
-    }).frame(FrameSpec{100, 100, Alignment::topLeading()});
+    View root = ZStack(Alignment::topLeading(),
+                       {
+                           button("scaled", 20, 20).scaleEffect(2, UnitPoint::topLeading()),
+                           button("moved", 10, 10).offset(60, 0),
+                           button("round", 40, 40).contentShape(ViewShape::circle()).offset(0, 50),
+                           button("clipped", 40, 40).frame(FrameSpec{20, 20}).clipped().offset(50, 50),
+                       })
+                    .frame(FrameSpec{100, 100, Alignment::topLeading()});
     ViewLayout layout = layOut(root, {100, 100});
-    struct Case { Point p; const char* expected; };
+    struct Case {
+        Point p;
+        const char* expected;
+    };
     const Case cases[] = {
-        {{30, 30}, "scaled"},  // only inside the scaled-up drawing
-        {{65, 5}, "moved"},
-        {{20, 70}, "round"},
-        {{2, 52}, ""},         // the circle's corner
-        {{60, 60}, "clipped"},
-        {{45, 60}, ""},        // the button overhangs its clip here
+        {{30, 30}, "scaled"},                                       // only inside the scaled-up drawing
+        {{65, 5}, "moved"},    {{20, 70}, "round"}, {{2, 52}, ""},  // the circle's corner
+        {{60, 60}, "clipped"}, {{45, 60}, ""},                      // the button overhangs its clip here
     };
     for (const Case& c : cases) EXPECT_EQ(controlAt(layout, c.p), c.expected) << c.p.x << "," << c.p.y;
 
@@ -79,9 +83,10 @@ TEST(HitTesting, DisabledControlsBlockButDoNotAct) {
 
 TEST(HitTesting, HoverRegionsNeverTakeClicks) {
     bool entered = false;
-    View card = button("close", 20, 20)
-                    .frame(FrameSpec{100, 60, Alignment::topTrailing()})
-                    .onHover("card", [&](bool in) { entered = in; });
+    View card =
+        button("close", 20, 20).frame(FrameSpec{100, 60, Alignment::topTrailing()}).onHover("card", [&](bool in) {
+            entered = in;
+        });
     ViewLayout layout = layOut(card, {100, 60});
     EXPECT_EQ(controlAt(layout, {90, 10}), "close");
     EXPECT_EQ(controlAt(layout, {20, 40}), "");
@@ -124,10 +129,11 @@ TEST(EnvironmentValues, FlowDownAndNearestSettingWins) {
         return EnvironmentReader([&seen](const Environment& env) {
                    seen.push_back(env[depthKey]);
                    return box(1, 1);
-               }).id(id);
+               })
+            .id(id);
     };
-    View tree = VStack({reader("a"), VStack({reader("b")}).environment(depthKey, 2), reader("c")})
-                    .environment(depthKey, 1);
+    View tree =
+        VStack({reader("a"), VStack({reader("b")}).environment(depthKey, 2), reader("c")}).environment(depthKey, 1);
     layOut(VStack({tree, reader("d")}), {50, 50});
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 1, 0}));
 }
@@ -137,9 +143,9 @@ TEST(EnvironmentValues, DynamicColoursResolveWhereTheyAreDrawn) {
         if (a.increasedContrast) return Color::rgb(0x0000FF);
         return a.scheme == ColorScheme::dark ? Color::white() : Color::black();
     });
-    View v = HStack(HStackSpec{.spacing = 0}, {Fill(c).frame(FrameSpec{10, 10}),
-                                                Fill(c).frame(FrameSpec{10, 10}).colorScheme(ColorScheme::dark),
-                                                Fill(c).frame(FrameSpec{10, 10}).environment(increasedContrastKey, true)});
+    View v = HStack(HStackSpec{.spacing = 0},
+                    {Fill(c).frame(FrameSpec{10, 10}), Fill(c).frame(FrameSpec{10, 10}).colorScheme(ColorScheme::dark),
+                     Fill(c).frame(FrameSpec{10, 10}).environment(increasedContrastKey, true)});
     Image image = render(v, {30, 10}, 1, Time{}, {}, &sharedResources());
     EXPECT_EQ(image.pixel(5, 5), (Pixel{0, 0, 0, 255}));
     EXPECT_EQ(image.pixel(15, 5), (Pixel{255, 255, 255, 255}));
@@ -173,9 +179,7 @@ TEST(ExplicitTime, TimelinesDrawTheFrameTimeOrTheFixedClock) {
 }
 
 TEST(ExplicitTime, TheSameInstantDrawsTheSamePixels) {
-    auto spinner = TimelineView({}, [](Time t) {
-        return box(30, 6).rotationEffect(t.sinceReference * 90);
-    });
+    auto spinner = TimelineView({}, [](Time t) { return box(30, 6).rotationEffect(t.sinceReference * 90); });
     Image a = render(spinner, {40, 40}, 1, Time{1.25}, {}, &sharedResources());
     Image b = render(spinner, {40, 40}, 1, Time{1.25}, {}, &sharedResources());
     Image c = render(spinner, {40, 40}, 1, Time{1.5}, {}, &sharedResources());
@@ -189,7 +193,10 @@ TEST(ViewState, KeptWhileTheViewIsDrawnAndForgottenAfter) {
     auto counter = [&](bool shown) {
         return EnvironmentReader([&, shown](const Environment& env) {
             if (!shown) return View();
-            int& taps = env[viewStateKey]->value<int>("mascot.taps", [&] { ++made; return 0; });
+            int& taps = env[viewStateKey]->value<int>("mascot.taps", [&] {
+                ++made;
+                return 0;
+            });
             ++taps;
             return box(1, 1);
         });

@@ -33,7 +33,8 @@ struct Log {
 };
 
 View tapper(const std::string& id, Log& log, double height = 30) {
-    return Button(id, [&log, id] { ++log.taps[id]; }, box(80, height));
+    return Button(
+        id, [&log, id] { ++log.taps[id]; }, box(80, height));
 }
 
 // The kinds of control a window holds, top to bottom, with a scroll view
@@ -41,20 +42,19 @@ View tapper(const std::string& id, Log& log, double height = 30) {
 View sampleWindow(Log& log) {
     std::vector<View> rows;
     for (int i = 0; i < 8; ++i) rows.push_back(tapper("row" + std::to_string(i), log, 40));
-    return VStack(VStackSpec{.spacing = 4},
-                  {HStack(HStackSpec{.spacing = 4},
-                          {tapper("first", log),
-                           Control("toggle", ControlActions{.onTap = [&log] { ++log.taps["toggle"]; }},
-                                   [](const ControlState&) { return box(40, 30); })}),
-                   Control("slider",
-                           ControlActions{.onDrag = [&log](const DragEvent& e) { log.slider.push_back(e.location.x); }},
-                           [](const ControlState&) { return box(120, 20); }),
-                   TextField(TextFieldSpec{.id = "field", .text = "", .changed = [](const std::string&) {}}),
-                   ScrollView(ScrollViewSpec{.id = "list"}, VStack(VStackSpec{.spacing = 4}, std::move(rows)))
-                       .frame(FrameSpec{.height = 100}),
-                   tapper("off", log).environment(isEnabledKey, false),
-                   Control("decoration", ControlActions{}, [](const ControlState&) { return box(20, 10); }),
-                   tapper("last", log)});
+    return VStack(
+        VStackSpec{.spacing = 4},
+        {HStack(HStackSpec{.spacing = 4},
+                {tapper("first", log), Control("toggle", ControlActions{.onTap = [&log] { ++log.taps["toggle"]; }},
+                                               [](const ControlState&) { return box(40, 30); })}),
+         Control("slider", ControlActions{.onDrag = [&log](const DragEvent& e) { log.slider.push_back(e.location.x); }},
+                 [](const ControlState&) { return box(120, 20); }),
+         TextField(TextFieldSpec{.id = "field", .text = "", .changed = [](const std::string&) {}}),
+         ScrollView(ScrollViewSpec{.id = "list"}, VStack(VStackSpec{.spacing = 4}, std::move(rows)))
+             .frame(FrameSpec{.height = 100}),
+         tapper("off", log).environment(isEnabledKey, false),
+         Control("decoration", ControlActions{}, [](const ControlState&) { return box(20, 10); }),
+         tapper("last", log)});
 }
 
 std::vector<std::string> expectedOrder() {
@@ -73,8 +73,7 @@ bool shows(const HostWindow& window, const std::string& id) {
     auto list = layout->find("list");
     const Rect viewport = list ? list->frame : Rect{0, 0, 0, 0};
     const Rect f = control->frame;
-    if (id.rfind("row", 0) == 0)
-        return f.minY() >= viewport.minY() - 0.5 && f.maxY() <= viewport.maxY() + 0.5;
+    if (id.rfind("row", 0) == 0) return f.minY() >= viewport.minY() - 0.5 && f.maxY() <= viewport.maxY() + 0.5;
     return f.maxY() <= window.allocatedSize().height;
 }
 
@@ -82,8 +81,8 @@ bool shows(const HostWindow& window, const std::string& id) {
 
 TEST_F(HostOnXvfb, KeysTabWalksEveryControlInReadingOrderAndBackShowingEach) {
     Log log;
-    HostWindow window(HostWindowOptions{.size = {300, 420}, .panel = false}, [&] { return sampleWindow(log); },
-                      sharedResources());
+    HostWindow window(
+        HostWindowOptions{.size = {300, 420}, .panel = false}, [&] { return sampleWindow(log); }, sharedResources());
     window.show();
     pump(0.3);
     ASSERT_NE(window.lastLayout(), nullptr);
@@ -122,12 +121,13 @@ TEST_F(HostOnXvfb, KeysSpaceAndReturnPressTheFocusedControlAsAClickDoes) {
         std::string control;
         guint key;
     };
-    const Case cases[] = {{"first", GDK_KEY_space}, {"first", GDK_KEY_Return}, {"toggle", GDK_KEY_space},
-                          {"toggle", GDK_KEY_KP_Enter}, {"row6", GDK_KEY_Return}, {"last", GDK_KEY_space}};
+    const Case cases[] = {{"first", GDK_KEY_space},     {"first", GDK_KEY_Return}, {"toggle", GDK_KEY_space},
+                          {"toggle", GDK_KEY_KP_Enter}, {"row6", GDK_KEY_Return},  {"last", GDK_KEY_space}};
     for (const Case& c : cases) {
         Log log;
-        HostWindow window(HostWindowOptions{.size = {300, 420}, .panel = false}, [&] { return sampleWindow(log); },
-                          sharedResources());
+        HostWindow window(
+            HostWindowOptions{.size = {300, 420}, .panel = false}, [&] { return sampleWindow(log); },
+            sharedResources());
         window.show();
         pump(0.2);
         for (int i = 0; i < 20 && window.interaction().focused != c.control; ++i) {
@@ -145,8 +145,8 @@ TEST_F(HostOnXvfb, KeysSpaceAndReturnPressTheFocusedControlAsAClickDoes) {
 
 TEST_F(HostOnXvfb, KeysAPointerPressHidesTheRingThatTheKeyboardShows) {
     Log log;
-    HostWindow window(HostWindowOptions{.size = {300, 420}, .panel = false}, [&] { return sampleWindow(log); },
-                      sharedResources());
+    HostWindow window(
+        HostWindowOptions{.size = {300, 420}, .panel = false}, [&] { return sampleWindow(log); }, sharedResources());
     window.show();
     pump(0.2);
     pressKey(window.widget(), GDK_KEY_Tab);
@@ -176,12 +176,28 @@ TEST_F(HostOnXvfb, KeysAPopoverTakesTheFocusKeepsTabInsideAndEscapeGivesItBack) 
     HostWindow window(
         HostWindowOptions{.size = {300, 300}, .panel = false},
         [&] {
-            View base = VStack({Button("before", [] {}, box(80, 30)), Button("opener", [&] { open = true; }, box(80, 30)),
-                                Button("after", [] {}, box(80, 30))});
+            View base = VStack({Button(
+                                    "before", [] {}, box(80, 30)),
+                                Button(
+                                    "opener", [&] { open = true; }, box(80, 30)),
+                                Button(
+                                    "after", [] {}, box(80, 30))});
             if (!open) return base;
             return base.overlay(Popover(PopoverSpec{.anchor = "opener", .id = "pop", .dismiss = [&] { open = false; }},
-                                        VStack({Button("pick0", [&] { chosen = 0; open = false; }, box(60, 20)),
-                                                Button("pick1", [&] { chosen = 1; open = false; }, box(60, 20))})));
+                                        VStack({Button(
+                                                    "pick0",
+                                                    [&] {
+                                                        chosen = 0;
+                                                        open = false;
+                                                    },
+                                                    box(60, 20)),
+                                                Button(
+                                                    "pick1",
+                                                    [&] {
+                                                        chosen = 1;
+                                                        open = false;
+                                                    },
+                                                    box(60, 20))})));
         },
         sharedResources());
     window.show();
@@ -233,13 +249,17 @@ TEST_F(HostOnXvfb, KeysArrowsMoveWithinAGroupAndChooseWhenItAsks) {
         [&] {
             std::vector<View> segments;
             for (int i = 0; i < 3; ++i)
-                segments.push_back(Button("seg" + std::to_string(i), [&selected, i] { selected = i; }, box(30, 20)));
+                segments.push_back(Button(
+                    "seg" + std::to_string(i), [&selected, i] { selected = i; }, box(30, 20)));
             std::vector<View> pages;
             for (int i = 0; i < 3; ++i)
-                pages.push_back(Button("page" + std::to_string(i), [&sidebarPage, i] { sidebarPage = i; }, box(60, 20)));
-            return VStack({HStack(std::move(segments)).environment(arrowGroupKey, ArrowGroup{.id = "seg", .presses = true}),
-                           VStack(std::move(pages)).environment(arrowGroupKey, ArrowGroup{.id = "pages"}),
-                           Button("alone", [] {}, box(30, 20))});
+                pages.push_back(Button(
+                    "page" + std::to_string(i), [&sidebarPage, i] { sidebarPage = i; }, box(60, 20)));
+            return VStack(
+                {HStack(std::move(segments)).environment(arrowGroupKey, ArrowGroup{.id = "seg", .presses = true}),
+                 VStack(std::move(pages)).environment(arrowGroupKey, ArrowGroup{.id = "pages"}),
+                 Button(
+                     "alone", [] {}, box(30, 20))});
         },
         sharedResources());
     window.show();

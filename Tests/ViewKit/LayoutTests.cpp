@@ -21,11 +21,10 @@ void expectRect(const Rect& actual, const Rect& expected, const std::string& wha
 
 TEST(StackLayout, NestedStacksShareSpaceAroundSpacers) {
     // 300 x 200 window. Outer column: a header row, a flexible gap, a footer.
-    View header = HStack(HStackSpec{.spacing = 0}, {box(40, 20).id("icon"), Spacer(), box(60, 30).id("badge")}).id("header");
+    View header =
+        HStack(HStackSpec{.spacing = 0}, {box(40, 20).id("icon"), Spacer(), box(60, 30).id("badge")}).id("header");
     View footer = Fill(Color::black()).frame(FlexFrameSpec{.maxHeight = 24}).id("footer");
-    View root = VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 10},
-                       {header, Spacer(), footer})
-                    .padding(10);
+    View root = VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 10}, {header, Spacer(), footer}).padding(10);
     ViewLayout layout = layOut(root, {300, 200});
 
     // Header: 280 wide (padding), 30 tall; the icon is centred on the badge's height.
@@ -46,7 +45,8 @@ TEST(StackLayout, DefaultSpacingIsEightExceptNextToSpacers) {
 
 TEST(StackLayout, HigherPriorityIsServedFirstAndEmptyViewsTakeNoSpacing) {
     View row = HStack(HStackSpec{.spacing = 10},
-                      {Fill(Color::black()).id("low"), View(), Fill(Color::black()).layoutPriority(1).frame(FlexFrameSpec{.maxWidth = 150}).id("high")});
+                      {Fill(Color::black()).id("low"), View(),
+                       Fill(Color::black()).layoutPriority(1).frame(FlexFrameSpec{.maxWidth = 150}).id("high")});
     ViewLayout layout = layOut(row, {200, 10});
     // The low-priority fill keeps only what the high one leaves (it can shrink to 0).
     EXPECT_EQ(frameOf(layout, "high").width, 150);
@@ -63,16 +63,40 @@ TEST(FrameLayout, FlexibleFramesFollowMinIdealAndMax) {
         Size expected;
     };
     const Case cases[] = {
-        {"max unbounded grows a small child to the proposal", box(50, 20), {.maxWidth = unbounded}, {300.0, 100.0}, {300, 20}},
+        {"max unbounded grows a small child to the proposal",
+         box(50, 20),
+         {.maxWidth = unbounded},
+         {300.0, 100.0},
+         {300, 20}},
         {"max bounds the growth", box(50, 20), {.maxWidth = 100}, {300.0, 100.0}, {100, 20}},
         {"min alone does not grow to the proposal", box(50, 20), {.minWidth = 100}, {300.0, 100.0}, {100, 20}},
         {"min wins over a smaller proposal", box(50, 20), {.minWidth = 100}, {80.0, 100.0}, {100, 20}},
-        {"min 0 and max unbounded take the proposal", box(50, 20), {.minWidth = 0, .maxWidth = unbounded}, {300.0, 100.0}, {300, 20}},
-        {"a greedy child is held to the maximum", Fill(Color::black()), {.maxWidth = 100, .maxHeight = 40}, {300.0, 100.0}, {100, 40}},
+        {"min 0 and max unbounded take the proposal",
+         box(50, 20),
+         {.minWidth = 0, .maxWidth = unbounded},
+         {300.0, 100.0},
+         {300, 20}},
+        {"a greedy child is held to the maximum",
+         Fill(Color::black()),
+         {.maxWidth = 100, .maxHeight = 40},
+         {300.0, 100.0},
+         {100, 40}},
         {"min height grows a short child", box(20, 20), {.minHeight = 30}, {100.0, 100.0}, {20, 30}},
-        {"ideal size stands in for a missing proposal", Fill(Color::black()), {.idealWidth = 120, .idealHeight = 44}, {}, {120, 44}},
-        {"ideal is clamped to the bounds", Fill(Color::black()), {.minWidth = 10, .idealWidth = 500, .maxWidth = 200}, {std::nullopt, 50.0}, {200, 50}},
-        {"a child larger than max overflows the frame no more than max", box(150, 20), {.maxWidth = 100}, {300.0, 100.0}, {100, 20}},
+        {"ideal size stands in for a missing proposal",
+         Fill(Color::black()),
+         {.idealWidth = 120, .idealHeight = 44},
+         {},
+         {120, 44}},
+        {"ideal is clamped to the bounds",
+         Fill(Color::black()),
+         {.minWidth = 10, .idealWidth = 500, .maxWidth = 200},
+         {std::nullopt, 50.0},
+         {200, 50}},
+        {"a child larger than max overflows the frame no more than max",
+         box(150, 20),
+         {.maxWidth = 100},
+         {300.0, 100.0},
+         {100, 20}},
     };
     for (const Case& c : cases) {
         ViewLayout layout = layOut(c.child.frame(c.details).fixedSize(!c.proposal.width, !c.proposal.height).id("f"),
@@ -83,11 +107,13 @@ TEST(FrameLayout, FlexibleFramesFollowMinIdealAndMax) {
 }
 
 TEST(FrameLayout, FixedFramesAlignTheirChild) {
-    struct Case { Alignment alignment; Point origin; };
+    struct Case {
+        Alignment alignment;
+        Point origin;
+    };
     const Case cases[] = {
-        {Alignment::center(), {40, 35}},   {Alignment::topLeading(), {0, 0}},
-        {Alignment::bottomTrailing(), {80, 70}}, {Alignment::top(), {40, 0}},
-        {Alignment::trailing(), {80, 35}},
+        {Alignment::center(), {40, 35}}, {Alignment::topLeading(), {0, 0}}, {Alignment::bottomTrailing(), {80, 70}},
+        {Alignment::top(), {40, 0}},     {Alignment::trailing(), {80, 35}},
     };
     for (const Case& c : cases) {
         View v = box(20, 30).id("child").frame(FrameSpec{100, 100, c.alignment}).id("frame");
@@ -112,10 +138,10 @@ TEST(FrameLayout, FixedSizeGivesTheIdealSizeInsteadOfWrapping) {
 
 TEST(FrameLayout, PaddingOffsetAndPosition) {
     View v = ZStack(Alignment::topLeading(), {
-        box(10, 10).padding(EdgeInsets{1, 2, 3, 4}).id("padded"),
-        box(10, 10).offset(5, 7).id("moved"),
-        box(10, 10).id("placed").position(50, 40),
-    });
+                                                 box(10, 10).padding(EdgeInsets{1, 2, 3, 4}).id("padded"),
+                                                 box(10, 10).offset(5, 7).id("moved"),
+                                                 box(10, 10).id("placed").position(50, 40),
+                                             });
     ViewLayout layout = layOut(v, {100, 100});
     EXPECT_EQ(frameOf(layout, "padded").size(), (Size{16, 14}));
     // An offset moves what is drawn, not the layout slot.
@@ -125,7 +151,10 @@ TEST(FrameLayout, PaddingOffsetAndPosition) {
 }
 
 TEST(OverlayLayout, OverlaysAndBackgroundsAreAlignedInThePrimarysFrame) {
-    struct Case { Alignment alignment; Point origin; };
+    struct Case {
+        Alignment alignment;
+        Point origin;
+    };
     const Case cases[] = {
         {Alignment::topTrailing(), {80, 0}},
         {Alignment::bottomLeading(), {0, 50}},
@@ -160,8 +189,8 @@ TEST(TextLayoutInViews, MixedSizesLineUpOnTheirFirstBaseline) {
     TextLayout bigText = sharedResources().typesetter().layout("Big", big);
     TextLayout smallText = sharedResources().typesetter().layout("small", small);
     double above = std::max({bigText.firstBaseline(), smallText.firstBaseline(), 10.0});
-    double below = std::max({bigText.size().height - bigText.firstBaseline(),
-                             smallText.size().height - smallText.firstBaseline(), 0.0});
+    double below = std::max(
+        {bigText.size().height - bigText.firstBaseline(), smallText.size().height - smallText.firstBaseline(), 0.0});
     Rect row_ = frameOf(layout, "row");
     EXPECT_NEAR(row_.height, above + below, 1e-9);
     Rect b = frameOf(layout, "big"), s = frameOf(layout, "small"), x = frameOf(layout, "box");
@@ -190,9 +219,9 @@ TEST(ViewThatFitsLayout, ChoosesTheFirstOptionThatFits) {
 }
 
 TEST(ViewThatFitsLayout, TextFallsBackToAShorterLine) {
-    View status = ViewThatFits({Text("Long break in twenty minutes").fixedSize().id("long"),
-                                Text("Break in 20 min").fixedSize().id("short")},
-                               ViewThatFits::horizontal);
+    View status = ViewThatFits(
+        {Text("Long break in twenty minutes").fixedSize().id("long"), Text("Break in 20 min").fixedSize().id("short")},
+        ViewThatFits::horizontal);
     TextLayout full = sharedResources().typesetter().layout("Long break in twenty minutes", TextStyle{});
     ViewLayout wide = layOut(status, {full.size().width + 1, 40});
     ViewLayout narrow = layOut(status, {full.size().width - 1, 40});
@@ -276,7 +305,11 @@ TEST(GridLayout, FlexibleColumnsShareTheWidth) {
 
 TEST(GridLayout, AdaptiveColumnsFitAsManyAsTheyCan) {
     std::vector<View> cells;
-    for (int i = 0; i < 7; ++i) cells.push_back(Fill(Color::black()).frame(FlexFrameSpec{.idealHeight = 10}).fixedSize(false, true).id("c" + std::to_string(i)));
+    for (int i = 0; i < 7; ++i)
+        cells.push_back(Fill(Color::black())
+                            .frame(FlexFrameSpec{.idealHeight = 10})
+                            .fixedSize(false, true)
+                            .id("c" + std::to_string(i)));
     ViewLayout layout = layOut(Grid({GridItem::adaptive(50)}, cells, 10), {230, 100});
     // (230 + 10) / (50 + 10) = 4 columns of (230 - 30) / 4 = 50.
     EXPECT_EQ(frameOf(layout, "c3").width, 50);

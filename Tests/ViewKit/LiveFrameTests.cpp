@@ -35,11 +35,11 @@ struct Frames {
     bool lastPartial = false;
 
     void draw(const View& view, Time at, bool onlyTimePassed) {
-        BufferedFrame frame =
-            onlyTimePassed
-                ? drawViewFrameAfter(buffer, std::move(layout), [&] { return view; }, windowSize, 2, at,
-                                     Environment{}, state, sharedResources())
-                : drawViewFrame(buffer, nullptr, view, windowSize, 2, at, Environment{}, state, sharedResources());
+        BufferedFrame frame = onlyTimePassed ? drawViewFrameAfter(
+                                                   buffer, std::move(layout), [&] { return view; }, windowSize, 2, at,
+                                                   Environment{}, state, sharedResources())
+                                             : drawViewFrame(buffer, nullptr, view, windowSize, 2, at, Environment{},
+                                                             state, sharedResources());
         layout = std::move(frame.layout);
         lastPartial = frame.partial;
     }
@@ -66,8 +66,8 @@ View overStillGround(View moving) {
                 canvas.fill(Path::ellipse({x - 1.5, y - 1.5, 3, 3}), Color::rgb(0x6070A0));
     });
     View words = Text("Rest your eyes for a moment").foregroundColor(Color::rgb(0x202020));
-    return ZStack({Fill(Color::rgb(0xF4EEE2)), grid,
-                   VStack({words, std::move(moving), Text("Look far away").id("below")})});
+    return ZStack(
+        {Fill(Color::rgb(0xF4EEE2)), grid, VStack({words, std::move(moving), Text("Look far away").id("below")})});
 }
 
 // A dot that slides and turns with time, under a blurred shadow.
@@ -150,7 +150,9 @@ View glidingMarkBesideADot() {
     View glide = TimelineView({.minimumInterval = 1, .steppedFrom = start}, [](Time t) {
         return animated<double>(
             "glide", 20 * std::floor(t - start), Animation::linear(0.25),
-            [](const double& shown) { return Fill(Color::black()).frame(FrameSpec{8, 8}).offset(shown, 0); },
+            [](const double& shown) {
+                return Fill(Color::black()).frame(FrameSpec{8, 8}).offset(shown, 0);
+            },
             AnimationFrames{.liveStep = 1.0 / 30});
     });
     return HStack({glide.frame(FrameSpec{80, 8, Alignment::leading()}), slidingDot()});
@@ -159,8 +161,8 @@ View glidingMarkBesideADot() {
 struct Case {
     std::string name;
     std::function<View()> moving;
-    std::vector<double> times;     // seconds after the start; the first frame is whole
-    std::vector<bool> partial;     // whether each later frame may draw only parts
+    std::vector<double> times;  // seconds after the start; the first frame is whole
+    std::vector<bool> partial;  // whether each later frame may draw only parts
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -241,10 +243,9 @@ TEST(LiveFrameAreas, OnlyWhatAnimatesIsRedrawnAndSent) {
 }
 
 TEST(LiveFrameAreas, AStillSteppedTimelineNeedsNoRedrawBetweenSteps) {
-    const View view = overStillGround(
-        TimelineView({.minimumInterval = 1, .steppedFrom = start}, [](Time step) {
-            return Text("left " + std::to_string(int(std::lround(10 - (step - start)))));
-        }));
+    const View view = overStillGround(TimelineView({.minimumInterval = 1, .steppedFrom = start}, [](Time step) {
+        return Text("left " + std::to_string(int(std::lround(10 - (step - start)))));
+    }));
     Frames frames;
     frames.draw(view, start + 0.1, false);
     // The next frame is asked for when the next step comes.
@@ -309,13 +310,14 @@ TEST(LiveFrameState, KeptPartsKeepTheirStateAndRemadePartsDropTheirs) {
             env[viewStateKey]->value<int>("still", [&] { return ++stillMade; });
             return Text("Rest");
         }),
-        TimelineView({}, [](Time t) {
-            const int second = int(std::floor(t - start));
-            return EnvironmentReader([second, t](const Environment& env) {
-                env[viewStateKey]->value<int>("moving." + std::to_string(second), [] { return 0; });
-                return box(10, 10).offset(20 * (t - start), 0);
-            });
-        }),
+        TimelineView({},
+                     [](Time t) {
+                         const int second = int(std::floor(t - start));
+                         return EnvironmentReader([second, t](const Environment& env) {
+                             env[viewStateKey]->value<int>("moving." + std::to_string(second), [] { return 0; });
+                             return box(10, 10).offset(20 * (t - start), 0);
+                         });
+                     }),
     });
     Frames frames;
     frames.draw(view, start + 0.1, false);

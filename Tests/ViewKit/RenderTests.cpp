@@ -13,9 +13,8 @@ namespace {
 
 // Colours that follow the scheme, the way the app's roles do.
 ViewColor role(std::uint32_t light, std::uint32_t dark) {
-    return ViewColor::dynamic([=](const Appearance& a) {
-        return Color::rgb(a.scheme == ColorScheme::dark ? dark : light);
-    });
+    return ViewColor::dynamic(
+        [=](const Appearance& a) { return Color::rgb(a.scheme == ColorScheme::dark ? dark : light); });
 }
 const ViewColor page = role(0xF2F2EC, 0x141418);
 const ViewColor card = role(0xFFFFFF, 0x1F1F25);
@@ -35,44 +34,51 @@ View styled(View v, double size, int weight) {
 View progressBar(double fraction) {
     return GeometryReader([fraction](Size size) {
                double w = std::max(8.0, (size.width - 6) * std::clamp(fraction, 0.0, 1.0));
-               return ZStack(Alignment::leading(), {
-                   ShapeView(ViewShape::capsule(), card),
-                   ShapeView(ViewShape::capsule(), ink).frame(FrameSpec{w, 10}).padding(3).id("progress.fill"),
-                   StrokeView(ViewShape::capsule(), ink, StrokeStyle{.width = 2}, true),
-               });
+               return ZStack(
+                   Alignment::leading(),
+                   {
+                       ShapeView(ViewShape::capsule(), card),
+                       ShapeView(ViewShape::capsule(), ink).frame(FrameSpec{w, 10}).padding(3).id("progress.fill"),
+                       StrokeView(ViewShape::capsule(), ink, StrokeStyle{.width = 2}, true),
+                   });
            })
         .frame(FrameSpec{.height = 16});
 }
 
 View symbolButton() {
-    return Button("card.start", [] {}, [](const ControlState& state) {
-               return HStack(HStackSpec{.spacing = 6}, {
-                          SymbolView("forward.fill", 13).id("card.symbol"),
-                          styled(Text("start break"), 13, 700),
-                      })
-                   .padding(EdgeInsets{0, 12, 0, 12})
-                   .frame(FrameSpec{.height = 30})
-                   .foregroundColor(Color::rgb(0x141418))
-                   .background(ZStack({
-                       ShapeView(ViewShape::roundedRectangle(8), Color::rgb(0x141418)).offset(3, 3),
-                       ShapeView(ViewShape::roundedRectangle(8), go),
-                       StrokeView(ViewShape::roundedRectangle(8), Color::rgb(0x141418), StrokeStyle{.width = 2}, true),
-                   }))
-                   .opacity(state.pressed ? 0.6 : 1);
-           })
+    return Button(
+               "card.start", [] {},
+               [](const ControlState& state) {
+                   return HStack(HStackSpec{.spacing = 6},
+                                 {
+                                     SymbolView("forward.fill", 13).id("card.symbol"),
+                                     styled(Text("start break"), 13, 700),
+                                 })
+                       .padding(EdgeInsets{0, 12, 0, 12})
+                       .frame(FrameSpec{.height = 30})
+                       .foregroundColor(Color::rgb(0x141418))
+                       .background(ZStack({
+                           ShapeView(ViewShape::roundedRectangle(8), Color::rgb(0x141418)).offset(3, 3),
+                           ShapeView(ViewShape::roundedRectangle(8), go),
+                           StrokeView(ViewShape::roundedRectangle(8), Color::rgb(0x141418), StrokeStyle{.width = 2},
+                                      true),
+                       }))
+                       .opacity(state.pressed ? 0.6 : 1);
+               })
         .fixedSize();
 }
 
 View sampleCard() {
-    View body = VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 10}, {
-        styled(Text("Quick break in"), 13, 500).foregroundColor(muted).id("card.label"),
-        styled(Text("12:40"), 40, 800).id("card.clock"),
-        progressBar(0.4).id("card.progress"),
-        styled(Text("Rest your eyes: look at something far away for twenty seconds."), 13, 400)
-            .foregroundColor(muted)
-            .id("card.body"),
-        symbolButton(),
-    });
+    View body = VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 10},
+                       {
+                           styled(Text("Quick break in"), 13, 500).foregroundColor(muted).id("card.label"),
+                           styled(Text("12:40"), 40, 800).id("card.clock"),
+                           progressBar(0.4).id("card.progress"),
+                           styled(Text("Rest your eyes: look at something far away for twenty seconds."), 13, 400)
+                               .foregroundColor(muted)
+                               .id("card.body"),
+                           symbolButton(),
+                       });
     return body.padding(20)
         .frame(FrameSpec{.width = 280})
         .background(ZStack({
@@ -104,7 +110,11 @@ void expectColor(const Color& actual, std::uint32_t hex, const std::string& what
 TEST(Rendering, SampleCardInLightAndDark) {
     const Size size{360, 340};
     const Time time{800000000};
-    struct Case { ColorScheme scheme; const char* file; std::uint32_t page, card; };
+    struct Case {
+        ColorScheme scheme;
+        const char* file;
+        std::uint32_t page, card;
+    };
     const Case cases[] = {
         {ColorScheme::light, "viewkit-sample-light.png", 0xF2F2EC, 0xFFFFFF},
         {ColorScheme::dark, "viewkit-sample-dark.png", 0x141418, 0x1F1F25},
@@ -182,8 +192,10 @@ TEST(Rendering, ClipMaskAndHiddenKeepDrawingInside) {
     EXPECT_EQ(a.pixel(20, 20).red, 0);
     EXPECT_EQ(a.pixel(1, 1).red, 255);  // corner outside the circle
 
-    View masked = Fill(Color::black()).frame(FrameSpec{40, 40})
-                      .mask(ShapeView(ViewShape::rectangle(), Color::white()).frame(FrameSpec{20, 40}), Alignment::leading());
+    View masked = Fill(Color::black())
+                      .frame(FrameSpec{40, 40})
+                      .mask(ShapeView(ViewShape::rectangle(), Color::white()).frame(FrameSpec{20, 40}),
+                            Alignment::leading());
     Image b = render(ZStack({Fill(Color::white()), masked}), {40, 40}, 1, Time{}, {}, &sharedResources());
     EXPECT_EQ(b.pixel(10, 20).red, 0);
     EXPECT_EQ(b.pixel(30, 20).red, 255);

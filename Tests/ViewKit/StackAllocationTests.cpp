@@ -33,13 +33,24 @@ TEST(StackAllocation, ChildrenGetTheirShareByTheRules) {
     const std::vector<Case> cases = {
         // The settings sidebar row: a tile, the title, a spacer. The title
         // gets its whole line; the spacer keeps what is left.
-        {"a spacer takes only what is left", 24 + 12 + word + 12 + 8 + 10, 12,
-         {box(24, 24), Text("Auto-pause"), Spacer()}, {24, word, 18}},
-        {"the title needs little more than the spacer's minimum", 24 + 12 + word + 12 + 8 + 1, 12,
-         {box(24, 24), Text("Auto-pause"), Spacer()}, {24, word, 9}},
-        {"rigid first, then the least flexible", 200, 0,
-         {fill(), box(30, 10), fill().frame(FlexFrameSpec{.maxWidth = 50})}, {120, 30, 50}},
-        {"a higher priority is served before a rigid sibling's leftovers", 100, 0,
+        {"a spacer takes only what is left",
+         24 + 12 + word + 12 + 8 + 10,
+         12,
+         {box(24, 24), Text("Auto-pause"), Spacer()},
+         {24, word, 18}},
+        {"the title needs little more than the spacer's minimum",
+         24 + 12 + word + 12 + 8 + 1,
+         12,
+         {box(24, 24), Text("Auto-pause"), Spacer()},
+         {24, word, 9}},
+        {"rigid first, then the least flexible",
+         200,
+         0,
+         {fill(), box(30, 10), fill().frame(FlexFrameSpec{.maxWidth = 50})},
+         {120, 30, 50}},
+        {"a higher priority is served before a rigid sibling's leftovers",
+         100,
+         0,
          {fill().frame(FlexFrameSpec{.maxWidth = 80}), box(30, 10),
           fill().frame(FlexFrameSpec{.maxWidth = 60}).layoutPriority(1)},
          {10, 30, 60}},
@@ -50,7 +61,8 @@ TEST(StackAllocation, ChildrenGetTheirShareByTheRules) {
     };
     for (const Case& c : cases) {
         std::vector<View> children;
-        for (std::size_t i = 0; i < c.children.size(); ++i) children.push_back(c.children[i].id("c" + std::to_string(i)));
+        for (std::size_t i = 0; i < c.children.size(); ++i)
+            children.push_back(c.children[i].id("c" + std::to_string(i)));
         ViewLayout layout = layOut(HStack(HStackSpec{.spacing = c.spacing}, children).frame(FrameSpec{c.width, 40}),
                                    {c.width, 40});
         for (std::size_t i = 0; i < c.widths.size(); ++i) {
@@ -71,9 +83,8 @@ TEST(StackAllocation, TheSidebarTitleStaysOnOneLine) {
 }
 
 TEST(StackAllocation, VerticalStacksFollowTheSameRules) {
-    ViewLayout layout = layOut(VStack(VStackSpec{.spacing = 0},
-                                      {fill().id("a"), box(10, 30).id("b"), Spacer().id("s"),
-                                       fill().frame(FlexFrameSpec{.maxHeight = 20}).id("c")})
+    ViewLayout layout = layOut(VStack(VStackSpec{.spacing = 0}, {fill().id("a"), box(10, 30).id("b"), Spacer().id("s"),
+                                                                 fill().frame(FlexFrameSpec{.maxHeight = 20}).id("c")})
                                    .frame(FrameSpec{10, 200}),
                                {10, 200});
     EXPECT_EQ(frameOf(layout, "b").height, 30);

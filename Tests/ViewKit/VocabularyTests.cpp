@@ -19,10 +19,10 @@ TEST(NamedKeys, KeysymsMapToTheirNames) {
         std::uint32_t keysym;
         Key key;
     } cases[] = {
-        {0xff0d, Key::enter},     {0xff8d, Key::enter},       {0xff1b, Key::escape},   {0xff09, Key::tab},
-        {0xfe20, Key::tab},       {0x20, Key::space},         {0xff08, Key::backspace}, {0xffff, Key::deleteForward},
-        {0xff51, Key::leftArrow}, {0xff53, Key::rightArrow},  {0xff52, Key::upArrow},  {0xff54, Key::downArrow},
-        {0xff50, Key::home},      {0xff57, Key::end},         {0xff55, Key::pageUp},   {0xff56, Key::pageDown},
+        {0xff0d, Key::enter},     {0xff8d, Key::enter},      {0xff1b, Key::escape},    {0xff09, Key::tab},
+        {0xfe20, Key::tab},       {0x20, Key::space},        {0xff08, Key::backspace}, {0xffff, Key::deleteForward},
+        {0xff51, Key::leftArrow}, {0xff53, Key::rightArrow}, {0xff52, Key::upArrow},   {0xff54, Key::downArrow},
+        {0xff50, Key::home},      {0xff57, Key::end},        {0xff55, Key::pageUp},    {0xff56, Key::pageDown},
         {'a', Key::other},        {0, Key::other},
     };
     for (const Case& c : cases) EXPECT_EQ(keyOf(c.keysym), c.key) << std::hex << c.keysym;
@@ -54,10 +54,11 @@ TEST(TextModifiers, ActOnTheTextInside) {
     const double lineWidth = width(Text("mmmm mmmm").fixedSize(), 500);
     const double frameWidth = std::ceil(lineWidth) + 2;
     auto lastLineInk = [&](TextAlignment alignment) {
-        Image image = render(ZStack({Fill(Color::white()),
-                                     Text("mmmm mmmm m").multilineTextAlignment(alignment).foregroundColor(Color::black())})
-                                 .frame(FrameSpec{frameWidth, 60}),
-                             {frameWidth, 60}, 1, Time{800000000}, {}, &sharedResources());
+        Image image = render(
+            ZStack({Fill(Color::white()),
+                    Text("mmmm mmmm m").multilineTextAlignment(alignment).foregroundColor(Color::black())})
+                .frame(FrameSpec{frameWidth, 60}),
+            {frameWidth, 60}, 1, Time{800000000}, {}, &sharedResources());
         // The leftmost dark pixel of the lower half.
         for (int x = 0; x < image.width(); ++x) {
             for (int y = image.height() / 2; y < image.height(); ++y) {
@@ -72,7 +73,10 @@ TEST(TextModifiers, ActOnTheTextInside) {
 TEST(IdScopes, IdsAreBuiltFromTheirContainers) {
     int tapped = 0;
     auto row = [&](const std::string& name) -> View {
-        return HStack({Button("remove", [&] { ++tapped; }, box(20, 20)), box(20, 20).id("icon")}).idScope(name);
+        return HStack({Button(
+                           "remove", [&] { ++tapped; }, box(20, 20)),
+                       box(20, 20).id("icon")})
+            .idScope(name);
     };
     View list = VStack({row("first"), row("second")}).idScope("list");
     ViewLayout layout = layOut(list, {100, 100});
@@ -92,15 +96,25 @@ TEST(IdScopes, IdsAreBuiltFromTheirContainers) {
 TEST(IdScopes, DuplicateIdsOfControlsThatTakeInputAreReportedOnce) {
     // Only controls that take input count: decoration, a control that does
     // nothing with input and a copy with hit testing off share ids harmlessly.
-    const auto still = [] { return Control("label", ControlActions{}, [](const ControlState&) { return box(20, 20); }); };
+    const auto still = [] {
+        return Control("label", ControlActions{}, [](const ControlState&) { return box(20, 20); });
+    };
     const auto dragged = [] {
         return Control("knob", ControlActions{.onDrag = [](const DragEvent&) {}},
                        [](const ControlState&) { return box(20, 20); });
     };
-    View twice = VStack({Button("planted.save", [] {}, box(20, 20)), Button("planted.save", [] {}, box(20, 20)),
-                         Button("other", [] {}, box(20, 20)), box(10, 10).id("plain"), box(10, 10).id("plain"),
-                         still(), still(), dragged(), dragged(), Button("leaving", [] {}, box(20, 20)),
-                         Button("leaving", [] {}, box(20, 20)).allowsHitTesting(false)});
+    View twice = VStack({Button(
+                             "planted.save", [] {}, box(20, 20)),
+                         Button(
+                             "planted.save", [] {}, box(20, 20)),
+                         Button(
+                             "other", [] {}, box(20, 20)),
+                         box(10, 10).id("plain"), box(10, 10).id("plain"), still(), still(), dragged(), dragged(),
+                         Button(
+                             "leaving", [] {}, box(20, 20)),
+                         Button(
+                             "leaving", [] {}, box(20, 20))
+                             .allowsHitTesting(false)});
 
     // Every layout checks when asked to (debug builds always do), and
     // warns once per id however many frames repeat it.

@@ -42,16 +42,17 @@ TEST(BreakLayers, LabelsOfIntervalsAndLengths) {
 
 TEST(BreakLayers, Ordinals) {
     const std::pair<int, const char*> cases[] = {
-        {0, "0th"},    {1, "1st"},     {2, "2nd"},     {3, "3rd"},     {4, "4th"},     {11, "11th"},
-        {12, "12th"},  {13, "13th"},   {21, "21st"},   {22, "22nd"},   {23, "23rd"},   {101, "101st"},
+        {0, "0th"},     {1, "1st"},     {2, "2nd"},     {3, "3rd"},     {4, "4th"},   {11, "11th"},
+        {12, "12th"},   {13, "13th"},   {21, "21st"},   {22, "22nd"},   {23, "23rd"}, {101, "101st"},
         {111, "111th"}, {112, "112th"}, {113, "113th"}, {121, "121st"},
     };
     for (const auto& [n, text] : cases) EXPECT_EQ(BreakLayers::ordinal(n), text);
 }
 
 TEST(BreakLayers, ValuesOutsideTheirDomainDoNotCrash) {
-    const double odd[] = {std::nan(""), std::numeric_limits<double>::infinity(),
-                          -std::numeric_limits<double>::infinity(), 1e300, -1e300, -90};
+    const double odd[] = {
+        std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 1e300, -1e300,
+        -90};
     for (double v : odd) {
         EXPECT_FALSE(BreakLayers::moveLabel(v).empty());
         EXPECT_FALSE(BreakLayers::lengthLabel(v).empty());

@@ -54,7 +54,8 @@ TEST_F(WelcomeReading, RowsReadAsOneElementAndTheFoldButtonSaysWhatItDoes) {
     EXPECT_EQ(row->info.role, AccessibleRole::group);
     const std::size_t at = static_cast<std::size_t>(row - elements.data());
     EXPECT_EQ(indexOf(elements, "welcome.quickEvery.0"), at + 1);
-    EXPECT_TRUE(named(elements, "Long breaks, " + BreakLayers::lengthLabel(r.longLength) + " to stand up, about every " +
+    EXPECT_TRUE(named(elements, "Long breaks, " + BreakLayers::lengthLabel(r.longLength) +
+                                    " to stand up, about every " +
                                     BreakLayers::aboutEvery(r.quickEvery * static_cast<double>(r.longEvery))));
     // Neither the titles, the details nor "every" and "break" are read on their own.
     for (const char* alone : {"Quick breaks", "Long breaks", "every", "break"})
@@ -90,9 +91,10 @@ TEST_F(WelcomeReading, TheExtraRowsUnfoldAndFoldWithTheSpring) {
         WelcomeView page(*world.model, false, [](bool) {});
         platform::ViewStateStore state;
         const auto frame = [&](double t) {
-            const platform::Environment env = platform::rootEnvironment(
-                menutest::scheme(platform::ColorScheme::light).with(platform::reduceMotionKey, reduce).with(platform::viewStateKey, &state),
-                t0 + t, 0.25);
+            const platform::Environment env = platform::rootEnvironment(menutest::scheme(platform::ColorScheme::light)
+                                                                            .with(platform::reduceMotionKey, reduce)
+                                                                            .with(platform::viewStateKey, &state),
+                                                                        t0 + t, 0.25);
             platform::ViewLayout layout(page.body(), {680, 1100}, t0 + t, menutest::resources(), env);
             menutest::resources().endFrame();
             state.endFrame();
@@ -125,8 +127,8 @@ TEST_F(WelcomeReading, TheExtraRowsUnfoldAndFoldWithTheSpring) {
                 }
                 ASSERT_TRUE(row) << reduce << unfolding << t;
                 EXPECT_NEAR(row->opacity, shown, 0.01) << reduce << unfolding << t;
-                EXPECT_NEAR(row->scale.height, reduce ? 1 : 0.96 + 0.04 * (unfolding ? spring.value(t) : 1 - spring.value(t)),
-                            0.002)
+                EXPECT_NEAR(row->scale.height,
+                            reduce ? 1 : 0.96 + 0.04 * (unfolding ? spring.value(t) : 1 - spring.value(t)), 0.002)
                     << reduce << unfolding << t;
                 // A folding row takes no clicks.
                 if (!unfolding) {

@@ -184,7 +184,8 @@ TEST_F(WelcomeTest, ADayThatClashesWithSodaGetsTheWarmTile) {
     for (PlumiBase base : {PlumiBase::ramune, PlumiBase::mango}) {
         fakes::World own;
         PlumiLife life;  // not welcomed yet, with today's Plumi of a known flavor
-        life.days.emplace("2026-12-14", PlumiDay("2026-12-14", base, std::nullopt, 0, 0, PlumiDay::currentSpriteVersion));
+        life.days.emplace("2026-12-14",
+                          PlumiDay("2026-12-14", base, std::nullopt, 0, 0, PlumiDay::currentSpriteVersion));
         Storage storage = own.storage();
         storage.save(life);
         AppModel& model = own.make();

@@ -103,13 +103,15 @@ bool FrameBuffer::redraw(Size size, double scale, const std::vector<Rect>& areas
         const std::size_t rowBytes = static_cast<std::size_t>(b.width) * 4;
         unsigned char* to = before_.data() + starts[i];
         for (int y = b.y; y < b.y + b.height; ++y, to += rowBytes) {
-            const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(b.x) * 4;
+            const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride +
+                                       static_cast<std::ptrdiff_t>(b.x) * 4;
             std::memcpy(to, row, rowBytes);
         }
     }
     {
         CairoContext cr(cairo_create(surface));
-        for (const Box& b : boxes) cairo_rectangle(cr.get(), b.x / scale_, b.y / scale_, b.width / scale_, b.height / scale_);
+        for (const Box& b : boxes)
+            cairo_rectangle(cr.get(), b.x / scale_, b.y / scale_, b.width / scale_, b.height / scale_);
         cairo_clip(cr.get());
         cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
         cairo_paint(cr.get());
@@ -127,7 +129,8 @@ void FrameBuffer::findDamage(bool comparable) {
     const Box whole{0, 0, width_, height_};
     cairo_surface_t* before = surfaces_[current_ ^ 1].get();
     const unsigned char* b = before ? cairo_image_surface_get_data(before) : nullptr;
-    if (!comparable || !b || cairo_image_surface_get_stride(before) != cairo_image_surface_get_stride(surfaces_[current_].get())) {
+    if (!comparable || !b ||
+        cairo_image_surface_get_stride(before) != cairo_image_surface_get_stride(surfaces_[current_].get())) {
         damage_.push_back({0, 0, width_ / scale_, height_ / scale_});
         return;
     }

@@ -52,7 +52,8 @@ std::unique_ptr<ViewLayout> drawViewFrame(cairo_t* cr, const View& root, Size si
 }
 
 BufferedFrame drawViewFrame(FrameBuffer& buffer, const ViewLayout* before, const View& root, Size size, double scale,
-                            Time time, const Environment& environment, ViewStateStore& state, ViewResources& resources) {
+                            Time time, const Environment& environment, ViewStateStore& state,
+                            ViewResources& resources) {
     BufferedFrame frame{layOut(root, size, scale, time, environment, state, resources)};
     drawInto(buffer, frame, before ? frame.layout->changedAreas(*before) : std::nullopt, size, scale);
     // Even a frame where nothing needed drawing ends, for what it read to be kept.

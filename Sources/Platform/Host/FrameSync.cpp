@@ -19,9 +19,8 @@ void syncFramesOnlyWithManager(GtkWidget* window) {
 }
 
 void syncFramesOnlyWithManagerOnceRealized(GtkWindow* window) {
-    g_signal_connect(window, "realize", G_CALLBACK(+[](GtkWidget* realized, gpointer) {
-                         syncFramesOnlyWithManager(realized);
-                     }), nullptr);
+    g_signal_connect(window, "realize",
+                     G_CALLBACK(+[](GtkWidget* realized, gpointer) { syncFramesOnlyWithManager(realized); }), nullptr);
 }
 
 }  // namespace plumi::platform

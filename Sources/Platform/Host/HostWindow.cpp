@@ -19,10 +19,10 @@ namespace {
 GdkWindowTypeHint hintFor(const HostWindowOptions& o) {
     if (!o.panel) return GDK_WINDOW_TYPE_HINT_NORMAL;
     switch (o.level) {
-    case WindowLevel::normal: return GDK_WINDOW_TYPE_HINT_UTILITY;
-    case WindowLevel::floating: return GDK_WINDOW_TYPE_HINT_UTILITY;
-    case WindowLevel::status: return GDK_WINDOW_TYPE_HINT_NOTIFICATION;
-    case WindowLevel::screenSaver: return GDK_WINDOW_TYPE_HINT_SPLASHSCREEN;
+        case WindowLevel::normal: return GDK_WINDOW_TYPE_HINT_UTILITY;
+        case WindowLevel::floating: return GDK_WINDOW_TYPE_HINT_UTILITY;
+        case WindowLevel::status: return GDK_WINDOW_TYPE_HINT_NOTIFICATION;
+        case WindowLevel::screenSaver: return GDK_WINDOW_TYPE_HINT_SPLASHSCREEN;
     }
     return GDK_WINDOW_TYPE_HINT_NORMAL;
 }
@@ -59,7 +59,8 @@ HostWindow::HostWindow(HostWindowOptions options, std::function<View()> content,
     g_signal_connect(window_, "realize", G_CALLBACK(+[](GtkWidget* window, gpointer self) {
                          syncFramesOnlyWithManager(window);
                          static_cast<HostWindow*>(self)->applyInputShape();
-                     }), this);
+                     }),
+                     this);
 }
 
 HostWindow::~HostWindow() {

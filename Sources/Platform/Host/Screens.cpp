@@ -90,7 +90,10 @@ std::vector<Screen> currentScreens() {
     const ScreenSpace space = spaceOf(monitors);
     std::vector<Screen> out;
     for (const MonitorShape& m : monitors)
-        out.push_back({.frame = space.toUp(m.geometry), .workArea = space.toUp(m.workArea), .scale = double(m.scale), .name = m.name});
+        out.push_back({.frame = space.toUp(m.geometry),
+                       .workArea = space.toUp(m.workArea),
+                       .scale = double(m.scale),
+                       .name = m.name});
     return out;
 }
 

@@ -168,12 +168,15 @@ gboolean doAction(AtkAction* action, gint i) {
         std::string id;
     };
     auto* press = new Press{GTK_WIDGET(g_object_ref(self->widget)), self->element->id};
-    g_idle_add_full(G_PRIORITY_DEFAULT, +[](gpointer p) -> gboolean {
-        std::unique_ptr<Press> press(static_cast<Press*>(p));
-        if (ViewHost* host = hostOf(press->widget)) host->activate(press->id);
-        g_object_unref(press->widget);
-        return G_SOURCE_REMOVE;
-    }, press, nullptr);
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        +[](gpointer p) -> gboolean {
+            std::unique_ptr<Press> press(static_cast<Press*>(p));
+            if (ViewHost* host = hostOf(press->widget)) host->activate(press->id);
+            g_object_unref(press->widget);
+            return G_SOURCE_REMOVE;
+        },
+        press, nullptr);
     return TRUE;
 }
 
@@ -257,8 +260,9 @@ ViewAccessibleChildren& childrenOf(AtkObject* accessible) {
     auto* children = static_cast<ViewAccessibleChildren*>(g_object_get_data(G_OBJECT(accessible), "plumi-children"));
     if (!children) {
         children = new ViewAccessibleChildren();
-        g_object_set_data_full(G_OBJECT(accessible), "plumi-children", children,
-                               +[](gpointer p) { delete static_cast<ViewAccessibleChildren*>(p); });
+        g_object_set_data_full(
+            G_OBJECT(accessible), "plumi-children", children,
+            +[](gpointer p) { delete static_cast<ViewAccessibleChildren*>(p); });
     }
     return *children;
 }
@@ -299,7 +303,8 @@ void refresh(AtkObject* accessible) {
         next.push_back(object);
     }
     for (auto& [key, object] : previous) forget(object);
-    const bool changed = next.size() != children.list.size() || !std::equal(next.begin(), next.end(), children.list.begin());
+    const bool changed = next.size() != children.list.size() ||
+                         !std::equal(next.begin(), next.end(), children.list.begin());
     children.list = std::move(next);
     if (changed) g_signal_emit_by_name(accessible, "visible-data-changed");
 }
@@ -322,9 +327,7 @@ void viewAccessibleClassInit(gpointer klass, gpointer) {
     atk->ref_child = viewChild;
 }
 
-void viewAccessibleInstanceInit(GTypeInstance* instance, gpointer) {
-    ATK_OBJECT(instance)->role = ATK_ROLE_PANEL;
-}
+void viewAccessibleInstanceInit(GTypeInstance* instance, gpointer) { ATK_OBJECT(instance)->role = ATK_ROLE_PANEL; }
 
 GType viewAccessibleType() {
     static GType type = [] {

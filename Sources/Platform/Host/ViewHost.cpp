@@ -146,7 +146,8 @@ struct ViewHostSignals {
         std::string s = text ? text : "";
         g_free(text);
         // The input method counts characters; the views count bytes.
-        const char* end = g_utf8_offset_to_pointer(s.c_str(), std::clamp<glong>(cursor, 0, g_utf8_strlen(s.c_str(), -1)));
+        const char* end = g_utf8_offset_to_pointer(s.c_str(),
+                                                   std::clamp<glong>(cursor, 0, g_utf8_strlen(s.c_str(), -1)));
         of(self).preeditChanged(std::move(s), static_cast<int>(end - s.c_str()));
     }
     static gboolean tick(GtkWidget*, GdkFrameClock*, gpointer self) {
@@ -297,10 +298,10 @@ void ViewHost::renderFrame() {
     drawnScale_ = scale;
     // Drawn in client memory, then sent to the window in one piece: thousands
     // of small shapes drawn straight onto an X11 surface each cost a request.
-    BufferedFrame drawn = onlyTimePassed ? drawViewFrameAfter(frame_, std::move(layout_), root, size, scale, time, env,
-                                                              state_, resources_)
-                                         : drawViewFrame(frame_, nullptr, root(), size, scale, time, env, state_,
-                                                         resources_);
+    BufferedFrame drawn = onlyTimePassed
+                              ? drawViewFrameAfter(frame_, std::move(layout_), root, size, scale, time, env, state_,
+                                                   resources_)
+                              : drawViewFrame(frame_, nullptr, root(), size, scale, time, env, state_, resources_);
     layout_ = std::move(drawn.layout);
     ++drawCount_;
     if (drawn.partial) ++partialDrawCount_;

@@ -34,7 +34,8 @@ std::optional<unsigned long> windowProperty(Display* d, Window w, const char* na
 
 GdkFilterReturn onRootEvent(GdkXEvent* xevent, GdkEvent*, gpointer self) {
     const auto* e = static_cast<XEvent*>(xevent);
-    if (e->type == PropertyNotify && e->xproperty.atom == XInternAtom(e->xproperty.display, "_NET_ACTIVE_WINDOW", False))
+    if (e->type == PropertyNotify &&
+        e->xproperty.atom == XInternAtom(e->xproperty.display, "_NET_ACTIVE_WINDOW", False))
         static_cast<ActiveWindowWatch*>(self)->activeChanged();
     return GDK_FILTER_CONTINUE;
 }
@@ -51,8 +52,7 @@ ActiveWindowWatch::ActiveWindowWatch(std::function<void(std::optional<long>)> ch
 
 ActiveWindowWatch::~ActiveWindowWatch() {
     if (!watching_) return;
-    if (GdkWindow* root = x11Root())
-        gdk_window_remove_filter(root, &onRootEvent, this);
+    if (GdkWindow* root = x11Root()) gdk_window_remove_filter(root, &onRootEvent, this);
 }
 
 void ActiveWindowWatch::activeChanged() {

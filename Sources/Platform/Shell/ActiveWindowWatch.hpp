@@ -24,7 +24,6 @@ public:
     void activeChanged();
 
 private:
-
     std::function<void(std::optional<long>)> changed_;
     bool watching_ = false;
 };

@@ -13,10 +13,8 @@ void applyApplicationLook(std::optional<bool> dark) {
     // scheme, GNOME's key): without a choice of the app's, the header bars
     // follow the preference the views follow.
     if (!dark && SystemLook::current().scheme == SchemePreference::dark) dark = true;
-    if (dark)
-        g_object_set(settings, "gtk-application-prefer-dark-theme", *dark ? TRUE : FALSE, nullptr);
-    else
-        gtk_settings_reset_property(settings, "gtk-application-prefer-dark-theme");
+    if (dark) g_object_set(settings, "gtk-application-prefer-dark-theme", *dark ? TRUE : FALSE, nullptr);
+    else gtk_settings_reset_property(settings, "gtk-application-prefer-dark-theme");
 }
 
 }  // namespace plumi::platform

@@ -8,8 +8,7 @@ std::vector<std::filesystem::path> applicationFolders() {
     std::vector<std::filesystem::path> folders;
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
-    if (dataHome != nullptr && dataHome[0] == '/')
-        folders.push_back(std::filesystem::path(dataHome) / "applications");
+    if (dataHome != nullptr && dataHome[0] == '/') folders.push_back(std::filesystem::path(dataHome) / "applications");
     else if (home != nullptr && home[0] == '/')
         folders.push_back(std::filesystem::path(home) / ".local/share/applications");
     const char* dataDirs = std::getenv("XDG_DATA_DIRS");

@@ -96,10 +96,9 @@ BusSignalListener::BusSignalListener(std::string_view dottedName, const std::str
     bus_ = sessionBus();
     if (!bus_) return;
     const std::string body = busText(text);
-    subscription_ = g_dbus_connection_signal_subscribe(bus_.get(), nullptr, name->interface.c_str(),
-                                                       name->member.c_str(), name->objectPath.c_str(),
-                                                       body.c_str(), G_DBUS_SIGNAL_FLAGS_NONE,
-                                                       &BusSignalListener::received, this, nullptr);
+    subscription_ = g_dbus_connection_signal_subscribe(
+        bus_.get(), nullptr, name->interface.c_str(), name->member.c_str(), name->objectPath.c_str(), body.c_str(),
+        G_DBUS_SIGNAL_FLAGS_NONE, &BusSignalListener::received, this, nullptr);
 }
 
 BusSignalListener::~BusSignalListener() {

@@ -40,12 +40,15 @@ void KeyboardGrab::tryGrab() {
     held_ = gdk_seat_grab(gdk_display_get_default_seat(display), gdk, GDK_SEAT_CAPABILITY_KEYBOARD, FALSE, nullptr,
                           nullptr, nullptr, nullptr) == GDK_GRAB_SUCCESS;
     if (held_ || retry_ != 0 || ++attempts_ > maxAttempts) return;
-    retry_ = g_timeout_add(retryMs, +[](gpointer data) -> gboolean {
-        auto* self = static_cast<KeyboardGrab*>(data);
-        self->retry_ = 0;
-        self->tryGrab();
-        return G_SOURCE_REMOVE;
-    }, this);
+    retry_ = g_timeout_add(
+        retryMs,
+        +[](gpointer data) -> gboolean {
+            auto* self = static_cast<KeyboardGrab*>(data);
+            self->retry_ = 0;
+            self->tryGrab();
+            return G_SOURCE_REMOVE;
+        },
+        this);
 }
 
 void KeyboardGrab::release() {

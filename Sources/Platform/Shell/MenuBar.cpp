@@ -11,7 +11,9 @@ struct ItemBinding {
     GtkWindow* window;
 };
 
-ItemBinding* bindingOf(GtkWidget* item) { return static_cast<ItemBinding*>(g_object_get_data(G_OBJECT(item), specKey)); }
+ItemBinding* bindingOf(GtkWidget* item) {
+    return static_cast<ItemBinding*>(g_object_get_data(G_OBJECT(item), specKey));
+}
 
 void refreshSensitivity(GtkWidget* item) {
     if (auto* binding = bindingOf(item)) gtk_widget_set_sensitive(item, binding->details.isEnabled());
@@ -20,10 +22,8 @@ void refreshSensitivity(GtkWidget* item) {
 void activated(GtkMenuItem* item, gpointer) {
     auto* binding = bindingOf(GTK_WIDGET(item));
     if (binding == nullptr || !binding->details.isEnabled()) return;
-    if (binding->details.action)
-        binding->details.action();
-    else if (binding->details.command)
-        sendStandardCommand(binding->window, *binding->details.command);
+    if (binding->details.action) binding->details.action();
+    else if (binding->details.command) sendStandardCommand(binding->window, *binding->details.command);
 }
 
 gboolean canActivateAccel(GtkWidget* item, guint, gpointer) {
@@ -38,9 +38,7 @@ void menuShown(GtkWidget* menu, gpointer) {
     g_list_free(children);
 }
 
-bool hasSignal(GtkWidget* widget, const char* name) {
-    return g_signal_lookup(name, G_OBJECT_TYPE(widget)) != 0;
-}
+bool hasSignal(GtkWidget* widget, const char* name) { return g_signal_lookup(name, G_OBJECT_TYPE(widget)) != 0; }
 
 }  // namespace
 
@@ -68,8 +66,8 @@ void fillMenus(const MenuBarModel& model, GtkWindow* window, GtkMenuShell* shell
             g_signal_connect(item, "can-activate-accel", G_CALLBACK(canActivateAccel), nullptr);
             if (details.key != 0) {
                 const guint keyval = gdk_unicode_to_keyval(static_cast<unsigned char>(details.key));
-                const auto modifiers =
-                    static_cast<GdkModifierType>(GDK_CONTROL_MASK | (details.shift ? GDK_SHIFT_MASK : 0));
+                const auto modifiers = static_cast<GdkModifierType>(GDK_CONTROL_MASK |
+                                                                    (details.shift ? GDK_SHIFT_MASK : 0));
                 gtk_widget_add_accelerator(item, "activate", accelerators, keyval, modifiers, GTK_ACCEL_VISIBLE);
             }
             gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
@@ -132,10 +130,8 @@ void sendStandardCommand(GtkWindow* window, StandardCommand command) {
     // takes nothing. Others' select-all may ask for more and are left alone.
     GSignalQuery query;
     g_signal_query(g_signal_lookup(signal, G_OBJECT_TYPE(focus)), &query);
-    if (command == StandardCommand::selectAll && GTK_IS_TEXT_VIEW(focus))
-        g_signal_emit_by_name(focus, signal, TRUE);
-    else if (command != StandardCommand::selectAll || query.n_params == 0)
-        g_signal_emit_by_name(focus, signal);
+    if (command == StandardCommand::selectAll && GTK_IS_TEXT_VIEW(focus)) g_signal_emit_by_name(focus, signal, TRUE);
+    else if (command != StandardCommand::selectAll || query.n_params == 0) g_signal_emit_by_name(focus, signal);
 }
 
 }  // namespace plumi::platform

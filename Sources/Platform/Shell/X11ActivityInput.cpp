@@ -26,7 +26,8 @@ X11ActivityInput::X11ActivityInput(Display* display, MonotonicClock clock)
     : display_(display), clock_(std::move(clock)), left_{1, Button1Mask, {}}, right_{3, Button3Mask, {}} {
     selectRawEvents();
     GSource* source = g_unix_fd_source_new(ConnectionNumber(display_), G_IO_IN);
-    g_source_set_callback(source, reinterpret_cast<GSourceFunc>(reinterpret_cast<void (*)()>(&X11ActivityInput::readable)),
+    g_source_set_callback(source,
+                          reinterpret_cast<GSourceFunc>(reinterpret_cast<void (*)()>(&X11ActivityInput::readable)),
                           this, nullptr);
     g_source_attach(source, nullptr);
     watch_ = MainLoopSource(source);
@@ -116,8 +117,8 @@ ActivityReading X11ActivityInput::read() {
             continue;
         }
         if (!button->downSince) button->downSince = now;
-        (button == &left_ ? reading.leftButtonHeldFor : reading.rightButtonHeldFor) =
-            std::max(0.0, now - *button->downSince);
+        (button == &left_ ? reading.leftButtonHeldFor : reading.rightButtonHeldFor) = std::max(
+            0.0, now - *button->downSince);
     }
     // The round trips above may have queued events without waking the loop.
     drainEvents();

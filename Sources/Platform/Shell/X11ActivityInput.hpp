@@ -39,8 +39,8 @@ private:
     unsigned int buttonMask();
 
     struct Button {
-        int number;          // X button number: 1 left, 3 right
-        unsigned int mask;   // its bit in the core pointer state
+        int number;         // X button number: 1 left, 3 right
+        unsigned int mask;  // its bit in the core pointer state
         std::optional<double> downSince;
     };
 

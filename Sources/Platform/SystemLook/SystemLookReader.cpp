@@ -42,8 +42,8 @@ GObjectHandle<GDBusConnection> connectToSessionBus() {
     GError* error = nullptr;
     auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                                    G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-    GDBusConnection* connection =
-        g_dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, nullptr, &error);
+    GDBusConnection* connection = g_dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, nullptr,
+                                                                         &error);
     GErrorHandle owned(error);
     return GObjectHandle<GDBusConnection>(connection);
 }
@@ -53,9 +53,9 @@ GVariantHandle readPortalSetting(GDBusConnection* bus, const char* space, const 
     for (const char* method : {"ReadOne", "Read"}) {
         GError* error = nullptr;
         GVariant* reply = g_dbus_connection_call_sync(
-            bus, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
-            "org.freedesktop.portal.Settings", method, g_variant_new("(ss)", space, key), G_VARIANT_TYPE("(v)"),
-            G_DBUS_CALL_FLAGS_NO_AUTO_START, portalTimeoutMs, nullptr, &error);
+            bus, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings",
+            method, g_variant_new("(ss)", space, key), G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NO_AUTO_START,
+            portalTimeoutMs, nullptr, &error);
         GErrorHandle owned(error);
         if (reply == nullptr) {
             // An old portal has no ReadOne; any other failure ends the search.
@@ -86,7 +86,8 @@ std::optional<bool> portalFlag(GDBusConnection* bus, const char* space, const ch
 
 std::optional<std::string> portalString(GDBusConnection* bus, const char* space, const char* key) {
     GVariantHandle v = readPortalSetting(bus, space, key);
-    if (v && g_variant_is_of_type(v.get(), G_VARIANT_TYPE_STRING)) return std::string(g_variant_get_string(v.get(), nullptr));
+    if (v && g_variant_is_of_type(v.get(), G_VARIANT_TYPE_STRING))
+        return std::string(g_variant_get_string(v.get(), nullptr));
     return std::nullopt;
 }
 
@@ -101,8 +102,9 @@ GVariantHandle gsettingsValue(const char* schemaId, const char* key) {
     // connection, which by default raises SIGTERM when the bus goes away:
     // losing the bus must not end the app (its own quit path saves first).
     const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (GDBusConnection* shared =
-            address && *address && !sessionBusSilent() ? g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr) : nullptr) {
+    if (GDBusConnection* shared = address && *address && !sessionBusSilent()
+                                      ? g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)
+                                      : nullptr) {
         g_dbus_connection_set_exit_on_close(shared, FALSE);
         g_object_unref(shared);
     }
@@ -121,7 +123,8 @@ std::optional<std::string> gsettingsString(const char* schemaId, const char* key
     GVariantHandle v = gsettingsValue(schemaId, key);
     if (!v) return std::nullopt;
     // color-scheme is an enum: its value reads as a string.
-    if (g_variant_is_of_type(v.get(), G_VARIANT_TYPE_STRING)) return std::string(g_variant_get_string(v.get(), nullptr));
+    if (g_variant_is_of_type(v.get(), G_VARIANT_TYPE_STRING))
+        return std::string(g_variant_get_string(v.get(), nullptr));
     return std::nullopt;
 }
 

@@ -68,8 +68,7 @@ double videoScale(const std::optional<std::string>& text) {
     errno = 0;
     const double value = std::strtod(begin, &end);
     // Only a whole decimal number counts; "2x", "abc" and hex give 1.
-    const bool decimal = end == begin + text->size() &&
-                         text->find_first_of("xXpP") == std::string::npos;
+    const bool decimal = end == begin + text->size() && text->find_first_of("xXpP") == std::string::npos;
     if (!decimal || std::isnan(value)) return 1;
     if (std::isinf(value) || value > maxVideoScale)
         throw VideoEncoderError("PLUMI_VIDEO_SCALE " + *text + " is above " +
@@ -108,9 +107,19 @@ std::vector<std::string> VideoEncoder::developerCodec() {
 }
 
 std::vector<std::string> VideoEncoder::arguments(const Options& options) {
-    std::vector<std::string> args{"-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgba", "-s",
+    std::vector<std::string> args{"-loglevel",
+                                  "error",
+                                  "-y",
+                                  "-f",
+                                  "rawvideo",
+                                  "-pix_fmt",
+                                  "rgba",
+                                  "-s",
                                   std::to_string(options.pixels.width) + "x" + std::to_string(options.pixels.height),
-                                  "-r", frameRateText(options.fps), "-i", "-"};
+                                  "-r",
+                                  frameRateText(options.fps),
+                                  "-i",
+                                  "-"};
     args.insert(args.end(), options.outputArguments.begin(), options.outputArguments.end());
     args.push_back(std::filesystem::absolute(options.output).lexically_normal().string());
     return args;
@@ -118,8 +127,7 @@ std::vector<std::string> VideoEncoder::arguments(const Options& options) {
 
 VideoEncoder::VideoEncoder(Options options) : options_(std::move(options)), fileCreationMask_(currentCreationMask()) {
     const VideoPixels& p = options_.pixels;
-    if (p.width < 2 || p.height < 2 || p.width % 2 || p.height % 2 || p.width > maxVideoSide ||
-        p.height > maxVideoSide)
+    if (p.width < 2 || p.height < 2 || p.width % 2 || p.height % 2 || p.width > maxVideoSide || p.height > maxVideoSide)
         throw VideoEncoderError("the frame size " + std::to_string(p.width) + "x" + std::to_string(p.height) +
                                 " is not even and within " + std::to_string(maxVideoSide) + " pixels");
     if (!std::isfinite(options_.fps) || options_.fps <= 0) throw VideoEncoderError("the frame rate is not above 0");

@@ -14,7 +14,8 @@ namespace {
 
 class GroupingNode final : public UnaryNode {
 public:
-    GroupingNode(View child, AccessibleGrouping grouping) : UnaryNode(std::move(child)), grouping_(std::move(grouping)) {}
+    GroupingNode(View child, AccessibleGrouping grouping)
+        : UnaryNode(std::move(child)), grouping_(std::move(grouping)) {}
     const AccessibleGrouping* accessibleGrouping() const override { return &grouping_; }
 
 private:

@@ -10,7 +10,14 @@ namespace plumi::platform {
 
 // What a screen reader is told a control or text is.
 enum class AccessibleRole {
-    none, button, toggle, textField, slider, menuItem, text, group,
+    none,
+    button,
+    toggle,
+    textField,
+    slider,
+    menuItem,
+    text,
+    group,
     radioButton,  // one choice of a set (a segment)
     comboBox,     // opens a list of choices (a dropdown)
     tab,          // a page of a window (a sidebar row)
@@ -56,7 +63,7 @@ AccessibilityInfo mergedAccessibility(const AccessibilityInfo& inner, const Acce
 struct AccessibleElement {
     std::string id;  // the control's id; empty for texts
     AccessibilityInfo info;
-    Rect frame;      // in the root's space
+    Rect frame;  // in the root's space
     bool enabled = true;
     bool pressable = false;  // has a tap action
     bool focusable = false;

@@ -13,14 +13,14 @@ namespace plumi::platform {
 double Animation::progress(double t) const {
     t -= delay;
     switch (kind) {
-    case Kind::linear: {
-        if (!(timing.duration > 0)) return t > 0 ? 1 : 0;
-        double p = t / timing.duration;
-        if (!(p > 0)) return 0;
-        return p < 1 ? p : 1;
-    }
-    case Kind::curve: return timing.value(t);
-    case Kind::spring: return dynamics.value(t);
+        case Kind::linear: {
+            if (!(timing.duration > 0)) return t > 0 ? 1 : 0;
+            double p = t / timing.duration;
+            if (!(p > 0)) return 0;
+            return p < 1 ? p : 1;
+        }
+        case Kind::curve: return timing.value(t);
+        case Kind::spring: return dynamics.value(t);
     }
     return 1;
 }

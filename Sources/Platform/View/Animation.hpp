@@ -108,10 +108,9 @@ View animatedParts(std::string key, const AnimatableParts& target, std::optional
 template <class T>
 View animated(std::string key, const T& value, std::optional<Animation> animation,
               std::function<View(const T&)> content) {
-    return animatedParts(std::move(key), Animatable<T>::parts(value), animation,
-                         [content = std::move(content)](const AnimatableParts& p) {
-                             return content(Animatable<T>::make(p));
-                         });
+    return animatedParts(
+        std::move(key), Animatable<T>::parts(value), animation,
+        [content = std::move(content)](const AnimatableParts& p) { return content(Animatable<T>::make(p)); });
 }
 
 }  // namespace plumi::platform

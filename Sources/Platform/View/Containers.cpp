@@ -54,7 +54,8 @@ private:
 class GridNode final : public ViewNode {
 public:
     bool paintsItself() const override { return false; }
-    GridNode(std::vector<GridItem> columns, std::vector<View> children, double spacing, std::optional<double> rowSpacing)
+    GridNode(std::vector<GridItem> columns, std::vector<View> children, double spacing,
+             std::optional<double> rowSpacing)
         : columns_(std::move(columns)), children_(std::move(children)), spacing_(spacing),
           rowSpacing_(rowSpacing.value_or(spacing)) {}
     void build(LayoutNode& self, LayoutPass& pass) const override { buildAll(self, pass, children_); }
@@ -74,9 +75,20 @@ public:
     }
 
 private:
-    struct Column { double width; double spacingAfter; Alignment alignment; };
-    struct Cell { Rect area; ProposedSize proposal; Alignment alignment; };
-    struct Plan { Size size; std::vector<Cell> cells; };
+    struct Column {
+        double width;
+        double spacingAfter;
+        Alignment alignment;
+    };
+    struct Cell {
+        Rect area;
+        ProposedSize proposal;
+        Alignment alignment;
+    };
+    struct Plan {
+        Size size;
+        std::vector<Cell> cells;
+    };
 
     std::vector<Column> resolveColumns(LayoutNode& self, std::optional<double> width, LayoutPass& pass) const {
         std::vector<Column> out;
@@ -86,9 +98,10 @@ private:
             double widest = 0;
             for (LayoutNode* c : self.children) widest = std::max(widest, pass.sizeThatFits(*c, {}).width);
             for (const GridItem& g : columns_) {
-                double w = g.kind == GridItem::Kind::fixed      ? g.minimum
-                           : g.kind == GridItem::Kind::adaptive ? g.minimum
-                                                                : std::clamp(widest, g.minimum, std::max(g.minimum, g.maximum));
+                double w = g.kind == GridItem::Kind::fixed ? g.minimum
+                           : g.kind == GridItem::Kind::adaptive
+                               ? g.minimum
+                               : std::clamp(widest, g.minimum, std::max(g.minimum, g.maximum));
                 out.push_back({w, g.spacing.value_or(spacing_), g.alignment});
             }
             if (!out.empty()) out.back().spacingAfter = 0;

@@ -24,8 +24,8 @@ public:
 struct GridItem {
     enum class Kind { fixed, flexible, adaptive };
     Kind kind = Kind::flexible;
-    double minimum = 10;         // fixed: the width
-    double maximum = unbounded;  // flexible and adaptive
+    double minimum = 10;            // fixed: the width
+    double maximum = unbounded;     // flexible and adaptive
     std::optional<double> spacing;  // after this column; the grid's spacing when absent
     Alignment alignment = Alignment::center();
 

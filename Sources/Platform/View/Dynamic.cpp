@@ -52,7 +52,8 @@ private:
 class TimelineNode final : public ViewNode {
 public:
     bool paintsItself() const override { return false; }
-    TimelineNode(TimelineSpec details, std::function<View(Time)> content) : spec_(details), content_(std::move(content)) {}
+    TimelineNode(TimelineSpec details, std::function<View(Time)> content)
+        : spec_(details), content_(std::move(content)) {}
     void build(LayoutNode& self, LayoutPass& pass) const override {
         Time at = animationTimeOf(self.env);
         if (const auto step = stepAt(at)) {
@@ -139,9 +140,8 @@ View View::foregroundColor(ViewColor color) const { return environment(foregroun
 View View::colorScheme(ColorScheme scheme) const { return environment(colorSchemeKey, scheme); }
 View View::id(std::string identity) const { return View(std::make_shared<IdentityNode>(*this, std::move(identity))); }
 View View::idScope(std::string name) const {
-    return transformEnvironment([name = std::move(name)](const Environment& env) {
-        return env.with(idScopeKey, scopedId(env, name));
-    });
+    return transformEnvironment(
+        [name = std::move(name)](const Environment& env) { return env.with(idScopeKey, scopedId(env, name)); });
 }
 View View::animatingUntil(Time until) const { return View(std::make_shared<AnimatingNode>(*this, until)); }
 

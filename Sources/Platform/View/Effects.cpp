@@ -162,7 +162,8 @@ public:
     double inkReach(const LayoutNode&) const override {
         // The blur reaches three deviations (half the radius each) past what casts it.
         const double radius = std::isfinite(spec_.radius) ? std::max(0.0, spec_.radius) : 0.0;
-        const double offset = std::isfinite(spec_.x) && std::isfinite(spec_.y) ? std::abs(spec_.x) + std::abs(spec_.y) : 0.0;
+        const double offset = std::isfinite(spec_.x) && std::isfinite(spec_.y) ? std::abs(spec_.x) + std::abs(spec_.y)
+                                                                               : 0.0;
         return std::ceil(1.5 * radius) + 1 + offset;
     }
 

@@ -45,8 +45,7 @@ public:
     template <class T>
     Environment with(const EnvironmentKey<T>& key, T value) const {
         Environment out;
-        out.head_ = std::make_shared<const Entry>(
-            Entry{&key, std::make_shared<const T>(std::move(value)), head_});
+        out.head_ = std::make_shared<const Entry>(Entry{&key, std::make_shared<const T>(std::move(value)), head_});
         return out;
     }
 

@@ -34,17 +34,15 @@ inline const EnvironmentKey<bool> windowVisibleKey{true};
 inline const EnvironmentKey<bool> isEnabledKey{true};
 inline const EnvironmentKey<double> displayScaleKey{1.0};
 // Near-black in light, near-white in dark, like plain text on a window.
-inline const EnvironmentKey<ViewColor> foregroundColorKey{ViewColor::dynamic([](const Appearance& a) {
-    return a.scheme == ColorScheme::dark ? Color::white() : Color::black();
-})};
+inline const EnvironmentKey<ViewColor> foregroundColorKey{ViewColor::dynamic(
+    [](const Appearance& a) { return a.scheme == ColorScheme::dark ? Color::white() : Color::black(); })};
 inline const EnvironmentKey<TextSettings> textSettingsKey{TextSettings{}};
 // Hover, press and focus per control id; set by the host.
 inline const EnvironmentKey<std::shared_ptr<const InteractionState>> interactionKey{nullptr};
 // The ring around the control the keyboard focused; the app's design sets
 // its own. It must read against the window's ground in either scheme.
-inline const EnvironmentKey<ViewColor> focusRingColorKey{ViewColor::dynamic([](const Appearance& a) {
-    return a.scheme == ColorScheme::dark ? Color::rgb(0x78AEED) : Color::rgb(0x1C71D8);
-})};
+inline const EnvironmentKey<ViewColor> focusRingColorKey{ViewColor::dynamic(
+    [](const Appearance& a) { return a.scheme == ColorScheme::dark ? Color::rgb(0x78AEED) : Color::rgb(0x1C71D8); })};
 // Controls in one arrow group (a segmented picker's segments, a sidebar's
 // rows, a shelf's days): the arrow keys move the focus among them, pressing
 // the one they reach when `presses` is set (a choice follows the focus).
@@ -62,9 +60,7 @@ inline const EnvironmentKey<ViewStateStore*> viewStateKey{nullptr};
 // The containers' part of ids, dot-joined; set with View::idScope.
 inline const EnvironmentKey<std::string> idScopeKey{std::string()};
 
-inline Appearance appearanceOf(const Environment& env) {
-    return {env[colorSchemeKey], env[increasedContrastKey]};
-}
+inline Appearance appearanceOf(const Environment& env) { return {env[colorSchemeKey], env[increasedContrastKey]}; }
 
 // `id` within the environment's id scope: "scope.id", or `id` alone.
 inline std::string scopedId(const Environment& env, const std::string& id) {

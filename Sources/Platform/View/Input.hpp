@@ -93,10 +93,10 @@ public:
 
 // What a control does with input.
 struct ControlActions {
-    std::function<void()> onTap;                     // released over the control it went down on
-    std::function<void(bool)> onPressChanged;        // went down (true) and came up (false)
-    std::function<void(const DragEvent&)> onDrag;    // moved while held
-    std::function<bool(const KeyEvent&)> onKey;      // a key while focused; true when used
+    std::function<void()> onTap;                   // released over the control it went down on
+    std::function<void(bool)> onPressChanged;      // went down (true) and came up (false)
+    std::function<void(const DragEvent&)> onDrag;  // moved while held
+    std::function<bool(const KeyEvent&)> onKey;    // a key while focused; true when used
     // Text the input method committed while focused; with it the control
     // takes typed text through the input method.
     std::function<void(const std::string&)> onText;
@@ -106,7 +106,7 @@ struct ControlActions {
     bool focusable = false;
     bool skipsFocus = false;
     CursorStyle cursor = CursorStyle::arrow;
-    std::string help;                                // tooltip text
+    std::string help;  // tooltip text
     // Role, label, value and hint for screen readers; with no role a control
     // with onText reads as a text field and one with onTap as a button.
     AccessibilityInfo accessibility;

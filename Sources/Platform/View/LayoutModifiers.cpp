@@ -82,7 +82,7 @@ public:
         ProposedSize q = inner(p);
         Measured m = pass.measure(only(self), q);
         Size size{fit(m.size.width, q.width, spec_.minWidth, spec_.maxWidth),
-                      fit(m.size.height, q.height, spec_.minHeight, spec_.maxHeight)};
+                  fit(m.size.height, q.height, spec_.minHeight, spec_.maxHeight)};
         Point o = alignedOrigin(m.size, Rect{0, 0, size.width, size.height}, spec_.alignment);
         return shifted(m, size, o.y);
     }
@@ -127,9 +127,7 @@ public:
     }
 
 private:
-    ProposedSize inner(ProposedSize p) const {
-        return {h_ ? std::nullopt : p.width, v_ ? std::nullopt : p.height};
-    }
+    ProposedSize inner(ProposedSize p) const { return {h_ ? std::nullopt : p.width, v_ ? std::nullopt : p.height}; }
     bool h_, v_;
 };
 
@@ -157,7 +155,8 @@ private:
             if (ideal.width > 0 && ideal.height > 0) r = ideal.width / ideal.height;
         }
         if (p.width && p.height) {
-            double w = mode_ == ContentMode::fit ? std::min(*p.width, *p.height * r) : std::max(*p.width, *p.height * r);
+            double w = mode_ == ContentMode::fit ? std::min(*p.width, *p.height * r)
+                                                 : std::max(*p.width, *p.height * r);
             return {w, w / r};
         }
         if (p.width) return {*p.width, *p.width / r};
@@ -190,9 +189,7 @@ private:
 class OffsetNode final : public UnaryNode {
 public:
     OffsetNode(View child, double x, double y) : UnaryNode(std::move(child)), x_(x), y_(y) {}
-    std::optional<Transform> drawTransform(const LayoutNode&) const override {
-        return Transform::translation(x_, y_);
-    }
+    std::optional<Transform> drawTransform(const LayoutNode&) const override { return Transform::translation(x_, y_); }
     void draw(const LayoutNode& self, DrawContext& context) const override {
         auto saved = context.canvas.saved();
         context.canvas.translate(x_, y_);
@@ -261,9 +258,7 @@ private:
 
 View View::padding(double all) const { return padding(EdgeInsets::all(all)); }
 
-View View::padding(EdgeInsets insets) const {
-    return View(std::make_shared<PaddingNode>(*this, insets));
-}
+View View::padding(EdgeInsets insets) const { return View(std::make_shared<PaddingNode>(*this, insets)); }
 
 View View::padding(unsigned edges, double amount) const {
     EdgeInsets e;

@@ -44,9 +44,15 @@ struct EdgeInsets {
 enum class Axis { horizontal, vertical };
 
 // Which edges a modifier acts on.
-enum Edge : unsigned { edgeTop = 1, edgeLeading = 2, edgeBottom = 4, edgeTrailing = 8,
-                       edgesHorizontal = edgeLeading | edgeTrailing, edgesVertical = edgeTop | edgeBottom,
-                       edgesAll = 15 };
+enum Edge : unsigned {
+    edgeTop = 1,
+    edgeLeading = 2,
+    edgeBottom = 4,
+    edgeTrailing = 8,
+    edgesHorizontal = edgeLeading | edgeTrailing,
+    edgesVertical = edgeTop | edgeBottom,
+    edgesAll = 15
+};
 
 enum class HAlign { leading, center, trailing };
 enum class VAlign { top, center, bottom, firstTextBaseline, lastTextBaseline };
@@ -81,9 +87,7 @@ struct ProposedSize {
     static ProposedSize of(Size s) { return {s.width, s.height}; }
 
     std::optional<double> along(Axis a) const { return a == Axis::horizontal ? width : height; }
-    Size replacingUnspecified(double w = 10, double h = 10) const {
-        return {width.value_or(w), height.value_or(h)};
-    }
+    Size replacingUnspecified(double w = 10, double h = 10) const { return {width.value_or(w), height.value_or(h)}; }
     friend bool operator==(const ProposedSize&, const ProposedSize&) = default;
 };
 

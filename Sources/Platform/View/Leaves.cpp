@@ -75,7 +75,8 @@ private:
         if (layout.lineCount() <= 1) return baseline;  // most texts: no walk over the lines
         PangoLayoutIterHandle iter(pango_layout_get_iter(layout.pango()));
         if (!iter) return baseline;
-        while (pango_layout_iter_next_line(iter.get())) {}
+        while (pango_layout_iter_next_line(iter.get())) {
+        }
         PangoRectangle logical;
         pango_layout_get_extents(layout.pango(), nullptr, &logical);
         // Baselines are measured from the layout's top, like firstBaseline.
@@ -243,9 +244,7 @@ private:
 class SymbolNode final : public ViewNode {
 public:
     SymbolNode(std::string name, double size) : name_(std::move(name)), size_(size) {}
-    Measured measure(LayoutNode&, ProposedSize, LayoutPass&) const override {
-        return Measured::plain({size_, size_});
-    }
+    Measured measure(LayoutNode&, ProposedSize, LayoutPass&) const override { return Measured::plain({size_, size_}); }
     void draw(const LayoutNode& self, DrawContext& context) const override {
         Color color = self.env[foregroundColorKey].resolve(appearanceOf(self.env));
         context.resources.symbols().draw(context.canvas, name_, self.frame, color);
@@ -265,7 +264,8 @@ ShapeView::ShapeView(ViewShape shape, ShapeStyle style)
     : View(std::make_shared<ShapeNode>(std::move(shape), std::move(style), std::nullopt, false)) {}
 StrokeView::StrokeView(ViewShape shape, ShapeStyle style, StrokeStyle stroke, bool inside)
     : View(std::make_shared<ShapeNode>(std::move(shape), std::move(style), std::move(stroke), inside)) {}
-Fill::Fill(ShapeStyle style) : View(std::make_shared<ShapeNode>(ViewShape::rectangle(), std::move(style), std::nullopt, false)) {}
+Fill::Fill(ShapeStyle style)
+    : View(std::make_shared<ShapeNode>(ViewShape::rectangle(), std::move(style), std::nullopt, false)) {}
 CanvasView::CanvasView(std::function<void(Canvas&, Size)> draw)
     : View(std::make_shared<CanvasNode>(std::move(draw), std::nullopt)) {}
 CanvasView::CanvasView(std::function<void(Canvas&, Size)> draw, Rect ink)

@@ -28,7 +28,11 @@ public:
         auto dismiss = options_.dismiss;
         // A click outside means "close"; the keyboard says it with Escape.
         View outside = Control(options_.id + ".outside",
-                               ControlActions{.onTap = [dismiss] { if (dismiss) dismiss(); }, .skipsFocus = true},
+                               ControlActions{.onTap =
+                                                  [dismiss] {
+                                                      if (dismiss) dismiss();
+                                                  },
+                                              .skipsFocus = true},
                                [](const ControlState&) { return View(Fill(ShapeStyle(Color::clear()))); });
         // The whole card takes clicks: one on its padding is not a click outside.
         View card = content_.contentShape(ViewShape::rectangle());

@@ -17,8 +17,8 @@ namespace {
 struct ScrollState {
     double offset = 0;
     double maximum = 0;
-    bool moved = false;       // a wheel turn since the last layout
-    Time lastMoved;           // when the last turn was laid out
+    bool moved = false;  // a wheel turn since the last layout
+    Time lastMoved;      // when the last turn was laid out
     bool everMoved = false;
     std::uint64_t appliedRequest = 0;
 };
@@ -46,8 +46,8 @@ public:
         self.identity = &options_.id;
         auto scratch = std::make_shared<ScrollScratch>();
         if (ViewStateStore* store = self.env[viewStateKey]) {
-            scratch->state = store->value<std::shared_ptr<ScrollState>>(
-                "scroll:" + options_.id, [] { return std::make_shared<ScrollState>(); });
+            scratch->state = store->value<std::shared_ptr<ScrollState>>("scroll:" + options_.id,
+                                                                        [] { return std::make_shared<ScrollState>(); });
         } else {
             scratch->state = std::make_shared<ScrollState>();
         }

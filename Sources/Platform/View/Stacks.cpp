@@ -59,9 +59,8 @@ public:
             const Slot& s = slots[i];
             pos += s.gapBefore;
             double crossPos = (axis_ == Axis::horizontal ? bounds.y : bounds.x) + crossShift + crossOffsets[i];
-            Rect r = axis_ == Axis::horizontal
-                             ? Rect{pos, crossPos, s.measured.size.width, s.measured.size.height}
-                             : Rect{crossPos, pos, s.measured.size.width, s.measured.size.height};
+            Rect r = axis_ == Axis::horizontal ? Rect{pos, crossPos, s.measured.size.width, s.measured.size.height}
+                                               : Rect{crossPos, pos, s.measured.size.width, s.measured.size.height};
             pass.place(*s.node, r, s.proposal);
             pos += along(s.measured.size, axis_);
         }
@@ -71,15 +70,17 @@ private:
     double crossFraction() const {
         if (axis_ == Axis::horizontal) {
             switch (v_) {
-            case VAlign::top: case VAlign::firstTextBaseline: return 0;
-            case VAlign::center: return 0.5;
-            case VAlign::bottom: case VAlign::lastTextBaseline: return 1;
+                case VAlign::top:
+                case VAlign::firstTextBaseline: return 0;
+                case VAlign::center: return 0.5;
+                case VAlign::bottom:
+                case VAlign::lastTextBaseline: return 1;
             }
         }
         switch (h_) {
-        case HAlign::leading: return 0;
-        case HAlign::center: return 0.5;
-        case HAlign::trailing: return 1;
+            case HAlign::leading: return 0;
+            case HAlign::center: return 0.5;
+            case HAlign::trailing: return 1;
         }
         return 0.5;
     }
@@ -114,7 +115,11 @@ private:
         // first and within a priority the least flexible first, each offered
         // an even share of what is left after the minimums of those still to
         // come; spacers last, sharing only what remains.
-        struct Flex { std::size_t index; double minimum; double flexibility; };
+        struct Flex {
+            std::size_t index;
+            double minimum;
+            double flexibility;
+        };
         std::vector<Flex> flexible, spacers;
         double remaining = *main - spacingTotal;
         double reserved = 0;  // the minimums of the flexible children and spacers not yet served
@@ -202,7 +207,8 @@ private:
         Size size = axis_ == Axis::horizontal ? Size{mainTotal, crossTotal} : Size{crossTotal, mainTotal};
         Measured out = Measured::plain(size);
         if (baselineAligned) {
-            bool any = std::any_of(slots.begin(), slots.end(), [](const Slot& s) { return s.measured.explicitBaseline; });
+            bool any = std::any_of(slots.begin(), slots.end(),
+                                   [](const Slot& s) { return s.measured.explicitBaseline; });
             out.firstBaseline = out.lastBaseline = above;
             out.explicitBaseline = any;
             return out;
@@ -266,7 +272,10 @@ public:
             double g = guide(m);
             above = std::max(above, g);
             below = std::max(below, m.size.height - g);
-            if (m.explicitBaseline && !any) { any = true; firstExplicit = m; }
+            if (m.explicitBaseline && !any) {
+                any = true;
+                firstExplicit = m;
+            }
         }
         if (baselineAligned()) {
             Measured out = Measured::plain({width, above + below});

@@ -49,7 +49,9 @@ std::size_t nextCharacter(const std::string& text, std::size_t offset) {
     return i;
 }
 
-std::string TextEditing::selectedText() const { return text.substr(selectionStart(), selectionEnd() - selectionStart()); }
+std::string TextEditing::selectedText() const {
+    return text.substr(selectionStart(), selectionEnd() - selectionStart());
+}
 
 void TextEditing::clamp() {
     caret = boundary(text, caret);

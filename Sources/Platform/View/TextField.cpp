@@ -104,7 +104,7 @@ public:
             s.scroll = 0;
             s.textX = options_.alignment == TextAlignment::trailing ? room - textWidth
                       : options_.alignment == TextAlignment::center ? (room - textWidth) / 2
-                                                                 : 0;
+                                                                    : 0;
         } else {
             // Keep the caret in sight, moving the text as little as possible.
             const double caret = caretX(*s.layout, displayCaret());
@@ -124,8 +124,7 @@ public:
         if (focused_ && s.editing.hasSelection()) {
             const double x0 = caretX(*s.layout, displayOffset(s.editing.selectionStart()));
             const double x1 = caretX(*s.layout, displayOffset(s.editing.selectionEnd()));
-            context.canvas.fill(Path::rect({origin.x + x0, origin.y, x1 - x0, height}),
-                                Color::rgb(0x3584E4, 0.35));
+            context.canvas.fill(Path::rect({origin.x + x0, origin.y, x1 - x0, height}), Color::rgb(0x3584E4, 0.35));
         }
         if (s.editing.text.empty() && preedit_.empty()) {
             const Color muted = options_.placeholderColor
@@ -251,7 +250,7 @@ public:
         std::shared_ptr<FieldState> state;
         if (ViewStateStore* store = self.env[viewStateKey]) {
             state = store->value<std::shared_ptr<FieldState>>("field:" + options_.id,
-                                                               [] { return std::make_shared<FieldState>(); });
+                                                              [] { return std::make_shared<FieldState>(); });
         } else {
             state = std::make_shared<FieldState>();
         }
@@ -269,7 +268,9 @@ public:
             if (drag.phase != DragEvent::Phase::changed) return;
             state->editing.placeCaret(state->offsetAt(drag.location.x), !pressed || (drag.modifiers & modShift));
         };
-        actions.onKey = [state, options, clipboard](const KeyEvent& key) { return handleKey(key, *state, options, clipboard); };
+        actions.onKey = [state, options, clipboard](const KeyEvent& key) {
+            return handleKey(key, *state, options, clipboard);
+        };
         actions.onText = [state, options](const std::string& text) {
             const std::string before = state->editing.text;
             state->editing.insert(text);

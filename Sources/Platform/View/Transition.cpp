@@ -17,13 +17,13 @@ View Transition::apply(const std::vector<TransitionEffect>& effects, View view, 
         for (const TransitionEffect& e : effects) {
             if (e.kind != kind) continue;
             switch (kind) {
-            case TransitionEffect::Kind::opacity: view = view.opacity(std::clamp(amount, 0.0, 1.0)); break;
-            case TransitionEffect::Kind::offset:
-                if (!reduceMotion) view = view.offset(e.offset.x * out, e.offset.y * out);
-                break;
-            case TransitionEffect::Kind::scale:
-                if (!reduceMotion) view = view.scaleEffect(1 + (e.scale - 1) * out, e.anchor);
-                break;
+                case TransitionEffect::Kind::opacity: view = view.opacity(std::clamp(amount, 0.0, 1.0)); break;
+                case TransitionEffect::Kind::offset:
+                    if (!reduceMotion) view = view.offset(e.offset.x * out, e.offset.y * out);
+                    break;
+                case TransitionEffect::Kind::scale:
+                    if (!reduceMotion) view = view.scaleEffect(1 + (e.scale - 1) * out, e.anchor);
+                    break;
             }
         }
     }
@@ -76,7 +76,8 @@ public:
             if (present) {
                 view = Transition::apply(transition_.insertion, content_, amount, reduceMotion);
             } else if (moving) {
-                view = Transition::apply(transition_.removal, track.shown, amount, reduceMotion).allowsHitTesting(false);
+                view =
+                    Transition::apply(transition_.removal, track.shown, amount, reduceMotion).allowsHitTesting(false);
             }
         }
         adopt(self, pass, view);

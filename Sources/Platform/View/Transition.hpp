@@ -13,9 +13,9 @@ namespace plumi::platform {
 struct TransitionEffect {
     enum class Kind { opacity, offset, scale };
     Kind kind = Kind::opacity;
-    Point offset;       // offset: where the view sits when out
-    double scale = 1;   // scale: the size when out
-    UnitPoint anchor;   // scale: the fixed point
+    Point offset;      // offset: where the view sits when out
+    double scale = 1;  // scale: the size when out
+    UnitPoint anchor;  // scale: the fixed point
 
     friend bool operator==(const TransitionEffect&, const TransitionEffect&) = default;
 };

@@ -36,13 +36,13 @@ std::vector<GradientStop> resolved(const std::vector<ViewGradientStop>& stops, c
 
 Paint ShapeStyle::paint(const Rect& in, const Appearance& appearance, const ViewColor& foreground) const {
     switch (kind_) {
-    case Kind::foreground: return foreground.resolve(appearance);
-    case Kind::color: return color_.resolve(appearance);
-    case Kind::linear:
-        return LinearGradient{resolved(linear_->stops, appearance), linear_->start.in(in), linear_->end.in(in)};
-    case Kind::radial:
-        return RadialGradient{resolved(radial_->stops, appearance), radial_->center.in(in), radial_->startRadius,
-                              radial_->endRadius};
+        case Kind::foreground: return foreground.resolve(appearance);
+        case Kind::color: return color_.resolve(appearance);
+        case Kind::linear:
+            return LinearGradient{resolved(linear_->stops, appearance), linear_->start.in(in), linear_->end.in(in)};
+        case Kind::radial:
+            return RadialGradient{resolved(radial_->stops, appearance), radial_->center.in(in), radial_->startRadius,
+                                  radial_->endRadius};
     }
     return Color::clear();
 }

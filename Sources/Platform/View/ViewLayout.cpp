@@ -130,10 +130,12 @@ void walkAccessible(const LayoutNode* node, std::vector<AccessibleElement>& out,
         const auto frame = boundsOf(node->frame, node->parent ? toWindow(node->parent) : Transform{});
         if (grouping->children == AccessibleChildren::combine && !controls.empty()) {
             AccessibleElement& first = controls.front();
-            first.info = mergedAccessibility(first.info, AccessibilityInfo{grouping->info.role, label, "", grouping->info.hint});
+            first.info = mergedAccessibility(first.info,
+                                             AccessibilityInfo{grouping->info.role, label, "", grouping->info.hint});
         } else if (grouping->children == AccessibleChildren::combine) {
             if (texts) texts->push_back(label);
-            else if (!label.empty()) out.push_back({.info = {.role = AccessibleRole::text, .label = label}, .frame = frame});
+            else if (!label.empty())
+                out.push_back({.info = {.role = AccessibleRole::text, .label = label}, .frame = frame});
         } else {
             AccessibleElement group;
             group.info = grouping->info;
@@ -347,7 +349,8 @@ std::optional<std::vector<Rect>> ViewLayout::advance(Time time, const Environmen
     if (pass_->nodeCount() > 2 * builtNodes_ + 256) return std::nullopt;
     // Nothing asked for this frame: what changed is not known.
     if (!rootNode_->animatesInside) return std::nullopt;
-    const Environment root = (env.contains(frameTimeKey) ? env : env.with(frameTimeKey, time)).with(layoutRootKey, true);
+    const Environment root =
+        (env.contains(frameTimeKey) ? env : env.with(frameTimeKey, time)).with(layoutRootKey, true);
     std::vector<LayoutNode*> remakes, kept;
     if (!findRemakes(rootNode_, nullptr, root, remakes, kept)) return std::nullopt;
     const std::vector<LayoutNode*> found = remakes;
@@ -564,7 +567,8 @@ bool ViewLayout::scrollIntoView(std::string_view id) const {
         if (!scroll) continue;
         const Rect view = n->frame;
         double dy = 0;
-        if (target.height + 2 * room >= view.height || target.minY() - room < view.minY()) dy = target.minY() - room - view.minY();
+        if (target.height + 2 * room >= view.height || target.minY() - room < view.minY())
+            dy = target.minY() - room - view.minY();
         else if (target.maxY() + room > view.maxY()) dy = target.maxY() + room - view.maxY();
         if (dy != 0 && (*scroll)(0, dy)) moved = true;
         // An outer scroll view shows the inner one's area.
@@ -615,8 +619,7 @@ std::optional<std::vector<Rect>> ViewLayout::changedAreas(const ViewLayout& befo
 }
 std::size_t ViewLayout::nodeCount() const { return pass_->nodeCount(); }
 
-Image render(const View& view, Size size, double scale, Time time, const Environment& env,
-             ViewResources* resources) {
+Image render(const View& view, Size size, double scale, Time time, const Environment& env, ViewResources* resources) {
     std::unique_ptr<ViewResources> own;
     if (!resources) {
         own = std::make_unique<ViewResources>();

@@ -25,8 +25,8 @@ struct LayoutNode;
 // What inspection reports about a view with an identity.
 struct InspectedNode {
     std::string id;
-    Rect frame;        // layout frame in the root's space
-    Rect visualFrame;  // the frame as drawn, after every offset, scale and rotation on it and above it
+    Rect frame;          // layout frame in the root's space
+    Rect visualFrame;    // the frame as drawn, after every offset, scale and rotation on it and above it
     double opacity = 1;  // every group opacity on it and above it, multiplied
     Size scale{1, 1};    // every scale effect on it and above it, multiplied
 };

@@ -161,9 +161,9 @@ void LayoutPass::keepFrames(const LayoutNode& node) {
 
 double alignedX(double childWidth, double x, double width, HAlign alignment) {
     switch (alignment) {
-    case HAlign::leading: return x;
-    case HAlign::center: return x + (width - childWidth) / 2;
-    case HAlign::trailing: return x + width - childWidth;
+        case HAlign::leading: return x;
+        case HAlign::center: return x + (width - childWidth) / 2;
+        case HAlign::trailing: return x + width - childWidth;
     }
     return x;
 }
@@ -171,11 +171,11 @@ double alignedX(double childWidth, double x, double width, HAlign alignment) {
 Point alignedOrigin(Size child, const Rect& in, Alignment alignment) {
     double y = in.y;
     switch (alignment.vertical) {
-    case VAlign::top:
-    case VAlign::firstTextBaseline: y = in.y; break;
-    case VAlign::center: y = in.y + (in.height - child.height) / 2; break;
-    case VAlign::bottom:
-    case VAlign::lastTextBaseline: y = in.y + in.height - child.height; break;
+        case VAlign::top:
+        case VAlign::firstTextBaseline: y = in.y; break;
+        case VAlign::center: y = in.y + (in.height - child.height) / 2; break;
+        case VAlign::bottom:
+        case VAlign::lastTextBaseline: y = in.y + in.height - child.height; break;
     }
     return {alignedX(child.width, in.x, in.width, alignment.horizontal), y};
 }

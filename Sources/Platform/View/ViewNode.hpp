@@ -43,8 +43,8 @@ struct Measured {
 // Only controls' content and content shapes count: decoration outside a
 // control lets the point through to what lies below.
 struct Hit {
-    bool hit = false;                    // some content or control lies under the point
-    const LayoutNode* control = nullptr; // the control that takes it, if any
+    bool hit = false;                     // some content or control lies under the point
+    const LayoutNode* control = nullptr;  // the control that takes it, if any
 };
 
 // Where drawing happens.

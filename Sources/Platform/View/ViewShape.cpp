@@ -49,12 +49,12 @@ bool ViewShape::contains(const Rect& r, Point p) const {
         double in = shape_.insetAmount;
         box = r.insetBy(in, in);
         switch (shape_.kind) {
-        case Shape::Kind::rectangle: break;
-        case Shape::Kind::roundedRectangle:
-            radius = std::clamp(shape_.cornerRadius - in, 0.0, std::min(box.width, box.height) / 2);
-            break;
-        case Shape::Kind::capsule: radius = std::min(box.width, box.height) / 2; break;
-        case Shape::Kind::ellipse: ellipse = true; break;
+            case Shape::Kind::rectangle: break;
+            case Shape::Kind::roundedRectangle:
+                radius = std::clamp(shape_.cornerRadius - in, 0.0, std::min(box.width, box.height) / 2);
+                break;
+            case Shape::Kind::capsule: radius = std::min(box.width, box.height) / 2; break;
+            case Shape::Kind::ellipse: ellipse = true; break;
         }
     }
     if (!(box.width > 0 && box.height > 0) || !box.contains(p)) return false;

@@ -31,9 +31,11 @@ std::vector<std::string> characters(std::string_view text) {
         for (char c : text) out.emplace_back(1, c);
         return out;
     }
-    const icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    const icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> breaks(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    std::unique_ptr<icu::BreakIterator> breaks(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     if (U_FAILURE(status) || !breaks) {
         // Without break data, fall back to one character per code point.
         for (int32_t i = 0; i < unicode.length();) {
@@ -63,7 +65,9 @@ UChar32 firstScalar(const std::string& character) {
     return c < 0 ? 0xFFFD : c;
 }
 
-bool isLetter(const std::string& character) { return u_hasBinaryProperty(firstScalar(character), UCHAR_ALPHABETIC) != 0; }
+bool isLetter(const std::string& character) {
+    return u_hasBinaryProperty(firstScalar(character), UCHAR_ALPHABETIC) != 0;
+}
 
 bool isDigit(const std::string& character) {
     return u_getIntPropertyValue(firstScalar(character), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
@@ -85,10 +89,14 @@ std::optional<double> wholeNumber(const std::string& text) {
 
 int argumentCount(char kind) {
     switch (kind) {
-        case 'M': case 'L': case 'T': return 2;
-        case 'H': case 'V': return 1;
+        case 'M':
+        case 'L':
+        case 'T': return 2;
+        case 'H':
+        case 'V': return 1;
         case 'C': return 6;
-        case 'S': case 'Q': return 4;
+        case 'S':
+        case 'Q': return 4;
         default: return 0;
     }
 }
@@ -176,7 +184,8 @@ std::vector<Element> parse(std::string_view text) {
             continue;
         }
         std::size_t have = 0;
-        while (have < static_cast<std::size_t>(count) && a + have < n && tokens[a + have].kind == Token::Kind::number) ++have;
+        while (have < static_cast<std::size_t>(count) && a + have < n && tokens[a + have].kind == Token::Kind::number)
+            ++have;
         if (have < static_cast<std::size_t>(count)) {
             k = a + have;
             continue;

@@ -9,10 +9,7 @@
 namespace plumi {
 
 BreakEngine::BreakEngine(const PlumiSettings& settings, Time now, Calendar calendar, IdSource makeId)
-    : settings_(settings),
-      snoozeDay_(calendar.startOfDay(now)),
-      lastTick_(now),
-      calendar_(std::move(calendar)),
+    : settings_(settings), snoozeDay_(calendar.startOfDay(now)), lastTick_(now), calendar_(std::move(calendar)),
       makeId_(makeId ? std::move(makeId) : IdSource(Uuid::random)) {}
 
 BreakEngine::Due BreakEngine::next(const PlumiSettings& s, double carry) {
@@ -190,9 +187,7 @@ void BreakEngine::resetAfterBreak(BreakKind kind, double duration, bool skipped)
             }
             break;
         case BreakKind::short_:
-        case BreakKind::natural:
-            moveCarry_ += worked;
-            break;
+        case BreakKind::natural: moveCarry_ += worked; break;
     }
 }
 

@@ -86,14 +86,11 @@ std::vector<EngineEvent> BreakEngine::tick(const Signals& s) {
 std::optional<SmartActivity> BreakEngine::effectiveActivity(const Signals& s) const {
     if (!ignoringSmartPause_ || !s.smartActivity) return s.smartActivity;
     switch (s.smartActivity->kind) {
-        case SmartActivity::Kind::screenSharing:
-            return s.smartActivity;  // a screen share is never waved through
-        case SmartActivity::Kind::meeting:
-            return ignoringMeetings_ ? s.liveShare : s.smartActivity;
+        case SmartActivity::Kind::screenSharing: return s.smartActivity;  // a screen share is never waved through
+        case SmartActivity::Kind::meeting: return ignoringMeetings_ ? s.liveShare : s.smartActivity;
         case SmartActivity::Kind::video:
         case SmartActivity::Kind::game:
-        case SmartActivity::Kind::focusApp:
-            return s.liveShare;
+        case SmartActivity::Kind::focusApp: return s.liveShare;
     }
     return s.smartActivity;
 }

@@ -104,46 +104,49 @@ std::string describe(const std::optional<SmartActivity>& a) { return a ? describ
 
 std::string describe(const EngineEvent& e) {
     std::ostringstream os;
-    std::visit(Overloaded{
-                   [&](const event::HeadsUp& v) { os << "headsUp(" << rawValue(v.kind) << ", dueIn " << v.dueIn << ")"; },
-                   [&](const event::BreakStarted& v) { os << "breakStarted(" << describe(v.activeBreak) << ")"; },
-                   [&](const event::BreakAwaitingEnd& v) { os << "breakAwaitingEnd(" << describe(v.activeBreak) << ")"; },
-                   [&](const event::BreakFinished& v) { os << "breakFinished(" << describe(v.record) << ")"; },
-                   [&](const event::PreviewEnded& v) { os << "previewEnded(" << v.completed << ")"; },
-                   [&](const event::Snoozed& v) { os << "snoozed(by " << v.by << ", fromBreak " << v.fromBreak << ")"; },
-                   [&](const event::WentAway& v) { os << "wentAway(" << formatISO8601(v.since) << ")"; },
-                   [&](const event::Returned& v) {
-                       os << "returned(awayFor " << v.awayFor << ", fresh " << v.freshSession << ", natural "
-                          << (v.natural ? describe(*v.natural) : "none") << ")";
-                   },
-                   [&](const event::Wellness& v) { os << "wellness(" << rawValue(v.kind) << ")"; },
-                   [&](const event::SmartActivityChanged& v) { os << "smartActivityChanged(" << describe(v.activity) << ")"; },
-                   [&](const event::OfficeHoursChanged& v) { os << "officeHoursChanged(" << v.inside << ")"; },
-                   [&](const event::WaitingForPause&) { os << "waitingForPause"; },
-                   [&](const event::PauseEnded&) { os << "pauseEnded"; },
-               },
-               e);
+    std::visit(
+        Overloaded{
+            [&](const event::HeadsUp& v) { os << "headsUp(" << rawValue(v.kind) << ", dueIn " << v.dueIn << ")"; },
+            [&](const event::BreakStarted& v) { os << "breakStarted(" << describe(v.activeBreak) << ")"; },
+            [&](const event::BreakAwaitingEnd& v) { os << "breakAwaitingEnd(" << describe(v.activeBreak) << ")"; },
+            [&](const event::BreakFinished& v) { os << "breakFinished(" << describe(v.record) << ")"; },
+            [&](const event::PreviewEnded& v) { os << "previewEnded(" << v.completed << ")"; },
+            [&](const event::Snoozed& v) { os << "snoozed(by " << v.by << ", fromBreak " << v.fromBreak << ")"; },
+            [&](const event::WentAway& v) { os << "wentAway(" << formatISO8601(v.since) << ")"; },
+            [&](const event::Returned& v) {
+                os << "returned(awayFor " << v.awayFor << ", fresh " << v.freshSession << ", natural "
+                   << (v.natural ? describe(*v.natural) : "none") << ")";
+            },
+            [&](const event::Wellness& v) { os << "wellness(" << rawValue(v.kind) << ")"; },
+            [&](const event::SmartActivityChanged& v) { os << "smartActivityChanged(" << describe(v.activity) << ")"; },
+            [&](const event::OfficeHoursChanged& v) { os << "officeHoursChanged(" << v.inside << ")"; },
+            [&](const event::WaitingForPause&) { os << "waitingForPause"; },
+            [&](const event::PauseEnded&) { os << "pauseEnded"; },
+        },
+        e);
     return os.str();
 }
 
 std::string describe(const Phase& p) {
     std::ostringstream os;
-    std::visit(Overloaded{
-                   [&](const phase::OnBreak& v) { os << "onBreak(" << describe(v.activeBreak) << ")"; },
-                   [&](const phase::Paused& v) {
-                       std::visit(Overloaded{
-                                      [&](const pause::Manual& m) {
-                                          os << "paused(manual until " << (m.until ? formatISO8601(*m.until) : "resumed") << ")";
-                                      },
-                                      [&](const pause::Away& a) { os << "paused(away since " << formatISO8601(a.since) << ")"; },
-                                      [&](const pause::OffHours&) { os << "paused(offHours)"; },
-                                  },
-                                  v.reason);
-                   },
-                   [&](const phase::Working&) { os << "working"; },
-                   [&](const phase::Stopped&) { os << "stopped"; },
-               },
-               p);
+    std::visit(
+        Overloaded{
+            [&](const phase::OnBreak& v) { os << "onBreak(" << describe(v.activeBreak) << ")"; },
+            [&](const phase::Paused& v) {
+                std::visit(
+                    Overloaded{
+                        [&](const pause::Manual& m) {
+                            os << "paused(manual until " << (m.until ? formatISO8601(*m.until) : "resumed") << ")";
+                        },
+                        [&](const pause::Away& a) { os << "paused(away since " << formatISO8601(a.since) << ")"; },
+                        [&](const pause::OffHours&) { os << "paused(offHours)"; },
+                    },
+                    v.reason);
+            },
+            [&](const phase::Working&) { os << "working"; },
+            [&](const phase::Stopped&) { os << "stopped"; },
+        },
+        p);
     return os.str();
 }
 

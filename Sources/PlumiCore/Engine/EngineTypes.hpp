@@ -26,7 +26,9 @@ struct SmartActivity {
     Kind kind = Kind::meeting;
     std::optional<std::string> app;
 
-    static SmartActivity meeting(std::optional<std::string> app = std::nullopt) { return {Kind::meeting, std::move(app)}; }
+    static SmartActivity meeting(std::optional<std::string> app = std::nullopt) {
+        return {Kind::meeting, std::move(app)};
+    }
     static SmartActivity screenSharing(std::optional<std::string> app = std::nullopt) {
         return {Kind::screenSharing, std::move(app)};
     }

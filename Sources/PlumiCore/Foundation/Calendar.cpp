@@ -26,7 +26,8 @@ std::unique_ptr<icu::Calendar> makeCalendar(const std::string& zoneId, const std
     auto cal = std::make_unique<icu::GregorianCalendar>(zone, locale, status);
     if (U_FAILURE(status)) {
         status = U_ZERO_ERROR;
-        cal = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::getGMT()->clone(), icu::Locale::getRoot(), status);
+        cal = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::getGMT()->clone(), icu::Locale::getRoot(),
+                                                       status);
     }
     cal->setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
     cal->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
@@ -154,7 +155,8 @@ std::optional<Time> Calendar::date(int year, int month, int day, int hour, int m
     // month's end would roll over: refuse it instead.
     auto result = timeOf(*cal);
     if (!result) return std::nullopt;
-    if (field(*cal, UCAL_EXTENDED_YEAR) != year || field(*cal, UCAL_MONTH) != month - 1 || field(*cal, UCAL_DATE) != day)
+    if (field(*cal, UCAL_EXTENDED_YEAR) != year || field(*cal, UCAL_MONTH) != month - 1 ||
+        field(*cal, UCAL_DATE) != day)
         return std::nullopt;
     return result;
 }

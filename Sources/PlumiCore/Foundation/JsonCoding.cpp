@@ -4,9 +4,7 @@
 
 namespace plumi::json {
 
-std::string dump(const Json& value) {
-    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+std::string dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 std::optional<Json> parse(const std::string& text) {
     Json out = Json::parse(text, nullptr, false);

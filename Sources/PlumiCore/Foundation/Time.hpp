@@ -21,7 +21,10 @@ struct Time {
     constexpr Time operator+(double seconds) const { return Time{sinceReference + seconds}; }
     constexpr Time operator-(double seconds) const { return Time{sinceReference - seconds}; }
     constexpr double operator-(Time other) const { return sinceReference - other.sinceReference; }
-    constexpr Time& operator+=(double seconds) { sinceReference += seconds; return *this; }
+    constexpr Time& operator+=(double seconds) {
+        sinceReference += seconds;
+        return *this;
+    }
 
     friend constexpr bool operator==(Time, Time) = default;
     friend constexpr auto operator<=>(Time a, Time b) { return a.sinceReference <=> b.sinceReference; }

@@ -11,7 +11,8 @@ Uuid Uuid::random() {
     Uuid id;
     for (int half = 0; half < 2; ++half) {
         const std::uint64_t word = engine();
-        for (int i = 0; i < 8; ++i) id.bytes[static_cast<size_t>(half * 8 + i)] = static_cast<std::uint8_t>(word >> (i * 8));
+        for (int i = 0; i < 8; ++i)
+            id.bytes[static_cast<size_t>(half * 8 + i)] = static_cast<std::uint8_t>(word >> (i * 8));
     }
     id.bytes[6] = static_cast<std::uint8_t>((id.bytes[6] & 0x0F) | 0x40);
     id.bytes[8] = static_cast<std::uint8_t>((id.bytes[8] & 0x3F) | 0x80);

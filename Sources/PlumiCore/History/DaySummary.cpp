@@ -29,9 +29,7 @@ void DaySummary::add(const BreakRecord& record, Time dayStart) {
             completed += 1;
             restTime += record.restDuration();
             break;
-        case BreakOutcome::skipped:
-            skipped += 1;
-            break;
+        case BreakOutcome::skipped: skipped += 1; break;
         case BreakOutcome::endedEarly:
             endedEarly += 1;
             restTime += record.restDuration();

@@ -29,19 +29,19 @@ std::string filled(std::string_view text, PlumiTraits::Keepsake keepsake) {
 
 bool holds(Needs needs, const Context& context) {
     switch (needs) {
-    case Needs::nothing: return true;
-    case Needs::day: {
-        const int hour = context.calendar.components(context.date).hour;
-        return hour >= 7 && hour <= 18;
-    }
-    case Needs::night: {
-        const int hour = context.calendar.components(context.date).hour;
-        return hour < 7 || hour >= 19;
-    }
-    case Needs::eyes: return context.day.rests >= 1;
-    case Needs::keepsake: return context.day.rests > 5;
-    case Needs::keepsakeHeld:
-        return context.day.rests > 5 && context.day.traits.keepsake != PlumiTraits::Keepsake::balloon;
+        case Needs::nothing: return true;
+        case Needs::day: {
+            const int hour = context.calendar.components(context.date).hour;
+            return hour >= 7 && hour <= 18;
+        }
+        case Needs::night: {
+            const int hour = context.calendar.components(context.date).hour;
+            return hour < 7 || hour >= 19;
+        }
+        case Needs::eyes: return context.day.rests >= 1;
+        case Needs::keepsake: return context.day.rests > 5;
+        case Needs::keepsakeHeld:
+            return context.day.rests > 5 && context.day.traits.keepsake != PlumiTraits::Keepsake::balloon;
     }
     return false;
 }

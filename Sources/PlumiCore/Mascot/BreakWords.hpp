@@ -93,11 +93,16 @@ Words signature();
 // Every line a break screen can show: the quick lines, the long lines, then
 // the moment lines.
 inline constexpr std::array<std::string_view, 22> allLines = {
-    quickLines[0].text, quickLines[1].text, quickLines[2].text, quickLines[3].text,
-    quickLines[4].text, quickLines[5].text, quickLines[6].text, quickLines[7].text,
-    longLines[0].text,  longLines[1].text,  longLines[2].text,  longLines[3].text,
-    longLines[4].text,  longLines[5].text,  longLines[6].text,  longLines[7].text,
-    noEyesQuick,        noEyesLong,         keepsakeNext,       afterCallHugged,
+    quickLines[0].text, quickLines[1].text,
+    quickLines[2].text, quickLines[3].text,
+    quickLines[4].text, quickLines[5].text,
+    quickLines[6].text, quickLines[7].text,
+    longLines[0].text,  longLines[1].text,
+    longLines[2].text,  longLines[3].text,
+    longLines[4].text,  longLines[5].text,
+    longLines[6].text,  longLines[7].text,
+    noEyesQuick,        noEyesLong,
+    keepsakeNext,       afterCallHugged,
     afterCallHummed,    friday,
 };
 

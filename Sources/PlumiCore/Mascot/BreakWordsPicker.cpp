@@ -25,8 +25,7 @@ std::optional<std::size_t> BreakWordPicker::draw(const std::string& key, std::sp
         candidates = fitting(bag);
         // A fresh bag must not open with the pick just shown, unless it is the only one that fits.
         if (candidates.size() >= 2) {
-            if (auto previous = last_.find(key); previous != last_.end())
-                std::erase(candidates, previous->second);
+            if (auto previous = last_.find(key); previous != last_.end()) std::erase(candidates, previous->second);
         }
         if (candidates.empty()) return std::nullopt;
     }
@@ -72,8 +71,7 @@ Words BreakWordPicker::next(const Context& context, const RandomIndex& random) {
     Words words;
     if (auto pick = draw(context.long_ ? "longTitles" : "quickTitles", titles, context, random))
         words.title = std::string(titles[*pick].text);
-    else
-        words.title = context.long_ ? "Time to move" : "Look at something far away";
+    else words.title = context.long_ ? "Time to move" : "Look at something far away";
 
     std::optional<std::string_view> line;
     if (context.moments) line = moment(context);

@@ -4,9 +4,9 @@ namespace plumi::NudgeCopy {
 
 std::string_view title(WellnessKind kind) {
     switch (kind) {
-    case WellnessKind::blink: return "Blink slowly 3 times";
-    case WellnessKind::posture: return "Sit up tall";
-    case WellnessKind::breath: return "Take 3 slow breaths";
+        case WellnessKind::blink: return "Blink slowly 3 times";
+        case WellnessKind::posture: return "Sit up tall";
+        case WellnessKind::breath: return "Take 3 slow breaths";
     }
     return "Blink slowly 3 times";
 }

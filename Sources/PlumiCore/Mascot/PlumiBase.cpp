@@ -88,9 +88,7 @@ const std::vector<PlumiBase>& specialBases() {
     return special;
 }
 
-PlumiBase plumiBaseDecoding(std::string_view raw) {
-    return fromRawValue<PlumiBase>(raw).value_or(PlumiBase::vanilla);
-}
+PlumiBase plumiBaseDecoding(std::string_view raw) { return fromRawValue<PlumiBase>(raw).value_or(PlumiBase::vanilla); }
 
 std::optional<PlumiBase> plumiBaseFromJson(const json::Json& value) {
     if (!value.is_string()) return std::nullopt;

@@ -46,18 +46,30 @@ enum class PlumiBase : std::uint8_t {
 };
 
 // A flavor's colour family; only used to compare flavors.
-enum class PlumiTone : std::uint8_t { white, green, pink, rose, brown, tan, yellow, gray, aqua, lavender, blue, orange };
+enum class PlumiTone : std::uint8_t {
+    white,
+    green,
+    pink,
+    rose,
+    brown,
+    tan,
+    yellow,
+    gray,
+    aqua,
+    lavender,
+    blue,
+    orange
+};
 
 template <>
 struct EnumCases<PlumiBase> {
     static constexpr std::array all{
-        PlumiBase::plain,      PlumiBase::sakura,    PlumiBase::kinako,   PlumiBase::isobe,
-        PlumiBase::yuzu,       PlumiBase::azuki,     PlumiBase::imo,      PlumiBase::yomogi,
-        PlumiBase::ramune,     PlumiBase::hojicha,   PlumiBase::mame,     PlumiBase::kuri,
-        PlumiBase::strawberry, PlumiBase::mitarashi, PlumiBase::hanami,   PlumiBase::blackSesame,
-        PlumiBase::peach,      PlumiBase::matcha,    PlumiBase::vanilla,  PlumiBase::taro,
-        PlumiBase::pandan,     PlumiBase::coconut,   PlumiBase::mango,    PlumiBase::blueberry,
-        PlumiBase::cocoa,      PlumiBase::thaiTea,
+        PlumiBase::plain,       PlumiBase::sakura,  PlumiBase::kinako,     PlumiBase::isobe,     PlumiBase::yuzu,
+        PlumiBase::azuki,       PlumiBase::imo,     PlumiBase::yomogi,     PlumiBase::ramune,    PlumiBase::hojicha,
+        PlumiBase::mame,        PlumiBase::kuri,    PlumiBase::strawberry, PlumiBase::mitarashi, PlumiBase::hanami,
+        PlumiBase::blackSesame, PlumiBase::peach,   PlumiBase::matcha,     PlumiBase::vanilla,   PlumiBase::taro,
+        PlumiBase::pandan,      PlumiBase::coconut, PlumiBase::mango,      PlumiBase::blueberry, PlumiBase::cocoa,
+        PlumiBase::thaiTea,
     };
 };
 

@@ -8,12 +8,8 @@ namespace plumi {
 
 PlumiDay::PlumiDay(std::string day_, PlumiBase base_, std::optional<PlumiTraits> traits_, std::int64_t rests_,
                    std::int64_t skips_, std::int64_t spriteVersion_)
-    : day(std::move(day_)),
-      base(base_),
-      traits(traits_ ? *traits_ : PlumiTraits::seeded(day)),
-      rests(rests_),
-      skips(skips_),
-      spriteVersion(spriteVersion_) {}
+    : day(std::move(day_)), base(base_), traits(traits_ ? *traits_ : PlumiTraits::seeded(day)), rests(rests_),
+      skips(skips_), spriteVersion(spriteVersion_) {}
 
 std::int64_t PlumiDay::revealed() const {
     // A negative count in a hand-edited file must not read as "fully revealed".

@@ -30,8 +30,8 @@ struct PlumiDay {
     static constexpr std::int64_t revealStepCount = 6;
 
     // Absent traits are the seeded traits of `day`.
-    PlumiDay(std::string day, PlumiBase base, std::optional<PlumiTraits> traits, std::int64_t rests,
-             std::int64_t skips, std::int64_t spriteVersion);
+    PlumiDay(std::string day, PlumiBase base, std::optional<PlumiTraits> traits, std::int64_t rests, std::int64_t skips,
+             std::int64_t spriteVersion);
 
     const std::string& id() const { return day; }
 

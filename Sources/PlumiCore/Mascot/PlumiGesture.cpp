@@ -41,9 +41,9 @@ bool needsPaws(PlumiGesture gesture) { return info(gesture).needsPaws; }
 
 const std::vector<PlumiGesture>& sillyGestures() {
     static const std::vector<PlumiGesture> silly{
-        PlumiGesture::spin, PlumiGesture::flop,    PlumiGesture::giggle, PlumiGesture::dizzy,
-        PlumiGesture::hop,  PlumiGesture::sway,    PlumiGesture::stretch, PlumiGesture::peek,
-        PlumiGesture::bow,  PlumiGesture::okay,    PlumiGesture::wave,   PlumiGesture::tidy,
+        PlumiGesture::spin, PlumiGesture::flop, PlumiGesture::giggle,  PlumiGesture::dizzy,
+        PlumiGesture::hop,  PlumiGesture::sway, PlumiGesture::stretch, PlumiGesture::peek,
+        PlumiGesture::bow,  PlumiGesture::okay, PlumiGesture::wave,    PlumiGesture::tidy,
     };
     return silly;
 }

@@ -33,10 +33,10 @@ enum class PlumiGesture : std::uint8_t {
 template <>
 struct EnumCases<PlumiGesture> {
     static constexpr std::array all{
-        PlumiGesture::still,  PlumiGesture::wave,   PlumiGesture::hop,   PlumiGesture::bow,
-        PlumiGesture::sway,   PlumiGesture::peek,   PlumiGesture::stretch, PlumiGesture::tidy,
-        PlumiGesture::boop,   PlumiGesture::giggle, PlumiGesture::dizzy, PlumiGesture::okay,
-        PlumiGesture::tap,    PlumiGesture::spin,   PlumiGesture::flop,  PlumiGesture::nod,
+        PlumiGesture::still, PlumiGesture::wave,   PlumiGesture::hop,     PlumiGesture::bow,
+        PlumiGesture::sway,  PlumiGesture::peek,   PlumiGesture::stretch, PlumiGesture::tidy,
+        PlumiGesture::boop,  PlumiGesture::giggle, PlumiGesture::dizzy,   PlumiGesture::okay,
+        PlumiGesture::tap,   PlumiGesture::spin,   PlumiGesture::flop,    PlumiGesture::nod,
     };
 };
 

@@ -60,22 +60,21 @@ std::string_view rawValue(PlumiTraits::Cheeks cheeks) {
 
 std::string_view rawValue(PlumiTraits::Accessory accessory) {
     static constexpr std::array<std::string_view, 15> raws{
-        "bow",   "sprout",    "flower", "beret", "beanie",     "glasses",    "scarf",   "straw-hat",
-        "star-clip", "crown", "party-hat", "halo", "headphones", "sleep-mask", "bandage"};
+        "bow",       "sprout", "flower",    "beret", "beanie",     "glasses",    "scarf",  "straw-hat",
+        "star-clip", "crown",  "party-hat", "halo",  "headphones", "sleep-mask", "bandage"};
     return rawOf(accessory, raws);
 }
 
 std::string_view rawValue(PlumiTraits::Keepsake keepsake) {
-    static constexpr std::array<std::string_view, 11> raws{"book",  "tea",   "heart",   "plant",  "crane",  "pencil",
+    static constexpr std::array<std::string_view, 11> raws{"book",    "tea",   "heart",   "plant",  "crane",  "pencil",
                                                            "lantern", "dango", "onigiri", "daruma", "balloon"};
     return rawOf(keepsake, raws);
 }
 
 std::string_view name(PlumiTraits::Accessory accessory) {
     static constexpr std::array<std::string_view, 15> names{
-        "a bow",        "a sprout",    "a flower",      "a beret", "a beanie",
-        "round glasses", "a scarf",    "a straw hat",   "a star clip", "a crown",
-        "a party hat",  "a halo",      "headphones",    "a sleep mask", "a bandage"};
+        "a bow",       "a sprout", "a flower",    "a beret", "a beanie",   "round glasses", "a scarf",  "a straw hat",
+        "a star clip", "a crown",  "a party hat", "a halo",  "headphones", "a sleep mask",  "a bandage"};
     return rawOf(accessory, names);
 }
 

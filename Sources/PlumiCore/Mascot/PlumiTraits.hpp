@@ -38,7 +38,19 @@ struct PlumiTraits {
         sleepMask,
         bandage,
     };
-    enum class Keepsake : std::uint8_t { book, tea, heart, plant, crane, pencil, lantern, dango, onigiri, daruma, balloon };
+    enum class Keepsake : std::uint8_t {
+        book,
+        tea,
+        heart,
+        plant,
+        crane,
+        pencil,
+        lantern,
+        dango,
+        onigiri,
+        daruma,
+        balloon
+    };
 
     PlumiPersonality personality = PlumiPersonality::curious;
     Eyes eyes = Eyes::dots;
@@ -108,14 +120,14 @@ struct EnumCases<PlumiTraits::Cheeks> {
 template <>
 struct EnumCases<PlumiTraits::Accessory> {
     using E = PlumiTraits::Accessory;
-    static constexpr std::array all{E::bow,      E::sprout,   E::flower, E::beret,    E::beanie,
-                                    E::glasses,  E::scarf,    E::strawHat, E::starClip, E::crown,
-                                    E::partyHat, E::halo,     E::headphones, E::sleepMask, E::bandage};
+    static constexpr std::array all{E::bow,      E::sprout, E::flower,     E::beret,     E::beanie,
+                                    E::glasses,  E::scarf,  E::strawHat,   E::starClip,  E::crown,
+                                    E::partyHat, E::halo,   E::headphones, E::sleepMask, E::bandage};
 };
 template <>
 struct EnumCases<PlumiTraits::Keepsake> {
     using E = PlumiTraits::Keepsake;
-    static constexpr std::array all{E::book,  E::tea,     E::heart,   E::plant,  E::crane,  E::pencil,
+    static constexpr std::array all{E::book,    E::tea,   E::heart,   E::plant,  E::crane,  E::pencil,
                                     E::lantern, E::dango, E::onigiri, E::daruma, E::balloon};
 };
 

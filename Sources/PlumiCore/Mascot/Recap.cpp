@@ -16,16 +16,14 @@ constexpr double oneDay = 86400;
 constexpr double oneHour = 3600;
 
 Calendar::Interval periodInterval(Time date, Recap::Period period, const Calendar& calendar) {
-    const auto interval =
-        period == Recap::Period::week ? calendar.weekInterval(date) : calendar.monthInterval(date);
+    const auto interval = period == Recap::Period::week ? calendar.weekInterval(date) : calendar.monthInterval(date);
     if (interval) return *interval;
     const Time dayStart = calendar.startOfDay(date);
     return Calendar::Interval{dayStart, dayStart + oneDay};
 }
 
 // The just-finished week and month at `now`, in that order.
-std::vector<Recap> justFinished(Time now, const PlumiLife& life, const DaySummaries& days,
-                                const Calendar& calendar) {
+std::vector<Recap> justFinished(Time now, const PlumiLife& life, const DaySummaries& days, const Calendar& calendar) {
     std::vector<Recap> out;
     for (Recap::Period period : {Recap::Period::week, Recap::Period::month}) {
         // Only the current period's start matters, so its totals are not worked out.

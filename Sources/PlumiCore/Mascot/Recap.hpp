@@ -23,10 +23,10 @@ struct Recap {
     enum class Period { week, month };
 
     Period period = Period::week;
-    Time start;                // start of the first day
-    Time end;                  // start of the day after the last day
-    std::string key;           // "week-2026-12-14" or "month-2026-12"
-    std::vector<Time> dates;   // start of each day, in order
+    Time start;                                   // start of the first day
+    Time end;                                     // start of the day after the last day
+    std::string key;                              // "week-2026-12-14" or "month-2026-12"
+    std::vector<Time> dates;                      // start of each day, in order
     std::vector<std::optional<PlumiDay>> plumis;  // one per date
     std::int64_t completed = 0;
     std::int64_t skipped = 0;

@@ -37,9 +37,9 @@ PlumiTraits legacyRandom(const RandomIndex& random) {
     traits.personality = pick(random, allCases<PlumiPersonality>());
     const std::size_t roll = drawIndex(random, 100);
     if (roll >= 65) {
-        traits.keepsake = pick(random, std::array{T::Keepsake::book, T::Keepsake::tea, T::Keepsake::heart,
-                                                  T::Keepsake::plant, T::Keepsake::crane, T::Keepsake::pencil,
-                                                  T::Keepsake::lantern});
+        traits.keepsake = pick(random,
+                               std::array{T::Keepsake::book, T::Keepsake::tea, T::Keepsake::heart, T::Keepsake::plant,
+                                          T::Keepsake::crane, T::Keepsake::pencil, T::Keepsake::lantern});
     } else {
         traits.keepsake = olderFavorite(traits.personality);
     }
@@ -47,10 +47,10 @@ PlumiTraits legacyRandom(const RandomIndex& random) {
                                           T::Eyes::sleepy, T::Eyes::smiling});
     traits.mouth = pick(random, std::array{T::Mouth::smile, T::Mouth::tinyO, T::Mouth::cat});
     traits.cheeks = pick(random, std::array{T::Cheeks::blush, T::Cheeks::freckles});
-    traits.accessory = pick(random, std::array{T::Accessory::bow, T::Accessory::sprout, T::Accessory::flower,
-                                               T::Accessory::beret, T::Accessory::beanie, T::Accessory::glasses,
-                                               T::Accessory::scarf, T::Accessory::strawHat, T::Accessory::starClip,
-                                               T::Accessory::crown});
+    traits.accessory = pick(
+        random, std::array{T::Accessory::bow, T::Accessory::sprout, T::Accessory::flower, T::Accessory::beret,
+                           T::Accessory::beanie, T::Accessory::glasses, T::Accessory::scarf, T::Accessory::strawHat,
+                           T::Accessory::starClip, T::Accessory::crown});
     return traits;
 }
 

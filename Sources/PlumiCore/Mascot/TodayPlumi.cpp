@@ -115,8 +115,8 @@ PlumiDay PlumiLife::today(Time now, const Calendar& calendar, const RandomIndex&
     std::vector<PlumiTraits> recent;
     for (int n = 1; n <= historyDays; ++n)
         if (earlier[n]) recent.push_back(earlier[n]->traits);
-    const std::optional<PlumiPersonality> avoiding =
-        recent.empty() ? std::nullopt : std::optional(recent.front().personality);
+    const std::optional<PlumiPersonality> avoiding = recent.empty() ? std::nullopt
+                                                                    : std::optional(recent.front().personality);
     if (recent.size() > recentTraitDays) recent.resize(recentTraitDays);
 
     const PlumiBase base = pool[drawIndex(random, pool.size())];

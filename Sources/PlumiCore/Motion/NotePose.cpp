@@ -18,12 +18,12 @@ constexpr Motion::Curve leaveDrop{0.3, 0.4, 0, 0.6, 1};
 
 double arrivalDuration(NoteEntrance entrance) {
     switch (entrance) {
-    // 0.07 + 4.6 / (0.48 · 2π / 0.34): the delayed mascot spring's 1 % settling time.
-    case NoteEntrance::slap:
-    case NoteEntrance::settle: return 0.5885798562410924;
-    // 4.6 / (0.7 · 2π / 0.34): the eye spring's 1 % settling time.
-    case NoteEntrance::eye: return 0.3555976157081776;
-    case NoteEntrance::hang: return 0.2;
+        // 0.07 + 4.6 / (0.48 · 2π / 0.34): the delayed mascot spring's 1 % settling time.
+        case NoteEntrance::slap:
+        case NoteEntrance::settle: return 0.5885798562410924;
+        // 4.6 / (0.7 · 2π / 0.34): the eye spring's 1 % settling time.
+        case NoteEntrance::eye: return 0.3555976157081776;
+        case NoteEntrance::hang: return 0.2;
     }
     return 0.2;
 }
@@ -45,26 +45,26 @@ NotePose NotePose::arriving(double t, bool covering, NoteEntrance entrance, bool
     }
 
     switch (entrance) {
-    case NoteEntrance::slap: {
-        double s = Motion::Spring{0.38, 0.62}.value(t);
-        double m = Motion::Spring{0.34, 0.48}.value(t - 0.07);
-        pose.scale = 1 + (1.04 - 1) * (1 - s);
-        pose.air = std::max(6 * (1 - s), -1.5);
-        pose.drop = -12 * (1 - s);
-        pose.plumi = 0.8 + 0.2 * m;
-        break;
-    }
-    case NoteEntrance::settle: {
-        double s = Motion::Spring{0.3, 0.86}.value(t);
-        double m = Motion::Spring{0.3, 0.86}.value(t - 0.07);
-        pose.scale = 1 + (1.04 - 1) * (1 - s);
-        pose.air = 6 * (1 - s);
-        pose.drop = -12 * (1 - s);
-        pose.plumi = 0.9 + 0.1 * m;
-        break;
-    }
-    case NoteEntrance::eye: pose.squash = 0.04 + 0.96 * Motion::Spring{0.34, 0.7}.value(t); break;
-    case NoteEntrance::hang: break;
+        case NoteEntrance::slap: {
+            double s = Motion::Spring{0.38, 0.62}.value(t);
+            double m = Motion::Spring{0.34, 0.48}.value(t - 0.07);
+            pose.scale = 1 + (1.04 - 1) * (1 - s);
+            pose.air = std::max(6 * (1 - s), -1.5);
+            pose.drop = -12 * (1 - s);
+            pose.plumi = 0.8 + 0.2 * m;
+            break;
+        }
+        case NoteEntrance::settle: {
+            double s = Motion::Spring{0.3, 0.86}.value(t);
+            double m = Motion::Spring{0.3, 0.86}.value(t - 0.07);
+            pose.scale = 1 + (1.04 - 1) * (1 - s);
+            pose.air = 6 * (1 - s);
+            pose.drop = -12 * (1 - s);
+            pose.plumi = 0.9 + 0.1 * m;
+            break;
+        }
+        case NoteEntrance::eye: pose.squash = 0.04 + 0.96 * Motion::Spring{0.34, 0.7}.value(t); break;
+        case NoteEntrance::hang: break;
     }
     return pose;
 }

@@ -64,8 +64,8 @@ Hang hang(double t) {
         const double zw = z * w;
         const double wd = w * std::sqrt(1 - z * z);
         const double r = z / std::sqrt(1 - z * z);
-        const double drop =
-            hangFrom + (hangDrops()[0] - hangFrom) * (1 - std::exp(-zw * t) * (std::cos(wd * t) + r * std::sin(wd * t)));
+        const double drop = hangFrom + (hangDrops()[0] - hangFrom) *
+                                           (1 - std::exp(-zw * t) * (std::cos(wd * t) + r * std::sin(wd * t)));
         const double ramp = std::clamp((t - 0.15) / 0.2, 0.0, 1.0);
         const double tilt = swingTilt * std::exp(-2.4 * t) * std::sin(2 * pi * t / swingEvery) * ramp +
                             hangTilts()[0] * std::min(t / 0.35, 1.0);
@@ -91,12 +91,12 @@ double blinkDone(int blink) { return blink * blinkEvery + blinkLead + blinkCheck
 const std::map<std::string, double>& web() {
     // Function-local statics are made once, thread-safely.
     static const std::map<std::string, double> table{
-        {"peekHello", peekHello},   {"blinkLead", blinkLead},     {"blinkEvery", blinkEvery},
-        {"blinks", blinks},         {"blinkClose", blinkClose},   {"blinkShut", blinkShutFor},
-        {"blinkOpen", blinkOpen},   {"blinkCheck", blinkCheck},   {"stepLead", stepLead},
-        {"stepEvery", stepEvery},   {"sitUpLead", sitUpLead},     {"sitUpRise", sitUpRise},
-        {"breathLead", breathLead}, {"breathIn", breathIn},       {"breathOut", breathOut},
-        {"breaths", breaths},       {"hangFrom", hangFrom},       {"hangResponse", hangResponse},
+        {"peekHello", peekHello},     {"blinkLead", blinkLead},   {"blinkEvery", blinkEvery},
+        {"blinks", blinks},           {"blinkClose", blinkClose}, {"blinkShut", blinkShutFor},
+        {"blinkOpen", blinkOpen},     {"blinkCheck", blinkCheck}, {"stepLead", stepLead},
+        {"stepEvery", stepEvery},     {"sitUpLead", sitUpLead},   {"sitUpRise", sitUpRise},
+        {"breathLead", breathLead},   {"breathIn", breathIn},     {"breathOut", breathOut},
+        {"breaths", breaths},         {"hangFrom", hangFrom},     {"hangResponse", hangResponse},
         {"hangDamping", hangDamping}, {"swingEvery", swingEvery}, {"swingTilt", swingTilt},
     };
     return table;

@@ -11,8 +11,8 @@ std::vector<std::string> appPaths(const std::string& executable) {
     bool first = true;
     while (true) {
         const std::size_t slash = executable.find('/', start);
-        const std::string component =
-            executable.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string component = executable.substr(start,
+                                                        slash == std::string::npos ? std::string::npos : slash - start);
         if (!first) soFar += '/';
         soFar += component;
         first = false;

@@ -11,7 +11,8 @@ namespace plumi::CaptureAttribution {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> agents{"com.anthropic.claudefordesktop", "com.openai.codex", "com.openai.chat"};
+constexpr std::array<std::string_view, 3> agents{"com.anthropic.claudefordesktop", "com.openai.codex",
+                                                 "com.openai.chat"};
 constexpr std::array<std::string_view, 2> remotes{"com.apple.screensharing.agent", "com.apple.RemoteDesktopAgent"};
 constexpr std::string_view screenPrefix = "scr:";
 

@@ -17,8 +17,8 @@ struct DetectorSettings {
     bool smartPauseVideo = true;
     bool videoFrontmostOnly = true;
     std::vector<std::string> focusApps;
-    std::vector<std::string> dictationApps{"com.anthropic.claudefordesktop", "com.openai.codex", "Wispr Flow",
-                                           "superwhisper",                   "MacWhisper",       "VoiceInk"};
+    std::vector<std::string> dictationApps{
+        "com.anthropic.claudefordesktop", "com.openai.codex", "Wispr Flow", "superwhisper", "MacWhisper", "VoiceInk"};
     std::vector<std::string> videoExcludedApps{"com.apple.FinalCut", "com.blackmagic-design.DaVinciResolve",
                                                "com.spotify.client", "com.endel.endel"};
 };

@@ -16,8 +16,8 @@ using sensing::lowercased;
 constexpr std::string_view categoryPrefix = "public.app-category.";
 constexpr std::array<std::string_view, 4> launchers{"com.apple.games", "com.valvesoftware.steam",
                                                     "com.epicgames.epicgameslauncher", "com.gog.galaxy"};
-constexpr std::array<std::string_view, 6> wineNames{"wine",        "wine64",           "wine-preloader",
-                                                    "wine64-preloader", "wineloader", "wineserver"};
+constexpr std::array<std::string_view, 6> wineNames{"wine",       "wine64",    "wine-preloader", "wine64-preloader",
+                                                    "wineloader", "wineserver"};
 // Tools installed with a store, not games.
 constexpr std::array<std::string_view, 3> excluding{"/epic games/launcher/", "/epic games/ue_",
                                                     "/epic games/twinmotion"};

@@ -47,8 +47,8 @@ std::optional<SmartActivity> SmartPauseRules::poll(const DetectorSettings& setti
         status.meetingApp = KnownApps::meetingAppAmong(sensors_.runningApplicationIDs());
     }
 
-    const std::optional<std::string> micApp =
-        callers.empty() ? std::nullopt : std::optional<std::string>(callers.front().name);
+    const std::optional<std::string> micApp = callers.empty() ? std::nullopt
+                                                              : std::optional<std::string>(callers.front().name);
     readCapture(status, front, micApp, now);
 
     if (front) {
@@ -80,18 +80,20 @@ std::optional<SmartActivity> SmartPauseRules::poll(const DetectorSettings& setti
     if (settings.smartPauseMeetings && ((settings.meetingUsesMicrophone && status.microphoneInUse) ||
                                         (settings.meetingUsesCamera && status.cameraInUse)))
         return SmartActivity::meeting(status.meetingApp);
-    if (settings.smartPauseScreenSharing && status.screenCaptured) return SmartActivity::screenSharing(status.captureApp);
+    if (settings.smartPauseScreenSharing && status.screenCaptured)
+        return SmartActivity::screenSharing(status.captureApp);
     if (status.frontmostBundleID && std::find(settings.focusApps.begin(), settings.focusApps.end(),
                                               *status.frontmostBundleID) != settings.focusApps.end())
         return SmartActivity::focusApp(status.frontmostName.value_or(*status.frontmostBundleID));
-    if (settings.smartPauseGames && status.gameApp && status.gameFillsScreen) return SmartActivity::game(*status.gameApp);
+    if (settings.smartPauseGames && status.gameApp && status.gameFillsScreen)
+        return SmartActivity::game(*status.gameApp);
     if (settings.smartPauseVideo && status.videoApp && (!settings.videoFrontmostOnly || status.videoAppIsFrontmost))
         return SmartActivity::video(status.videoApp);
     return std::nullopt;
 }
 
 void SmartPauseRules::readCapture(DetectorStatus& status, const std::optional<FrontApp>& front,
-                                     const std::optional<std::string>& micApp, Time now) {
+                                  const std::optional<std::string>& micApp, Time now) {
     // `forget` says whether the pass knows that no sharing capture goes on; only
     // then may the user's "don't wait for this share" be dropped. While the
     // reader settles or has no answer, nothing is known and the choice stands.
@@ -124,8 +126,8 @@ void SmartPauseRules::readCapture(DetectorStatus& status, const std::optional<Fr
                 return CaptureAttribution::kind(id) == CaptureAttribution::Kind::remote;
             });
             if (chosen == latest->end()) chosen = latest->begin();
-            status.captureNotSharing =
-                DetectorStatus::NotSharing{captureName(*chosen).value_or(*chosen), CaptureAttribution::kind(*chosen)};
+            status.captureNotSharing = DetectorStatus::NotSharing{captureName(*chosen).value_or(*chosen),
+                                                                  CaptureAttribution::kind(*chosen)};
             return notCaptured(true);
         }
     }
@@ -148,7 +150,7 @@ std::optional<std::string> SmartPauseRules::captureName(const std::string& ident
 }
 
 std::optional<std::string> SmartPauseRules::guessCaptureApp(const std::optional<FrontApp>& front,
-                                                               const std::optional<std::string>& micApp) {
+                                                            const std::optional<std::string>& micApp) {
     const std::vector<std::string> names = sensors_.runningProcessNames();
     const auto running = [&](const char* name) { return std::find(names.begin(), names.end(), name) != names.end(); };
     if (running("CptHost")) return "Zoom";

@@ -18,7 +18,7 @@ namespace plumi {
 // The app in front.
 struct FrontApp {
     std::int32_t pid = 0;
-    std::optional<std::string> name;      // localized, unchanged
+    std::optional<std::string> name;  // localized, unchanged
     std::optional<std::string> bundleID;
     friend bool operator==(const FrontApp&, const FrontApp&) = default;
 };

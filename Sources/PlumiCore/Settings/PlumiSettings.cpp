@@ -15,7 +15,8 @@ const PlumiSettings& PlumiSettings::defaults() {
 }
 
 std::vector<std::string> PlumiSettings::defaultDictationApps() {
-    return {"com.anthropic.claudefordesktop", "com.openai.codex", "Wispr Flow", "superwhisper", "MacWhisper", "VoiceInk"};
+    return {
+        "com.anthropic.claudefordesktop", "com.openai.codex", "Wispr Flow", "superwhisper", "MacWhisper", "VoiceInk"};
 }
 
 std::vector<std::string> PlumiSettings::defaultVideoExcludedApps() {
@@ -144,8 +145,7 @@ void PlumiSettings::clampToSafeRanges() {
         value = std::isfinite(value) ? std::clamp(value, range.lowest, range.highest) : fallback.*range.field;
     }
     // 0 or less turns the nudges off and stays; any other interval is one the window offers.
-    if (!std::isfinite(nudgeInterval))
-        nudgeInterval = fallback.nudgeInterval;
+    if (!std::isfinite(nudgeInterval)) nudgeInterval = fallback.nudgeInterval;
     else if (nudgeInterval > 0)
         nudgeInterval = std::clamp(nudgeInterval, nudgeIntervalChoices.front(), nudgeIntervalChoices.back());
     volume = std::isfinite(volume) ? std::clamp(volume, 0.0, 1.0) : fallback.volume;

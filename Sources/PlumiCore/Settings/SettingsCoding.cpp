@@ -17,6 +17,7 @@ namespace {
 using json::Json;
 
 // Every field, in declaration order (which is also the order of the keys).
+// clang-format off
 #define PLUMI_SETTINGS_FIELDS(X)                                                                              \
     X(workInterval) X(shortBreakDuration) X(eyeBreaksEnabled) X(longBreaksEnabled) X(longBreakDuration)      \
     X(moveInterval) X(headsUp) X(headsUpLead) X(headsUpVisibleFor) X(countdownDuration) X(enforcement)       \
@@ -32,6 +33,7 @@ using json::Json;
     X(nudgesOnAllScreens) X(dimBehindNudges) X(hideRemindersFromScreenRecordings) X(breakSoundsEnabled)       \
     X(reminderSoundsEnabled) X(alertSoundsEnabled) X(volume) X(officeHoursEnabled) X(officeHours)             \
     X(showTimerInMenuBar) X(appearance)
+// clang-format on
 
 // ---- Writing ----
 
@@ -40,10 +42,7 @@ Json encodeValue(bool value) { return value; }
 Json encodeValue(std::int64_t value) { return value; }
 
 template <class E>
-    requires std::is_enum_v<E>
-Json encodeValue(E value) {
-    return std::string(rawValue(value));
-}
+requires std::is_enum_v<E> Json encodeValue(E value) { return std::string(rawValue(value)); }
 
 Json encodeValue(const Limit& limit) {
     if (const auto n = limit.maximum()) return Json{{"count", Json{{"_0", *n}}}};
@@ -229,8 +228,7 @@ std::optional<PlumiSettings> readStored(const Json& stored) {
     out.clampToSafeRanges();
     if (out.eyeBreaksEnabled && out.longBreaksEnabled && out.workInterval > 0)
         out.moveInterval = S::fittedMove(out.moveInterval, out.workInterval);
-    else
-        out.fitNudgesToMoveBreaks();
+    else out.fitNudgesToMoveBreaks();
     return out;
 }
 

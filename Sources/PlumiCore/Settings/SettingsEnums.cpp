@@ -22,20 +22,20 @@ std::optional<E> caseOf(const std::array<std::pair<E, std::string_view>, N>& tab
     return std::nullopt;
 }
 
-constexpr std::array<std::pair<HeadsUpMode, std::string_view>, 3> headsUpNames{{
-    {HeadsUpMode::off, "off"}, {HeadsUpMode::longOnly, "longOnly"}, {HeadsUpMode::all, "all"}}};
-constexpr std::array<std::pair<Enforcement, std::string_view>, 3> enforcementNames{{
-    {Enforcement::casual, "casual"}, {Enforcement::balanced, "balanced"}, {Enforcement::hardcore, "hardcore"}}};
-constexpr std::array<std::pair<EscapeAction, std::string_view>, 2> escapeNames{{
-    {EscapeAction::skip, "skip"}, {EscapeAction::snooze, "snooze"}}};
-constexpr std::array<std::pair<ReminderSize, std::string_view>, 3> sizeNames{{
-    {ReminderSize::small, "small"}, {ReminderSize::medium, "medium"}, {ReminderSize::large, "large"}}};
-constexpr std::array<std::pair<NudgeSpot, std::string_view>, 3> spotNames{{
-    {NudgeSpot::higher, "higher"}, {NudgeSpot::middle, "middle"}, {NudgeSpot::lower, "lower"}}};
-constexpr std::array<std::pair<BreakScreenStyle, std::string_view>, 2> styleNames{{
-    {BreakScreenStyle::blur, "blur"}, {BreakScreenStyle::gradient, "gradient"}}};
-constexpr std::array<std::pair<Appearance, std::string_view>, 3> appearanceNames{{
-    {Appearance::system, "system"}, {Appearance::light, "light"}, {Appearance::dark, "dark"}}};
+constexpr std::array<std::pair<HeadsUpMode, std::string_view>, 3> headsUpNames{
+    {{HeadsUpMode::off, "off"}, {HeadsUpMode::longOnly, "longOnly"}, {HeadsUpMode::all, "all"}}};
+constexpr std::array<std::pair<Enforcement, std::string_view>, 3> enforcementNames{
+    {{Enforcement::casual, "casual"}, {Enforcement::balanced, "balanced"}, {Enforcement::hardcore, "hardcore"}}};
+constexpr std::array<std::pair<EscapeAction, std::string_view>, 2> escapeNames{
+    {{EscapeAction::skip, "skip"}, {EscapeAction::snooze, "snooze"}}};
+constexpr std::array<std::pair<ReminderSize, std::string_view>, 3> sizeNames{
+    {{ReminderSize::small, "small"}, {ReminderSize::medium, "medium"}, {ReminderSize::large, "large"}}};
+constexpr std::array<std::pair<NudgeSpot, std::string_view>, 3> spotNames{
+    {{NudgeSpot::higher, "higher"}, {NudgeSpot::middle, "middle"}, {NudgeSpot::lower, "lower"}}};
+constexpr std::array<std::pair<BreakScreenStyle, std::string_view>, 2> styleNames{
+    {{BreakScreenStyle::blur, "blur"}, {BreakScreenStyle::gradient, "gradient"}}};
+constexpr std::array<std::pair<Appearance, std::string_view>, 3> appearanceNames{
+    {{Appearance::system, "system"}, {Appearance::light, "light"}, {Appearance::dark, "dark"}}};
 
 }  // namespace
 

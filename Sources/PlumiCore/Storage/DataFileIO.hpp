@@ -12,10 +12,10 @@
 namespace plumi::fileio {
 
 enum class ReadStatus {
-    ok,       // `bytes` holds the whole file
-    missing,  // no such file
-    failed,   // it exists but could not be read (not a regular file, a link, permissions, I/O error)
-    tooLarge, // larger than the caller allows; not read
+    ok,        // `bytes` holds the whole file
+    missing,   // no such file
+    failed,    // it exists but could not be read (not a regular file, a link, permissions, I/O error)
+    tooLarge,  // larger than the caller allows; not read
 };
 
 struct ReadResult {

@@ -65,8 +65,7 @@ bool DataFolderLock::heldElsewhere(const std::filesystem::path& folder) {
     return held;
 }
 
-DataFolderLock::DataFolderLock(DataFolderLock&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)) {}
+DataFolderLock::DataFolderLock(DataFolderLock&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
 
 DataFolderLock& DataFolderLock::operator=(DataFolderLock&& other) noexcept {
     if (this != &other) {

@@ -26,9 +26,12 @@ std::uint64_t mixWord(std::uint64_t hash, std::uint64_t word) {
 json::Json daysJson(const DaySummaries& days) {
     json::Json out = json::Json::object();
     for (const auto& [key, day] : days) {
-        out[key] = json::Json{{"completed", day.completed},    {"skipped", day.skipped},
-                              {"endedEarly", day.endedEarly},  {"natural", day.natural},
-                              {"awayTime", json::number(day.awayTime)}, {"restTime", json::number(day.restTime)}};
+        out[key] = json::Json{{"completed", day.completed},
+                              {"skipped", day.skipped},
+                              {"endedEarly", day.endedEarly},
+                              {"natural", day.natural},
+                              {"awayTime", json::number(day.awayTime)},
+                              {"restTime", json::number(day.restTime)}};
     }
     return out;
 }

@@ -62,8 +62,8 @@ private:
     enum Key : unsigned { id, kind, outcome, start, end, scheduledDuration, snoozes, honestlyRested };
 
     bool readMember(std::string_view key) {
-        static constexpr std::string_view names[] = {"id",  "kind", "outcome", "start",
-                                                      "end", "scheduledDuration", "snoozes", "honestlyRested"};
+        static constexpr std::string_view names[] = {
+            "id", "kind", "outcome", "start", "end", "scheduledDuration", "snoozes", "honestlyRested"};
         unsigned which = 0;
         while (which < 8 && names[which] != key) ++which;
         if (which == 8) return false;  // an extra key: left to the full reader
@@ -233,8 +233,8 @@ void decodeLinesInParallel(std::string_view bytes, unsigned workers, Each&& each
     std::vector<std::string_view> runs;
     for (std::size_t from = 0; from < bytes.size();) {
         // Each run ends at the first line feed past its share; the last takes the rest.
-        const std::size_t feed =
-            runs.size() + 1 == workers ? std::string_view::npos : bytes.find('\n', from + bytes.size() / workers);
+        const std::size_t feed = runs.size() + 1 == workers ? std::string_view::npos
+                                                            : bytes.find('\n', from + bytes.size() / workers);
         const std::size_t to = feed == std::string_view::npos ? bytes.size() : feed + 1;
         runs.push_back(bytes.substr(from, to - from));
         from = to;
@@ -340,7 +340,7 @@ Summarised summariseInto(BreakHistory& history, const fileio::FileReader& file, 
     // A line takes about 170 bytes: room for the ids at once, rather than
     // copying a growing list of a million over and over.
     if (file.size() > offset) ids.reserve(static_cast<std::size_t>((file.size() - offset) / 160));
-    std::string pending;   // the start of a line the last part cut
+    std::string pending;    // the start of a line the last part cut
     bool skipping = false;  // within a line far too long to be a record
     for (std::uint64_t at = offset; at < file.size();) {
         if (stop && stop()) return Summarised{.ok = false};

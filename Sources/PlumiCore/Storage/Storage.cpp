@@ -339,8 +339,8 @@ bool mayRepeat(const HistoryIdFilter& filter, const std::vector<IdWords>& ids) {
 // For each id that `ids` holds more than once, the place of its last line:
 // that line's record replaces the others.
 struct LastPlaces {
-    std::vector<IdWords> repeated;   // sorted
-    std::vector<std::size_t> last;   // beside `repeated`
+    std::vector<IdWords> repeated;  // sorted
+    std::vector<std::size_t> last;  // beside `repeated`
 
     explicit LastPlaces(const std::vector<IdWords>& ids) {
         std::vector<IdWords> sorted = ids;
@@ -392,9 +392,9 @@ BreakHistory Storage::loadHistory(const Calendar& calendar) const {
         if (!read.ok) return BreakHistory(calendar);
         // A last line without its line feed still counts, as it always did.
         const auto last = HistoryFile::decodeLine(read.rest);
-        const bool lastRepeats =
-            last && (kept->ids.mayContain(HistoryFile::wordsOf(last->id)) ||
-                     std::find(read.ids.begin(), read.ids.end(), HistoryFile::wordsOf(last->id)) != read.ids.end());
+        const bool lastRepeats = last && (kept->ids.mayContain(HistoryFile::wordsOf(last->id)) ||
+                                          std::find(read.ids.begin(), read.ids.end(), HistoryFile::wordsOf(last->id)) !=
+                                              read.ids.end());
         // A line repeating an id replaces the earlier record (a break
         // recorded again after a crash, a merged backup, a hand edit): the
         // summary cannot take a record out again, so the history is read whole.
@@ -426,9 +426,9 @@ BreakHistory Storage::loadHistory(const Calendar& calendar) const {
     if (read.repeatedIds || lastRepeats) {
         const LastPlaces places(ids);
         history = BreakHistory(calendar);
-        read = HistoryFile::summariseInto(history, file, 0, [&](std::size_t place) {
-            return place >= ids.size() || places.stays(ids[place], place);
-        }, stopReading());
+        read = HistoryFile::summariseInto(
+            history, file, 0, [&](std::size_t place) { return place >= ids.size() || places.stays(ids[place], place); },
+            stopReading());
         if (!read.ok) return BreakHistory(calendar);
     }
     // Kept when it sums up the whole lines alone; an unfinished last line

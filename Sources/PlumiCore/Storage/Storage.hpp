@@ -36,7 +36,7 @@ public:
     static constexpr const char* historyDaysFileName = "history-days.json";
     static constexpr const char* unreadableSuffix = ".unreadable";
     // Every file the app keeps in the folder; none may be a link.
-    static constexpr const char* ownFileNames[] = {".lock", settingsFileName, engineFileName, lifeFileName,
+    static constexpr const char* ownFileNames[] = {".lock",         settingsFileName,    engineFileName, lifeFileName,
                                                    historyFileName, historyDaysFileName, "overlay.log"};
     static constexpr std::size_t mostKeptCopies = 5;
     // Far above any real file: years of daily use stay well below these.

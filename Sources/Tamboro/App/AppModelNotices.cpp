@@ -26,8 +26,8 @@ bool AppModel::hidesWarnings() const { return hidesToasts() && !engine_->ignorin
 bool AppModel::shouldShowHeadsUp() const {
     if (!isWorking(phase()) || isSmartHold(hold())) return false;
     const PlumiSettings& s = settings();
-    const bool leads =
-        s.headsUp == HeadsUpMode::all || (s.headsUp == HeadsUpMode::longOnly && upcomingKind() == BreakKind::long_);
+    const bool leads = s.headsUp == HeadsUpMode::all ||
+                       (s.headsUp == HeadsUpMode::longOnly && upcomingKind() == BreakKind::long_);
     const double lead = leads ? s.headsUpLead : 0;
     return secondsUntilBreak() <= std::max(lead, s.countdownDuration) + headsUpSlack;
 }

@@ -35,10 +35,8 @@ void AppModel::start(bool ticking) {
     // A break that was running when the app last quit comes back on screen.
     if (auto active = engine_->activeBreak(); active && std::holds_alternative<phase::OnBreak>(engine_->phase()))
         beginBreakScreen(*active, true);
-    if (ticking)
-        tick();
-    else
-        sync();
+    if (ticking) tick();
+    else sync();
 }
 
 void AppModel::tick() { tick(clockNow(), services_.input->read()); }

@@ -101,8 +101,8 @@ Recap AppModel::recap(Recap::Period period, Time date) const {
 }
 
 std::optional<Recap> AppModel::unseenRecap() const {
-    return Recap::unseenFinished(clockNow(), life().seenRecaps.value_or(std::vector<std::string>{}), life(), history().summaries(),
-                                 calendar_);
+    return Recap::unseenFinished(clockNow(), life().seenRecaps.value_or(std::vector<std::string>{}), life(),
+                                 history().summaries(), calendar_);
 }
 
 void AppModel::markSeen(const Recap& recap) {

@@ -9,7 +9,7 @@ namespace plumi::Copy {
 namespace {
 
 constexpr std::array<std::string_view, 5> arrivalTitles = {
-    "A new Plumi rolled in", "Someone new is here", "Today's Plumi says hi",
+    "A new Plumi rolled in",         "Someone new is here",      "Today's Plumi says hi",
     "A fresh Plumi, just for today", "A little clump showed up",
 };
 
@@ -25,7 +25,10 @@ std::uint64_t scalarSum(std::string_view text) {
             continue;
         }
         sum += scalar;
-        scalar = byte < 0x80 ? byte : (byte & 0xE0) == 0xC0 ? (byte & 0x1Fu) : (byte & 0xF0) == 0xE0 ? (byte & 0x0Fu) : (byte & 0x07u);
+        scalar = byte < 0x80             ? byte
+                 : (byte & 0xE0) == 0xC0 ? (byte & 0x1Fu)
+                 : (byte & 0xF0) == 0xE0 ? (byte & 0x0Fu)
+                                         : (byte & 0x07u);
     }
     return sum + scalar;
 }

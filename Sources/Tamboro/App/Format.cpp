@@ -60,7 +60,8 @@ std::string breaksOnUntil(std::optional<Time> until, Time now, const Calendar& c
 std::string seeYou(std::optional<Time> date, Time now, const Calendar& calendar) {
     if (!date) return "soon";
     if (calendar.isSameDay(*date, now)) return "at " + DateTexts::shortTime(*date, calendar);
-    if (auto tomorrow = calendar.addingDays(now, 1); tomorrow && calendar.isSameDay(*date, *tomorrow)) return "tomorrow";
+    if (auto tomorrow = calendar.addingDays(now, 1); tomorrow && calendar.isSameDay(*date, *tomorrow))
+        return "tomorrow";
     return LocaleFormat::weekdayName(*date, calendar);
 }
 

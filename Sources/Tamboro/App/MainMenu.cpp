@@ -7,8 +7,7 @@ namespace plumi {
 using platform::MenuItemSpec;
 using platform::StandardCommand;
 
-MainMenu::MainMenu(std::function<void()> openSettings, std::function<bool()> onBreak,
-                   std::function<void()> terminate)
+MainMenu::MainMenu(std::function<void()> openSettings, std::function<bool()> onBreak, std::function<void()> terminate)
     : openSettings_(std::move(openSettings)), onBreak_(std::move(onBreak)), terminate_(std::move(terminate)) {}
 
 platform::MenuBarModel MainMenu::build() {

@@ -147,11 +147,11 @@ DaySummary todaySummary(const DaySummaries& days, const PlumiDay& today) {
 
 std::string closingWords(SmartActivity::Kind kind) {
     switch (kind) {
-    case SmartActivity::Kind::meeting: return "Call's done";
-    case SmartActivity::Kind::screenSharing: return "Done sharing";
-    case SmartActivity::Kind::video: return "Done watching";
-    case SmartActivity::Kind::game: return "Out of the game";
-    case SmartActivity::Kind::focusApp: return "Focus is done";
+        case SmartActivity::Kind::meeting: return "Call's done";
+        case SmartActivity::Kind::screenSharing: return "Done sharing";
+        case SmartActivity::Kind::video: return "Done watching";
+        case SmartActivity::Kind::game: return "Out of the game";
+        case SmartActivity::Kind::focusApp: return "Focus is done";
     }
     return "";
 }

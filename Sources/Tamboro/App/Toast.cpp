@@ -19,8 +19,7 @@ constexpr double recapDuration = 14;  // long enough to notice and click
 // The White_Space code points of Unicode (PropList.txt).
 bool isWhiteSpace(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 // Decodes one UTF-8 sequence at `i` and moves past it. Malformed bytes decode
@@ -141,18 +140,17 @@ Toast Toast::arrival(const PlumiDay& day) {
 
 Toast Toast::afterThis() {
     return Toast::reading("Snoozed for " + Format::duration(300),
-                        "Got it! If you're still typing then, Plumi will wait.", PlumiMood::snoozed, false);
+                          "Got it! If you're still typing then, Plumi will wait.", PlumiMood::snoozed, false);
 }
 
 Toast Toast::snoozed(double seconds) {
     return Toast::reading("Snoozed for " + Format::duration(seconds), "Got it! Plumi will hum to itself until then.",
-                        PlumiMood::snoozed, false);
+                          PlumiMood::snoozed, false);
 }
 
 Toast Toast::smartPause(const SmartActivity& activity) {
-    return Toast::reading("Plumi will wait",
-                        activity.title() + ". Breaks wait " + MenuLines::waitLine(activity) + ".",
-                        PlumiMood::humming, true);
+    return Toast::reading("Plumi will wait", activity.title() + ". Breaks wait " + MenuLines::waitLine(activity) + ".",
+                          PlumiMood::humming, true);
 }
 
 Toast Toast::recap(Recap::Period period, Time from, std::int64_t plumis, std::int64_t breaks) {
@@ -168,15 +166,15 @@ Toast Toast::recap(Recap::Period period, Time from, std::int64_t plumis, std::in
 }
 
 Toast Toast::welcomeBack(double away, bool asMoveBreak, std::optional<std::string> grew) {
-    std::string awayLine =
-        Format::duration(away) + " away counts as " + (asMoveBreak ? "your long break" : "a break") + ".";
+    std::string awayLine = Format::duration(away) + " away counts as " + (asMoveBreak ? "your long break" : "a break") +
+                           ".";
     if (grew) return Toast::reading(std::move(*grew), "Welcome back! " + awayLine, PlumiMood::celebrate, true);
     return Toast::reading("Welcome back!", std::move(awayLine), PlumiMood::peek, true);
 }
 
 Toast Toast::freshStart(double nextBreakIn) {
     return Toast::reading("Welcome back!", "Fresh start: next break in " + Format::duration(nextBreakIn) + ".",
-                        PlumiMood::peek, true);
+                          PlumiMood::peek, true);
 }
 
 }  // namespace plumi

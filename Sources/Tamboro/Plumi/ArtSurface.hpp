@@ -97,7 +97,8 @@ public:
 
     void fill(const platform::Path& path, const platform::Color& color) const;
     void stroke(const platform::Path& path, const platform::Color& color, const platform::StrokeStyle& style) const;
-    void strokeAround(const platform::Path& path, const platform::Color& color, const platform::StrokeStyle& style) const {
+    void strokeAround(const platform::Path& path, const platform::Color& color,
+                      const platform::StrokeStyle& style) const {
         surface_->strokeAround(transform_, path, color, style);
     }
     void fillEllipse(const platform::Rect& r, const platform::Color& color) const;
@@ -112,8 +113,8 @@ private:
 };
 
 // Stroke styles the art uses.
-platform::StrokeStyle roundStroke(double width);        // round caps, round joins
-platform::StrokeStyle roundCapStroke(double width);     // round caps, miter joins
-platform::StrokeStyle plainStroke(double width);        // butt caps, miter joins
+platform::StrokeStyle roundStroke(double width);     // round caps, round joins
+platform::StrokeStyle roundCapStroke(double width);  // round caps, miter joins
+platform::StrokeStyle plainStroke(double width);     // butt caps, miter joins
 
 }  // namespace plumi::SoftPlumi

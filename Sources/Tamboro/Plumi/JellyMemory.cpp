@@ -59,10 +59,8 @@ std::optional<PlumiJelly::Vector> JellyMemory::top(std::int64_t k) const {
 
 void JellyMemory::storeTop(std::int64_t k, PlumiJelly::Vector top) {
     const auto it = firstNotBefore(tops_, k);
-    if (it != tops_.end() && it->first == k)
-        it->second = top;
-    else
-        tops_.insert(it, {k, top});
+    if (it != tops_.end() && it->first == k) it->second = top;
+    else tops_.insert(it, {k, top});
 }
 
 }  // namespace plumi

@@ -9,8 +9,9 @@
 namespace plumi::LogoArt {
 
 PlumiDay sampleDay() {
-    const PlumiTraits traits{PlumiPersonality::playful, PlumiTraits::Eyes::round, PlumiTraits::Mouth::cat,
-                             PlumiTraits::Cheeks::blush, PlumiTraits::Accessory::starClip, PlumiTraits::Keepsake::crane};
+    const PlumiTraits traits{PlumiPersonality::playful,        PlumiTraits::Eyes::round,
+                             PlumiTraits::Mouth::cat,          PlumiTraits::Cheeks::blush,
+                             PlumiTraits::Accessory::starClip, PlumiTraits::Keepsake::crane};
     return PlumiDay("sample-ramune-playful", PlumiBase::ramune, traits, 4, 0, 3);
 }
 
@@ -53,9 +54,8 @@ platform::Size fittingSize(platform::Size proposal) {
 namespace plumi {
 
 platform::View LogoPlumi::view() const {
-    return platform::CanvasView([](platform::Canvas& canvas, platform::Size size) {
-               LogoArt::draw(platform::Rect::of(size), canvas);
-           })
+    return platform::CanvasView(
+               [](platform::Canvas& canvas, platform::Size size) { LogoArt::draw(platform::Rect::of(size), canvas); })
         .aspectRatio(LogoArt::aspectRatio, platform::ContentMode::fit);
 }
 

@@ -91,7 +91,8 @@ const std::map<PlumiBase, Path>& shapes() {
     static const std::map<PlumiBase, Path> table = [] {
         std::map<PlumiBase, Path> out;
         const std::pair<ArtPath, std::vector<PlumiBase>> shared[] = {
-            {ArtPath::vanillaShape, {PlumiBase::vanilla, PlumiBase::plain, PlumiBase::mitarashi, PlumiBase::blackSesame, PlumiBase::thaiTea}},
+            {ArtPath::vanillaShape,
+             {PlumiBase::vanilla, PlumiBase::plain, PlumiBase::mitarashi, PlumiBase::blackSesame, PlumiBase::thaiTea}},
             {ArtPath::taroShape, {PlumiBase::taro, PlumiBase::mame}},
             {ArtPath::matchaShape, {PlumiBase::matcha, PlumiBase::yuzu}},
             {ArtPath::strawberryShape, {PlumiBase::strawberry}},

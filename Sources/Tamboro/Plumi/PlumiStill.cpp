@@ -13,9 +13,7 @@ PlumiStillGeometry plumiStillGeometry(platform::Size square) {
     const double w = square.width;
     const double h = square.height;
     const double s = std::min(w, h);
-    return {s,
-            {-0.25 * s, -0.45 * s, w + 0.5 * s, h + 0.6 * s},
-            {(w - s) / 2 + s / 4, (h - s) / 2 + 0.45 * s}};
+    return {s, {-0.25 * s, -0.45 * s, w + 0.5 * s, h + 0.6 * s}, {(w - s) / 2 + s / 4, (h - s) / 2 + 0.45 * s}};
 }
 
 namespace {
@@ -35,9 +33,7 @@ platform::View stillContent(const PlumiDay& day, const PlumiPose& pose, platform
                const auto ink = plumiInk(day, pose, g.side, sticker);
                platform::View canvas = ink ? platform::CanvasView(draw, ink->offsetBy(g.drawOrigin.x, g.drawOrigin.y))
                                            : platform::CanvasView(draw);
-               return canvas
-                   .frame(platform::FrameSpec{g.canvas.width, g.canvas.height})
-                   .id("plumi.still.canvas");
+               return canvas.frame(platform::FrameSpec{g.canvas.width, g.canvas.height}).id("plumi.still.canvas");
            })
         .offset(g.canvas.x, g.canvas.y)
         .allowsHitTesting(false);
@@ -48,7 +44,6 @@ platform::View stillContent(const PlumiDay& day, const PlumiPose& pose, platform
 PlumiStill::PlumiStill(PlumiDay day, PlumiPose pose)
     : View(platform::GeometryReader([day = std::move(day), pose](platform::Size square) {
                return stillContent(day, pose, square);
-           })
-               .aspectRatio(1.0, platform::ContentMode::fit)) {}
+           }).aspectRatio(1.0, platform::ContentMode::fit)) {}
 
 }  // namespace plumi

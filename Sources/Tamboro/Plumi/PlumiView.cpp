@@ -54,8 +54,7 @@ std::string controlIdFor(const void* state) {
 }  // namespace
 
 PlumiViewState::PlumiViewState(std::function<Time()> wallClock, WindowSight::Post post)
-    : wallClock_(wallClock ? std::move(wallClock) : systemNow),
-      anchor_(std::make_shared<ScreenAnchor>()),
+    : wallClock_(wallClock ? std::move(wallClock) : systemNow), anchor_(std::make_shared<ScreenAnchor>()),
       sight_(post ? std::move(post) : postToMainLoop) {
     sight_.setOnChange([this](bool inSight) {
         if (inSight == inSight_) return;

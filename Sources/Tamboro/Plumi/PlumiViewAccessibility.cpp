@@ -13,7 +13,8 @@ std::string accessibilityName(const PlumiDay& day) {
     out += " Plumi";
     if (day.shows(RevealStep::arms)) {
         out += ", ";
-        for (char c : name(day.traits.personality)) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char c : name(day.traits.personality))
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     out += ", ";
     out += std::to_string(day.revealed());

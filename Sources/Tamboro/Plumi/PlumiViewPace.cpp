@@ -60,8 +60,8 @@ double plumiVisibleMove(double side, double scale) {
     return pixelsPerUnit > 0 ? plumiVisiblePixels / pixelsPerUnit : 0;
 }
 
-int plumiStepsUnchanged(const std::function<PlumiPose(Time)>& poseAt, Time from, Time step, double interval,
-                        int most, double visible) {
+int plumiStepsUnchanged(const std::function<PlumiPose(Time)>& poseAt, Time from, Time step, double interval, int most,
+                        double visible) {
     // Later steps' times are counted from `from` as the frames' own are, so
     // each pose looked at is the very one a frame there would draw.
     const double index = std::round((step - from) / interval);

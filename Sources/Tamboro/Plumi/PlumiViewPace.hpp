@@ -25,7 +25,7 @@ double plumiVisibleMove(double side, double scale);
 // stays within `visible` art units of the pose at `step`, from 1 to `most`:
 // the first later step that looks different, or `most` when none does.
 // `poseAt` is asked for `step` and then for later steps in order.
-int plumiStepsUnchanged(const std::function<PlumiPose(Time)>& poseAt, Time from, Time step, double interval,
-                        int most, double visible);
+int plumiStepsUnchanged(const std::function<PlumiPose(Time)>& poseAt, Time from, Time step, double interval, int most,
+                        double visible);
 
 }  // namespace plumi

@@ -87,8 +87,8 @@ JellyMemory::Look lookTowardPointer(const platform::Rect& viewOnScreen, platform
 PlumiPose firmPose(const PlumiViewFrame& frame, Time d, const JellyMemory::Look& look, const PlumiJelly& jelly) {
     const PlumiViewInputs& in = frame.inputs;
     const Time start = frame.clock ? frame.clock->start : frame.moodStart;
-    const PlumiPose a = PlumiAnimator::pose(in.mood, in.day, d.sinceReference, d - start, frame.reduceMotion,
-                                            in.calm, jelly);
+    const PlumiPose a = PlumiAnimator::pose(in.mood, in.day, d.sinceReference, d - start, frame.reduceMotion, in.calm,
+                                            jelly);
     PlumiPose pose = a;
 
     if (frame.letGo && in.mood != PlumiMood::pulled && !frame.reduceMotion)

@@ -66,11 +66,12 @@ void scaleAbout(ArtContext& c, Point about, double sx, double sy) {
 Transform fitTransform(Size size) {
     const double s = std::min(size.width, size.height);
     const double k = s / 270;
-    return Transform::scaling(k, k).then(Transform::translation((size.width - 270 * k) / 2, (size.height - 270 * k) / 2));
+    return Transform::scaling(k, k).then(
+        Transform::translation((size.width - 270 * k) / 2, (size.height - 270 * k) / 2));
 }
 
-void draw(ArtSurface& surface, const Transform& base, Size size, const PlumiDay& day, const PlumiPose& pose, bool sticker,
-          const Tweaks& tweaks) {
+void draw(ArtSurface& surface, const Transform& base, Size size, const PlumiDay& day, const PlumiPose& pose,
+          bool sticker, const Tweaks& tweaks) {
     // 1. Fit.
     const double side = std::min(size.width, size.height);
     // An empty or unusable size has nothing to show.
@@ -98,7 +99,8 @@ void draw(ArtSurface& surface, const Transform& base, Size size, const PlumiDay&
     const double theta = M.tilt + 3 * pose.pull + 2.5 * pose.lean;
     const double h = tweaks.bodyHeight ? *tweaks.bodyHeight : (r >= 3 ? 1.0 : 0.82);
     const double W = (1 + 0.3 * std::min(pose.pull, 0.0)) * (1 - 0.1 * pose.tall);
-    const double H = (1 - 0.06 * std::max(pose.pull, 0.0) - 0.12 * std::min(pose.pull, 0.0)) * h * (1 + 0.38 * pose.tall);
+    const double H = (1 - 0.06 * std::max(pose.pull, 0.0) - 0.12 * std::min(pose.pull, 0.0)) * h *
+                     (1 + 0.38 * pose.tall);
     const Size stretch{W, H};
     const bool stretched = W != 1 || H != 1;
     const double sx = (1 + 0.025 * pose.breathe) * (1 + 0.1125 * pose.puff) * M.scaleX * W;
@@ -206,7 +208,9 @@ void draw(ArtSurface& surface, const Transform& base, Size size, const PlumiDay&
         surface.beginStep(PaintStep::cutOutline);
         const double white = tweaks.stickerWhite ? *tweaks.stickerWhite : std::clamp(0.028 * side, 1.5, 5.0) / k;
         const double ink = tweaks.stickerInk ? *tweaks.stickerInk : (side >= 70 ? 2.0 : 1.5) / k;
-        const auto style = [&](const CutPiece& p, double width) { return roundStroke(p.piece.lineWidth + width / p.scale); };
+        const auto style = [&](const CutPiece& p, double width) {
+            return roundStroke(p.piece.lineWidth + width / p.scale);
+        };
         const auto strokeCut = [&](const Color& color, double width) {
             for (auto p = cut.begin(); p != cut.end();) {
                 // The body and the paws are filled over the inner half of
@@ -268,7 +272,8 @@ void draw(ArtSurface& surface, const Transform& base, Size size, const PlumiDay&
         surface.beginStep(PaintStep::mouth);
         drawMouth(face, traits, pose.face, pose.talk, faceInk);
     }
-    const bool cheeksOut = (parts == Parts::body && !tweaks.cheeksWithBody) || (parts == Parts::face && tweaks.cheeksWithBody);
+    const bool cheeksOut = (parts == Parts::body && !tweaks.cheeksWithBody) ||
+                           (parts == Parts::face && tweaks.cheeksWithBody);
     if (day.shows(RevealStep::cheeks) && !cheeksOut) {
         surface.beginStep(PaintStep::cheeks);
         drawCheeks(face, traits.cheeks == PlumiTraits::Cheeks::freckles, faceInk, tweaks.cheekInset);
@@ -284,8 +289,10 @@ void draw(ArtSurface& surface, const Transform& base, Size size, const PlumiDay&
         surface.beginStep(PaintStep::accessory);
         const ArtContext frame = traits.accessory == Accessory::bandage
                                      ? face
-                                     : accessoryFrame(body, traits.accessory, M.accessoryTilt, stretch, pose.showEyes, soft);
-        layer(frame, [&] { drawAccessory(body, traits.accessory, M.accessoryTilt, stretch, face, pose.showEyes, soft); });
+                                     : accessoryFrame(body, traits.accessory, M.accessoryTilt, stretch, pose.showEyes,
+                                                      soft);
+        layer(frame,
+              [&] { drawAccessory(body, traits.accessory, M.accessoryTilt, stretch, face, pose.showEyes, soft); });
     }
     if (keepsakeFrame) {
         surface.beginStep(PaintStep::keepsake);
@@ -322,7 +329,8 @@ void draw(ArtSurface& surface, const Transform& base, Size size, const PlumiDay&
     }
 }
 
-void draw(platform::Canvas& canvas, Size size, const PlumiDay& day, const PlumiPose& pose, bool sticker, const Tweaks& tweaks) {
+void draw(platform::Canvas& canvas, Size size, const PlumiDay& day, const PlumiPose& pose, bool sticker,
+          const Tweaks& tweaks) {
     const Transform base = canvas.transform();
     {
         CanvasArtSurface surface(canvas);

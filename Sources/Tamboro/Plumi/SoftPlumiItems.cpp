@@ -60,7 +60,9 @@ void unstretchAbout(ArtContext& c, Size s, Point about) {
     c.translate(about.x, about.y).scale(1 / s.width, 1 / s.height).translate(-about.x, -about.y);
 }
 
-void rim(const ArtContext& c, const std::vector<OutlinePiece>& pieces) { strokeOutline(c, pieces, itemRim(), itemRimStyle().width); }
+void rim(const ArtContext& c, const std::vector<OutlinePiece>& pieces) {
+    strokeOutline(c, pieces, itemRim(), itemRimStyle().width);
+}
 
 std::vector<OutlinePiece> flowerPetals() {
     std::vector<OutlinePiece> out;
@@ -171,12 +173,15 @@ std::vector<OutlinePiece> accessoryOutline(Accessory a) {
     switch (a) {
         case Accessory::bow: return {shape(artPath(ArtPath::bow)), shape(ellipse({-6, -7, 12, 14}))};
         case Accessory::sprout:
-            return {shape(artPath(ArtPath::sproutLeafA)), shape(artPath(ArtPath::sproutLeafB)), line(artPath(ArtPath::sproutStem), 3.5)};
+            return {shape(artPath(ArtPath::sproutLeafA)), shape(artPath(ArtPath::sproutLeafB)),
+                    line(artPath(ArtPath::sproutStem), 3.5)};
         case Accessory::flower: return flowerPetals();
         case Accessory::beret:
-            return {shape(artPath(ArtPath::beretTop)), line(artPath(ArtPath::beretBand), 7), line(artPath(ArtPath::beretStem), 5)};
+            return {shape(artPath(ArtPath::beretTop)), line(artPath(ArtPath::beretBand), 7),
+                    line(artPath(ArtPath::beretStem), 5)};
         case Accessory::beanie:
-            return {shape(artPath(ArtPath::beanieTop)), shape(rounded({-35, 0, 72, 12}, 6)), shape(ellipse({-9, -41, 18, 18}))};
+            return {shape(artPath(ArtPath::beanieTop)), shape(rounded({-35, 0, 72, 12}, 6)),
+                    shape(ellipse({-9, -41, 18, 18}))};
         case Accessory::glasses: return {};
         case Accessory::scarf: return {shape(artPath(ArtPath::scarfBand)), shape(artPath(ArtPath::scarfTail))};
         case Accessory::strawHat: return {shape(ellipse({-45, -5, 90, 18})), shape(artPath(ArtPath::strawCrown))};
@@ -185,7 +190,8 @@ std::vector<OutlinePiece> accessoryOutline(Accessory a) {
         case Accessory::partyHat: return {shape(artPath(ArtPath::partyHat)), shape(ellipse({-6.5, -55.5, 13, 13}))};
         case Accessory::halo: return {};
         case Accessory::headphones:
-            return {line(artPath(ArtPath::headphoneBand), 7), shape(rounded({-92, -19, 18, 38}, 8)), shape(rounded({74, -19, 18, 38}, 8))};
+            return {line(artPath(ArtPath::headphoneBand), 7), shape(rounded({-92, -19, 18, 38}, 8)),
+                    shape(rounded({74, -19, 18, 38}, 8))};
         case Accessory::sleepMask: return {shape(artPath(ArtPath::sleepMask))};
         case Accessory::bandage: return {};
     }
@@ -196,11 +202,13 @@ std::vector<OutlinePiece> keepsakeOutline(Keepsake k) {
     switch (k) {
         case Keepsake::book: return {shape(artPath(ArtPath::bookCover))};
         case Keepsake::tea:
-            return {shape(artPath(ArtPath::teaCup)), line(artPath(ArtPath::teaHandle), 6), shape(ellipse({-20.5, -18.5, 41, 11}))};
+            return {shape(artPath(ArtPath::teaCup)), line(artPath(ArtPath::teaHandle), 6),
+                    shape(ellipse({-20.5, -18.5, 41, 11}))};
         case Keepsake::heart: return {shape(artPath(ArtPath::heart))};
         case Keepsake::plant:
-            return {shape(artPath(ArtPath::plantPot)), shape(rounded({-19, -3, 39, 7}, 3)), shape(artPath(ArtPath::plantLeafA)),
-                    shape(artPath(ArtPath::plantLeafB)), line(artPath(ArtPath::plantStem), 3)};
+            return {shape(artPath(ArtPath::plantPot)), shape(rounded({-19, -3, 39, 7}, 3)),
+                    shape(artPath(ArtPath::plantLeafA)), shape(artPath(ArtPath::plantLeafB)),
+                    line(artPath(ArtPath::plantStem), 3)};
         case Keepsake::crane: return {shape(artPath(ArtPath::craneBody))};
         case Keepsake::pencil: {
             const Transform turn = rotationDegrees(-28);
@@ -209,7 +217,8 @@ std::vector<OutlinePiece> keepsakeOutline(Keepsake k) {
         case Keepsake::lantern: return {shape(lanternBody()), line(artPath(ArtPath::lanternHandle), 3)};
         case Keepsake::dango: {
             std::vector<OutlinePiece> out{line(artPath(ArtPath::dangoStick).transformed(dangoTilt()), 4)};
-            for (const DangoBall& ball : dangoBalls()) out.push_back(shape(ellipse(ball.rect).transformed(dangoTilt())));
+            for (const DangoBall& ball : dangoBalls())
+                out.push_back(shape(ellipse(ball.rect).transformed(dangoTilt())));
             return out;
         }
         case Keepsake::onigiri: return {shape(artPath(ArtPath::onigiri))};
@@ -227,7 +236,8 @@ std::vector<OutlinePiece> headsetOutline(bool cup) {
     return out;
 }
 
-ArtContext accessoryFrame(const ArtContext& body, Accessory a, double angle, Size stretch, bool showEyes, const Soft& soft) {
+ArtContext accessoryFrame(const ArtContext& body, Accessory a, double angle, Size stretch, bool showEyes,
+                          const Soft& soft) {
     const Point anchor = accessoryAnchor(a);
     ArtContext c = body;
     c.translate(soft.shift(anchor));
@@ -253,8 +263,8 @@ ArtContext accessoryFrame(const ArtContext& body, Accessory a, double angle, Siz
     return c;
 }
 
-void drawAccessory(const ArtContext& body, Accessory a, double angle, Size stretch, const ArtContext& face, bool showEyes,
-                   const Soft& soft) {
+void drawAccessory(const ArtContext& body, Accessory a, double angle, Size stretch, const ArtContext& face,
+                   bool showEyes, const Soft& soft) {
     if (a == Accessory::bandage) return drawBandage(face);
     const ArtContext c = accessoryFrame(body, a, angle, stretch, showEyes, soft);
     rim(c, accessoryOutline(a));

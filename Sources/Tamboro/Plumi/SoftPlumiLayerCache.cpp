@@ -28,8 +28,7 @@ constexpr int maxPictureSide = 4096;
 bool near(double a, double b) { return std::abs(a - b) <= 1e-9 * (1 + std::abs(a) + std::abs(b)); }
 
 bool near(const Transform& x, const Transform& y) {
-    return near(x.a, y.a) && near(x.b, y.b) && near(x.c, y.c) && near(x.d, y.d) && near(x.tx, y.tx) &&
-           near(x.ty, y.ty);
+    return near(x.a, y.a) && near(x.b, y.b) && near(x.c, y.c) && near(x.d, y.d) && near(x.tx, y.tx) && near(x.ty, y.ty);
 }
 
 bool sameStyle(const StrokeStyle& x, const StrokeStyle& y) {
@@ -89,7 +88,8 @@ std::optional<LayerPicture> paint(const LayerKey& key) {
     const double left = std::floor(box->x * ppu) - 1, top = std::floor(box->y * ppu) - 1;
     const double right = std::ceil((box->x + box->width) * ppu) + 1;
     const double bottom = std::ceil((box->y + box->height) * ppu) + 1;
-    if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom)) return std::nullopt;
+    if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom))
+        return std::nullopt;
     if (right - left > maxPictureSide || bottom - top > maxPictureSide) return std::nullopt;
     LayerPicture picture{Image(static_cast<int>(right - left), static_cast<int>(bottom - top)),
                          {left / ppu, top / ppu, (right - left) / ppu, (bottom - top) / ppu}};
@@ -214,7 +214,8 @@ void CachingCanvasArtSurface::fill(const Transform& t, const Path& path, const C
     else direct_.fill(t, path, color);
 }
 
-void CachingCanvasArtSurface::stroke(const Transform& t, const Path& path, const Color& color, const StrokeStyle& style) {
+void CachingCanvasArtSurface::stroke(const Transform& t, const Path& path, const Color& color,
+                                     const StrokeStyle& style) {
     if (toLayer_) add(LayerOp::Kind::stroke, t, path, color, style);
     else direct_.stroke(t, path, color, style);
 }

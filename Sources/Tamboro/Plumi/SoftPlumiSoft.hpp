@@ -36,7 +36,8 @@ template <typename F>
 platform::Path warped(const platform::Path& path, F&& f);
 
 namespace detail {
-platform::Path warpedBy(const platform::Path& path, platform::Point (*f)(const void*, platform::Point), const void* state);
+platform::Path warpedBy(const platform::Path& path, platform::Point (*f)(const void*, platform::Point),
+                        const void* state);
 }
 
 template <typename F>

@@ -19,21 +19,52 @@ struct Mark {
 };
 
 constexpr std::array<Mark, 8> starch{{
-    {96, 108, 2.4}, {122, 98, 1.8}, {158, 102, 2.2}, {184, 116, 1.8},
-    {138, 112, 1.5}, {110, 124, 1.4}, {172, 128, 1.6}, {82, 132, 1.6},
+    {96, 108, 2.4},
+    {122, 98, 1.8},
+    {158, 102, 2.2},
+    {184, 116, 1.8},
+    {138, 112, 1.5},
+    {110, 124, 1.4},
+    {172, 128, 1.6},
+    {82, 132, 1.6},
 }};
 constexpr std::array<Mark, 8> ramuneBubbles{{
-    {78, 196, 5}, {92, 178, 3.2}, {104, 204, 2.6}, {176, 200, 4.4},
-    {190, 181, 2.8}, {164, 186, 2.2}, {200, 160, 3.4}, {66, 170, 2.4},
+    {78, 196, 5},
+    {92, 178, 3.2},
+    {104, 204, 2.6},
+    {176, 200, 4.4},
+    {190, 181, 2.8},
+    {164, 186, 2.2},
+    {200, 160, 3.4},
+    {66, 170, 2.4},
 }};
 constexpr std::array<Mark, 9> beans{{
-    {86, 112, -20}, {124, 104, 15}, {170, 110, -35}, {58, 146, 40}, {202, 130, -30},
-    {72, 198, 30}, {110, 208, -10}, {156, 210, 25}, {196, 198, -30},
+    {86, 112, -20},
+    {124, 104, 15},
+    {170, 110, -35},
+    {58, 146, 40},
+    {202, 130, -30},
+    {72, 198, 30},
+    {110, 208, -10},
+    {156, 210, 25},
+    {196, 198, -30},
 }};
 constexpr std::array<Mark, 15> sesameSeeds{{
-    {92, 112, -30}, {106, 102, 15}, {122, 95, -10}, {138, 93, 35}, {154, 97, -25},
-    {170, 104, 10}, {184, 115, -40}, {196, 128, 20}, {80, 126, 40}, {114, 113, 50},
-    {130, 107, -45}, {147, 110, 5}, {163, 117, 60}, {178, 128, -15}, {99, 124, -5},
+    {92, 112, -30},
+    {106, 102, 15},
+    {122, 95, -10},
+    {138, 93, 35},
+    {154, 97, -25},
+    {170, 104, 10},
+    {184, 115, -40},
+    {196, 128, 20},
+    {80, 126, 40},
+    {114, 113, 50},
+    {130, 107, -45},
+    {147, 110, 5},
+    {163, 117, 60},
+    {178, 128, -15},
+    {99, 124, -5},
 }};
 
 Color hex(std::uint32_t rgb, double alpha = 1) { return Color::rgb(rgb, alpha); }
@@ -130,9 +161,7 @@ void drawTexture(const ArtContext& c, PlumiBase base, const Palette& palette) {
         case PlumiBase::cocoa:
             c.stroke(artPath(ArtPath::cocoaSwirl), palette.light.withOpacity(0.65), markStroke(5));
             break;
-        case PlumiBase::thaiTea:
-            c.fill(artPath(ArtPath::thaiTeaRibbon), palette.light.withOpacity(0.8));
-            break;
+        case PlumiBase::thaiTea: c.fill(artPath(ArtPath::thaiTeaRibbon), palette.light.withOpacity(0.8)); break;
         default: break;
     }
 }
@@ -142,7 +171,8 @@ Point top(const PlumiPose& pose, const PlumiDay& day, const Tweaks& tweaks) {
     const Motion m = motion(pose.gesture, pose.progress, day.traits, revealed);
     const double h = tweaks.bodyHeight ? *tweaks.bodyHeight : (revealed > 2 ? 1.0 : 0.82);
     const double sy = (1 - 0.035 * pose.breathe) * m.scaleY * (1 + 0.225 * pose.puff) *
-                      (1 - 0.06 * std::max(pose.pull, 0.0) - 0.12 * std::min(pose.pull, 0.0)) * h * (1 + 0.38 * pose.tall);
+                      (1 - 0.06 * std::max(pose.pull, 0.0) - 0.12 * std::min(pose.pull, 0.0)) * h *
+                      (1 + 0.38 * pose.tall);
     const double ax = 135 + m.bodyX + 3 * pose.lean;
     const double ay = 225 + m.bodyY;
     const double t = (m.tilt + 3 * pose.pull + 2.5 * pose.lean) * std::numbers::pi / 180;

@@ -18,17 +18,16 @@ public:
         if (GdkWindow* w = gtk_widget_get_window(widget_))
             gdk_window_set_events(w, static_cast<GdkEventMask>(gdk_window_get_events(w) | GDK_VISIBILITY_NOTIFY_MASK));
         // Cover is tracked from the first event on, whoever observes.
-        coverHandler_ = g_signal_connect(widget_, "visibility-notify-event",
-                                         G_CALLBACK(+[](GtkWidget*, GdkEventVisibility* e, gpointer self) -> gboolean {
-                                             static_cast<GtkViewWindow*>(self)->obscured_ =
-                                                 e->state == GDK_VISIBILITY_FULLY_OBSCURED;
-                                             return FALSE;
-                                         }),
-                                         this);
-        unmapHandler_ = g_signal_connect(widget_, "unmap", G_CALLBACK(+[](GtkWidget*, gpointer self) {
-                                             static_cast<GtkViewWindow*>(self)->obscured_ = false;
-                                         }),
-                                         this);
+        coverHandler_ = g_signal_connect(
+            widget_, "visibility-notify-event",
+            G_CALLBACK(+[](GtkWidget*, GdkEventVisibility* e, gpointer self) -> gboolean {
+                static_cast<GtkViewWindow*>(self)->obscured_ = e->state == GDK_VISIBILITY_FULLY_OBSCURED;
+                return FALSE;
+            }),
+            this);
+        unmapHandler_ = g_signal_connect(
+            widget_, "unmap",
+            G_CALLBACK(+[](GtkWidget*, gpointer self) { static_cast<GtkViewWindow*>(self)->obscured_ = false; }), this);
     }
 
     ~GtkViewWindow() override {
@@ -92,13 +91,13 @@ private:
             auto shown = +[](GtkWidget*, gpointer self) { static_cast<Observation*>(self)->visibility(); };
             handlers.push_back(g_signal_connect_after(widget, "map", G_CALLBACK(shown), this));
             handlers.push_back(g_signal_connect_after(widget, "unmap", G_CALLBACK(shown), this));
-            handlers.push_back(g_signal_connect_after(
-                widget, "visibility-notify-event",
-                G_CALLBACK(+[](GtkWidget*, GdkEventVisibility*, gpointer self) -> gboolean {
-                    static_cast<Observation*>(self)->occlusion();
-                    return FALSE;
-                }),
-                this));
+            handlers.push_back(
+                g_signal_connect_after(widget, "visibility-notify-event",
+                                       G_CALLBACK(+[](GtkWidget*, GdkEventVisibility*, gpointer self) -> gboolean {
+                                           static_cast<Observation*>(self)->occlusion();
+                                           return FALSE;
+                                       }),
+                                       this));
         }
         ~Observation() {
             if (!widget) return;

@@ -51,7 +51,8 @@ WordmarkLockup::Layout WordmarkLockup::layout() const {
         secondAt = {0, first.height + gap};
         lettering = {std::max(first.width, second.width), first.height + gap + second.height};
     } else {
-        secondAt = {(secondWordBox.minX() - firstWordBox.minX()) * unit, (secondWordBox.minY() - firstWordBox.minY()) * unit};
+        secondAt = {(secondWordBox.minX() - firstWordBox.minX()) * unit,
+                    (secondWordBox.minY() - firstWordBox.minY()) * unit};
         lettering = {size * 7498 / 1000, first.height};
     }
     Layout out;
@@ -75,7 +76,8 @@ platform::View WordmarkLockup::view() const {
     using namespace platform;
     const double unit = size / 1000;
     const auto word = [&](const Path& path, const Rect& box, const ViewColor& color, const char* id) {
-        const ViewShape outline = ViewShape::custom([&path, box](const Rect& r) { return Wordmark::fitted(path, box, r); });
+        const ViewShape outline = ViewShape::custom(
+            [&path, box](const Rect& r) { return Wordmark::fitted(path, box, r); });
         return View(ShapeView(outline, color)).frame(FrameSpec{box.width * unit, box.height * unit}).id(id);
     };
     const View first = word(Wordmark::firstWordOutline(), Wordmark::firstWordBox, firstWord, "wordmark.first");
@@ -93,7 +95,9 @@ platform::View WordmarkLockup::view() const {
                         .frame(FrameSpec{.width = size * 7498 / 1000, .alignment = Alignment::leading()});
     }
     std::vector<View> row;
-    if (icon) row.push_back(LogoPlumi{}.view().frame(FrameSpec{.height = size * (stacked ? 1.95 : 1.35)}).id("wordmark.logo"));
+    if (icon)
+        row.push_back(
+            LogoPlumi{}.view().frame(FrameSpec{.height = size * (stacked ? 1.95 : 1.35)}).id("wordmark.logo"));
     row.push_back(lettering);
     return HStack(HStackSpec{.alignment = VAlign::center, .spacing = size * (stacked ? 0.24 : 0.3)}, std::move(row));
 }

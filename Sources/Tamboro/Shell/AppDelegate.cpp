@@ -62,8 +62,7 @@ struct AppDelegate::LegalPage : WindowPage {
 };
 
 AppDelegate::AppDelegate(platform::AppPresence& presence, Setup setup)
-    : presence_(presence), setup_(std::move(setup)),
-      later_(std::make_unique<platform::GLibScheduler>()) {
+    : presence_(presence), setup_(std::move(setup)), later_(std::make_unique<platform::GLibScheduler>()) {
     settings_.closing = [this] { settingsClosing(); };
     welcome_.closing = [this] { welcomeClosing(); };
 }
@@ -221,12 +220,12 @@ void AppDelegate::actOnStartOptions() {
     actOn(setup_.arguments);
     // The scripted review: its data folder was checked before the launch.
     if (e2e::asksForReview(setup_.arguments)) {
-        review_ = std::make_unique<e2e::ReviewScenario>(
-            e2e::ReviewApp{.model = &model,
-                           .clock = clock_,
-                           .showSettings = [this] { showSettings(); },
-                           .terminate = [this] { quitRequested(); }},
-            e2e::reviewFolder(setup_.arguments), std::make_shared<platform::GLibScheduler>());
+        review_ = std::make_unique<e2e::ReviewScenario>(e2e::ReviewApp{.model = &model,
+                                                                       .clock = clock_,
+                                                                       .showSettings = [this] { showSettings(); },
+                                                                       .terminate = [this] { quitRequested(); }},
+                                                        e2e::reviewFolder(setup_.arguments),
+                                                        std::make_shared<platform::GLibScheduler>());
         review_->start();
     }
 }
@@ -238,10 +237,8 @@ bool AppDelegate::onBreak() const {
 }
 
 void AppDelegate::reopen() {
-    if (model_ && model_->life().welcomed == false)
-        showWelcome();
-    else if (model_)
-        showSettings();
+    if (model_ && model_->life().welcomed == false) showWelcome();
+    else if (model_) showSettings();
 }
 
 void AppDelegate::releaseRetired() {
@@ -315,16 +312,17 @@ platform::View AppDelegate::crewSlot(SettingsVisit& visit, std::optional<CrewAnc
 void AppDelegate::presentShare(const Recap& recap) {
     if (!model_ || !settings_.window()) return;
     if (!shareExport_) {
-        shareExport_ = std::make_unique<ShareExport>(ShareExport::Options{.now = clock_, .calendar = model_->calendar()});
+        shareExport_ = std::make_unique<ShareExport>(
+            ShareExport::Options{.now = clock_, .calendar = model_->calendar()});
     }
     if (!share_) {
-        share_ = std::make_unique<SharePresenter>(SharePresenter::Setup{
-            .exporter = shareExport_.get(),
-            .scheduler = std::make_shared<platform::GLibScheduler>(),
-            .clock = clock_,
-            .calendar = model_->calendar(),
-            .resources = &resources(),
-            .environment = viewEnvironment(model_->settings().appearance)});
+        share_ = std::make_unique<SharePresenter>(
+            SharePresenter::Setup{.exporter = shareExport_.get(),
+                                  .scheduler = std::make_shared<platform::GLibScheduler>(),
+                                  .clock = clock_,
+                                  .calendar = model_->calendar(),
+                                  .resources = &resources(),
+                                  .environment = viewEnvironment(model_->settings().appearance)});
     }
     share_->present(settings_.window()->window(), recap);
 }
@@ -352,7 +350,8 @@ std::vector<std::string> AppDelegate::chooseApps() {
     std::vector<std::string> ids;
     std::set<std::string> seen;
     for (const std::filesystem::path& file : files) {
-        if (auto id = platform::desktopEntryId(file.string(), folders); id && seen.insert(*id).second) ids.push_back(*id);
+        if (auto id = platform::desktopEntryId(file.string(), folders); id && seen.insert(*id).second)
+            ids.push_back(*id);
     }
     return ids;
 }
@@ -407,8 +406,7 @@ std::unique_ptr<WindowPage> AppDelegate::makeLegalPage(Legal::Page page) {
     content->view->changed = [this, l] {
         if (l->area) l->area->invalidate();
         // The title follows the page the switcher shows.
-        if (legal_.window() && legal_.page<LegalPage>() == l)
-            legal_.window()->setTitle(legalTitle(l->view->page()));
+        if (legal_.window() && legal_.page<LegalPage>() == l) legal_.window()->setTitle(legalTitle(l->view->page()));
     };
     content->area = std::make_unique<platform::ViewArea>([l] { return l->view->body(); }, resources());
     content->area->setSize({LegalView::width, LegalView::height});

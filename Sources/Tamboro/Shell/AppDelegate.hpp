@@ -173,10 +173,10 @@ private:
     platform::AppPresence& presence_;
     Setup setup_;
     AppModel::Clock clock_;
-    app::LoginItem* loginItem_ = nullptr;  // the model's, kept for the welcome's close
-    app::SoundPlayer* sounds_ = nullptr;   // the model's, for the volume sample
+    app::LoginItem* loginItem_ = nullptr;    // the model's, kept for the welcome's close
+    app::SoundPlayer* sounds_ = nullptr;     // the model's, for the volume sample
     app::ScreenLock* screenLock_ = nullptr;  // the model's, for the break screen's lock button
-    std::shared_ptr<Scheduler> scheduler_;  // the model's
+    std::shared_ptr<Scheduler> scheduler_;   // the model's
     std::unique_ptr<platform::ViewResources> resources_;
     platform::MenuBarModel menu_;
     std::unique_ptr<AppModel> model_;

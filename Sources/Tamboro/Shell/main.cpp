@@ -36,8 +36,9 @@ int runApplication(const std::vector<std::string>& arguments, const std::filesys
     platform::MainLoop loop;
     platform::AppPresence presence;  // a menu-bar accessory until a window opens
 
-    AppDelegate delegate(presence, AppDelegate::Setup{arguments, folder, makeSystemServices(), {},
-                                                      [&loop] { loop.quit(); }, &desktopHasTray});
+    AppDelegate delegate(
+        presence,
+        AppDelegate::Setup{arguments, folder, makeSystemServices(), {}, [&loop] { loop.quit(); }, &desktopHasTray});
     MainMenu menu([&delegate] { delegate.showSettings(); }, [&delegate] { return delegate.onBreak(); },
                   [&loop] { loop.quit(); });
     delegate.installMenu(menu.build());

@@ -35,10 +35,8 @@ void prepare(ModeDisplay display, Appearance reviewAppearance) {
         case ModeDisplay::none: break;
         case ModeDisplay::light: platform::applyApplicationLook(false); break;
         case ModeDisplay::review:
-            if (reviewAppearance == Appearance::system)
-                platform::applyApplicationLook(std::nullopt);
-            else
-                platform::applyApplicationLook(reviewAppearance == Appearance::dark);
+            if (reviewAppearance == Appearance::system) platform::applyApplicationLook(std::nullopt);
+            else platform::applyApplicationLook(reviewAppearance == Appearance::dark);
             break;
     }
 }
@@ -73,24 +71,23 @@ constexpr DeveloperModeInfo table[] = {
      [](const ModeRun& run) { return AppIconArt::exportIcon(folderOf(run), run.checkFile, run.syncFile); }},
     {renderPreviews, "--render-previews", "[folder]", "stills of every surface", "build/previews", Reads::folder,
      Display::none, true, [](const ModeRun& run) { return PreviewRenderer::exportPreviews(folderOf(run)); }},
-    {uxReview, "--ux-review", "[folder]", "the design review stills", "build/ux", Reads::guardedFolder,
-     Display::none, false,
-     [](const ModeRun& run) { return PreviewRenderer::uxReview(folderOf(run), run.reviewAppearance); }},
-    {makeVideo, "--make-video", "timeline output", "a promo video from a timeline", nullptr,
-     Reads::timelineAndOutput, Display::light, false,
+    {uxReview, "--ux-review", "[folder]", "the design review stills", "build/ux", Reads::guardedFolder, Display::none,
+     false, [](const ModeRun& run) { return PreviewRenderer::uxReview(folderOf(run), run.reviewAppearance); }},
+    {makeVideo, "--make-video", "timeline output", "a promo video from a timeline", nullptr, Reads::timelineAndOutput,
+     Display::light, false,
      [](const ModeRun& run) {
          VideoMaker::run(run.folder.value_or(""), run.second.value_or(""));
          return 0;
      }},
     {landingShots, "--landing-shots", "[folder]", "landing page images", "build/landing-kit/images", Reads::folder,
      Display::none, false, [](const ModeRun& run) { return LandingShots::exportShots(folderOf(run)); }},
-    {webAssets, "--web-assets", "[folder] [epoch] [days]", "the website's files", "build/web-assets",
-     Reads::webAssets, Display::none, false,
+    {webAssets, "--web-assets", "[folder] [epoch] [days]", "the website's files", "build/web-assets", Reads::webAssets,
+     Display::none, false,
      [](const ModeRun& run) {
          return WebAssets::run(folderOf(run), run.second.value_or(WebAssets::defaultEpoch), run.days);
      }},
-    {shareClips, "--share-clips", "[folder]", "share export review clips", "build/share", Reads::folder,
-     Display::none, false,
+    {shareClips, "--share-clips", "[folder]", "share export review clips", "build/share", Reads::folder, Display::none,
+     false,
      [](const ModeRun& run) {
          return reviewShareClips(folderOf(run), std::cout, ShareExport::Options{.calendar = Calendar::current()});
      }},
@@ -98,8 +95,8 @@ constexpr DeveloperModeInfo table[] = {
      &runNudgeClips},
     {motionClips, "--motion-clips", "[folder] [only]", "motion review clips", "build/motion", Reads::folderAndOnly,
      Display::review, false, &runMotionClips},
-    {nudgeCards, "--nudge-cards", "[folder]", "nudge card stills", "build/nudge-cards", Reads::folder,
-     Display::review, false, &runNudgeCards},
+    {nudgeCards, "--nudge-cards", "[folder]", "nudge card stills", "build/nudge-cards", Reads::folder, Display::review,
+     false, &runNudgeCards},
     {exportSounds, "--export-sounds", "[folder]", "the sound cues as WAV files", "build/sounds", Reads::folder,
      Display::none, false, [](const ModeRun& run) { return runExportSounds(folderOf(run)); }},
     {makeSocial, "--make-social", "timeline output", "a social video from a timeline", nullptr,

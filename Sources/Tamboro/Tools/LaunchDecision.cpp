@@ -13,19 +13,20 @@ const char* const webAssetsDefaultEpoch = "2026-10-01";
 const char* const appVersion = "1.0";
 
 std::string usageText() {
-    std::string text = "Usage: Tamboro [option...]\n"
-                       "\n"
-                       "Start options (also sent to a copy that is already running):\n"
-                       "  --open-settings            open the settings window\n"
-                       "  --open-collage             open the settings at this week's crew\n"
-                       "  --demo-break               show a 12-second preview break\n"
-                       "  --enable-launch-at-login   open Tamboro when you log in\n"
-                       "  --e2e-review [folder]      run the end-to-end review in the live app\n"
-                       "                             (not sent: the review needs a copy of its own)\n"
-                       "  --help                     show this help\n"
-                       "  --version                  show the version\n"
-                       "\n"
-                       "Developer modes (each runs on its own, then exits):\n";
+    std::string text =
+        "Usage: Tamboro [option...]\n"
+        "\n"
+        "Start options (also sent to a copy that is already running):\n"
+        "  --open-settings            open the settings window\n"
+        "  --open-collage             open the settings at this week's crew\n"
+        "  --demo-break               show a 12-second preview break\n"
+        "  --enable-launch-at-login   open Tamboro when you log in\n"
+        "  --e2e-review [folder]      run the end-to-end review in the live app\n"
+        "                             (not sent: the review needs a copy of its own)\n"
+        "  --help                     show this help\n"
+        "  --version                  show the version\n"
+        "\n"
+        "Developer modes (each runs on its own, then exits):\n";
     // The summaries start in one column; a switch too long for it keeps
     // three spaces before its summary.
     constexpr std::size_t column = 37;
@@ -36,9 +37,10 @@ std::string usageText() {
         text += "  " + left + std::string(gap, ' ') + info.summary + "\n";
         if (info.moreUsage) text += std::string("  ") + info.moreUsage + "\n";
     }
-    text += "  --appearance light|dark|system       the look of the review modes\n"
-            "\n"
-            "PLUMI_DATA_DIR=folder runs Tamboro on another data folder.\n";
+    text +=
+        "  --appearance light|dark|system       the look of the review modes\n"
+        "\n"
+        "PLUMI_DATA_DIR=folder runs Tamboro on another data folder.\n";
     return text;
 }
 

@@ -49,8 +49,8 @@ struct PulseRecorders::Connection {
         while (!finished()) {
             const auto state = pa_context_get_state(context);
             if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) return false;
-            const auto left =
-                std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline -
+                                                                                    std::chrono::steady_clock::now());
             if (left.count() <= 0) return false;
             if (pa_mainloop_prepare(loop, static_cast<int>(left.count())) < 0) return false;
             if (pa_mainloop_poll(loop) < 0) return false;
@@ -75,8 +75,8 @@ bool PulseRecorders::connect() {
     connection->context = pa_context_new_with_proplist(pa_mainloop_get_api(connection->loop), "Tamboro", props);
     pa_proplist_free(props);
     if (!connection->context) return false;
-    if (pa_context_connect(connection->context, server_ ? server_->c_str() : nullptr, PA_CONTEXT_NOAUTOSPAWN,
-                           nullptr) < 0)
+    if (pa_context_connect(connection->context, server_ ? server_->c_str() : nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) <
+        0)
         return false;
     if (!connection->runUntil([&] { return pa_context_get_state(connection->context) == PA_CONTEXT_READY; }))
         return false;

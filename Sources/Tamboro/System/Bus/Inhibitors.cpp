@@ -45,13 +45,16 @@ std::vector<IdleInhibitor> Inhibitors::idleInhibitors() {
         const char* path = nullptr;
         while (g_variant_iter_next(iter, "&o", &path)) {
             const char* interface = "org.gnome.SessionManager.Inhibitor";
-            auto flags = callMethod(session_.get(), "org.gnome.SessionManager", path, interface, "GetFlags", nullptr, "(u)");
+            auto flags = callMethod(session_.get(), "org.gnome.SessionManager", path, interface, "GetFlags", nullptr,
+                                    "(u)");
             if (!flags) continue;
             guint32 value = 0;
             g_variant_get(flags.get(), "(u)", &value);
             if (!(value & gnomeIdleFlag)) continue;
-            auto app = callMethod(session_.get(), "org.gnome.SessionManager", path, interface, "GetAppId", nullptr, "(s)");
-            auto reason = callMethod(session_.get(), "org.gnome.SessionManager", path, interface, "GetReason", nullptr, "(s)");
+            auto app = callMethod(session_.get(), "org.gnome.SessionManager", path, interface, "GetAppId", nullptr,
+                                  "(s)");
+            auto reason = callMethod(session_.get(), "org.gnome.SessionManager", path, interface, "GetReason", nullptr,
+                                     "(s)");
             const char* appId = "";
             const char* why = "";
             if (app) g_variant_get(app.get(), "(&s)", &appId);

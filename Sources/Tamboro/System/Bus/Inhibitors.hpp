@@ -15,9 +15,9 @@
 namespace plumi {
 
 struct IdleInhibitor {
-    std::string who;    // the app's name as it gave it, or its app id
-    std::string why;    // the reason: "Playing video", ...
-    pid_t pid = 0;      // 0 when not known
+    std::string who;  // the app's name as it gave it, or its app id
+    std::string why;  // the reason: "Playing video", ...
+    pid_t pid = 0;    // 0 when not known
     std::optional<std::string> appId;
 };
 

@@ -27,8 +27,8 @@ std::string objectPath(const VariantPtr& reply) {
 // in, else the user's graphical session.
 std::string findSession(GDBusConnection* bus) {
     if (const char* id = std::getenv("XDG_SESSION_ID"); id && *id) {
-        auto path = objectPath(callMethod(bus, logind, managerPath, managerInterface, "GetSession",
-                                          g_variant_new("(s)", id), "(o)"));
+        auto path = objectPath(
+            callMethod(bus, logind, managerPath, managerInterface, "GetSession", g_variant_new("(s)", id), "(o)"));
         if (!path.empty()) return path;
     }
     auto path = objectPath(callMethod(bus, logind, managerPath, managerInterface, "GetSessionByPID",

@@ -125,11 +125,12 @@ std::vector<std::string> PipeWireGraph::screenCapturers() const {
         const json& nodeProps = propsOf(sink->second);
         const json* clientProps = nullptr;
         if (auto clientId = idOf(nodeProps.value("client.id", json()))) {
-            if (auto client = objects_.find(*clientId); client != objects_.end()) clientProps = &propsOf(client->second);
+            if (auto client = objects_.find(*clientId); client != objects_.end())
+                clientProps = &propsOf(client->second);
         }
         std::string identifier;
-        for (const char* key : {"pipewire.access.portal.app_id", "application.id", "application.process.binary",
-                                "application.name"}) {
+        for (const char* key :
+             {"pipewire.access.portal.app_id", "application.id", "application.process.binary", "application.name"}) {
             if (clientProps) identifier = textProp(*clientProps, key);
             if (identifier.empty()) identifier = textProp(nodeProps, key);
             if (!identifier.empty()) break;

@@ -24,7 +24,8 @@ bool isInstalled(const std::filesystem::path& executable, const char* home) {
         // through a link (/home -> /var/home) must be too.
         std::error_code error;
         const auto real = std::filesystem::weakly_canonical(home, error);
-        for (const auto& folder : {std::filesystem::path(home).lexically_normal(), error ? std::filesystem::path() : real}) {
+        for (const auto& folder :
+             {std::filesystem::path(home).lexically_normal(), error ? std::filesystem::path() : real}) {
             if (folder.empty()) continue;
             std::string local = folder.string();
             if (!local.ends_with('/')) local += '/';

@@ -18,8 +18,9 @@ public:
     using Environment = std::function<const char*(const char*)>;
 
     // `folder`: the autostart folder; `executable`: this program's path.
-    AutostartLoginItem(std::filesystem::path folder, std::filesystem::path executable,
-                       Environment environment = [](const char* name) { return std::getenv(name); });
+    AutostartLoginItem(
+        std::filesystem::path folder, std::filesystem::path executable,
+        Environment environment = [](const char* name) { return std::getenv(name); });
     // $XDG_CONFIG_HOME/autostart (or ~/.config/autostart) and /proc/self/exe.
     static AutostartLoginItem forSession();
 

@@ -115,8 +115,8 @@ void writeDiagnosis(std::ostream& out, const Diagnosis& d) {
     } else if (s.screenCaptured) {
         out << "detected (" << s.captureApp.value_or("unknown app") << ")";
     } else if (s.captureNotSharing) {
-        out << "not a share (" << s.captureNotSharing->app << ", " << CaptureAttribution::word(s.captureNotSharing->kind)
-            << ")";
+        out << "not a share (" << s.captureNotSharing->app << ", "
+            << CaptureAttribution::word(s.captureNotSharing->kind) << ")";
     } else {
         out << "not detected";
     }

@@ -55,8 +55,7 @@ std::optional<SpawnedChild> spawnChild(const std::vector<std::string>& argv, boo
     posix_spawnattr_setsigdefault(&attrs.attributes, &defaults);
     posix_spawnattr_setsigmask(&attrs.attributes, &none);
     posix_spawnattr_setpgroup(&attrs.attributes, 0);
-    posix_spawnattr_setflags(&attrs.attributes,
-                             POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setflags(&attrs.attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -91,7 +90,8 @@ std::optional<std::string> runAndRead(const std::vector<std::string>& argv, doub
     char buffer[65536];
     bool timedOut = false;
     while (true) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             timedOut = true;
             break;

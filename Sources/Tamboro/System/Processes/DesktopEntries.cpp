@@ -16,8 +16,8 @@ namespace {
 
 // Launchers and interpreters say nothing about which app runs.
 const std::set<std::string, std::less<>> genericPrograms{
-    "env", "sh", "bash", "dash", "flatpak", "snap", "python", "python3", "perl", "ruby", "node", "java", "gjs",
-    "wine", "wine64", "sudo", "pkexec", "xdg-open", "gtk-launch", "exo-open", "kioclient5", "steam"};
+    "env",  "sh",  "bash", "dash",   "flatpak", "snap",   "python",   "python3",    "perl",     "ruby",       "node",
+    "java", "gjs", "wine", "wine64", "sudo",    "pkexec", "xdg-open", "gtk-launch", "exo-open", "kioclient5", "steam"};
 
 std::string unescapeValue(std::string_view value) {
     std::string out;

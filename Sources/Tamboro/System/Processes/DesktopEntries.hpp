@@ -14,7 +14,7 @@
 namespace plumi {
 
 struct DesktopEntry {
-    std::string id;    // "org.mozilla.firefox" (the file's id without ".desktop")
+    std::string id;  // "org.mozilla.firefox" (the file's id without ".desktop")
     std::filesystem::path path;
     std::string name;  // localized when the entry has the user's language
     std::string icon;

@@ -159,7 +159,8 @@ std::optional<std::string> ProcFs::cgroupAppId(std::int32_t pid) const {
 namespace {
 
 // The first descriptor in `pid`'s fd/ naming a path that starts with `prefix`.
-std::optional<std::string> openDescriptor(const std::filesystem::path& root, std::int32_t pid, std::string_view prefix) {
+std::optional<std::string> openDescriptor(const std::filesystem::path& root, std::int32_t pid,
+                                          std::string_view prefix) {
     const auto fdDir = root / std::to_string(pid) / "fd";
     Dir dir(opendir(fdDir.c_str()));
     if (!dir.handle) return std::nullopt;  // someone else's process

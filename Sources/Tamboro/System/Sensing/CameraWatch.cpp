@@ -11,7 +11,8 @@ namespace plumi {
 CameraWatch::CameraWatch(const ProcFs& proc, std::filesystem::path devRoot)
     : proc_(proc), devRoot_(std::move(devRoot)) {
     inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (inotify_ >= 0) dirWatch_ = inotify_add_watch(inotify_, devRoot_.c_str(), IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_MOVED_FROM);
+    if (inotify_ >= 0)
+        dirWatch_ = inotify_add_watch(inotify_, devRoot_.c_str(), IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_MOVED_FROM);
     watchDevices();
 }
 

@@ -20,8 +20,7 @@ Time currentTime() {
     return Time::fromUnix(duration<double>(system_clock::now().time_since_epoch()).count());
 }
 
-LinuxDetection::LinuxDetection()
-    : LinuxDetection(liveConfig(), pipeWireCaptureSource()) {}
+LinuxDetection::LinuxDetection() : LinuxDetection(liveConfig(), pipeWireCaptureSource()) {}
 
 LinuxDetection::LinuxDetection(LinuxSensorsConfig config, CaptureSource captureSource)
     : captureLog_(std::make_unique<CaptureLog>(std::move(captureSource))),

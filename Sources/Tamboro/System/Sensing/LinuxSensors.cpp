@@ -13,7 +13,7 @@ namespace plumi {
 namespace {
 
 // Sound servers and speech services that record as part of the system.
-const std::set<std::string, std::less<>> audioSystem{"coreaudiod", "corespeechd", "avconferenced", "pulseaudio",
+const std::set<std::string, std::less<>> audioSystem{"coreaudiod", "corespeechd",    "avconferenced", "pulseaudio",
                                                      "pipewire",   "pipewire-pulse", "wireplumber"};
 // Owners whose keep-awake never means video: keep-awake tools and this app.
 const std::set<std::string, std::less<>> ignoredKeepAwakeOwners{
@@ -27,12 +27,8 @@ DesktopEntries entriesFor(const LinuxSensorsConfig& config) {
 }  // namespace
 
 LinuxSensors::LinuxSensors(LinuxSensorsConfig config, const CaptureReading* capture)
-    : config_(std::move(config)),
-      capture_(capture),
-      proc_(config_.procRoot),
-      entries_(entriesFor(config_)),
-      apps_(proc_, entries_),
-      camera_(proc_, config_.devRoot) {
+    : config_(std::move(config)), capture_(capture), proc_(config_.procRoot), entries_(entriesFor(config_)),
+      apps_(proc_, entries_), camera_(proc_, config_.devRoot) {
     if (config_.self == 0) config_.self = getpid();
     if (config_.usePulse) pulse_ = std::make_unique<PulseRecorders>(config_.pulseServer);
     if (config_.useX11) desktop_ = std::make_shared<X11Desktop>();
@@ -140,9 +136,9 @@ std::vector<AppRef> LinuxSensors::displaySleepHolders() {
     std::vector<AppRef> holders;
     if (!inhibitors_) return holders;
     std::set<std::string> seen;
-    const std::vector<IdleInhibitor> inhibitors = inhibitorsQuery_
-                                                      ? inhibitorsQuery_->latest().value_or(std::vector<IdleInhibitor>{})
-                                                      : inhibitors_->idleInhibitors();
+    const std::vector<IdleInhibitor> inhibitors = inhibitorsQuery_ ? inhibitorsQuery_->latest().value_or(
+                                                                         std::vector<IdleInhibitor>{})
+                                                                   : inhibitors_->idleInhibitors();
     for (const auto& inhibitor : inhibitors) {
         if (inhibitor.pid == config_.self) continue;
         if (!VideoDetection::isPlayback(inhibitor.why)) continue;
@@ -150,7 +146,8 @@ std::vector<AppRef> LinuxSensors::displaySleepHolders() {
         if (inhibitor.pid > 0 && proc_.executablePath(inhibitor.pid)) {
             app = apps_.describe(inhibitor.pid, inhibitor.who);
         } else if (const DesktopEntry* entry = inhibitor.appId ? entries_.byId(*inhibitor.appId) : nullptr) {
-            app = AppRef{0, appnames::cleaned(entry->name), entry->id, {entry->id, AppBundle::productName(entry->name)}};
+            app = AppRef{
+                0, appnames::cleaned(entry->name), entry->id, {entry->id, AppBundle::productName(entry->name)}};
         } else {
             const std::string name = appnames::cleaned(inhibitor.who.empty() ? appnames::lastResort : inhibitor.who);
             app = AppRef{inhibitor.pid, name, inhibitor.appId, {}};

@@ -30,11 +30,11 @@ struct LinuxSensorsConfig {
     std::optional<std::string> pulseServer;  // the default server when empty
     bool useX11 = true;
     bool useBus = true;
-    std::string systemBusAddress;  // the system bus when empty
-    bool useSessionBus = true;     // the session manager's inhibitors
+    std::string systemBusAddress;   // the system bus when empty
+    bool useSessionBus = true;      // the session manager's inhibitors
     bool captureAvailable = false;  // whether the platform can see screen capture at all
     std::optional<std::vector<std::filesystem::path>> applicationFolders;  // the session's when empty
-    pid_t self = 0;  // this process; getpid() when 0
+    pid_t self = 0;                                                        // this process; getpid() when 0
     // Ask the sound server and the buses on threads of their own, so that a
     // server that is slow to answer never stalls the caller (the app does
     // this; the answers then lag one poll behind).

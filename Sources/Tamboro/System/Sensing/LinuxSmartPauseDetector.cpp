@@ -38,8 +38,7 @@ struct LinuxSmartPauseDetector::Relay {
     }
 };
 
-LinuxSmartPauseDetector::LinuxSmartPauseDetector()
-    : LinuxSmartPauseDetector(std::make_unique<LinuxDetection>()) {}
+LinuxSmartPauseDetector::LinuxSmartPauseDetector() : LinuxSmartPauseDetector(std::make_unique<LinuxDetection>()) {}
 
 LinuxSmartPauseDetector::LinuxSmartPauseDetector(std::unique_ptr<LinuxDetection> detector)
     : detector_(std::move(detector)), relay_(std::make_shared<Relay>()) {

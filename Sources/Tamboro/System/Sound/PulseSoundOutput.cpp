@@ -43,8 +43,8 @@ private:
         details.rate = 44'100;
         details.channels = 1;
         int error = 0;
-        pa_simple* stream =
-            pa_simple_new(nullptr, "Tamboro", PA_STREAM_PLAYBACK, nullptr, "cue", &details, nullptr, nullptr, &error);
+        pa_simple* stream = pa_simple_new(nullptr, "Tamboro", PA_STREAM_PLAYBACK, nullptr, "cue", &details, nullptr,
+                                          nullptr, &error);
         if (!stream) return;  // no server: silent
         if (pa_simple_write(stream, samples.data(), samples.size() * 2, &error) == 0) pa_simple_drain(stream, &error);
         pa_simple_free(stream);

@@ -112,8 +112,8 @@ std::vector<double> renderBlips(const std::vector<Blip>& list) {
             const double f = b.from + (b.to - b.from) * (1 - p * p);
             // The phase advances before the sample; an 11 Hz vibrato of depth `wobble`.
             x = x + (b.wobble * std::sin(22 * pi * t) + 1) * f * 2 * pi / sampleRate;
-            buffer[s0 + i] +=
-                b.gain * (std::sin(x) + 0.12 * std::sin(2 * x)) * std::min(t / 0.006, 1.0) * std::pow(p, 1.6);
+            buffer[s0 + i] += b.gain * (std::sin(x) + 0.12 * std::sin(2 * x)) * std::min(t / 0.006, 1.0) *
+                              std::pow(p, 1.6);
         }
     }
     return buffer;

@@ -6,8 +6,7 @@
 namespace plumi {
 
 bool desktopHasTray() {
-    if (auto bus = connectSessionBus(500); bus && nameHasOwner(bus.get(), "org.kde.StatusNotifierWatcher"))
-        return true;
+    if (auto bus = connectSessionBus(500); bus && nameHasOwner(bus.get(), "org.kde.StatusNotifierWatcher")) return true;
     return X11Desktop().hasSystemTray();
 }
 

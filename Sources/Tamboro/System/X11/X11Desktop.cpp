@@ -73,8 +73,7 @@ std::vector<unsigned long> listProperty(Display* display, Window window, Atom pr
 struct X11Desktop::Impl {
     Display* display = nullptr;
     Window root = 0;
-    Atom activeWindow, clientList, clientListStacking, wmPid, wmState, wmStateHidden, windowType, typeDesktop,
-        opacity;
+    Atom activeWindow, clientList, clientListStacking, wmPid, wmState, wmStateHidden, windowType, typeDesktop, opacity;
 
     ~Impl() {
         if (display) XCloseDisplay(display);

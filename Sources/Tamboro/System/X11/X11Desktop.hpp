@@ -17,7 +17,7 @@
 namespace plumi {
 
 struct ActiveWindow {
-    pid_t pid = 0;  // 0 when the window does not say
+    pid_t pid = 0;            // 0 when the window does not say
     std::string windowClass;  // WM_CLASS class part
 };
 

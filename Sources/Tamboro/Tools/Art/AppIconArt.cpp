@@ -70,11 +70,11 @@ bool writePicture(const platform::Image& image, const fs::path& file, std::strin
 }  // namespace
 
 const PlumiDay& iconDay() {
-    static const PlumiDay day("sample-ramune-playful", PlumiBase::ramune,
-                              PlumiTraits{PlumiPersonality::playful, PlumiTraits::Eyes::round,
-                                          PlumiTraits::Mouth::cat, PlumiTraits::Cheeks::blush,
-                                          PlumiTraits::Accessory::starClip, PlumiTraits::Keepsake::crane},
-                              4, 0, PlumiDay::currentSpriteVersion);
+    static const PlumiDay day(
+        "sample-ramune-playful", PlumiBase::ramune,
+        PlumiTraits{PlumiPersonality::playful, PlumiTraits::Eyes::round, PlumiTraits::Mouth::cat,
+                    PlumiTraits::Cheeks::blush, PlumiTraits::Accessory::starClip, PlumiTraits::Keepsake::crane},
+        4, 0, PlumiDay::currentSpriteVersion);
     return day;
 }
 
@@ -122,9 +122,8 @@ platform::Image fullBleed(int side) {
 }
 
 platform::Image layer(Layer part, int side) {
-    return render(side, [&](platform::Canvas& canvas, platform::Size size) {
-        mascot(Rect::of(size), canvas, part, iconPose());
-    });
+    return render(
+        side, [&](platform::Canvas& canvas, platform::Size size) { mascot(Rect::of(size), canvas, part, iconPose()); });
 }
 
 std::string srgb(std::uint32_t rgb) {
@@ -138,8 +137,12 @@ std::string iconJSON() {
     const std::string fill = srgb(mint);
     return "{\n"
            "  \"fill-specializations\" : [\n"
-           "    { \"value\" : { \"solid\" : \"" + fill + "\" } },\n"
-           "    { \"appearance\" : \"dark\", \"value\" : { \"solid\" : \"" + fill + "\" } }\n"
+           "    { \"value\" : { \"solid\" : \"" +
+           fill +
+           "\" } },\n"
+           "    { \"appearance\" : \"dark\", \"value\" : { \"solid\" : \"" +
+           fill +
+           "\" } }\n"
            "  ],\n"
            "  \"groups\" : [\n"
            "    {\n"
@@ -152,12 +155,14 @@ std::string iconJSON() {
            "        { \"name\" : \"face\", \"image-name\" : \"face.png\", \"glass\" : false,\n"
            "          \"fill-specializations\" : [\n"
            "            { \"value\" : \"automatic\" },\n"
-           "            { \"appearance\" : \"tinted\", \"value\" : { \"solid\" : \"srgb:0.00000,0.00000,0.00000,1.00000\" } }\n"
+           "            { \"appearance\" : \"tinted\", \"value\" : { \"solid\" : "
+           "\"srgb:0.00000,0.00000,0.00000,1.00000\" } }\n"
            "          ] },\n"
            "        { \"name\" : \"body\", \"image-name\" : \"body.png\", \"glass\" : false,\n"
            "          \"fill-specializations\" : [\n"
            "            { \"value\" : \"automatic\" },\n"
-           "            { \"appearance\" : \"tinted\", \"value\" : { \"solid\" : \"srgb:1.00000,1.00000,1.00000,1.00000\" } }\n"
+           "            { \"appearance\" : \"tinted\", \"value\" : { \"solid\" : "
+           "\"srgb:1.00000,1.00000,1.00000,1.00000\" } }\n"
            "          ] }\n"
            "      ]\n"
            "    }\n"
@@ -177,7 +182,8 @@ bool writeIconDocument(const fs::path& folder, std::string* error) {
     bool ok = true;
     for (Layer part : layers)
         ok = writePicture(layer(part, 1024), folder / "Assets" / (part == Layer::body ? "body.png" : "face.png"),
-                          error) && ok;
+                          error) &&
+             ok;
     if (!fileio::writeAtomically(folder / "icon.json", iconJSON(), fileio::Durability::cached)) {
         if (error && error->empty()) *error = (folder / "icon.json").string() + ": could not be written";
         ok = false;
@@ -191,8 +197,8 @@ bool writeIconset(const fs::path& folder, std::string* error) {
     bool ok = true;
     for (int n : {16, 32, 128, 256, 512})
         for (int scale : {1, 2}) {
-            const std::string name =
-                "icon_" + std::to_string(n) + "x" + std::to_string(n) + (scale == 2 ? "@2x" : "") + ".png";
+            const std::string name = "icon_" + std::to_string(n) + "x" + std::to_string(n) + (scale == 2 ? "@2x" : "") +
+                                     ".png";
             ok = writePicture(roundedSquare(n * scale, true), folder / name, error) && ok;
         }
     return ok;
@@ -234,7 +240,8 @@ std::optional<std::string> syncRefusal(const fs::path& target) {
         if (relative == "Assets" && fs::is_directory(entry)) continue;
         bool ours = false;
         for (const fs::path& file : documentFiles()) ours = ours || relative == file;
-        if (!ours || !fs::is_regular_file(entry)) return "it holds " + relative.string() + ", which the icon doesn't write";
+        if (!ours || !fs::is_regular_file(entry))
+            return "it holds " + relative.string() + ", which the icon doesn't write";
     }
     return std::nullopt;
 }
@@ -326,8 +333,8 @@ int exportIcon(const fs::path& folder, const std::optional<std::string>& check, 
 
 platform::Image trayIcon(int side) {
     const double scale = side / MenuBarIcon::width;
-    const platform::Image icon =
-        MenuBarIcon::withRim(MenuBarIcon::render(MenuBarIcon::Mood::awake(0), false, scale), false);
+    const platform::Image icon = MenuBarIcon::withRim(MenuBarIcon::render(MenuBarIcon::Mood::awake(0), false, scale),
+                                                      false);
     return render(side, [&](platform::Canvas& canvas, platform::Size size) {
         const double height = MenuBarIcon::height * scale;
         canvas.drawImage(icon, {0, (size.height - height) / 2, size.width, height});

@@ -56,10 +56,10 @@ View frozen(const View& view, Time base, double moment) {
 }
 
 View desktop() {
-    return platform::Fill(platform::LinearGradientStyle{
-        {{platform::Color::rgb(0xB9D7EA), 0}, {platform::Color::rgb(0xF6EBDD), 1}},
-        platform::UnitPoint::topLeading(),
-        platform::UnitPoint::bottomTrailing()});
+    return platform::Fill(
+        platform::LinearGradientStyle{{{platform::Color::rgb(0xB9D7EA), 0}, {platform::Color::rgb(0xF6EBDD), 1}},
+                                      platform::UnitPoint::topLeading(),
+                                      platform::UnitPoint::bottomTrailing()});
 }
 
 // A window's content as it sits on the desktop: rounded, outlined, lifted.
@@ -74,17 +74,16 @@ View todayShot(AppModel& model, Time base) {
     const View card = frozen(ReminderView{.toast = Toast::blink(1, model.today()), .day = model.today()}.body(), base,
                              2.47)
                           .padding(platform::EdgeInsets{.leading = 34, .bottom = 30})
-                          .frame(platform::FlexFrameSpec{.maxWidth = inf, .maxHeight = inf,
-                                                         .alignment = platform::Alignment::bottomLeading()});
-    auto icon = std::make_shared<const platform::Image>(
-        MenuBarIcon::render(MenuBarIcon::Mood::awake(0), false, 2));
+                          .frame(platform::FlexFrameSpec{
+                              .maxWidth = inf, .maxHeight = inf, .alignment = platform::Alignment::bottomLeading()});
+    auto icon = std::make_shared<const platform::Image>(MenuBarIcon::render(MenuBarIcon::Mood::awake(0), false, 2));
     const platform::Font clockFont{.family = "sans-serif", .size = 13, .weight = 500};
     const View status =
-        platform::HStack({.alignment = platform::VAlign::center, .spacing = 5},
-                         {platform::ImageView(icon),
-                          platform::Text({platform::TextSpan{.text = Format::menuBar(model.secondsUntilBreak()),
-                                                             .font = clockFont}})
-                              .fixedSize()})
+        platform::HStack(
+            {.alignment = platform::VAlign::center, .spacing = 5},
+            {platform::ImageView(icon),
+             platform::Text({platform::TextSpan{.text = Format::menuBar(model.secondsUntilBreak()), .font = clockFont}})
+                 .fixedSize()})
             .padding(platform::EdgeInsets{.top = 3, .leading = 8, .bottom = 3, .trailing = 8})
             .background(platform::ShapeView(platform::ViewShape::roundedRectangle(5),
                                             platform::Color::black().withOpacity(0.1)))
@@ -93,13 +92,13 @@ View todayShot(AppModel& model, Time base) {
     return platform::ZStack(
                platform::Alignment::top(),
                {desktop(), card,
-                platform::Fill(platform::Color::white().withOpacity(0.5)).frame(platform::FlexFrameSpec{
-                    .maxWidth = inf, .minHeight = 28, .maxHeight = 28}),
-                platform::HStack({.alignment = platform::VAlign::top, .spacing = 0},
-                                 {platform::Spacer(0),
-                                  platform::VStack({.alignment = platform::HAlign::center, .spacing = 8},
-                                                   {status, menu}),
-                                  platform::Fill(platform::Color::clear()).frame(platform::FrameSpec{150, 1})})})
+                platform::Fill(platform::Color::white().withOpacity(0.5))
+                    .frame(platform::FlexFrameSpec{.maxWidth = inf, .minHeight = 28, .maxHeight = 28}),
+                platform::HStack(
+                    {.alignment = platform::VAlign::top, .spacing = 0},
+                    {platform::Spacer(0),
+                     platform::VStack({.alignment = platform::HAlign::center, .spacing = 8}, {status, menu}),
+                     platform::Fill(platform::Color::clear()).frame(platform::FrameSpec{150, 1})})})
         .foregroundColor(Theme::ink());
 }
 
@@ -114,10 +113,8 @@ void shoot(const View& view, const std::string& file, const fs::path& folder, Ti
                                      std::optional<platform::FixedClock>(platform::FixedClock{now, start})),
         &resources);
     std::string error;
-    if (image.writePNG(folder / file, &error))
-        output.wrote(file);
-    else
-        output.couldNotWrite(file, error);
+    if (image.writePNG(folder / file, &error)) output.wrote(file);
+    else output.couldNotWrite(file, error);
 }
 
 }  // namespace
@@ -153,14 +150,14 @@ int exportShots(const fs::path& folder, std::ostream* out, std::ostream* err) {
             Storage storage(firstRun.path());
             const std::string key = DayKey::string(AppModel::systemNow(), calendar);
             PlumiLife life;
-            life.days.insert_or_assign(key, PlumiDay(key, PlumiBase::sakura, PlumiTraits::seeded(key), 0, 0,
-                                                     PlumiDay::currentSpriteVersion));
+            life.days.insert_or_assign(
+                key, PlumiDay(key, PlumiBase::sakura, PlumiTraits::seeded(key), 0, 0, PlumiDay::currentSpriteVersion));
             life.welcomed = false;
             storage.save(life);
             AppModel model(Storage(firstRun.path()), AppModel::Services{});
             WelcomeView welcome(model, false, [](bool) {});
-            const View shot =
-                platform::ZStack(platform::Alignment::center(), {desktop(), windowed(welcome.body(), 16)});
+            const View shot = platform::ZStack(platform::Alignment::center(),
+                                               {desktop(), windowed(welcome.body(), 16)});
             shoot(shot, "app-onboarding.png", folder, model.now(), output, resources);
         }
         for (ScratchFolder* scratch : {&working, &firstRun})
@@ -176,8 +173,9 @@ int exportShots(const fs::path& folder, std::ostream* out, std::ostream* err) {
         const PlumiDay& day = SpriteSheet::showcase().front();
         const View card = frozen(ReminderView{.toast = c.toast(1, day), .day = day}.body(), base, c.moment)
                               .frame(platform::FrameSpec{c.size.width, c.size.height, platform::Alignment::top()});
-        PreviewRenderer::snap(card, c.name, more, {.size = c.size, .backdrop = true, .settle = cardSettle, .start = base},
-                              output, resources);
+        PreviewRenderer::snap(card, c.name, more,
+                              {.size = c.size, .backdrop = true, .settle = cardSettle, .start = base}, output,
+                              resources);
     }
     return output.exitStatus();
 }

@@ -25,9 +25,10 @@ namespace {
 constexpr double nudgeSide = 76, pillSide = 40, gridSide = 56;
 
 PlumiDay sample(PlumiBase base, Eyes eyes, Mouth mouth, Accessory accessory, Keepsake keepsake, std::int64_t rests) {
-    return PlumiDay("sample-" + std::string(rawValue(base)) + "-playful", base,
-                    PlumiTraits{PlumiPersonality::playful, eyes, mouth, PlumiTraits::Cheeks::blush, accessory, keepsake},
-                    rests, 0, PlumiDay::currentSpriteVersion);
+    return PlumiDay(
+        "sample-" + std::string(rawValue(base)) + "-playful", base,
+        PlumiTraits{PlumiPersonality::playful, eyes, mouth, PlumiTraits::Cheeks::blush, accessory, keepsake}, rests, 0,
+        PlumiDay::currentSpriteVersion);
 }
 
 View mascot(const PlumiDay& day, double side) {
@@ -87,13 +88,11 @@ void save(const View& view, const std::string& name, const fs::path& folder, Sti
           platform::ViewResources& resources) {
     const View light = lightRoles(view).colorScheme(platform::ColorScheme::light);
     const platform::Size size = fittingSize(light, resources, {}, std::nullopt, Time{});
-    const platform::Image image =
-        platform::render(light.frame(platform::FrameSpec{size.width, size.height}), size, 2, Time{}, {}, &resources);
+    const platform::Image image = platform::render(light.frame(platform::FrameSpec{size.width, size.height}), size, 2,
+                                                   Time{}, {}, &resources);
     std::string error;
-    if (image.writePNG(folder / (name + ".png"), &error))
-        output.wrote(name + ".png");
-    else
-        output.couldNotWrite(name + ".png", error);
+    if (image.writePNG(folder / (name + ".png"), &error)) output.wrote(name + ".png");
+    else output.couldNotWrite(name + ".png", error);
 }
 
 }  // namespace
@@ -114,7 +113,8 @@ std::vector<Pair> closestPairs(const std::vector<std::vector<std::uint8_t>>& pic
             // A look that failed to draw would look identical to another failure.
             if (a.empty() || b.empty() || a.size() != b.size()) continue;
             std::uint64_t sum = 0;
-            for (std::size_t k = 0; k < a.size(); ++k) sum += static_cast<std::uint64_t>(std::abs(int(a[k]) - int(b[k])));
+            for (std::size_t k = 0; k < a.size(); ++k)
+                sum += static_cast<std::uint64_t>(std::abs(int(a[k]) - int(b[k])));
             pairs.push_back({names[i] + " / " + names[j], double(sum) / double(a.size())});
         }
     std::stable_sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.distance < y.distance; });
@@ -145,11 +145,11 @@ int exportSheets(const fs::path& folder, std::ostream* out, std::ostream* err) {
 
     std::vector<Look> eyes, mouths;
     for (Eyes e : allCases<Eyes>())
-        eyes.push_back({std::string(rawValue(e)),
-                        sample(PlumiBase::ramune, e, Mouth::cat, Accessory::bow, Keepsake::crane, 3)});
+        eyes.push_back(
+            {std::string(rawValue(e)), sample(PlumiBase::ramune, e, Mouth::cat, Accessory::bow, Keepsake::crane, 3)});
     for (Mouth m : allCases<Mouth>())
-        mouths.push_back({std::string(rawValue(m)),
-                          sample(PlumiBase::ramune, Eyes::round, m, Accessory::bow, Keepsake::crane, 3)});
+        mouths.push_back(
+            {std::string(rawValue(m)), sample(PlumiBase::ramune, Eyes::round, m, Accessory::bow, Keepsake::crane, 3)});
     save(sizes("Eyes", "Told apart at 76 pt (the nudge); at 40 pt (the pill) a face. On Ramune, with the cat mouth.",
                eyes),
          "eyes", folder, output, resources);

@@ -48,7 +48,9 @@ View sheet(const View& content) {
     return content.padding(12).background(platform::Fill(platform::Color::rgb(0xF9F5EE)));
 }
 
-View row(std::vector<View> cells) { return platform::HStack({.alignment = platform::VAlign::center, .spacing = 4}, std::move(cells)); }
+View row(std::vector<View> cells) {
+    return platform::HStack({.alignment = platform::VAlign::center, .spacing = 4}, std::move(cells));
+}
 
 View column(std::vector<View> rows, platform::HAlign alignment = platform::HAlign::leading) {
     return platform::VStack({.alignment = alignment, .spacing = 4}, std::move(rows));
@@ -88,16 +90,16 @@ View revealSheet() {
 View itemSheet() {
     std::vector<View> accessories, second;
     for (Accessory a : allCases<Accessory>())
-        accessories.push_back(cell(day("sample-vanilla-playful", PlumiBase::vanilla,
-                                       playful(Eyes::dots, a, Keepsake::crane), 5),
-                                   content(), std::string(rawValue(a)), 92));
+        accessories.push_back(
+            cell(day("sample-vanilla-playful", PlumiBase::vanilla, playful(Eyes::dots, a, Keepsake::crane), 5),
+                 content(), std::string(rawValue(a)), 92));
     for (Keepsake k : allCases<Keepsake>())
         second.push_back(cell(day("sample-taro-playful", PlumiBase::taro, playful(Eyes::dots, Accessory::flower, k), 6),
                               content(), std::string(rawValue(k)), 92));
     for (Eyes e : allCases<Eyes>())
-        second.push_back(cell(day("sample-coconut-playful", PlumiBase::coconut,
-                                  playful(e, Accessory::bow, Keepsake::crane), 2),
-                              content(), "eyes: " + std::string(rawValue(e)), 70));
+        second.push_back(
+            cell(day("sample-coconut-playful", PlumiBase::coconut, playful(e, Accessory::bow, Keepsake::crane), 2),
+                 content(), "eyes: " + std::string(rawValue(e)), 70));
     return column({row(std::move(accessories)), row(std::move(second))});
 }
 
@@ -157,11 +159,16 @@ struct Mood {
 
 View moodSheet() {
     const std::vector<Mood> moods{
-        {"idle", PlumiMood::idle, 1.0},          {"heads-up", PlumiMood::peek, 1.0},
-        {"look left", PlumiMood::demonstrate, 0.5}, {"look right", PlumiMood::demonstrate, 2.2},
-        {"resting", PlumiMood::resting, 1.0},    {"celebrate", PlumiMood::celebrate, 0.65},
-        {"humming", PlumiMood::humming, 1.0},    {"skipped", PlumiMood::nodding, 0.25},
-        {"blink", PlumiMood::blinking, 0.1},     {"posture", PlumiMood::sittingUp, Toast::postureLength() + 0.45},
+        {"idle", PlumiMood::idle, 1.0},
+        {"heads-up", PlumiMood::peek, 1.0},
+        {"look left", PlumiMood::demonstrate, 0.5},
+        {"look right", PlumiMood::demonstrate, 2.2},
+        {"resting", PlumiMood::resting, 1.0},
+        {"celebrate", PlumiMood::celebrate, 0.65},
+        {"humming", PlumiMood::humming, 1.0},
+        {"skipped", PlumiMood::nodding, 0.25},
+        {"blink", PlumiMood::blinking, 0.1},
+        {"posture", PlumiMood::sittingUp, Toast::postureLength() + 0.45},
     };
     PlumiDay thai = showcase()[5];
     thai.rests = 2;
@@ -172,8 +179,8 @@ View moodSheet() {
     for (const PlumiDay& d : days) {
         std::vector<View> cells;
         for (const Mood& m : moods)
-            cells.push_back(cell(d, PlumiAnimator::pose(m.mood, d, 0.9, m.elapsed, false, false, PlumiJelly::stiff),
-                                 m.label, 106));
+            cells.push_back(
+                cell(d, PlumiAnimator::pose(m.mood, d, 0.9, m.elapsed, false, false, PlumiJelly::stiff), m.label, 106));
         rows.push_back(row(std::move(cells)));
     }
     return column(std::move(rows));
@@ -204,8 +211,8 @@ const std::vector<PlumiDay>& showcase() {
              Keepsake::book},
             6),
         day("sample-thai-tea-caring", PlumiBase::thaiTea,
-            {PlumiPersonality::caring, Eyes::smiling, Mouth::smile, PlumiTraits::Cheeks::freckles,
-             Accessory::strawHat, Keepsake::lantern},
+            {PlumiPersonality::caring, Eyes::smiling, Mouth::smile, PlumiTraits::Cheeks::freckles, Accessory::strawHat,
+             Keepsake::lantern},
             6),
     };
     return days;
@@ -219,8 +226,8 @@ int exportSheets(const fs::path& folder, std::ostream* out, std::ostream* err) {
     const std::vector<View> sheets{flavorSheet(), revealSheet(), itemSheet(), gestureSheet(), moodSheet()};
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         const View v = sheet(sheets[i]).environment(plumiStickerKey, false);
-        const platform::Size size =
-            fittingSize(v.colorScheme(platform::ColorScheme::light), resources, {}, std::nullopt, Time{});
+        const platform::Size size = fittingSize(v.colorScheme(platform::ColorScheme::light), resources, {},
+                                                std::nullopt, Time{});
         PreviewRenderer::save(v, size, sheetNames[i], folder, Time{}, output, resources);
     }
     return output.exitStatus();

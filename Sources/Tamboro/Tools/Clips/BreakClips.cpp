@@ -177,8 +177,9 @@ std::vector<Film> handOff(VideoCast& cast, bool dark) {
             if (t >= breakStarts) {
                 const auto breakStage = after ? std::make_shared<BreakStage>(base + breakStarts, std::nullopt)
                                               : std::make_shared<BreakStage>();
-                View screen = BreakView(*breaking, true, breakStage).body().frame(
-                    platform::FrameSpec{.width = screenSize.width, .height = screenSize.height});
+                View screen = BreakView(*breaking, true, breakStage)
+                                  .body()
+                                  .frame(platform::FrameSpec{.width = screenSize.width, .height = screenSize.height});
                 if (!after) screen = screen.opacity(fadeIn(t, breakStarts, 0.6));
                 scene.push_back(screen);
             }
@@ -187,8 +188,7 @@ std::vector<Film> handOff(VideoCast& cast, bool dark) {
         });
     };
     auto state = std::make_shared<VideoState>();
-    return comparison("3-heads-up-to-break.mp4", state, stage(false), stage(true), {"before", "now"}, 7.0, dark,
-                      pills);
+    return comparison("3-heads-up-to-break.mp4", state, stage(false), stage(true), {"before", "now"}, 7.0, dark, pills);
 }
 
 std::vector<Film> breakEnd(VideoCast& cast, bool dark) {
@@ -267,9 +267,9 @@ std::vector<Film> snooze(VideoCast& cast, bool dark) {
                                           base + arrives)
                                     .offset(headsUpPlace.x, headsUpPlace.y));
                 if (t >= clicks) {
-                    const View card = ToastView{.toast = answerToast, .day = headsUp->today(), .onTap = [] {}}
-                                          .body()
-                                          .frame(platform::FrameSpec{420, 96});
+                    const View card =
+                        ToastView{.toast = answerToast, .day = headsUp->today(), .onTap = [] {}}.body().frame(
+                            platform::FrameSpec{420, 96});
                     scene.push_back(withClock(hangingNote(base + clicks, base + ends, card), base + t, base + clicks)
                                         .offset((screenSize.width - 420) / 2 - 14, 26));
                 }
@@ -279,8 +279,8 @@ std::vector<Film> snooze(VideoCast& cast, bool dark) {
         });
     };
     auto state = std::make_shared<VideoState>();
-    return comparison("6-snooze-from-heads-up.mp4", state, stage(false), stage(true), {"today", "proposed"},
-                      ends + 0.7, dark, nullptr);
+    return comparison("6-snooze-from-heads-up.mp4", state, stage(false), stage(true), {"today", "proposed"}, ends + 0.7,
+                      dark, nullptr);
 }
 
 }  // namespace plumi::MotionClips

@@ -13,8 +13,6 @@ inline double ease(double x) { return Motion::Curve{1, 0.25, 0.1, 0.25, 1.0}.val
 inline double fadeIn(double t, double t0, double d) { return ease((t - t0) / d); }
 inline double fadeOut(double t, double t0, double d) { return 1 - ease((t - t0) / d); }
 
-inline double spring(double response, double damping, double t) {
-    return Motion::Spring{response, damping}.value(t);
-}
+inline double spring(double response, double damping, double t) { return Motion::Spring{response, damping}.value(t); }
 
 }  // namespace plumi::clipcurves

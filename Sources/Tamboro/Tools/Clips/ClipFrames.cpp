@@ -92,7 +92,8 @@ View compare(std::shared_ptr<const VideoState> state, View left, View right, std
         return platform::HStack(platform::HStackSpec{.alignment = platform::VAlign::top, .spacing = gap},
                                 {column(titles.first, left), column(titles.second, right)})
             .padding(gap)
-            .frame(platform::FrameSpec{.width = compareSize.width, .height = compareSize.height,
+            .frame(platform::FrameSpec{.width = compareSize.width,
+                                       .height = compareSize.height,
                                        .alignment = platform::Alignment::topLeading()})
             .background(platform::Fill(Role::page()))
             .environment(clipTimeKey, t)
@@ -110,26 +111,26 @@ View closeUp(std::shared_ptr<const VideoState> state, std::vector<std::pair<std:
         std::vector<View> row;
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const bool last = i + 1 == columns.size();
-            const View area =
-                PreviewRenderer::framedForCapture(
-                    columns[i]
-                        .second
-                        .frame(platform::FrameSpec{.width = noteArea.width, .height = noteArea.height,
-                                                   .alignment = platform::Alignment::topLeading()})
-                        .scaleEffect(enlarge, platform::UnitPoint::topLeading())
-                        .frame(platform::FrameSpec{.width = noteArea.width * enlarge,
-                                                   .height = noteArea.height * enlarge,
-                                                   .alignment = platform::Alignment::topLeading()}),
-                    {noteArea.width * enlarge, noteArea.height * enlarge}, /*backdrop=*/true);
+            const View area = PreviewRenderer::framedForCapture(
+                columns[i]
+                    .second
+                    .frame(platform::FrameSpec{.width = noteArea.width,
+                                               .height = noteArea.height,
+                                               .alignment = platform::Alignment::topLeading()})
+                    .scaleEffect(enlarge, platform::UnitPoint::topLeading())
+                    .frame(platform::FrameSpec{.width = noteArea.width * enlarge,
+                                               .height = noteArea.height * enlarge,
+                                               .alignment = platform::Alignment::topLeading()}),
+                {noteArea.width * enlarge, noteArea.height * enlarge}, /*backdrop=*/true);
             row.push_back(platform::VStack(
                 platform::VStackSpec{.alignment = platform::HAlign::leading, .spacing = 8},
-                {header(columns[i].first, i == 0, last ? std::optional<double>(t) : std::nullopt),
-                 screenFrame(area)}));
+                {header(columns[i].first, i == 0, last ? std::optional<double>(t) : std::nullopt), screenFrame(area)}));
         }
         return platform::HStack(platform::HStackSpec{.alignment = platform::VAlign::top, .spacing = gap},
                                 std::move(row))
             .padding(gap)
-            .frame(platform::FrameSpec{.width = closeUpWidth(columns.size()), .height = closeUpHeight,
+            .frame(platform::FrameSpec{.width = closeUpWidth(columns.size()),
+                                       .height = closeUpHeight,
                                        .alignment = platform::Alignment::topLeading()})
             .background(platform::Fill(Role::page()))
             .colorScheme(schemeOf(dark));
@@ -137,22 +138,23 @@ View closeUp(std::shared_ptr<const VideoState> state, std::vector<std::pair<std:
 }
 
 View clockedView(std::shared_ptr<const VideoState> state, Content content) {
-    return platform::EnvironmentReader([state, content](const platform::Environment&) { return content(state->time()); });
+    return platform::EnvironmentReader(
+        [state, content](const platform::Environment&) { return content(state->time()); });
 }
 
 View screenStage(Content content) {
-    const platform::FrameSpec screen{.width = screenSize.width, .height = screenSize.height,
-                                     .alignment = platform::Alignment::topLeading()};
+    const platform::FrameSpec screen{
+        .width = screenSize.width, .height = screenSize.height, .alignment = platform::Alignment::topLeading()};
     const View desktop = desktopPicture();
     View stage = platform::EnvironmentReader([content, desktop, screen](const platform::Environment& env) {
-        return View(platform::ZStack(platform::Alignment::topLeading(),
-                                     {desktop, content(env[clipTimeKey]).frame(screen)}));
+        return View(
+            platform::ZStack(platform::Alignment::topLeading(), {desktop, content(env[clipTimeKey]).frame(screen)}));
     });
-    return screenFrame(stage.frame(platform::FrameSpec{.width = screenSize.width, .height = screenSize.height})
-                           .clipped()
-                           .scaleEffect(0.6, platform::UnitPoint::topLeading())
-                           .frame(platform::FrameSpec{.width = 864, .height = 540,
-                                                      .alignment = platform::Alignment::topLeading()}));
+    return screenFrame(
+        stage.frame(platform::FrameSpec{.width = screenSize.width, .height = screenSize.height})
+            .clipped()
+            .scaleEffect(0.6, platform::UnitPoint::topLeading())
+            .frame(platform::FrameSpec{.width = 864, .height = 540, .alignment = platform::Alignment::topLeading()}));
 }
 
 }  // namespace plumi::MotionClips

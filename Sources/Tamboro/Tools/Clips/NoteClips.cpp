@@ -179,8 +179,8 @@ std::vector<Film> toasts(const PlumiDay& hero, bool dark) {
                     notes.push_back(card(first).padding(14).opacity(t < replace ? ease(4 * (t - arrive))
                                                                                 : fadeOut(t, replace, 0.2)));
                 if (t >= replace)
-                    notes.push_back(card(second).padding(14).opacity(t < leave ? ease(4 * (t - replace))
-                                                                               : fadeOut(t, leave, 0.2)));
+                    notes.push_back(
+                        card(second).padding(14).opacity(t < leave ? ease(4 * (t - replace)) : fadeOut(t, leave, 0.2)));
             }
             const double x = (screenSize.width - 420) / 2 - 14;
             return withClock(platform::ZStack(platform::Alignment::topLeading(), std::move(notes)).offset(x, 26),

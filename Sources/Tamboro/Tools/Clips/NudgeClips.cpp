@@ -15,8 +15,8 @@
 namespace plumi {
 
 namespace fs = std::filesystem;
-using platform::View;
 using MotionClips::withClock;
+using platform::View;
 
 namespace {
 
@@ -96,7 +96,8 @@ PlumiDay clumpDay() {
 int exportClips(const fs::path& folder, const Options& options) {
     std::error_code ignored;
     fs::create_directories(folder, ignored);  // a failure shows in every clip's line
-    const std::pair<const char*, PlumiDay> variants[] = {{"grown", SpriteSheet::showcase().front()}, {"clump", clumpDay()}};
+    const std::pair<const char*, PlumiDay> variants[] = {{"grown", SpriteSheet::showcase().front()},
+                                                         {"clump", clumpDay()}};
     const std::pair<const char*, WellnessKind> kinds[] = {
         {"blink", WellnessKind::blink}, {"posture", WellnessKind::posture}, {"breathe", WellnessKind::breath}};
     int status = 0;
@@ -106,10 +107,10 @@ int exportClips(const fs::path& folder, const Options& options) {
             const Toast toast = nudgeToast(wellness, day);
             const NudgeClip clip{.state = state, .toast = toast, .day = day, .scale = 2};
             const platform::Size size = NudgeClip::size(toast);
-            const auto report =
-                VideoMaker::render(scheme(clip.view(), options.dark), size, 30, NudgeClip::duration(toast),
-                                   folder / (std::string(kind) + "-" + variant + ".mp4"),
-                                   [state](double t) { state->setTime(t); }, options.video);
+            const auto report = VideoMaker::render(
+                scheme(clip.view(), options.dark), size, 30, NudgeClip::duration(toast),
+                folder / (std::string(kind) + "-" + variant + ".mp4"), [state](double t) { state->setTime(t); },
+                options.video);
             if (!report.written) status = 1;
         }
     }

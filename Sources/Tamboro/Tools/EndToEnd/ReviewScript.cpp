@@ -101,8 +101,8 @@ ReviewTask ReviewScenario::script() {
     applyReviewSettings(model);
     model.restartTimers();
     const bool hiding = model.settings().hideRemindersFromScreenRecordings && model.detectorStatus().screenCaptured;
-    note("work stretch restarted \u00B7 " + model.statusLine() + " \u00B7 hiding for screen capture: " +
-         boolText(hiding));
+    note("work stretch restarted \u00B7 " + model.statusLine() +
+         " \u00B7 hiding for screen capture: " + boolText(hiding));
     co_await waitUntil("the heads-up", 25, [&model] { return model.headsUpVisible(); });
     const double headsUpSeen = log_.elapsed();
     note("heads-up appeared with " + std::to_string(clampedInt64(std::trunc(model.secondsUntilBreak()))) +
@@ -137,8 +137,7 @@ ReviewTask ReviewScenario::script() {
     // No unlock is reported for a break that isn't running.
     if (const auto* running = std::get_if<phase::OnBreak>(&model.phase()))
         note("skip unlocked " + secondsText(app_.clock() - running->activeBreak.startedAt) + " into the break");
-    else
-        note("no break is running, so skip never unlocked");
+    else note("no break is running, so skip never unlocked");
     snap("08-skip-unlocked", breakScreen);
 
     // 17-19: the celebration.
@@ -212,8 +211,8 @@ ReviewTask ReviewScenario::script() {
     closeWindowTitled(settingsTitle);
     const Time crewDate = app_.clock();
     app_.showSettings();
-    model.setSettingsTurn(SettingsTurn{SettingsPage::plumi, std::nullopt, CrewAnchor{Recap::Period::week, crewDate},
-                                       Uuid::random()});
+    model.setSettingsTurn(
+        SettingsTurn{SettingsPage::plumi, std::nullopt, CrewAnchor{Recap::Period::week, crewDate}, Uuid::random()});
     co_await sleep(1.5);
     snap("17-crew");
     closeWindowTitled(settingsTitle);

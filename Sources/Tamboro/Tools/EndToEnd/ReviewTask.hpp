@@ -17,9 +17,7 @@ class ReviewTask {
 public:
     struct promise_type {
         std::coroutine_handle<> continuation;
-        ReviewTask get_return_object() {
-            return ReviewTask(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
+        ReviewTask get_return_object() { return ReviewTask(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct Final {
             bool await_ready() noexcept { return false; }

@@ -27,8 +27,8 @@ std::string plain(double value) {
 }
 
 std::string breakText(const ActiveBreak& b) {
-    return std::string(rawValue(b.kind)) + ", started " + formatISO8601(b.startedAt) + ", " + plain(b.duration) +
-           "s" + (b.awaitingEnd ? ", awaiting end" : "") + (b.isPreview() ? ", preview" : "");
+    return std::string(rawValue(b.kind)) + ", started " + formatISO8601(b.startedAt) + ", " + plain(b.duration) + "s" +
+           (b.awaitingEnd ? ", awaiting end" : "") + (b.isPreview() ? ", preview" : "");
 }
 
 std::string pauseText(const PauseReason& reason) {
@@ -80,10 +80,8 @@ std::string uniqueFileName(const std::string& file, const std::set<std::string>&
 std::string snapshotFileName(const std::string& snapshot, const std::string& label) {
     std::string name = snapshot + "--";
     for (const char c : label) {
-        if (c == ' ' || c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20)
-            name += '-';
-        else
-            name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c == ' ' || c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) name += '-';
+        else name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     // A run of dots becomes one: no ".." anywhere in the name.
     std::string out;
@@ -95,7 +93,8 @@ std::string snapshotFileName(const std::string& snapshot, const std::string& lab
 }
 
 std::string phaseText(const Phase& phase) {
-    if (const auto* onBreak = std::get_if<phase::OnBreak>(&phase)) return "onBreak(" + breakText(onBreak->activeBreak) + ")";
+    if (const auto* onBreak = std::get_if<phase::OnBreak>(&phase))
+        return "onBreak(" + breakText(onBreak->activeBreak) + ")";
     if (const auto* paused = std::get_if<phase::Paused>(&phase)) return "paused(" + pauseText(paused->reason) + ")";
     if (std::holds_alternative<phase::Working>(phase)) return "working";
     return "stopped";
@@ -106,8 +105,8 @@ std::string breakScreenText(const std::optional<BreakScreenPhase>& screen) {
     if (const auto* c = std::get_if<breakscreen::Celebrating>(&*screen)) {
         const BreakRecord& r = c->record;
         return "celebrating(record: " + std::string(rawValue(r.kind)) + " " + rawValue(r.outcome) + " " +
-               plain(r.end - r.start) + "s, announcement: " + (c->announcement ? "\"" + *c->announcement + "\"" : "nil") +
-               ")";
+               plain(r.end - r.start) +
+               "s, announcement: " + (c->announcement ? "\"" + *c->announcement + "\"" : "nil") + ")";
     }
     if (std::holds_alternative<breakscreen::Resting>(*screen)) return "resting";
     return "previewDone";
@@ -115,8 +114,8 @@ std::string breakScreenText(const std::optional<BreakScreenPhase>& screen) {
 
 const char* moodName(PlumiMood mood) {
     static constexpr std::array<const char*, plumiMoodCount> names{
-        "idle",     "peek",    "demonstrate", "resting",  "celebrate",  "humming",   "snoozed",   "waiting", "talking",
-        "pulled",   "nodding", "sleeping",    "blinking", "stretching", "sittingUp", "breathing", "gazing"};
+        "idle",   "peek",    "demonstrate", "resting",  "celebrate",  "humming",   "snoozed",   "waiting", "talking",
+        "pulled", "nodding", "sleeping",    "blinking", "stretching", "sittingUp", "breathing", "gazing"};
     const auto index = static_cast<std::size_t>(mood);
     return index < names.size() ? names[index] : "?";
 }

@@ -32,7 +32,8 @@ int levelOf(GtkWindow* window) {
 
 platform::Rect frameOf(GtkWindow* window) {
     GdkRectangle r{0, 0, 0, 0};
-    if (GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window)); gdk && gtk_widget_get_realized(GTK_WIDGET(window))) {
+    if (GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
+        gdk && gtk_widget_get_realized(GTK_WIDGET(window))) {
         gdk_window_get_frame_extents(gdk, &r);
     } else {
         gtk_window_get_position(window, &r.x, &r.y);

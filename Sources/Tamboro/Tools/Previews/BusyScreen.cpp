@@ -30,9 +30,10 @@ View monospaced(const View& view) {
 }  // namespace
 
 const std::vector<std::string>& BusyScreen::vocabulary() {
-    static const std::vector<std::string> words{
-        "func", "let", "return", "guard", "Plumi", "break", "tick(now)", "settings", "{", "}", "// note",
-        "await", "the quick", "brown fox", "jumps", "over", "lazy", "dog", "while", "window", "nudge", "true"};
+    static const std::vector<std::string> words{"func",      "let",       "return", "guard", "Plumi",   "break",
+                                                "tick(now)", "settings",  "{",      "}",     "// note", "await",
+                                                "the quick", "brown fox", "jumps",  "over",  "lazy",    "dog",
+                                                "while",     "window",    "nudge",  "true"};
     return words;
 }
 

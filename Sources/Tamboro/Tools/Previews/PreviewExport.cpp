@@ -111,11 +111,11 @@ int exportPreviews(const fs::path& folder, std::ostream* out, std::ostream* err)
     }
 
     if (const auto day = storyDay(model->life())) {
-        const platform::View story = StoryPanel{.model = model.get(), .day = day, .wide = false, .calm = false,
-                                                .periodIsEmpty = false}
-                                         .view()
-                                         .frame(platform::FrameSpec{260, std::nullopt})
-                                         .background(platform::Fill(Role::page()));
+        const platform::View story =
+            StoryPanel{.model = model.get(), .day = day, .wide = false, .calm = false, .periodIsEmpty = false}
+                .view()
+                .frame(platform::FrameSpec{260, std::nullopt})
+                .background(platform::Fill(Role::page()));
         still(story, ownSize(story, resources, now, 260), "story");
     }
 

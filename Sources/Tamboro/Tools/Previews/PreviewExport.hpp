@@ -6,8 +6,8 @@
 namespace plumi::PreviewRenderer {
 
 // The stills of the preview export, in the order they are taken.
-inline constexpr const char* exportStills[] = {"menu",  "heads-up",      "toast",         "collage-week",
-                                               "collage-month", "story", "break-resting", "break-secondary"};
+inline constexpr const char* exportStills[] = {"menu",          "heads-up", "toast",         "collage-week",
+                                               "collage-month", "story",    "break-resting", "break-secondary"};
 
 // `--render-previews`: writes the app's main surfaces as PNG stills into
 // `folder` (made with its parents) from seeded scratch data, headless,

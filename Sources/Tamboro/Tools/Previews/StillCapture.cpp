@@ -28,10 +28,8 @@ bool hasArea(platform::Size size) {
 void write(const platform::Image& image, const fs::path& file, const std::string& name, const std::string& shown,
            StillOutput& output, platform::PngCompression compression) {
     std::string error;
-    if (image.writePNG(file, &error, compression))
-        output.wrote(shown);
-    else
-        output.couldNotWrite(name, error);
+    if (image.writePNG(file, &error, compression)) output.wrote(shown);
+    else output.couldNotWrite(name, error);
 }
 
 // Room drawn around the subject when looking for ink its frame would cut.
@@ -82,9 +80,9 @@ platform::EdgeInsets inkBeyondFrame(const platform::View& view, platform::Size s
                                     const platform::Environment& environment, platform::ViewResources& resources) {
     const platform::Size probe{size.width + 2 * probeRoom, size.height + 2 * probeRoom};
     if (!hasArea(probe)) return {};
-    const platform::Image image =
-        platform::render(view.frame(platform::FrameSpec{size.width, size.height}).padding(probeRoom), probe, 1, now,
-                         environment, &resources);
+    const platform::Image image = platform::render(
+        view.frame(platform::FrameSpec{size.width, size.height}).padding(probeRoom), probe, 1, now, environment,
+        &resources);
     const std::vector<std::uint8_t> rgba = image.premultipliedRGBA();
     const std::optional<InkBox> box = inkBox(rgba, image);
     if (!box) return {};
@@ -130,7 +128,8 @@ platform::Image capture(const platform::View& view, const Snap& snap, platform::
     Time now = snap.start + settle;
     if (snap.poke) {
         // A press and a release at the point, as a live window delivers them.
-        const platform::ViewLayout layout(root, snap.size, now, resources, atInstant(snap.environment, now, snap.start));
+        const platform::ViewLayout layout(root, snap.size, now, resources,
+                                          atInstant(snap.environment, now, snap.start));
         if (const auto hit = layout.controlAt(*snap.poke); hit && hit->actions) {
             const platform::ControlActions& actions = *hit->actions;
             if (actions.onPressChanged) actions.onPressChanged(true);
@@ -169,9 +168,8 @@ void save(const platform::View& view, platform::Size size, const std::string& na
         return;
     }
     const platform::View light = lightRoles(view).colorScheme(platform::ColorScheme::light);
-    const platform::Image image =
-        platform::render(light.frame(platform::FrameSpec{size.width, size.height}), size, stillScale, now,
-                         atInstant({}, now, now), &resources);
+    const platform::Image image = platform::render(light.frame(platform::FrameSpec{size.width, size.height}), size,
+                                                   stillScale, now, atInstant({}, now, now), &resources);
     const fs::path file = fs::absolute(folder / (name + ".png")).lexically_normal();
     write(image, file, name, file.string(), output, compression);
 }

@@ -66,8 +66,8 @@ void snap(const platform::View& view, const std::string& name, const std::filesy
 // Draws the view at its own size at density 2 in the light colour scheme
 // and writes <name>.png into `folder`; prints "wrote <path>". Nothing is
 // drawn (and the failure reported) when the view has no size.
-void save(const platform::View& view, platform::Size size, const std::string& name,
-          const std::filesystem::path& folder, Time now, StillOutput& output, platform::ViewResources& resources,
+void save(const platform::View& view, platform::Size size, const std::string& name, const std::filesystem::path& folder,
+          Time now, StillOutput& output, platform::ViewResources& resources,
           platform::PngCompression compression = platform::PngCompression::small);
 
 // The view framed to `size` on the backdrop gradient or on nothing.

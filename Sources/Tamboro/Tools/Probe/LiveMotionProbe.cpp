@@ -54,12 +54,13 @@ void spinUntil(double deadline) {
     }
     bool done = false;
     const auto ms = static_cast<guint>(std::min(std::ceil(left * 1000), 3.6e6));
-    g_timeout_add_full(G_PRIORITY_DEFAULT, ms,
-                       +[](gpointer flag) -> gboolean {
-                           *static_cast<bool*>(flag) = true;
-                           return G_SOURCE_REMOVE;
-                       },
-                       &done, nullptr);
+    g_timeout_add_full(
+        G_PRIORITY_DEFAULT, ms,
+        +[](gpointer flag) -> gboolean {
+            *static_cast<bool*>(flag) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &done, nullptr);
     while (!done) g_main_context_iteration(nullptr, TRUE);
 }
 
@@ -130,7 +131,10 @@ struct NudgeTiming {
 NudgeTiming timingFor(const std::optional<Toast::FollowAlong>& follow) {
     if (!follow) return {};
     if (std::holds_alternative<Toast::Blinks>(*follow))
-        return {.entrance = NoteEntrance::eye, .bottomInset = 0, .landing = 0.5555976157081777, .dismissal = 0.49,
+        return {.entrance = NoteEntrance::eye,
+                .bottomInset = 0,
+                .landing = 0.5555976157081777,
+                .dismissal = 0.49,
                 .peel = 0.74};
     if (std::holds_alternative<Toast::Steps>(*follow))
         return {.entrance = NoteEntrance::hang, .bottomInset = 52, .landing = 0.4, .dismissal = 0.4, .peel = 0.65};
@@ -216,8 +220,8 @@ bool probeHeadsUpAnswer(NoteDesk& desk, const std::optional<fs::path>& frames, s
     view.plumi = std::make_shared<PlumiViewState>([&desk] { return desk.now(); });
     auto panel = probePanel(desk, {438, 160}, [view, presence] {
         return noteStage(presence, platform::UnitPoint::top(), true,
-                         view.body().frame(platform::FrameSpec{HeadsUpView::width, HeadsUpView::height,
-                                                               platform::Alignment::top()}));
+                         view.body().frame(
+                             platform::FrameSpec{HeadsUpView::width, HeadsUpView::height, platform::Alignment::top()}));
     });
     std::weak_ptr<FloatingPanel> weakPanel = panel;
     answer->onChange = [weakPanel] {
@@ -266,8 +270,12 @@ double cpu(double seconds) {
 
 // An idle mascot moves while its panel is up, and rests once it is out.
 bool probeHiddenPlumi(NoteDesk& desk, const PlumiDay& day, std::ostream& out) {
-    const PlumiViewInputs inputs{.day = day, .mood = PlumiMood::idle, .reaction = std::nullopt, .pokable = false,
-                                 .gaze = std::nullopt, .calm = false};
+    const PlumiViewInputs inputs{.day = day,
+                                 .mood = PlumiMood::idle,
+                                 .reaction = std::nullopt,
+                                 .pokable = false,
+                                 .gaze = std::nullopt,
+                                 .calm = false};
     auto state = std::make_shared<PlumiViewState>([&desk] { return desk.now(); });
     auto panel = probePanel(desk, {160, 160}, [inputs, state] {
         return View(PlumiView(inputs, state))
@@ -294,22 +302,20 @@ std::optional<fs::path> subfolder(const std::optional<fs::path>& frames, const s
 
 }  // namespace
 
-bool run(NoteDesk& desk, platform::ViewResources& resources, const std::optional<fs::path>& frames,
-         std::ostream& out) {
+bool run(NoteDesk& desk, platform::ViewResources& resources, const std::optional<fs::path>& frames, std::ostream& out) {
     // Every check shows the first showcase mascot.
     const PlumiDay day = SpriteSheet::showcase().front();
-    const std::pair<std::string, Toast> nudges[] = {{"blink", Toast::blink(1, day)},
-                                                    {"sit-up", Toast::posture(1, day)},
-                                                    {"breathe", Toast::breath(1, day)}};
+    const std::pair<std::string, Toast> nudges[] = {
+        {"blink", Toast::blink(1, day)}, {"sit-up", Toast::posture(1, day)}, {"breathe", Toast::breath(1, day)}};
 
     // The first drawing of a card loads fonts and symbols: not on the clock.
-    const ReminderView warmUp{.toast = nudges[0].second, .day = day, .appeared = desk.now(),
-                              .plumi = std::make_shared<PlumiViewState>()};
-    (void)platform::render(warmUp.body(), {ReminderView::width, ReminderView::height}, 1, desk.now(), {},
-                           &resources);
+    const ReminderView warmUp{
+        .toast = nudges[0].second, .day = day, .appeared = desk.now(), .plumi = std::make_shared<PlumiViewState>()};
+    (void)platform::render(warmUp.body(), {ReminderView::width, ReminderView::height}, 1, desk.now(), {}, &resources);
 
     bool passed = true;
-    for (const auto& [name, toast] : nudges) passed = probeNudge(desk, name, toast, day, subfolder(frames, name), out) && passed;
+    for (const auto& [name, toast] : nudges)
+        passed = probeNudge(desk, name, toast, day, subfolder(frames, name), out) && passed;
     passed = probeHeadsUpAnswer(desk, subfolder(frames, "heads-up-answer"), out) && passed;
     passed = probeHiddenPlumi(desk, day, out) && passed;
     out << summaryLine(passed) << "\n";

@@ -41,7 +41,9 @@ std::string frameLine(const Frame& f, double leaveT, const Card& landed) {
 
 }  // namespace
 
-std::string checkLine(bool passed, const std::string& text) { return std::string("  ") + (passed ? "ok  " : "FAIL") + " " + text; }
+std::string checkLine(bool passed, const std::string& text) {
+    return std::string("  ") + (passed ? "ok  " : "FAIL") + " " + text;
+}
 
 std::string summaryLine(bool passed) {
     return passed ? "live motion: every nudge lands, moves and peels, the heads-up folds into its answer, and a hidden "
@@ -70,8 +72,8 @@ bool reportNudge(const std::string& name, const NudgeRun& run, std::ostream& out
     const Card landed = run.landing.empty() ? Card{} : run.landing.back().card;
     const int landBetween = between(run.landing, landed);
     const int peelBetween = between(run.peel, landed);
-    const auto changedSteps =
-        std::count_if(run.steps.begin(), run.steps.end(), [](const Frame& f) { return f.changed; });
+    const auto changedSteps = std::count_if(run.steps.begin(), run.steps.end(),
+                                            [](const Frame& f) { return f.changed; });
     double goneT = run.leaveT;
     double inkLeft = 0;
     for (auto it = run.peel.rbegin(); it != run.peel.rend(); ++it)
@@ -97,7 +99,8 @@ bool reportNudge(const std::string& name, const NudgeRun& run, std::ostream& out
     out << checkLine(panel, printed("panel goes %.0f ms into the peel, with %.0f%% of the card left",
                                     (goneT - run.leaveT) * 1000, inkLeft * 100))
         << "\n";
-    out << printed("  first frame %.0f ms after the landing starts", run.landing.empty() ? 0 : run.landing.front().t * 1000)
+    out << printed("  first frame %.0f ms after the landing starts",
+                   run.landing.empty() ? 0 : run.landing.front().t * 1000)
         << "\n";
     return lands && moves && peels && panel;
 }

@@ -41,8 +41,9 @@ void drawSilhouette(Canvas& canvas, Size size) {
 View MysteryPlumi::view() const {
     return GeometryReader([](Size size) -> View {
         const double s = std::min(size.width, size.height);
-        return ZStack({CanvasView(drawSilhouette),
-                       socialText("?", Theme::display(0.46 * s, 100)).foregroundColor(Theme::card()).offset(0, 0.06 * s)})
+        return ZStack(
+                   {CanvasView(drawSilhouette),
+                    socialText("?", Theme::display(0.46 * s, 100)).foregroundColor(Theme::card()).offset(0, 0.06 * s)})
             .frame(FrameSpec{size.width, size.height});
     });
 }

@@ -106,8 +106,8 @@ Nudges nudges(double t, const std::vector<double>& cues) {
     const double c0 = cue(cues, 0, 2.5), c1 = cue(cues, 1, 3.2), c2 = cue(cues, 2, c1 + 0.45);
     const double b = std::max(c0 + 0.25, c1 - 0.4);
     // A move whose start is not before its end is a jump at its start.
-    return Nudges{.posture = c1, .breath = c2, .blink = std::max(c0 - 2.22, 0.2),
-                  .move = smoothstep(sceneRamp(t, b, c1 + 0.1))};
+    return Nudges{
+        .posture = c1, .breath = c2, .blink = std::max(c0 - 2.22, 0.2), .move = smoothstep(sceneRamp(t, b, c1 + 0.1))};
 }
 
 Poke poke(double t, const std::vector<double>& cues) {
@@ -161,9 +161,8 @@ std::vector<std::optional<Gesture>> monthReactions(double t, const std::vector<d
     for (std::size_t i = 0; i < days.size(); ++i) {
         const double start = c + 0.07 * static_cast<double>(i);
         if (start <= t)
-            out[i] = Gesture{days[i].shows(RevealStep::arms) ? greeting(days[i].traits.personality)
-                                                              : PlumiGesture::boop,
-                             start};
+            out[i] = Gesture{
+                days[i].shows(RevealStep::arms) ? greeting(days[i].traits.personality) : PlumiGesture::boop, start};
     }
     return out;
 }

@@ -54,17 +54,35 @@ View nudgesScene(const SceneTime& time, const VideoCast& cast) {
     const PromoBeats::Nudges beat = PromoBeats::nudges(t, time.cues);
     std::vector<View> layers{promo::PaperBackdrop{}.view()};
     if (t >= beat.posture)
-        layers.push_back(VideoNudge{.kind = WellnessKind::posture, .day = cast.model->today(), .time = time, .at = beat.posture, .leaving = std::nullopt, .stringFades = false}.view()
+        layers.push_back(VideoNudge{.kind = WellnessKind::posture,
+                                    .day = cast.model->today(),
+                                    .time = time,
+                                    .at = beat.posture,
+                                    .leaving = std::nullopt,
+                                    .stringFades = false}
+                             .view()
                              .scaleEffect(1.45)
                              .position(960, 500)
                              .id("promo.nudges.posture"));
     if (t >= beat.breath)
-        layers.push_back(VideoNudge{.kind = WellnessKind::breath, .day = cast.model->today(), .time = time, .at = beat.breath, .leaving = std::nullopt, .stringFades = false}.view()
+        layers.push_back(VideoNudge{.kind = WellnessKind::breath,
+                                    .day = cast.model->today(),
+                                    .time = time,
+                                    .at = beat.breath,
+                                    .leaving = std::nullopt,
+                                    .stringFades = false}
+                             .view()
                              .scaleEffect(1.45)
                              .position(1496.5, 500)
                              .id("promo.nudges.breath"));
     if (t >= beat.blink)
-        layers.push_back(VideoNudge{.kind = WellnessKind::blink, .day = cast.model->today(), .time = time, .at = beat.blink, .leaving = std::nullopt, .stringFades = false}.view()
+        layers.push_back(VideoNudge{.kind = WellnessKind::blink,
+                                    .day = cast.model->today(),
+                                    .time = time,
+                                    .at = beat.blink,
+                                    .leaving = std::nullopt,
+                                    .stringFades = false}
+                             .view()
                              .scaleEffect(2 - 0.55 * beat.move)
                              .position(960 - 536.5 * beat.move, 500)
                              .id("promo.nudges.blink"));
@@ -100,7 +118,8 @@ View pokeScene(const SceneTime& time, const VideoCast& cast) {
                              .position(beat.pointer.x + 90, beat.pointer.y - 70)
                              .id("promo.poke.label"));
     }
-    layers.push_back(promo::Cursor{beat.pressed}.view()
+    layers.push_back(promo::Cursor{beat.pressed}
+                         .view()
                          .scaleEffect(1.3, UnitPoint::topLeading())
                          .frame(FrameSpec{40.0, 50.0})
                          .position(beat.pointer.x + 26, beat.pointer.y + 32)
@@ -120,7 +139,8 @@ View weekScene(const SceneTime& time, const VideoCast& cast) {
     const auto withPointer = [t](const View& button, double c) {
         const auto pointer = PromoBeats::buttonPointer(c, t);
         if (!pointer) return button;
-        return button.overlay(promo::Cursor{pointer->pressed}.view()
+        return button.overlay(promo::Cursor{pointer->pressed}
+                                  .view()
                                   .scaleEffect(0.75, UnitPoint::topLeading())
                                   .offset(pointer->offset.x, pointer->offset.y),
                               Alignment::topLeading());
@@ -134,7 +154,8 @@ View weekScene(const SceneTime& time, const VideoCast& cast) {
              .foregroundColor(Theme::muted())
              .padding(EdgeInsets{0, 8, 0, 0}),
          Spacer(),
-         segmentsView("promo.week.period", {"Week", "Month"}, 0, [](std::size_t) {}, StickerButtonStyle::Size::compact),
+         segmentsView(
+             "promo.week.period", {"Week", "Month"}, 0, [](std::size_t) {}, StickerButtonStyle::Size::compact),
          button("", "chevron.left", Theme::card(), false, false),
          button("", "chevron.right", Theme::card(), false, false)});
     const View buttons = HStack(
@@ -145,19 +166,19 @@ View weekScene(const SceneTime& time, const VideoCast& cast) {
          button("Share", "square.and.arrow.up", Theme::card(), false, true)});
     std::optional<std::string> selected;
     if (!days.empty()) selected = days.back().day;
-    const View collage = inkCard(CollageScene{.recap = cast.week,
-                                              .reactions = crewReactions(days, PromoBeats::weekReactions(t, cues, days),
-                                                                         time.origin),
-                                              .selected = selected,
-                                              .animated = true,
-                                              .calm = false,
-                                              .onSelect = [](const PlumiDay&) {},
-                                              .now = time.origin + t,
-                                              .calendar = calendar,
-                                              .mascotState = {}}
-                                     .view()
-                                     .fixedSize(false, true),
-                                 16, 2, 4);
+    const View collage = inkCard(
+        CollageScene{.recap = cast.week,
+                     .reactions = crewReactions(days, PromoBeats::weekReactions(t, cues, days), time.origin),
+                     .selected = selected,
+                     .animated = true,
+                     .calm = false,
+                     .onSelect = [](const PlumiDay&) {},
+                     .now = time.origin + t,
+                     .calendar = calendar,
+                     .mascotState = {}}
+            .view()
+            .fixedSize(false, true),
+        16, 2, 4);
     const View window =
         VStack(VStackSpec{HAlign::center, 0.0},
                {VStack(VStackSpec{HAlign::center, 10.0}, {header, buttons})
@@ -171,7 +192,8 @@ View weekScene(const SceneTime& time, const VideoCast& cast) {
             .foregroundColor(Theme::ink())
             .frame(FrameSpec{1000.0, 458.0})
             .background(Fill(Theme::paper()));
-    return ZStack({promo::PaperBackdrop{}.view(), inkCard(window, 20, 2, 6).scaleEffect(1.62).offset(0, -20).id("promo.week.window")});
+    return ZStack({promo::PaperBackdrop{}.view(),
+                   inkCard(window, 20, 2, 6).scaleEffect(1.62).offset(0, -20).id("promo.week.window")});
 }
 
 View monthScene(const SceneTime& time, const VideoCast& cast) {
@@ -183,26 +205,25 @@ View monthScene(const SceneTime& time, const VideoCast& cast) {
                       {socialText(value, Theme::display(48, 100)).foregroundColor(Theme::ink()),
                        socialText(label, Theme::body(26, FontWeight::semibold)).foregroundColor(Theme::muted())});
     };
-    const View left =
-        VStack(VStackSpec{HAlign::leading, 22.0},
-               {socialText("Your month\nwith Plumi", Theme::display(84, 100), TextAlignment::leading)
-                    .foregroundColor(Theme::ink()),
-                StickerTag{.text = LocaleFormat::skeleton(cast.month.start, calendar, "MMMM"),
-                           .fill = Theme::mango(),
-                           .ink = Theme::ink(),
-                           .outline = Theme::ink(),
-                           .tilt = -3,
-                           .onDark = false,
-                           .raised = true,
-                           .keyline = false}
-                    .view()
-                    .scaleEffect(1.7, UnitPoint::leading())
-                    .padding(EdgeInsets{10, 0, 10, 0}),
-                VStack(VStackSpec{HAlign::leading, 8.0},
-                       {stat(std::to_string(days.size()), "Plumis met"),
-                        stat(std::to_string(cast.month.fullyRevealed()), "grew all the way"),
-                        stat(std::to_string(cast.month.completed), "breaks taken")})})
-            .frame(FrameSpec{520.0, std::nullopt, Alignment::leading()});
+    const View left = VStack(VStackSpec{HAlign::leading, 22.0},
+                             {socialText("Your month\nwith Plumi", Theme::display(84, 100), TextAlignment::leading)
+                                  .foregroundColor(Theme::ink()),
+                              StickerTag{.text = LocaleFormat::skeleton(cast.month.start, calendar, "MMMM"),
+                                         .fill = Theme::mango(),
+                                         .ink = Theme::ink(),
+                                         .outline = Theme::ink(),
+                                         .tilt = -3,
+                                         .onDark = false,
+                                         .raised = true,
+                                         .keyline = false}
+                                  .view()
+                                  .scaleEffect(1.7, UnitPoint::leading())
+                                  .padding(EdgeInsets{10, 0, 10, 0}),
+                              VStack(VStackSpec{HAlign::leading, 8.0},
+                                     {stat(std::to_string(days.size()), "Plumis met"),
+                                      stat(std::to_string(cast.month.fullyRevealed()), "grew all the way"),
+                                      stat(std::to_string(cast.month.completed), "breaks taken")})})
+                          .frame(FrameSpec{520.0, std::nullopt, Alignment::leading()});
     const View collage = inkCard(CollageScene{.recap = cast.month,
                                               .reactions = crewReactions(
                                                   days, PromoBeats::monthReactions(t, time.cues, days), time.origin),
@@ -218,7 +239,8 @@ View monthScene(const SceneTime& time, const VideoCast& cast) {
                                  18, 3, 7)
                              .scaleEffect(PromoBeats::monthZoom(t, time.duration))
                              .id("promo.month.collage");
-    return ZStack({promo::PaperBackdrop{}.view(), HStack(HStackSpec{VAlign::center, 70.0}, {left, collage}).offset(0, -40)});
+    return ZStack(
+        {promo::PaperBackdrop{}.view(), HStack(HStackSpec{VAlign::center, 70.0}, {left, collage}).offset(0, -40)});
 }
 
 View outroScene(const SceneTime& time, const VideoCast& cast) {
@@ -235,20 +257,19 @@ View outroScene(const SceneTime& time, const VideoCast& cast) {
                            .scaleEffect(PromoBeats::outroCrewScale(i, t))
                            .id("promo.outro.crew." + std::to_string(i)));
     }
-    const View column =
-        VStack(VStackSpec{HAlign::center, 18.0},
-               {HStack(HStackSpec{VAlign::center, 18.0}, std::move(crew)),
-                WordmarkLockup{.size = 118,
-                               .firstWord = Theme::wordmarkPlumi(),
-                               .secondWord = Theme::ink(),
-                               .stacked = false,
-                               .icon = false}
-                    .view()
-                    .scaleEffect(beat.wordmarkScale)
-                    .padding(EdgeInsets{0, 0, 12, 0}),
-                socialText("take a moment with plumi.", Theme::body(44, FontWeight::semibold))
-                    .foregroundColor(Theme::muted())
-                    .opacity(beat.taglineOpacity)});
+    const View column = VStack(VStackSpec{HAlign::center, 18.0},
+                               {HStack(HStackSpec{VAlign::center, 18.0}, std::move(crew)),
+                                WordmarkLockup{.size = 118,
+                                               .firstWord = Theme::wordmarkPlumi(),
+                                               .secondWord = Theme::ink(),
+                                               .stacked = false,
+                                               .icon = false}
+                                    .view()
+                                    .scaleEffect(beat.wordmarkScale)
+                                    .padding(EdgeInsets{0, 0, 12, 0}),
+                                socialText("take a moment with plumi.", Theme::body(44, FontWeight::semibold))
+                                    .foregroundColor(Theme::muted())
+                                    .opacity(beat.taglineOpacity)});
     return ZStack({promo::PaperBackdrop{}.view(), column.offset(0, -20)});
 }
 

@@ -64,19 +64,21 @@ View introScene(const SceneTime& time, const VideoCast& cast) {
                                  })
                                  .foregroundColor(Theme::ink())
                                  .padding(EdgeInsets{6, 40, 6, 40});
-        const View column = VStack(VStackSpec{HAlign::center, 14.0},
-                                   {tag("screen time today", Theme::card(), 0).scaleEffect(1.8).padding(EdgeInsets{0, 0, 18, 0}),
-                                    promo::rawSticker(counter, Theme::card(), 30, 8, 2).id("promo.intro.counter"),
-                                    tag("breaks taken: 0", Theme::tangerine(), -4).scaleEffect(1.8).padding(EdgeInsets{20, 0, 0, 0})})
-                                .scaleEffect(beat.columnScale);
-        groups.push_back(ZStack({promo::PaperBackdrop{}.view(), promo::FakeDesktop{{1920, 1080}}.view().opacity(0.28), column})
-                             .opacity(beat.beforeOpacity));
+        const View column =
+            VStack(VStackSpec{HAlign::center, 14.0},
+                   {tag("screen time today", Theme::card(), 0).scaleEffect(1.8).padding(EdgeInsets{0, 0, 18, 0}),
+                    promo::rawSticker(counter, Theme::card(), 30, 8, 2).id("promo.intro.counter"),
+                    tag("breaks taken: 0", Theme::tangerine(), -4).scaleEffect(1.8).padding(EdgeInsets{20, 0, 0, 0})})
+                .scaleEffect(beat.columnScale);
+        groups.push_back(
+            ZStack({promo::PaperBackdrop{}.view(), promo::FakeDesktop{{1920, 1080}}.view().opacity(0.28), column})
+                .opacity(beat.beforeOpacity));
     }
     if (beat.after) {
         std::vector<View> layers{promo::PaperBackdrop{}.view()};
         if (beat.confetti)
-            layers.push_back(promo::pieceConfetti(ConfettiBurst{.start = time.origin + beat.cut + 0.4, .big = true}).frame(
-                FrameSpec{1500.0, 1000.0}));
+            layers.push_back(promo::pieceConfetti(ConfettiBurst{.start = time.origin + beat.cut + 0.4, .big = true})
+                                 .frame(FrameSpec{1500.0, 1000.0}));
         layers.push_back(
             VStack(VStackSpec{HAlign::center, 6.0},
                    {clockAt(time.origin + t, time.origin + beat.cut,
@@ -116,36 +118,41 @@ View flavorsScene(const SceneTime& time) {
         }
         rows.push_back(HStack(HStackSpec{VAlign::center, 34.0}, std::move(cells)));
     }
-    const View teaser = HStack(HStackSpec{VAlign::center, 16.0},
-                               {MysteryPlumi{}.view().frame(FrameSpec{110.0, 110.0}),
-                                tag("more flavors soon!", Theme::mango(), -5).scaleEffect(1.9).padding(EdgeInsets{0, 60, 0, 0})})
-                            .scaleEffect(beat.teaserScale)
-                            .offset(640, 340)
-                            .id("promo.flavors.teaser");
-    return ZStack({promo::PaperBackdrop{}.view(), VStack(VStackSpec{HAlign::center, 10.0}, std::move(rows)).offset(0, -50), teaser});
+    const View teaser =
+        HStack(HStackSpec{VAlign::center, 16.0},
+               {MysteryPlumi{}.view().frame(FrameSpec{110.0, 110.0}),
+                tag("more flavors soon!", Theme::mango(), -5).scaleEffect(1.9).padding(EdgeInsets{0, 60, 0, 0})})
+            .scaleEffect(beat.teaserScale)
+            .offset(640, 340)
+            .id("promo.flavors.teaser");
+    return ZStack({promo::PaperBackdrop{}.view(),
+                   VStack(VStackSpec{HAlign::center, 10.0}, std::move(rows)).offset(0, -50), teaser});
 }
 
 View headsUpScene(const SceneTime& time, const VideoCast& cast) {
     const double t = time.t;
     const PromoBeats::HeadsUp beat = PromoBeats::headsUp(t, time.duration);
-    std::vector<View> screen{promo::FakeDesktop{{1500, 820}}.view(),
-                             clockAt(time.origin + t, time.origin + 0.4, stagedHeadsUp(cast).frame(FrameSpec{410.0, 132.0}))
-                                 .scaleEffect(1.5, UnitPoint::topLeading())
-                                 .frame(FrameSpec{615.0, 198.0, Alignment::topLeading()})
-                                 .offset(beat.noteX, 44)
-                                 .id("promo.headsup.note"),
-                             promo::Cursor{false}.view().scaleEffect(1.3, UnitPoint::topLeading()).offset(700, 520)};
+    std::vector<View> screen{
+        promo::FakeDesktop{{1500, 820}}.view(),
+        clockAt(time.origin + t, time.origin + 0.4, stagedHeadsUp(cast).frame(FrameSpec{410.0, 132.0}))
+            .scaleEffect(1.5, UnitPoint::topLeading())
+            .frame(FrameSpec{615.0, 198.0, Alignment::topLeading()})
+            .offset(beat.noteX, 44)
+            .id("promo.headsup.note"),
+        promo::Cursor{false}.view().scaleEffect(1.3, UnitPoint::topLeading()).offset(700, 520)};
     if (beat.countdown) {
-        const View words = VStack(VStackSpec{HAlign::leading, -1.0},
-                                  {socialText("quick break in", Theme::body(11, FontWeight::semibold), TextAlignment::leading)
-                                       .foregroundColor(Theme::muted()),
-                                   socialText(std::to_string(beat.number), Theme::display(20, 100), TextAlignment::leading)
-                                       .foregroundColor(Theme::ink())});
-        const View row = HStack(HStackSpec{VAlign::center, 8.0},
-                                {stagedMascot(cast.model->today(), PlumiMood::peek, std::nullopt).frame(FrameSpec{40.0, 40.0}),
-                                 words, Spacer()})
-                             .padding(EdgeInsets{0, 8, 0, 8})
-                             .frame(FrameSpec{164.0, 50.0});
+        const View words = VStack(
+            VStackSpec{HAlign::leading, -1.0},
+            {socialText("quick break in", Theme::body(11, FontWeight::semibold), TextAlignment::leading)
+                 .foregroundColor(Theme::muted()),
+             socialText(std::to_string(beat.number), Theme::display(20, 100), TextAlignment::leading)
+                 .foregroundColor(Theme::ink())});
+        const View row =
+            HStack(HStackSpec{VAlign::center, 8.0},
+                   {stagedMascot(cast.model->today(), PlumiMood::peek, std::nullopt).frame(FrameSpec{40.0, 40.0}),
+                    words, Spacer()})
+                .padding(EdgeInsets{0, 8, 0, 8})
+                .frame(FrameSpec{164.0, 50.0});
         screen.push_back(clockAt(time.origin + t, time.origin + beat.handOff,
                                  promo::rawSticker(row, Theme::mango(), 24, 3, 2)
                                      .scaleEffect(beat.countdownScale, UnitPoint::topLeading())

@@ -66,11 +66,14 @@ std::optional<PromoStage::Caption> PromoStage::caption(const VideoTimeline::Scen
 }
 
 std::optional<std::string> PromoStage::chapter(const std::string& id) {
-    static const std::pair<const char*, const char*> chapters[] = {
-        {"flavors", "01 \u00b7 a new plumi every day"}, {"headsup", "02 \u00b7 heads-up"},
-        {"break", "03 \u00b7 break time"},              {"reveal", "04 \u00b7 it grows"},
-        {"nudges", "05 \u00b7 nudges"},                 {"poke", "06 \u00b7 poke it"},
-        {"week", "07 \u00b7 your week"},                {"month", "08 \u00b7 your month"}};
+    static const std::pair<const char*, const char*> chapters[] = {{"flavors", "01 \u00b7 a new plumi every day"},
+                                                                   {"headsup", "02 \u00b7 heads-up"},
+                                                                   {"break", "03 \u00b7 break time"},
+                                                                   {"reveal", "04 \u00b7 it grows"},
+                                                                   {"nudges", "05 \u00b7 nudges"},
+                                                                   {"poke", "06 \u00b7 poke it"},
+                                                                   {"week", "07 \u00b7 your week"},
+                                                                   {"month", "08 \u00b7 your month"}};
     for (const auto& [key, title] : chapters)
         if (id == key) return std::string(title);
     return std::nullopt;
@@ -84,14 +87,12 @@ View PromoStage::frame(double T) const {
     const Pick current = pick(*timeline, T);
     const VideoTimeline::Scene& scene = timeline->scenes[current.index];
     const double local = T - current.start;
-    const SceneTime time{.t = local,
-                         .duration = scene.duration,
-                         .origin = VideoCast::base() + current.start,
-                         .cues = scene.cues};
+    const SceneTime time{
+        .t = local, .duration = scene.duration, .origin = VideoCast::base() + current.start, .cues = scene.cues};
     std::vector<View> layers;
     layers.push_back(promoScene(scene.id, time, *cast)
-                         .environment(plumiClockKey,
-                                      std::optional<PlumiClock>(PlumiClock{.now = time.origin + local, .start = time.origin}))
+                         .environment(plumiClockKey, std::optional<PlumiClock>(
+                                                         PlumiClock{.now = time.origin + local, .start = time.origin}))
                          .frame(FrameSpec{stageWidth, stageHeight})
                          .scaleEffect(zoom(local, scene.duration)));
 
@@ -125,9 +126,9 @@ View PromoStage::frame(double T) const {
     layers.push_back(VStack(std::move(chrome)).padding(EdgeInsets{44, 56, 40, 56}));
     if (const auto w = wipe(*timeline, T))
         layers.push_back(promo::StickerWipe{.progress = w->progress,
-                                             .color = wipeColor(w->index),
-                                             .hero = cast->hero,
-                                             .canvas = {stageWidth, stageHeight}}
+                                            .color = wipeColor(w->index),
+                                            .hero = cast->hero,
+                                            .canvas = {stageWidth, stageHeight}}
                              .view());
     return ZStack(Alignment::center(), std::move(layers))
         .frame(FrameSpec{stageWidth, stageHeight})

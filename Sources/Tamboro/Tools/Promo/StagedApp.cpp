@@ -13,8 +13,8 @@ namespace plumi {
 using namespace platform;
 
 View stagedHeadsUp(const VideoCast& cast) {
-    return HeadsUpView{.model = cast.headsUp.get(), .hello = nullptr, .answer = nullptr, .onHover = {},
-                       .showsButtons = true}
+    return HeadsUpView{
+        .model = cast.headsUp.get(), .hello = nullptr, .answer = nullptr, .onHover = {}, .showsButtons = true}
         .body();
 }
 

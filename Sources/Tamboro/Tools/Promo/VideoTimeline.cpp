@@ -21,8 +21,8 @@ std::optional<VideoTimeline> VideoTimeline::read(const std::filesystem::path& pa
                             .cues = numbers(s, "cues")};
                 std::size_t line = 0;
                 for (const nlohmann::json& l : array(s, "lines"))
-                    scene.lines.push_back(
-                        at("lines", line++, [&l] { return Line{.text = text(l, "text"), .start = number(l, "start")}; }));
+                    scene.lines.push_back(at(
+                        "lines", line++, [&l] { return Line{.text = text(l, "text"), .start = number(l, "start")}; }));
                 return scene;
             }));
         }

@@ -21,11 +21,10 @@ View Cursor::view() const {
         for (std::size_t i = 1; i < outline.size(); ++i) path.lineTo(outline[i]);
         path.close();
         canvas.fill(path, platform::Paint{platform::Color::white()});
-        canvas.stroke(path, platform::Paint{Theme::ink()},
-                      platform::StrokeStyle{.width = 2.5,
-                                            .cap = platform::LineCap::butt,
-                                            .join = platform::LineJoin::round,
-                                            .miterLimit = 10});
+        canvas.stroke(
+            path, platform::Paint{Theme::ink()},
+            platform::StrokeStyle{
+                .width = 2.5, .cap = platform::LineCap::butt, .join = platform::LineJoin::round, .miterLimit = 10});
     });
     return arrow.frame(platform::FrameSpec{.width = box.width, .height = box.height})
         .scaleEffect(pressed ? pressedScale : 1, platform::UnitPoint::topLeading())

@@ -17,7 +17,13 @@ struct Cursor {
     static constexpr double pressedScale = 0.85;
     // The outline, points from the box's top-left corner; the first is the tip.
     static constexpr std::array<platform::Point, 7> outline{{
-        {4, 2}, {4, 38}, {13, 29}, {20, 45}, {27, 42}, {20, 27}, {32, 27},
+        {4, 2},
+        {4, 38},
+        {13, 29},
+        {20, 45},
+        {27, 42},
+        {20, 27},
+        {32, 27},
     }};
 
     // Where the tip is drawn, from the box's top-left corner.

@@ -18,8 +18,8 @@ View FakeButton::view() const {
     std::vector<View> row;
     if (icon) row.push_back(platform::SymbolView(*icon, 11));
     if (!label.empty())
-        row.push_back(lowerCased(platform::Text(std::vector<platform::TextSpan>{
-            {.text = label, .font = Theme::body(12, FontWeight::bold)}})));
+        row.push_back(lowerCased(platform::Text(
+            std::vector<platform::TextSpan>{{.text = label, .font = Theme::body(12, FontWeight::bold)}})));
     if (menu) row.push_back(platform::SymbolView("chevron.down", 9));
     const StickerBackground sticker{
         .fill = fill,

@@ -18,8 +18,8 @@ namespace {
 
 // The menu-bar mascot, drawn once at a density that stays sharp at 22 points.
 const std::shared_ptr<const platform::Image>& menuBarMascot() {
-    static const auto image =
-        std::make_shared<const platform::Image>(MenuBarIcon::render(MenuBarIcon::Mood::awake(0), false, 4));
+    static const auto image = std::make_shared<const platform::Image>(
+        MenuBarIcon::render(MenuBarIcon::Mood::awake(0), false, 4));
     return image;
 }
 
@@ -58,10 +58,10 @@ View FakeDesktop::workWindow(double width, double height) {
     std::vector<View> dots;
     for (const platform::Color& c : {Theme::tangerine(), Theme::mango(), Theme::lime()}) {
         dots.push_back(platform::ZStack({
-                                   platform::ShapeView(platform::ViewShape::circle(), c),
-                                   platform::StrokeView(platform::ViewShape::circle(), Theme::ink(),
-                                                        platform::StrokeStyle{.width = 1.5}, /*inside=*/true),
-                               })
+                                            platform::ShapeView(platform::ViewShape::circle(), c),
+                                            platform::StrokeView(platform::ViewShape::circle(), Theme::ink(),
+                                                                 platform::StrokeStyle{.width = 1.5}, /*inside=*/true),
+                                        })
                            .frame(platform::FrameSpec{.width = 14, .height = 14}));
     }
     std::vector<View> column{platform::HStack(platform::HStackSpec{.spacing = 7}, std::move(dots))};
@@ -91,19 +91,18 @@ View FakeDesktop::workWindow(double width, double height) {
 View FakeDesktop::view() const {
     const double h = size.height;
     const View tint = platform::Fill(platform::ViewColor(Theme::soda()).mixed(platform::Color::white(), 0.35));
-    return platform::ZStack(platform::Alignment::topLeading(),
-                            {
-                                tint,
-                                disc(Theme::grape(), 700, h, {-180, 380}),
-                                disc(Theme::mango(), 520, h, {1100, 420}),
-                                menuBar(size.width),
-                                workWindow(windowA.size.width, windowA.size.height)
-                                    .offset(windowA.offset.x, windowA.offset.y),
-                                workWindow(windowB.size.width, windowB.size.height)
-                                    .offset(windowB.offset.x, windowB.offset.y),
-                            })
-        .frame(platform::FrameSpec{.width = size.width, .height = size.height,
-                                   .alignment = platform::Alignment::topLeading()});
+    return platform::ZStack(
+               platform::Alignment::topLeading(),
+               {
+                   tint,
+                   disc(Theme::grape(), 700, h, {-180, 380}),
+                   disc(Theme::mango(), 520, h, {1100, 420}),
+                   menuBar(size.width),
+                   workWindow(windowA.size.width, windowA.size.height).offset(windowA.offset.x, windowA.offset.y),
+                   workWindow(windowB.size.width, windowB.size.height).offset(windowB.offset.x, windowB.offset.y),
+               })
+        .frame(platform::FrameSpec{
+            .width = size.width, .height = size.height, .alignment = platform::Alignment::topLeading()});
 }
 
 }  // namespace plumi::promo

@@ -96,8 +96,7 @@ void crewAndBreakScenes(ReviewRun& run) {
     snapBreak(stage, main, "30c-break-skip-ready");
     main.update([](PlumiSettings& s) { s.enforcement = Enforcement::balanced; });
     if (!main.history().empty()) {
-        ModelStaging(main).setBreakScreen(
-            breakscreen::Celebrating{lastRecord(main), revealAnnouncement(main.today())});
+        ModelStaging(main).setBreakScreen(breakscreen::Celebrating{lastRecord(main), revealAnnouncement(main.today())});
         snapBreak(stage, main, "32-break-done", true, 1.2);
     }
 
@@ -154,8 +153,8 @@ namespace {
 void snapWelcome(ReviewStage& stage, AppModel& model, bool customizing, const std::string& name) {
     auto page = std::make_shared<WelcomeView>(model, customizing, [](bool) {});
     page->clock = stage.clock();
-    const platform::View view =
-        platform::EnvironmentReader([page](const platform::Environment&) { return page->body(); });
+    const platform::View view = platform::EnvironmentReader(
+        [page](const platform::Environment&) { return page->body(); });
     stage.snap(view, stage.fitting(view, WelcomeView::width), name, false);
 }
 

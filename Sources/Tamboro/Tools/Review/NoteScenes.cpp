@@ -55,10 +55,8 @@ View overScreen(Size size, bool dark, int rows, int words, const View& card, boo
 }
 
 void pauseStill(ReviewStage& stage, AppModel& main, const std::string& name, bool untilTomorrow) {
-    if (untilTomorrow)
-        main.pauseUntilTomorrow();
-    else
-        main.pause(std::nullopt);
+    if (untilTomorrow) main.pauseUntilTomorrow();
+    else main.pause(std::nullopt);
     if (const auto& toast = main.lastToast()) snapToast(stage, *toast, main.today(), name);
     main.setNow(stage.now());
     main.engine().resume(main.now());
@@ -120,8 +118,8 @@ View sitUpTall(const PlumiDay& today) {
     for (const PlumiDay& day : days) {
         std::vector<View> cells;
         for (const double moment : sitUpMoments()) {
-            const PlumiPose pose =
-                PlumiAnimator::pose(PlumiMood::sittingUp, day, 1, moment, false, false, PlumiJelly::stiff);
+            const PlumiPose pose = PlumiAnimator::pose(PlumiMood::sittingUp, day, 1, moment, false, false,
+                                                       PlumiJelly::stiff);
             cells.push_back(cell(day, pose, 120));
         }
         rows.push_back(HStack(HStackSpec{.alignment = VAlign::center, .spacing = 40}, std::move(cells)));

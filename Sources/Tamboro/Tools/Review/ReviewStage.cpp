@@ -38,14 +38,14 @@ std::unique_ptr<AppModel> ReviewStage::model(const fs::path& dataDir) const {
 void ReviewStage::snap(const platform::View& view, platform::Size size, const std::string& name, bool backdrop,
                        double settle, std::optional<platform::Point> poke, const platform::Environment* environment) {
     const Snap still{.size = size,
-                    .backdrop = backdrop,
-                    .settle = settle,
-                    .poke = poke,
-                    .start = now(),
-                    .environment = environment ? *environment : environment_,
-                    .scheduler = scheduler_.get(),
-                    // The review's stills are a developer's working files.
-                    .compression = platform::PngCompression::quick};
+                     .backdrop = backdrop,
+                     .settle = settle,
+                     .poke = poke,
+                     .start = now(),
+                     .environment = environment ? *environment : environment_,
+                     .scheduler = scheduler_.get(),
+                     // The review's stills are a developer's working files.
+                     .compression = platform::PngCompression::quick};
     PreviewRenderer::snap(view, name, folder_, still, output_, resources_);
 }
 

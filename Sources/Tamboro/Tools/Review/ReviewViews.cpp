@@ -51,8 +51,8 @@ platform::View settingsView(ReviewStage& stage, AppModel& model, SettingsPage pa
         visit->window->handleTurn();
     }
     if (!linked) visit->window->setTab(settingsui::rawValue(page));
-    platform::View view =
-        platform::EnvironmentReader([visit](const platform::Environment&) { return visit->window->view(); });
+    platform::View view = platform::EnvironmentReader(
+        [visit](const platform::Environment&) { return visit->window->view(); });
     if (showsAll) view = view.environment(settingsui::settingsShowsAllKey, true);
     return view;
 }

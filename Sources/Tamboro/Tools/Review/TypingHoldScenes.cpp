@@ -20,8 +20,8 @@ enum class Input { quiet, typing, dragging };
 
 void work(AppModel& model, std::int64_t count, Input input, bool withinOfficeHours = true) {
     ModelStaging(model).runForward(count, {.typing = input == Input::typing,
-                                          .dragging = input == Input::dragging,
-                                          .withinOfficeHours = withinOfficeHours});
+                                           .dragging = input == Input::dragging,
+                                           .withinOfficeHours = withinOfficeHours});
 }
 
 std::int64_t workInterval(const AppModel& model, std::int64_t offset) {

@@ -69,14 +69,15 @@ View KineticCaptions::view() const {
     for (std::size_t i = shown->line.lower; i < shown->line.upper; ++i) {
         const WordLook look = shown->words[i - shown->line.lower];
         const Color pill = look.active ? Theme::soda() : Theme::soda().withOpacity(0);
-        words.push_back(socialText(timeline.words[i].text, font)
-                            .fixedSize()
-                            .foregroundColor(Theme::ink())
-                            .padding(EdgeInsets{0, 10, 0, 10})
-                            .background(ShapeView(ViewShape::capsule(CornerStyle::continuous), pill)
-                                            .padding(EdgeInsets{2, 0, 2, 0}))
-                            .opacity(look.started ? 1 : 0.35)
-                            .id("caption.word." + std::to_string(i)));
+        words.push_back(
+            socialText(timeline.words[i].text, font)
+                .fixedSize()
+                .foregroundColor(Theme::ink())
+                .padding(EdgeInsets{0, 10, 0, 10})
+                .background(
+                    ShapeView(ViewShape::capsule(CornerStyle::continuous), pill).padding(EdgeInsets{2, 0, 2, 0}))
+                .opacity(look.started ? 1 : 0.35)
+                .id("caption.word." + std::to_string(i)));
     }
     const double w = layout.size.width, h = layout.size.height;
     (void)h;
@@ -85,12 +86,8 @@ View KineticCaptions::view() const {
         .padding(EdgeInsets{14, 0, 14, 0})
         .frame(FlexFrameSpec{.maxWidth = portrait ? 860.0 : 1400.0})
         .fixedSize(false, true)
-        .background(StickerBackground{.fill = Theme::card(),
-                                      .radius = 26,
-                                      .lift = 8,
-                                      .line = 4,
-                                      .ink = Theme::ink(),
-                                      .shadow = Theme::ink()}
+        .background(StickerBackground{
+            .fill = Theme::card(), .radius = 26, .lift = 8, .line = 4, .ink = Theme::ink(), .shadow = Theme::ink()}
                         .view())
         .scaleEffect(shown->scale)
         .position(w / 2, portrait ? 1300 : 950);

@@ -21,10 +21,8 @@ double cue(const std::vector<double>& cues, std::size_t index, double fallback) 
 Hook hook(double t, const std::vector<double>& cues) {
     const double c0 = cue(cues, 0, 1.4), c1 = cue(cues, 1, 3.0);
     Hook beat;
-    if (t >= c1)
-        beat.reaction = Gesture{PlumiGesture::hop, c1};
-    else if (t >= c0)
-        beat.reaction = Gesture{PlumiGesture::stretch, c0};
+    if (t >= c1) beat.reaction = Gesture{PlumiGesture::hop, c1};
+    else if (t >= c0) beat.reaction = Gesture{PlumiGesture::stretch, c0};
     beat.secondBurst = t >= c1;
     beat.scale = pop((t + 0.1) / 0.45) * (1 + 0.16 * pop((t - c1) / 0.4));
     return beat;
@@ -41,11 +39,10 @@ Grow grow(double t, double d, const std::vector<double>& cues) {
         reveals = cues;
     }
     Grow beat;
-    if (t >= finish + 0.686)
-        beat.revealed = static_cast<std::size_t>(PlumiDay::revealStepCount);
+    if (t >= finish + 0.686) beat.revealed = static_cast<std::size_t>(PlumiDay::revealStepCount);
     else
-        beat.revealed = static_cast<std::size_t>(std::count_if(reveals.begin(), reveals.end(),
-                                                               [t](double r) { return r <= t; }));
+        beat.revealed = static_cast<std::size_t>(
+            std::count_if(reveals.begin(), reveals.end(), [t](double r) { return r <= t; }));
     static const char* const labels[] = {"+ eyes", "+ a face", "+ tiny paws"};
     if (t >= full) {
         beat.event = full;
@@ -58,10 +55,8 @@ Grow grow(double t, double d, const std::vector<double>& cues) {
         if (t < finish && beat.revealed <= 3) beat.label = labels[beat.revealed - 1];
     }
     if (t >= finish) beat.reaction = Gesture{PlumiGesture::spin, finish};
-    if (t >= full)
-        beat.scale = 1 + 0.1 * pop((t - full) / 0.45);
-    else if (beat.revealed > 0)
-        beat.scale = 0.86 + 0.14 * pop((t - beat.event) / 0.4);
+    if (t >= full) beat.scale = 1 + 0.1 * pop((t - full) / 0.45);
+    else if (beat.revealed > 0) beat.scale = 0.86 + 0.14 * pop((t - beat.event) / 0.4);
     return beat;
 }
 

@@ -45,8 +45,8 @@ struct Window {
     double arrival = 1.5;
     double cut = 2.65;
     bool windowShot = false;
-    double noteX = 0;         // the note's unscaled left edge
-    double windowScale = 1;   // the break window's pop
+    double noteX = 0;        // the note's unscaled left edge
+    double windowScale = 1;  // the break window's pop
 };
 Window window(double t, const std::vector<double>& cues, bool portrait, double width);
 

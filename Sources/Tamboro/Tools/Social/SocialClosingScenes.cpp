@@ -28,13 +28,19 @@ View socialNudgesScene(const SceneTime& time, const VideoCast& cast, const Socia
     const double S = layout.pick(1.6, 1.5);
     const std::array<Point, 3> spots = layout.portrait()
                                            ? std::array<Point, 3>{Point{w / 2, 556.8}, {w / 2, 771.2}, {w / 2, 1068.8}}
-                                           : std::array<Point, 3>{Point{w / 2 - 555, 490}, {w / 2, 490}, {w / 2 + 555, 490}};
+                                           : std::array<Point, 3>{
+                                                 Point{w / 2 - 555, 490}, {w / 2, 490}, {w / 2 + 555, 490}};
     const std::array<WellnessKind, 3> kinds{WellnessKind::blink, WellnessKind::posture, WellnessKind::breath};
     std::vector<View> layers{promo::FakeDesktop{{w, h}}.view(), Fill(Theme::nudgeDim()).opacity(beat.veil)};
     // The first card lies on top where they overlap.
     for (std::size_t i : {std::size_t{1}, std::size_t{2}, std::size_t{0}}) {
         if (t < beat.arrivals[i]) continue;
-        layers.push_back(VideoNudge{.kind = kinds[i], .day = cast.model->today(), .time = time, .at = beat.arrivals[i], .leaving = std::nullopt, .stringFades = layout.portrait()}
+        layers.push_back(VideoNudge{.kind = kinds[i],
+                                    .day = cast.model->today(),
+                                    .time = time,
+                                    .at = beat.arrivals[i],
+                                    .leaving = std::nullopt,
+                                    .stringFades = layout.portrait()}
                              .view()
                              .scaleEffect(S)
                              .position(spots[i].x, spots[i].y)
@@ -51,12 +57,12 @@ View socialPokeScene(const SceneTime& time, const VideoCast& cast, const SocialL
     if (beat.count > 0)
         reaction = PlumiReaction{.gesture = SocialBeats::pokeGesture(beat.count, cast.hero),
                                  .started = time.origin + beat.times[beat.count - 1]};
-    std::vector<View> layers{promo::PaperBackdrop{}.view(),
-                             stagedMascot(cast.hero, PlumiMood::idle, reaction,
-                                          PlumiPose::Vector{.dx = beat.gaze.x, .dy = beat.gaze.y})
-                                 .frame(FrameSpec{U, U})
-                                 .position(cx, V)
-                                 .id("social.poke.mascot")};
+    std::vector<View> layers{
+        promo::PaperBackdrop{}.view(),
+        stagedMascot(cast.hero, PlumiMood::idle, reaction, PlumiPose::Vector{.dx = beat.gaze.x, .dy = beat.gaze.y})
+            .frame(FrameSpec{U, U})
+            .position(cx, V)
+            .id("social.poke.mascot")};
     if (beat.count > 0) {
         struct Shout {
             const char* text;
@@ -77,10 +83,10 @@ View socialPokeScene(const SceneTime& time, const VideoCast& cast, const SocialL
                              .position(cx - 0.04 * U, layout.pick(420, 120))
                              .id("social.poke.sticker." + std::to_string(beat.count)));
     }
-    layers.push_back(ZStack(Alignment::topLeading(),
-                            {promo::Cursor{beat.pressed}.view()
-                                 .scaleEffect(layout.pick(2.0, 1.6), UnitPoint::topLeading())
-                                 .position(beat.pointer.x + 32, beat.pointer.y + 40)})
+    layers.push_back(ZStack(Alignment::topLeading(), {promo::Cursor{beat.pressed}
+                                                          .view()
+                                                          .scaleEffect(layout.pick(2.0, 1.6), UnitPoint::topLeading())
+                                                          .position(beat.pointer.x + 32, beat.pointer.y + 40)})
                          .id("social.poke.pointer"));
     return ZStack(std::move(layers));
 }
@@ -153,8 +159,9 @@ View socialOutroScene(const SceneTime& time, const VideoCast& cast, const Social
                          .foregroundColor(Theme::muted())
                          .opacity(beat.lineOpacity)
                          .id("social.outro.line"));
-    return ZStack({promo::PaperBackdrop{}.view(), VStack(VStackSpec{HAlign::center, layout.pick(6, 12)}, std::move(column))
-                                        .position(layout.size.width / 2, layout.pick(850, 520))});
+    return ZStack(
+        {promo::PaperBackdrop{}.view(), VStack(VStackSpec{HAlign::center, layout.pick(6, 12)}, std::move(column))
+                                            .position(layout.size.width / 2, layout.pick(850, 520))});
 }
 
 }  // namespace plumi

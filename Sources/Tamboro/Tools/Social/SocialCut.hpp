@@ -11,6 +11,6 @@ namespace plumi::SocialCut {
 // read <path>: <what is wrong, where>" line on the error stream and touches
 // no output. 0 once the video is written, else 1.
 int run(const std::filesystem::path& timeline, const std::filesystem::path& output,
-         const VideoMaker::Setup& setup = {});
+        const VideoMaker::Setup& setup = {});
 
 }  // namespace plumi::SocialCut

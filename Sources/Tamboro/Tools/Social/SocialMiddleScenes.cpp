@@ -69,23 +69,22 @@ View socialWindowScene(const SceneTime& time, const VideoCast& cast, const Socia
                               .scaleEffect(layout.pick(2.15, 1.8), UnitPoint::topTrailing())
                               .frame(FrameSpec{410.0, 132.0, Alignment::topTrailing()})
                               .offset(beat.noteX, layout.pick(420, 90))
-                              .environment(plumiClockKey, std::optional<PlumiClock>(PlumiClock{
-                                                              .now = time.origin + t,
-                                                              .start = time.origin + (beat.arrival - 0.25)}))
+                              .environment(plumiClockKey,
+                                           std::optional<PlumiClock>(PlumiClock{
+                                               .now = time.origin + t, .start = time.origin + (beat.arrival - 0.25)}))
                               .id("social.window.note");
         return ZStack(Alignment::topLeading(), {promo::FakeDesktop{{w, h}}.view(), note}).frame(FrameSpec{w, h});
     }
     const Time b = stagedBreakStart(cast, time.origin);
     const double W = layout.pick(980, 1500), H = layout.pick(930, 740), Hw = layout.pick(1100, 740);
     const double k = layout.portrait() ? 980.0 / 900 : 1500.0 / 1440;
-    const View screen = stagedBreak(cast, b, {W / k, H / k})
-                            .scaleEffect(k, UnitPoint::top())
-                            .frame(FrameSpec{W, H, Alignment::top()});
+    const View screen =
+        stagedBreak(cast, b, {W / k, H / k}).scaleEffect(k, UnitPoint::top()).frame(FrameSpec{W, H, Alignment::top()});
     const ViewShape rounded = ViewShape::roundedRectangle(36);
     const View window = ZStack(Alignment::top(), {pageGround(), screen})
                             .frame(FrameSpec{W, Hw})
-                            .environment(plumiClockKey, std::optional<PlumiClock>(PlumiClock{
-                                                            .now = b + (t - beat.cut), .start = b - 0.9}))
+                            .environment(plumiClockKey, std::optional<PlumiClock>(
+                                                            PlumiClock{.now = b + (t - beat.cut), .start = b - 0.9}))
                             .clipShape(rounded)
                             .overlay(StrokeView(rounded, Role::line(), {.width = 3}, true))
                             .background(ShapeView(rounded, Role::shadow()).offset(8, 8))
@@ -108,8 +107,8 @@ View socialFlavorsScene(const SceneTime& time, const SocialLayout& layout) {
                                 .scaleEffect(pop(t / 0.35))
                                 .id("social.flavors.title")};
     if (!layout.portrait()) title.push_back(HStack(HStackSpec{VAlign::center, 12.0}, moreOnTheWay(m, t, layout)));
-    std::vector<View> column{HStack(HStackSpec{VAlign::center, 22.0}, std::move(title))
-                                 .padding(EdgeInsets{0, 0, layout.pick(34, 16), 0})};
+    std::vector<View> column{
+        HStack(HStackSpec{VAlign::center, 22.0}, std::move(title)).padding(EdgeInsets{0, 0, layout.pick(34, 16), 0})};
     for (std::size_t row = 0; row < 3; ++row) {
         std::vector<View> cells;
         for (std::size_t i = row * 6; i < row * 6 + 6 && i < flavors.size(); ++i)
@@ -117,11 +116,11 @@ View socialFlavorsScene(const SceneTime& time, const SocialLayout& layout) {
         column.push_back(HStack(HStackSpec{VAlign::center, layout.pick(10, 34)}, std::move(cells)));
     }
     if (layout.portrait())
-        column.push_back(HStack(HStackSpec{VAlign::center, 12.0}, moreOnTheWay(m, t, layout))
-                             .padding(EdgeInsets{8, 0, 0, 0}));
+        column.push_back(
+            HStack(HStackSpec{VAlign::center, 12.0}, moreOnTheWay(m, t, layout)).padding(EdgeInsets{8, 0, 0, 0}));
     const View stack = VStack(VStackSpec{HAlign::center, layout.pick(14, 8)}, std::move(column));
-    return ZStack({promo::PaperBackdrop{}.view(), layout.portrait() ? stack.position(520, 750)
-                                                      : stack.position(layout.size.width / 2, 470)});
+    return ZStack({promo::PaperBackdrop{}.view(),
+                   layout.portrait() ? stack.position(520, 750) : stack.position(layout.size.width / 2, 470)});
 }
 
 }  // namespace plumi

@@ -30,9 +30,10 @@ View socialHookScene(const SceneTime& time, const VideoCast& cast, const SocialL
                                  .frame(FrameSpec{1500.0, 1300.0})
                                  .position(W / 2, burstY)};
     if (beat.secondBurst)
-        layers.push_back(promo::pieceConfetti(ConfettiBurst{.start = time.origin + SocialBeats::cue(time.cues, 1, 3.0), .big = true})
-                             .frame(FrameSpec{1500.0, 1300.0})
-                             .position(W / 2, burstY));
+        layers.push_back(
+            promo::pieceConfetti(ConfettiBurst{.start = time.origin + SocialBeats::cue(time.cues, 1, 3.0), .big = true})
+                .frame(FrameSpec{1500.0, 1300.0})
+                .position(W / 2, burstY));
     layers.push_back(stagedMascot(cast.hero, PlumiMood::celebrate, reactionAt(beat.reaction, time.origin))
                          .frame(FrameSpec{s, s})
                          .scaleEffect(beat.scale, UnitPoint::bottom())

@@ -19,8 +19,8 @@ platform::View socialScene(const std::string& id, const SceneTime& time, const V
 
 platform::View stagedMascot(const PlumiDay& day, PlumiMood mood, const std::optional<PlumiReaction>& reaction,
                             std::optional<PlumiPose::Vector> gaze, bool calm) {
-    return PlumiView(PlumiViewInputs{
-        .day = day, .mood = mood, .reaction = reaction, .pokable = false, .gaze = gaze, .calm = calm});
+    return PlumiView(
+        PlumiViewInputs{.day = day, .mood = mood, .reaction = reaction, .pokable = false, .gaze = gaze, .calm = calm});
 }
 
 }  // namespace plumi

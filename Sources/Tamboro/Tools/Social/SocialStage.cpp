@@ -90,8 +90,11 @@ View SocialStage::frame(double t) const {
     }
     if (scene.id != "outro") layers.push_back(KineticCaptions{*timeline, t, layout}.view());
     if (const auto progress = wipe(*timeline, t))
-        layers.push_back(
-            promo::StickerWipe{.progress = *progress, .color = Theme::soda(), .hero = cast->hero, .canvas = {W, H}}.view());
+        layers.push_back(promo::StickerWipe{
+            .progress = *progress,
+            .color = Theme::soda(),
+            .hero = cast->hero,
+            .canvas = {W, H}}.view());
     return ZStack(Alignment::center(), std::move(layers))
         .frame(FrameSpec{W, H})
         .clipped()

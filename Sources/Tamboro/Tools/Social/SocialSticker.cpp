@@ -32,8 +32,7 @@ View SocialSticker::view() const {
     } else {
         const ViewShape shape = ViewShape::roundedRectangle(0.34 * s);
         back = ZStack({ShapeView(shape, fill.mixed(ViewColor(Color::black()), 0.4)).offset(0.13 * s, 0.13 * s),
-                       ShapeView(shape, Role::keyline()).padding(-3),
-                       ShapeView(shape, fill),
+                       ShapeView(shape, Role::keyline()).padding(-3), ShapeView(shape, fill),
                        StrokeView(shape, ViewColor(Theme::ink()), {.width = 4}, true)});
     }
     return content.background(back).rotationEffect(tilt).fixedSize();

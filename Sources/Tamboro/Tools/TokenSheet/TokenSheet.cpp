@@ -50,10 +50,10 @@ View plot(const TokenSheet::CurveEntry& entry) {
 }
 
 View titleRow(ColorScheme scheme) {
-    return HStack(HStackSpec{VAlign::firstTextBaseline, 12.0},
-                  {typeStyle(Text("Sticker Sheet"), TypeToken::windowTitle),
-                   muted(Text("tokens & components"), TypeToken::label), Spacer(),
-                   muted(Text(TokenSheet::caption(scheme)), TypeToken::caption).id(TokenSheet::captionId)});
+    return HStack(
+        HStackSpec{VAlign::firstTextBaseline, 12.0},
+        {typeStyle(Text("Sticker Sheet"), TypeToken::windowTitle), muted(Text("tokens & components"), TypeToken::label),
+         Spacer(), muted(Text(TokenSheet::caption(scheme)), TypeToken::caption).id(TokenSheet::captionId)});
 }
 
 }  // namespace
@@ -157,11 +157,11 @@ View TokenSheet::body() const {
         const View left = VStack(VStackSpec{HAlign::leading, 24.0},
                                  {section("Color roles", sheet.colors()), section("Type scale", sheet.type())})
                               .frame(FrameSpec{520, std::nullopt, Alignment::leading()});
-        const View right = VStack(VStackSpec{HAlign::leading, 24.0},
-                                  {section("Elevation", sheet.elevation(scheme)),
-                                   section("Spacing · radii · lines", sheet.spacing()),
-                                   section("Controls", sheet.controls()), section("States", sheet.states(scheme)),
-                                   section("Motion · notes slap down, peel off", sheet.motion())});
+        const View right = VStack(
+            VStackSpec{HAlign::leading, 24.0},
+            {section("Elevation", sheet.elevation(scheme)), section("Spacing · radii · lines", sheet.spacing()),
+             section("Controls", sheet.controls()), section("States", sheet.states(scheme)),
+             section("Motion · notes slap down, peel off", sheet.motion())});
         return VStack(VStackSpec{HAlign::leading, 24.0},
                       {titleRow(scheme), HStack(HStackSpec{VAlign::top, 32.0}, {left, right}),
                        section("The break screen (always dark)", sheet.breakScreen())})
@@ -180,14 +180,13 @@ View TokenSheet::colors() const {
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Swatch& s = list[i];
         const ViewShape shape = ViewShape::roundedRectangle(8);
-        cells.push_back(
-            HStack(HStackSpec{VAlign::center, 8.0},
-                   {outlinedBlock(shape, s.color, 32, 32),
-                    lineLimit(VStack(VStackSpec{HAlign::leading, 0.0},
-                                     {typeStyle(Text(s.name), TypeToken::callout, FontWeight::bold),
-                                      muted(Text(s.note), TypeToken::caption)}),
-                              1)})
-                .id(swatchId(i)));
+        cells.push_back(HStack(HStackSpec{VAlign::center, 8.0},
+                               {outlinedBlock(shape, s.color, 32, 32),
+                                lineLimit(VStack(VStackSpec{HAlign::leading, 0.0},
+                                                 {typeStyle(Text(s.name), TypeToken::callout, FontWeight::bold),
+                                                  muted(Text(s.note), TypeToken::caption)}),
+                                          1)})
+                            .id(swatchId(i)));
     }
     const GridItem column{.kind = GridItem::Kind::flexible, .minimum = 10, .alignment = Alignment::leading()};
     return Grid({column, column, column}, std::move(cells), 12, 8);
@@ -197,11 +196,11 @@ View TokenSheet::type() const {
     std::vector<View> groups;
     auto rule = [] { return dashedRule(Role::rule()); };
     for (const TypeSample& entry : typeScale()) {
-        const std::optional<FontWeight> weight =
-            entry.token == TypeToken::body ? std::optional(FontWeight::semibold) : std::nullopt;
+        const std::optional<FontWeight> weight = entry.token == TypeToken::body ? std::optional(FontWeight::semibold)
+                                                                                : std::nullopt;
         groups.push_back(HStack(HStackSpec{VAlign::firstTextBaseline, std::nullopt},
-                                {lineLimit(typeStyle(Text(entry.sample), entry.token, weight), 1).layoutPriority(1), Spacer(12),
-                                 muted(Text(entry.metrics), TypeToken::caption).fixedSize()}));
+                                {lineLimit(typeStyle(Text(entry.sample), entry.token, weight), 1).layoutPriority(1),
+                                 Spacer(12), muted(Text(entry.metrics), TypeToken::caption).fixedSize()}));
         groups.push_back(rule());
         if (entry.token == TypeToken::title) {
             groups.push_back(HStack(HStackSpec{VAlign::firstTextBaseline, 16.0},
@@ -212,22 +211,23 @@ View TokenSheet::type() const {
             groups.push_back(rule());
         }
     }
-    return sticker(VStack(VStackSpec{HAlign::leading, 8.0}, std::move(groups)).padding(16), Surface::card,
-                   Radius::card, Lift::flat, false);
+    return sticker(VStack(VStackSpec{HAlign::leading, 8.0}, std::move(groups)).padding(16), Surface::card, Radius::card,
+                   Lift::flat, false);
 }
 
 View TokenSheet::elevation(ColorScheme scheme) const {
-    const View ground =
-        muted(Text("3 breaks"), TypeToken::callout).frame(FrameSpec{std::nullopt, 56});
+    const View ground = muted(Text("3 breaks"), TypeToken::callout).frame(FrameSpec{std::nullopt, 56});
     const View flat = sticker(typeStyle(Text("30:00"), TypeToken::title).frame(FrameSpec{88, 48}), Surface::time,
                               Radius::card, Lift::flat, false);
     const View raised = HStack(
         HStackSpec{VAlign::center, 8.0},
         {sticker(typeStyle(Text("card"), TypeToken::callout, FontWeight::bold).frame(FrameSpec{64, 48}), Surface::card,
                  Radius::card, Lift::raised, false),
-         stickerButton("sheet.go", ButtonLabel{"go", ""}, [] {}, StickerButtonStyle{})});
-    const View floating = sticker(typeStyle(Text("note"), TypeToken::callout, FontWeight::bold).frame(FrameSpec{72, 44}),
-                                  Surface::raised, Radius::large, Lift::float_, true);
+         stickerButton(
+             "sheet.go", ButtonLabel{"go", ""}, [] {}, StickerButtonStyle{})});
+    const View floating = sticker(
+        typeStyle(Text("note"), TypeToken::callout, FontWeight::bold).frame(FrameSpec{72, 44}), Surface::raised,
+        Radius::large, Lift::float_, true);
     return HStack(HStackSpec{VAlign::top, 24.0},
                   {level("L0 ground", "text, stats", ground), level("flat · 0", "controls, tags, color cards", flat),
                    level("raised · 3", raisedNote(scheme), raised, raisedNoteId),
@@ -242,23 +242,22 @@ View TokenSheet::spacing() const {
                                muted(Text(std::to_string(static_cast<int>(v))), TypeToken::caption)}));
     std::vector<View> radii;
     for (Radius r : {Radius::small, Radius::control, Radius::card, Radius::large}) {
-        radii.push_back(VStack(VStackSpec{HAlign::center, 4.0},
-                               {outlinedBlock(ViewShape::roundedRectangle(rawValue(r)), Role::card(), 56, 48),
-                                muted(Text(std::to_string(static_cast<int>(rawValue(r)))), TypeToken::caption)
-                                    .fixedSize()}));
+        radii.push_back(
+            VStack(VStackSpec{HAlign::center, 4.0},
+                   {outlinedBlock(ViewShape::roundedRectangle(rawValue(r)), Role::card(), 56, 48),
+                    muted(Text(std::to_string(static_cast<int>(rawValue(r)))), TypeToken::caption).fixedSize()}));
     }
-    radii.push_back(VStack(VStackSpec{HAlign::center, 4.0},
-                           {outlinedBlock(ViewShape(Theme::capsule()), Role::card(), 56, 24),
-                            muted(Text("capsule"), TypeToken::caption).fixedSize()}));
+    radii.push_back(
+        VStack(VStackSpec{HAlign::center, 4.0}, {outlinedBlock(ViewShape(Theme::capsule()), Role::card(), 56, 24),
+                                                 muted(Text("capsule"), TypeToken::caption).fixedSize()}));
     std::vector<View> lines;
     for (const auto& [width, label] : {std::pair{3.0, "3 hero"}, {2.0, "2 edge"}, {1.5, "1.5 chip"}, {1.0, "1 cut"}})
         lines.push_back(HStack(HStackSpec{VAlign::center, 8.0},
                                {ShapeView(ViewShape::rectangle(), Role::line()).frame(FrameSpec{40, width}),
                                 muted(Text(label), TypeToken::caption)}));
-    return HStack(HStackSpec{VAlign::bottom, 24.0},
-                  {HStack(HStackSpec{VAlign::bottom, 8.0}, std::move(bars)),
-                   HStack(HStackSpec{VAlign::bottom, 12.0}, std::move(radii)),
-                   VStack(VStackSpec{HAlign::leading, 8.0}, std::move(lines))});
+    return HStack(HStackSpec{VAlign::bottom, 24.0}, {HStack(HStackSpec{VAlign::bottom, 8.0}, std::move(bars)),
+                                                     HStack(HStackSpec{VAlign::bottom, 12.0}, std::move(radii)),
+                                                     VStack(VStackSpec{HAlign::leading, 8.0}, std::move(lines))});
 }
 
 View TokenSheet::motion() const {

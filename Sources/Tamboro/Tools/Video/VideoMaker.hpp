@@ -56,8 +56,7 @@ struct Setup {
 // only once ffmpeg exited with status 0, else "could not write <name>:
 // <reason>" on the error stream.
 Report render(const platform::View& view, platform::Size size, double fps, double duration,
-              const std::filesystem::path& output, const std::function<void(double)>& setTime,
-              const Setup& setup = {});
+              const std::filesystem::path& output, const std::function<void(double)>& setTime, const Setup& setup = {});
 
 // Every 90th frame prints a progress line.
 inline constexpr std::int64_t progressEvery = 90;

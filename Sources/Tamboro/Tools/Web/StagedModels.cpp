@@ -40,8 +40,8 @@ StagedModel model(std::int64_t rests, std::int64_t streakDays, Time now, const C
         if (!date) continue;
         const std::string key = DayKey::string(*date, calendar);
         const PlumiBase base = daily[static_cast<std::size_t>(back * 5) % daily.size()];
-        life.days.insert_or_assign(key, PlumiDay(key, base, PlumiTraits::seeded(key), 3, 0,
-                                                 PlumiDay::currentSpriteVersion));
+        life.days.insert_or_assign(key,
+                                   PlumiDay(key, base, PlumiTraits::seeded(key), 3, 0, PlumiDay::currentSpriteVersion));
     }
     const std::string key = DayKey::string(today, calendar);
     life.days.insert_or_assign(

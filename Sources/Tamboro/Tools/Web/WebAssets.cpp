@@ -13,15 +13,13 @@ namespace plumi::WebAssets {
 
 namespace fs = std::filesystem;
 
-std::string pretty(const json::Json& value) {
-    return value.dump(2, ' ', false, json::Json::error_handler_t::replace);
-}
+std::string pretty(const json::Json& value) { return value.dump(2, ' ', false, json::Json::error_handler_t::replace); }
 
 void writeText(const std::string& text, const fs::path& file, StillOutput& output) {
-    if (writePublicFile(file, text))
-        output.wrote(file.filename().string());
+    if (writePublicFile(file, text)) output.wrote(file.filename().string());
     else
-        output.couldNotWrite(file.filename().string(), "the file could not be written in " + file.parent_path().string());
+        output.couldNotWrite(file.filename().string(),
+                             "the file could not be written in " + file.parent_path().string());
 }
 
 bool isEpoch(const std::string& epoch) {
@@ -50,7 +48,8 @@ void exportAll(const fs::path& folder, const std::string& epoch, std::int64_t da
         const fs::path file = folder / "legal" / (std::string(Legal::rawValue(page)) + ".html");
         // The pages are written quietly; only a failure is reported.
         if (!writePublicFile(file, Legal::htmlPage(page)))
-            output.couldNotWrite(file.filename().string(), "the file could not be written in " + file.parent_path().string());
+            output.couldNotWrite(file.filename().string(),
+                                 "the file could not be written in " + file.parent_path().string());
     }
 }
 

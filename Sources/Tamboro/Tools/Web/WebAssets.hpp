@@ -30,8 +30,8 @@ inline constexpr std::int64_t longestSchedule = 36500;
 // is no real day written YYYY-MM-DD, with a message on the error stream and
 // status 2; otherwise exports and answers 0, or 1 when a file could not be
 // written. The files are for publishing: everyone may read them.
-int run(const std::filesystem::path& folder, const std::string& epoch, std::int64_t days,
-        std::ostream* out = nullptr, std::ostream* err = nullptr);
+int run(const std::filesystem::path& folder, const std::string& epoch, std::int64_t days, std::ostream* out = nullptr,
+        std::ostream* err = nullptr);
 
 // Lays out the folder and writes every file (the days already checked).
 void exportAll(const std::filesystem::path& folder, const std::string& epoch, std::int64_t days, StillOutput& output,

@@ -121,8 +121,9 @@ Json personality(PlumiPersonality p) {
         {"gesture", text(rawValue(gesture(p)))},
         {"greeting", text(rawValue(greeting(p)))},
         {"favoriteKeepsake", text(rawValue(favoriteKeepsake(p)))},
-        {"reveal",
-         Json{{"expression", revealTexts(traits, 2)}, {"arms", revealTexts(traits, 3)}, {"grown", revealTexts(traits, 7)}}},
+        {"reveal", Json{{"expression", revealTexts(traits, 2)},
+                        {"arms", revealTexts(traits, 3)},
+                        {"grown", revealTexts(traits, 7)}}},
     };
 }
 
@@ -182,10 +183,8 @@ Json contextFree(const std::array<BreakWords::Entry, N>& entries) {
 
 Json breaks() {
     return Json{
-        {"shortTitles", contextFree(BreakWords::quickTitles)},
-        {"shortLines", contextFree(BreakWords::quickLines)},
-        {"shortSubtitle", BreakWords::signature().line},
-        {"longTitles", contextFree(BreakWords::longTitles)},
+        {"shortTitles", contextFree(BreakWords::quickTitles)}, {"shortLines", contextFree(BreakWords::quickLines)},
+        {"shortSubtitle", BreakWords::signature().line},       {"longTitles", contextFree(BreakWords::longTitles)},
         {"longLines", contextFree(BreakWords::longLines)},
     };
 }
@@ -208,8 +207,8 @@ Json copy() {
         personalityObjects[text(rawValue(p))] = personality(p);
     }
     for (auto g : allCases<PlumiGesture>())
-        gestures[text(rawValue(g))] =
-            Json{{"duration", json::number(duration(g))}, {"peak", json::number(peak(g))}, {"needsPaws", needsPaws(g)}};
+        gestures[text(rawValue(g))] = Json{
+            {"duration", json::number(duration(g))}, {"peak", json::number(peak(g))}, {"needsPaws", needsPaws(g)}};
     return Json{
         {"flavors", flavors},
         {"special", special},

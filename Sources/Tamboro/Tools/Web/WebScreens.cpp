@@ -111,9 +111,8 @@ void screens(const fs::path& folder, StillOutput& output, platform::ViewResource
         shooter.snap(headsUp, {410, 110}, "heads-up", 0.6, m.now());
 
         ModelStaging(m).runForward(55);
-        const platform::View pill =
-            CountdownView{.model = &m}.body().frame(platform::FlexFrameSpec{
-                .maxWidth = std::numeric_limits<double>::infinity(), .alignment = platform::Alignment::leading()});
+        const platform::View pill = CountdownView{.model = &m}.body().frame(platform::FlexFrameSpec{
+            .maxWidth = std::numeric_limits<double>::infinity(), .alignment = platform::Alignment::leading()});
         shooter.snap(pill, {184, 56}, "countdown", 0.6, m.now());
     }
 
@@ -163,8 +162,8 @@ void screens(const fs::path& folder, StillOutput& output, platform::ViewResource
             const Time now = AppModel::systemNow();
             const std::string key = DayKey::string(now, calendar);
             PlumiLife life;
-            life.days.insert_or_assign(key, PlumiDay(key, PlumiBase::sakura, PlumiTraits::seeded(key), 0, 0,
-                                                     PlumiDay::currentSpriteVersion));
+            life.days.insert_or_assign(
+                key, PlumiDay(key, PlumiBase::sakura, PlumiTraits::seeded(key), 0, 0, PlumiDay::currentSpriteVersion));
             life.welcomed = false;
             storage.save(life);
             auto app = std::make_unique<AppModel>(Storage(folder->path()), AppModel::Services{});

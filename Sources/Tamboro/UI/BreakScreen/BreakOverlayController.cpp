@@ -24,15 +24,41 @@ std::string screenName(const platform::Screen& screen, std::size_t index) {
 bool unseenOnBreakScreen(ModelProperty property) {
     using enum ModelProperty;
     switch (property) {
-        case secondsUntilBreak: case upcomingKind: case hold: case typingHoldEnds: case dragging: case typingNow:
-        case snoozesRemaining: case longestStretchToday: case ignoringSmartPause: case rawSmartActivity:
-        case canIgnoreSmartPause: case liveShare: case overdue: case breatherAfter: case nodUntil: case okayUntil:
-        case headsUpVisible: case readingUntil: case celebrateUntil: case detectorStatus: case loginItemError: case menuBarShowsText:
-        case settingsTurn:
-            return true;
-        case settings: case life: case history: case now: case phase: case canSnooze: case today: case breakScreen:
-        case breakTitle: case breakSubtitle: case breakHint: case revealToken:
-            return false;
+        case secondsUntilBreak:
+        case upcomingKind:
+        case hold:
+        case typingHoldEnds:
+        case dragging:
+        case typingNow:
+        case snoozesRemaining:
+        case longestStretchToday:
+        case ignoringSmartPause:
+        case rawSmartActivity:
+        case canIgnoreSmartPause:
+        case liveShare:
+        case overdue:
+        case breatherAfter:
+        case nodUntil:
+        case okayUntil:
+        case headsUpVisible:
+        case readingUntil:
+        case celebrateUntil:
+        case detectorStatus:
+        case loginItemError:
+        case menuBarShowsText:
+        case settingsTurn: return true;
+        case settings:
+        case life:
+        case history:
+        case now:
+        case phase:
+        case canSnooze:
+        case today:
+        case breakScreen:
+        case breakTitle:
+        case breakSubtitle:
+        case breakHint:
+        case revealToken: return false;
     }
     return false;
 }
@@ -104,10 +130,10 @@ void BreakOverlayController::buildWindows() {
     windows_.clear();
     ++build_;
 
-    const std::vector<platform::Screen> attached =
-        setup_.display.screens ? setup_.display.screens() : std::vector<platform::Screen>{};
-    const std::optional<platform::Point> pointer =
-        setup_.display.pointer ? setup_.display.pointer() : std::optional<platform::Point>{};
+    const std::vector<platform::Screen> attached = setup_.display.screens ? setup_.display.screens()
+                                                                          : std::vector<platform::Screen>{};
+    const std::optional<platform::Point> pointer = setup_.display.pointer ? setup_.display.pointer()
+                                                                          : std::optional<platform::Point>{};
     const std::optional<platform::Screen> primary = screenUnderPointer(attached, pointer);
 
     std::vector<platform::Screen> covered;
@@ -129,10 +155,9 @@ void BreakOverlayController::buildWindows() {
     }
 
     const std::uint64_t build = build_;
-    setup_.scheduler->after(visibilityCheckDelay, alive_.guard([this, build, count = covered.size(),
-                                                                 all = attached.size(), primary, covered] {
-        checkVisibility(build, count, all, primary, covered);
-    }));
+    setup_.scheduler->after(visibilityCheckDelay,
+                            alive_.guard([this, build, count = covered.size(), all = attached.size(), primary,
+                                          covered] { checkVisibility(build, count, all, primary, covered); }));
 }
 
 void BreakOverlayController::checkVisibility(std::uint64_t build, std::size_t screenCount, std::size_t attached,
@@ -140,8 +165,8 @@ void BreakOverlayController::checkVisibility(std::uint64_t build, std::size_t sc
                                              std::vector<platform::Screen> covered) {
     // A later build or a hide has replaced these windows.
     if (build != build_) return;
-    const std::vector<platform::Screen> all =
-        setup_.display.screens ? setup_.display.screens() : std::vector<platform::Screen>{};
+    const std::vector<platform::Screen> all = setup_.display.screens ? setup_.display.screens()
+                                                                     : std::vector<platform::Screen>{};
     auto indexOf = [&all](const platform::Screen& screen) {
         const auto it = std::find(all.begin(), all.end(), screen);
         return it == all.end() ? std::size_t{0} : static_cast<std::size_t>(it - all.begin());

@@ -41,9 +41,7 @@ constexpr double phaseInDelay = 0.2;
 // Words and buttons that go, and the buttons and countdown that come back.
 constexpr Motion::Curve quickFade{0.2, 0.25, 0.1, 0.25, 1.0};
 
-View centredLines(const View& view) {
-    return view.multilineTextAlignment(platform::TextAlignment::center);
-}
+View centredLines(const View& view) { return view.multilineTextAlignment(platform::TextAlignment::center); }
 
 }  // namespace
 
@@ -78,11 +76,8 @@ Time RevealPlayback::movingUntil() const {
 
 BreakView::BreakView(AppModel& model, bool isPrimary, std::shared_ptr<BreakStage> stage, Options options,
                      std::shared_ptr<BreakViewMemory> memory)
-    : model_(&model),
-      isPrimary_(isPrimary),
-      stage_(stage ? std::move(stage) : std::make_shared<BreakStage>()),
-      options_(std::move(options)),
-      memory_(memory ? std::move(memory) : std::make_shared<BreakViewMemory>()) {
+    : model_(&model), isPrimary_(isPrimary), stage_(stage ? std::move(stage) : std::make_shared<BreakStage>()),
+      options_(std::move(options)), memory_(memory ? std::move(memory) : std::make_shared<BreakViewMemory>()) {
     if (!memory_->plumi) memory_->plumi = std::make_shared<PlumiViewState>();
     if (!memory_->secondaryPlumi) memory_->secondaryPlumi = std::make_shared<PlumiViewState>();
 }
@@ -147,7 +142,8 @@ RevealBeats BreakView::beats(Time t, bool reduceMotion, std::optional<Time> star
     if (!reveal || reveal->token != token) {
         // A leaving screen keeps the reveal it played; it never starts one.
         if (stage_->leftAt() && reveal) return reveal->beats(t);
-        reveal = RevealPlayback{token, startsAt.value_or(t), grew(), isPrimary_ && (grew() || milestone()), reduceMotion};
+        reveal = RevealPlayback{token, startsAt.value_or(t), grew(), isPrimary_ && (grew() || milestone()),
+                                reduceMotion};
     }
     return reveal->beats(t);
 }
@@ -178,11 +174,13 @@ BreakView::Look BreakView::look(Time at, const RevealBeats& beats) const {
 
 View BreakView::body() const {
     const BreakView self = *this;
-    return darkRoles(View(platform::EnvironmentReader([self](const platform::Environment& env) { return self.scene(env); })));
+    return darkRoles(
+        View(platform::EnvironmentReader([self](const platform::Environment& env) { return self.scene(env); })));
 }
 
 View BreakView::background() const {
-    const bool opaque = model_->settings().breakScreenStyle == BreakScreenStyle::gradient || options_.reduceTransparency;
+    const bool opaque = model_->settings().breakScreenStyle == BreakScreenStyle::gradient ||
+                        options_.reduceTransparency;
     View ground;
     if (opaque) {
         ground = pageGround();
@@ -212,11 +210,12 @@ View BreakView::topBar(Time now) const {
     const auto current = currentBreak();
     const auto p = phase();
     const bool resting = p && std::holds_alternative<breakscreen::Resting>(*p);
-    if (isPrimary_ && s.showLockButtonOnBreak && resting && !(current && current->isPreview()) &&
-        options_.lockScreen) {
+    if (isPrimary_ && s.showLockButtonOnBreak && resting && !(current && current->isPreview()) && options_.lockScreen) {
         auto lock = options_.lockScreen;
-        items.push_back(stickerButton("break.lock", ButtonLabel{"Lock screen", "lock.fill"}, [lock] { lock(); },
-                                      StickerButtonStyle{.kind = StickerButtonStyle::Kind::secondary, .size = StickerButtonStyle::Size::regular}));
+        items.push_back(stickerButton(
+            "break.lock", ButtonLabel{"Lock screen", "lock.fill"}, [lock] { lock(); },
+            StickerButtonStyle{.kind = StickerButtonStyle::Kind::secondary,
+                               .size = StickerButtonStyle::Size::regular}));
     }
     (void)now;
     View row = platform::HStack(platform::HStackSpec{.alignment = platform::VAlign::top}, std::move(items));
@@ -257,12 +256,12 @@ View BreakView::wordsBlock(Time at, const RevealBeats& beats, bool reduceMotion)
     if (const auto shown = shownBreak()) measuring.push_back(restingWords(*shown, at, settled()));
     measuring.push_back(RevealWords{model_, std::nullopt, false}.view());
     measuring.push_back(previewWords());
-    View hiddenGroup =
-        platform::accessibilityElement(View(platform::ZStack(platform::Alignment::top(), std::move(measuring)))
-                                           .hidden()
-                                           .allowsHitTesting(false)
-                                           .idScope("measuring"),  // its motions and controls apart from the live ones
-                                       platform::AccessibleChildren::ignore);
+    View hiddenGroup = platform::accessibilityElement(
+        View(platform::ZStack(platform::Alignment::top(), std::move(measuring)))
+            .hidden()
+            .allowsHitTesting(false)
+            .idScope("measuring"),  // its motions and controls apart from the live ones
+        platform::AccessibleChildren::ignore);
 
     const auto p = phase();
     View visible;
@@ -323,8 +322,8 @@ View BreakView::buttonsBlock(Time at) const {
 
 View BreakView::primary(Time at, const RevealBeats& beats, bool reduceMotion) const {
     return View(platform::VStack(platform::VStackSpec{.alignment = platform::HAlign::center, .spacing = 0.0},
-                                 {platform::Spacer(72), primaryPlumi(at, beats, reduceMotion), wordsBlock(at, beats, reduceMotion),
-                                  platform::Spacer(), buttonsBlock(at)}))
+                                 {platform::Spacer(72), primaryPlumi(at, beats, reduceMotion),
+                                  wordsBlock(at, beats, reduceMotion), platform::Spacer(), buttonsBlock(at)}))
         .padding(platform::edgesHorizontal, 40);
 }
 
@@ -386,8 +385,7 @@ View BreakView::scene(const platform::Environment& env) const {
         return content;
     }));
     const PlumiSettings& s = model_->settings();
-    if (s.showClockOnBreak || (isPrimary_ && s.showLockButtonOnBreak))
-        layers.push_back(topBar(animationTimeOf(env)));
+    if (s.showClockOnBreak || (isPrimary_ && s.showLockButtonOnBreak)) layers.push_back(topBar(animationTimeOf(env)));
     return platform::ZStack(std::move(layers));
 }
 

@@ -23,9 +23,7 @@ using platform::View;
 
 namespace {
 
-View centredLines(const View& view) {
-    return view.multilineTextAlignment(platform::TextAlignment::center);
-}
+View centredLines(const View& view) { return view.multilineTextAlignment(platform::TextAlignment::center); }
 
 StickerButtonStyle large(StickerButtonStyle::Kind kind) {
     return StickerButtonStyle{.kind = kind, .size = StickerButtonStyle::Size::large};
@@ -62,10 +60,11 @@ View BreakView::restingWords(const ActiveBreak& b, Time t, const std::shared_ptr
                         .padding(platform::edgeTop, 12);
     const double progress = b.duration > 0 ? std::clamp((t - b.startedAt) / b.duration, 0.0, 1.0) : 1.0;
     const double left = std::max((b.startedAt + b.duration) - t, 0.0);
-    View ring = breakEntrance(CountdownRing{progress, Format::clock(left)}.view().frame(platform::FrameSpec{104, 104})
-                                  .id("break.ring"),
-                              BreakPart::words(2), stage)
-                    .padding(platform::edgeTop, 24);
+    View ring =
+        breakEntrance(
+            CountdownRing{progress, Format::clock(left)}.view().frame(platform::FrameSpec{104, 104}).id("break.ring"),
+            BreakPart::words(2), stage)
+            .padding(platform::edgeTop, 24);
     return platform::VStack(platform::VStackSpec{.alignment = platform::HAlign::center, .spacing = 0.0},
                             {titleView, lineView, ring});
 }
@@ -74,9 +73,10 @@ View BreakView::previewWords() const {
     View title = centredLines(typeStyle(platform::Text("That's a break with Plumi"), TypeToken::breakTitle))
                      .foregroundColor(Role::text())
                      .padding(platform::edgeTop, 24);
-    View line = centredLines(typeStyle(platform::Text("This one was just a preview, so nothing was counted. Real breaks "
-                                                      "help Plumi grow, one little thing at a time."),
-                                       TypeToken::lead))
+    View line = centredLines(
+                    typeStyle(platform::Text("This one was just a preview, so nothing was counted. Real breaks "
+                                             "help Plumi grow, one little thing at a time."),
+                              TypeToken::lead))
                     .foregroundColor(Role::textMuted())
                     .frame(platform::FlexFrameSpec{.maxWidth = 560})
                     .fixedSize(false, true)
@@ -99,21 +99,26 @@ View BreakView::controls(bool done, Time now) const {
     const BreakView self = *this;
     std::vector<View> buttons;
     if (done) {
-        buttons.push_back(stickerButton("break.end", ButtonLabel{"End Break", ""}, [self] { self.endBreak(); },
-                                        large(StickerButtonStyle::Kind::primary)));
+        buttons.push_back(stickerButton(
+            "break.end", ButtonLabel{"End Break", ""}, [self] { self.endBreak(); },
+            large(StickerButtonStyle::Kind::primary)));
     } else if (model_->canSnooze()) {
-        buttons.push_back(stickerButton("break.snooze1", ButtonLabel{"Snooze 1 min", ""}, [self] { self.snooze(60); },
-                                        large(StickerButtonStyle::Kind::secondary)));
-        buttons.push_back(stickerButton("break.snooze5", ButtonLabel{"Snooze 5 min", ""}, [self] { self.snooze(300); },
-                                        large(StickerButtonStyle::Kind::secondary)));
+        buttons.push_back(stickerButton(
+            "break.snooze1", ButtonLabel{"Snooze 1 min", ""}, [self] { self.snooze(60); },
+            large(StickerButtonStyle::Kind::secondary)));
+        buttons.push_back(stickerButton(
+            "break.snooze5", ButtonLabel{"Snooze 5 min", ""}, [self] { self.snooze(300); },
+            large(StickerButtonStyle::Kind::secondary)));
         buttons.push_back(skipComes("break.skip", skipOpen(now), [self] {
-            return stickerButton("break.skip", ButtonLabel{"Skip", "forward.end.fill"}, [self] { self.skip(); },
-                                 large(StickerButtonStyle::Kind::secondary));
+            return stickerButton(
+                "break.skip", ButtonLabel{"Skip", "forward.end.fill"}, [self] { self.skip(); },
+                large(StickerButtonStyle::Kind::secondary));
         }));
     } else {
         buttons.push_back(skipComes("break.skipAlone", skipOpen(now), [self] {
-            return stickerButton("break.skipAlone", ButtonLabel{"Skip this break", "forward.end.fill"},
-                                 [self] { self.skip(); }, large(StickerButtonStyle::Kind::secondary));
+            return stickerButton(
+                "break.skipAlone", ButtonLabel{"Skip this break", "forward.end.fill"}, [self] { self.skip(); },
+                large(StickerButtonStyle::Kind::secondary));
         }));
     }
     return View(platform::HStack(platform::HStackSpec{.alignment = platform::VAlign::center, .spacing = 12.0},
@@ -127,8 +132,8 @@ std::string BreakView::footnote(bool done, Time now) const {
     if (s.enforcement == Enforcement::hardcore) return "No skipping this time \u00B7 Plumi believes in you";
     if (s.doubleEscapeAction == EscapeAction::snooze)
         return model_->canSnooze() ? "Press Esc twice to snooze 5 min" : "No snoozes left";
-    const std::string skipText =
-        model_->engine().canSkip(now) ? "Press Esc twice to skip" : "Skip shows up in a moment";
+    const std::string skipText = model_->engine().canSkip(now) ? "Press Esc twice to skip"
+                                                               : "Skip shows up in a moment";
     return snoozesRanOut() ? "No snoozes left \u00B7 " + skipText : skipText;
 }
 
@@ -144,7 +149,7 @@ View BreakView::footer(const std::string& text, bool hint) {
                               .id("break.hint");
         // Each new hint comes in growing from 90 % about its centre as it
         // fades in (a plain fade with Reduce Motion).
-        const int shown = static_cast<int>(std::hash<std::string>{}(text) & 0x3fffffff) + 1;
+        const int shown = static_cast<int>(std::hash<std::string>{}(text)&0x3fffffff) + 1;
         hintLine = View(platform::EnvironmentReader([line, shown](const platform::Environment& env) {
             const auto elapsed = ChangeEntrance::sinceChange(env, "break.hint", shown);
             const ChangeEntrance entrance{.anchor = platform::UnitPoint::center(), .curveAlways = true};
@@ -171,8 +176,9 @@ View BreakView::restingButtons(const ActiveBreak& b, Time t, const std::shared_p
     View row;
     if (b.isPreview()) {
         const BreakView self = *this;
-        row = stickerButton("break.endPreview", ButtonLabel{"End preview", "xmark"}, [self] { self.endBreak(); },
-                            large(StickerButtonStyle::Kind::secondary))
+        row = stickerButton(
+                  "break.endPreview", ButtonLabel{"End preview", "xmark"}, [self] { self.endBreak(); },
+                  large(StickerButtonStyle::Kind::secondary))
                   .frame(platform::FrameSpec{std::nullopt, 44});
     } else {
         row = controls(done, t);

@@ -19,7 +19,9 @@ class HostBreakWindow final : public BreakWindow {
 public:
     HostBreakWindow(const platform::Screen& screen, bool primary, const BreakView& view,
                     std::function<bool(std::uint32_t)> keys, platform::ViewResources& resources)
-        : host_(options(screen, primary), [view] { return view.body(); }, resources), primary_(primary) {
+        : host_(
+              options(screen, primary), [view] { return view.body(); }, resources),
+          primary_(primary) {
         host_.setFrame(screen.frame);
         host_.setAlpha(1.0);
         // The system's look like every other window (Reduce Motion drops the
@@ -93,7 +95,7 @@ BreakScreenDisplay BreakOverlayController::liveDisplay(platform::ViewResources& 
     display.screens = [] { return platform::currentScreens(); };
     display.pointer = [] { return currentPointer(); };
     display.makeWindow = [&resources](const platform::Screen& screen, bool primary, const BreakView& view,
-                                            std::function<bool(std::uint32_t)> keys) -> std::unique_ptr<BreakWindow> {
+                                      std::function<bool(std::uint32_t)> keys) -> std::unique_ptr<BreakWindow> {
         return std::make_unique<HostBreakWindow>(screen, primary, view, std::move(keys), resources);
     };
     display.observeScreens = observeMonitors;

@@ -124,7 +124,8 @@ std::optional<RevealSticker> RevealTag::sticker(const PlumiDay& day, bool grew) 
             return RevealSticker{prefix + (t.cheeks == PlumiTraits::Cheeks::freckles ? "freckles" : "blush"),
                                  Surface::plumi};
         case RevealStep::accessory: return RevealSticker{prefix + spaced(rawValue(t.accessory)), Surface::plumi};
-        case RevealStep::keepsake: return RevealSticker{prefix + std::string(rawValue(t.keepsake)), Surface::personality};
+        case RevealStep::keepsake:
+            return RevealSticker{prefix + std::string(rawValue(t.keepsake)), Surface::personality};
     }
     return std::nullopt;
 }
@@ -137,7 +138,8 @@ View RevealTag::view() const {
             items.push_back(tag.view().id("reveal.sticker"));
         }
         const std::int64_t streak = model->streak();
-        if (streak >= 2) items.push_back(StreakChip{.days = streak, .lit = true, .large = true}.view().id("reveal.streak"));
+        if (streak >= 2)
+            items.push_back(StreakChip{.days = streak, .lit = true, .large = true}.view().id("reveal.streak"));
     }
     View row = View(platform::HStack(platform::HStackSpec{.spacing = 12.0}, std::move(items))).id("reveal.tag");
     // Lands from half its size and 12 points low; a spring may overshoot
@@ -154,20 +156,21 @@ View RevealWords::view() const {
     if (!model) return View();
     const PlumiDay& today = model->today();
     View titles =
-        platform::VStack(platform::VStackSpec{.alignment = platform::HAlign::center, .spacing = 8.0},
-                         {typeStyle(platform::Text(title()), TypeToken::breakTitle).foregroundColor(Role::text()),
-                          typeStyle(platform::Text(revealDetail(today)), TypeToken::lead)
-                              .foregroundColor(Role::textMuted())})
+        platform::VStack(
+            platform::VStackSpec{.alignment = platform::HAlign::center, .spacing = 8.0},
+            {typeStyle(platform::Text(title()), TypeToken::breakTitle).foregroundColor(Role::text()),
+             typeStyle(platform::Text(revealDetail(today)), TypeToken::lead).foregroundColor(Role::textMuted())})
             .multilineTextAlignment(platform::TextAlignment::center)
             .padding(platform::edgeTop, 40);
     AppModel* m = model;
     View dots = RevealDots{.day = today, .showsNext = false, .onDark = true}.view().padding(platform::edgeTop, 24);
-    View button = stickerButton("break.backToWork", ButtonLabel{"Back to work", ""}, [m] { m->closeBreakScreen(); },
-                                StickerButtonStyle{.kind = StickerButtonStyle::Kind::primary, .size = StickerButtonStyle::Size::large})
+    View button = stickerButton(
+                      "break.backToWork", ButtonLabel{"Back to work", ""}, [m] { m->closeBreakScreen(); },
+                      StickerButtonStyle{.kind = StickerButtonStyle::Kind::primary,
+                                         .size = StickerButtonStyle::Size::large})
                       .padding(platform::edgeTop, 32);
-    View stack =
-        platform::VStack(platform::VStackSpec{.alignment = platform::HAlign::center, .spacing = 0.0},
-                         {titles, dots, button});
+    View stack = platform::VStack(platform::VStackSpec{.alignment = platform::HAlign::center, .spacing = 0.0},
+                                  {titles, dots, button});
     // Rises 8 points into place as it fades in; pressable and read only
     // once shown.
     if (!shown)

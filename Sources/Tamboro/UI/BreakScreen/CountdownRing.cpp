@@ -67,13 +67,12 @@ View CountdownRing::arcs(double p) {
             if (inner.width > 0)
                 canvas.stroke(platform::Path::ellipse(inner), track,
                               platform::StrokeStyle{.width = trackWidth, .cap = platform::LineCap::butt});
-            canvas.stroke(arc(p, size), go, platform::StrokeStyle{.width = trackWidth, .cap = platform::LineCap::round});
+            canvas.stroke(arc(p, size), go,
+                          platform::StrokeStyle{.width = trackWidth, .cap = platform::LineCap::round});
         }));
     });
 }
 
-View DotGrid(double spacing, platform::ViewColor color) {
-    return dotGrid(spacing, color).allowsHitTesting(false);
-}
+View DotGrid(double spacing, platform::ViewColor color) { return dotGrid(spacing, color).allowsHitTesting(false); }
 
 }  // namespace plumi

@@ -46,9 +46,11 @@ void DontWaitButton::press() const {
 
 View DontWaitButton::view() const {
     const DontWaitButton self = *this;
-    return stickerButton("dontWait", ButtonLabel{"Don't wait this time", "forward.fill"}, [self] { self.press(); },
-                         StickerButtonStyle{.kind = StickerButtonStyle::Kind::secondary, .size = StickerButtonStyle::Size::compact},
-                         helpText())
+    return stickerButton(
+               "dontWait", ButtonLabel{"Don't wait this time", "forward.fill"}, [self] { self.press(); },
+               StickerButtonStyle{.kind = StickerButtonStyle::Kind::secondary,
+                                  .size = StickerButtonStyle::Size::compact},
+               helpText())
         .fixedSize();
 }
 
@@ -76,9 +78,10 @@ View NotWaitingControls::tag() const {
 
 View NotWaitingControls::undoButton() const {
     const NotWaitingControls self = *this;
-    return stickerButton("notWaiting.undo", ButtonLabel{"Undo", "arrow.uturn.backward"}, [self] { self.undo(); },
-                         StickerButtonStyle{.kind = StickerButtonStyle::Kind::quiet, .size = StickerButtonStyle::Size::compact},
-                         undoHelp())
+    return stickerButton(
+               "notWaiting.undo", ButtonLabel{"Undo", "arrow.uturn.backward"}, [self] { self.undo(); },
+               StickerButtonStyle{.kind = StickerButtonStyle::Kind::quiet, .size = StickerButtonStyle::Size::compact},
+               undoHelp())
         .fixedSize();
 }
 

@@ -83,9 +83,8 @@ platform::View CollageScene::cellView(const Shelf::Cell& cell, double scale) con
         const double frameW = scale * 196;
         const double frameH = scale * r.height;
         const double centreY = floor - 0.363 * size - scale * r.minY();
-        platform::View label = mascot.frame(FrameSpec{size, size})
-                                   .position(frameW / 2, centreY)
-                                   .frame(FrameSpec{frameW, frameH});
+        platform::View label =
+            mascot.frame(FrameSpec{size, size}).position(frameW / 2, centreY).frame(FrameSpec{frameW, frameH});
         ControlActions actions;
         actions.cursor = CursorStyle::pointingHand;
         actions.help = DateTexts::skeleton(cell.date, calendar, "EEEEMMMd");
@@ -99,14 +98,17 @@ platform::View CollageScene::cellView(const Shelf::Cell& cell, double scale) con
                                                 [label](const ControlState&) { return label; }))
                              .environment(platform::arrowGroupKey, platform::ArrowGroup{.id = "crew.days"})
                              .position(r.midX() * scale, r.midY() * scale));
-    } else if (cell.inPeriod && !(cell.date > now) ) {
+    } else if (cell.inPeriod && !(cell.date > now)) {
         const bool large = week && scale >= 0.5;
         std::vector<platform::View> spot{
             StrokeView(ViewShape::ellipse(), Role::textMuted(), {.width = 1.5, .dashes = {4, 3}}, true)
                 .frame(FrameSpec{scale * 0.45 * 196, scale * 0.16 * 196})};
-        if (large) spot.push_back(typeStyle(Text("no Plumi"), TypeToken::callout).foregroundColor(Role::textMuted()).fixedSize());
+        if (large)
+            spot.push_back(
+                typeStyle(Text("no Plumi"), TypeToken::callout).foregroundColor(Role::textMuted()).fixedSize());
         const double f = large ? 0.22 : 0.1;
-        layers.push_back(VStack(VStackSpec{HAlign::center, 4.0}, spot).position(r.midX() * scale, floor - scale * f * 196));
+        layers.push_back(
+            VStack(VStackSpec{HAlign::center, 4.0}, spot).position(r.midX() * scale, floor - scale * f * 196));
     }
 
     if (cell.inPeriod) {
@@ -142,13 +144,14 @@ platform::View CollageScene::view() const {
                std::optional<Rect> chosenRect;
                if (chosen) chosenRect = chosen->rect;
                std::vector<platform::View> layers;
-               layers.push_back(EnvironmentReader([s, scale, chosenRect, picture = scene.backdrop](const Environment& env) -> platform::View {
-                   const Appearance look = appearanceOf(env);
-                   return CanvasView([s, scale, chosenRect, look, picture](Canvas& canvas, Size) {
-                       if (picture) picture->draw(canvas, s, scale, chosenRect, look);
-                       else s.drawBackdrop(canvas, scale, chosenRect, look);
-                   });
-               }));
+               layers.push_back(EnvironmentReader(
+                   [s, scale, chosenRect, picture = scene.backdrop](const Environment& env) -> platform::View {
+                       const Appearance look = appearanceOf(env);
+                       return CanvasView([s, scale, chosenRect, look, picture](Canvas& canvas, Size) {
+                           if (picture) picture->draw(canvas, s, scale, chosenRect, look);
+                           else s.drawBackdrop(canvas, scale, chosenRect, look);
+                       });
+                   }));
                if (s.isMonth()) {
                    const auto letters = Shelf::weekdayLetters(scene.calendar);
                    for (std::size_t i = 0; i < letters.size(); ++i) {
@@ -159,7 +162,8 @@ platform::View CollageScene::view() const {
                    }
                }
                for (const auto& cell : s.cells()) layers.push_back(scene.cellView(cell, scale));
-               return ZStack(Alignment::topLeading(), layers).frame(FrameSpec{size.width, size.width / (Shelf::designWidth / s.height())});
+               return ZStack(Alignment::topLeading(), layers)
+                   .frame(FrameSpec{size.width, size.width / (Shelf::designWidth / s.height())});
            })
         .aspectRatio(aspect, ContentMode::fit);
 }

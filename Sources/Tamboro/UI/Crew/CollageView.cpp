@@ -195,9 +195,11 @@ View CollageView::header(const Recap& r) {
                                     StickerButtonStyle::Size::regular,
                                     [](const Recap::Period& p) { return p == Recap::Period::week ? "Week" : "Month"; }};
     const StickerButtonStyle nav{StickerButtonStyle::Kind::secondary, StickerButtonStyle::Size::regular, false, true};
-    View previous = stickerButton("crew.previous", {"", "chevron.left"}, [this] { move(-1); }, nav, "Previous");
+    View previous = stickerButton(
+        "crew.previous", {"", "chevron.left"}, [this] { move(-1); }, nav, "Previous");
     if (!hasEarlierDays(r)) previous = previous.environment(isEnabledKey, false);
-    View next = stickerButton("crew.next", {"", "chevron.right"}, [this] { move(1); }, nav, "Next");
+    View next = stickerButton(
+        "crew.next", {"", "chevron.right"}, [this] { move(1); }, nav, "Next");
     if (!(r.end <= model_->now())) next = next.environment(isEnabledKey, false);
     return HStack(HStackSpec{VAlign::center, 8.0},
                   {typeStyle(Text("Your crew \u00B7 " + rangeText(r)), TypeToken::label)
@@ -212,23 +214,27 @@ View CollageView::actions(const Recap& r) {
     const StickerButtonStyle chip{StickerButtonStyle::Kind::chip, StickerButtonStyle::Size::regular};
     const StickerButtonStyle secondary{StickerButtonStyle::Kind::secondary, StickerButtonStyle::Size::regular};
     View buttons = HStack(HStackSpec{VAlign::center, 8.0},
-                          {stickerButton("crew.sayHi", {"Say hi", "hand.wave.fill"}, [this, r] { sayHi(r); }, chip),
-                           stickerButton("crew.silly", {"Silly", "wand.and.stars"}, [this, r] { beSilly(r); }, chip),
-                           stickerButton("crew.ambient",
-                                         ambient_ ? ButtonLabel{"Still", "pause.fill"} : ButtonLabel{"Wiggle", "play.fill"},
-                                         [this] {
-                                             ambient_ = !ambient_;
-                                             changed();
-                                         },
-                                         secondary)})
-                      .fixedSize();
+                          {stickerButton(
+                               "crew.sayHi", {"Say hi", "hand.wave.fill"}, [this, r] { sayHi(r); }, chip),
+                           stickerButton(
+                               "crew.silly", {"Silly", "wand.and.stars"}, [this, r] { beSilly(r); }, chip),
+                           stickerButton(
+                               "crew.ambient",
+                               ambient_ ? ButtonLabel{"Still", "pause.fill"} : ButtonLabel{"Wiggle", "play.fill"},
+                               [this] {
+                                   ambient_ = !ambient_;
+                                   changed();
+                               },
+                               secondary)})
+                       .fixedSize();
     if (r.isEmpty()) buttons = buttons.environment(isEnabledKey, false);
     View share = stickerButton(
-        "crew.share", {"Share\u2026", "square.and.arrow.up"},
-        [this, r] {
-            if (share_) share_(r);
-        },
-        secondary, "Share a picture or a video of your crew").fixedSize();
+                     "crew.share", {"Share\u2026", "square.and.arrow.up"},
+                     [this, r] {
+                         if (share_) share_(r);
+                     },
+                     secondary, "Share a picture or a video of your crew")
+                     .fixedSize();
     if (r.isEmpty()) share = share.environment(isEnabledKey, false);
     return HStack(HStackSpec{VAlign::center, 8.0}, {buttons.id("crew.actions"), Spacer(8), share.id("crew.share")});
 }
@@ -248,14 +254,15 @@ View CollageView::totalsView(const Recap& r) {
         }
         if (!t.extras.empty()) {
             const StickerButtonStyle quiet{StickerButtonStyle::Kind::quiet, StickerButtonStyle::Size::regular};
-            row.push_back(stickerButton("crew.moreNumbers",
-                                        allNumbers_ ? ButtonLabel{"fewer numbers", "chevron.up"}
-                                                    : ButtonLabel{"more numbers", "chevron.down"},
-                                        [this] {
-                                            allNumbers_ = !allNumbers_;
-                                            changed();
-                                        },
-                                        quiet)
+            row.push_back(stickerButton(
+                              "crew.moreNumbers",
+                              allNumbers_ ? ButtonLabel{"fewer numbers", "chevron.up"}
+                                          : ButtonLabel{"more numbers", "chevron.down"},
+                              [this] {
+                                  allNumbers_ = !allNumbers_;
+                                  changed();
+                              },
+                              quiet)
                               .padding(EdgeInsets{0, -12, 0, 0}));
         }
         parts.push_back(HStack(HStackSpec{VAlign::center, 16.0}, row));
@@ -263,7 +270,8 @@ View CollageView::totalsView(const Recap& r) {
     if (allNumbers_ && !t.extras.empty()) {
         std::string joined;
         for (std::size_t i = 0; i < t.extras.size(); ++i) joined += (i ? " \u00B7 " : "") + t.extras[i];
-        parts.push_back(typeStyle(Text(joined), TypeToken::callout).foregroundColor(Role::textMuted()).id("crew.extras"));
+        parts.push_back(
+            typeStyle(Text(joined), TypeToken::callout).foregroundColor(Role::textMuted()).id("crew.extras"));
     }
     return VStack(VStackSpec{HAlign::leading, 16.0}, parts)
         .frame(FlexFrameSpec{.maxWidth = unbounded, .alignment = Alignment::leading()});
@@ -296,11 +304,11 @@ View CollageView::view() {
         const auto& days = model_->life().days;
         if (auto it = days.find(*selected_); it != days.end()) day = it->second;
     }
-    StoryPanel story{model_, day, true, !ambient_, r.isEmpty(),
-                     [this](const std::string& key) { return storyMascotState(key); }};
-    return VStack(VStackSpec{HAlign::leading, 24.0},
-                  {VStack(VStackSpec{HAlign::leading, 12.0}, {header(r), actions(r), shelf}), totalsView(r),
-                   story.view()});
+    StoryPanel story{model_,    day,         true,
+                     !ambient_, r.isEmpty(), [this](const std::string& key) { return storyMascotState(key); }};
+    return VStack(
+        VStackSpec{HAlign::leading, 24.0},
+        {VStack(VStackSpec{HAlign::leading, 12.0}, {header(r), actions(r), shelf}), totalsView(r), story.view()});
 }
 
 }  // namespace plumi

@@ -24,11 +24,13 @@ platform::View crewMascot(PlumiViewInputs inputs, std::shared_ptr<PlumiViewState
     if (!state) return PlumiView(std::move(inputs));
     // A pokable mascot is a button named for the day's Plumi.
     const PlumiAccessibility spoken = plumiAccessibility(inputs.day, inputs.pokable);
-    return platform::accessibility(platform::EnvironmentReader([inputs = std::move(inputs), state](const platform::Environment& env) {
-        // The first read of the mood's start sets it; later reads keep it.
-        if (!env[plumiClockKey]) state->moodStart(onMascotGrid(env[platform::frameTimeKey]));
-        return platform::View(PlumiView(inputs, state));
-    }), {.label = spoken.label, .hint = spoken.hint});
+    return platform::accessibility(
+        platform::EnvironmentReader([inputs = std::move(inputs), state](const platform::Environment& env) {
+            // The first read of the mood's start sets it; later reads keep it.
+            if (!env[plumiClockKey]) state->moodStart(onMascotGrid(env[platform::frameTimeKey]));
+            return platform::View(PlumiView(inputs, state));
+        }),
+        {.label = spoken.label, .hint = spoken.hint});
 }
 
 }  // namespace plumi

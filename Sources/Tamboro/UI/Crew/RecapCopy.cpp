@@ -44,7 +44,8 @@ std::string storyLine(const PlumiDay& day, const DaySummary& summary) {
     parts.emplace_back(name(day.base));
     if (day.shows(personalityShows)) {
         std::string p(name(day.traits.personality));
-        std::transform(p.begin(), p.end(), p.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+        std::transform(p.begin(), p.end(), p.begin(),
+                       [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
         parts.push_back(std::move(p));
     }
     if (summary.completed > 0) {

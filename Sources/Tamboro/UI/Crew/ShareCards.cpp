@@ -31,7 +31,7 @@ std::string shareRange(const Recap& recap, const Calendar& calendar) {
 
 platform::View RecapShareCard::view() const {
     CollageScene scene{recap, moment.reactions, std::nullopt, moment.animated, false, [](const PlumiDay&) {},
-                       now, calendar, {}, nullptr};
+                       now,   calendar,         {},           nullptr};
     platform::View footer =
         HStack(HStackSpec{VAlign::bottom, std::nullopt},
                {VStack(VStackSpec{HAlign::leading, 4.0},
@@ -60,7 +60,8 @@ platform::View dotGrid(double spacing) {
         return CanvasView([spacing, dot](Canvas& canvas, Size size) {
             Path dots;
             for (double y = spacing / 2; y < size.height; y += spacing) {
-                for (double x = spacing / 2; x < size.width; x += spacing) dots.addEllipse({x - 1.2, y - 1.2, 2.4, 2.4});
+                for (double x = spacing / 2; x < size.width; x += spacing)
+                    dots.addEllipse({x - 1.2, y - 1.2, 2.4, 2.4});
             }
             canvas.fill(dots, dot);
         });
@@ -143,9 +144,10 @@ platform::View shareCubby(const std::optional<PlumiDay>& day, const Rect& box, d
     }
     const double side = std::min(box.width, 1.4 * box.height);
     const StrokeStyle dashed{.width = 1.5, .dashes = {4, 3}};
-    std::vector<platform::View> parts{StrokeView(ViewShape::ellipse(), Role::textMuted(), dashed, true)
-                                          .frame(FrameSpec{0.45 * side, 0.16 * side})};
-    if (words) parts.push_back(typeStyle(Text("no Plumi"), TypeToken::callout).foregroundColor(Role::textMuted()).fixedSize());
+    std::vector<platform::View> parts{
+        StrokeView(ViewShape::ellipse(), Role::textMuted(), dashed, true).frame(FrameSpec{0.45 * side, 0.16 * side})};
+    if (words)
+        parts.push_back(typeStyle(Text("no Plumi"), TypeToken::callout).foregroundColor(Role::textMuted()).fixedSize());
     return VStack(VStackSpec{HAlign::center, 4.0}, parts)
         .fixedSize()
         .position(cx, floor - side * (words ? 0.22 : 0.1))
@@ -153,11 +155,11 @@ platform::View shareCubby(const std::optional<PlumiDay>& day, const Rect& box, d
 }
 
 platform::View shareCount(std::int64_t count, const Rect& box, bool across) {
-    platform::View words =
-        HStack(HStackSpec{VAlign::firstTextBaseline, 4.0},
-               {typeStyle(Text(std::to_string(count)), TypeToken::numeralMedium).foregroundColor(Role::text()),
-                typeStyle(Text(count == 1 ? "Plumi met" : "Plumis met"), TypeToken::callout, FontWeight::semibold)
-                    .foregroundColor(Role::textMuted())});
+    platform::View words = HStack(
+        HStackSpec{VAlign::firstTextBaseline, 4.0},
+        {typeStyle(Text(std::to_string(count)), TypeToken::numeralMedium).foregroundColor(Role::text()),
+         typeStyle(Text(count == 1 ? "Plumi met" : "Plumis met"), TypeToken::callout, FontWeight::semibold)
+             .foregroundColor(Role::textMuted())});
     platform::View mark = WordmarkLockup{13, Role::wordmarkPlumi(), Role::text(), false, true}.view();
     platform::View badge = across ? platform::View(HStack(HStackSpec{VAlign::center, 16.0}, {words, mark}))
                                   : platform::View(VStack(VStackSpec{HAlign::center, 8.0}, {words, mark}));
@@ -197,7 +199,8 @@ platform::View ShareBookcase::view() const {
                     const Path box = Path::roundedRect(b, 14);
                     canvas.fill(box, color(Role::card()));
                     if (i + 1 < boxes.size()) {
-                        canvas.fill(Path::roundedRect({b.x + 8, b.maxY() - 26, b.width - 16, 18}, 9), color(Role::page()));
+                        canvas.fill(Path::roundedRect({b.x + 8, b.maxY() - 26, b.width - 16, 18}, 9),
+                                    color(Role::page()));
                     }
                     canvas.stroke(box, color(Role::line()), {.width = 5});
                 }
@@ -207,7 +210,8 @@ platform::View ShareBookcase::view() const {
         for (std::size_t i = 0; i < all.size() && i < l.slots.size(); ++i) {
             const Rect box = scaled(l.slots[i], l.scale);
             if (all[i].day) ++met;
-            layers.push_back(shareCubby(all[i].day, box, l.scale, self.moment, week, 0.08 * box.width, week ? 1.0 : 0.88));
+            layers.push_back(
+                shareCubby(all[i].day, box, l.scale, self.moment, week, 0.08 * box.width, week ? 1.0 : 0.88));
             const double inset = week ? 12 : 4;
             layers.push_back(typeStyle(Text(self.label(all[i].date)), TypeToken::label)
                                  .foregroundColor(Role::text())
@@ -223,14 +227,14 @@ platform::View ShareBookcase::view() const {
 
 platform::View TallShareCard::view() const {
     const ViewShape tag = ViewShape::roundedRectangle(8);
-    platform::View sticker = typeStyle(Text(shareRange(recap, calendar)), TypeToken::label)
-                                 .foregroundColor(Role::onPop())
-                                 .fixedSize()
-                                 .padding(EdgeInsets{6, 12, 6, 12})
-                                 .background(ZStack({ShapeView(tag, Role::time()),
-                                                     StrokeView(tag, Role::onPop(), {.width = 1.5}, true)}))
-                                 .rotationEffect(-2)
-                                 .id("share.range");
+    platform::View sticker =
+        typeStyle(Text(shareRange(recap, calendar)), TypeToken::label)
+            .foregroundColor(Role::onPop())
+            .fixedSize()
+            .padding(EdgeInsets{6, 12, 6, 12})
+            .background(ZStack({ShapeView(tag, Role::time()), StrokeView(tag, Role::onPop(), {.width = 1.5}, true)}))
+            .rotationEffect(-2)
+            .id("share.range");
     TextSettings oneLine;
     platform::View title = typeStyle(Text(shareTitle(recap)), TypeToken::windowTitle)
                                .foregroundColor(Role::text())

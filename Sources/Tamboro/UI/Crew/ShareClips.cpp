@@ -25,8 +25,8 @@ DemoCast DemoCast::make(const Calendar& calendar) {
         const auto date = calendar.date(2026, 3, i + 1, 12, 0, 0);
         if (!date) continue;
         const std::string key = DayKey::string(*date, calendar);
-        life.days.emplace(key, PlumiDay(key, bases[static_cast<std::size_t>(i) % bases.size()], PlumiTraits::seeded(key),
-                                        rests[i], 0, PlumiDay::currentSpriteVersion));
+        life.days.emplace(key, PlumiDay(key, bases[static_cast<std::size_t>(i) % bases.size()],
+                                        PlumiTraits::seeded(key), rests[i], 0, PlumiDay::currentSpriteVersion));
     }
     return {now, Recap::containing(now, Recap::Period::week, life, {}, calendar),
             Recap::containing(now, Recap::Period::month, life, {}, calendar)};

@@ -59,8 +59,8 @@ std::string ShareExport::fileName(const Recap& recap, ShareFormat format) {
 Size ShareExport::size(const Recap& recap, ShareShape shape) const {
     if (shape == ShareShape::tall) return {TallShareCard::width, TallShareCard::height};
     auto measured = std::make_shared<Size>();
-    const platform::View card =
-        lightRoles(RecapShareCard{recap, ShareMoment::still(), options_.now(), options_.calendar}.view());
+    const platform::View card = lightRoles(
+        RecapShareCard{recap, ShareMoment::still(), options_.now(), options_.calendar}.view());
     platform::ViewResources resources;
     platform::ViewLayout layout(platform::LayoutView(std::make_shared<Measure>(measured), {card}), {2000, 4000},
                                 options_.now(), resources);
@@ -164,7 +164,8 @@ void ShareExport::clear() {
             fs::remove_all(entry / folderName, ignored);
             continue;
         }
-        if (leftBehind(entry.filename().string(), privatePrefix) && ownRealFolder(entry)) fs::remove_all(entry, ignored);
+        if (leftBehind(entry.filename().string(), privatePrefix) && ownRealFolder(entry))
+            fs::remove_all(entry, ignored);
     }
 }
 
@@ -229,8 +230,8 @@ bool saveShareCopy(const fs::path& file, const fs::path& target) {
 
 fs::path ShareExport::picture(const Recap& recap, ShareShape shape) {
     const Size points = size(recap, shape);
-    const platform::View card =
-        lightRoles(ShareCard{recap, shape, ShareMoment::still(), options_.now(), options_.calendar}.view());
+    const platform::View card = lightRoles(
+        ShareCard{recap, shape, ShareMoment::still(), options_.now(), options_.calendar}.view());
     const platform::Image image = platform::render(card, points, renderScale(shape), options_.now());
     // Rendered before anything is touched, so a failure leaves the folder as it was.
     const fs::path file = fresh(fileName(recap, ShareFormat::picture));

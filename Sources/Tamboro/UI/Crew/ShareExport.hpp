@@ -78,8 +78,7 @@ public:
     std::filesystem::path picture(const Recap& recap, ShareShape shape);
     // Calls `progress` after every 8th frame and with 1.0 when the file is
     // complete; `cancelled` is asked before each frame.
-    std::filesystem::path video(const Recap& recap, ShareShape shape,
-                                const std::function<void(double)>& progress = {},
+    std::filesystem::path video(const Recap& recap, ShareShape shape, const std::function<void(double)>& progress = {},
                                 const std::function<bool()>& cancelled = {});
     // Removes the folder and everything in it, and the private folders that
     // earlier exporters left behind; failures are ignored.

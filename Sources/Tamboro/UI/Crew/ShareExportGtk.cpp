@@ -93,11 +93,13 @@ void openShareFileWith(const fs::path& file, void* parentWindow, std::function<v
     // Called at most once, on the main loop, when no chooser can open.
     auto* failed = new std::function<void()>(std::move(unavailable));
     const auto fail = [failed] {
-        g_idle_add(+[](gpointer data) -> gboolean {
-            std::unique_ptr<std::function<void()>> f(static_cast<std::function<void()>*>(data));
-            if (*f) (*f)();
-            return G_SOURCE_REMOVE;
-        }, failed);
+        g_idle_add(
+            +[](gpointer data) -> gboolean {
+                std::unique_ptr<std::function<void()>> f(static_cast<std::function<void()>*>(data));
+                if (*f) (*f)();
+                return G_SOURCE_REMOVE;
+            },
+            failed);
     };
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     if (!bus) {
@@ -127,8 +129,8 @@ void openShareFileWith(const fs::path& file, void* parentWindow, std::function<v
         +[](GObject* source, GAsyncResult* result, gpointer data) {
             std::unique_ptr<std::function<void()>> failed(static_cast<std::function<void()>*>(data));
             GError* error = nullptr;
-            GVariant* reply =
-                g_dbus_connection_call_with_unix_fd_list_finish(G_DBUS_CONNECTION(source), nullptr, result, &error);
+            GVariant* reply = g_dbus_connection_call_with_unix_fd_list_finish(G_DBUS_CONNECTION(source), nullptr,
+                                                                              result, &error);
             if (reply) g_variant_unref(reply);
             if (error) g_error_free(error);
             // No portal, or one without the chooser: the user hears why.
@@ -145,16 +147,16 @@ void revealShareFile(const fs::path& file) {
     gchar* uri = g_filename_to_uri(file.c_str(), nullptr, nullptr);
     if (uri) {
         const gchar* uris[] = {uri, nullptr};
-        g_dbus_connection_call(bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
-                               "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(^ass)", uris, ""),
-                               nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
-                               +[](GObject* source, GAsyncResult* result, gpointer) {
-                                   GError* error = nullptr;
-                                   if (GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error))
-                                       g_variant_unref(reply);
-                                   if (error) g_error_free(error);
-                               },
-                               nullptr);
+        g_dbus_connection_call(
+            bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
+            "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
+            +[](GObject* source, GAsyncResult* result, gpointer) {
+                GError* error = nullptr;
+                if (GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error))
+                    g_variant_unref(reply);
+                if (error) g_error_free(error);
+            },
+            nullptr);
         g_free(uri);
     }
     g_object_unref(bus);
@@ -167,11 +169,10 @@ void showShareMenu(void* widget, platform::Rect anchor, std::function<void()> op
     auto add = [menu](const char* title, std::function<void()> action) {
         GtkWidget* item = gtk_menu_item_new_with_label(title);
         auto* owned = new std::function<void()>(std::move(action));
-        g_signal_connect_data(item, "activate", G_CALLBACK(+[](GtkMenuItem*, gpointer data) {
-                                  (*static_cast<std::function<void()>*>(data))();
-                              }),
-                              owned, +[](gpointer data, GClosure*) { delete static_cast<std::function<void()>*>(data); },
-                              GConnectFlags(0));
+        g_signal_connect_data(
+            item, "activate",
+            G_CALLBACK(+[](GtkMenuItem*, gpointer data) { (*static_cast<std::function<void()>*>(data))(); }), owned,
+            +[](gpointer data, GClosure*) { delete static_cast<std::function<void()>*>(data); }, GConnectFlags(0));
         gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
     };
     add("Open With Another App\u2026", std::move(openWith));
@@ -180,10 +181,12 @@ void showShareMenu(void* widget, platform::Rect anchor, std::function<void()> op
     gtk_menu_attach_to_widget(GTK_MENU(menu), area, nullptr);
     // The menu goes when it closes.
     g_signal_connect(menu, "deactivate", G_CALLBACK(+[](GtkMenuShell* shell, gpointer) {
-                         g_idle_add(+[](gpointer m) -> gboolean {
-                             gtk_widget_destroy(GTK_WIDGET(m));
-                             return G_SOURCE_REMOVE;
-                         }, shell);
+                         g_idle_add(
+                             +[](gpointer m) -> gboolean {
+                                 gtk_widget_destroy(GTK_WIDGET(m));
+                                 return G_SOURCE_REMOVE;
+                             },
+                             shell);
                      }),
                      nullptr);
     GdkRectangle rect{static_cast<int>(anchor.x), static_cast<int>(anchor.y), static_cast<int>(anchor.width),

@@ -18,7 +18,9 @@ namespace plumi {
 
 namespace fs = std::filesystem;
 
-std::string ShareExport::ffmpegPath() const { return options_.ffmpeg.empty() ? std::string("ffmpeg") : options_.ffmpeg; }
+std::string ShareExport::ffmpegPath() const {
+    return options_.ffmpeg.empty() ? std::string("ffmpeg") : options_.ffmpeg;
+}
 
 bool ShareExport::canMakeVideos() const {
     const std::string program = ffmpegPath();
@@ -53,10 +55,27 @@ fs::path ShareExport::video(const Recap& recap, ShareShape shape, const std::fun
             .pixels = {frame.width, frame.height},
             .fps = framesPerSecond,
             .output = file,
-            .outputArguments = {"-an", "-c:v", "libx264", "-profile:v", "high", "-pix_fmt", "yuv420p", "-b:v",
-                                std::to_string(bitRate), "-g", std::to_string(framesPerSecond), "-color_primaries",
-                                "bt709", "-color_trc", "bt709", "-colorspace", "bt709", "-movflags", "+faststart",
-                                "-f", "mp4"},
+            .outputArguments = {"-an",
+                                "-c:v",
+                                "libx264",
+                                "-profile:v",
+                                "high",
+                                "-pix_fmt",
+                                "yuv420p",
+                                "-b:v",
+                                std::to_string(bitRate),
+                                "-g",
+                                std::to_string(framesPerSecond),
+                                "-color_primaries",
+                                "bt709",
+                                "-color_trc",
+                                "bt709",
+                                "-colorspace",
+                                "bt709",
+                                "-movflags",
+                                "+faststart",
+                                "-f",
+                                "mp4"},
             .quiet = true,
         });
     } catch (const platform::VideoEncoderError& error) {

@@ -62,8 +62,8 @@ void SharePresenter::present(GtkWindow* parent, const Recap& recap) {
                                           std::move(services));
     sheet_->setReduceMotion(setup_.environment[platform::reduceMotionKey]);
     ShareSheet* sheet = sheet_.get();
-    const platform::Size size =
-        fittingSize(sheet->view(), *setup_.resources, setup_.environment, ShareSheet::width, setup_.clock());
+    const platform::Size size = fittingSize(sheet->view(), *setup_.resources, setup_.environment, ShareSheet::width,
+                                            setup_.clock());
     window_ = std::make_unique<platform::SheetWindow>(
         parent, recap.period == Recap::Period::month ? "Share your month" : "Share your week", size,
         [sheet] { return sheet->view(); }, *setup_.resources);

@@ -29,7 +29,8 @@ constexpr double pollSeconds = 1.0 / 30;
 const Motion::Curve fade{ShareSheet::fadeSeconds, 0.25, 0.1, 0.25, 1.0};
 
 const char* madeFailure(ShareFormat format) {
-    return format == ShareFormat::video ? "Couldn't make the video. Try again." : "Couldn't make the picture. Try again.";
+    return format == ShareFormat::video ? "Couldn't make the video. Try again."
+                                        : "Couldn't make the picture. Try again.";
 }
 
 }  // namespace
@@ -85,9 +86,8 @@ View ShareSheet::preview() const {
     } else if (format_ == ShareFormat::video && !reduceMotion_) {
         const Time opened = opened_;
         ShareSheet const* self = this;
-        content = TimelineView(TimelineSpec{.minimumInterval = 1.0 / 30}, [self, opened](Time d) {
-            return self->moving(std::fmod(d - opened, 8.0));
-        });
+        content = TimelineView(TimelineSpec{.minimumInterval = 1.0 / 30},
+                               [self, opened](Time d) { return self->moving(std::fmod(d - opened, 8.0)); });
     } else {
         content = ShareCard{recap_, shape_, ShareMoment::still(), now, services_.calendar}.view();
     }
@@ -159,20 +159,22 @@ View ShareSheet::view() {
     View cap = typeStyle(Text(caption()), TypeToken::callout).foregroundColor(Role::textMuted()).id("share.caption");
     View actions =
         HStack(HStackSpec{VAlign::center, 8.0},
-               {stickerButton("share.copy", {"Copy", ""}, [this] { run(Action::copy); }, secondary),
-                stickerButton("share.save", {"Save\u2026", ""}, [this] { run(Action::save); }, secondary),
-                stickerButton(shareButtonId, {"Share\u2026", "square.and.arrow.up"}, [this] { run(Action::share); },
-                              primary)})
+               {stickerButton(
+                    "share.copy", {"Copy", ""}, [this] { run(Action::copy); }, secondary),
+                stickerButton(
+                    "share.save", {"Save\u2026", ""}, [this] { run(Action::save); }, secondary),
+                stickerButton(
+                    shareButtonId, {"Share\u2026", "square.and.arrow.up"}, [this] { run(Action::share); }, primary)})
             .environment(isEnabledKey, !busy)
             .fixedSize();
-    View buttons = HStack(HStackSpec{VAlign::center, 8.0},
-                          {stickerButton("share.done", {"Done", ""},
-                                         [this] {
-                                             if (services_.dismiss) services_.dismiss();
-                                         },
-                                         quiet)
-                               .fixedSize(),
-                           Spacer(8), statusSlot(), actions});
+    View buttons = HStack(HStackSpec{VAlign::center, 8.0}, {stickerButton(
+                                                                "share.done", {"Done", ""},
+                                                                [this] {
+                                                                    if (services_.dismiss) services_.dismiss();
+                                                                },
+                                                                quiet)
+                                                                .fixedSize(),
+                                                            Spacer(8), statusSlot(), actions});
     return VStack(VStackSpec{HAlign::leading, 16.0}, {title, choices, preview(), cap, buttons})
         .padding(24)
         .frame(FrameSpec{width, std::nullopt})

@@ -45,8 +45,8 @@ std::vector<std::string> Shelf::weekdayLetters(const Calendar& calendar) {
     std::vector<std::string> names(7);
     if (U_SUCCESS(status)) {
         int32_t count = 0;
-        const icu::UnicodeString* list =
-            symbols.getWeekdays(count, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::NARROW);
+        const icu::UnicodeString* list = symbols.getWeekdays(count, icu::DateFormatSymbols::STANDALONE,
+                                                             icu::DateFormatSymbols::NARROW);
         // ICU lists weekdays from index 1 (Sunday).
         for (int i = 1; i < count && i <= 7; ++i) list[i].toUTF8String(names[static_cast<std::size_t>(i - 1)]);
     }

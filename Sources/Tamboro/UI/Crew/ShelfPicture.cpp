@@ -4,8 +4,8 @@
 
 namespace plumi {
 
-void ShelfPicture::draw(platform::Canvas& canvas, const Shelf& shelf, double scale, std::optional<platform::Rect> chosen,
-                        const platform::Appearance& look) {
+void ShelfPicture::draw(platform::Canvas& canvas, const Shelf& shelf, double scale,
+                        std::optional<platform::Rect> chosen, const platform::Appearance& look) {
     if (canvas.drawsNothing() || !(scale > 0) || !std::isfinite(scale)) return;
     const platform::Rect bounds{0, 0, Shelf::designWidth * scale, shelf.height() * scale};
     const std::optional<platform::PixelPlacement> placement = platform::PixelPicture::placementOf(canvas, bounds);

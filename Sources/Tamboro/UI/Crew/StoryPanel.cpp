@@ -39,13 +39,14 @@ platform::View StoryPanel::about(const PlumiDay& d, const DaySummary& summary) c
     if (d.shows(RevealStep::arms)) character = std::string(quirk(d.traits.personality));
     else if (d.revealed() > 0) character = "Only got partway that day, and that's okay.";
     else character = "Stayed a soft little clump that day. It still belongs in the collection.";
-    return VStack(VStackSpec{HAlign::leading, 12.0},
-                  {VStack(VStackSpec{HAlign::leading, 4.0},
-                          {typeStyle(Text(DateTexts::skeleton(date, cal, "EEEEMMMd")), TypeToken::title).id("story.date"),
-                           typeStyle(Text(storyLine(d, summary)), TypeToken::callout)
-                               .foregroundColor(Role::textMuted())
-                               .id("story.line")}),
-                   wrapping(typeStyle(Text(character), TypeToken::callout).id("story.character"))});
+    return VStack(
+        VStackSpec{HAlign::leading, 12.0},
+        {VStack(VStackSpec{HAlign::leading, 4.0},
+                {typeStyle(Text(DateTexts::skeleton(date, cal, "EEEEMMMd")), TypeToken::title).id("story.date"),
+                 typeStyle(Text(storyLine(d, summary)), TypeToken::callout)
+                     .foregroundColor(Role::textMuted())
+                     .id("story.line")}),
+         wrapping(typeStyle(Text(character), TypeToken::callout).id("story.character"))});
 }
 
 platform::View StoryPanel::grew(const PlumiDay& d, int columns) const {
@@ -92,26 +93,27 @@ platform::View StoryPanel::view() const {
     } else {
         const DaySummary summary = model->history().summary(day->day);
         const bool isToday = model->today().day == day->day;
-        PlumiViewInputs inputs{*day, isToday && !calm ? PlumiMood::celebrate : PlumiMood::idle, std::nullopt, true,
-                               std::nullopt, calm};
+        PlumiViewInputs inputs{
+            *day, isToday && !calm ? PlumiMood::celebrate : PlumiMood::idle, std::nullopt, true, std::nullopt, calm};
         // A mascot of another day or mood is a new one, its mood starting on
         // the page's step grid with the shelf's.
         const std::string key = day->day + "." + std::to_string(static_cast<int>(inputs.mood));
         platform::View mascot = crewMascot(inputs, mascotState ? mascotState(key) : nullptr).id("story.mascot");
         platform::View rule = dashedRule(Role::rule()).padding(edgesVertical, 4);
         if (wide) {
-            content = VStack(VStackSpec{HAlign::leading, 12.0},
-                             {HStack(HStackSpec{VAlign::top, 16.0},
-                                     {mascot.frame(FrameSpec{100.0, 100.0}), about(*day, summary)}),
-                              rule, grew(*day, 2)});
+            content = VStack(
+                VStackSpec{HAlign::leading, 12.0},
+                {HStack(HStackSpec{VAlign::top, 16.0}, {mascot.frame(FrameSpec{100.0, 100.0}), about(*day, summary)}),
+                 rule, grew(*day, 2)});
         } else {
             content = VStack(VStackSpec{HAlign::leading, 12.0},
                              {mascot.frame(FrameSpec{120.0, 120.0}).frame(FlexFrameSpec{.maxWidth = unbounded}),
                               about(*day, summary), rule, grew(*day, 1)});
         }
     }
-    return sticker(content.padding(16).frame(FlexFrameSpec{.maxWidth = unbounded, .alignment = Alignment::topLeading()}),
-                   Surface::card, Radius::card, Lift::raised, false, false)
+    return sticker(
+               content.padding(16).frame(FlexFrameSpec{.maxWidth = unbounded, .alignment = Alignment::topLeading()}),
+               Surface::card, Radius::card, Lift::raised, false, false)
         .id("story.panel");
 }
 

@@ -34,7 +34,7 @@ double ChangeEntrance::duration(bool reduceMotion) const {
 }
 
 platform::View ChangeEntrance::apply(platform::View content, std::optional<double> elapsed,
-                                    const platform::Environment& env) const {
+                                     const platform::Environment& env) const {
     const bool reduce = env[platform::reduceMotionKey];
     if (!elapsed || *elapsed >= duration(reduce)) return content;
     const Time now = platform::animationTimeOf(env);

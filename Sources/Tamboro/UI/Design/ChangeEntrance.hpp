@@ -19,7 +19,7 @@ struct ChangeEntrance {
     Motion::Curve reduced{0.2, 0.25, 0.1, 0.25, 1.0};
     double fromScale = 0.9;
     platform::UnitPoint anchor = platform::UnitPoint::leading();
-    bool plainFade = false;  // a fade alone, with or without Reduce Motion
+    bool plainFade = false;    // a fade alone, with or without Reduce Motion
     bool curveAlways = false;  // the curve drives it with full motion too
 
     // Progress 0 ... 1 at `elapsed` seconds after the change.

@@ -13,8 +13,7 @@ platform::View dashedRule(platform::ViewColor color) {
                    platform::Path line;
                    line.moveTo({0, size.height / 2});
                    line.lineTo({size.width, size.height / 2});
-                   canvas.stroke(line, resolved,
-                                 platform::StrokeStyle{.width = 1.5, .dashes = {4, 4}, .dashPhase = 0});
+                   canvas.stroke(line, resolved, platform::StrokeStyle{.width = 1.5, .dashes = {4, 4}, .dashPhase = 0});
                }));
            }))
         .frame(platform::FrameSpec{.height = 1.5});

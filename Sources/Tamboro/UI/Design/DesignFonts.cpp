@@ -14,15 +14,15 @@ namespace {
 // What the system font takes for a weight (the CSS scale).
 int systemWeight(FontWeight weight) {
     switch (weight) {
-    case FontWeight::ultraLight: return 100;
-    case FontWeight::thin: return 200;
-    case FontWeight::light: return 300;
-    case FontWeight::regular: return 400;
-    case FontWeight::medium: return 500;
-    case FontWeight::semibold: return 600;
-    case FontWeight::bold: return 700;
-    case FontWeight::heavy: return 800;
-    case FontWeight::black: return 900;
+        case FontWeight::ultraLight: return 100;
+        case FontWeight::thin: return 200;
+        case FontWeight::light: return 300;
+        case FontWeight::regular: return 400;
+        case FontWeight::medium: return 500;
+        case FontWeight::semibold: return 600;
+        case FontWeight::bold: return 700;
+        case FontWeight::heavy: return 800;
+        case FontWeight::black: return 900;
     }
     return 400;
 }
@@ -54,15 +54,15 @@ void registerBundled() { platform::registerFontFolder(platform::resourcesFolder(
 
 int numeric(FontWeight weight) {
     switch (weight) {
-    case FontWeight::black: return 900;
-    case FontWeight::heavy: return 800;
-    case FontWeight::bold: return 700;
-    case FontWeight::semibold: return 600;
-    case FontWeight::medium: return 500;
-    case FontWeight::light:
-    case FontWeight::thin:
-    case FontWeight::ultraLight: return 300;
-    case FontWeight::regular: return 400;
+        case FontWeight::black: return 900;
+        case FontWeight::heavy: return 800;
+        case FontWeight::bold: return 700;
+        case FontWeight::semibold: return 600;
+        case FontWeight::medium: return 500;
+        case FontWeight::light:
+        case FontWeight::thin:
+        case FontWeight::ultraLight: return 300;
+        case FontWeight::regular: return 400;
     }
     return 400;
 }

@@ -12,19 +12,20 @@ using platform::View;
 View noteStage(std::shared_ptr<const NotePresence> presence, platform::UnitPoint anchor, bool hangsFromTop,
                const View& content) {
     if (!presence) return content.padding(14);
-    View staged = platform::EnvironmentReader([presence, anchor, hangsFromTop, content](const platform::Environment& env) {
-        const bool reduceMotion = env[platform::reduceMotionKey];
-        return motionFrames(presence->movingUntil(), [=](std::optional<Time> at) {
-            const NotePose pose = presence->pose(at, reduceMotion);
-            return content.environment(stickerAirKey, pose.air)
-                .environment(notePoseKey, pose)
-                .scaleEffect(pose.scale, anchor)
-                .scaleEffect(1, pose.squash, anchor)
-                .rotationEffect(pose.tilt, anchor)
-                .offset(0, hangsFromTop ? pose.drop : 0)
-                .opacity(pose.opacity);
+    View staged = platform::EnvironmentReader(
+        [presence, anchor, hangsFromTop, content](const platform::Environment& env) {
+            const bool reduceMotion = env[platform::reduceMotionKey];
+            return motionFrames(presence->movingUntil(), [=](std::optional<Time> at) {
+                const NotePose pose = presence->pose(at, reduceMotion);
+                return content.environment(stickerAirKey, pose.air)
+                    .environment(notePoseKey, pose)
+                    .scaleEffect(pose.scale, anchor)
+                    .scaleEffect(1, pose.squash, anchor)
+                    .rotationEffect(pose.tilt, anchor)
+                    .offset(0, hangsFromTop ? pose.drop : 0)
+                    .opacity(pose.opacity);
+            });
         });
-    });
     return staged.padding(14);
 }
 

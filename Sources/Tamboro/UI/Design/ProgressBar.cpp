@@ -22,8 +22,7 @@ View ProgressBar::view() const {
     ProgressBar self = *this;
     return View(platform::GeometryReader([self](platform::Size size) {
                const auto capsule = Theme::capsule();
-               platform::ViewColor fillColor =
-                   self.job ? fill(*self.job) : (self.onPop ? Role::onPop() : Role::mark());
+               platform::ViewColor fillColor = self.job ? fill(*self.job) : (self.onPop ? Role::onPop() : Role::mark());
                View bar = platform::ShapeView(capsule, fillColor);
                if (self.job) {
                    platform::ViewColor edge = isPop(*self.job) ? Role::onPop() : Role::line();
@@ -31,10 +30,10 @@ View ProgressBar::view() const {
                }
                bar = bar.frame(platform::FrameSpec{.width = fillWidth(size.width, self.value)}).padding(3);
                return View(platform::ZStack(
-                   platform::Alignment::leading(),
-                   {platform::ShapeView(capsule, self.onPop ? Role::popWell() : Role::field()), bar,
-                    platform::StrokeView(capsule, self.onPop ? Role::onPop() : Role::line(),
-                                         platform::StrokeStyle{.width = 2}, true)}))
+                               platform::Alignment::leading(),
+                               {platform::ShapeView(capsule, self.onPop ? Role::popWell() : Role::field()), bar,
+                                platform::StrokeView(capsule, self.onPop ? Role::onPop() : Role::line(),
+                                                     platform::StrokeStyle{.width = 2}, true)}))
                    .frame(platform::FrameSpec{.width = size.width, .height = 16});
            }))
         .frame(platform::FrameSpec{.height = 16});

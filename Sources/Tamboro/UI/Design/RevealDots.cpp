@@ -20,8 +20,8 @@ std::string RevealDots::nextText() const {
 
 std::string RevealDots::accessibilityLabel() const {
     if (!day.nextReveal()) return "fully revealed";
-    return std::to_string(day.revealed()) + " of " + std::to_string(EnumCases<RevealStep>::all.size()) +
-           " revealed, " + nextText();
+    return std::to_string(day.revealed()) + " of " + std::to_string(EnumCases<RevealStep>::all.size()) + " revealed, " +
+           nextText();
 }
 
 View RevealDots::view() const {
@@ -29,8 +29,7 @@ View RevealDots::view() const {
     std::vector<View> row;
     for (RevealStep step : EnumCases<RevealStep>::all) {
         View dot = day.shows(step)
-                       ? View(platform::ShapeView(platform::ViewShape::circle(),
-                                                  onDark ? Role::go() : Role::mark()))
+                       ? View(platform::ShapeView(platform::ViewShape::circle(), onDark ? Role::go() : Role::mark()))
                        : View(platform::StrokeView(platform::ViewShape::circle(),
                                                    onDark ? platform::ViewColor(Theme::nightMuted()) : Role::line(),
                                                    platform::StrokeStyle{.width = 1.5}, true));

@@ -43,9 +43,32 @@ constexpr std::array<RoleValues, 26> table{{
 }};
 
 enum Index {
-    iPage, iSidebar, iCard, iRaised, iField, iText, iTextMuted, iOnPop, iOnPopMuted, iLine, iMark, iShadow, iRule,
-    iDieCut, iKeyline, iGrain, iPopWell, iSelected, iOnSelected, iGo, iTime, iPlumi, iPersonality, iLive,
-    iWordmarkPlumi, iTide,
+    iPage,
+    iSidebar,
+    iCard,
+    iRaised,
+    iField,
+    iText,
+    iTextMuted,
+    iOnPop,
+    iOnPopMuted,
+    iLine,
+    iMark,
+    iShadow,
+    iRule,
+    iDieCut,
+    iKeyline,
+    iGrain,
+    iPopWell,
+    iSelected,
+    iOnSelected,
+    iGo,
+    iTime,
+    iPlumi,
+    iPersonality,
+    iLive,
+    iWordmarkPlumi,
+    iTide,
 };
 
 const ViewColor& role(Index index) {

@@ -25,18 +25,19 @@ View segmentsView(const std::string& id, const std::vector<std::string>& labels,
                    .foregroundColor(isSelected ? Role::onSelected() : Role::text())
                    .padding(platform::edgesHorizontal, compact ? 10 : 12)
                    .frame(platform::FrameSpec{.height = compact ? 18.0 : 24.0})
-                   .background(platform::ShapeView(capsule, isSelected ? Role::selected()
-                                                                       : platform::ViewColor(platform::Color::clear())))
+                   .background(platform::ShapeView(
+                       capsule, isSelected ? Role::selected() : platform::ViewColor(platform::Color::clear())))
                    .contentShape(capsule);
-        segments.push_back(platform::Control(
-            id + "." + std::to_string(i),
-            platform::ControlActions{.onTap = [onSelect, i] {
-                                         if (onSelect) onSelect(i);
-                                     },
-                                     .accessibility = {.role = platform::AccessibleRole::radioButton,
-                                                       .checked = isSelected,
-                                                       .selected = isSelected}},
-            [text](const platform::ControlState&) { return text; }));
+        segments.push_back(
+            platform::Control(id + "." + std::to_string(i),
+                              platform::ControlActions{.onTap =
+                                                           [onSelect, i] {
+                                                               if (onSelect) onSelect(i);
+                                                           },
+                                                       .accessibility = {.role = platform::AccessibleRole::radioButton,
+                                                                         .checked = isSelected,
+                                                                         .selected = isSelected}},
+                              [text](const platform::ControlState&) { return text; }));
     }
     // The arrows choose the next segment, as in a set of radio buttons.
     return platform::HStack(platform::HStackSpec{.spacing = 0}, std::move(segments))

@@ -13,9 +13,9 @@ using platform::View;
 
 platform::ViewColor StickerSurface::contentColor() const {
     switch (kind(surface)) {
-    case SurfaceKind::neutral: return Role::text();
-    case SurfaceKind::selected: return Role::onSelected();
-    case SurfaceKind::pop: return Role::onPop();
+        case SurfaceKind::neutral: return Role::text();
+        case SurfaceKind::selected: return Role::onSelected();
+        case SurfaceKind::pop: return Role::onPop();
     }
     return Role::text();
 }

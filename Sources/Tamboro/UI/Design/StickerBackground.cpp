@@ -123,9 +123,8 @@ void StickerBackground::draw(platform::Canvas& canvas, platform::Size size, cons
         drawLayers(canvas, drawn);
         return;
     }
-    auto found = std::find_if(kept.begin(), kept.end(), [&](const KeptPicture& k) {
-        return k.placement == *placement && k.layers == drawn;
-    });
+    auto found = std::find_if(kept.begin(), kept.end(),
+                              [&](const KeptPicture& k) { return k.placement == *placement && k.layers == drawn; });
     if (found != kept.end()) {
         kept.splice(kept.begin(), kept, found);
     } else {
@@ -137,8 +136,9 @@ void StickerBackground::draw(platform::Canvas& canvas, platform::Size size, cons
         for (auto it = kept.begin(); it != kept.end();) {
             bytes += it->picture.bytes();
             // The newest stays whatever its size; older ones go past either bound.
-            const bool over = it != kept.begin() && (bytes > mostBytes || std::distance(kept.begin(), it) >=
-                                                                             static_cast<std::ptrdiff_t>(mostPictures));
+            const bool over = it != kept.begin() &&
+                              (bytes > mostBytes ||
+                               std::distance(kept.begin(), it) >= static_cast<std::ptrdiff_t>(mostPictures));
             it = over ? kept.erase(it) : std::next(it);
         }
     }
@@ -152,9 +152,10 @@ platform::View StickerBackground::view() const {
     return platform::EnvironmentReader([self](const platform::Environment& env) {
         platform::Appearance appearance = platform::appearanceOf(env);
         bool onPop = env[onPopStickerKey];
-        return platform::View(platform::CanvasView([self, appearance, onPop](platform::Canvas& canvas, platform::Size size) {
-            self.draw(canvas, size, appearance, onPop);
-        }));
+        return platform::View(
+            platform::CanvasView([self, appearance, onPop](platform::Canvas& canvas, platform::Size size) {
+                self.draw(canvas, size, appearance, onPop);
+            }));
     });
 }
 

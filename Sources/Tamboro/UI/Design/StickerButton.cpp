@@ -34,9 +34,9 @@ ViewColor between(const ViewColor& from, const ViewColor& to, double f) {
 StickerButtonStyle::Metrics StickerButtonStyle::metrics() const {
     Metrics m;
     switch (size) {
-    case Size::compact: m = {24, 10, TypeToken::caption, IconSize::small, 8}; break;
-    case Size::regular: m = {30, 12, TypeToken::callout, IconSize::regular, 8}; break;
-    case Size::large: m = {40, 18, TypeToken::body, onDark ? IconSize::huge : IconSize::large, 12}; break;
+        case Size::compact: m = {24, 10, TypeToken::caption, IconSize::small, 8}; break;
+        case Size::regular: m = {30, 12, TypeToken::callout, IconSize::regular, 8}; break;
+        case Size::large: m = {40, 18, TypeToken::body, onDark ? IconSize::huge : IconSize::large, 12}; break;
     }
     if (iconOnly) m.sidePadding = 0;
     return m;
@@ -45,11 +45,11 @@ StickerButtonStyle::Metrics StickerButtonStyle::metrics() const {
 double StickerButtonStyle::currentLift(bool pressed, bool hovering, bool enabled) const {
     if (!enabled || pressed) return 0;
     switch (kind) {
-    case Kind::primary: return hovering ? 5 : 3;
-    case Kind::secondary:
-    case Kind::chip: return hovering && !onDark ? 3 : 0;
-    case Kind::quiet:
-    case Kind::link: return 0;
+        case Kind::primary: return hovering ? 5 : 3;
+        case Kind::secondary:
+        case Kind::chip: return hovering && !onDark ? 3 : 0;
+        case Kind::quiet:
+        case Kind::link: return 0;
     }
     return 0;
 }
@@ -72,26 +72,26 @@ bool StickerButtonStyle::showsCard(bool hovering, bool enabled) const {
 
 ViewColor StickerButtonStyle::fill(bool hovering) const {
     switch (kind) {
-    case Kind::primary: return Role::go();
-    case Kind::chip: return Role::plumi();
-    case Kind::secondary:
-    case Kind::quiet:
-    case Kind::link:
-        if (!onDark) return Role::card();
-        return hovering ? Theme::nightRaised().mixed(platform::Color::white(), 0.08) : Theme::nightRaised();
+        case Kind::primary: return Role::go();
+        case Kind::chip: return Role::plumi();
+        case Kind::secondary:
+        case Kind::quiet:
+        case Kind::link:
+            if (!onDark) return Role::card();
+            return hovering ? Theme::nightRaised().mixed(platform::Color::white(), 0.08) : Theme::nightRaised();
     }
     return Role::card();
 }
 
 ViewColor StickerButtonStyle::foreground(bool hovering) const {
     switch (kind) {
-    case Kind::primary:
-    case Kind::chip: return Role::onPop();
-    case Kind::secondary:
-    case Kind::link: return onDark ? ViewColor(Theme::nightText()) : Role::text();
-    case Kind::quiet:
-        if (onDark) return hovering ? Theme::nightText() : Theme::nightMuted();
-        return hovering ? Role::text() : Role::textMuted();
+        case Kind::primary:
+        case Kind::chip: return Role::onPop();
+        case Kind::secondary:
+        case Kind::link: return onDark ? ViewColor(Theme::nightText()) : Role::text();
+        case Kind::quiet:
+            if (onDark) return hovering ? Theme::nightText() : Theme::nightMuted();
+            return hovering ? Role::text() : Role::textMuted();
     }
     return Role::text();
 }
@@ -169,16 +169,14 @@ View stickerLabel(const ButtonLabel& label, IconSize icon) {
 View stickerButton(std::string id, ButtonLabel label, std::function<void()> action, StickerButtonStyle style,
                    std::string help) {
     View content = stickerLabel(label, style.metrics().icon);
-    return platform::Control(std::move(id),
-                             platform::ControlActions{.onTap = std::move(action),
-                                                      .cursor = platform::CursorStyle::arrow,
-                                                      .help = std::move(help)},
-                             [style, content](const platform::ControlState& state) {
-                                 return View(platform::EnvironmentReader([style, content, state](
-                                                                             const platform::Environment& env) {
-                                     return style.body(content, state, env);
-                                 }));
-                             });
+    return platform::Control(
+        std::move(id),
+        platform::ControlActions{
+            .onTap = std::move(action), .cursor = platform::CursorStyle::arrow, .help = std::move(help)},
+        [style, content](const platform::ControlState& state) {
+            return View(platform::EnvironmentReader(
+                [style, content, state](const platform::Environment& env) { return style.body(content, state, env); }));
+        });
 }
 
 }  // namespace plumi

@@ -29,13 +29,9 @@ double valueAt(double x, double width, double lower, double upper) {
     return lower + f * (upper - lower);
 }
 
-double increment(double value, double lower, double upper) {
-    return std::min(value + (upper - lower) / 10, upper);
-}
+double increment(double value, double lower, double upper) { return std::min(value + (upper - lower) / 10, upper); }
 
-double decrement(double value, double lower, double upper) {
-    return std::max(value - (upper - lower) / 10, lower);
-}
+double decrement(double value, double lower, double upper) { return std::max(value - (upper - lower) / 10, lower); }
 
 }  // namespace SliderMath
 
@@ -55,8 +51,8 @@ View stickerSlider(std::string id, double value, double lower, double upper, std
                  .frame(platform::FrameSpec{22, 22})
                  .offset(x - 3, 0)});
         track = track.frame(platform::FrameSpec{.width = w, .height = 12});
-        View label = track.frame(platform::FrameSpec{.width = w, .height = 24})
-                         .contentShape(platform::ViewShape::rectangle());
+        View label =
+            track.frame(platform::FrameSpec{.width = w, .height = 24}).contentShape(platform::ViewShape::rectangle());
         auto drag = [w, lower, upper, onChange](const platform::DragEvent& e) {
             if (onChange) onChange(SliderMath::valueAt(e.location.x, w, lower, upper));
         };
@@ -75,10 +71,12 @@ View stickerSlider(std::string id, double value, double lower, double upper, std
         };
         const double fraction = upper > lower ? (value - lower) / (upper - lower) : 0;
         const std::string percent = std::to_string(static_cast<long long>(std::round(fraction * 100))) + " percent";
-        return View(platform::Control(id, platform::ControlActions{.onDrag = drag, .onKey = key,
-                                                                   .accessibility = {.role = platform::AccessibleRole::slider,
-                                                                                     .value = percent}},
-                                      [label](const platform::ControlState&) { return label; }));
+        return View(platform::Control(
+            id,
+            platform::ControlActions{.onDrag = drag,
+                                     .onKey = key,
+                                     .accessibility = {.role = platform::AccessibleRole::slider, .value = percent}},
+            [label](const platform::ControlState&) { return label; }));
     });
     return slider.frame(platform::FrameSpec{.height = 24});
 }

@@ -50,7 +50,9 @@ View StickerSplitButton::view() const {
         const bool hovering = main.hovered || choices.hovered;
         GroupHover group{hovering, std::max(main.hoverChanged, choices.hoverChanged)};
         if (platform::ViewStateStore* store = env[platform::viewStateKey]) {
-            GroupHover& kept = store->value<GroupHover>(self.id + ".hover", [&] { return GroupHover{hovering, Time{}}; });
+            GroupHover& kept = store->value<GroupHover>(self.id + ".hover", [&] {
+                return GroupHover{hovering, Time{}};
+            });
             if (kept.hovering != hovering) kept = {hovering, now};
             group = kept;
         }
@@ -62,10 +64,11 @@ View StickerSplitButton::view() const {
         View mainHalf = platform::Button(mainId, self.action, half(platform::Text(self.title), m.sidePadding));
         View divider = platform::Fill(Role::onPop()).frame(platform::FrameSpec{.width = 2});
         View choicesHalf = platform::Control(
-            choicesId, platform::ControlActions{.onTap = self.showChoices,
-                                                .help = self.choicesLabel,
-                                                .accessibility = {.role = platform::AccessibleRole::comboBox,
-                                                                  .label = self.choicesLabel}},
+            choicesId,
+            platform::ControlActions{
+                .onTap = self.showChoices,
+                .help = self.choicesLabel,
+                .accessibility = {.role = platform::AccessibleRole::comboBox, .label = self.choicesLabel}},
             [](const platform::ControlState&) { return half(platform::SymbolView("chevron.down", 11), 8); });
 
         StickerBackground card{

@@ -14,7 +14,7 @@ namespace plumi {
 // a primary button on a light surface: only the style's size and iconOnly
 // count, and a disabled environment does not dim it.
 struct StickerSplitButton {
-    std::string id;            // the halves are "<id>.main" and "<id>.choices"
+    std::string id;  // the halves are "<id>.main" and "<id>.choices"
     std::string title;
     std::string choicesLabel;  // tooltip and accessible name of the chevron half
     std::function<void()> action;

@@ -11,7 +11,7 @@ namespace plumi {
 enum class Surface { card, raised, paper, go, time, plumi, plumiTile, plumiTileWarm, personality, live, selected };
 
 inline constexpr std::array allSurfaces{
-    Surface::card, Surface::raised,        Surface::paper,       Surface::go,   Surface::time,     Surface::plumi,
+    Surface::card,      Surface::raised,        Surface::paper,       Surface::go,   Surface::time,     Surface::plumi,
     Surface::plumiTile, Surface::plumiTileWarm, Surface::personality, Surface::live, Surface::selected,
 };
 

@@ -26,9 +26,9 @@ enum class TypeToken {
 };
 
 inline constexpr std::array allTypeTokens{
-    TypeToken::breakTitle, TypeToken::windowTitle, TypeToken::title,   TypeToken::numeral,
-    TypeToken::numeralMedium, TypeToken::numeralSmall, TypeToken::lead, TypeToken::body,
-    TypeToken::callout,    TypeToken::caption,     TypeToken::label,
+    TypeToken::breakTitle,    TypeToken::windowTitle,  TypeToken::title, TypeToken::numeral,
+    TypeToken::numeralMedium, TypeToken::numeralSmall, TypeToken::lead,  TypeToken::body,
+    TypeToken::callout,       TypeToken::caption,      TypeToken::label,
 };
 
 // The token's font. Body tokens take `weight` (medium when absent); the
@@ -48,7 +48,6 @@ platform::TextSettings typeSettings(TypeToken token, std::optional<FontWeight> w
                                     const Fonts::Families& families = Fonts::installed());
 
 // Sets the text of a view in a token.
-platform::View typeStyle(const platform::View& view, TypeToken token,
-                         std::optional<FontWeight> weight = std::nullopt);
+platform::View typeStyle(const platform::View& view, TypeToken token, std::optional<FontWeight> weight = std::nullopt);
 
 }  // namespace plumi

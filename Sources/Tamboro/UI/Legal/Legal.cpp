@@ -32,7 +32,9 @@ std::string filled(std::string text) {
     return text;
 }
 
-Part part(std::optional<std::string> heading, std::vector<Block> blocks) { return {std::move(heading), std::move(blocks)}; }
+Part part(std::optional<std::string> heading, std::vector<Block> blocks) {
+    return {std::move(heading), std::move(blocks)};
+}
 Block p(std::string text) { return Block::paragraph(std::move(text)); }
 
 Document license() {
@@ -42,9 +44,8 @@ Document license() {
             {
                 part(std::nullopt, {p("This agreement is between you and {owner}, who makes Tamboro (\"we\"). By "
                                       "installing or using Tamboro, you agree to it.")}),
-                part("Please don't",
-                     {Block::list({"Copy, change, take apart or reverse engineer the app.",
-                                   "Pass the app on to others, or use it to break the law."})}),
+                part("Please don't", {Block::list({"Copy, change, take apart or reverse engineer the app.",
+                                                   "Pass the app on to others, or use it to break the law."})}),
                 part("What's yours, what's ours",
                      {p("Your Plumis, breaks, stats and settings are **yours**, and they stay on your computer."),
                       p("Tamboro itself, Plumi and all of its art included, belongs to us. This agreement lets you "
@@ -66,36 +67,38 @@ Document license() {
 }
 
 Document privacy() {
-    return {Page::privacy,
-            "Privacy",
-            "Tamboro doesn't collect anything about you. What it knows stays on your computer.",
-            {
-                part("What stays on your computer",
-                     {p("Your Plumis, breaks, streak, stats and settings live in one folder on your computer "
-                        "(~/.local/share/Tamboro). We never see any of it. Delete the app and that folder, and it's "
-                        "all gone.")}),
-                part("What the app looks at",
-                     {p("To hold a break while you're busy, Tamboro checks a few on/off signals on your computer, in the "
-                        "moment:"),
-                      Block::list({"how long since you last typed or moved the mouse (never what you typed)",
-                                   "whether the mic or camera is in use, and by which app",
-                                   "whether your screen is being shared or recorded, and by which app",
-                                   "whether a video is keeping your screen awake",
-                                   "which app is in front, for full-screen games and the focus apps you pick"}),
-                      p("It doesn't record your screen, your audio or your keystrokes, and none of this leaves your "
-                        "computer.")}),
-                part("What goes online",
-                     {p("Nothing. The app has no analytics, no crash reports, no ads and no trackers.")}),
-                part("The website",
-                     {p("Tamboro's website sets no cookies and has no analytics or trackers. Like any website, its "
-                        "host may keep basic server logs, such as IP addresses, for security.")}),
-                part("Your choices", {p("To delete everything Tamboro keeps on your computer, delete the app and its folder.")}),
-                part("Children", {p("Tamboro isn't made for children under 13, and we don't knowingly collect anything "
-                                    "from them.")}),
-                part("Changes", {p("If this page changes, we'll update the date at the top. Tamboro will never start "
-                                   "sending more about you without telling you first.")}),
-                part("Questions", {p("Email {email}.")}),
-            }};
+    return {
+        Page::privacy,
+        "Privacy",
+        "Tamboro doesn't collect anything about you. What it knows stays on your computer.",
+        {
+            part("What stays on your computer",
+                 {p("Your Plumis, breaks, streak, stats and settings live in one folder on your computer "
+                    "(~/.local/share/Tamboro). We never see any of it. Delete the app and that folder, and it's "
+                    "all gone.")}),
+            part("What the app looks at",
+                 {p("To hold a break while you're busy, Tamboro checks a few on/off signals on your computer, in the "
+                    "moment:"),
+                  Block::list({"how long since you last typed or moved the mouse (never what you typed)",
+                               "whether the mic or camera is in use, and by which app",
+                               "whether your screen is being shared or recorded, and by which app",
+                               "whether a video is keeping your screen awake",
+                               "which app is in front, for full-screen games and the focus apps you pick"}),
+                  p("It doesn't record your screen, your audio or your keystrokes, and none of this leaves your "
+                    "computer.")}),
+            part("What goes online",
+                 {p("Nothing. The app has no analytics, no crash reports, no ads and no trackers.")}),
+            part("The website",
+                 {p("Tamboro's website sets no cookies and has no analytics or trackers. Like any website, its "
+                    "host may keep basic server logs, such as IP addresses, for security.")}),
+            part("Your choices",
+                 {p("To delete everything Tamboro keeps on your computer, delete the app and its folder.")}),
+            part("Children", {p("Tamboro isn't made for children under 13, and we don't knowingly collect anything "
+                                "from them.")}),
+            part("Changes", {p("If this page changes, we'll update the date at the top. Tamboro will never start "
+                               "sending more about you without telling you first.")}),
+            part("Questions", {p("Email {email}.")}),
+        }};
 }
 
 }  // namespace

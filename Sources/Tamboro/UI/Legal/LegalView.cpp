@@ -80,7 +80,7 @@ void LegalView::follow(const std::string& target) {
 void LegalView::show(Legal::Page page) {
     if (page == page_) return;
     page_ = page;
-    offset_ = 0;  // a new page starts at its top
+    offset_ = 0;          // a new page starts at its top
     selection_->reset();  // the texts of the last page go with it
     changed();
 }
@@ -122,9 +122,10 @@ View LegalView::document() {
     };
     const auto plainText = [](const std::string& words) { return LinkedText{.spans = {{words}}}; };
     std::vector<View> rows;
-    rows.push_back(VStack(leading(4), {styled(text(plainText(doc.title)), TypeToken::windowTitle),
-                                       styled(text(plainText("Updated " + std::string(Legal::updated))), TypeToken::caption)
-                                           .foregroundColor(Role::textMuted())}));
+    rows.push_back(
+        VStack(leading(4), {styled(text(plainText(doc.title)), TypeToken::windowTitle),
+                            styled(text(plainText("Updated " + std::string(Legal::updated))), TypeToken::caption)
+                                .foregroundColor(Role::textMuted())}));
     rows.push_back(styled(text(linked(doc.summary)), TypeToken::lead).fixedSize(false, true));
     for (const Legal::Part& part : doc.parts) {
         std::vector<View> group;
@@ -153,18 +154,18 @@ View LegalView::document() {
 View LegalView::body() {
     LegalView* self = this;  // the host keeps the view while it shows it
     selection_->changed = [self] { self->changed(); };
-    Segments<Legal::Page> picker{.id = "legal.page",
-                                 .options = {Legal::allPages.begin(), Legal::allPages.end()},
-                                 .value = page_,
-                                 .onSelect = [self](const Legal::Page& page) { self->show(page); },
-                                 .size = StickerButtonStyle::Size::regular,
-                                 .label = [](const Legal::Page& page) {
-                                     return std::string(page == Legal::Page::license ? "License" : "Privacy");
-                                 }};
+    Segments<Legal::Page> picker{
+        .id = "legal.page",
+        .options = {Legal::allPages.begin(), Legal::allPages.end()},
+        .value = page_,
+        .onSelect = [self](const Legal::Page& page) { self->show(page); },
+        .size = StickerButtonStyle::Size::regular,
+        .label =
+            [](const Legal::Page& page) { return std::string(page == Legal::Page::license ? "License" : "Privacy"); }};
     View scrolled = document()
                         .offset(0, -offset_)
-                        .frame(platform::FrameSpec{.width = width, .height = height - segmentsHeight,
-                                                   .alignment = platform::Alignment::top()})
+                        .frame(platform::FrameSpec{
+                            .width = width, .height = height - segmentsHeight, .alignment = platform::Alignment::top()})
                         .clipped()
                         .id("legal.document");
     // The host's clipboard, for the keys no control takes.
@@ -181,8 +182,7 @@ View LegalView::body() {
 View legalLinks(std::function<void(Legal::Page)> openLegal, std::function<void()> close) {
     std::vector<View> row;
     for (Legal::Page page : Legal::allPages) {
-        if (!row.empty())
-            row.push_back(styled(Text("\u00B7"), TypeToken::caption).foregroundColor(Role::textMuted()));
+        if (!row.empty()) row.push_back(styled(Text("\u00B7"), TypeToken::caption).foregroundColor(Role::textMuted()));
         row.push_back(stickerButton("legal.link." + std::string(Legal::rawValue(page)),
                                     {std::string(Legal::linkTitle(page)), ""},
                                     [openLegal, close, page] {

@@ -65,6 +65,7 @@ private:
 
 // A row of links to the legal pages: choosing one calls `close`, then
 // `openLegal` with the page.
-platform::View legalLinks(std::function<void(Legal::Page)> openLegal, std::function<void()> close = [] {});
+platform::View legalLinks(
+    std::function<void(Legal::Page)> openLegal, std::function<void()> close = [] {});
 
 }  // namespace plumi

@@ -68,19 +68,19 @@ std::vector<Rect> lineRects(PangoLayout* layout, std::size_t start, std::size_t 
     std::vector<Rect> out;
     if (start >= end) return out;
     const PangoRectangle box = logicalBox(layout);
-    forEachLine(layout, [&](PangoLayoutLine* line, std::size_t first, std::size_t length, int top, int bottom,
-                            int baseline) {
-        const std::size_t from = std::max(start, first);
-        // A selection that runs on past the line's end covers its break too.
-        const std::size_t to = std::min(end, first + length);
-        if (from >= to) return;
-        for (const auto& [x0, x1] : xRanges(line, from, to)) {
-            const double x = points(x0 - box.x);
-            const double w = points(x1 - x0);
-            if (baselineOnly) out.push_back({x, points(baseline - box.y), w, 0});
-            else out.push_back({x, points(top - box.y), w, points(bottom - top)});
-        }
-    });
+    forEachLine(layout,
+                [&](PangoLayoutLine* line, std::size_t first, std::size_t length, int top, int bottom, int baseline) {
+                    const std::size_t from = std::max(start, first);
+                    // A selection that runs on past the line's end covers its break too.
+                    const std::size_t to = std::min(end, first + length);
+                    if (from >= to) return;
+                    for (const auto& [x0, x1] : xRanges(line, from, to)) {
+                        const double x = points(x0 - box.x);
+                        const double w = points(x1 - x0);
+                        if (baselineOnly) out.push_back({x, points(baseline - box.y), w, 0});
+                        else out.push_back({x, points(top - box.y), w, points(bottom - top)});
+                    }
+                });
     return out;
 }
 
@@ -97,8 +97,7 @@ bool isSelectAll(const platform::KeyEvent& e) {
 // and hands the laid-out text to the selection.
 class SelectableNode final : public platform::UnaryNode {
 public:
-    SelectableNode(std::string id, std::vector<TextLink> links, std::shared_ptr<TextSelection> selection,
-                   View text)
+    SelectableNode(std::string id, std::vector<TextLink> links, std::shared_ptr<TextSelection> selection, View text)
         : UnaryNode(std::move(text)), id_(std::move(id)), links_(std::move(links)), selection_(std::move(selection)) {}
     bool paintsItself() const override { return true; }
 
@@ -268,10 +267,10 @@ void TextSelection::select(TextPlace anchor, TextPlace caret) {
 }
 
 void TextSelection::selectAll() {
-    const auto firstLaid = std::min_element(layouts_.begin(), layouts_.end(),
-                                            [](const auto& a, const auto& b) { return a.second.order < b.second.order; });
-    const auto lastLaid = std::max_element(layouts_.begin(), layouts_.end(),
-                                           [](const auto& a, const auto& b) { return a.second.order < b.second.order; });
+    const auto firstLaid = std::min_element(
+        layouts_.begin(), layouts_.end(), [](const auto& a, const auto& b) { return a.second.order < b.second.order; });
+    const auto lastLaid = std::max_element(
+        layouts_.begin(), layouts_.end(), [](const auto& a, const auto& b) { return a.second.order < b.second.order; });
     if (firstLaid == layouts_.end()) return;
     select(TextPlace{firstLaid->first, 0}, TextPlace{lastLaid->first, lengthOf(lastLaid->first)});
 }
@@ -384,7 +383,8 @@ View selectableText(SelectableTextParts parts) {
             .cursor = platform::CursorStyle::text,
             .accessibility = {.role = platform::AccessibleRole::text, .label = plain},
         };
-        return View(platform::Control(id, std::move(actions), [drawn](const platform::ControlState&) { return drawn; }));
+        return View(
+            platform::Control(id, std::move(actions), [drawn](const platform::ControlState&) { return drawn; }));
     });
 }
 

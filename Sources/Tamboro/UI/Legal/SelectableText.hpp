@@ -120,8 +120,8 @@ struct SelectableTextParts {
 
 // A text in the environment's text settings that the pointer selects (a
 // drag, on into the texts that share its selection, or shift-click to
-// extend) and Control-C copies (Control-A selects all the texts); its links are underlined and a click opens them. A screen
-// reader reads it as text.
+// extend) and Control-C copies (Control-A selects all the texts); its links are underlined and a click opens them. A
+// screen reader reads it as text.
 platform::View selectableText(SelectableTextParts parts);
 
 }  // namespace plumi

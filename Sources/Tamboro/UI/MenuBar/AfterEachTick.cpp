@@ -18,10 +18,11 @@ constexpr double slack = 0.2;
 platform::TimelineSpec afterEachTick(const AppModel& model) {
     return platform::TimelineSpec{.minimumInterval = step,
                                   .steppedFrom = Time{},
-                                  .stepsUnchanged = [&model](Time at) {
-                                      const double wait = model.now() + model.nextTickDelay() + slack - at;
-                                      return static_cast<int>(std::clamp(std::floor(wait / step), 1.0, 2 / step));
-                                  },
+                                  .stepsUnchanged =
+                                      [&model](Time at) {
+                                          const double wait = model.now() + model.nextTickDelay() + slack - at;
+                                          return static_cast<int>(std::clamp(std::floor(wait / step), 1.0, 2 / step));
+                                      },
                                   .unchangedExactly = true};
 }
 

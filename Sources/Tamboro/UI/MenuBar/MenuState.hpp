@@ -92,8 +92,8 @@ struct StatusCard {
     std::optional<std::string> label;
     std::string value;
     Value style = Value::title;
-    bool countdown = false;       // the value stands beside the progress bar
-    bool laterIfTyping = false;   // "Later if you're still typing" under it
+    bool countdown = false;      // the value stands beside the progress bar
+    bool laterIfTyping = false;  // "Later if you're still typing" under it
     friend bool operator==(const StatusCard&, const StatusCard&) = default;
 };
 StatusCard statusCard(const MenuState& state);

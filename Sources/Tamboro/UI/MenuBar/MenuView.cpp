@@ -26,6 +26,8 @@
 
 namespace plumi {
 
+using MenuRules::Action;
+using MenuRules::StatusCard;
 using platform::EdgeInsets;
 using platform::FlexFrameSpec;
 using platform::FrameSpec;
@@ -35,8 +37,6 @@ using platform::Text;
 using platform::View;
 using platform::VStack;
 using platform::VStackSpec;
-using MenuRules::Action;
-using MenuRules::StatusCard;
 using Kind = StickerButtonStyle::Kind;
 using Size = StickerButtonStyle::Size;
 
@@ -82,9 +82,9 @@ View cardValue(const MenuState& s) {
         case StatusCard::Value::numeral: value = styled(card.value, TypeToken::numeral).fixedSize(); break;
         case StatusCard::Value::waits:
             // The hidden digits keep the card as tall as a countdown.
-            value = platform::ZStack(platform::Alignment::topLeading(),
-                                     {styled("0:00", TypeToken::numeral).fixedSize().hidden(),
-                                      styled(card.value, TypeToken::title)});
+            value = platform::ZStack(
+                platform::Alignment::topLeading(),
+                {styled("0:00", TypeToken::numeral).fixedSize().hidden(), styled(card.value, TypeToken::title)});
             break;
     }
     if (card.countdown) {
@@ -122,9 +122,8 @@ std::vector<platform::MenuItemSpec> MenuView::breakNowChoices(const MenuState& s
                      .action = [self = *this] { self.startBreak(BreakKind::long_, std::nullopt); }});
     items.push_back(platform::MenuItemSpec::divider());
     for (int minutes : {2, 5, 10, 15, 30}) {
-        items.push_back({.title = "Break · " + std::to_string(minutes) + " min", .action = [self = *this, minutes] {
-                             self.startBreak(BreakKind::custom, minutes * 60.0);
-                         }});
+        items.push_back({.title = "Break · " + std::to_string(minutes) + " min",
+                         .action = [self = *this, minutes] { self.startBreak(BreakKind::custom, minutes * 60.0); }});
     }
     return items;
 }
@@ -177,7 +176,8 @@ std::vector<platform::MenuItemSpec> MenuView::moreMenu(const MenuState& state) c
 View MenuView::header(const MenuState& s) const {
     PlumiViewInputs inputs{.day = s.today, .mood = s.mood, .pokable = true};
     const PlumiAccessibility spoken = plumiAccessibility(s.today, true);
-    View tile = sticker(platform::accessibility(View(PlumiView(inputs, mascot)), {.label = spoken.label, .hint = spoken.hint})
+    View tile = sticker(platform::accessibility(View(PlumiView(inputs, mascot)),
+                                                {.label = spoken.label, .hint = spoken.hint})
                             .frame(FrameSpec{80, 80})
                             .padding(4),
                         clashes(s.today) ? Surface::plumiTileWarm : Surface::plumiTile, Radius::card, Lift::raised)
@@ -222,13 +222,13 @@ View MenuView::statusGroup(const MenuState& s) const {
                           : cardValue(s));
     if (card.laterIfTyping)
         lines.push_back(styled("Later if you're still typing", TypeToken::callout, FontWeight::semibold));
-    View cardView = sticker(VStack(VStackSpec{.alignment = platform::HAlign::leading, .spacing = 4.0}, std::move(lines))
-                                .padding(EdgeInsets{12, 16, 8, 16})
-                                .frame(FlexFrameSpec{.maxWidth = platform::unbounded,
-                                                     .alignment = platform::Alignment::leading()}),
-                            surface, Radius::card, Lift::flat)
-                        .rotationEffect(-1)
-                        .id("menu.card");
+    View cardView =
+        sticker(VStack(VStackSpec{.alignment = platform::HAlign::leading, .spacing = 4.0}, std::move(lines))
+                    .padding(EdgeInsets{12, 16, 8, 16})
+                    .frame(FlexFrameSpec{.maxWidth = platform::unbounded, .alignment = platform::Alignment::leading()}),
+                surface, Radius::card, Lift::flat)
+            .rotationEffect(-1)
+            .id("menu.card");
 
     const MenuRules::Slot slot = MenuRules::slot(s);
     std::vector<View> slotViews;
@@ -292,19 +292,21 @@ View MenuView::actions(const MenuState& s) const {
                                       .fixedSize());
                 break;
             case Action::breakNow:
-                buttons.push_back(StickerSplitButton{.id = "menu.breakNow",
-                                                     .title = "Break now",
-                                                     .choicesLabel = "Other breaks",
-                                                     .action = [self = *this] { self.startBreak(std::nullopt, std::nullopt); },
-                                                     .showChoices = [self = *this, s] { self.showMenu(self.breakNowChoices(s)); },
-                                                     .style = {Kind::primary, Size::regular}}
-                                      .view());
+                buttons.push_back(
+                    StickerSplitButton{.id = "menu.breakNow",
+                                       .title = "Break now",
+                                       .choicesLabel = "Other breaks",
+                                       .action = [self = *this] { self.startBreak(std::nullopt, std::nullopt); },
+                                       .showChoices = [self = *this, s] { self.showMenu(self.breakNowChoices(s)); },
+                                       .style = {Kind::primary, Size::regular}}
+                        .view());
                 break;
             case Action::pause: {
                 View label = HStack(HStackSpec{.spacing = 8.0},
                                     {Text("Pause"), platform::SymbolView("chevron.down", rawValue(IconSize::small))});
-                buttons.push_back(helpButton("menu.pause", label, [self = *this, s] { self.showMenu(self.pauseMenu(s)); },
-                                             {Kind::secondary, Size::regular}, "")
+                buttons.push_back(helpButton(
+                                      "menu.pause", label, [self = *this, s] { self.showMenu(self.pauseMenu(s)); },
+                                      {Kind::secondary, Size::regular}, "")
                                       .fixedSize());
                 break;
             }
@@ -322,9 +324,10 @@ View MenuView::footer(const MenuState& s) const {
                     .layoutPriority(1);
     View settings = helpButton("menu.settings", platform::SymbolView("gearshape.fill", rawValue(IconSize::regular)),
                                openSettings, {Kind::link, Size::regular, false, true}, "Settings");
-    View more = helpButton("menu.more", platform::SymbolView("ellipsis", rawValue(IconSize::regular)),
-                           [self = *this, s] { self.showMenu(self.moreMenu(s)); }, {Kind::link, Size::regular, false, true},
-                           "More")
+    View more = helpButton(
+                    "menu.more", platform::SymbolView("ellipsis", rawValue(IconSize::regular)),
+                    [self = *this, s] { self.showMenu(self.moreMenu(s)); }, {Kind::link, Size::regular, false, true},
+                    "More")
                     .fixedSize()
                     .padding(platform::edgeTrailing, -4);
     return HStack(HStackSpec{.spacing = 4.0}, {crew, platform::Spacer(), settings, more}).id("menu.footer");

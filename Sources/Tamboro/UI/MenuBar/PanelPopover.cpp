@@ -63,11 +63,13 @@ public:
             options.panel = true;
             options.level = platform::WindowLevel::status;
             options.identifier = "tamboro.popover";
-            window_ = std::make_unique<platform::HostWindow>(options, [this] { return content_(); }, resources_);
+            window_ = std::make_unique<platform::HostWindow>(
+                options, [this] { return content_(); }, resources_);
             // The keys come here while it shows (its grab takes the
             // keyboard): Escape closes the menu, then the popover.
             window_->setKeyHandler([this](const platform::KeyEvent& key) { return onKey(key); });
-            g_signal_connect(window_->widget(), "event", G_CALLBACK(+[](GtkWidget* widget, GdkEvent* event, gpointer self) {
+            g_signal_connect(window_->widget(), "event",
+                             G_CALLBACK(+[](GtkWidget* widget, GdkEvent* event, gpointer self) {
                                  return static_cast<PanelPopover*>(self)->onEvent(widget, event);
                              }),
                              this);
@@ -117,7 +119,8 @@ public:
             options.panel = true;
             options.level = platform::WindowLevel::status;
             options.identifier = "tamboro.popover.menu";
-            menu_ = std::make_unique<platform::HostWindow>(options, [] { return platform::View(); }, resources_);
+            menu_ = std::make_unique<platform::HostWindow>(
+                options, [] { return platform::View(); }, resources_);
         }
         menu_->setEnvironment(env);
         menu_->setContent([view] { return view.body(); });
@@ -160,8 +163,9 @@ private:
     // Without a compositor the window cannot show the desktop through its
     // corners and shadow: it is cut to the sticker's outline instead.
     void shape(platform::Size size) {
-        const platform::Image picture =
-            platform::render(content_(), size, 1, Time::fromUnix(static_cast<double>(g_get_real_time()) / 1e6), environment_(), &resources_);
+        const platform::Image picture = platform::render(content_(), size, 1,
+                                                         Time::fromUnix(static_cast<double>(g_get_real_time()) / 1e6),
+                                                         environment_(), &resources_);
         platform::shapeToPicture(window_->widget(), picture, false);
     }
 
@@ -174,12 +178,14 @@ private:
             if (!pid || pid == atOpen || *pid == static_cast<long>(::getpid())) return;
             // Not from inside the X event filter.
             if (pendingClose_ != 0) return;
-            pendingClose_ = g_idle_add(+[](gpointer self) -> gboolean {
-                auto* popover = static_cast<PanelPopover*>(self);
-                popover->pendingClose_ = 0;
-                popover->close();
-                return G_SOURCE_REMOVE;
-            }, this);
+            pendingClose_ = g_idle_add(
+                +[](gpointer self) -> gboolean {
+                    auto* popover = static_cast<PanelPopover*>(self);
+                    popover->pendingClose_ = 0;
+                    popover->close();
+                    return G_SOURCE_REMOVE;
+                },
+                this);
         });
     }
 
@@ -256,8 +262,8 @@ private:
         GdkSeat* seat = gdk_display_get_default_seat(display);
         // The keyboard too: the popover takes it when it opens and the
         // grab's end gives it back to whatever had it.
-        grabbed_ = gdk_seat_grab(seat, gdk, GDK_SEAT_CAPABILITY_ALL, TRUE, nullptr, nullptr, nullptr,
-                                 nullptr) == GDK_GRAB_SUCCESS;
+        grabbed_ = gdk_seat_grab(seat, gdk, GDK_SEAT_CAPABILITY_ALL, TRUE, nullptr, nullptr, nullptr, nullptr) ==
+                   GDK_GRAB_SUCCESS;
     }
 
     void ungrab() {
@@ -292,7 +298,8 @@ std::unique_ptr<StatusItem> makeStatusItem(AppModel& model, platform::ViewResour
     StatusItem::Parts parts;
     parts.tray = makeTrayIcon();
     // The popover follows the app's appearance, like every other surface.
-    parts.popover = makePopoverWindow(resources, [&model] { return appearanceEnvironment(model.settings().appearance); });
+    parts.popover = makePopoverWindow(resources,
+                                      [&model] { return appearanceEnvironment(model.settings().appearance); });
     parts.ownProcess = static_cast<long>(::getpid());
     parts.darkPanel = [] { return MenuBarIcon::isDark(platform::SystemLook::current().scheme); };
     return std::make_unique<StatusItem>(model, std::move(parts));

@@ -27,10 +27,9 @@ View PopoverMenuView::body() const {
         rows.push_back(platform::Control(
             "menu.item." + std::to_string(i), actions, [title, enabled](const platform::ControlState& state) {
                 return View(platform::EnvironmentReader([title, enabled, state](const platform::Environment& env) {
-                    const double hover =
-                        enabled ? ControlMotion::hoverProgress(state.hovered, state.hoverChanged,
-                                                               platform::animationTimeOf(env))
-                                : 0;
+                    const double hover = enabled ? ControlMotion::hoverProgress(state.hovered, state.hoverChanged,
+                                                                                platform::animationTimeOf(env))
+                                                 : 0;
                     View label = typeStyle(platform::Text(title), TypeToken::callout, FontWeight::semibold)
                                      .foregroundColor(enabled ? Role::text() : Role::textMuted())
                                      .padding(platform::EdgeInsets{6, 10, 6, 10})

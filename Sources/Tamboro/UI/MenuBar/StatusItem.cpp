@@ -39,8 +39,8 @@ MenuBarIcon::Mood StatusItem::menuBarMood() const {
 }
 
 std::string StatusItem::menuBarTitle() const {
-    StatusItemRules::TitleInputs in{model_.phase(),  model_.secondsUntilBreak(),       model_.hold(),
-                                    model_.now(),    model_.settings().showTimerInMenuBar, model_.typingHoldVerb()};
+    StatusItemRules::TitleInputs in{model_.phase(), model_.secondsUntilBreak(),           model_.hold(),
+                                    model_.now(),   model_.settings().showTimerInMenuBar, model_.typingHoldVerb()};
     return StatusItemRules::title(in);
 }
 

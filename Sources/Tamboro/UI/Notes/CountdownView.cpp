@@ -61,12 +61,13 @@ View CountdownView::body() const {
     const bool dragging = waits && m.dragging();
     const auto memory = this->memory;
 
-    PlumiViewInputs mascot{.day = m.today(),
-                           .mood = waits ? m.typingAlongMood() : (memory->typedAlong ? PlumiMood::idle : PlumiMood::peek),
-                           .reaction = std::nullopt,
-                           .pokable = false,
-                           .gaze = std::nullopt,
-                           .calm = true};
+    PlumiViewInputs mascot{
+        .day = m.today(),
+        .mood = waits ? m.typingAlongMood() : (memory->typedAlong ? PlumiMood::idle : PlumiMood::peek),
+        .reaction = std::nullopt,
+        .pokable = false,
+        .gaze = std::nullopt,
+        .calm = true};
     // The inset while dragging springs in and out (jumps with Reduce Motion).
     const View mascotView = hopsIn(View(PlumiView(mascot, plumi)).frame(platform::FrameSpec{40.0, 40.0}));
     View plumiView = platform::EnvironmentReader([mascotView, dragging](const platform::Environment& env) {
@@ -82,16 +83,19 @@ View CountdownView::body() const {
 
     View lines;
     if (waits) {
-        lines = platform::VStack({.alignment = platform::HAlign::leading, .spacing = 0},
-                                 {typeStyle(platform::Text("Break waits"), TypeToken::label).fixedSize().id("pill.first"),
-                                  typeStyle(platform::Text("finish " + m.typingHoldVerb()), TypeToken::title)
-                                      .fixedSize()
-                                      .id("pill.second")});
+        lines = platform::VStack(
+            {.alignment = platform::HAlign::leading, .spacing = 0},
+            {typeStyle(platform::Text("Break waits"), TypeToken::label).fixedSize().id("pill.first"),
+             typeStyle(platform::Text("finish " + m.typingHoldVerb()), TypeToken::title)
+                 .fixedSize()
+                 .id("pill.second")});
     } else {
         lines = platform::VStack(
             {.alignment = platform::HAlign::leading, .spacing = 0},
-            {typeStyle(platform::Text(std::string(plumi::title(m.upcomingKind())) + " in"), TypeToken::label).id("pill.first"),
-             typeStyle(platform::Text(std::to_string(secondsLeft(PillFacts::of(m)))), TypeToken::numeralSmall).id("pill.second")});
+            {typeStyle(platform::Text(std::string(plumi::title(m.upcomingKind())) + " in"), TypeToken::label)
+                 .id("pill.first"),
+             typeStyle(platform::Text(std::to_string(secondsLeft(PillFacts::of(m)))), TypeToken::numeralSmall)
+                 .id("pill.second")});
     }
     // A new message fades in; the old one is gone at once.
     const Time changed = memory->changed;

@@ -46,14 +46,12 @@ void FloatingPanel::fade(double target, const Motion::Curve& curve, double after
         if (panel->fadeGeneration_ != generation) return;
         panel->fadeStep(generation, panel->alpha(), target, curve, panel->desk_.monotonic(), hideAtEnd);
     };
-    if (after > 0)
-        desk_.scheduler().after(after, std::move(begin));
-    else
-        begin();
+    if (after > 0) desk_.scheduler().after(after, std::move(begin));
+    else begin();
 }
 
-void FloatingPanel::fadeStep(std::uint64_t generation, double from, double target, Motion::Curve curve,
-                             double started, bool hideAtEnd) {
+void FloatingPanel::fadeStep(std::uint64_t generation, double from, double target, Motion::Curve curve, double started,
+                             bool hideAtEnd) {
     if (fadeGeneration_ != generation) return;
     const double t = desk_.monotonic() - started;
     const double progress = curve.value(t);
@@ -63,10 +61,10 @@ void FloatingPanel::fadeStep(std::uint64_t generation, double from, double targe
         if (hideAtEnd) hide();
         return;
     }
-    desk_.scheduler().after(fadeFrame, [panel = shared_from_this(), generation, from, target, curve, started,
-                                        hideAtEnd] {
-        panel->fadeStep(generation, from, target, curve, started, hideAtEnd);
-    });
+    desk_.scheduler().after(fadeFrame,
+                            [panel = shared_from_this(), generation, from, target, curve, started, hideAtEnd] {
+                                panel->fadeStep(generation, from, target, curve, started, hideAtEnd);
+                            });
 }
 
 std::optional<platform::Screen> FloatingPanel::screenUnderMouse(NoteDesk& desk) {

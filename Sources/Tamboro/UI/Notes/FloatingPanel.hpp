@@ -55,8 +55,7 @@ public:
 private:
     FloatingPanel(NoteDesk& desk, std::unique_ptr<PanelWindow> window, std::string identifier);
     void fade(double target, const Motion::Curve& curve, double after, bool hideAtEnd);
-    void fadeStep(std::uint64_t fade, double from, double target, Motion::Curve curve, double started,
-                  bool hideAtEnd);
+    void fadeStep(std::uint64_t fade, double from, double target, Motion::Curve curve, double started, bool hideAtEnd);
 
     NoteDesk& desk_;
     std::unique_ptr<PanelWindow> window_;

@@ -55,7 +55,8 @@ std::vector<FollowAlongView::Mark> FollowAlongView::marks() const {
         const std::size_t current = currentStep(t, count);
         for (std::size_t i = 0; i < count; ++i) {
             Mark m{C::stepDone(static_cast<int>(i)), "", {}};
-            if (i == current && t >= C::stepLead) m.progress = (t - (C::stepLead + static_cast<double>(i) * C::stepEvery)) / C::stepEvery;
+            if (i == current && t >= C::stepLead)
+                m.progress = (t - (C::stepLead + static_cast<double>(i) * C::stepEvery)) / C::stepEvery;
             out.push_back(m);
         }
     } else if (const auto* breaths = std::get_if<Toast::Breaths>(&follow)) {
@@ -127,7 +128,8 @@ View FollowAlongView::mark(const Mark& m, double t, bool reduceMotion) {
 View FollowAlongView::body() const {
     std::vector<View> row;
     int index = 0;
-    for (const Mark& m : marks()) row.push_back(mark(m, elapsed, reduceMotion).id("followAlong.mark." + std::to_string(index++)));
+    for (const Mark& m : marks())
+        row.push_back(mark(m, elapsed, reduceMotion).id("followAlong.mark." + std::to_string(index++)));
     row.push_back(typeStyle(lineLimit(platform::Text(status()), 1), TypeToken::body, FontWeight::bold)
                       .fixedSize()
                       .padding(platform::edgeLeading, 4)
@@ -166,8 +168,8 @@ platform::Path tidePath(const platform::Rect& rect, double level, double phase) 
         for (int i = 0;; ++i) {
             const double x = rect.minX() + 4.0 * i;
             if (x > rect.maxX()) break;
-            const double y =
-                surface + amplitude * std::sin(((x - rect.minX()) / wavelength - phase / 3) * 2 * std::numbers::pi);
+            const double y = surface +
+                             amplitude * std::sin(((x - rect.minX()) / wavelength - phase / 3) * 2 * std::numbers::pi);
             p.lineTo({x, y});
         }
     }

@@ -20,17 +20,17 @@ namespace {
 class HostPanelWindow final : public PanelWindow {
 public:
     HostPanelWindow(platform::Size size, const std::string& identifier, platform::ViewResources& resources)
-        : host_(platform::HostWindowOptions{.size = size,
-                                            .panel = true,
-                                            .acceptsFocus = false,
-                                            .transparent = true,
-                                            .clickThrough = false,
-                                            .level = platform::WindowLevel::status,
-                                            .allWorkspaces = true,
-                                            .identifier = identifier},
-                [] { return platform::View(); }, resources),
-          resources_(resources),
-          size_(size) {
+        : host_(
+              platform::HostWindowOptions{.size = size,
+                                          .panel = true,
+                                          .acceptsFocus = false,
+                                          .transparent = true,
+                                          .clickThrough = false,
+                                          .level = platform::WindowLevel::status,
+                                          .allWorkspaces = true,
+                                          .identifier = identifier},
+              [] { return platform::View(); }, resources),
+          resources_(resources), size_(size) {
         host_.setFrame({0, 0, size.width, size.height});
         host_.setDrawnHandler([this] { frameDrawn(); });
     }
@@ -297,8 +297,6 @@ void GtkNoteDesk::announce(const std::string& text) {
     if (announce_) announce_(text);
 }
 
-std::optional<std::vector<std::string>> GtkNoteDesk::capturers() {
-    return capturers_ ? capturers_() : std::nullopt;
-}
+std::optional<std::vector<std::string>> GtkNoteDesk::capturers() { return capturers_ ? capturers_() : std::nullopt; }
 
 }  // namespace plumi

@@ -75,9 +75,8 @@ void HeadsUpPresenter::show() {
     std::shared_ptr<const NotePresence> stagePresence = presence;
     AppModel* model = &model_;
     panel->setContent([view, stagePresence, model] {
-        View content = view.body().frame(
-            platform::FrameSpec{HeadsUpPresenter::cardSize.width, HeadsUpPresenter::cardSize.height,
-                                platform::Alignment::top()});
+        View content = view.body().frame(platform::FrameSpec{
+            HeadsUpPresenter::cardSize.width, HeadsUpPresenter::cardSize.height, platform::Alignment::top()});
         return withNoteLook(noteStage(stagePresence, platform::UnitPoint::top(), true, content),
                             model->settings().appearance);
     });
@@ -90,8 +89,9 @@ void HeadsUpPresenter::show() {
     helloDone_ = desk_.now() + greetingLength() + 0.25;
 
     if (countdown_) countdown_->cancel();
-    countdown_ = std::make_unique<NoteCountdown>(desk_, model_.settings().headsUpVisibleFor,
-                                                 weakly(self_, [](HeadsUpPresenter& p) { p.model_.headsUpTimeIsUp(); }));
+    countdown_ = std::make_unique<NoteCountdown>(
+        desk_, model_.settings().headsUpVisibleFor,
+        weakly(self_, [](HeadsUpPresenter& p) { p.model_.headsUpTimeIsUp(); }));
 }
 
 void HeadsUpPresenter::hide() {

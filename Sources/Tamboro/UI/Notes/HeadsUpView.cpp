@@ -115,7 +115,8 @@ std::vector<std::string> HeadsUpView::statusLines(const HeadsUpFacts& f) {
             case SmartActivity::Kind::game: x = "the game"; break;
             default: x = raw->app.value_or(""); break;
         }
-        return {"Okay, not waiting for " + x + " this time", "Okay, not waiting for " + x, "Okay, not waiting this time"};
+        return {"Okay, not waiting for " + x + " this time", "Okay, not waiting for " + x,
+                "Okay, not waiting this time"};
     }
     return {"Okay, not waiting this time"};
 }
@@ -155,12 +156,14 @@ View HeadsUpView::card(const std::optional<Toast>& toast, double t) const {
     const bool typing = typingHold(m.hold());
 
     // The mascot.
-    PlumiViewInputs mascot{.day = m.today(), .mood = PlumiMood::peek, .reaction = std::nullopt, .pokable = true,
-                           .gaze = std::nullopt, .calm = false};
-    if (toast)
-        mascot.mood = toast->mood;
-    else if (typing)
-        mascot.mood = m.typingAlongMood();
+    PlumiViewInputs mascot{.day = m.today(),
+                           .mood = PlumiMood::peek,
+                           .reaction = std::nullopt,
+                           .pokable = true,
+                           .gaze = std::nullopt,
+                           .calm = false};
+    if (toast) mascot.mood = toast->mood;
+    else if (typing) mascot.mood = m.typingAlongMood();
     if (!toast && hello && hello->started())
         mascot.reaction = PlumiReaction{greeting(m.today().traits.personality), *hello->started()};
     View plumiView = hopsIn(View(PlumiView(mascot, plumi)).frame(platform::FrameSpec{72.0, 72.0}));
@@ -211,20 +214,23 @@ View HeadsUpView::card(const std::optional<Toast>& toast, double t) const {
                 const std::string label = title(b);
                 switch (b) {
                     case Button::breakNow:
-                        buttons.push_back(noteButton("headsUp.breakNow", {label, ""}, breakNow, buttonStyle(Kind::primary)));
+                        buttons.push_back(
+                            noteButton("headsUp.breakNow", {label, ""}, breakNow, buttonStyle(Kind::primary)));
                         break;
                     case Button::afterThis:
-                        buttons.push_back(noteButton("headsUp.snooze5", {label, ""},
-                                                     [model] { model->afterThis(AppModel::Asked::headsUp); },
-                                                     buttonStyle(Kind::secondary),
-                                                     "If you're still typing then, the break waits till you finish, " +
-                                                         Format::duration(900) + " at most"));
+                        buttons.push_back(noteButton(
+                            "headsUp.snooze5", {label, ""}, [model] { model->afterThis(AppModel::Asked::headsUp); },
+                            buttonStyle(Kind::secondary),
+                            "If you're still typing then, the break waits till you finish, " + Format::duration(900) +
+                                " at most"));
                         break;
                     case Button::snoozeFive:
-                        buttons.push_back(noteButton("headsUp.snooze5", {label, ""}, snooze(300), buttonStyle(Kind::secondary)));
+                        buttons.push_back(
+                            noteButton("headsUp.snooze5", {label, ""}, snooze(300), buttonStyle(Kind::secondary)));
                         break;
                     case Button::snoozeOne:
-                        buttons.push_back(noteButton("headsUp.snooze1", {label, ""}, snooze(60), buttonStyle(Kind::secondary)));
+                        buttons.push_back(
+                            noteButton("headsUp.snooze1", {label, ""}, snooze(60), buttonStyle(Kind::secondary)));
                         break;
                     case Button::fiveMore:
                         // Read aloud as what it does.
@@ -241,8 +247,8 @@ View HeadsUpView::card(const std::optional<Toast>& toast, double t) const {
                                .padding(platform::edgeTop, 8)
                                .id("headsUp.buttons"));
         }
-        View countdown = platform::VStack({.alignment = platform::HAlign::leading, .spacing = 4}, rows)
-                             .fixedSize(false, true);
+        View countdown =
+            platform::VStack({.alignment = platform::HAlign::leading, .spacing = 4}, rows).fixedSize(false, true);
         block = platform::LayoutView(std::make_shared<MeasureHeight>(countdownHeight), {countdown});
     } else {
         const double fade = fadeIn.value(t - 0.07);

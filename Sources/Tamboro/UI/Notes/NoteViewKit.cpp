@@ -9,9 +9,7 @@ namespace plumi {
 
 using platform::View;
 
-View minimumScale(const View& view, double factor) {
-    return view.minimumScaleFactor(factor);
-}
+View minimumScale(const View& view, double factor) { return view.minimumScaleFactor(factor); }
 
 View noteButton(std::string id, ButtonLabel label, std::function<void()> action, StickerButtonStyle style,
                 std::string help) {

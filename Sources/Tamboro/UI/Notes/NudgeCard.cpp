@@ -90,11 +90,15 @@ ToastPresenter::Card ToastPresenter::nudge(const Toast& toast, const platform::S
 
     const Uuid id = toast.id;
     std::weak_ptr<ToastPresenter*> weak = self_;
-    ReminderView view{toast, model_.today(), scale, card.reach,
+    ReminderView view{toast,
+                      model_.today(),
+                      scale,
+                      card.reach,
                       [weak, id] {
                           if (auto p = weak.lock(); p && *p) (*p)->dismiss(id);
                       },
-                      now, card.plumi};
+                      now,
+                      card.plumi};
     std::shared_ptr<const NotePresence> presence = card.presence;
     AppModel* model = &model_;
     card.panel->setContent([view, presence, model, w, h, top, bottom]() mutable {

@@ -36,17 +36,21 @@ View ReminderView::card(double t, Time date, bool reduceMotion, const NotePose& 
     const Choreography::Hang hang = posture && !still ? Choreography::hang(t) : Choreography::Hang{};
     const double level = breaths && !still ? Choreography::breathFill(t) : 0;
 
-    PlumiViewInputs mascot{.day = day, .mood = toast.mood, .reaction = std::nullopt, .pokable = false,
-                           .gaze = std::nullopt, .calm = false};
+    PlumiViewInputs mascot{.day = day,
+                           .mood = toast.mood,
+                           .reaction = std::nullopt,
+                           .pokable = false,
+                           .gaze = std::nullopt,
+                           .calm = false};
     View words = follow ? FollowAlongView{toast.title, *follow, t, reduceMotion}.body()
                         : typeStyle(platform::Text(toast.title), TypeToken::title).id("followAlong.title");
     View content =
-        platform::HStack({.alignment = platform::VAlign::center, .spacing = 12},
-                         {hopsIn(View(PlumiView(mascot, plumi)).frame(platform::FrameSpec{76.0, 76.0})),
-                          // The words take their room before the spacer.
-                          platform::VStack({.alignment = platform::HAlign::leading, .spacing = 8}, {words})
-                              .layoutPriority(1),
-                          platform::Spacer(0)})
+        platform::HStack(
+            {.alignment = platform::VAlign::center, .spacing = 12},
+            {hopsIn(View(PlumiView(mascot, plumi)).frame(platform::FrameSpec{76.0, 76.0})),
+             // The words take their room before the spacer.
+             platform::VStack({.alignment = platform::HAlign::leading, .spacing = 8}, {words}).layoutPriority(1),
+             platform::Spacer(0)})
             .foregroundColor(Role::text())
             .padding(platform::EdgeInsets{0, 12, 0, 16})
             .frame(platform::FrameSpec{330.0, 102.0});
@@ -57,12 +61,16 @@ View ReminderView::card(double t, Time date, bool reduceMotion, const NotePose& 
         const double eased = closeFade.value(since);
         const double opacity = reach->reached() ? eased : 1 - eased;
         auto onClose = this->onClose;
-        View close = noteButton(NudgeReach::closeId, ButtonLabel{"", "xmark"}, [onClose] { if (onClose) onClose(); },
-                                StickerButtonStyle{.kind = StickerButtonStyle::Kind::quiet,
-                                                   .size = StickerButtonStyle::Size::compact,
-                                                   .onDark = false,
-                                                   .iconOnly = true},
-                                "Close");
+        View close = noteButton(
+            NudgeReach::closeId, ButtonLabel{"", "xmark"},
+            [onClose] {
+                if (onClose) onClose();
+            },
+            StickerButtonStyle{.kind = StickerButtonStyle::Kind::quiet,
+                               .size = StickerButtonStyle::Size::compact,
+                               .onDark = false,
+                               .iconOnly = true},
+            "Close");
         content = content.overlay(close.padding(8).opacity(opacity), platform::Alignment::topTrailing());
     }
     View stuck = sticker(content.id(NudgeReach::cardId), Surface::raised, Radius::large, Lift::float_, true, false)
@@ -84,7 +92,7 @@ View ReminderView::body() const {
         const NotePose pose = env[notePoseKey];
         const bool breaths = self.toast.followAlong && std::holds_alternative<Toast::Breaths>(*self.toast.followAlong);
         platform::TimelineSpec details{.minimumInterval = breaths ? 1.0 / 30 : 1.0 / 60,
-                                    .paused = !self.toast.followAlong.has_value()};
+                                       .paused = !self.toast.followAlong.has_value()};
         return View(platform::TimelineView(details, [self, clock, reduceMotion, pose](Time date) {
             const double t = clock ? clock->now - clock->start : date - self.appeared;
             return self.card(t, date, reduceMotion, pose);

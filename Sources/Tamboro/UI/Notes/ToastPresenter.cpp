@@ -108,8 +108,8 @@ void ToastPresenter::show(const Toast& toast) {
 
     if (old) {
         for (const Card& c : old->cards) {
-            const bool covered =
-                std::any_of(cards.begin(), cards.end(), [&](const Card& n) { return n.sameScreen(c); });
+            const bool covered = std::any_of(cards.begin(), cards.end(),
+                                             [&](const Card& n) { return n.sameScreen(c); });
             if (covered) {
                 // The new card stands in its place: no leave motion.
                 if (c.reach) c.reach->stop();
@@ -122,8 +122,8 @@ void ToastPresenter::show(const Toast& toast) {
     }
 
     const Uuid id = toast.id;
-    auto countdown = std::make_unique<NoteCountdown>(
-        desk_, toast.duration, weakly(self_, [id](ToastPresenter& p) { p.dismiss(id); }));
+    auto countdown = std::make_unique<NoteCountdown>(desk_, toast.duration,
+                                                     weakly(self_, [id](ToastPresenter& p) { p.dismiss(id); }));
     shown_[toast.placement] = Shown{toast, std::move(cards), std::move(countdown)};
     desk_.announce(noteAnnouncement(toast.title, toast.subtitle));
 }

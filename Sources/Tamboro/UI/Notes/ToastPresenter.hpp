@@ -36,9 +36,9 @@ public:
     struct Card {
         std::shared_ptr<FloatingPanel> panel;
         std::shared_ptr<NotePresence> presence;
-        std::shared_ptr<FloatingPanel> veil;              // nudges that dim the screen
-        std::optional<platform::Rect> screen;             // the screen's frame; none when unknown
-        std::shared_ptr<NudgeReach> reach;                // closable nudges
+        std::shared_ptr<FloatingPanel> veil;   // nudges that dim the screen
+        std::optional<platform::Rect> screen;  // the screen's frame; none when unknown
+        std::shared_ptr<NudgeReach> reach;     // closable nudges
         std::shared_ptr<PlumiViewState> plumi;
 
         bool sameScreen(const Card& other) const { return sameScreenFrame(screen, other.screen); }

@@ -30,8 +30,12 @@ View chevron() {
 
 View ToastView::body() const {
     const bool hasAction = toast.action.has_value();
-    PlumiViewInputs mascot{.day = day, .mood = toast.mood, .reaction = std::nullopt, .pokable = false,
-                           .gaze = std::nullopt, .calm = false};
+    PlumiViewInputs mascot{.day = day,
+                           .mood = toast.mood,
+                           .reaction = std::nullopt,
+                           .pokable = false,
+                           .gaze = std::nullopt,
+                           .calm = false};
     View title = minimumScale(lineLimit(typeStyle(platform::Text(toast.title), TypeToken::title), 1), 0.85)
                      .padding(platform::edgeTrailing, toast.closable && !hasAction ? 24 : 0)
                      .id(titleId);
@@ -66,7 +70,12 @@ View ToastView::body() const {
     View card = sticker(row, Surface::raised, Radius::large, Lift::float_, true, false);
     card = pointerHover(card, "toast.hover", onHover);
     auto tap = onTap;
-    return platform::Button(cardId, [tap] { if (tap) tap(); }, card);
+    return platform::Button(
+        cardId,
+        [tap] {
+            if (tap) tap();
+        },
+        card);
 }
 
 }  // namespace plumi

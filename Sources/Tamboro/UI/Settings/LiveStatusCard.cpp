@@ -47,7 +47,8 @@ std::string upperFirst(std::string s) {
 }  // namespace
 
 std::string notSharingLine(const DetectorStatus::NotSharing& capturer) {
-    if (capturer.kind == CaptureAttribution::Kind::remote) return "Viewed from another computer \u00B7 breaks still come";
+    if (capturer.kind == CaptureAttribution::Kind::remote)
+        return "Viewed from another computer \u00B7 breaks still come";
     return capturer.app + " is looking \u00B7 breaks still come";
 }
 
@@ -93,9 +94,11 @@ View liveStatusCard(AppModel& m) {
     }
     std::vector<View> screen{dot(s.screenCaptured), value(texts.screen, false).id("settings.live.screen")};
     if (s.screenCaptured) {
-        screen.push_back(stickerButton("settings.live.ignoreCapture", ButtonLabel{"Ignore until it stops", ""},
-                                       [&m] { m.ignoreCurrentCapture(); },
-                                       StickerButtonStyle{.kind = StickerButtonStyle::Kind::secondary, .size = StickerButtonStyle::Size::compact})
+        screen.push_back(stickerButton(
+                             "settings.live.ignoreCapture", ButtonLabel{"Ignore until it stops", ""},
+                             [&m] { m.ignoreCurrentCapture(); },
+                             StickerButtonStyle{.kind = StickerButtonStyle::Kind::secondary,
+                                                .size = StickerButtonStyle::Size::compact})
                              .fixedSize());
     }
     const std::string dontWait =

@@ -31,9 +31,7 @@ struct Binding {
 template <class T>
 Binding<T> binding(AppModel& model, T PlumiSettings::*field) {
     return {[&model, field] { return model.settings().*field; },
-            [&model, field](T value) {
-                model.update([&](PlumiSettings& s) { s.*field = std::move(value); });
-            }};
+            [&model, field](T value) { model.update([&](PlumiSettings& s) { s.*field = std::move(value); }); }};
 }
 
 // A seconds field seen as an optional interval that is never empty; an empty

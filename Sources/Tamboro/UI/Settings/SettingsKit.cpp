@@ -20,8 +20,8 @@ using namespace platform;
 
 namespace {
 
-const StickerButtonStyle compactSecondary{StickerButtonStyle::Kind::secondary, StickerButtonStyle::Size::compact,
-                                          false, false};
+const StickerButtonStyle compactSecondary{StickerButtonStyle::Kind::secondary, StickerButtonStyle::Size::compact, false,
+                                          false};
 
 SettingsUi* uiOf(const Environment& env) { return env[settingsUiKey]; }
 
@@ -35,17 +35,14 @@ View card(std::optional<std::string> title, std::optional<std::string> footer, s
           std::vector<View> content) {
     std::vector<View> parts;
     if (title) {
-        parts.push_back(typeStyle(Text(*title), TypeToken::label)
-                            .foregroundColor(Role::textMuted())
-                            .padding(edgeLeading, 16));
+        parts.push_back(
+            typeStyle(Text(*title), TypeToken::label).foregroundColor(Role::textMuted()).padding(edgeLeading, 16));
     }
     View body = VStack(VStackSpec{.alignment = HAlign::center, .spacing = 0}, std::move(content));
     parts.push_back(sticker(body, Surface::card, Radius::card, Lift::raised, false, false));
     if (footer) {
         View text = typeStyle(Text(*footer), TypeToken::caption).lineSpacing(2);
-        parts.push_back(text.foregroundColor(Role::textMuted())
-                            .fixedSize(false, true)
-                            .padding(edgesHorizontal, 16));
+        parts.push_back(text.foregroundColor(Role::textMuted()).fixedSize(false, true).padding(edgesHorizontal, 16));
     }
     if (footerLink) {
         const StickerButtonStyle link{StickerButtonStyle::Kind::link, StickerButtonStyle::Size::compact, false, false};
@@ -73,11 +70,12 @@ View row(const RowSpec& details, View control) {
     if (details.detail) {
         labels.push_back(captionText(*details.detail).fixedSize(false, true));
     }
-    View line = HStack(HStackSpec{.alignment = VAlign::center, .spacing = 12},
-                       {VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 2}, std::move(labels)).layoutPriority(1),
-                        Spacer(12), accessibility(control, {.label = details.title, .hint = details.detail.value_or("")})})
-                    .padding(EdgeInsets{12, 16, 12, 16})
-                    .frame(FlexFrameSpec{.minHeight = 48, .alignment = Alignment::center()});
+    View line =
+        HStack(HStackSpec{.alignment = VAlign::center, .spacing = 12},
+               {VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 2}, std::move(labels)).layoutPriority(1),
+                Spacer(12), accessibility(control, {.label = details.title, .hint = details.detail.value_or("")})})
+            .padding(EdgeInsets{12, 16, 12, 16})
+            .frame(FlexFrameSpec{.minHeight = 48, .alignment = Alignment::center()});
     std::vector<View> parts{line};
     if (details.divider) parts.push_back(dashedRule(Role::rule()).padding(edgesHorizontal, 16));
     return findable(VStack(VStackSpec{.alignment = HAlign::center, .spacing = 0}, std::move(parts)), details.title);
@@ -95,18 +93,21 @@ View menuButton(const std::string& id, const std::string& title, std::function<s
                             {Text(title), SymbolView("chevron.down", rawValue(IconSize::small))});
         // Named by its row ("Quick breaks every"), its value the choice shown.
         const std::string row = env[accessibilityKey].label;
-        View button = Control(
-            id,
-            ControlActions{.onTap = [ui, id, entries] { if (ui) ui->showMenu(id, entries()); },
-                           .accessibility = {.role = AccessibleRole::comboBox,
-                                             .label = row.empty() ? title : row,
-                                             .value = title}},
-            [label](const ControlState& state) {
-                return EnvironmentReader([label, state](const Environment& e) {
-                    return compactSecondary.body(typeStyle(label, compactSecondary.metrics().token, FontWeight::bold),
-                                                 state, e);
-                });
-            });
+        View button = Control(id,
+                              ControlActions{.onTap =
+                                                 [ui, id, entries] {
+                                                     if (ui) ui->showMenu(id, entries());
+                                                 },
+                                             .accessibility = {.role = AccessibleRole::comboBox,
+                                                               .label = row.empty() ? title : row,
+                                                               .value = title}},
+                              [label](const ControlState& state) {
+                                  return EnvironmentReader([label, state](const Environment& e) {
+                                      return compactSecondary.body(
+                                          typeStyle(label, compactSecondary.metrics().token, FontWeight::bold), state,
+                                          e);
+                                  });
+                              });
         return button.fixedSize();
     });
 }
@@ -190,8 +191,9 @@ View CustomTime::view(const std::string& id, double value, std::function<void(do
                                         true};
     auto stepButton = [&](int direction, const char* symbol) {
         const bool enabled = direction < 0 ? value > r.lower : value < r.upper;
-        return stickerButton(id + (direction < 0 ? ".less" : ".more"), ButtonLabel{"", symbol},
-                             [changed, value, direction, r] { changed(step(value, direction, r)); }, iconButton)
+        return stickerButton(
+                   id + (direction < 0 ? ".less" : ".more"), ButtonLabel{"", symbol},
+                   [changed, value, direction, r] { changed(step(value, direction, r)); }, iconButton)
             .environment(isEnabledKey, enabled);
     };
     View shown = typeStyle(Text(label(value)), TypeToken::numeralSmall).frame(FlexFrameSpec{.minWidth = 96});
@@ -203,8 +205,9 @@ View CustomTime::view(const std::string& id, double value, std::function<void(do
                    HStack(HStackSpec{.alignment = VAlign::center, .spacing = 12},
                           {stepButton(-1, "minus"), shown, stepButton(1, "plus")}),
                    // Return presses "set".
-                   HStack({Spacer(), defaultAction(stickerButton(id + ".set", ButtonLabel{"set", ""},
-                                                                 [store, value] { store(value); }, primary))})})
+                   HStack({Spacer(),
+                           defaultAction(stickerButton(
+                               id + ".set", ButtonLabel{"set", ""}, [store, value] { store(value); }, primary))})})
         .padding(4)
         .foregroundColor(Role::text());
 }
@@ -256,20 +259,19 @@ View moreOptions(SettingsPage page, std::int64_t count, std::vector<View> conten
             else pages.insert(page);
             unfolded.set(pages);
         };
-        std::vector<View> parts{
-            stickerButton("settings.fold." + std::to_string(static_cast<int>(page)),
-                          open ? ButtonLabel{"fewer options", "chevron.up"}
-                               : ButtonLabel{foldedText(count), "chevron.down"},
-                          toggle, compactSecondary)
-                .fixedSize()};
+        std::vector<View> parts{stickerButton("settings.fold." + std::to_string(static_cast<int>(page)),
+                                              open ? ButtonLabel{"fewer options", "chevron.up"}
+                                                   : ButtonLabel{foldedText(count), "chevron.down"},
+                                              toggle, compactSecondary)
+                                    .fixedSize()};
         // The rest of the page comes down into place and fades in; it leaves
         // the same way (a plain fade with Reduce Motion).
         const Transition fold = env[reduceMotionKey] ? Transition::opacity()
                                                      : Transition::offset(0, 8).combined(Transition::opacity());
-        parts.push_back(TransitionView("settings.fold.content." + std::to_string(static_cast<int>(page)),
-                                       open ? View(VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 24}, content))
-                                            : View(),
-                                       fold, Animation::spring({0.3, 0.86})));
+        parts.push_back(TransitionView(
+            "settings.fold.content." + std::to_string(static_cast<int>(page)),
+            open ? View(VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 24}, content)) : View(), fold,
+            Animation::spring({0.3, 0.86})));
         return View(VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 24}, std::move(parts)));
     });
 }
@@ -303,11 +305,12 @@ View textField(const TextFieldSpec& details) {
         View field = platform::TextField(platform::TextFieldSpec{
             .id = details.id,
             .text = value,
-            .changed = [ui, details](const std::string& text) {
-                if (!ui) return;
-                ui->setText(details.id, text);
-                if (details.changed) details.changed(text);
-            },
+            .changed =
+                [ui, details](const std::string& text) {
+                    if (!ui) return;
+                    ui->setText(details.id, text);
+                    if (details.changed) details.changed(text);
+                },
             .placeholder = dark ? std::string() : details.placeholder,
             .submitted = details.submitted,
             .alignment = details.trailing ? TextAlignment::trailing : TextAlignment::leading,

@@ -34,8 +34,9 @@ template <class T, std::size_t N>
 View segments(const std::string& id, const std::array<T, N>& options, const Binding<T>& value,
               std::function<std::string(const T&)> label) {
     auto set = value.set;
-    return Segments<T>{id, std::vector<T>(options.begin(), options.end()), value(),
-                       [set](const T& v) { set(v); }, Size_::compact, label}
+    return Segments<T>{
+        id,   std::vector<T>(options.begin(), options.end()), value(), [set](const T& v) { set(v); }, Size_::compact,
+        label}
         .view();
 }
 
@@ -48,8 +49,11 @@ std::string nudgeCountLabel(std::int64_t n) { return n <= 0 ? "none" : n == 1 ? 
 View nudgeCount(AppModel& m) {
     auto b = binding(m, &PlumiSettings::nudgesBetween);
     auto set = b.set;
-    return Segments<std::int64_t>{"settings.nudgesBetween", {0, 1, 2}, std::clamp<std::int64_t>(b(), 0, 2),
-                                  [set](const std::int64_t& v) { set(v); }, Size_::compact,
+    return Segments<std::int64_t>{"settings.nudgesBetween",
+                                  {0, 1, 2},
+                                  std::clamp<std::int64_t>(b(), 0, 2),
+                                  [set](const std::int64_t& v) { set(v); },
+                                  Size_::compact,
                                   [](const std::int64_t& v) { return nudgeCountLabel(v); }}
         .view();
 }
@@ -76,7 +80,7 @@ View nudgeEveryView(AppModel& m) {
 View breakLayersCard(AppModel& m) {
     const PlumiSettings s = m.settings();
     const PlumiSettings& d = PlumiSettings::defaults();
-    const std::string quickDetail = s.eyeBreaksEnabled ? "A moment to rest your eyes."
+    const std::string quickDetail = s.eyeBreaksEnabled    ? "A moment to rest your eyes."
                                     : s.nudgeInterval > 0 ? "Just the nudges between long breaks."
                                                           : "Just the long breaks.";
     std::vector<View> quick;
@@ -90,23 +94,23 @@ View breakLayersCard(AppModel& m) {
         quick.push_back(word("for"));
         quick.push_back(TimingChoice{some(m, &PlumiSettings::shortBreakDuration), BreakLayers::eyeLengthMenu(),
                                      d.shortBreakDuration, std::nullopt,
-                                     CustomRange{"Each quick break", 10, 120, 5, 45}, BreakLayers::lengthLabel,
-                                     nullptr}
+                                     CustomRange{"Each quick break", 10, 120, 5, 45}, BreakLayers::lengthLabel, nullptr}
                             .view("settings.quickLength"));
     }
     std::vector<View> lng;
     if (s.longBreaksEnabled) lng.push_back(word("every"));
     if (s.eyeBreaksEnabled) {
         const double eye = s.workInterval;
-        lng.push_back(TimingChoice{longEvery(m), BreakLayers::longEveryMenu(s),
-                                   PlumiSettings::fittedMove(d.moveInterval, eye), std::string("never"), std::nullopt,
-                                   [eye](double v) {
-                                       const std::int64_t n =
-                                           eye != 0 ? checkedInt64(std::round(v / eye)).value_or(0) : 0;
-                                       return n >= 2 ? BreakLayers::ordinal(n) + " break" : std::string("break");
-                                   },
-                                   [eye](double v) { return BreakLayers::longEveryMenuLabel(v, eye); }}
-                          .view("settings.longEvery"));
+        lng.push_back(TimingChoice{
+            longEvery(m), BreakLayers::longEveryMenu(s), PlumiSettings::fittedMove(d.moveInterval, eye),
+            std::string("never"), std::nullopt,
+            [eye](double v) {
+                const std::int64_t n = eye != 0 ? checkedInt64(std::round(v / eye)).value_or(0) : 0;
+                return n >= 2 ? BreakLayers::ordinal(n) + " break" : std::string("break");
+            },
+            [eye](double v) {
+                return BreakLayers::longEveryMenuLabel(v, eye);
+            }}.view("settings.longEvery"));
     } else {
         lng.push_back(TimingChoice{some(m, &PlumiSettings::moveInterval), BreakLayers::moveEveryMenu(), d.moveInterval,
                                    std::nullopt, CustomRange{"Long breaks every", 1200, 10800, 300, 3600},
@@ -134,9 +138,8 @@ View titleList(AppModel& m, const std::string& label, const std::string& placeho
     auto titles = binding(m, field);
     const std::vector<std::string> list = titles();
     const std::string fieldId = "settings.titles." + label;
-    std::vector<View> parts{typeStyle(Text(label), TypeToken::label)
-                                .foregroundColor(Role::textMuted())
-                                .padding(EdgeInsets{12, 16, 4, 16})};
+    std::vector<View> parts{
+        typeStyle(Text(label), TypeToken::label).foregroundColor(Role::textMuted()).padding(EdgeInsets{12, 16, 4, 16})};
     const StickerButtonStyle quiet{StickerButtonStyle::Kind::quiet, Size_::compact, false, true};
     for (std::size_t i = 0; i < list.size(); ++i) {
         auto remove = [titles, i] {
@@ -146,12 +149,12 @@ View titleList(AppModel& m, const std::string& label, const std::string& placeho
                 titles.set(current);
             }
         };
-        parts.push_back(HStack(HStackSpec{.alignment = VAlign::center, .spacing = 12},
-                               {typeStyle(Text(list[i]), TypeToken::body, FontWeight::semibold), Spacer(12),
-                                stickerButton(fieldId + ".remove." + std::to_string(i), ButtonLabel{"", "xmark"},
-                                              remove, quiet)})
-                            .padding(edgesHorizontal, 16)
-                            .frame(FlexFrameSpec{.minHeight = 44}));
+        parts.push_back(
+            HStack(HStackSpec{.alignment = VAlign::center, .spacing = 12},
+                   {typeStyle(Text(list[i]), TypeToken::body, FontWeight::semibold), Spacer(12),
+                    stickerButton(fieldId + ".remove." + std::to_string(i), ButtonLabel{"", "xmark"}, remove, quiet)})
+                .padding(edgesHorizontal, 16)
+                .frame(FlexFrameSpec{.minHeight = 44}));
         parts.push_back(dashedRule(Role::rule()).padding(edgesHorizontal, 16));
     }
     auto add = [&m, titles, fieldId] {
@@ -181,8 +184,8 @@ View titleList(AppModel& m, const std::string& label, const std::string& placeho
                                                     .placeholder = placeholder,
                                                     .submitted = [add, ui] { add(ui); },
                                                     .label = "Add a title for " + lower}),
-                            stickerButton(fieldId + ".add", ButtonLabel{"Add", "plus"}, [add, ui] { add(ui); },
-                                          secondary)
+                            stickerButton(
+                                fieldId + ".add", ButtonLabel{"Add", "plus"}, [add, ui] { add(ui); }, secondary)
                                 .fixedSize()}));
     });
     parts.push_back(entry.padding(EdgeInsets{12, 16, 12, 16}));
@@ -219,21 +222,25 @@ View breaksPage(AppModel& m) {
         {row({"Plumi peeks in first", headsUpDetail(s), true, true},
              segments<HeadsUpMode>("settings.headsUp", allHeadsUpModes, binding(m, &PlumiSettings::headsUp),
                                    [](const HeadsUpMode& v) {
-                                       return v == HeadsUpMode::off ? "off" : v == HeadsUpMode::longOnly ? "long only" : "all";
+                                       return v == HeadsUpMode::off        ? "off"
+                                              : v == HeadsUpMode::longOnly ? "long only"
+                                                                           : "all";
                                    })),
          row({"Skip button", std::nullopt, false, true},
              segments<Enforcement>("settings.enforcement", allEnforcements, binding(m, &PlumiSettings::enforcement),
                                    [](const Enforcement& v) { return title(v); }))});
     std::vector<View> before;
     if (s.headsUp != HeadsUpMode::off) {
-        before.push_back(row({"Heads-up comes", std::nullopt, true, true},
-                             durationChoice(binding(m, &PlumiSettings::headsUpLead), {15, 30, 60, 120}).view("settings.headsUpLead")));
+        before.push_back(row(
+            {"Heads-up comes", std::nullopt, true, true},
+            durationChoice(binding(m, &PlumiSettings::headsUpLead), {15, 30, 60, 120}).view("settings.headsUpLead")));
         before.push_back(row({"Heads-up stays for", std::nullopt, true, true},
                              durationChoice(binding(m, &PlumiSettings::headsUpVisibleFor), {5, 10, 20, 30, 60})
                                  .view("settings.headsUpVisibleFor")));
     }
-    before.push_back(row({"Countdown by your pointer", "The last seconds before the break.", false, true},
-                         durationChoice(binding(m, &PlumiSettings::countdownDuration), {0, 5, 10}).view("settings.countdown")));
+    before.push_back(
+        row({"Countdown by your pointer", "The last seconds before the break.", false, true},
+            durationChoice(binding(m, &PlumiSettings::countdownDuration), {0, 5, 10}).view("settings.countdown")));
     const bool hard = s.enforcement == Enforcement::hardcore;
     std::vector<View> skipping{
         row({"Snoozes per break", std::nullopt, true, true},
@@ -248,35 +255,37 @@ View breaksPage(AppModel& m) {
                                    limitChoice(binding(m, &PlumiSettings::advanceSkipsPerDay), {1, 2, 3, 5})
                                        .view("settings.advanceSkips")));
         }
-        skipping.push_back(row({"Pressing Esc twice", std::nullopt, false, true},
-                               segments<EscapeAction>("settings.escape", allEscapeActions,
-                                                      binding(m, &PlumiSettings::doubleEscapeAction),
-                                                      [](const EscapeAction& v) {
-                                                          return v == EscapeAction::skip ? "Skips" : "Snoozes";
-                                                      })));
+        skipping.push_back(
+            row({"Pressing Esc twice", std::nullopt, false, true},
+                segments<EscapeAction>(
+                    "settings.escape", allEscapeActions, binding(m, &PlumiSettings::doubleEscapeAction),
+                    [](const EscapeAction& v) { return v == EscapeAction::skip ? "Skips" : "Snoozes"; })));
     }
     View screen = card(
         "Break screen", std::nullopt, std::nullopt,
         {row({"Background", std::nullopt, true, true},
-             segments<BreakScreenStyle>("settings.breakScreenStyle", allBreakScreenStyles,
-                                        binding(m, &PlumiSettings::breakScreenStyle), [](const BreakScreenStyle& v) {
-                                            return v == BreakScreenStyle::blur ? "See-through" : "Solid";
-                                        })),
-         row({"Cover all displays", std::nullopt, true, true}, sw(m, &PlumiSettings::showBreakOnAllScreens, "settings.allScreens")),
+             segments<BreakScreenStyle>(
+                 "settings.breakScreenStyle", allBreakScreenStyles, binding(m, &PlumiSettings::breakScreenStyle),
+                 [](const BreakScreenStyle& v) { return v == BreakScreenStyle::blur ? "See-through" : "Solid"; })),
+         row({"Cover all displays", std::nullopt, true, true},
+             sw(m, &PlumiSettings::showBreakOnAllScreens, "settings.allScreens")),
          row({"Show the clock", std::nullopt, true, true}, sw(m, &PlumiSettings::showClockOnBreak, "settings.clock")),
-         row({"Show a Lock Screen button", std::nullopt, true, true}, sw(m, &PlumiSettings::showLockButtonOnBreak, "settings.lockButton")),
+         row({"Show a Lock Screen button", std::nullopt, true, true},
+             sw(m, &PlumiSettings::showLockButtonOnBreak, "settings.lockButton")),
          row({"Lock my computer when a break starts", std::nullopt, true, true},
              sw(m, &PlumiSettings::lockMacWhenBreakStarts, "settings.lockOnStart")),
-         row({"Wait for me to end the break", std::nullopt, false, true}, sw(m, &PlumiSettings::holdUntilEndPressed, "settings.hold"))});
-    View titles = card("Your break titles", "Leave a list empty and Plumi picks its own.", std::nullopt,
-                       {titleList(m, "Quick breaks", "e.g. \"Look at the mango tree\"", &PlumiSettings::customShortTitles),
-                        dashedRule(Role::rule()).padding(edgesHorizontal, 16),
-                        titleList(m, "Long breaks", "e.g. \"Walk to the kitchen\"", &PlumiSettings::customLongTitles)});
-    return stack24({breakLayersCard(m), whenCard,
-                    moreOptions(SettingsPage::breaks, breaksMoreCount(s),
-                                {card("Before a break", std::nullopt, std::nullopt, std::move(before)),
-                                 card("Skipping & snoozing", std::nullopt, std::nullopt, std::move(skipping)), screen,
-                                 titles})});
+         row({"Wait for me to end the break", std::nullopt, false, true},
+             sw(m, &PlumiSettings::holdUntilEndPressed, "settings.hold"))});
+    View titles = card(
+        "Your break titles", "Leave a list empty and Plumi picks its own.", std::nullopt,
+        {titleList(m, "Quick breaks", "e.g. \"Look at the mango tree\"", &PlumiSettings::customShortTitles),
+         dashedRule(Role::rule()).padding(edgesHorizontal, 16),
+         titleList(m, "Long breaks", "e.g. \"Walk to the kitchen\"", &PlumiSettings::customLongTitles)});
+    return stack24(
+        {breakLayersCard(m), whenCard,
+         moreOptions(SettingsPage::breaks, breaksMoreCount(s),
+                     {card("Before a break", std::nullopt, std::nullopt, std::move(before)),
+                      card("Skipping & snoozing", std::nullopt, std::nullopt, std::move(skipping)), screen, titles})});
 }
 
 // --- Nudges page ----------------------------------------------------------------------
@@ -291,45 +300,51 @@ View remindersPage(AppModel& m) {
     const PlumiSettings s = m.settings();
     const StickerButtonStyle quiet{StickerButtonStyle::Kind::quiet, Size_::compact, false, false};
     auto preview = [&m, quiet](const std::string& id, std::function<Toast()> make) {
-        return stickerButton(id, ButtonLabel{"Preview", "play.fill"}, [&m, make] { m.previewToast(make()); }, quiet);
+        return stickerButton(
+            id, ButtonLabel{"Preview", "play.fill"}, [&m, make] { m.previewToast(make()); }, quiet);
     };
     auto nudgeRow = [&](const char* title, const char* detail, const char* id, std::function<Toast()> make,
                         bool PlumiSettings::*field) {
         return row({title, std::string(detail), true, true},
                    HStack(HStackSpec{.alignment = VAlign::center, .spacing = 12},
-                          {preview(std::string("settings.preview.") + id, make), sw(m, field, std::string("settings.") + id)}));
+                          {preview(std::string("settings.preview.") + id, make),
+                           sw(m, field, std::string("settings.") + id)}));
     };
     std::vector<View> first;
     if (!s.eyeBreaksEnabled && s.longBreaksEnabled) {
-        first.push_back(row({"Between long breaks", "Never in the minutes around one.", true, true}, nudgeEveryView(m)));
+        first.push_back(
+            row({"Between long breaks", "Never in the minutes around one.", true, true}, nudgeEveryView(m)));
     } else {
-        first.push_back(row({"Between breaks", "Spread out, never in the minutes around a break.", true, true}, nudgeCount(m)));
+        first.push_back(
+            row({"Between breaks", "Spread out, never in the minutes around a break.", true, true}, nudgeCount(m)));
     }
-    first.push_back(nudgeRow("Blink with Plumi", "Three slow, full blinks.", "blink",
-                             [&m] { return Toast::blink(1, m.today()); }, &PlumiSettings::blinkEnabled));
-    first.push_back(nudgeRow("Sit up tall", "Relax shoulders, back straight, head up.", "posture",
-                             [&m] { return Toast::posture(1, m.today()); }, &PlumiSettings::postureEnabled));
-    first.push_back(nudgeRow("Breathe with Plumi", "Three slow breaths, about half a minute.", "breath",
-                             [&m] { return Toast::breath(1, m.today()); }, &PlumiSettings::breathEnabled));
+    first.push_back(nudgeRow(
+        "Blink with Plumi", "Three slow, full blinks.", "blink", [&m] { return Toast::blink(1, m.today()); },
+        &PlumiSettings::blinkEnabled));
+    first.push_back(nudgeRow(
+        "Sit up tall", "Relax shoulders, back straight, head up.", "posture",
+        [&m] { return Toast::posture(1, m.today()); }, &PlumiSettings::postureEnabled));
+    first.push_back(nudgeRow(
+        "Breathe with Plumi", "Three slow breaths, about half a minute.", "breath",
+        [&m] { return Toast::breath(1, m.today()); }, &PlumiSettings::breathEnabled));
     first.push_back(row({"Dim the screen behind them", "Just while one's up, so it's hard to miss.", false, true},
                         sw(m, &PlumiSettings::dimBehindNudges, "settings.dim")));
     auto sizes = std::vector<ReminderSize>(allReminderSizes.begin(), allReminderSizes.end());
     auto spots = std::vector<NudgeSpot>(allNudgeSpots.begin(), allNudgeSpots.end());
-    View appear = card(
-        "How they appear", std::nullopt, std::nullopt,
-        {row({"Size", "Clicks pass straight through them.", true, true},
-             Choice<ReminderSize>{sizes, binding(m, &PlumiSettings::reminderSize),
-                                  [](const ReminderSize& v) { return capitalised(rawValue(v)); }}
-                 .view("settings.reminderSize")),
-         row({"Where on the screen", std::nullopt, true, true},
-             Choice<NudgeSpot>{spots, binding(m, &PlumiSettings::nudgeSpot),
-                               [](const NudgeSpot& v) { return capitalised(rawValue(v)); }}
-                 .view("settings.nudgeSpot")),
-         row({"Show on every screen", "Off, they show on the screen you're working on.", true, true},
-             sw(m, &PlumiSettings::nudgesOnAllScreens, "settings.nudgesAllScreens")),
-         row({"Hide them from screenshots, recordings, and shares", "They still show when you look in from another computer.",
-              false, true},
-             sw(m, &PlumiSettings::hideRemindersFromScreenRecordings, "settings.hideFromCapture"))});
+    View appear = card("How they appear", std::nullopt, std::nullopt,
+                       {row({"Size", "Clicks pass straight through them.", true, true},
+                            Choice<ReminderSize>{sizes, binding(m, &PlumiSettings::reminderSize),
+                                                 [](const ReminderSize& v) { return capitalised(rawValue(v)); }}
+                                .view("settings.reminderSize")),
+                        row({"Where on the screen", std::nullopt, true, true},
+                            Choice<NudgeSpot>{spots, binding(m, &PlumiSettings::nudgeSpot),
+                                              [](const NudgeSpot& v) { return capitalised(rawValue(v)); }}
+                                .view("settings.nudgeSpot")),
+                        row({"Show on every screen", "Off, they show on the screen you're working on.", true, true},
+                            sw(m, &PlumiSettings::nudgesOnAllScreens, "settings.nudgesAllScreens")),
+                        row({"Hide them from screenshots, recordings, and shares",
+                             "They still show when you look in from another computer.", false, true},
+                            sw(m, &PlumiSettings::hideRemindersFromScreenRecordings, "settings.hideFromCapture"))});
     return stack24({card("How often, and which ones", "They take turns: blink, sit up, breathe, and around again.",
                          std::nullopt, std::move(first)),
                     moreOptions(SettingsPage::reminders, 4, {appear})});

@@ -42,7 +42,8 @@ View tagToggle(const std::string& title, const Binding<bool>& isOn) {
                      .background(ShapeView(ViewShape::capsule(), ShapeStyle(on ? Role::selected() : Role::field())))
                      .overlay(StrokeView(ViewShape::capsule(), ShapeStyle(on ? Role::selected() : Role::line()),
                                          StrokeStyle{.width = 2}, true));
-    return Button("settings.tag." + title, [set, on] { set(!on); }, label);
+    return Button(
+        "settings.tag." + title, [set, on] { set(!on); }, label);
 }
 
 std::int64_t smartPauseMoreCount(const PlumiSettings& s) {
@@ -51,24 +52,32 @@ std::int64_t smartPauseMoreCount(const PlumiSettings& s) {
 
 View smartPausePage(AppModel& m) {
     const PlumiSettings s = m.settings();
-    View waits = card("Breaks wait while you're", "Plumi only checks whether the mic or camera is on, never what they hear or see.",
-                      std::nullopt,
-                      {row({"On a call", "When an app is using your microphone.", true, true}, sw(m, &PlumiSettings::smartPauseMeetings, "settings.sp.meetings")),
-                       row({"Sharing your screen", "Or recording it.", true, true}, sw(m, &PlumiSettings::smartPauseScreenSharing, "settings.sp.sharing")),
-                       row({"Watching a video", std::nullopt, true, true}, sw(m, &PlumiSettings::smartPauseVideo, "settings.sp.video")),
-                       row({"Playing a game", "When it fills your screen.", true, true}, sw(m, &PlumiSettings::smartPauseGames, "settings.sp.games")),
+    View waits = card("Breaks wait while you're",
+                      "Plumi only checks whether the mic or camera is on, never what they hear or see.", std::nullopt,
+                      {row({"On a call", "When an app is using your microphone.", true, true},
+                           sw(m, &PlumiSettings::smartPauseMeetings, "settings.sp.meetings")),
+                       row({"Sharing your screen", "Or recording it.", true, true},
+                           sw(m, &PlumiSettings::smartPauseScreenSharing, "settings.sp.sharing")),
+                       row({"Watching a video", std::nullopt, true, true},
+                           sw(m, &PlumiSettings::smartPauseVideo, "settings.sp.video")),
+                       row({"Playing a game", "When it fills your screen.", true, true},
+                           sw(m, &PlumiSettings::smartPauseGames, "settings.sp.games")),
                        row({"Typing or dictating", "A due break holds for up to a minute.", false, true},
                            sw(m, &PlumiSettings::holdOffWhileTyping, "settings.sp.typing"))});
     std::vector<View> fine;
     if (s.smartPauseMeetings)
-        fine.push_back(row({"Count the camera as a call too", std::nullopt, true, true}, sw(m, &PlumiSettings::meetingUsesCamera, "settings.sp.camera")));
+        fine.push_back(row({"Count the camera as a call too", std::nullopt, true, true},
+                           sw(m, &PlumiSettings::meetingUsesCamera, "settings.sp.camera")));
     if (s.smartPauseVideo)
-        fine.push_back(row({"Only videos in front", std::nullopt, true, true}, sw(m, &PlumiSettings::videoFrontmostOnly, "settings.sp.front")));
-    fine.push_back(row({"Keep nudges coming during auto-pause", "Otherwise they stop on calls, shares, videos, games and focus apps.", true, true},
+        fine.push_back(row({"Only videos in front", std::nullopt, true, true},
+                           sw(m, &PlumiSettings::videoFrontmostOnly, "settings.sp.front")));
+    fine.push_back(row({"Keep nudges coming during auto-pause",
+                        "Otherwise they stop on calls, shares, videos, games and focus apps.", true, true},
                        sw(m, &PlumiSettings::remindersDuringSmartPause, "settings.sp.nudges")));
-    fine.push_back(row({"Breather before a due break", "Always long enough for the heads-up and the countdown.", true, true},
-                       durationChoice(binding(m, &PlumiSettings::smartPauseCooldown), {0, 15, 30, 60, 120}, std::string("Shortest"))
-                           .view("settings.sp.cooldown")));
+    fine.push_back(row(
+        {"Breather before a due break", "Always long enough for the heads-up and the countdown.", true, true},
+        durationChoice(binding(m, &PlumiSettings::smartPauseCooldown), {0, 15, 30, 60, 120}, std::string("Shortest"))
+            .view("settings.sp.cooldown")));
     fine.push_back(row({"Tell me when auto-pause starts", std::nullopt, s.smartPauseAlerts, true},
                        sw(m, &PlumiSettings::smartPauseAlerts, "settings.sp.alerts")));
     if (s.smartPauseAlerts) {
@@ -83,7 +92,9 @@ View smartPausePage(AppModel& m) {
     std::optional<std::string> footer;
     std::optional<FooterLink> link;
     if (s.smartPauseAlerts && s.alertOnScreenSharing && s.hideRemindersFromScreenRecordings) {
-        footer = "The sharing alert stays hidden while \u201CHide them from screenshots, recordings, and shares\u201D is on.";
+        footer =
+            "The sharing alert stays hidden while \u201CHide them from screenshots, recordings, and shares\u201D is "
+            "on.";
         link = FooterLink{"change it in Nudges", [&m] {
                               m.setSettingsTurn(SettingsTurn{SettingsPage::reminders,
                                                              "Hide them from screenshots, recordings, and shares",
@@ -91,70 +102,93 @@ View smartPausePage(AppModel& m) {
                           }};
     }
     // App lists and the live card follow in the fold.
-    return stack24({waits, moreOptions(SettingsPage::smartPause, smartPauseMoreCount(s),
-                                       {card("Fine-tuning", footer, link, std::move(fine)),
-                                        appListCard(m, "Deep focus apps", "Breaks wait while one of these is in front.",
-                                                    &PlumiSettings::focusApps),
-                                        appListCard(m, "Dictation apps",
-                                                    "If one of these is using the mic, Plumi knows you're dictating, not on a call.",
-                                                    &PlumiSettings::dictationApps),
-                                        appListCard(m, "Never count as video",
-                                                    "Apps that keep the screen awake but aren't something you're watching, like editors and music.",
-                                                    &PlumiSettings::videoExcludedApps),
-                                        liveStatusCard(m)})});
+    return stack24(
+        {waits,
+         moreOptions(
+             SettingsPage::smartPause, smartPauseMoreCount(s),
+             {card("Fine-tuning", footer, link, std::move(fine)),
+              appListCard(m, "Deep focus apps", "Breaks wait while one of these is in front.",
+                          &PlumiSettings::focusApps),
+              appListCard(m, "Dictation apps",
+                          "If one of these is using the mic, Plumi knows you're dictating, not on a call.",
+                          &PlumiSettings::dictationApps),
+              appListCard(
+                  m, "Never count as video",
+                  "Apps that keep the screen awake but aren't something you're watching, like editors and music.",
+                  &PlumiSettings::videoExcludedApps),
+              liveStatusCard(m)})});
 }
 
 // --- General -------------------------------------------------------------------------
 
 std::string steppingAwayHelp(const PlumiSettings& s) {
-    return "Step away for a bit and the timer just waits for you. Away " + Format::duration(300) + " or more counts as " +
-           (s.longBreaksEnabled ? "your long break" : "a break") + ", and Plumi can grow from it.";
+    return "Step away for a bit and the timer just waits for you. Away " + Format::duration(300) +
+           " or more counts as " + (s.longBreaksEnabled ? "your long break" : "a break") +
+           ", and Plumi can grow from it.";
 }
 
 View generalPage(AppModel& m, SettingsWindow* window) {
     const PlumiSettings s = m.settings();
-    const StickerButtonStyle secondary{StickerButtonStyle::Kind::secondary, StickerButtonStyle::Size::compact, false, false};
+    const StickerButtonStyle secondary{StickerButtonStyle::Kind::secondary, StickerButtonStyle::Size::compact, false,
+                                       false};
     Binding<bool> login{[window] { return window && window->loginOn().value_or(false); },
-                        [window](bool on) { if (window) window->setLoginOn(on); }};
+                        [window](bool on) {
+                            if (window) window->setLoginOn(on);
+                        }};
     auto appearance = binding(m, &PlumiSettings::appearance);
     auto setAppearance = appearance.set;
-    View basics = card("Basics", m.loginItemError(), std::nullopt,
-                       {row({"Open Tamboro when I log in", std::nullopt, true, true}, settingSwitch("settings.login", login)),
-                        row({"Appearance", "The break screen is dark in all three.", true, true},
-                            Segments<plumi::Appearance>{"settings.appearance", {plumi::Appearance::system, plumi::Appearance::light, plumi::Appearance::dark},
-                                                 appearance(), [setAppearance](const plumi::Appearance& a) { setAppearance(a); },
-                                                 StickerButtonStyle::Size::compact,
-                                                 [](const plumi::Appearance& a) { return title(a); }}
-                                .view()),
-                        row({"Show time until the break in the menu bar",
-                             m.menuBarShowsText() ? std::nullopt
-                                                  : std::optional<std::string>(
-                                                        "This panel shows only the icon. Point at it for the time."),
-                             false, true},
-                            sw(m, &PlumiSettings::showTimerInMenuBar, "settings.menuBarTimer"))});
+    View basics = card(
+        "Basics", m.loginItemError(), std::nullopt,
+        {row({"Open Tamboro when I log in", std::nullopt, true, true}, settingSwitch("settings.login", login)),
+         row({"Appearance", "The break screen is dark in all three.", true, true},
+             Segments<plumi::Appearance>{"settings.appearance",
+                                         {plumi::Appearance::system, plumi::Appearance::light, plumi::Appearance::dark},
+                                         appearance(),
+                                         [setAppearance](const plumi::Appearance& a) { setAppearance(a); },
+                                         StickerButtonStyle::Size::compact,
+                                         [](const plumi::Appearance& a) { return title(a); }}
+                 .view()),
+         row({"Show time until the break in the menu bar",
+              m.menuBarShowsText()
+                  ? std::nullopt
+                  : std::optional<std::string>("This panel shows only the icon. Point at it for the time."),
+              false, true},
+             sw(m, &PlumiSettings::showTimerInMenuBar, "settings.menuBarTimer"))});
     auto volume = binding(m, &PlumiSettings::volume);
     auto play = window ? window->services().playSample : std::function<void(double)>();
-    View sounds = card("Sounds", "All the way down for silence.", std::nullopt,
-                       {row({"Volume", std::nullopt, false, true},
-                            HStack(HStackSpec{.alignment = VAlign::center, .spacing = 12},
-                                   {stickerSlider("settings.volume", volume(), 0, 1, volume.set).frame(FrameSpec{.width = 148}),
-                                    stickerButton("settings.play", ButtonLabel{"Play", "speaker.wave.2.fill"},
-                                                  [play, volume] { if (play && volume() > 0) play(volume()); }, secondary).fixedSize()}))});
+    View sounds = card(
+        "Sounds", "All the way down for silence.", std::nullopt,
+        {row({"Volume", std::nullopt, false, true},
+             HStack(HStackSpec{.alignment = VAlign::center, .spacing = 12},
+                    {stickerSlider("settings.volume", volume(), 0, 1, volume.set).frame(FrameSpec{.width = 148}),
+                     stickerButton(
+                         "settings.play", ButtonLabel{"Play", "speaker.wave.2.fill"},
+                         [play, volume] {
+                             if (play && volume() > 0) play(volume());
+                         },
+                         secondary)
+                         .fixedSize()}))});
     std::vector<View> hours{row({"Only during work hours", std::nullopt, s.officeHoursEnabled, true},
                                 sw(m, &PlumiSettings::officeHoursEnabled, "settings.officeHours"))};
     if (s.officeHoursEnabled) {
         for (std::size_t i = 0; i < s.officeHours.size(); ++i) hours.push_back(dayRow(m, i));
         hours.push_back(sameHoursButton(m));
     }
-    View work = card("Work hours", "Outside these hours Plumi sleeps and no breaks appear.", std::nullopt, std::move(hours));
-    View sound = card("What makes a sound", std::nullopt, std::nullopt,
-                      {row({"A break starting and ending", std::nullopt, true, true}, sw(m, &PlumiSettings::breakSoundsEnabled, "settings.snd.break")),
-                       row({"The heads-up", std::nullopt, true, true}, sw(m, &PlumiSettings::alertSoundsEnabled, "settings.snd.alert")),
-                       row({"Nudges", std::nullopt, true, true}, sw(m, &PlumiSettings::reminderSoundsEnabled, "settings.snd.nudge")),
-                       row({"Poking Plumi", std::nullopt, false, true}, sw(m, &PlumiSettings::pokeSoundsEnabled, "settings.snd.poke"))});
+    View work = card("Work hours", "Outside these hours Plumi sleeps and no breaks appear.", std::nullopt,
+                     std::move(hours));
+    View sound = card(
+        "What makes a sound", std::nullopt, std::nullopt,
+        {row({"A break starting and ending", std::nullopt, true, true},
+             sw(m, &PlumiSettings::breakSoundsEnabled, "settings.snd.break")),
+         row({"The heads-up", std::nullopt, true, true},
+             sw(m, &PlumiSettings::alertSoundsEnabled, "settings.snd.alert")),
+         row({"Nudges", std::nullopt, true, true}, sw(m, &PlumiSettings::reminderSoundsEnabled, "settings.snd.nudge")),
+         row({"Poking Plumi", std::nullopt, false, true},
+             sw(m, &PlumiSettings::pokeSoundsEnabled, "settings.snd.poke"))});
     View away = card("Stepping away", steppingAwayHelp(s), std::nullopt,
                      {row({"Pause the timer after no activity for", std::nullopt, true, true},
-                          durationChoice(binding(m, &PlumiSettings::pauseAfterInactivity), {60, 120, 180, 300}).view("settings.inactivity")),
+                          durationChoice(binding(m, &PlumiSettings::pauseAfterInactivity), {60, 120, 180, 300})
+                              .view("settings.inactivity")),
                       row({"Say welcome back after 5+ min away", std::nullopt, false, true},
                           sw(m, &PlumiSettings::showReturnNotice, "settings.returnNotice"))});
     return stack24({basics, sounds, work, moreOptions(SettingsPage::general, 6, {sound, away})});
@@ -179,11 +213,12 @@ View plumiPage(AppModel& m, std::optional<CrewAnchor> crew, SettingsWindow* wind
                           {row({"Name", std::nullopt, true, true}, name),
                            row({"Today", std::nullopt, false, true}, RevealDots{m.today(), true, false}.view())});
     View strip = revealStrip(m).padding(EdgeInsets{12, 8, 12, 8});
-    View grow = card("Break by break",
-                     "Each day starts as a faceless clump in a random flavor. Every break you finish reveals one more thing: "
-                     "eyes, an expression, tiny bean paws (and its personality), rosy cheeks, an accessory, then a keepsake. "
-                     "Skipped breaks don't count, and nothing you've earned is taken away.",
-                     std::nullopt, {strip});
+    View grow = card(
+        "Break by break",
+        "Each day starts as a faceless clump in a random flavor. Every break you finish reveals one more thing: "
+        "eyes, an expression, tiny bean paws (and its personality), rosy cheeks, an accessory, then a keepsake. "
+        "Skipped breaks don't count, and nothing you've earned is taken away.",
+        std::nullopt, {strip});
     const auto& daily = dailyBases();
     View flavors = flavorCard(m, "All " + std::to_string(daily.size()) + " flavors", daily,
                               "A new one each day. Every flavor comes around before any repeats.");

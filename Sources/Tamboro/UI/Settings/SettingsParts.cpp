@@ -19,8 +19,8 @@ using platform::InstalledApp;
 
 namespace {
 
-const StickerButtonStyle compactSecondary{StickerButtonStyle::Kind::secondary, StickerButtonStyle::Size::compact,
-                                          false, false};
+const StickerButtonStyle compactSecondary{StickerButtonStyle::Kind::secondary, StickerButtonStyle::Size::compact, false,
+                                          false};
 
 std::string weekdayName(std::int64_t weekday, const Calendar& calendar) {
     if (weekday < 1 || weekday > 7) return "Day " + std::to_string(weekday);
@@ -49,10 +49,11 @@ View laterStage(const PlumiDay& day) {
 }  // namespace
 
 std::string appName(const std::string& entry) {
-    static const std::map<std::string, std::string> known{
-        {"com.apple.FinalCut", "Final Cut Pro"},  {"com.blackmagic-design.DaVinciResolve", "DaVinci Resolve"},
-        {"com.spotify.client", "Spotify"},        {"com.endel.endel", "Endel"},
-        {"com.anthropic.claudefordesktop", "Claude"}};
+    static const std::map<std::string, std::string> known{{"com.apple.FinalCut", "Final Cut Pro"},
+                                                          {"com.blackmagic-design.DaVinciResolve", "DaVinci Resolve"},
+                                                          {"com.spotify.client", "Spotify"},
+                                                          {"com.endel.endel", "Endel"},
+                                                          {"com.anthropic.claudefordesktop", "Claude"}};
     if (auto it = known.find(entry); it != known.end()) return it->second;
     std::vector<std::string> pieces;
     std::string piece;
@@ -76,11 +77,10 @@ std::string appName(const std::string& entry) {
 // One entry: the app's icon and name, "not installed" when the desktop does
 // not know it, and its remove button.
 static View appEntryRow(const std::string& entry, const std::optional<InstalledApp>& app, const std::string& title,
-                 std::function<void()> remove) {
+                        std::function<void()> remove) {
     const StickerButtonStyle quiet{StickerButtonStyle::Kind::quiet, StickerButtonStyle::Size::compact, false, true};
-    View icon = app && app->icon
-                    ? View(ImageView(app->icon, true))
-                    : View(SymbolView("app.dashed", 15).foregroundColor(Role::textMuted()));
+    View icon = app && app->icon ? View(ImageView(app->icon, true))
+                                 : View(SymbolView("app.dashed", 15).foregroundColor(Role::textMuted()));
     std::vector<View> names{typeStyle(Text(app ? app->name : appName(entry)), TypeToken::body, FontWeight::semibold)};
     if (!app) names.push_back(captionText("not installed").id("settings.apps.notInstalled"));
     return HStack(HStackSpec{.alignment = VAlign::center, .spacing = 12},
@@ -111,17 +111,18 @@ View appListCard(AppModel& m, const std::string& title, const std::string& foote
     }
     View add = EnvironmentReader([apps, title](const Environment& env) {
         SettingsUi* ui = env[settingsUiKey];
-        return View(HStack({stickerButton("settings.apps.add." + title, ButtonLabel{"Add an app", "plus"},
-                                          [ui, apps] {
-                                              if (!ui) return;
-                                              for (const std::string& id : ui->chooseApps()) {
-                                                  auto list = apps();
-                                                  if (std::find(list.begin(), list.end(), id) != list.end()) continue;
-                                                  list.push_back(id);
-                                                  apps.set(list);
-                                              }
-                                          },
-                                          compactSecondary),
+        return View(HStack({stickerButton(
+                                "settings.apps.add." + title, ButtonLabel{"Add an app", "plus"},
+                                [ui, apps] {
+                                    if (!ui) return;
+                                    for (const std::string& id : ui->chooseApps()) {
+                                        auto list = apps();
+                                        if (std::find(list.begin(), list.end(), id) != list.end()) continue;
+                                        list.push_back(id);
+                                        apps.set(list);
+                                    }
+                                },
+                                compactSecondary),
                             Spacer()}));
     });
     content.push_back(add.padding(EdgeInsets{12, 16, 12, 16}));
@@ -134,16 +135,15 @@ View dayRow(AppModel& m, std::size_t index) {
     const DaySchedule day = s.officeHours[index];
     // Each pick is written to the settings at once.
     auto minuteBinding = [&m, index](std::int64_t DaySchedule::*field) {
-        return Binding<std::int64_t>{
-            [&m, index, field] {
-                const auto& hours = m.settings().officeHours;
-                return index < hours.size() ? hours[index].*field : std::int64_t{0};
-            },
-            [&m, index, field](std::int64_t v) {
-                m.update([&](PlumiSettings& st) {
-                    if (index < st.officeHours.size()) st.officeHours[index].*field = v;
-                });
-            }};
+        return Binding<std::int64_t>{[&m, index, field] {
+                                         const auto& hours = m.settings().officeHours;
+                                         return index < hours.size() ? hours[index].*field : std::int64_t{0};
+                                     },
+                                     [&m, index, field](std::int64_t v) {
+                                         m.update([&](PlumiSettings& st) {
+                                             if (index < st.officeHours.size()) st.officeHours[index].*field = v;
+                                         });
+                                     }};
     };
     std::vector<View> parts;
     if (day.enabled) {
@@ -154,12 +154,13 @@ View dayRow(AppModel& m, std::size_t index) {
     } else {
         parts.push_back(captionText("Day off").fixedSize());
     }
-    Binding<bool> enabled{[&m, index] { return index < m.settings().officeHours.size() && m.settings().officeHours[index].enabled; },
-                          [&m, index](bool on) {
-                              m.update([&](PlumiSettings& st) {
-                                  if (index < st.officeHours.size()) st.officeHours[index].enabled = on;
-                              });
-                          }};
+    Binding<bool> enabled{
+        [&m, index] { return index < m.settings().officeHours.size() && m.settings().officeHours[index].enabled; },
+        [&m, index](bool on) {
+            m.update([&](PlumiSettings& st) {
+                if (index < st.officeHours.size()) st.officeHours[index].enabled = on;
+            });
+        }};
     parts.push_back(settingSwitch("settings.day." + std::to_string(index) + ".on", enabled));
     return row({weekdayName(day.weekday, m.calendar()), std::nullopt, true, true},
                HStack(HStackSpec{.alignment = VAlign::center, .spacing = 8}, std::move(parts)).layoutPriority(1));
@@ -177,9 +178,10 @@ std::string sameHoursHelp(const PlumiSettings& s, const Calendar& calendar) {
 View sameHoursButton(AppModel& m) {
     const bool shared = m.settings().workdaysShareHours();
     // The help says why the button is off, or whose hours it copies.
-    return HStack({stickerButton("settings.sameHours", ButtonLabel{"Same for all workdays", "doc.on.doc.fill"},
-                                 [&m] { m.update([](PlumiSettings& s) { s.shareFirstWorkdayHours(); }); }, compactSecondary,
-                                 sameHoursHelp(m.settings(), m.calendar()))
+    return HStack({stickerButton(
+                       "settings.sameHours", ButtonLabel{"Same for all workdays", "doc.on.doc.fill"},
+                       [&m] { m.update([](PlumiSettings& s) { s.shareFirstWorkdayHours(); }); }, compactSecondary,
+                       sameHoursHelp(m.settings(), m.calendar()))
                        .environment(isEnabledKey, !shared),
                    Spacer()})
         .padding(EdgeInsets{12, 16, 12, 16});
@@ -191,22 +193,28 @@ View revealStrip(AppModel& m) {
     for (std::int64_t i = 0; i <= PlumiDay::revealStepCount; ++i) {
         const bool current = r == i;
         const bool reached = r >= i;
-        std::string text = current ? (i == 0 ? "now" : std::to_string(i) + " \u00B7 now") : (i == 0 ? "start" : std::to_string(i));
+        std::string text = current ? (i == 0 ? "now" : std::to_string(i) + " \u00B7 now")
+                                   : (i == 0 ? "start" : std::to_string(i));
         View label = typeStyle(Text(text), TypeToken::label)
-                         .foregroundColor(current ? Role::onSelected() : reached ? Role::text() : Role::textMuted())
+                         .foregroundColor(current   ? Role::onSelected()
+                                          : reached ? Role::text()
+                                                    : Role::textMuted())
                          .padding(edgesHorizontal, 8)
                          .frame(FrameSpec{.height = 20})
-                         .background(ShapeView(ViewShape::capsule(), ShapeStyle(current ? Role::selected() : ViewColor(Color::clear()))));
+                         .background(ShapeView(ViewShape::capsule(),
+                                               ShapeStyle(current ? Role::selected() : ViewColor(Color::clear()))));
         PlumiDay stage = m.today();
         stage.rests = i;
         View picture = reached ? still(stage) : laterStage(m.today());
-        cells.push_back(VStack(VStackSpec{.alignment = HAlign::center, .spacing = 4}, {picture.id("settings.plumi.stage." + std::to_string(i)), label})
+        cells.push_back(VStack(VStackSpec{.alignment = HAlign::center, .spacing = 4},
+                               {picture.id("settings.plumi.stage." + std::to_string(i)), label})
                             .frame(FlexFrameSpec{.maxWidth = unbounded}));
     }
     return HStack(HStackSpec{.spacing = 0}, std::move(cells));
 }
 
-View flavorCard(AppModel& m, const std::string& title, const std::vector<PlumiBase>& flavors, const std::string& footer) {
+View flavorCard(AppModel& m, const std::string& title, const std::vector<PlumiBase>& flavors,
+                const std::string& footer) {
     std::vector<View> cells;
     for (PlumiBase base : flavors) {
         const bool today = base == m.today().base;
@@ -215,13 +223,15 @@ View flavorCard(AppModel& m, const std::string& title, const std::vector<PlumiBa
                               PlumiDay::currentSpriteVersion);
         // Long names ("Black Sesame") shrink a little rather than lose their end
         // in a column of the 800 pt window.
-        View label = typeStyle(Text(std::string(name(base))), TypeToken::caption, today ? FontWeight::bold : FontWeight::medium)
+        View label = typeStyle(Text(std::string(name(base))), TypeToken::caption,
+                               today ? FontWeight::bold : FontWeight::medium)
                          .lineLimit(1)
                          .minimumScaleFactor(0.8)
                          .foregroundColor(today ? Role::onSelected() : Role::textMuted())
                          .padding(edgesHorizontal, 8)
                          .frame(FrameSpec{.height = 20})
-                         .background(ShapeView(ViewShape::capsule(), ShapeStyle(today ? Role::selected() : ViewColor(Color::clear()))));
+                         .background(ShapeView(ViewShape::capsule(),
+                                               ShapeStyle(today ? Role::selected() : ViewColor(Color::clear()))));
         cells.push_back(VStack(VStackSpec{.alignment = HAlign::center, .spacing = 4},
                                {still(sample).id("settings.plumi.flavor." + std::string(rawValue(base))), label}));
     }

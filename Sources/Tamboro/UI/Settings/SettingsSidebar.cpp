@@ -35,16 +35,19 @@ View brandRow(AppModel& model, std::shared_ptr<PlumiViewState> mascot) {
     const bool warm = Theme::clashesWithSoda(SoftPlumi::palette(today.base).body);
     PlumiViewInputs inputs{today, model.mood(), std::nullopt, true, std::nullopt, false};
     const PlumiAccessibility spoken = plumiAccessibility(today, true);
-    View tile = sticker(accessibility(View(PlumiView(inputs, std::move(mascot))), {.label = spoken.label, .hint = spoken.hint})
-                            .frame(FrameSpec{.width = 60, .height = 60})
-                            .padding(4),
-                        warm ? Surface::plumiTileWarm : Surface::plumiTile, Radius::control, Lift::raised);
-    std::vector<View> names{lineLimit(typeStyle(Text(model.life().name), TypeToken::title), 1),
-                            lineLimit(typeStyle(Text(std::string(name(today.base))), TypeToken::caption)
-                                          .foregroundColor(Role::textMuted()), 1)};
+    View tile = sticker(
+        accessibility(View(PlumiView(inputs, std::move(mascot))), {.label = spoken.label, .hint = spoken.hint})
+            .frame(FrameSpec{.width = 60, .height = 60})
+            .padding(4),
+        warm ? Surface::plumiTileWarm : Surface::plumiTile, Radius::control, Lift::raised);
+    std::vector<View> names{
+        lineLimit(typeStyle(Text(model.life().name), TypeToken::title), 1),
+        lineLimit(typeStyle(Text(std::string(name(today.base))), TypeToken::caption).foregroundColor(Role::textMuted()),
+                  1)};
     if (today.shows(RevealStep::arms)) {
         names.push_back(lineLimit(typeStyle(Text(lower(name(today.traits.personality))), TypeToken::caption)
-                                      .foregroundColor(Role::textMuted()), 1));
+                                      .foregroundColor(Role::textMuted()),
+                                  1));
     }
     return HStack(HStackSpec{.alignment = VAlign::center, .spacing = 12},
                   {tile.id("settings.sidebar.plumi"),
@@ -67,17 +70,17 @@ View pageRow(SettingsPage page, bool selected, std::function<void(int)> select) 
                                         StrokeStyle{.width = 1.5}, true));
     icon = keyline(icon, Shape::roundedRectangle(8), !selected);
     View label = HStack(HStackSpec{.alignment = VAlign::center, .spacing = 12},
-                        {icon, typeStyle(Text(info.title), TypeToken::body, FontWeight::bold)
-                                   .foregroundColor(selected ? Role::onSelected() : Role::text()),
+                        {icon,
+                         typeStyle(Text(info.title), TypeToken::body, FontWeight::bold)
+                             .foregroundColor(selected ? Role::onSelected() : Role::text()),
                          Spacer()})
                      .padding(edgesHorizontal, 8)
                      .frame(FlexFrameSpec{.minHeight = rowHeight, .maxHeight = rowHeight});
     const int raw = rawValue(page);
     return Control("settings.sidebar." + std::to_string(raw),
-                   ControlActions{.onTap = [select, raw] { select(raw); },
-                                  .accessibility = {.role = AccessibleRole::tab,
-                                                    .label = info.title,
-                                                    .selected = selected}},
+                   ControlActions{
+                       .onTap = [select, raw] { select(raw); },
+                       .accessibility = {.role = AccessibleRole::tab, .label = info.title, .selected = selected}},
                    [label](const ControlState&) { return label; })
         .contentShape(ViewShape::rectangle())
         .environment(arrowGroupKey, ArrowGroup{.id = "settings.sidebar", .presses = true});
@@ -95,8 +98,8 @@ View pageList(SettingsPage shown, std::function<void(int)> select) {
         rows.push_back(pageRow(page, page == shown, select));
     }
     View pill = EnvironmentReader([index](const Environment& env) {
-        const std::optional<Animation> slide =
-            env[reduceMotionKey] ? std::nullopt : std::optional(Animation::spring({0.3, 0.86}));
+        const std::optional<Animation> slide = env[reduceMotionKey] ? std::nullopt
+                                                                    : std::optional(Animation::spring({0.3, 0.86}));
         return animated<double>("settings.sidebar.pill", index, slide, [](const double& at) {
             return ShapeView(ViewShape::roundedRectangle(12), ShapeStyle(Role::selected()))
                 .frame(FlexFrameSpec{.maxWidth = unbounded, .minHeight = rowHeight, .maxHeight = rowHeight})
@@ -125,29 +128,32 @@ View sidebarStatus(AppModel& model, std::function<Time()> clock) {
                            .padding(12)
                            .frame(FlexFrameSpec{.maxWidth = unbounded, .alignment = Alignment::leading()});
         parts.push_back(sticker(offCard, Surface::card, Radius::card, Lift::flat).padding(edgeBottom, 4));
-        parts.push_back(stickerButton("settings.wake", ButtonLabel{"Wake Plumi up", "power"},
-                                      [&model] { model.toggleRunning(); }, primary)
-                            .fixedSize());
+        parts.push_back(
+            stickerButton(
+                "settings.wake", ButtonLabel{"Wake Plumi up", "power"}, [&model] { model.toggleRunning(); }, primary)
+                .fixedSize());
     } else {
         // The line counts down every second. It reads the model again by
         // itself just after each tick, so a tick draws only the line, not
         // the whole window; a line that takes another size lays the window
         // out again.
-        parts.push_back(TimelineView(afterEachTick(model), [&model](Time) {
-                            return lineLimit(typeStyle(Text(model.statusLine()), TypeToken::caption), 2)
-                                .foregroundColor(Role::textMuted())
-                                .fixedSize(false, true);
-                        })
+        parts.push_back(TimelineView(afterEachTick(model),
+                                     [&model](Time) {
+                                         return lineLimit(typeStyle(Text(model.statusLine()), TypeToken::caption), 2)
+                                             .foregroundColor(Role::textMuted())
+                                             .fixedSize(false, true);
+                                     })
                             .padding(edgeBottom, 4)
                             .id("settings.sidebar.status"));
     }
-    parts.push_back(stickerButton("settings.previewBreak", ButtonLabel{"Preview a break", "play.fill"},
-                                  [&model, clock] {
-                                      const Time now = clock ? clock() : AppModel::systemNow();
-                                      model.setNow(now);
-                                      model.handle(model.engine().startPreview(10, now));
-                                  },
-                                  secondary)
+    parts.push_back(stickerButton(
+                        "settings.previewBreak", ButtonLabel{"Preview a break", "play.fill"},
+                        [&model, clock] {
+                            const Time now = clock ? clock() : AppModel::systemNow();
+                            model.setNow(now);
+                            model.handle(model.engine().startPreview(10, now));
+                        },
+                        secondary)
                         .fixedSize());
     return VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 8}, std::move(parts));
 }
@@ -161,10 +167,13 @@ View settingsSidebar(AppModel& model, int tab, std::function<void(int)> select, 
     parts.push_back(sidebarStatus(model, std::move(clock)).padding(EdgeInsets{0, 8, 24, 8}));
     return VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 4}, std::move(parts))
         .padding(edgesHorizontal, 12)
-        .frame(FlexFrameSpec{.minWidth = SettingsWindow::sidebarWidth, .maxWidth = SettingsWindow::sidebarWidth,
-                             .maxHeight = unbounded, .alignment = Alignment::top()})
+        .frame(FlexFrameSpec{.minWidth = SettingsWindow::sidebarWidth,
+                             .maxWidth = SettingsWindow::sidebarWidth,
+                             .maxHeight = unbounded,
+                             .alignment = Alignment::top()})
         .background(Fill(ShapeStyle(Role::sidebar())))
-        .overlay(ShapeView(ViewShape::rectangle(), ShapeStyle(Role::line())).frame(FlexFrameSpec{.minWidth = 2, .maxWidth = 2, .maxHeight = unbounded}),
+        .overlay(ShapeView(ViewShape::rectangle(), ShapeStyle(Role::line()))
+                     .frame(FlexFrameSpec{.minWidth = 2, .maxWidth = 2, .maxHeight = unbounded}),
                  Alignment::trailing())
         .id("settings.sidebar");
 }

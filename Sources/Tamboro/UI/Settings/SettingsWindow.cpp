@@ -42,15 +42,41 @@ namespace {
 bool passesWithTheMoment(ModelProperty property) {
     using enum ModelProperty;
     switch (property) {
-        case now: case phase: case secondsUntilBreak: case upcomingKind: case hold: case typingHoldEnds:
-        case dragging: case typingNow: case snoozesRemaining: case canSnooze: case longestStretchToday: case overdue:
-        case ignoringSmartPause: case rawSmartActivity: case canIgnoreSmartPause: case liveShare: case breatherAfter:
-        case nodUntil: case okayUntil: case headsUpVisible:
-            return true;
-        case settings: case life: case history: case today: case breakScreen: case breakTitle: case breakSubtitle:
-        case readingUntil: case celebrateUntil: case detectorStatus: case loginItemError: case menuBarShowsText: case breakHint:
-        case revealToken: case settingsTurn:
-            return false;
+        case now:
+        case phase:
+        case secondsUntilBreak:
+        case upcomingKind:
+        case hold:
+        case typingHoldEnds:
+        case dragging:
+        case typingNow:
+        case snoozesRemaining:
+        case canSnooze:
+        case longestStretchToday:
+        case overdue:
+        case ignoringSmartPause:
+        case rawSmartActivity:
+        case canIgnoreSmartPause:
+        case liveShare:
+        case breatherAfter:
+        case nodUntil:
+        case okayUntil:
+        case headsUpVisible: return true;
+        case settings:
+        case life:
+        case history:
+        case today:
+        case breakScreen:
+        case breakTitle:
+        case breakSubtitle:
+        case readingUntil:
+        case celebrateUntil:
+        case detectorStatus:
+        case loginItemError:
+        case menuBarShowsText:
+        case breakHint:
+        case revealToken:
+        case settingsTurn: return false;
     }
     return false;
 }
@@ -150,8 +176,8 @@ void SettingsWindow::showMenu(const std::string& anchor, std::vector<MenuEntry> 
             if (entry.divider) {
                 // As wide as the items (their least width, less the inset).
                 items.push_back(ShapeView(ViewShape::rectangle(), ShapeStyle(Role::line()))
-                                    .frame(FlexFrameSpec{.minWidth = 160 - 16, .maxWidth = unbounded, .minHeight = 1,
-                                                         .maxHeight = 1})
+                                    .frame(FlexFrameSpec{
+                                        .minWidth = 160 - 16, .maxWidth = unbounded, .minHeight = 1, .maxHeight = 1})
                                     .padding(EdgeInsets{4, 8, 4, 8}));
                 continue;
             }
@@ -161,18 +187,20 @@ void SettingsWindow::showMenu(const std::string& anchor, std::vector<MenuEntry> 
                                  typeStyle(Text(entry.title), TypeToken::callout), Spacer()})
                              .padding(EdgeInsets{4, 8, 4, 12})
                              .frame(FlexFrameSpec{.minWidth = 160, .maxWidth = unbounded});
-            items.push_back(Button(anchor + ".item." + std::to_string(index++), [action, close] {
-                                close();
-                                if (action) action();
-                            },
-                                   [label](const ControlState& state) {
-                                       if (!state.hovered) return label;
-                                       return label.background(ShapeView(ViewShape::roundedRectangle(6),
-                                                                         ShapeStyle(Role::field())));
-                                   }));
+            items.push_back(Button(
+                anchor + ".item." + std::to_string(index++),
+                [action, close] {
+                    close();
+                    if (action) action();
+                },
+                [label](const ControlState& state) {
+                    if (!state.hovered) return label;
+                    return label.background(ShapeView(ViewShape::roundedRectangle(6), ShapeStyle(Role::field())));
+                }));
         }
         (void)this;
-        return View(VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 0}, std::move(items)).padding(6).fixedSize());
+        return View(
+            VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 0}, std::move(items)).padding(6).fixedSize());
     });
 }
 
@@ -229,18 +257,18 @@ View SettingsWindow::header(SettingsPage page) {
     const SettingsPageInfo& info = pageInfo(page);
     std::vector<View> parts{
         VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 8},
-               {typeStyle(Text(info.title), TypeToken::windowTitle),
-                typeStyle(Text(info.headerLine), TypeToken::body).foregroundColor(Role::textMuted()).fixedSize(false, true)})
+               {typeStyle(Text(info.title), TypeToken::windowTitle), typeStyle(Text(info.headerLine), TypeToken::body)
+                                                                         .foregroundColor(Role::textMuted())
+                                                                         .fixedSize(false, true)})
             .layoutPriority(1),
         Spacer()};
     if (info.headerMood) {
         PlumiViewInputs inputs{model_.today(), *info.headerMood, std::nullopt, true, std::nullopt, false};
-        parts.push_back(
-            accessibility(View(PlumiView(inputs, headerMascot_)),
-                          {.label = plumiAccessibility(model_.today(), true).label,
-                           .hint = plumiAccessibility(model_.today(), true).hint})
-                .frame(FrameSpec{.width = 88, .height = 88})
-                .id("settings.header.plumi"));
+        parts.push_back(accessibility(View(PlumiView(inputs, headerMascot_)),
+                                      {.label = plumiAccessibility(model_.today(), true).label,
+                                       .hint = plumiAccessibility(model_.today(), true).hint})
+                            .frame(FrameSpec{.width = 88, .height = 88})
+                            .id("settings.header.plumi"));
     }
     return HStack(HStackSpec{.alignment = VAlign::center, .spacing = 16}, std::move(parts)).id("settings.top");
 }
@@ -288,13 +316,14 @@ View SettingsWindow::overlayLayer() {
 }
 
 View SettingsWindow::view() {
-    View scroller = ScrollView(ScrollViewSpec{.id = scrollId(), .scrollTo = scrollRequest_}, column())
-                        .background(pageGround());
+    View scroller =
+        ScrollView(ScrollViewSpec{.id = scrollId(), .scrollTo = scrollRequest_}, column()).background(pageGround());
     shownGlance_ = glance();
-    View sidebar = settingsSidebar(model_, tab_, [this](int t) { select(t); }, services_.clock, sidebarMascot_);
+    View sidebar = settingsSidebar(
+        model_, tab_, [this](int t) { select(t); }, services_.clock, sidebarMascot_);
     View frame = HStack(HStackSpec{.alignment = VAlign::center, .spacing = 0}, {sidebar, scroller})
-                     .frame(FlexFrameSpec{.minWidth = width, .maxWidth = width, .minHeight = minHeight,
-                                          .maxHeight = unbounded})
+                     .frame(FlexFrameSpec{
+                         .minWidth = width, .maxWidth = width, .minHeight = minHeight, .maxHeight = unbounded})
                      .background(pageGround())
                      .overlay(overlayLayer());
     return withEnvironment(frame);

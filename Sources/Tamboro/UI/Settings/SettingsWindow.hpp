@@ -163,8 +163,8 @@ private:
 };
 
 // The sidebar column and its status block.
-platform::View settingsSidebar(AppModel& model, int tab, std::function<void(int)> select,
-                               std::function<Time()> clock, std::shared_ptr<PlumiViewState> mascot = nullptr);
+platform::View settingsSidebar(AppModel& model, int tab, std::function<void(int)> select, std::function<Time()> clock,
+                               std::shared_ptr<PlumiViewState> mascot = nullptr);
 platform::View sidebarStatus(AppModel& model, std::function<Time()> clock);
 
 // The pages.

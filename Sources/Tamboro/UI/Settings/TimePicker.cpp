@@ -43,8 +43,8 @@ View cells(const std::vector<int>& items, std::size_t columns, const std::functi
         for (std::size_t i = start; i < std::min(start + columns, items.size()); ++i) row.push_back(cell(items[i]));
         rows.push_back(HStack(HStackSpec{.alignment = VAlign::center, .spacing = 0}, std::move(row)));
     }
-    return sticker(VStack(VStackSpec{.alignment = HAlign::center, .spacing = 0}, std::move(rows)).padding(4), Surface::card,
-                   Radius::control, Lift::flat, false, false);
+    return sticker(VStack(VStackSpec{.alignment = HAlign::center, .spacing = 0}, std::move(rows)).padding(4),
+                   Surface::card, Radius::control, Lift::flat, false, false);
 }
 
 View timeCell(const std::string& id, const std::string& text, bool selected, std::function<void()> action) {
@@ -54,7 +54,8 @@ View timeCell(const std::string& id, const std::string& text, bool selected, std
                          .foregroundColor(selected ? Role::onSelected() : Role::text())
                          .frame(FlexFrameSpec{.maxWidth = unbounded})
                          .frame(FrameSpec{.height = 24})
-                         .background(ShapeView(shape, ShapeStyle(selected ? Role::selected() : ViewColor(Color::clear()))));
+                         .background(
+                             ShapeView(shape, ShapeStyle(selected ? Role::selected() : ViewColor(Color::clear()))));
         if (state.hovered && !selected)
             label = label.overlay(StrokeView(shape, ShapeStyle(Role::line()), StrokeStyle{.width = 1.5}, true));
         return label;
@@ -138,7 +139,8 @@ std::int64_t withMinute(std::int64_t minute, int quarter) {
     return clampedMinute(minute) / 60 * 60 + std::clamp(quarter, 0, 59);
 }
 
-View view(const std::string& id, const Binding<std::int64_t>& minute, const Calendar& calendar, std::function<void()> done) {
+View view(const std::string& id, const Binding<std::int64_t>& minute, const Calendar& calendar,
+          std::function<void()> done) {
     const std::string locale = calendar.localeId();
     const bool twelve = twelveHours(locale);
     const std::int64_t value = minute();
@@ -146,7 +148,9 @@ View view(const std::string& id, const Binding<std::int64_t>& minute, const Cale
     std::vector<View> parts;
     if (twelve) {
         const auto [am, pm] = amPm(locale);
-        parts.push_back(Segments<bool>{id + ".half", {false, true}, value > 719,
+        parts.push_back(Segments<bool>{id + ".half",
+                                       {false, true},
+                                       value > 719,
                                        [set, minute](const bool& isPm) { set(inHalf(minute(), isPm)); },
                                        StickerButtonStyle::Size::compact,
                                        [am = am, pm = pm](const bool& isPm) { return isPm ? pm : am; }}
@@ -155,17 +159,18 @@ View view(const std::string& id, const Binding<std::int64_t>& minute, const Cale
     }
     // The arrows move the focus within each grid, a row at a time up and down.
     parts.push_back(cells(hours(value, twelve), 6, [&](int h) {
-        return timeCell(id + ".hour." + std::to_string(h), hourText(h, locale), value / 60 == h,
-                        [minute, set, h] { set(withHour(minute(), h)); });
-    }).environment(arrowGroupKey, ArrowGroup{.id = id + ".hours", .columns = 6}));
+                        return timeCell(id + ".hour." + std::to_string(h), hourText(h, locale), value / 60 == h,
+                                        [minute, set, h] { set(withHour(minute(), h)); });
+                    }).environment(arrowGroupKey, ArrowGroup{.id = id + ".hours", .columns = 6}));
     parts.push_back(cells({0, 15, 30, 45}, 4, [&](int m) {
-        char text[8];
-        std::snprintf(text, sizeof text, ":%02d", m);
-        return timeCell(id + ".minute." + std::to_string(m), text, value % 60 == m, [minute, set, m, done] {
-            set(withMinute(minute(), m));
-            if (done) done();
-        });
-    }).environment(arrowGroupKey, ArrowGroup{.id = id + ".minutes", .columns = 4}));
+                        char text[8];
+                        std::snprintf(text, sizeof text, ":%02d", m);
+                        return timeCell(id + ".minute." + std::to_string(m), text, value % 60 == m,
+                                        [minute, set, m, done] {
+                                            set(withMinute(minute(), m));
+                                            if (done) done();
+                                        });
+                    }).environment(arrowGroupKey, ArrowGroup{.id = id + ".minutes", .columns = 4}));
     return VStack(VStackSpec{.alignment = HAlign::center, .spacing = 8}, std::move(parts))
         .frame(FrameSpec{.width = 200})
         .padding(4)
@@ -179,8 +184,9 @@ View view(const std::string& id, const Binding<std::int64_t>& minute, const Cale
 View timeChoice(const std::string& id, const Binding<std::int64_t>& minute, const Calendar& calendar) {
     return EnvironmentReader([id, minute, calendar](const Environment& env) {
         SettingsUi* ui = env[settingsUiKey];
-        View label = HStack(HStackSpec{.alignment = VAlign::center, .spacing = 8},
-                            {Text(shortTimeText(minute(), calendar)), SymbolView("chevron.down", rawValue(IconSize::small))});
+        View label = HStack(
+            HStackSpec{.alignment = VAlign::center, .spacing = 8},
+            {Text(shortTimeText(minute(), calendar)), SymbolView("chevron.down", rawValue(IconSize::small))});
         View button = Button(
             id,
             [ui, id, minute, calendar] {

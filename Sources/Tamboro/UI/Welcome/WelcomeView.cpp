@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 #include "Platform/View/Views.hpp"
 #include "Tamboro/Plumi/PlumiView.hpp"
 #include "Tamboro/Plumi/SoftPlumi.hpp"
@@ -62,7 +61,8 @@ View question(const std::string& id, const std::string& title, const std::string
 
 // "every" and "break" around a picker: the row's label already says it.
 View word(const std::string& text) {
-    return platform::accessibilityElement(muted(styled(text, TypeToken::callout)), platform::AccessibleChildren::ignore);
+    return platform::accessibilityElement(muted(styled(text, TypeToken::callout)),
+                                          platform::AccessibleChildren::ignore);
 }
 
 std::string nudgeWord(std::int64_t n) {
@@ -149,35 +149,36 @@ View WelcomeView::hello() const {
                                                  .hint = plumiAccessibility(inputs.day, inputs.pokable).hint})
                             .frame(FrameSpec{112, 112})
                             .padding(12),
-                          warm ? Surface::plumiTileWarm : Surface::plumiTile, Radius::large, Lift::raised)
-                      .overlay(tag, platform::Alignment::bottom())
-                      .padding(platform::edgeBottom, 8)
-                      .id("welcome.mascot");
-    View words = VStack(leading(8), {muted(styled("Welcome to Tamboro", TypeToken::label)),
-                                     styled("Hi, I'm " + model_.life().name + "!", TypeToken::windowTitle)
-                                         .id("welcome.hi"),
-                                     muted(styled("I'll remind you to rest your eyes and stretch now and then. "
-                                                  "Every break we take together shows a little more of me: eyes, a "
-                                                  "smile, tiny paws, and more.",
-                                                  TypeToken::body))
-                                         .fixedSize(false, true)
-                                         .id("welcome.intro"),
-                                     RevealDots{.day = today}.view().padding(platform::edgeTop, 4)});
+                        warm ? Surface::plumiTileWarm : Surface::plumiTile, Radius::large, Lift::raised)
+                    .overlay(tag, platform::Alignment::bottom())
+                    .padding(platform::edgeBottom, 8)
+                    .id("welcome.mascot");
+    View words = VStack(leading(8),
+                        {muted(styled("Welcome to Tamboro", TypeToken::label)),
+                         styled("Hi, I'm " + model_.life().name + "!", TypeToken::windowTitle).id("welcome.hi"),
+                         muted(styled("I'll remind you to rest your eyes and stretch now and then. "
+                                      "Every break we take together shows a little more of me: eyes, a "
+                                      "smile, tiny paws, and more.",
+                                      TypeToken::body))
+                             .fixedSize(false, true)
+                             .id("welcome.intro"),
+                         RevealDots{.day = today}.view().padding(platform::edgeTop, 4)});
     return HStack(HStackSpec{.spacing = 24.0}, {tile, words});
 }
 
 View WelcomeView::layers() {
     WelcomeView* self = this;  // the controls change the page's own state
-    auto seconds = [self](const std::string& id, std::vector<double> options, double value,
-                          double Rhythm::*field, std::function<std::string(double)> label) {
+    auto seconds = [self](const std::string& id, std::vector<double> options, double value, double Rhythm::*field,
+                          std::function<std::string(double)> label) {
         return Segments<double>{.id = id,
                                 .options = std::move(options),
                                 .value = value,
-                                .onSelect = [self, field](const double& v) {
-                                    Rhythm r = self->rhythm_;
-                                    r.*field = v;
-                                    self->setRhythm(r);
-                                },
+                                .onSelect =
+                                    [self, field](const double& v) {
+                                        Rhythm r = self->rhythm_;
+                                        r.*field = v;
+                                        self->setRhythm(r);
+                                    },
                                 .size = Size::regular,
                                 .label = std::move(label)}
             .view();
@@ -187,11 +188,12 @@ View WelcomeView::layers() {
         return Segments<std::int64_t>{.id = id,
                                       .options = std::move(options),
                                       .value = value,
-                                      .onSelect = [self, field](const std::int64_t& v) {
-                                          Rhythm r = self->rhythm_;
-                                          r.*field = v;
-                                          self->setRhythm(r);
-                                      },
+                                      .onSelect =
+                                          [self, field](const std::int64_t& v) {
+                                              Rhythm r = self->rhythm_;
+                                              r.*field = v;
+                                              self->setRhythm(r);
+                                          },
                                       .size = Size::regular,
                                       .label = std::move(label)}
             .view();
@@ -199,12 +201,12 @@ View WelcomeView::layers() {
     const Rhythm& r = rhythm_;
     auto rule = [] { return dashedRule(Role::rule()).padding(platform::edgesHorizontal, 16); };
     std::vector<View> rows;
-    rows.push_back(question(
-        "welcome.quick", "Quick breaks", BreakLayers::lengthLabel(r.quickLength) + " to rest your eyes",
-        HStack(HStackSpec{.spacing = 8.0},
-               {word("every"), seconds("welcome.quickEvery", withSaved(r.quickEvery, quickChoices), r.quickEvery,
-                                       &Rhythm::quickEvery, &BreakLayers::moveLabel)})
-            .fixedSize()));
+    rows.push_back(question("welcome.quick", "Quick breaks",
+                            BreakLayers::lengthLabel(r.quickLength) + " to rest your eyes",
+                            HStack(HStackSpec{.spacing = 8.0},
+                                   {word("every"), seconds("welcome.quickEvery", withSaved(r.quickEvery, quickChoices),
+                                                           r.quickEvery, &Rhythm::quickEvery, &BreakLayers::moveLabel)})
+                                .fixedSize()));
     rows.push_back(rule());
     rows.push_back(question(
         "welcome.long", "Long breaks",
@@ -236,40 +238,44 @@ View WelcomeView::layers() {
     rows.push_back(View(platform::EnvironmentReader([extra, unfolded](const platform::Environment& env) {
         const auto how = env[platform::reduceMotionKey] ? std::nullopt
                                                         : std::optional(platform::Animation::spring(unfoldSpring));
-        return platform::animated<double>("welcome.unfold", unfolded ? 1.0 : 0.0, how, [extra, unfolded](const double& p) {
-            if (p < 0.01) return View();
-            View shown = p == 1 ? extra
-                                : extra.scaleEffect(1, 0.96 + 0.04 * p, platform::UnitPoint::top())
-                                      .opacity(std::clamp(p, 0.0, 1.0));
-            return unfolded ? shown : shown.allowsHitTesting(false);
-        });
+        return platform::animated<double>(
+            "welcome.unfold", unfolded ? 1.0 : 0.0, how, [extra, unfolded](const double& p) {
+                if (p < 0.01) return View();
+                View shown = p == 1 ? extra
+                                    : extra.scaleEffect(1, 0.96 + 0.04 * p, platform::UnitPoint::top())
+                                          .opacity(std::clamp(p, 0.0, 1.0));
+                return unfolded ? shown : shown.allowsHitTesting(false);
+            });
     })));
     View card = sticker(VStack(VStackSpec{.spacing = 0.0}, std::move(rows)), Surface::card, Radius::card, Lift::raised)
                     .id("welcome.card");
     View more = platform::accessibility(
-        stickerButton("welcome.customize",
-                      customizing_ ? ButtonLabel{"fewer options", "chevron.up"} : ButtonLabel{"customize", "chevron.down"},
-                      [self] { self->toggleCustomizing(); }, {Kind::secondary, Size::compact})
+        stickerButton(
+            "welcome.customize",
+            customizing_ ? ButtonLabel{"fewer options", "chevron.up"} : ButtonLabel{"customize", "chevron.down"},
+            [self] { self->toggleCustomizing(); }, {Kind::secondary, Size::compact})
             .fixedSize(),
         {.hint = customizing_ ? "Hides the break lengths and nudges" : "Shows the break lengths and nudges"});
     View below = HStack(HStackSpec{.spacing = 12.0},
                         {more, muted(styled("You can change any of this later in Settings.", TypeToken::caption))})
                      .padding(EdgeInsets{4, 16, 0, 16});
-    return VStack(leading(8), {muted(styled("Pick a rhythm", TypeToken::label)).padding(platform::edgeLeading, 16),
-                               card, below});
+    return VStack(leading(8),
+                  {muted(styled("Pick a rhythm", TypeToken::label)).padding(platform::edgeLeading, 16), card, below});
 }
 
 View WelcomeView::login() {
     WelcomeView* self = this;
     // The switch and its words are one element: the switch, labelled by them.
-    return platform::accessibilityElement(HStack(HStackSpec{.spacing = 12.0},
-                  {stickerSwitch("welcome.login", openAtLogin_, [self](bool on) { self->setOpenAtLogin(on); }),
-                   VStack(leading(2), {styled("Open Tamboro when I log in", TypeToken::body, FontWeight::bold),
-                                       loginUnavailable_
-                                           ? muted(styled(*loginUnavailable_, TypeToken::caption)).id("welcome.loginReason")
-                                           : muted(styled("So your breaks keep their rhythm from day to day.",
-                                                          TypeToken::caption))})})
-        .id("welcome.loginRow"), platform::AccessibleChildren::combine);
+    return platform::accessibilityElement(
+        HStack(HStackSpec{.spacing = 12.0},
+               {stickerSwitch("welcome.login", openAtLogin_, [self](bool on) { self->setOpenAtLogin(on); }),
+                VStack(leading(2),
+                       {styled("Open Tamboro when I log in", TypeToken::body, FontWeight::bold),
+                        loginUnavailable_
+                            ? muted(styled(*loginUnavailable_, TypeToken::caption)).id("welcome.loginReason")
+                            : muted(styled("So your breaks keep their rhythm from day to day.", TypeToken::caption))})})
+            .id("welcome.loginRow"),
+        platform::AccessibleChildren::combine);
 }
 
 View WelcomeView::actions() {
