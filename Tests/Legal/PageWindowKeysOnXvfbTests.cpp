@@ -38,7 +38,7 @@ struct App {
         menu = std::make_unique<MainMenu>([this] { delegate->showSettings(); }, [this] { return delegate->onBreak(); },
                                           [] {});
         delegate->installMenu(menu->build());
-        delegate->didFinishLaunching();
+        delegate->launch();
     }
 };
 

@@ -327,7 +327,8 @@ TEST(StatusItem, EveryControlOfThePopoverIsNamedAndReachedByTab) {
         }
         EXPECT_GE(pressable, 4);
         // The icon-only buttons read as the word their tooltip shows.
-        for (const auto& [id, name] : {std::pair{"menu.settings", "Settings"}, std::pair{"menu.more", "More"}}) {
+        for (const auto& button : {std::pair{"menu.settings", "Settings"}, std::pair{"menu.more", "More"}}) {
+            const std::string id = button.first, name = button.second;
             const auto elements = layout.accessibleElements();
             auto it = std::find_if(elements.begin(), elements.end(), [&](const auto& e) { return e.id == id; });
             ASSERT_NE(it, elements.end()) << id;

@@ -198,7 +198,7 @@ TEST(CrewOnXvfb, OpenWithAnotherAppSaysWhyWhenTheDesktopHasNoChooser) {
     AppModel::Services services;
     services.scheduler = std::make_shared<ManualScheduler>();
     AppDelegate delegate(presence, AppDelegate::Setup{{"Tamboro"}, folder.path(), std::move(services), {}, [] {}});
-    delegate.didFinishLaunching();
+    delegate.launch();
     delegate.openCollage(Recap::Period::week, calendar.addingDays(now, -10).value_or(now));
     platform::ViewArea* area = delegate.settingsArea();
     ASSERT_NE(area, nullptr);
