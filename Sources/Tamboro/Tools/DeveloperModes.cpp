@@ -68,17 +68,18 @@ constexpr DeveloperModeInfo table[] = {
      Display::none, true, [](const ModeRun& run) { return SpriteSheet::exportIconOptions(folderOf(run)); }},
     {appIcon, "--app-icon", "[folder] [--check file] [--sync file]", "the app icon set", "build/app-icon",
      Reads::appIcon, Display::none, true,
-     [](const ModeRun& run) { return AppIconArt::exportIcon(folderOf(run), run.checkFile, run.syncFile); }},
+     [](const ModeRun& run) {
+         if (run.pngSides) return AppIconArt::exportPlain(folderOf(run), *run.pngSides);
+         return AppIconArt::exportIcon(folderOf(run), run.checkFile, run.syncFile);
+     },
+     "--app-icon folder --png 16,24,...    the icon and tray icon as plain PNGs"},
     {renderPreviews, "--render-previews", "[folder]", "stills of every surface", "build/previews", Reads::folder,
      Display::none, true, [](const ModeRun& run) { return PreviewRenderer::exportPreviews(folderOf(run)); }},
     {uxReview, "--ux-review", "[folder]", "the design review stills", "build/ux", Reads::guardedFolder, Display::none,
      false, [](const ModeRun& run) { return PreviewRenderer::uxReview(folderOf(run), run.reviewAppearance); }},
     {makeVideo, "--make-video", "timeline output", "a promo video from a timeline", nullptr, Reads::timelineAndOutput,
      Display::light, false,
-     [](const ModeRun& run) {
-         VideoMaker::run(run.folder.value_or(""), run.second.value_or(""));
-         return 0;
-     }},
+     [](const ModeRun& run) { return VideoMaker::run(run.folder.value_or(""), run.second.value_or("")); }},
     {landingShots, "--landing-shots", "[folder]", "landing page images", "build/landing-kit/images", Reads::folder,
      Display::none, false, [](const ModeRun& run) { return LandingShots::exportShots(folderOf(run)); }},
     {webAssets, "--web-assets", "[folder] [epoch] [days]", "the website's files", "build/web-assets", Reads::webAssets,
@@ -101,10 +102,7 @@ constexpr DeveloperModeInfo table[] = {
      Display::none, false, [](const ModeRun& run) { return runExportSounds(folderOf(run)); }},
     {makeSocial, "--make-social", "timeline output", "a social video from a timeline", nullptr,
      Reads::timelineAndOutput, Display::light, false,
-     [](const ModeRun& run) {
-         SocialCut::run(run.folder.value_or(""), run.second.value_or(""));
-         return 0;
-     }},
+     [](const ModeRun& run) { return SocialCut::run(run.folder.value_or(""), run.second.value_or("")); }},
     {watchMic, "--watch-mic", "[seconds]", "print microphone use", nullptr, Reads::seconds, Display::none, false,
      [](const ModeRun& run) { return runWatchMic(run.seconds, folderSettings()); }},
     {watchCapture, "--watch-capture", "[seconds]", "print screen capture", nullptr, Reads::seconds, Display::none,

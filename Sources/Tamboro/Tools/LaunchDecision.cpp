@@ -14,7 +14,7 @@ const char* const appVersion = "1.0";
 
 std::string usageText() {
     std::string text =
-        "Usage: Tamboro [option...]\n"
+        "Usage: tamboro [option...]\n"
         "\n"
         "Start options (also sent to a copy that is already running):\n"
         "  --open-settings            open the settings window\n"
