@@ -30,6 +30,7 @@ set(listed_sources
   Shell/Appearance.cpp
   Shell/ApplicationFolders.cpp
   Shell/AttachedSheets.cpp
+  Shell/BusConnectWithin.cpp
   Shell/BusSignal.cpp
   Shell/DesktopApps.cpp
   Shell/FileChooser.cpp

@@ -3,62 +3,30 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
-#include <utility>
 
+#include "Platform/Shell/BusConnectWithin.hpp"
 #include "Platform/Shell/SessionBus.hpp"
 
 namespace plumi {
 
 namespace {
 
-// One connection attempt. Shared with the attempt's callback, which may come
-// long after the caller stopped waiting (or never, if it is not iterated).
-struct Attempt {
-    GDBusConnection* bus = nullptr;
-    bool done = false;
-};
-
-void connected(GObject*, GAsyncResult* result, gpointer data) {
-    auto* attempt = static_cast<std::shared_ptr<Attempt>*>(data);
-    GError* raw = nullptr;
-    (*attempt)->bus = g_dbus_connection_new_for_address_finish(result, &raw);
-    ErrorPtr error(raw);
-    (*attempt)->done = true;
-    delete attempt;
-}
-
-// Connects in the background and waits at most `timeoutMs` for the bus to
-// answer the handshake, on a private main context, so neither a hung bus nor
-// the app's own loop is waited on. A bus that accepts and never answers
-// gives nothing, and the app runs without the service.
+// Connects and waits at most `timeoutMs` for the bus to answer the
+// handshake: a bus that accepts and never answers gives nothing, and the app
+// runs without the service.
 BusConnection connectTo(const std::string& address, int timeoutMs) {
-    GMainContext* context = g_main_context_new();
-    g_main_context_push_thread_default(context);
-    GCancellable* cancellable = g_cancellable_new();
-    auto attempt = std::make_shared<Attempt>();
-    g_dbus_connection_new_for_address(address.c_str(),
-                                      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-                                      nullptr, cancellable, &connected, new std::shared_ptr<Attempt>(attempt));
-    const auto waitUntil = [&](gint64 deadline) {
-        while (!attempt->done && g_get_monotonic_time() < deadline)
-            if (!g_main_context_iteration(context, FALSE)) g_usleep(2000);
-    };
-    waitUntil(g_get_monotonic_time() + gint64{timeoutMs} * 1000);
-    if (!attempt->done) {
-        // Too late: the handshake is called off, which ends it at once; the
-        // short wait lets it hand back what it holds.
-        g_cancellable_cancel(cancellable);
-        waitUntil(g_get_monotonic_time() + 500 * 1000);
-    }
-    g_object_unref(cancellable);
-    g_main_context_pop_thread_default(context);
-    g_main_context_unref(context);
-    GDBusConnection* bus = std::exchange(attempt->bus, nullptr);
-    if (bus) g_dbus_connection_set_exit_on_close(bus, FALSE);
-    return BusConnection(bus);
+    const platform::BoundedConnection got = platform::connectWithin(
+        timeoutMs,
+        [&address](GCancellable* cancellable, GAsyncReadyCallback done, gpointer data) {
+            g_dbus_connection_new_for_address(
+                address.c_str(),
+                static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                  G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                nullptr, cancellable, done, data);
+        },
+        &g_dbus_connection_new_for_address_finish);
+    return BusConnection(got.bus);
 }
 
 }  // namespace
