@@ -6,6 +6,7 @@
 #include "Support/ViewResources.hpp"
 #include "../Shell/ShellTesting.hpp"
 #include "BreakScreenSupport.hpp"
+#include "Support/GtkWindows.hpp"
 #include "KeyboardProbe.hpp"
 #include "Platform/Fonts.hpp"
 #include "Platform/Host/HostWindow.hpp"
@@ -20,18 +21,6 @@ using namespace plumi;
 namespace {
 
 platform::ViewResources& resources() { return testsupport::sharedViewResources(); }
-
-GtkWindow* windowWithRole(const char* role) {
-    GList* all = gtk_window_list_toplevels();
-    GtkWindow* found = nullptr;
-    for (GList* l = all; l; l = l->next) {
-        GtkWindow* w = GTK_WINDOW(l->data);
-        const char* r = gtk_window_get_role(w);
-        if (r && std::string(r) == role && gtk_widget_get_mapped(GTK_WIDGET(w))) found = w;
-    }
-    g_list_free(all);
-    return found;
-}
 
 void pressKey(GtkWindow* window, guint keyval) {
     GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
@@ -79,9 +68,9 @@ TEST(BreakScreenOnXvfb, FullScreenOnThePointersScreenAndEscSkips) {
     LiveStage s(nullptr);
     s.startBreak();
     ASSERT_EQ(s.controller->windows().size(), 1u);
-    ASSERT_TRUE(shelltest::spinUntil([] { return windowWithRole("break-screen") != nullptr; }));
-    GtkWindow* window = windowWithRole("break-screen");
-    EXPECT_EQ(windowWithRole("break-screen-other"), nullptr);
+    ASSERT_TRUE(shelltest::spinUntil([] { return testsupport::mappedWindowWithRole("break-screen") != nullptr; }));
+    GtkWindow* window = testsupport::mappedWindowWithRole("break-screen");
+    EXPECT_EQ(testsupport::mappedWindowWithRole("break-screen-other"), nullptr);
     ASSERT_TRUE(shelltest::spinUntil([&] {
         GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
         return gdk && gdk_window_get_width(gdk) == 1280 && gdk_window_get_height(gdk) == 800;
@@ -100,7 +89,7 @@ TEST(BreakScreenOnXvfb, FullScreenOnThePointersScreenAndEscSkips) {
     EXPECT_FALSE(s.world.onBreak());
     EXPECT_EQ(s.model().history().added().back().outcome, BreakOutcome::skipped);
     // The window leaves 0.37 s after the exit began.
-    EXPECT_TRUE(shelltest::spinUntil([] { return windowWithRole("break-screen") == nullptr; }, 3));
+    EXPECT_TRUE(shelltest::spinUntil([] { return testsupport::mappedWindowWithRole("break-screen") == nullptr; }, 3));
 }
 
 TEST(BreakScreenOnXvfb, ReturnEndsABreakWaitingToBeEndedAndTheLogRecordsTheBuild) {
@@ -108,8 +97,8 @@ TEST(BreakScreenOnXvfb, ReturnEndsABreakWaitingToBeEndedAndTheLogRecordsTheBuild
     ASSERT_TRUE(platform::startWindowing());
     LiveStage s([](PlumiSettings& p) { p.holdUntilEndPressed = true; });
     s.startBreak(20);
-    ASSERT_TRUE(shelltest::spinUntil([] { return windowWithRole("break-screen") != nullptr; }));
-    GtkWindow* window = windowWithRole("break-screen");
+    ASSERT_TRUE(shelltest::spinUntil([] { return testsupport::mappedWindowWithRole("break-screen") != nullptr; }));
+    GtkWindow* window = testsupport::mappedWindowWithRole("break-screen");
     pressKey(window, GDK_KEY_Return);  // too early: swallowed, nothing happens
     EXPECT_TRUE(s.world.onBreak());
     pressKey(window, GDK_KEY_a);
@@ -131,7 +120,7 @@ TEST(BreakScreenOnXvfb, ReturnEndsABreakWaitingToBeEndedAndTheLogRecordsTheBuild
     // The celebration is still on the same window; Return closes it.
     pressKey(window, GDK_KEY_Return);
     EXPECT_FALSE(s.model().breakScreen().has_value());
-    EXPECT_TRUE(shelltest::spinUntil([] { return windowWithRole("break-screen") == nullptr; }, 3));
+    EXPECT_TRUE(shelltest::spinUntil([] { return testsupport::mappedWindowWithRole("break-screen") == nullptr; }, 3));
 }
 
 namespace {
@@ -150,15 +139,15 @@ TEST(BreakScreenOnXvfb, HoldsTheKeyboardWhileTheBreakRunsAndLetsGoAtTheEnd) {
     EXPECT_FALSE(keyboardGrabbed());
     LiveStage s(nullptr);
     s.startBreak();
-    ASSERT_TRUE(shelltest::spinUntil([] { return windowWithRole("break-screen") != nullptr; }));
+    ASSERT_TRUE(shelltest::spinUntil([] { return testsupport::mappedWindowWithRole("break-screen") != nullptr; }));
     EXPECT_TRUE(shelltest::spinUntil([] { return keyboardGrabbed(); }, 3))
         << "the break screen did not take the keyboard";
-    GtkWindow* window = windowWithRole("break-screen");
+    GtkWindow* window = testsupport::mappedWindowWithRole("break-screen");
     pressKey(window, GDK_KEY_Escape);
     s.world.clock = s.world.clock + 1;
     pressKey(window, GDK_KEY_Escape);
     EXPECT_FALSE(s.world.onBreak());
-    EXPECT_TRUE(shelltest::spinUntil([] { return windowWithRole("break-screen") == nullptr; }, 3));
+    EXPECT_TRUE(shelltest::spinUntil([] { return testsupport::mappedWindowWithRole("break-screen") == nullptr; }, 3));
     EXPECT_FALSE(keyboardGrabbed()) << "the keyboard stayed held";
 }
 
@@ -183,8 +172,8 @@ TEST(BreakScreenOnXvfb, WhatTheModelChangesShowsWhileItsClockTicksByUnseen) {
     ASSERT_TRUE(platform::startWindowing());
     LiveStage s(nullptr);
     s.startBreak(60);
-    ASSERT_TRUE(shelltest::spinUntil([] { return windowWithRole("break-screen") != nullptr; }));
-    GtkWindow* window = windowWithRole("break-screen");
+    ASSERT_TRUE(shelltest::spinUntil([] { return testsupport::mappedWindowWithRole("break-screen") != nullptr; }));
+    GtkWindow* window = testsupport::mappedWindowWithRole("break-screen");
     // Past the entrance, with the clock ticking as the app's does.
     for (int i = 0; i < 3; ++i) {
         s.world.tick();

@@ -13,6 +13,7 @@
 
 #include "../Shell/ShellTesting.hpp"
 #include "BreakScreenSupport.hpp"
+#include "Support/GtkWindows.hpp"
 #include "MonitorSplit.hpp"
 #include "Platform/Host/HostWindow.hpp"
 #include "Platform/Host/ScreenSpace.hpp"
@@ -22,18 +23,6 @@
 using namespace plumi;
 
 namespace twomonitors {
-
-GtkWindow* mappedWindowWithRole(const char* role) {
-    GList* all = gtk_window_list_toplevels();
-    GtkWindow* found = nullptr;
-    for (GList* l = all; l; l = l->next) {
-        GtkWindow* w = GTK_WINDOW(l->data);
-        const char* r = gtk_window_get_role(w);
-        if (r && std::string(r) == role && gtk_widget_get_mapped(GTK_WIDGET(w))) found = w;
-    }
-    g_list_free(all);
-    return found;
-}
 
 // Where the window sits on the X screen, y down.
 platform::Rect placeOf(GtkWindow* window) {
@@ -136,10 +125,12 @@ TEST(BreakScreenOnTwoMonitors, EachMonitorGetsAWindowAndOnlyThePointersOneTheFul
         model.handle(model.engine().startBreak(BreakKind::short_, 60, world.clock));
 
         ASSERT_EQ(controller.windows().size(), 2u);
-        ASSERT_TRUE(shelltest::spinUntil(
-            [] { return mappedWindowWithRole("break-screen") && mappedWindowWithRole("break-screen-other"); }));
-        GtkWindow* primary = mappedWindowWithRole("break-screen");
-        GtkWindow* other = mappedWindowWithRole("break-screen-other");
+        ASSERT_TRUE(shelltest::spinUntil([] {
+            return testsupport::mappedWindowWithRole("break-screen") &&
+                   testsupport::mappedWindowWithRole("break-screen-other");
+        }));
+        GtkWindow* primary = testsupport::mappedWindowWithRole("break-screen");
+        GtkWindow* other = testsupport::mappedWindowWithRole("break-screen-other");
         EXPECT_TRUE(shelltest::spinUntil([&] {
             return placeOf(primary) == c.primaryDown && placeOf(other) == c.otherDown;
         })) << "primary at "
@@ -165,6 +156,10 @@ TEST(BreakScreenOnTwoMonitors, EachMonitorGetsAWindowAndOnlyThePointersOneTheFul
         model.setNow(world.clock);
         model.handle(model.engine().skip(world.clock, true));
         EXPECT_TRUE(shelltest::spinUntil(
-            [] { return !mappedWindowWithRole("break-screen") && !mappedWindowWithRole("break-screen-other"); }, 3));
+            [] {
+                return !testsupport::mappedWindowWithRole("break-screen") &&
+                       !testsupport::mappedWindowWithRole("break-screen-other");
+            },
+            3));
     }
 }
