@@ -18,5 +18,6 @@ set(listed_sources
   SymbolDrawBenchmark.cpp
   TextDrawBenchmark.cpp
   ToolsBenchmark.cpp
+  UntouchedWindowBenchmark.cpp
   ViewKitBenchmark.cpp
 )

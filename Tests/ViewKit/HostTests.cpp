@@ -312,3 +312,45 @@ TEST_F(HostOnXvfb, InputReachesControlsByIdAndKeysTheFocus) {
     EXPECT_EQ(keys, (std::vector<std::string>{"window:x", "b:y"}));
     window.hide();
 }
+
+TEST_F(HostOnXvfb, AMovingMascotSendsOnlyItsOwnRectangle) {
+    // A still page with a small mark that breathes in a corner, as a window's mascot.
+    static constexpr Rect mark{40, 40, 24, 24};
+    HostWindow panel(
+        HostWindowOptions{.size = {400, 300}},
+        [] {
+            const View breathing = TimelineView({.minimumInterval = 1.0 / 30}, [](plumi::Time t) {
+                return box(mark.width, mark.height).scaleEffect(1 + 0.15 * std::sin(3 * t.sinceReference));
+            });
+            return ZStack(
+                {Fill(Color::rgb(0xF4EEE2)), VStack({Text("Rest your eyes"), Text("Look far away")}),
+                 breathing.offset(mark.x, mark.y)
+                     .frame(FlexFrameSpec{
+                         .maxWidth = unbounded, .maxHeight = unbounded, .alignment = Alignment::topLeading()})});
+        },
+        sharedResources());
+    // Every frame's damage, as it goes to the window.
+    std::vector<Rect> sent;
+    int partialFrames = 0;
+    panel.setDrawnHandler([&] {
+        if (panel.lastDrawnShare() >= 1) return;
+        ++partialFrames;
+        sent.insert(sent.end(), panel.lastDamage().begin(), panel.lastDamage().end());
+    });
+    panel.setFrameOrigin({60, 60});
+    panel.show();
+    ASSERT_TRUE(pumpUntil([&] { return partialFrames > 5; }, 10));
+    EXPECT_TRUE(panel.frameClockRunning());
+    ASSERT_FALSE(sent.empty());
+    // Within the tiles the mark (and its breath) touches; nothing of the
+    // still page around it.
+    const double tile = FrameBuffer::tile;
+    const Rect reach{0, 0, std::ceil((mark.maxX() + 4) / tile) * tile, std::ceil((mark.maxY() + 4) / tile) * tile};
+    for (const Rect& r : sent) {
+        EXPECT_GE(r.minX(), reach.minX()) << r;
+        EXPECT_GE(r.minY(), reach.minY()) << r;
+        EXPECT_LE(r.maxX(), reach.maxX()) << r;
+        EXPECT_LE(r.maxY(), reach.maxY()) << r;
+    }
+    panel.hide();
+}

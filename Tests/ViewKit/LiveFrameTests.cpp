@@ -350,3 +350,52 @@ TEST(LiveFrameState, APartThatResizesIsLaidOutWhole) {
 }
 
 }  // namespace
+
+// A breathing mark on the thirtieths of a second and a countdown on the
+// tenths, both on the clock's own grid (steps from the reference date), as a
+// window's mascot beside its status line: the frames the layout asks for
+// over a few seconds of an untouched window each show a step that looks new,
+// at no more than the mark's rate, and send only where it moves. A frame
+// whose time came out a rounding error short of its step would show the
+// step before, nothing new, and ask for one more at once.
+TEST(LiveFramePacing, EachFrameAnUntouchedWindowAsksForShowsSomethingNew) {
+    const View breathing = TimelineView({.minimumInterval = 1.0 / 30, .steppedFrom = Time{}}, [](Time t) {
+        // A point a step: every step shows.
+        return Fill(Color::rgb(0x3C8D5A)).frame(FrameSpec{24, 24}).offset(30 * std::fmod(t.sinceReference, 1), 0);
+    });
+    const View countdown = TimelineView(
+        {.minimumInterval = 0.1,
+         .steppedFrom = Time{},
+         .stepsUnchanged =
+             [](Time step) {
+                 return int(std::lround((std::floor(step.sinceReference + 1e-6) + 1 - step.sinceReference) * 10));
+             },
+         .unchangedExactly = true},
+        [](Time step) {
+            return Text("next break in " + std::to_string(int(std::floor(step.sinceReference + 1e-6)) % 60))
+                .frame(FrameSpec{160, 20});
+        });
+    const View view = overStillGround(VStack({breathing.id("mark"), countdown}));
+    // Not on a step: the window opened at some moment.
+    const Time opened = start + 0.0123;
+    Frames frames;
+    frames.draw(view, opened, false);
+    const Rect mark = frames.layout->find("mark")->frame;
+    double at = 0;
+    int count = 0;
+    while (at < 3) {
+        ASSERT_TRUE(frames.layout->frameInterval()) << "the mark stopped at " << at << " s";
+        at += *frames.layout->frameInterval();
+        frames.draw(view, opened + at, true);
+        ++count;
+        SCOPED_TRACE("frame at " + std::to_string(at) + " s");
+        ASSERT_TRUE(frames.lastPartial);
+        ASSERT_FALSE(frames.buffer.damage().empty());
+        for (const Rect& r : frames.buffer.damage()) {
+            // The mark's tiles, or once a second the countdown's line below it.
+            EXPECT_LT(r.minY(), mark.maxY() + 2 * FrameBuffer::tile) << r;
+            EXPECT_LT(r.width * r.height, 0.2 * windowSize.width * windowSize.height) << r;
+        }
+    }
+    EXPECT_LE(count, 3 * 30 + 1);
+}

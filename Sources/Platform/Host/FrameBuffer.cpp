@@ -60,7 +60,8 @@ bool FrameBuffer::redraw(Size size, double scale, const std::vector<Rect>& areas
     cairo_surface_t* surface = surfaces_[current_].get();
     if (!surface || pixels.width != width_ || pixels.height != height_ || pixels.scale != scale_) return false;
     // The areas as whole pixels inside the frame, without overlaps.
-    std::vector<Box> boxes;
+    std::vector<Box>& boxes = boxes_;
+    boxes.clear();
     {
         UniqueHandle<cairo_region_t, cairo_region_destroy> region(cairo_region_create());
         for (const Rect& r : areas) {
@@ -89,7 +90,8 @@ bool FrameBuffer::redraw(Size size, double scale, const std::vector<Rect>& areas
     cairo_surface_flush(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
-    std::vector<std::size_t> starts;
+    std::vector<std::size_t>& starts = starts_;
+    starts.clear();
     std::size_t total = 0;
     for (const Box& b : boxes) {
         starts.push_back(total);
@@ -108,20 +110,61 @@ bool FrameBuffer::redraw(Size size, double scale, const std::vector<Rect>& areas
             std::memcpy(to, row, rowBytes);
         }
     }
+    groupBoxes();
     {
         CairoContext cr(cairo_create(surface));
-        for (const Box& b : boxes)
-            cairo_rectangle(cr.get(), b.x / scale_, b.y / scale_, b.width / scale_, b.height / scale_);
-        cairo_clip(cr.get());
-        cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
-        cairo_paint(cr.get());
-        cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
-        draw(cr.get());
+        // A group at a time: the views drawn are those that reach its boxes,
+        // where one clip around boxes far apart (two mascots at either end
+        // of a page) would take in every view between them too.
+        for (std::size_t group = 0; group < groups_.size(); ++group) {
+            cairo_save(cr.get());
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                if (groupOf_[i] != group) continue;
+                const Box& b = boxes[i];
+                cairo_rectangle(cr.get(), b.x / scale_, b.y / scale_, b.width / scale_, b.height / scale_);
+            }
+            cairo_clip(cr.get());
+            cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
+            cairo_paint(cr.get());
+            cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+            draw(cr.get());
+            cairo_restore(cr.get());
+        }
     }
     cairo_surface_flush(surface);
     for (std::size_t i = 0; i < boxes.size(); ++i)
         compareBox(boxes[i], before_.data() + starts[i], static_cast<std::ptrdiff_t>(boxes[i].width) * 4);
     return true;
+}
+
+void FrameBuffer::groupBoxes() {
+    groups_.clear();
+    groupOf_.clear();
+    const auto area = [](const Box& b) { return double(b.width) * b.height; };
+    for (const Box& b : boxes_) {
+        // A box joins the first group it keeps compact: the group's bounds
+        // grown by it are no more than twice the area its boxes cover.
+        std::size_t at = groups_.size();
+        Box joined{};
+        for (std::size_t g = 0; g < groups_.size(); ++g) {
+            const Box& bounds = groups_[g].bounds;
+            const int x0 = std::min(bounds.x, b.x), y0 = std::min(bounds.y, b.y);
+            const int x1 = std::max(bounds.x + bounds.width, b.x + b.width);
+            const int y1 = std::max(bounds.y + bounds.height, b.y + b.height);
+            joined = {x0, y0, x1 - x0, y1 - y0};
+            if (area(joined) <= 2 * (groups_[g].covered + area(b))) {
+                at = g;
+                break;
+            }
+        }
+        if (at == groups_.size()) {
+            groups_.push_back({b, area(b)});
+        } else {
+            groups_[at].bounds = joined;
+            groups_[at].covered += area(b);
+        }
+        groupOf_.push_back(at);
+    }
 }
 
 void FrameBuffer::findDamage(bool comparable) {
@@ -150,7 +193,8 @@ void FrameBuffer::compareBox(const Box& box, const unsigned char* before, std::p
     // as before: each is compared whole first.
     const int firstColumn = box.x / tile;
     const int columns = (box.x + box.width + tile - 1) / tile - firstColumn;
-    std::vector<char> changed(static_cast<std::size_t>(columns));
+    std::vector<char>& changed = changedTiles_;
+    changed.resize(static_cast<std::size_t>(columns));
     const std::size_t rowBytes = static_cast<std::size_t>(box.width) * 4;
     const auto tileLeft = [&](int column) { return std::max(box.x, (firstColumn + column) * tile); };
     const auto tileRight = [&](int column) { return std::min(box.x + box.width, (firstColumn + column + 1) * tile); };

@@ -53,6 +53,12 @@ private:
     struct Box {
         int x, y, width, height;
     };
+    struct Group {
+        Box bounds;
+        double covered = 0;  // pixels its boxes hold
+    };
+    // Sorts the boxes of a redraw into groups that lie close together.
+    void groupBoxes();
     void findDamage(bool comparable);
     // Adds to the damage the tiles of `box` whose pixels differ from
     // `before`, which holds the box's earlier pixels at `stride` bytes a row.
@@ -66,6 +72,12 @@ private:
     std::vector<Rect> damage_;
     double drawnShare_ = 0;
     std::vector<unsigned char> before_;  // what a redraw's areas showed, to compare with
+    // Kept from frame to frame, so that a steady frame allocates nothing.
+    std::vector<Box> boxes_;
+    std::vector<std::size_t> starts_;
+    std::vector<char> changedTiles_;
+    std::vector<Group> groups_;
+    std::vector<std::size_t> groupOf_;  // each box's group
 };
 
 }  // namespace plumi::platform

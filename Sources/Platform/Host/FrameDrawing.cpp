@@ -66,7 +66,7 @@ BufferedFrame drawViewFrameAfter(FrameBuffer& buffer, std::unique_ptr<ViewLayout
                                  const Environment& environment, ViewStateStore& state, ViewResources& resources) {
     if (last && last->size() == size) {
         if (auto areas = last->advance(time, frameEnvironment(environment, time, scale, state))) {
-            BufferedFrame frame{std::move(last)};
+            BufferedFrame frame{.layout = std::move(last), .carriedOn = true};
             drawInto(buffer, frame, areas, size, scale);
             resources.endFrame();
             state.endFrameRemaking(frame.layout->remade());

@@ -27,6 +27,9 @@ std::unique_ptr<ViewLayout> drawViewFrame(cairo_t* cr, const View& root, Size si
 struct BufferedFrame {
     std::unique_ptr<ViewLayout> layout;
     bool partial = false;  // only where things move was drawn
+    // The last layout was carried on to this frame's time, not made anew:
+    // nothing but what animates changed in it.
+    bool carriedOn = false;
 };
 
 // Lays out `root` at `time` and draws it into `buffer` as a window host

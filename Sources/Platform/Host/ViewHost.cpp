@@ -232,6 +232,7 @@ void ViewHost::setContent(std::function<View()> content) {
 
 void ViewHost::setEnvironment(Environment env) {
     environment_ = std::move(env);
+    frameEnvironmentStale_ = true;
     invalidate();
 }
 
@@ -287,8 +288,12 @@ void ViewHost::renderFrame() {
     const Size size{double(gtk_widget_get_allocated_width(area_)), double(gtk_widget_get_allocated_height(area_))};
     const double scale = gtk_widget_get_scale_factor(area_);
     const Time time = wallNow();
-    const Environment env = environment_.with(interactionKey, std::shared_ptr<const InteractionState>(interaction_))
+    if (frameEnvironmentStale_) {
+        frameEnvironment_ = environment_.with(interactionKey, std::shared_ptr<const InteractionState>(interaction_))
                                 .with(clipboardKey, std::shared_ptr<TextClipboard>(clipboard_));
+        frameEnvironmentStale_ = false;
+    }
+    const Environment& env = frameEnvironment_;
     const auto root = [this] { return content_ ? content_() : View(); };
     // A frame clock tick with the model unchanged carries the last layout on
     // and redraws only what moves.
@@ -306,15 +311,20 @@ void ViewHost::renderFrame() {
     ++drawCount_;
     if (drawn.partial) ++partialDrawCount_;
     lastFrameMicros_ = g_get_monotonic_time();
-    // The input method's candidate window goes next to the field being typed in.
-    // (Nothing to look for when nothing is focused: the search walks the whole layout.)
-    if (auto focused = interaction_->focused.empty() ? std::nullopt : layout_->control(interaction_->focused);
-        focused && focused->actions->onText) {
-        GdkRectangle r{int(focused->frame.x), int(focused->frame.y), int(focused->frame.width),
-                       int(focused->frame.height)};
-        gtk_im_context_set_cursor_location(im_, &r);
+    // A layout carried on moved only what animates: the controls, the focus
+    // and what a screen reader reads are as they were, and each search
+    // below would walk the whole layout again for nothing.
+    if (!drawn.carriedOn) {
+        // The input method's candidate window goes next to the field being typed in.
+        // (Nothing to look for when nothing is focused: the search walks the whole layout.)
+        if (auto focused = interaction_->focused.empty() ? std::nullopt : layout_->control(interaction_->focused);
+            focused && focused->actions->onText) {
+            GdkRectangle r{int(focused->frame.x), int(focused->frame.y), int(focused->frame.width),
+                           int(focused->frame.height)};
+            gtk_im_context_set_cursor_location(im_, &r);
+        }
+        settleFocus();
     }
-    settleFocus();
     accessibleViewChanged(area_);
     updateFrameClock(layout_->frameInterval());
     if (drawnHandler_) drawnHandler_();

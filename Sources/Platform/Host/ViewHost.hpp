@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Platform/Host/FrameBuffer.hpp"
 #include "Platform/Color.hpp"
@@ -96,6 +97,9 @@ public:
     std::uint64_t partialDrawCount() const { return partialDrawCount_; }
     // The share of the window the last frame drew (1: all of it).
     double lastDrawnShare() const { return frame_.drawnShare(); }
+    // Where the last frame differs from the one before (view points): what
+    // it sent to the window.
+    const std::vector<Rect>& lastDamage() const { return frame_.damage(); }
     // Frames are coming: from the display's frame clock, or from a timer
     // when they are far apart.
     bool frameClockRunning() const { return tickId_ != 0 || timerId_ != 0; }
@@ -141,6 +145,9 @@ private:
     std::function<View()> content_;
     ViewResources& resources_;
     Environment environment_;
+    // The environment with the host's own values, made again only when it changes.
+    Environment frameEnvironment_;
+    bool frameEnvironmentStale_ = true;
     Ground ground_;
     FrameBuffer frame_;
     GtkWidget* area_ = nullptr;

@@ -89,7 +89,11 @@ private:
     std::optional<Time> stepAt(Time at) const {
         if (!spec_.steppedFrom || !(spec_.minimumInterval > 0) || !std::isfinite(at - *spec_.steppedFrom))
             return std::nullopt;
-        const double steps = std::floor((at - *spec_.steppedFrom) / spec_.minimumInterval);
+        // A frame due at a step whose time came out a rounding error short
+        // of it shows that step: taken for the one before, it would show
+        // nothing new and ask for another frame at once.
+        constexpr double rounding = 1e-6;
+        const double steps = std::floor((at - *spec_.steppedFrom + rounding) / spec_.minimumInterval);
         return *spec_.steppedFrom + steps * spec_.minimumInterval;
     }
 

@@ -351,9 +351,14 @@ std::optional<std::vector<Rect>> ViewLayout::advance(Time time, const Environmen
     if (!rootNode_->animatesInside) return std::nullopt;
     const Environment root =
         (env.contains(frameTimeKey) ? env : env.with(frameTimeKey, time)).with(layoutRootKey, true);
-    std::vector<LayoutNode*> remakes, kept;
+    // Kept from frame to frame, so that a steady frame allocates nothing here.
+    std::vector<LayoutNode*>& remakes = scratch_.remakes;
+    std::vector<LayoutNode*>& kept = scratch_.kept;
+    std::vector<LayoutNode*>& found = scratch_.found;
+    remakes.clear();
+    kept.clear();
     if (!findRemakes(rootNode_, nullptr, root, remakes, kept)) return std::nullopt;
-    const std::vector<LayoutNode*> found = remakes;
+    found.assign(remakes.begin(), remakes.end());
     std::erase_if(remakes, [&](const LayoutNode* n) { return hasAncestorIn(n, found); });
     std::erase_if(kept, [&](const LayoutNode* n) { return hasAncestorIn(n, remakes); });
 
@@ -362,7 +367,8 @@ std::optional<std::vector<Rect>> ViewLayout::advance(Time time, const Environmen
     const Time before = time_;
     const auto beforeInterval = pass_->requestedFrameInterval();
     pass_->restart(time);
-    std::vector<LayoutNode*> made;
+    std::vector<LayoutNode*>& made = scratch_.made;
+    made.clear();
     std::vector<Rect> areas;
     const auto fail = [&] {
         for (LayoutNode* n : made) pass_->release(*n);
@@ -394,7 +400,8 @@ std::optional<std::vector<Rect>> ViewLayout::advance(Time time, const Environmen
         // What lies where it lay in both needs no drawing; if anything that
         // does not animate moved, all either draws does.
         const Transform t = old->parent ? toWindow(old->parent) : Transform{};
-        std::vector<Rect> moved;
+        std::vector<Rect>& moved = scratch_.moved;
+        moved.clear();
         if (sameApartFromMotion(*node, *old, t, reach, moved)) {
             areas.insert(areas.end(), moved.begin(), moved.end());
             continue;

@@ -141,6 +141,11 @@ private:
     Environment rootEnv_;
     std::size_t builtNodes_ = 0;  // how many nodes the whole layout made
     std::vector<std::uint64_t> remade_;
+    // What advance works with, kept between frames.
+    struct Scratch {
+        std::vector<LayoutNode*> remakes, kept, found, made;
+        std::vector<Rect> moved;
+    } scratch_;
 };
 
 // The environment every layout starts from: the frame's time, scale,

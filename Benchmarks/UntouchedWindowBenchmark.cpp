@@ -1,0 +1,188 @@
+// An open window nobody touches: the settings page, the crew page, the
+// welcome and the popover, each with its living mascot, drawn frame after
+// frame into a frame buffer as the window host draws them when only time
+// passes (the last layout carried on, only what moves drawn again). Frames
+// come only as often as the layout asks for them, as the host's frame
+// clock and timer bring them. Each case says how many frames a second that
+// makes (fps), how much of a core they take (cpu%: the CPU time of the
+// frames over the seconds they stand for), the share of the window a frame draws (drawn) and how many
+// heap allocations a frame makes (allocs). The time per iteration is the
+// CPU time of one frame.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "AllocationCount.hpp"
+#include "MenuBar/MenuTesting.hpp"
+#include "Platform/Host/FrameBuffer.hpp"
+#include "Platform/Host/FrameDrawing.hpp"
+#include "Platform/View/EnvironmentKeys.hpp"
+#include "Support/SettingsWindowFixture.hpp"
+#include "Support/ViewResources.hpp"
+#include "Tamboro/Plumi/PlumiView.hpp"
+#include "Tamboro/UI/Crew/CollageView.hpp"
+#include "Tamboro/UI/MenuBar/FittingSize.hpp"
+#include "Tamboro/UI/MenuBar/MenuView.hpp"
+#include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
+#include "Tamboro/UI/Welcome/WelcomeView.hpp"
+
+using namespace plumi;
+
+namespace {
+
+platform::ViewResources& resources() { return testsupport::sharedViewResources(); }
+
+double processSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// A window's content as its host asks for it, the size it is shown at, and
+// its world: the app's model ticks once a second while the window is open,
+// and a change the window shows asks its host for a whole frame.
+struct Window {
+    std::function<platform::View()> view;
+    platform::Size size;
+    fakes::World* world = nullptr;
+    bool* invalidated = nullptr;
+};
+
+// The settings window over a fakes world, at a page; the crew page makes
+// its collage over the same model, as the app's does.
+struct SettingsScene {
+    std::unique_ptr<CollageView> collage;
+    bool invalidated = false;
+    testsupport::SettingsWindowFixture fixture;
+
+    explicit SettingsScene(bool crew)
+        : fixture([this](testsupport::SettingsWindowFixture::Services& services) {
+              services.invalidate = [this] { invalidated = true; };
+              services.crew = [this](AppModel& model, std::optional<CrewAnchor>) {
+                  if (!collage) {
+                      collage = std::make_unique<CollageView>(model, Recap::Period::week, model.now());
+                      collage->appeared();
+                  }
+                  return collage->view();
+              };
+          }) {
+        fixture.window.setTab(settingsui::rawValue(crew ? SettingsPage::plumi : SettingsPage::breaks));
+    }
+    Window window() {
+        return {[this] { return fixture.window.view(); },
+                {settingsui::SettingsWindow::width, settingsui::SettingsWindow::minHeight},
+                &fixture.world,
+                &invalidated};
+    }
+};
+
+struct WelcomeScene {
+    fakes::World world;
+    AppModel& model = world.make();
+    WelcomeView page{model, false, [](bool) {}};
+
+    WelcomeScene() { page.mascot = std::make_shared<PlumiViewState>(); }
+    Window window() {
+        const platform::View body = page.body();
+        return {[this] { return page.body(); }, fittingSize(body, resources(), {}, std::nullopt, world.clock), &world};
+    }
+};
+
+struct PopoverScene {
+    fakes::World world;
+    AppModel& model = world.make();
+    MenuView menu{.model = &model, .mascot = std::make_shared<PlumiViewState>()};
+
+    Window window() {
+        return {[this] { return menu.body(); }, fittingSize(menu.body(), resources(), {}, std::nullopt, world.clock),
+                &world};
+    }
+};
+
+// Frames of one window paced as its host paces them, from a start time.
+struct PacedFrames {
+    Window window;
+    plumi::Time start;
+    std::shared_ptr<platform::InteractionState> interaction = std::make_shared<platform::InteractionState>();
+    platform::ViewStateStore viewState;
+    platform::FrameBuffer buffer;
+    std::unique_ptr<platform::ViewLayout> layout;
+    double at = 0;  // seconds since the start
+    int frames = 0;
+    double drawn = 0;
+    std::uint64_t allocations = 0;
+    double seconds = 0;
+    double cpuSeconds = 0;
+
+    void next() {
+        const plumi::Time now = start + at;
+        while (window.world && window.world->clock + 1 <= now) window.world->tick();
+        const bool whole = !layout || (window.invalidated && std::exchange(*window.invalidated, false));
+        const platform::Environment env = platform::Environment{}.with(
+            platform::interactionKey, std::shared_ptr<const platform::InteractionState>(interaction));
+        const std::uint64_t before = benchalloc::count();
+        const double cpuBefore = processSeconds();
+        platform::BufferedFrame frame = !whole
+                                            ? platform::drawViewFrameAfter(buffer, std::move(layout), window.view,
+                                                                           window.size, 1, now, env, viewState,
+                                                                           resources())
+                                            : platform::drawViewFrame(buffer, layout.get(), window.view(), window.size,
+                                                                      1, now, env, viewState, resources());
+        layout = std::move(frame.layout);
+        cpuSeconds += processSeconds() - cpuBefore;
+        allocations += benchalloc::count() - before;
+        drawn += buffer.drawnShare();
+        ++frames;
+        // The next frame comes when the layout asks; a still one asks for
+        // none: a second passes without a frame.
+        const double interval = layout->frameInterval().value_or(1.0);
+        at += interval;
+        seconds += interval;
+    }
+};
+
+void paced(benchmark::State& state, Window window, plumi::Time start) {
+    PacedFrames frames{.window = std::move(window), .start = start};
+    // The first frames make the caches a steady frame uses.
+    for (int i = 0; i < 10; ++i) frames.next();
+    frames.frames = 0;
+    frames.drawn = frames.seconds = frames.cpuSeconds = 0;
+    frames.allocations = 0;
+    for (auto _ : state) frames.next();
+    const double count = std::max(frames.frames, 1);
+    const double fps = frames.frames / std::max(frames.seconds, 1e-9);
+    state.counters["fps"] = fps;
+    // The CPU time the frames took over the seconds they stand for, in
+    // percent of a core.
+    state.counters["cpu%"] = 100 * frames.cpuSeconds / std::max(frames.seconds, 1e-9);
+    state.counters["drawn"] = frames.drawn / count;
+    state.counters["allocs"] = double(frames.allocations) / count;
+}
+
+void BM_UntouchedSettings(benchmark::State& state) {
+    SettingsScene scene(false);
+    paced(state, scene.window(), scene.fixture.world.clock);
+}
+void BM_UntouchedCrew(benchmark::State& state) {
+    SettingsScene scene(true);
+    paced(state, scene.window(), scene.fixture.world.clock);
+}
+void BM_UntouchedWelcome(benchmark::State& state) {
+    WelcomeScene scene;
+    paced(state, scene.window(), scene.world.clock);
+}
+void BM_UntouchedPopover(benchmark::State& state) {
+    PopoverScene scene;
+    paced(state, scene.window(), scene.world.clock);
+}
+BENCHMARK(BM_UntouchedSettings)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_UntouchedCrew)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_UntouchedWelcome)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_UntouchedPopover)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+}  // namespace
