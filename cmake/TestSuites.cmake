@@ -7,6 +7,11 @@
 # "<Target>/<Suite>"; the executable's --gtest_filter picks a single case.
 #
 #   tests_discover_suites(TARGET [COST n] [ENVIRONMENT var=value])
+#
+# COST orders the tests of a fresh build folder (ctest keeps no timings there
+# yet, as on CI): the costlier start first, so the long ones do not trail at
+# the end of a parallel run. A suite named in TAMBORO_SUITE_COSTS
+# ("<Target>/<Suite>=<cost>" entries) takes its cost from there.
 set(TAMBORO_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestSuitesList.cmake)
 
 function(tests_discover_suites target)
@@ -15,6 +20,15 @@ function(tests_discover_suites target)
     set(arg_COST 0)
   endif()
   set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  # This target's entries, as "Suite:cost" words (a list would split the
+  # command below).
+  set(suite_costs "")
+  foreach(entry IN LISTS TAMBORO_SUITE_COSTS)
+    if(entry MATCHES "^${target}/([^=]+)=([0-9]+)$")
+      string(APPEND suite_costs " ${CMAKE_MATCH_1}:${CMAKE_MATCH_2}")
+    endif()
+  endforeach()
+  string(STRIP "${suite_costs}" suite_costs)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND}
       -D "TARGET=${target}"
@@ -22,10 +36,15 @@ function(tests_discover_suites target)
       -D "WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}"
       -D "CTEST_FILE=${ctest_file}"
       -D "COST=${arg_COST}"
+      -D "SUITE_COSTS=${suite_costs}"
       -D "ENVIRONMENT=${arg_ENVIRONMENT}"
       -P ${TAMBORO_SUITES_SCRIPT}
     BYPRODUCTS ${ctest_file}
     VERBATIM)
-  # ctest reads the list the build wrote; before the first build there is none.
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${ctest_file})
+  # ctest reads the list the build wrote; before the first build there is
+  # none, and a build folder that builds only some targets (the release one
+  # of scripts/test.sh) has none for the others.
+  set(loader "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_if_built.cmake")
+  file(WRITE ${loader} "if(EXISTS [=[${ctest_file}]=])\n  include([=[${ctest_file}]=])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${loader})
 endfunction()

@@ -12,6 +12,8 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "Listing the tests of ${EXECUTABLE} failed (${status}):\n${errors}${listed}")
 endif()
 
+# "Suite:cost" words: suites that cost more than their executable's others.
+separate_arguments(suite_costs UNIX_COMMAND "${SUITE_COSTS}")
 set(content "")
 string(REPLACE "\n" ";" lines "${listed}")
 foreach(line IN LISTS lines)
@@ -21,10 +23,16 @@ foreach(line IN LISTS lines)
     set(suite "${CMAKE_MATCH_1}")
     # Two executables may each have a suite of one name.
     set(name "${TARGET}/${suite}")
+    set(cost ${COST})
+    foreach(entry IN LISTS suite_costs)
+      if(entry MATCHES "^(.+):([0-9]+)$" AND CMAKE_MATCH_1 STREQUAL suite)
+        set(cost ${CMAKE_MATCH_2})
+      endif()
+    endforeach()
     string(APPEND content
       "add_test([=[${name}]=] [=[${EXECUTABLE}]=] [=[--gtest_filter=${suite}.*]=])\n"
       "set_tests_properties([=[${name}]=] PROPERTIES WORKING_DIRECTORY [=[${WORKING_DIRECTORY}]=]"
-      " COST ${COST} ENVIRONMENT [=[${ENVIRONMENT}]=])\n")
+      " COST ${cost} ENVIRONMENT [=[${ENVIRONMENT}]=])\n")
   endif()
 endforeach()
 file(WRITE "${CTEST_FILE}" "${content}")

@@ -1,8 +1,13 @@
 // `Tamboro --ux-review` as a user runs it, without a display or a bus: every
 // still of the review in its order and at its size at density 2, one line
-// each, the same names and sizes in light and in dark, no two controls of a
-// still sharing an id, no scratch folder left, and the user's data folder
-// untouched.
+// each, none cut by its frame, the same names and sizes in light and in dark,
+// no two controls of a still sharing an id, no scratch folder left, and the
+// user's data folder untouched.
+//
+// A run of the review costs minutes under the sanitizers: the sanitized suite
+// runs it in the light look (UxReviewRun), the release build's quick run
+// (label "quick") in both looks (UxReviewRunBothLooks). Tests/Tools/CMakeLists.txt
+// registers each suite in its build.
 
 #include <gtest/gtest.h>
 
@@ -91,20 +96,16 @@ Written runReview(testsupport::HeadlessSetting& setting, const fs::path& out, co
 constexpr const char* grownStills[] = {"03-countdown", "03f-countdown-long-snooze-typing", "07-reminder-posture",
                                        "07i-reminder-posture-x"};
 
-}  // namespace
-
-TEST(UxReviewRun, WritesEveryStillInOrderHeadlessInLightAndDark) {
-    testsupport::HeadlessSetting setting;
-    std::string expected;
-    for (const auto& still : plumi::PreviewRenderer::uxReviewStills)
-        expected += std::string("wrote ") + still.name + "\n";
-
-    const Written light = runReview(setting, setting.root.path() / "light" / "nested", "light");
+// The light run: every still in order, at the size asked for or grown where
+// its subject needs the room, none cut by the frame.
+Written checkLight(testsupport::HeadlessSetting& setting, const std::string& expected) {
+    Written light = runReview(setting, setting.root.path() / "light" / "nested", "light");
     EXPECT_EQ(light.lines, expected);
-    ASSERT_EQ(light.sizes.size(), std::size(plumi::PreviewRenderer::uxReviewStills)) << "nothing else in the folder";
+    EXPECT_EQ(light.sizes.size(), std::size(plumi::PreviewRenderer::uxReviewStills)) << "nothing else in the folder";
     for (const auto& still : plumi::PreviewRenderer::uxReviewStills) {
         const auto found = light.sizes.find(still.name);
-        ASSERT_NE(found, light.sizes.end()) << still.name;
+        EXPECT_NE(found, light.sizes.end()) << still.name;
+        if (found == light.sizes.end()) continue;
         const auto [width, height] = found->second;
         if (still.width > 0) {
             // The still's size, grown where its subject needs the room.
@@ -121,8 +122,35 @@ TEST(UxReviewRun, WritesEveryStillInOrderHeadlessInLightAndDark) {
             EXPECT_GT(height, 100) << still.name;
         }
     }
-
     EXPECT_EQ(light.cut, std::vector<std::string>{}) << "stills whose subject the frame cuts";
+    return light;
+}
+
+std::string expectedLines() {
+    std::string expected;
+    for (const auto& still : plumi::PreviewRenderer::uxReviewStills)
+        expected += std::string("wrote ") + still.name + "\n";
+    return expected;
+}
+
+void expectNothingLeftOrTouched(const testsupport::HeadlessSetting& setting) {
+    EXPECT_TRUE(fs::is_empty(setting.tmp)) << "every scratch folder is removed";
+    EXPECT_FALSE(fs::exists(setting.data)) << "the user's data folder is never touched";
+    EXPECT_FALSE(fs::exists(setting.xdg));
+}
+
+}  // namespace
+
+TEST(UxReviewRun, WritesEveryStillInOrderHeadless) {
+    testsupport::HeadlessSetting setting;
+    checkLight(setting, expectedLines());
+    expectNothingLeftOrTouched(setting);
+}
+
+TEST(UxReviewRunBothLooks, WritesEveryStillInOrderHeadlessInLightAndDark) {
+    testsupport::HeadlessSetting setting;
+    const std::string expected = expectedLines();
+    const Written light = checkLight(setting, expected);
 
     const Written dark = runReview(setting, setting.root.path() / "dark", "dark");
     EXPECT_EQ(dark.cut, std::vector<std::string>{}) << "stills whose subject the frame cuts";
@@ -136,8 +164,5 @@ TEST(UxReviewRun, WritesEveryStillInOrderHeadlessInLightAndDark) {
         EXPECT_NEAR(found->second.first, size.first, 16) << name;
         EXPECT_NEAR(found->second.second, size.second, 16) << name;
     }
-
-    EXPECT_TRUE(fs::is_empty(setting.tmp)) << "every scratch folder is removed";
-    EXPECT_FALSE(fs::exists(setting.data)) << "the user's data folder is never touched";
-    EXPECT_FALSE(fs::exists(setting.xdg));
+    expectNothingLeftOrTouched(setting);
 }
