@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -51,6 +52,11 @@ std::filesystem::path reservePartial(const std::filesystem::path& output) {
                                 std::strerror(errno));
     ::close(fd);
     return pattern;
+}
+
+const char* pixelFormat(PixelOrder order) {
+    if (order == PixelOrder::rgba) return "rgba";
+    return std::endian::native == std::endian::little ? "bgra" : "argb";
 }
 
 mode_t currentCreationMask() {
@@ -113,7 +119,7 @@ std::vector<std::string> VideoEncoder::arguments(const Options& options) {
                                   "-f",
                                   "rawvideo",
                                   "-pix_fmt",
-                                  "rgba",
+                                  pixelFormat(options.order),
                                   "-s",
                                   std::to_string(options.pixels.width) + "x" + std::to_string(options.pixels.height),
                                   "-r",
