@@ -156,6 +156,10 @@ VideoEncoder::VideoEncoder(Options options) : options_(std::move(options)), file
         dropPartial();
         throw VideoEncoderError(std::string("could not make a pipe: ") + std::strerror(errno));
     }
+    // A frame is megabytes: a larger pipe hands it over in a few big steps
+    // instead of many 64 KiB ones, each a switch between the two processes.
+    // The system may allow less; the default still works.
+    ::fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
