@@ -2,6 +2,9 @@
 // videos: the promo (1920 x 1080) and the social cut (1080 x 1920). Each
 // benchmark cycles through its scene's frames at 30 fps, wipes included, so
 // the figure is the scene's mean frame cost on one core without the encoder.
+// BM_PromoFrames draws the whole promo on 1 and on 4 drawing threads, handed
+// over in order as the encoder gets them: the frames a second the encoder
+// could be fed.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +16,7 @@
 #include "Tamboro/Tools/DemoCast/VideoCast.hpp"
 #include "Tamboro/Tools/Promo/PromoStage.hpp"
 #include "Tamboro/Tools/Social/SocialStage.hpp"
+#include "Tamboro/Tools/Video/FrameQueue.hpp"
 #include "Tamboro/Tools/Video/VideoMaker.hpp"
 
 using namespace plumi;
@@ -112,6 +116,28 @@ void socialScene(benchmark::State& state, std::size_t index) {
     const double end = index + 1 < timeline->scenes.size() ? timeline->scenes[index + 1].start : timeline->total;
     drawFrames(state, stage.view(), {timeline->width, timeline->height}, *clock, start, end);
 }
+
+void promoFrames(benchmark::State& state) {
+    auto clock = std::make_shared<VideoState>();
+    auto timeline = std::make_shared<const VideoTimeline>(promoTimeline());
+    const PromoStage stage{.state = clock, .timeline = timeline, .cast = sharedCast()};
+    const platform::View view = stage.view();
+    const platform::Size size{1920, 1080};
+    const std::int64_t count = platform::videoFrameCount(fps, timeline->total());
+    for (auto _ : state) {
+        VideoMaker::FrameQueue frames({.view = &view,
+                                       .points = size,
+                                       .pixels = platform::videoPixels(size, 1),
+                                       .fps = fps,
+                                       .count = count,
+                                       .clock = clock.get()},
+                                      static_cast<int>(state.range(0)));
+        for (std::int64_t i = 0; i < count; ++i) benchmark::DoNotOptimize(frames.next().data());
+    }
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(count * state.iterations()),
+                                                    benchmark::Counter::kIsRate);
+}
+BENCHMARK(promoFrames)->Name("BM_PromoFrames")->Arg(1)->Arg(4)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 const bool registered = [] {
     const VideoTimeline promo = promoTimeline();

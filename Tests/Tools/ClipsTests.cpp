@@ -323,7 +323,7 @@ TEST(NudgeClips, OneClipEndToEndThroughFfmpeg) {
     const fs::path file = temp.path() / "blink-grown.mp4";
     std::ostringstream out, err;
     // The first second is enough to see the card arrive and start blinking.
-    const auto report = VideoMaker::render(clip.view(), size, 30, 1.0, file, [state](double t) { state->setTime(t); },
+    const auto report = VideoMaker::render(clip.view(), size, 30, 1.0, file, *state,
                                            {.out = &out, .err = &err, .scale = 1});
     ASSERT_TRUE(report.written) << err.str();
     EXPECT_EQ(report.frames, 30);

@@ -6,10 +6,16 @@
 
 #include <sys/stat.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <thread>
 #include <sstream>
 
 #include "Platform/Video/SignalCleanup.hpp"
@@ -67,29 +73,36 @@ private:
 
 struct Filmed {
     VideoMaker::Report report;
-    std::vector<double> times;
+    std::vector<double> times;  // the frame times the view was built for, in order
     std::string out;
     std::string err;
 };
 
-Filmed film(platform::Size size, double fps, double duration, const fs::path& output, double scale = 1) {
+Filmed film(platform::Size size, double fps, double duration, const fs::path& output, double scale = 1,
+            std::optional<int> threads = std::nullopt) {
     auto state = std::make_shared<VideoState>();
-    // The view reads the clock when it is built for each frame.
-    const platform::View view = platform::EnvironmentReader([state](const platform::Environment&) {
-        return platform::View(platform::Fill(platform::Color{state->time(), 0.5, 0.2, 1}));
+    // The view reads the clock when it is built for each frame, on whichever thread draws it.
+    auto seen = std::make_shared<std::pair<std::mutex, std::set<double>>>();
+    const platform::View view = platform::EnvironmentReader([state, seen](const platform::Environment&) {
+        const double t = state->time();
+        {
+            const std::lock_guard lock(seen->first);
+            seen->second.insert(t);
+        }
+        return platform::View(platform::Fill(platform::Color{std::fmod(t, 1.0), 0.5, 0.2, 1}));
     });
     Filmed filmed;
     std::ostringstream out, err;
-    filmed.report = VideoMaker::render(view, size, fps, duration, output,
-                                       [&](double t) {
-                                           filmed.times.push_back(t);
-                                           state->setTime(t);
-                                       },
-                                       {.out = &out, .err = &err, .scale = scale});
+    filmed.report = VideoMaker::render(view, size, fps, duration, output, *state,
+                                       {.out = &out, .err = &err, .scale = scale, .threads = threads});
+    filmed.times.assign(seen->second.begin(), seen->second.end());
     filmed.out = out.str();
     filmed.err = err.str();
     return filmed;
 }
+
+// The order a 32-bit pixel's bytes reach ffmpeg in: the drawing library's own.
+const char* nativeOrder() { return std::endian::native == std::endian::little ? "bgra" : "argb"; }
 
 }  // namespace
 
@@ -100,9 +113,10 @@ TEST(FrameRenderer, HandsFfmpegTheExactArgumentsAndEveryByte) {
     const fs::path output = folder.path() / "sub" / ".." / "-clip.mp4";
     const Filmed filmed = film({10, 6}, 29.97, 0.1, output, 2);
     EXPECT_TRUE(filmed.report.written) << filmed.err;
-    const std::vector<std::string> expected{
-        "-loglevel", "error", "-y",   "-f",      "rawvideo", "-pix_fmt", "rgba", "-s", "20x12",    "-r",     "29.97",
-        "-i",        "-",     "-c:v", "libx264", "-preset",  "medium",   "-crf", "17", "-pix_fmt", "yuv420p"};
+    const std::vector<std::string> expected{"-loglevel",   "error",    "-y",      "-f",      "rawvideo", "-pix_fmt",
+                                            nativeOrder(), "-s",       "20x12",   "-r",      "29.97",    "-i",
+                                            "-",           "-c:v",     "libx264", "-preset", "medium",   "-crf",
+                                            "17",          "-pix_fmt", "yuv420p"};
     std::vector<std::string> arguments = ffmpeg.arguments();
     ASSERT_EQ(arguments.size(), expected.size() + 1);
     // The video grows under a hidden name beside its own, its extension last.
@@ -262,8 +276,8 @@ TEST(FrameRenderer, ScaleComesFromTheEnvironmentAndSidesRoundDownToEven) {
     ::setenv("PLUMI_VIDEO_SCALE", "2", 1);
     auto state = std::make_shared<VideoState>();
     std::ostringstream out, err;
-    VideoMaker::render(platform::Fill(platform::Color::black()), {10, 6}, 30, 0.1, folder.path() / "s.mp4",
-                       [&](double t) { state->setTime(t); }, {.out = &out, .err = &err});
+    VideoMaker::render(platform::Fill(platform::Color::black()), {10, 6}, 30, 0.1, folder.path() / "s.mp4", *state,
+                       {.out = &out, .err = &err});
     ::unsetenv("PLUMI_VIDEO_SCALE");
     const auto args = ffmpeg.arguments();
     ASSERT_GT(args.size(), 8u);
@@ -280,4 +294,85 @@ TEST(FrameRenderer, VideoStateNotifiesRealChangesOnly) {
     state.setTime(0.5);
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(state.time(), 0.5);
+}
+
+// Frames drawn on several threads reach the encoder in order, byte for byte
+// the frames one thread draws, even when later frames finish first.
+TEST(FrameRenderer, FramesDrawnOnSeveralThreadsReachTheEncoderInOrder) {
+    testsupport::TempFolder folder;
+    auto state = std::make_shared<VideoState>();
+    const double fps = 30;
+    // Every third frame is slow to build, so the threads finish out of order.
+    const platform::View view = platform::EnvironmentReader([state, fps](const platform::Environment&) {
+        const double t = state->time();
+        if (static_cast<int>(std::lround(t * fps)) % 3 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        return platform::View(platform::Fill(platform::Color{t, 1 - t, 0.25, 1}));
+    });
+    std::vector<std::string> streams;
+    for (const int threads : {1, 4}) {
+        const fs::path bytes = folder.path() / ("bytes-" + std::to_string(threads));
+        FakeFfmpeg ffmpeg("cat > '" + bytes.string() + "'");
+        std::ostringstream out, err;
+        const VideoMaker::Report report = VideoMaker::render(
+            view, {4, 2}, fps, 1, folder.path() / "order.mp4", *state,
+            {.out = &out, .err = &err, .scale = 1, .threads = threads});
+        ASSERT_TRUE(report.written) << err.str();
+        EXPECT_EQ(report.frames, 30);
+        streams.push_back(testsupport::readFile(bytes));
+    }
+    ASSERT_EQ(streams[0].size(), 30u * 4 * 2 * 4);
+    EXPECT_TRUE(streams[1] == streams[0]) << "four threads hand over what one thread draws";
+    // In order: red rises and green falls from frame to frame.
+    const std::size_t red = std::endian::native == std::endian::little ? 2 : 1;
+    const std::size_t frame = 4 * 2 * 4;
+    for (std::size_t i = 1; i < 30; ++i) {
+        EXPECT_GT(static_cast<std::uint8_t>(streams[1][i * frame + red]),
+                  static_cast<std::uint8_t>(streams[1][(i - 1) * frame + red]))
+            << "frame " << i;
+    }
+    EXPECT_EQ(state->time(), 29 / fps) << "left at the last frame";
+}
+
+// A frame that cannot be drawn stops the video: the fault reaches the caller,
+// the encoder is stopped and no part of the video is left behind.
+TEST(FrameRenderer, AFrameThatFailsToDrawEndsTheVideoWithoutALeftover) {
+    testsupport::TempFolder folder;
+    FakeFfmpeg ffmpeg("cat > /dev/null");
+    std::ofstream(folder.path() / "fails.mp4") << "earlier video";
+    auto state = std::make_shared<VideoState>();
+    const platform::View view = platform::EnvironmentReader([state](const platform::Environment&) {
+        if (state->time() >= 0.5) throw std::runtime_error("no such scene");
+        return platform::View(platform::Fill(platform::Color::black()));
+    });
+    for (const int threads : {1, 3}) {
+        std::ostringstream out, err;
+        EXPECT_THROW(VideoMaker::render(view, {40, 40}, 30, 2, folder.path() / "fails.mp4", *state,
+                                        {.out = &out, .err = &err, .scale = 1, .threads = threads}),
+                     std::runtime_error)
+            << threads;
+        EXPECT_EQ(testsupport::readFile(folder.path() / "fails.mp4"), "earlier video");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1) << threads;
+    }
+}
+
+TEST(FrameRenderer, VideoStateShowsEachThreadItsOwnFrame) {
+    VideoState state, other;
+    int heard = 0;
+    state.onChange = [&] { ++heard; };
+    state.setTime(1);
+    {
+        const VideoState::Showing showing(state, 2);
+        EXPECT_EQ(state.time(), 2);
+        EXPECT_EQ(other.time(), 0) << "another clock keeps its own time";
+        double elsewhere = -1;
+        std::thread([&] { elsewhere = state.time(); }).join();
+        EXPECT_EQ(elsewhere, 1) << "another thread sees the time last set";
+        {
+            const VideoState::Showing inner(other, 5);
+            EXPECT_EQ(other.time(), 5);
+        }
+        EXPECT_EQ(state.time(), 2) << "the outer frame shows again";
+    }
+    EXPECT_EQ(state.time(), 1);
+    EXPECT_EQ(heard, 1) << "showing a frame is no change of the clock";
 }

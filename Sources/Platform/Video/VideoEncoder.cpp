@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -51,6 +52,11 @@ std::filesystem::path reservePartial(const std::filesystem::path& output) {
                                 std::strerror(errno));
     ::close(fd);
     return pattern;
+}
+
+const char* pixelFormat(PixelOrder order) {
+    if (order == PixelOrder::rgba) return "rgba";
+    return std::endian::native == std::endian::little ? "bgra" : "argb";
 }
 
 mode_t currentCreationMask() {
@@ -113,7 +119,7 @@ std::vector<std::string> VideoEncoder::arguments(const Options& options) {
                                   "-f",
                                   "rawvideo",
                                   "-pix_fmt",
-                                  "rgba",
+                                  pixelFormat(options.order),
                                   "-s",
                                   std::to_string(options.pixels.width) + "x" + std::to_string(options.pixels.height),
                                   "-r",
@@ -150,6 +156,10 @@ VideoEncoder::VideoEncoder(Options options) : options_(std::move(options)), file
         dropPartial();
         throw VideoEncoderError(std::string("could not make a pipe: ") + std::strerror(errno));
     }
+    // A frame is megabytes: a larger pipe hands it over in a few big steps
+    // instead of many 64 KiB ones, each a switch between the two processes.
+    // The system may allow less; the default still works.
+    ::fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);

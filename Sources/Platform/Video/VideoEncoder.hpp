@@ -1,7 +1,7 @@
 #pragma once
 
 // The one video encoder of the app: ffmpeg run as a child process from an
-// argument vector, fed raw RGBA frames on its standard input. The share
+// argument vector, fed raw 32-bit frames on its standard input. The share
 // export and the developer video modes both write their files through it.
 
 #include <sys/types.h>
@@ -31,6 +31,15 @@ inline constexpr int maxVideoSide = 16384;
 inline constexpr std::int64_t maxVideoFrames = 100'000'000;
 // Largest pixel scale a developer video may ask for.
 inline constexpr double maxVideoScale = 64;
+
+// The byte order of the frames handed to the encoder.
+enum class PixelOrder {
+    rgba,  // R, G, B, A
+    // The drawing library's own 32-bit words as they lie in memory (B, G, R,
+    // A on a little-endian machine): a frame goes out without being copied
+    // into another order first, and ffmpeg converts it as it would RGBA.
+    native,
+};
 
 struct VideoPixels {
     int width = 0;
@@ -75,6 +84,7 @@ public:
         std::string program = "ffmpeg";
         VideoPixels pixels;
         double fps = 30;
+        PixelOrder order = PixelOrder::rgba;
         std::filesystem::path output;
         // Between the raw input and the output path: codec and container.
         std::vector<std::string> outputArguments;
@@ -101,7 +111,7 @@ public:
         return static_cast<std::size_t>(options_.pixels.width) * static_cast<std::size_t>(options_.pixels.height) * 4;
     }
 
-    // One frame of frameBytes() premultiplied RGBA bytes. False once the
+    // One frame of frameBytes() premultiplied bytes in the options' order. False once the
     // encoder stopped reading; later writes are not tried.
     bool writeFrame(const std::uint8_t* rgba);
     // Ends the input, waits for the encoder and puts the video in place.

@@ -78,6 +78,7 @@ set(listed_sources
   TokenSheet/TokenSheet.cpp
   TokenSheet/TokenSheetComponents.cpp
   TokenSheet/TokenSheetParts.cpp
+  Video/FrameQueue.cpp
   Video/VideoMaker.cpp
   Web/BrandImages.cpp
   Web/PublicFile.cpp

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <mutex>
 
 #include "Platform/View/Views.hpp"
 #include "Tamboro/Plumi/PlumiClock.hpp"
@@ -47,12 +48,15 @@ View header(const std::string& title, bool first, std::optional<double> seconds)
 
 // The desktop never moves: it is drawn once per density and colour scheme
 // and then laid down as one picture per frame, which saves most of a
-// comparison frame's drawing. Main thread only, like every view.
+// comparison frame's drawing. Frames are drawn on several threads at once:
+// the first to need a picture draws it while the others wait for it.
 View desktopPicture() {
     return platform::EnvironmentReader([](const platform::Environment& env) {
+        static std::mutex mutex;
         static std::map<std::pair<double, platform::ColorScheme>, std::shared_ptr<const platform::Image>> drawn;
         const double density = std::max(env[platform::displayScaleKey], 1.0) * 0.6;
         const platform::ColorScheme scheme = env[platform::colorSchemeKey];
+        const std::lock_guard lock(mutex);
         auto& image = drawn[{density, scheme}];
         if (!image) {
             image = std::make_shared<const platform::Image>(platform::render(

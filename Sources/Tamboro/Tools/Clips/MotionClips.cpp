@@ -56,10 +56,7 @@ std::vector<Film> films(std::string_view clip, VideoCast& cast, bool dark) {
 }
 
 bool render(const Film& film, const fs::path& folder, const Options& options) {
-    const auto state = film.state;
-    return VideoMaker::render(
-               film.view, film.size, fps, film.duration, folder / film.file, [state](double t) { state->setTime(t); },
-               options.video)
+    return VideoMaker::render(film.view, film.size, fps, film.duration, folder / film.file, *film.state, options.video)
         .written;
 }
 

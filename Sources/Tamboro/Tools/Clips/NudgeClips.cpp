@@ -109,8 +109,7 @@ int exportClips(const fs::path& folder, const Options& options) {
             const platform::Size size = NudgeClip::size(toast);
             const auto report = VideoMaker::render(
                 scheme(clip.view(), options.dark), size, 30, NudgeClip::duration(toast),
-                folder / (std::string(kind) + "-" + variant + ".mp4"), [state](double t) { state->setTime(t); },
-                options.video);
+                folder / (std::string(kind) + "-" + variant + ".mp4"), *state, options.video);
             if (!report.written) status = 1;
         }
     }

@@ -23,9 +23,7 @@ int run(const std::filesystem::path& timelinePath, const std::filesystem::path& 
     auto state = std::make_shared<VideoState>();
     auto shared = std::make_shared<const VideoTimeline>(std::move(*timeline));
     const PromoStage stage{.state = state, .timeline = shared, .cast = cast};
-    const Report report = render(
-        stage.view(), {1920, 1080}, shared->fps, shared->total(), output, [state](double t) { state->setTime(t); },
-        setup);
+    const Report report = render(stage.view(), {1920, 1080}, shared->fps, shared->total(), output, *state, setup);
     return report.written ? 0 : 1;
 }
 

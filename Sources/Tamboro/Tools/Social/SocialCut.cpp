@@ -28,9 +28,8 @@ int run(const std::filesystem::path& timelinePath, const std::filesystem::path& 
     auto state = std::make_shared<VideoState>();
     auto shared = std::make_shared<const SocialTimeline>(std::move(*timeline));
     const SocialStage stage{.state = state, .timeline = shared, .cast = cast};
-    const VideoMaker::Report report = VideoMaker::render(
-        stage.view(), {shared->width, shared->height}, shared->fps, shared->total, output,
-        [state](double t) { state->setTime(t); }, setup);
+    const VideoMaker::Report report = VideoMaker::render(stage.view(), {shared->width, shared->height}, shared->fps,
+                                                         shared->total, output, *state, setup);
     return report.written ? 0 : 1;
 }
 

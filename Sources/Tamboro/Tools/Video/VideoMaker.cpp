@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
+#include <thread>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -13,6 +15,7 @@
 #include "Platform/Video/VideoEncoder.hpp"
 #include "Platform/View/ViewLayout.hpp"
 #include "Platform/View/ViewResources.hpp"
+#include "Tamboro/Tools/Video/FrameQueue.hpp"
 
 namespace plumi::VideoMaker {
 
@@ -36,12 +39,17 @@ void keepLargeBlocks() {
 #endif
 }
 
+int drawingThreads(const Setup& setup) {
+    if (setup.threads) return std::clamp(*setup.threads, 1, maxDrawingThreads);
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, defaultDrawingThreads);
+}
+
 }  // namespace
 
 FrameDrawer::FrameDrawer(platform::Size points, platform::VideoPixels pixels)
     : points_(points), target_(pixels.width, pixels.height, 1) {}
 
-const std::vector<std::uint8_t>& FrameDrawer::draw(const platform::View& view, double seconds) {
+void FrameDrawer::paint(const platform::View& view, double seconds) {
     const double sx = target_.width() / points_.width;
     const double sy = target_.height() / points_.height;
     {
@@ -56,12 +64,28 @@ const std::vector<std::uint8_t>& FrameDrawer::draw(const platform::View& view, d
         layout.draw(canvas);
     }
     resources_.endFrame();
+}
+
+const std::vector<std::uint8_t>& FrameDrawer::draw(const platform::View& view, double seconds) {
+    paint(view, seconds);
     target_.premultipliedRGBA(rgba_);
     return rgba_;
 }
 
+std::span<const std::uint8_t> FrameDrawer::drawNative(const platform::View& view, double seconds) {
+    paint(view, seconds);
+    cairo_surface_t* surface = target_.surface();
+    cairo_surface_flush(surface);
+    const auto width = static_cast<std::size_t>(target_.width());
+    const auto height = static_cast<std::size_t>(target_.height());
+    // 32-bit pixels make rows of exactly width x 4 bytes: the frame is one gapless block.
+    if (static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) != width * 4)
+        throw std::logic_error("a video frame's rows have gaps");
+    return {cairo_image_surface_get_data(surface), width * height * 4};
+}
+
 Report render(const platform::View& view, platform::Size size, double fps, double duration,
-              const std::filesystem::path& output, const std::function<void(double)>& setTime, const Setup& setup) {
+              const std::filesystem::path& output, VideoState& clock, const Setup& setup) {
     std::ostream& out = setup.out ? *setup.out : std::cout;
     std::ostream& err = setup.err ? *setup.err : std::cerr;
     const std::string name = output.filename().string();
@@ -77,6 +101,7 @@ Report render(const platform::View& view, platform::Size size, double fps, doubl
             .program = setup.program,
             .pixels = pixels,
             .fps = fps,
+            .order = platform::PixelOrder::native,
             .output = output,
             .outputArguments = platform::VideoEncoder::developerCodec(),
             .quiet = false,
@@ -87,16 +112,25 @@ Report render(const platform::View& view, platform::Size size, double fps, doubl
     }
 
     keepLargeBlocks();
-    FrameDrawer drawer(size, encoder->options().pixels);
-    for (std::int64_t i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / fps;
-        setTime(t);
-        const std::vector<std::uint8_t>& rgba = drawer.draw(view, t);
-        // An encoder that stopped reading ends the frames; finish() says why.
-        if (!encoder->writeFrame(rgba.data())) break;
-        ++report.frames;
-        if (i % progressEvery == 0) out << "frame " << i << "/" << count << '\n' << std::flush;
+    {
+        // The encoder runs in its own process on its own threads; this thread
+        // only hands it the frames the drawing threads finished, in order.
+        FrameQueue frames({.view = &view,
+                           .points = size,
+                           .pixels = encoder->options().pixels,
+                           .fps = fps,
+                           .count = count,
+                           .clock = &clock},
+                          drawingThreads(setup));
+        for (std::int64_t i = 0; i < count; ++i) {
+            // An encoder that stopped reading ends the frames; finish() says why.
+            if (!encoder->writeFrame(frames.next().data())) break;
+            ++report.frames;
+            if (i % progressEvery == 0) out << "frame " << i << "/" << count << '\n' << std::flush;
+        }
     }
+    // The drawing threads are done: the clock is left at the last frame handed over.
+    if (report.frames > 0) clock.setTime(static_cast<double>(report.frames - 1) / fps);
     if (const auto failure = encoder->finish()) {
         err << "could not write " << name << ": " << *failure << '\n' << std::flush;
         return report;

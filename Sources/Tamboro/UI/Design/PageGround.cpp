@@ -39,7 +39,7 @@ const platform::Image* dotCell(double spacing, platform::Color color, double sca
     const double side = spacing * scale;
     if (!(side >= 1 && side <= 512) || side != std::floor(side)) return nullptr;
     using Key = std::tuple<double, double, double, double, double, double>;
-    static std::map<Key, platform::Image> cells;  // the views draw on the main thread only
+    thread_local std::map<Key, platform::Image> cells;  // video frames are drawn on several threads
     const Key key{spacing, scale, color.red, color.green, color.blue, color.alpha};
     auto found = cells.find(key);
     if (found == cells.end()) {
