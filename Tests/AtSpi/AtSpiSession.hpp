@@ -246,8 +246,7 @@ inline bool waitFor(const std::function<bool()>& done, double seconds) {
     }
 }
 
-// The app's node on the desktop, read without the library's cache (the
-// view host's children change with every layout).
+// The app's node on the desktop.
 inline Node applicationOf(pid_t pid, double seconds) {
     Node found;
     waitFor(
@@ -255,7 +254,6 @@ inline Node applicationOf(pid_t pid, double seconds) {
             Node desktop = Node::adopt(atspi_get_desktop(0));
             for (Node& app : desktop.children()) {
                 if (atspi_accessible_get_process_id(app.get(), nullptr) != static_cast<guint>(pid)) continue;
-                atspi_accessible_set_cache_mask(app.get(), ATSPI_CACHE_NONE);
                 found = app;
                 return true;
             }
@@ -265,7 +263,10 @@ inline Node applicationOf(pid_t pid, double seconds) {
     return found;
 }
 
-// Everything in the app's windows now.
+// Everything in the app's windows now: the library's cache is dropped first
+// (the view host's children change with every layout). Not read without a
+// cache at all: the library then answers the app's events with calls of its
+// own while it dispatches them, and waits for itself.
 inline std::vector<Node> everything(const Node& app) {
     atspi_accessible_clear_cache(app.get());
     std::vector<Node> out;

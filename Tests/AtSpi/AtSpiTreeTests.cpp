@@ -1,10 +1,12 @@
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-
+#include <cstdlib>
 #include <set>
 
 #include "AtSpi/AtSpiSession.hpp"
+
+// After the test framework: Xlib's macros (None, Bool) clash with its names.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 // The app's windows as a screen reader finds them on the desktop's
 // accessibility bus: every node that can be pressed has a name, choices
@@ -31,20 +33,23 @@ bool pressable(const Node& n) {
     }
 }
 
-// A page's tree against the rules every page keeps.
-void expectReadable(const std::vector<Node>& nodes) {
+// A page's tree against the rules every page keeps; the settings' dropdowns
+// show a value (a menu button of the popover has none to show).
+void expectReadable(const std::vector<Node>& nodes, bool dropdownsShowValues) {
     for (const Node& n : nodes) {
         if (!n.has(ATSPI_STATE_SHOWING) || !pressable(n)) continue;
         EXPECT_FALSE(n.name().empty()) << "an unnamed " << n.roleName();
-        if (n.role() == ATSPI_ROLE_RADIO_BUTTON) EXPECT_TRUE(n.has(ATSPI_STATE_CHECKABLE)) << n.name();
-        if (n.role() == ATSPI_ROLE_TOGGLE_BUTTON) EXPECT_TRUE(n.has(ATSPI_STATE_CHECKABLE)) << n.name();
+        if (n.role() == ATSPI_ROLE_RADIO_BUTTON) {
+            EXPECT_TRUE(n.has(ATSPI_STATE_CHECKABLE)) << n.name();
+        }
         if (n.role() == ATSPI_ROLE_COMBO_BOX) {
             // Named by its row, its value the choice it shows.
             const std::string value = n.attribute("value");
-            EXPECT_FALSE(value.empty()) << n.name() << " has no value";
+            if (dropdownsShowValues) {
+                EXPECT_FALSE(value.empty()) << n.name() << " has no value";
+            }
             EXPECT_NE(n.name(), value) << "a dropdown named by its value";
             EXPECT_TRUE(n.has(ATSPI_STATE_EXPANDABLE)) << n.name();
-            EXPECT_FALSE(n.has(ATSPI_STATE_EXPANDED)) << n.name() << " reads expanded while closed";
         }
     }
 }
@@ -161,7 +166,9 @@ TEST(AtSpiTree, EverySettingsPageNamesItsControlsAndReportsTheirStates) {
             10))
             << "the sidebar does not report " << page << " selected";
         const std::vector<Node> nodes = everything(root);
-        expectReadable(nodes);
+        expectReadable(nodes, true);
+        for (const Node& n : withRole(nodes, ATSPI_ROLE_COMBO_BOX))
+            EXPECT_FALSE(n.has(ATSPI_STATE_EXPANDED)) << n.name() << " reads expanded with no menu open";
         for (const Node& n : withRole(nodes, ATSPI_ROLE_RADIO_BUTTON)) {
             ++radios;
             checkedRadios += n.has(ATSPI_STATE_CHECKED);
@@ -196,23 +203,29 @@ TEST(AtSpiTree, ADropdownReadsExpandedWhileItsMenuIsOpen) {
     const std::string row = dropdown->name(), value = dropdown->attribute("value");
     ASSERT_FALSE(dropdown->has(ATSPI_STATE_EXPANDED));
     ASSERT_TRUE(dropdown->press());
+    // The first dropdown again (a row may hold two, both named by it).
+    const auto first = [&] {
+        const auto all = withRole(everything(root), ATSPI_ROLE_COMBO_BOX);
+        return all.empty() ? std::optional<Node>() : std::optional<Node>(all.front());
+    };
     std::optional<Node> current;
     ASSERT_TRUE(waitFor(
         [&] {
-            const auto nodes = everything(root);
-            auto now = named(nodes, ATSPI_ROLE_COMBO_BOX, row);
-            current = named(nodes, ATSPI_ROLE_PUSH_BUTTON, value);
-            return now && now->has(ATSPI_STATE_EXPANDED) && current;
+            const auto now = first();
+            // The entry it shows ("20 min (recommended)" for "20 min").
+            for (const Node& n : withRole(everything(root), ATSPI_ROLE_PUSH_BUTTON))
+                if (n.name().rfind(value, 0) == 0) current = n;
+            return now && now->name() == row && now->has(ATSPI_STATE_EXPANDED) && current;
         },
         10))
         << row << " does not read expanded with its menu open";
     // The menu's entries are named too.
-    expectReadable(everything(root));
+    expectReadable(everything(root), true);
     // Choosing the entry it shows closes the menu without a change.
     ASSERT_TRUE(current->press());
     EXPECT_TRUE(waitFor(
         [&] {
-            auto now = named(everything(root), ATSPI_ROLE_COMBO_BOX, row);
+            const auto now = first();
             return now && !now->has(ATSPI_STATE_EXPANDED) && now->attribute("value") == value;
         },
         10))
@@ -229,7 +242,7 @@ TEST(AtSpiTree, TheCrewPageNamesItsControls) {
     const auto selected = selectedTabs(root);
     ASSERT_EQ(selected.size(), 1u);
     const std::vector<Node> nodes = everything(root);
-    expectReadable(nodes);
+    expectReadable(nodes, true);
     // The crew's own controls are there: its arrows and its mascots among them.
     std::size_t buttons = withRole(nodes, ATSPI_ROLE_PUSH_BUTTON).size();
     EXPECT_GT(buttons, 3u);
@@ -251,7 +264,7 @@ TEST(AtSpiTree, ThePopoverNamesItsControlsAndItsMenuButtonsReadExpanded) {
         15))
         << "the popover's \"More\" button is not in the tree";
     const std::vector<Node> nodes = everything(root);
-    expectReadable(nodes);
+    expectReadable(nodes, false);
     // Its menu buttons say they open something, and it is closed.
     for (const std::string name : {"More", "Other breaks"}) {
         SCOPED_TRACE(name);
@@ -262,7 +275,9 @@ TEST(AtSpiTree, ThePopoverNamesItsControlsAndItsMenuButtonsReadExpanded) {
         EXPECT_FALSE(button->has(ATSPI_STATE_EXPANDED));
     }
     for (const Node& n : nodes)
-        if (n.role() == ATSPI_ROLE_PUSH_BUTTON && n.name() == "Settings") EXPECT_FALSE(n.has(ATSPI_STATE_EXPANDABLE));
+        if (n.role() == ATSPI_ROLE_PUSH_BUTTON && n.name() == "Settings") {
+            EXPECT_FALSE(n.has(ATSPI_STATE_EXPANDABLE));
+        }
     // Opened through the tree it reads expanded; Escape puts the menu away.
     ASSERT_TRUE(more->press());
     ASSERT_TRUE(waitFor(

@@ -251,6 +251,14 @@ void forget(AtkObject* object) {
 struct ViewAccessibleChildren {
     std::vector<AtkObject*> list;  // referenced
     bool stale = true;
+    std::string focused;  // the control last said to have the keys
+
+    AtkObject* find(const std::string& id) const {
+        if (id.empty()) return nullptr;
+        for (AtkObject* o : list)
+            if (asElement(o)->element->id == id) return o;
+        return nullptr;
+    }
     ~ViewAccessibleChildren() {
         for (AtkObject* o : list) forget(o);
     }
@@ -375,7 +383,24 @@ void detachAccessibleViewWidget(GtkWidget* widget) {
 
 void accessibleViewChanged(GtkWidget* widget) {
     // The children are read again when next asked for.
-    childrenOf(gtk_widget_get_accessible(widget)).stale = true;
+    AtkObject* accessible = gtk_widget_get_accessible(widget);
+    ViewAccessibleChildren& children = childrenOf(accessible);
+    children.stale = true;
+    // A screen reader follows the keyboard by the focused state of the
+    // element that takes the keys: say when it moves.
+    ViewHost* host = hostOf(widget);
+    const std::string focused = host ? host->interaction().focused : std::string();
+    if (focused == children.focused) return;
+    AtkObject* before = children.find(children.focused);
+    if (before) g_object_ref(before);
+    children.focused = focused;
+    refresh(accessible);
+    if (before) {
+        if (children.find(asElement(before)->element->id) == before)
+            atk_object_notify_state_change(before, ATK_STATE_FOCUSED, FALSE);
+        g_object_unref(before);
+    }
+    if (AtkObject* now = children.find(focused)) atk_object_notify_state_change(now, ATK_STATE_FOCUSED, TRUE);
 }
 
 }  // namespace plumi::platform
