@@ -407,3 +407,97 @@ TEST(AtSpiTree, ThePopoverKeepsTheKeyboardAndOpensItsMenusUnderTheirControl) {
     // The keyboard goes back to whoever had it.
     EXPECT_TRUE(waitFor([&] { return keys.keyboardFree(); }, 5)) << "the popover kept the keyboard";
 }
+
+namespace {
+
+// What a screen reader is told as it happens: the events' kinds and
+// sources, read after they came (a call to the app from inside the
+// library's dispatch waits for itself).
+struct Heard {
+    std::string type;
+    int detail = 0;
+    Node source;
+};
+
+class Listener {
+public:
+    explicit Listener(std::initializer_list<const char*> types)
+        : listener_(atspi_event_listener_new(
+              +[](AtspiEvent* event, void* self) {
+                  static_cast<Listener*>(self)->heard.push_back(
+                      {event->type, event->detail1,
+                       Node::adopt(event->source ? ATSPI_ACCESSIBLE(g_object_ref(event->source)) : nullptr)});
+                  g_boxed_free(ATSPI_TYPE_EVENT, event);
+              },
+              this, nullptr)) {
+        for (const char* type : types) {
+            types_.push_back(type);
+            atspi_event_listener_register(listener_, type, nullptr);
+        }
+    }
+    ~Listener() {
+        for (const std::string& type : types_) atspi_event_listener_deregister(listener_, type.c_str(), nullptr);
+        g_object_unref(listener_);
+    }
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+
+    std::vector<Heard> heard;
+
+private:
+    AtspiEventListener* listener_;
+    std::vector<std::string> types_;
+};
+
+}  // namespace
+
+TEST(AtSpiTree, AScreenReaderIsToldWhereTheFocusGoesAndWhatSpaceChanged) {
+    ATSPI_IN_SESSION(120);
+    start();
+    Keyboard keys;
+    ASSERT_TRUE(keys.ready());
+    App app({"--open-settings"});
+    Node root = applicationOf(app.pid(), 30);
+    ASSERT_TRUE(root);
+    ASSERT_GE(settingsTabs(root).size(), 5u);
+    Listener listener({"object:state-changed:focused", "object:state-changed:checked"});
+    // Tab to the first segment that is not chosen; each step is told with
+    // the element that took the keys.
+    std::optional<Node> segment;
+    for (int i = 0; i < 40 && !segment; ++i) {
+        const std::size_t before = listener.heard.size();
+        keys.press(XK_Tab);
+        // The control that took the keys (the window and the view's own
+        // panel may be told of the focus too).
+        std::optional<Node> told;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                for (std::size_t k = before; k < listener.heard.size() && !told; ++k) {
+                    const Heard& h = listener.heard[k];
+                    if (h.type == "object:state-changed:focused" && h.detail == 1 && h.source && pressable(h.source))
+                        told = h.source;
+                }
+                return told.has_value();
+            },
+            5))
+            << "Tab " << i + 1 << " was not told";
+        EXPECT_FALSE(told->name().empty()) << "the focus went to an unnamed " << told->roleName();
+        if (told->role() == ATSPI_ROLE_RADIO_BUTTON && !told->has(ATSPI_STATE_CHECKED)) segment = told;
+    }
+    ASSERT_TRUE(segment) << "Tab reached no unchosen segment";
+    // Space chooses it, and the change is told.
+    const std::size_t before = listener.heard.size();
+    keys.press(XK_space);
+    EXPECT_TRUE(waitFor(
+        [&] {
+            for (std::size_t k = before; k < listener.heard.size(); ++k) {
+                const Heard& h = listener.heard[k];
+                if (h.type == "object:state-changed:checked" && h.detail == 1 && h.source &&
+                    h.source.name() == segment->name())
+                    return true;
+            }
+            return false;
+        },
+        5))
+        << "choosing " << segment->name() << " with Space was not told";
+}
