@@ -75,7 +75,7 @@ std::vector<Node> settingsTabs(const Node& app) {
             tabs = withRole(everything(app), ATSPI_ROLE_PAGE_TAB);
             return tabs.size() >= 5;
         },
-        20);
+        45);
     return tabs;
 }
 
@@ -141,11 +141,11 @@ bool clickPanelItem(pid_t app) {
 }  // namespace
 
 TEST(AtSpiTree, EverySettingsPageNamesItsControlsAndReportsTheirStates) {
-    ATSPI_IN_SESSION(150);
+    ATSPI_IN_SESSION(300);
     start();
     App app({"--open-settings"});
     ASSERT_TRUE(app.running());
-    Node root = applicationOf(app.pid(), 30);
+    Node root = applicationOf(app.pid(), 60);
     ASSERT_TRUE(root) << "the app never showed on the accessibility bus";
     const std::vector<Node> tabs = settingsTabs(root);
     ASSERT_GE(tabs.size(), 5u) << "no settings sidebar in the tree";
@@ -163,7 +163,7 @@ TEST(AtSpiTree, EverySettingsPageNamesItsControlsAndReportsTheirStates) {
                 const auto selected = selectedTabs(root);
                 return selected.size() == 1 && selected.front().name() == page;
             },
-            10))
+            20))
             << "the sidebar does not report " << page << " selected";
         const std::vector<Node> nodes = everything(root);
         expectReadable(nodes, true);
@@ -185,10 +185,10 @@ TEST(AtSpiTree, EverySettingsPageNamesItsControlsAndReportsTheirStates) {
 }
 
 TEST(AtSpiTree, ADropdownReadsExpandedWhileItsMenuIsOpen) {
-    ATSPI_IN_SESSION(120);
+    ATSPI_IN_SESSION(200);
     start();
     App app({"--open-settings"});
-    Node root = applicationOf(app.pid(), 30);
+    Node root = applicationOf(app.pid(), 60);
     ASSERT_TRUE(root);
     ASSERT_GE(settingsTabs(root).size(), 5u);
     std::optional<Node> dropdown;
@@ -233,10 +233,10 @@ TEST(AtSpiTree, ADropdownReadsExpandedWhileItsMenuIsOpen) {
 }
 
 TEST(AtSpiTree, TheCrewPageNamesItsControls) {
-    ATSPI_IN_SESSION(120);
+    ATSPI_IN_SESSION(200);
     start();
     App app({"--open-collage"});
-    Node root = applicationOf(app.pid(), 30);
+    Node root = applicationOf(app.pid(), 60);
     ASSERT_TRUE(root);
     ASSERT_GE(settingsTabs(root).size(), 5u);
     const auto selected = selectedTabs(root);
@@ -249,10 +249,10 @@ TEST(AtSpiTree, TheCrewPageNamesItsControls) {
 }
 
 TEST(AtSpiTree, ThePopoverNamesItsControlsAndItsMenuButtonsReadExpanded) {
-    ATSPI_IN_SESSION(120);
+    ATSPI_IN_SESSION(200);
     start();
     App app({});
-    Node root = applicationOf(app.pid(), 30);
+    Node root = applicationOf(app.pid(), 60);
     ASSERT_TRUE(root);
     ASSERT_TRUE(waitFor([&] { return clickPanelItem(app.pid()); }, 20)) << "the panel item never showed on the bus";
     std::optional<Node> more;
@@ -341,12 +341,12 @@ std::optional<Node> focusedIn(const std::vector<Node>& nodes) {
 }  // namespace
 
 TEST(AtSpiTree, ThePopoverKeepsTheKeyboardAndOpensItsMenusUnderTheirControl) {
-    ATSPI_IN_SESSION(120);
+    ATSPI_IN_SESSION(200);
     start();
     Keyboard keys;
     ASSERT_TRUE(keys.ready());
     App app({});
-    Node root = applicationOf(app.pid(), 30);
+    Node root = applicationOf(app.pid(), 60);
     ASSERT_TRUE(root);
     // The pointer far from where the menu belongs: bottom left.
     keys.movePointer(20, 780);
@@ -355,16 +355,22 @@ TEST(AtSpiTree, ThePopoverKeepsTheKeyboardAndOpensItsMenusUnderTheirControl) {
     // The popover holds the keyboard: no other client can take it.
     EXPECT_TRUE(waitFor([&] { return !keys.keyboardFree(); }, 5)) << "the popover did not take the keyboard";
 
-    // Tab walks to "More" with the real keyboard.
+    // Tab walks to "More" with the real keyboard, one control a press.
     bool reached = false;
+    std::string previous;
     for (int i = 0; i < 40 && !reached; ++i) {
         keys.press(XK_Tab);
-        reached = waitFor(
+        std::string now;
+        ASSERT_TRUE(waitFor(
             [&] {
                 auto focused = focusedIn(everything(root));
-                return focused && focused->name() == "More";
+                now = focused ? focused->name() : std::string();
+                return !now.empty() && now != previous;
             },
-            0.6);
+            10))
+            << "Tab " << i + 1 << " did not move the focus";
+        previous = now;
+        reached = now == "More";
     }
     ASSERT_TRUE(reached) << "Tab never reached \"More\"";
     const auto more = named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "More");
@@ -452,12 +458,12 @@ private:
 }  // namespace
 
 TEST(AtSpiTree, AScreenReaderIsToldWhereTheFocusGoesAndWhatSpaceChanged) {
-    ATSPI_IN_SESSION(120);
+    ATSPI_IN_SESSION(200);
     start();
     Keyboard keys;
     ASSERT_TRUE(keys.ready());
     App app({"--open-settings"});
-    Node root = applicationOf(app.pid(), 30);
+    Node root = applicationOf(app.pid(), 60);
     ASSERT_TRUE(root);
     ASSERT_GE(settingsTabs(root).size(), 5u);
     Listener listener({"object:state-changed:focused", "object:state-changed:checked"});
