@@ -17,7 +17,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -105,14 +107,18 @@ inline void runInSession(double seconds) {
 // greeting, so only the window asked for opens.
 class App {
 public:
-    explicit App(std::vector<std::string> options) {
+    explicit App(std::vector<std::string> options) : options_(std::move(options)) {
         const std::time_t now = std::time(nullptr);
         char today[16];
         std::strftime(today, sizeof today, "%F", std::localtime(&now));
         std::ofstream(folder_ / "plumi.json")
             << R"({"days":{},"greetedDay":")" << today << R"(","name":"Plumi","welcomed":true})";
+        start();
+    }
+    // Starts it again after it quit.
+    void start() {
         std::vector<std::string> arguments{TAMBORO_EXECUTABLE};
-        arguments.insert(arguments.end(), options.begin(), options.end());
+        arguments.insert(arguments.end(), options_.begin(), options_.end());
         std::vector<std::string> environment;
         for (char** e = environ; *e != nullptr; ++e) {
             const std::string entry = *e;
@@ -126,10 +132,11 @@ public:
         argv.push_back(nullptr);
         for (auto& e : environment) envp.push_back(e.data());
         envp.push_back(nullptr);
+        ended_ = false;
         if (::posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
     }
     ~App() {
-        if (pid_ > 0) {
+        if (pid_ > 0 && !ended_) {
             ::kill(pid_, SIGTERM);
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
             while (::waitpid(pid_, nullptr, WNOHANG) != pid_) {
@@ -146,11 +153,20 @@ public:
     App& operator=(const App&) = delete;
 
     pid_t pid() const { return pid_; }
-    bool running() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+    // Whether it still runs; one that ended is reaped here, and not
+    // signalled again.
+    bool running() {
+        if (pid_ <= 0 || ended_) return false;
+        if (::waitpid(pid_, nullptr, WNOHANG) == 0) return true;
+        ended_ = true;
+        return false;
+    }
 
 private:
     testsupport::TempFolder folder_;
+    std::vector<std::string> options_;
     pid_t pid_ = -1;
+    bool ended_ = false;
 };
 
 // --- The tree ---------------------------------------------------------------
@@ -246,15 +262,24 @@ inline bool waitFor(const std::function<bool()>& done, double seconds) {
     }
 }
 
-// The app's node on the desktop.
-inline Node applicationOf(pid_t pid, double seconds) {
+// The app's node on the desktop. An app that quit before it showed there
+// is started once more: on a loaded machine the X server may turn a new
+// client away (the app says so on its error output).
+inline Node applicationOf(App& app, double seconds) {
     Node found;
+    bool again = true;
     waitFor(
         [&] {
+            if (!app.running() && again) {
+                again = false;
+                std::fprintf(stderr, "the app quit before it showed on the bus: starting it again\n");
+                app.start();
+            }
             Node desktop = Node::adopt(atspi_get_desktop(0));
-            for (Node& app : desktop.children()) {
-                if (atspi_accessible_get_process_id(app.get(), nullptr) != static_cast<guint>(pid)) continue;
-                found = app;
+            for (Node& candidate : desktop.children()) {
+                if (atspi_accessible_get_process_id(candidate.get(), nullptr) != static_cast<guint>(app.pid()))
+                    continue;
+                found = candidate;
                 return true;
             }
             return false;

@@ -144,8 +144,7 @@ TEST(AtSpiTree, EverySettingsPageNamesItsControlsAndReportsTheirStates) {
     ATSPI_IN_SESSION(300);
     start();
     App app({"--open-settings"});
-    ASSERT_TRUE(app.running());
-    Node root = applicationOf(app.pid(), 60);
+    Node root = applicationOf(app, 60);
     ASSERT_TRUE(root) << "the app never showed on the accessibility bus";
     const std::vector<Node> tabs = settingsTabs(root);
     ASSERT_GE(tabs.size(), 5u) << "no settings sidebar in the tree";
@@ -188,7 +187,7 @@ TEST(AtSpiTree, ADropdownReadsExpandedWhileItsMenuIsOpen) {
     ATSPI_IN_SESSION(200);
     start();
     App app({"--open-settings"});
-    Node root = applicationOf(app.pid(), 60);
+    Node root = applicationOf(app, 60);
     ASSERT_TRUE(root);
     ASSERT_GE(settingsTabs(root).size(), 5u);
     std::optional<Node> dropdown;
@@ -236,7 +235,7 @@ TEST(AtSpiTree, TheCrewPageNamesItsControls) {
     ATSPI_IN_SESSION(200);
     start();
     App app({"--open-collage"});
-    Node root = applicationOf(app.pid(), 60);
+    Node root = applicationOf(app, 60);
     ASSERT_TRUE(root);
     ASSERT_GE(settingsTabs(root).size(), 5u);
     const auto selected = selectedTabs(root);
@@ -252,7 +251,7 @@ TEST(AtSpiTree, ThePopoverNamesItsControlsAndItsMenuButtonsReadExpanded) {
     ATSPI_IN_SESSION(200);
     start();
     App app({});
-    Node root = applicationOf(app.pid(), 60);
+    Node root = applicationOf(app, 60);
     ASSERT_TRUE(root);
     ASSERT_TRUE(waitFor([&] { return clickPanelItem(app.pid()); }, 20)) << "the panel item never showed on the bus";
     std::optional<Node> more;
@@ -346,7 +345,7 @@ TEST(AtSpiTree, ThePopoverKeepsTheKeyboardAndOpensItsMenusUnderTheirControl) {
     Keyboard keys;
     ASSERT_TRUE(keys.ready());
     App app({});
-    Node root = applicationOf(app.pid(), 60);
+    Node root = applicationOf(app, 60);
     ASSERT_TRUE(root);
     // The pointer far from where the menu belongs: bottom left.
     keys.movePointer(20, 780);
@@ -463,7 +462,7 @@ TEST(AtSpiTree, AScreenReaderIsToldWhereTheFocusGoesAndWhatSpaceChanged) {
     Keyboard keys;
     ASSERT_TRUE(keys.ready());
     App app({"--open-settings"});
-    Node root = applicationOf(app.pid(), 60);
+    Node root = applicationOf(app, 60);
     ASSERT_TRUE(root);
     ASSERT_GE(settingsTabs(root).size(), 5u);
     Listener listener({"object:state-changed:focused", "object:state-changed:checked"});
