@@ -3,6 +3,7 @@ set(listed_sources
   SettingsCodingTests.cpp
   SettingsRecordTests.cpp
   SidebarMotionTests.cpp
+  SidebarStatusLineTests.cpp
   WindowAutoPauseTests.cpp
   WindowLabelsAndBindingsTests.cpp
   WindowPlumiPageTests.cpp

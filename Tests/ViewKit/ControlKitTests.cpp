@@ -207,3 +207,44 @@ TEST(Accessibility, ControlsAndTextsExposeRoleLabelValueAndHint) {
     EXPECT_EQ(elements[3].info.value, "Mochi");
     EXPECT_TRUE(elements[3].focusable);
 }
+
+TEST(Accessibility, WhatOpensSomethingReadsExpandedExactlyWhileItIsOpen) {
+    const auto control = [](const std::string& id, AccessibilityInfo info) {
+        return Control(id, ControlActions{.onTap = [] {}, .accessibility = info},
+                       [](const ControlState&) { return box(80, 24); });
+    };
+    struct Case {
+        const char* what;
+        std::string popoverAnchor;  // a popover open at this control
+        std::string openedBy;       // a menu of the window's own open for this control
+        std::optional<bool> dropdown, menuButton, plain;
+    };
+    const Case cases[] = {
+        {"nothing open", "", "", false, false, std::nullopt},
+        {"the dropdown's popover", "dropdown", "", true, false, std::nullopt},
+        {"the menu button's popover", "menu", "", false, true, std::nullopt},
+        {"the menu button's own menu window", "", "menu", false, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        View tree = VStack(
+            {control("dropdown", {.role = AccessibleRole::comboBox, .label = "Every", .value = "20 min"}),
+             control("menu", {.label = "More", .expanded = false}), control("plain", {.label = "Go"})});
+        if (!c.popoverAnchor.empty())
+            tree = tree.overlay(Popover(PopoverSpec{.anchor = c.popoverAnchor, .id = "pop", .dismiss = [] {}},
+                                        Button(
+                                            "pop.item", [] {}, Text("Choice"))));
+        Environment env;
+        if (!c.openedBy.empty()) env = env.with(openedByKey, c.openedBy);
+        std::map<std::string, std::optional<bool>> expanded;
+        for (const auto& e : layOut(tree, {300, 300}, env).accessibleElements()) expanded[e.id] = e.info.expanded;
+        EXPECT_EQ(expanded["dropdown"], c.dropdown);
+        EXPECT_EQ(expanded["menu"], c.menuButton);
+        EXPECT_EQ(expanded["plain"], c.plain);
+        if (!c.popoverAnchor.empty()) {
+            EXPECT_EQ(expanded["pop.item"], std::nullopt);
+            // The area around it is no control to read.
+            EXPECT_FALSE(expanded.contains("pop.outside"));
+        }
+    }
+}

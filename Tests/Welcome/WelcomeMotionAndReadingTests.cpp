@@ -10,6 +10,7 @@
 #include "Support/FakesWorld.hpp"
 #include "../MenuBar/MenuTesting.hpp"
 #include "Platform/Canvas.hpp"
+#include "Tamboro/UI/MenuBar/FittingSize.hpp"
 #include "Tamboro/UI/Settings/BreakLayers.hpp"
 #include "Tamboro/UI/Welcome/CheckBadge.hpp"
 #include "Tamboro/UI/Welcome/WelcomeView.hpp"
@@ -140,4 +141,44 @@ TEST_F(WelcomeReading, TheExtraRowsUnfoldAndFoldWithTheSpring) {
     }
     std::string error;
     EXPECT_TRUE(sheet.writePNG(menutest::outputFolder() / "Welcome-unfold-strip.png", &error)) << error;
+}
+
+TEST_F(WelcomeReading, TheContentNeverMovesUnderTheHeaderWhileTheRowsFoldOrUnfold) {
+    // As the app does it: on each fold or unfold the window takes the page's
+    // fitting height at once, while the page's own spring runs on in the
+    // window's view state; every frame is laid out at the window's height.
+    WelcomeView page(*world.model, false, [](bool) {});
+    platform::ViewStateStore state;
+    const Time t0 = menutest::renderTime;
+    const platform::Environment look = menutest::scheme(platform::ColorScheme::light);
+    platform::Size window = fittingSize(page.body(), menutest::resources(), look, WelcomeView::width, t0);
+    const auto frame = [&](double t) {
+        const platform::Environment env = platform::rootEnvironment(look.with(platform::viewStateKey, &state), t0 + t,
+                                                                    1);
+        platform::ViewLayout layout(page.body(), window, t0 + t, menutest::resources(), env);
+        menutest::resources().endFrame();
+        state.endFrame();
+        return layout;
+    };
+    const auto topOf = [](const platform::ViewLayout& layout, const char* id) {
+        const auto node = layout.find(id);
+        return node ? node->frame.minY() : -1.0;
+    };
+    const platform::ViewLayout settled = frame(0);
+    const double card = topOf(settled, "welcome.card");
+    ASSERT_GT(card, 0);
+    double t = 1;
+    for (const bool unfolding : {true, false, true, false}) {
+        SCOPED_TRACE(unfolding ? "unfolding" : "folding");
+        page.toggleCustomizing();
+        window = fittingSize(page.body(), menutest::resources(), look, WelcomeView::width, t0 + t);
+        // Frame by frame at 60 a second until well after the spring rests.
+        for (int step = 0; step < 60; ++step, t += 1.0 / 60) {
+            const platform::ViewLayout layout = frame(t);
+            EXPECT_NEAR(topOf(layout, "welcome.card"), card, 1) << "frame " << step;
+            for (const auto& text : layout.texts())
+                EXPECT_GE(text.frame.minY(), 0) << "\"" << text.text << "\" under the header in frame " << step;
+        }
+        t += 1;
+    }
 }

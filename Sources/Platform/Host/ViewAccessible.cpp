@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,16 @@ void textInit(gpointer g, gpointer) {
     iface->get_caret_offset = caretOffset;
 }
 
+// Where the element stands among the host's elements (defined below).
+gint indexAmongElements(AtkObject* parent, AtkObject* element);
+
+// A screen reader takes an element it cannot find in its parent for one
+// that has gone.
+gint elementIndex(AtkObject* object) {
+    AtkObject* parent = atk_object_get_parent(object);
+    return parent && asElement(object)->widget ? indexAmongElements(parent, object) : -1;
+}
+
 void elementClassInit(gpointer klass, gpointer) {
     G_OBJECT_CLASS(klass)->finalize = elementFinalize;
     AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
@@ -220,6 +231,7 @@ void elementClassInit(gpointer klass, gpointer) {
     atk->get_description = elementDescription;
     atk->ref_state_set = elementStates;
     atk->get_attributes = elementAttributes;
+    atk->get_index_in_parent = elementIndex;
 }
 
 GType elementAccessibleType() {
@@ -251,6 +263,17 @@ void forget(AtkObject* object) {
 struct ViewAccessibleChildren {
     std::vector<AtkObject*> list;  // referenced
     bool stale = true;
+    std::string focused;  // the control last said to have the keys
+    // Its checked and selected states as last said, so a change while it
+    // keeps the keys (Space on a switch) is told too.
+    std::optional<bool> checked, selected;
+
+    AtkObject* find(const std::string& id) const {
+        if (id.empty()) return nullptr;
+        for (AtkObject* o : list)
+            if (asElement(o)->element->id == id) return o;
+        return nullptr;
+    }
     ~ViewAccessibleChildren() {
         for (AtkObject* o : list) forget(o);
     }
@@ -265,6 +288,12 @@ ViewAccessibleChildren& childrenOf(AtkObject* accessible) {
             +[](gpointer p) { delete static_cast<ViewAccessibleChildren*>(p); });
     }
     return *children;
+}
+
+gint indexAmongElements(AtkObject* parent, AtkObject* element) {
+    const auto& list = childrenOf(parent).list;
+    const auto it = std::find(list.begin(), list.end(), element);
+    return it == list.end() ? -1 : static_cast<gint>(it - list.begin());
 }
 
 GtkWidget* widgetOf(AtkObject* accessible) { return gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible)); }
@@ -375,7 +404,44 @@ void detachAccessibleViewWidget(GtkWidget* widget) {
 
 void accessibleViewChanged(GtkWidget* widget) {
     // The children are read again when next asked for.
-    childrenOf(gtk_widget_get_accessible(widget)).stale = true;
+    AtkObject* accessible = gtk_widget_get_accessible(widget);
+    ViewAccessibleChildren& children = childrenOf(accessible);
+    children.stale = true;
+    // A screen reader follows the keyboard by the focused state of the
+    // element that takes the keys: say when it moves.
+    ViewHost* host = hostOf(widget);
+    const std::string focused = host ? host->interaction().focused : std::string();
+    std::optional<bool> checked, selected;
+    if (!focused.empty() && host->lastLayout()) {
+        if (const auto control = host->lastLayout()->control(focused); control && control->actions) {
+            checked = control->actions->accessibility.checked;
+            selected = control->actions->accessibility.selected;
+        }
+    }
+    if (focused == children.focused) {
+        if (checked == children.checked && selected == children.selected) return;
+        const bool checkedChanged = checked != children.checked, selectedChanged = selected != children.selected;
+        children.checked = checked;
+        children.selected = selected;
+        refresh(accessible);
+        if (AtkObject* now = children.find(focused)) {
+            if (checkedChanged && checked) atk_object_notify_state_change(now, ATK_STATE_CHECKED, *checked);
+            if (selectedChanged && selected) atk_object_notify_state_change(now, ATK_STATE_SELECTED, *selected);
+        }
+        return;
+    }
+    children.checked = checked;
+    children.selected = selected;
+    AtkObject* before = children.find(children.focused);
+    if (before) g_object_ref(before);
+    children.focused = focused;
+    refresh(accessible);
+    if (before) {
+        if (children.find(asElement(before)->element->id) == before)
+            atk_object_notify_state_change(before, ATK_STATE_FOCUSED, FALSE);
+        g_object_unref(before);
+    }
+    if (AtkObject* now = children.find(focused)) atk_object_notify_state_change(now, ATK_STATE_FOCUSED, TRUE);
 }
 
 }  // namespace plumi::platform

@@ -28,4 +28,12 @@ View accessibilityElement(const View& view, AccessibleChildren children, Accessi
     return View(std::make_shared<GroupingNode>(view, AccessibleGrouping{children, std::move(info)}));
 }
 
+void markExpanded(std::vector<AccessibleElement>& elements, const std::set<std::string>& open) {
+    for (AccessibleElement& e : elements) {
+        if (e.id.empty()) continue;
+        if (open.contains(e.id)) e.info.expanded = true;
+        else if (e.info.expanded || e.info.role == AccessibleRole::comboBox) e.info.expanded = false;
+    }
+}
+
 }  // namespace plumi::platform

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "Platform/View/Environment.hpp"
 #include "Platform/View/View.hpp"
@@ -59,6 +61,10 @@ View accessibilityElement(const View& view, AccessibleChildren children, Accessi
 // `outer` over `inner`: each field that `outer` sets wins.
 AccessibilityInfo mergedAccessibility(const AccessibilityInfo& inner, const AccessibilityInfo& outer);
 
+// The control whose pop-up shows in a window of its own (a menu the window
+// opens outside its tree): it reads as expanded while that shows.
+inline const EnvironmentKey<std::string> openedByKey{std::string{}};
+
 // One element of a laid-out tree as assistive technology sees it.
 struct AccessibleElement {
     std::string id;  // the control's id; empty for texts
@@ -68,5 +74,10 @@ struct AccessibleElement {
     bool pressable = false;  // has a tap action
     bool focusable = false;
 };
+
+// Controls that open something read expanded while it is open (their ids in
+// `open`) and collapsed otherwise: a dropdown always opens something, other
+// controls say so by setting `expanded`.
+void markExpanded(std::vector<AccessibleElement>& elements, const std::set<std::string>& open);
 
 }  // namespace plumi::platform

@@ -122,6 +122,7 @@ bool takesFocus(const ControlActions& actions);
 struct FocusTrap {
     std::string id;
     std::function<void()> dismiss;
+    std::string anchor;  // the control that opened it, read as expanded meanwhile
 };
 
 }  // namespace plumi::platform

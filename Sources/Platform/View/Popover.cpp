@@ -22,7 +22,8 @@ const LayoutNode* findPlaced(const LayoutNode& node, const std::string& id) {
 class PopoverNode final : public ViewNode {
 public:
     PopoverNode(PopoverSpec options, View content)
-        : options_(std::move(options)), content_(std::move(content)), trap_{options_.id, options_.dismiss} {}
+        : options_(std::move(options)),
+          content_(std::move(content)), trap_{options_.id, options_.dismiss, options_.anchor} {}
 
     void build(LayoutNode& self, LayoutPass& pass) const override {
         auto dismiss = options_.dismiss;

@@ -148,6 +148,9 @@ void walkAccessible(const LayoutNode* node, std::vector<AccessibleElement>& out,
         return;
     }
     const ControlActions* actions = node->view->controlActions();
+    // The area around a popover is no control to read: Escape says what a
+    // click there says.
+    if (actions && actions->skipsFocus) return;
     if (actions && node->identity) {
         AccessibleElement e;
         e.id = *node->identity;
@@ -604,6 +607,13 @@ std::vector<const std::function<bool(double, double)>*> ViewLayout::scrollTarget
 std::vector<AccessibleElement> ViewLayout::accessibleElements() const {
     std::vector<AccessibleElement> out;
     walkAccessible(rootNode_, out);
+    // What is open now: the popovers shown in the tree and the window's own pop-up.
+    std::set<std::string> open;
+    walk(rootNode_, [&](const LayoutNode& n) {
+        if (const FocusTrap* trap = n.view->focusTrap(); trap && !trap->anchor.empty()) open.insert(trap->anchor);
+    });
+    if (const std::string& opener = rootNode_->env[openedByKey]; !opener.empty()) open.insert(opener);
+    markExpanded(out, open);
     return out;
 }
 

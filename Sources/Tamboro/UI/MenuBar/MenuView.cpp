@@ -1,5 +1,6 @@
 #include "Tamboro/UI/MenuBar/MenuView.hpp"
 
+#include "Platform/View/Accessibility.hpp"
 #include "Platform/View/Views.hpp"
 #include "Tamboro/App/AppModel.hpp"
 #include "Tamboro/App/Format.hpp"
@@ -304,10 +305,13 @@ View MenuView::actions(const MenuState& s) const {
             case Action::pause: {
                 View label = HStack(HStackSpec{.spacing = 8.0},
                                     {Text("Pause"), platform::SymbolView("chevron.down", rawValue(IconSize::small))});
-                buttons.push_back(helpButton(
-                                      "menu.pause", label, [self = *this, s] { self.showMenu(self.pauseMenu(s)); },
-                                      {Kind::secondary, Size::regular}, "")
-                                      .fixedSize());
+                // It opens a menu: read as collapsed until it does.
+                buttons.push_back(platform::accessibility(
+                    helpButton(
+                        "menu.pause", label, [self = *this, s] { self.showMenu(self.pauseMenu(s)); },
+                        {Kind::secondary, Size::regular}, "")
+                        .fixedSize(),
+                    {.expanded = false}));
                 break;
             }
         }
@@ -324,10 +328,11 @@ View MenuView::footer(const MenuState& s) const {
                     .layoutPriority(1);
     View settings = helpButton("menu.settings", platform::SymbolView("gearshape.fill", rawValue(IconSize::regular)),
                                openSettings, {Kind::link, Size::regular, false, true}, "Settings");
-    View more = helpButton(
-                    "menu.more", platform::SymbolView("ellipsis", rawValue(IconSize::regular)),
-                    [self = *this, s] { self.showMenu(self.moreMenu(s)); }, {Kind::link, Size::regular, false, true},
-                    "More")
+    View more = platform::accessibility(helpButton(
+                                            "menu.more", platform::SymbolView("ellipsis", rawValue(IconSize::regular)),
+                                            [self = *this, s] { self.showMenu(self.moreMenu(s)); },
+                                            {Kind::link, Size::regular, false, true}, "More"),
+                                        {.expanded = false})
                     .fixedSize()
                     .padding(platform::edgeTrailing, -4);
     return HStack(HStackSpec{.spacing = 4.0}, {crew, platform::Spacer(), settings, more}).id("menu.footer");

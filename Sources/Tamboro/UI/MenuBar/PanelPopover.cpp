@@ -8,6 +8,7 @@
 #include "Platform/Host/ScreenSpace.hpp"
 #include "Platform/Shell/ActiveWindowWatch.hpp"
 #include "Platform/Shell/WindowShape.hpp"
+#include "Platform/View/Accessibility.hpp"
 #include "Platform/View/ViewLayout.hpp"
 #include "Platform/SystemLook/SystemLook.hpp"
 #include "Tamboro/App/AppModel.hpp"
@@ -55,7 +56,7 @@ public:
         if (!platform::startWindowing()) return;
         content_ = std::move(content);
         anchor_ = anchor;
-        const platform::Environment env = environment_();
+        const platform::Environment env = environment();
         const platform::Size size = fittingSize(content_(), resources_, env);
         if (!window_) {
             platform::HostWindowOptions options;
@@ -97,7 +98,7 @@ public:
         if (!shown()) return;
         // What the popover shows may have grown or shrunk (an action in
         // place, a new hold): it always takes its content's height.
-        const platform::Environment env = environment_();
+        const platform::Environment env = environment();
         window_->setEnvironment(env);
         const platform::Size size = fittingSize(content_(), resources_, env);
         if (size != size_) place(size);
@@ -134,8 +135,10 @@ public:
             const platform::Rect window = platform::currentScreenSpace().toDown(window_->frame());
             at = {window.x + control->frame.minX(), window.y + control->frame.maxY() + 4};
             keyboardMenu_ = true;
+            opener_ = interaction.focused;
         } else if (GdkDisplay* display = gdk_display_get_default()) {
             keyboardMenu_ = false;
+            opener_ = interaction.pressed.empty() ? interaction.hovered : interaction.pressed;
             int x = 0, y = 0;
             gdk_device_get_position(gdk_seat_get_pointer(gdk_display_get_default_seat(display)), nullptr, &x, &y);
             at = {double(x), double(y)};
@@ -149,6 +152,9 @@ public:
                 false);
         }
         menu_->show();
+        // The control that opened it reads as expanded while it shows.
+        window_->setEnvironment(environment());
+        window_->invalidate();
         // From the keyboard its first item takes the focus at once.
         if (keyboardMenu_) menu_->keyPressed(platform::KeyEvent::named(platform::Key::tab));
     }
@@ -191,6 +197,19 @@ private:
 
     void closeMenu() {
         if (menu_) menu_->hide();
+        if (opener_.empty()) return;
+        opener_.clear();
+        if (window_) {
+            window_->setEnvironment(environment());
+            window_->invalidate();
+        }
+    }
+
+    // The app's environment, and which control's menu is open.
+    platform::Environment environment() const {
+        platform::Environment env = environment_();
+        if (!opener_.empty() && menu_ && menu_->isVisible()) env = env.with(platform::openedByKey, opener_);
+        return env;
     }
 
     bool onKey(const platform::KeyEvent& key) {
@@ -284,6 +303,7 @@ private:
     std::vector<platform::MenuItemSpec> items_;
     bool grabbed_ = false;
     bool keyboardMenu_ = false;
+    std::string opener_;  // the control whose menu shows
 };
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <cctype>
+#include <cmath>
 #include <optional>
+#include <span>
 
 #include "PlumiCore/Mascot/PlumiPersonality.hpp"
 #include "PlumiCore/Mascot/RevealStep.hpp"
+#include "Platform/View/Accessibility.hpp"
 #include "Platform/View/Animation.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Tamboro/Plumi/PlumiPalette.hpp"
@@ -15,6 +18,7 @@
 #include "Tamboro/UI/MenuBar/AfterEachTick.hpp"
 #include "Tamboro/UI/Design/TypeToken.hpp"
 #include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
+#include "Tamboro/UI/Settings/SettingsSidebar.hpp"
 #include "Tamboro/UI/Settings/SettingsWindow.hpp"
 #include "Tamboro/Plumi/PlumiViewAccessibility.hpp"
 
@@ -111,7 +115,48 @@ View pageList(SettingsPage shown, std::function<void(int)> select) {
         .background(pill, Alignment::top());
 }
 
+// Sets a text of two lines with its lines evened out: at the narrowest
+// width that keeps it to the lines it takes at the width offered, so a short
+// last word ("go" of "18:36 to go") never stands alone on the second line.
+// The text as shown (with its line limit) comes first; the same text
+// without the limit comes second, hidden, to tell a text that fits from one
+// the limit cuts.
+class EvenLines final : public CustomLayout {
+public:
+    Size sizeThatFits(ProposedSize proposal, std::span<const LayoutSubview> subviews) const override {
+        return subviews[0].sizeThatFits(evened(proposal, subviews[1]));
+    }
+    void placeSubviews(const Rect& bounds, ProposedSize proposal,
+                       std::span<const LayoutSubview> subviews) const override {
+        const ProposedSize evenly = evened(proposal, subviews[1]);
+        for (const auto& s : subviews) s.place(bounds.origin(), UnitPoint::topLeading(), evenly);
+    }
+
+private:
+    static ProposedSize evened(ProposedSize proposal, const LayoutSubview& free) {
+        if (!proposal.width || !std::isfinite(*proposal.width)) return proposal;
+        const double width = *proposal.width;
+        const double oneLine = free.sizeThatFits(ProposedSize::unspecified()).height;
+        const double lines = free.sizeThatFits({width, std::nullopt}).height;
+        // One line, or more than the limit holds: nothing to even out.
+        if (lines < 1.5 * oneLine || lines > 2.5 * oneLine) return proposal;
+        double fits = width, tooNarrow = width / 2;
+        for (int step = 0; step < 12 && fits - tooNarrow > 0.5; ++step) {
+            const double middle = (fits + tooNarrow) / 2;
+            if (free.sizeThatFits({middle, std::nullopt}).height <= lines + 0.5) fits = middle;
+            else tooNarrow = middle;
+        }
+        return {std::ceil(fits), proposal.height};
+    }
+};
+
 }  // namespace
+
+View sidebarStatusLine(const std::string& line) {
+    const auto text = [&line] { return typeStyle(Text(line), TypeToken::caption).foregroundColor(Role::textMuted()); };
+    View measure = accessibilityElement(text().hidden(), AccessibleChildren::ignore);
+    return LayoutView(std::make_shared<EvenLines>(), {lineLimit(text(), 2), measure}).fixedSize(false, true);
+}
 
 View sidebarStatus(AppModel& model, std::function<Time()> clock) {
     std::vector<View> parts;
@@ -137,14 +182,10 @@ View sidebarStatus(AppModel& model, std::function<Time()> clock) {
         // itself just after each tick, so a tick draws only the line, not
         // the whole window; a line that takes another size lays the window
         // out again.
-        parts.push_back(TimelineView(afterEachTick(model),
-                                     [&model](Time) {
-                                         return lineLimit(typeStyle(Text(model.statusLine()), TypeToken::caption), 2)
-                                             .foregroundColor(Role::textMuted())
-                                             .fixedSize(false, true);
-                                     })
-                            .padding(edgeBottom, 4)
-                            .id("settings.sidebar.status"));
+        parts.push_back(
+            TimelineView(afterEachTick(model), [&model](Time) { return sidebarStatusLine(model.statusLine()); })
+                .padding(edgeBottom, 4)
+                .id("settings.sidebar.status"));
     }
     parts.push_back(stickerButton(
                         "settings.previewBreak", ButtonLabel{"Preview a break", "play.fill"},

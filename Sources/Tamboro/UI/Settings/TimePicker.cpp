@@ -10,6 +10,7 @@
 #include <unicode/fpositer.h>
 #include <unicode/timezone.h>
 
+#include "Platform/View/Accessibility.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "PlumiCore/Foundation/LocaleFormat.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
@@ -201,7 +202,8 @@ View timeChoice(const std::string& id, const Binding<std::int64_t>& minute, cons
                                                  state, e);
                 });
             });
-        return button.fixedSize();
+        // It opens the time grid: read as collapsed until it does.
+        return accessibility(button.fixedSize(), {.expanded = false});
     });
 }
 

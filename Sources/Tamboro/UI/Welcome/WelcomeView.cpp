@@ -295,6 +295,14 @@ View WelcomeView::body() {
                                actions().padding(platform::edgeTop, 32)})
         .padding(EdgeInsets{48, 32, 32, 32})
         .frame(FrameSpec{.width = width})
+        // The window takes the page's folded height as soon as the rows
+        // start to fold, while they still fade out at full height: the page
+        // keeps its own height and stays at the window's top (its foot runs
+        // past the bottom for those frames), never pushed up under the
+        // header. The frame takes exactly the height offered (least 0).
+        .fixedSize(false, true)
+        .frame(platform::FlexFrameSpec{
+            .minHeight = 0, .maxHeight = platform::unbounded, .alignment = platform::Alignment::top()})
         .foregroundColor(Role::text())
         .background(pageGround());
 }

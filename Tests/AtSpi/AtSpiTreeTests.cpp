@@ -1,0 +1,508 @@
+#include <cstdlib>
+#include <set>
+
+#include "AtSpi/AtSpiSession.hpp"
+
+// After the test framework: Xlib's macros (None, Bool) clash with its names.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+// The app's windows as a screen reader finds them on the desktop's
+// accessibility bus: every node that can be pressed has a name, choices
+// report their checked and selected states, dropdowns are named by their row
+// and carry their value, and whatever opens something reads as expanded
+// exactly while it is open.
+
+using namespace atspitest;
+
+namespace {
+
+bool pressable(const Node& n) {
+    switch (n.role()) {
+        case ATSPI_ROLE_PUSH_BUTTON:
+        case ATSPI_ROLE_TOGGLE_BUTTON:
+        case ATSPI_ROLE_RADIO_BUTTON:
+        case ATSPI_ROLE_COMBO_BOX:
+        case ATSPI_ROLE_PAGE_TAB:
+        case ATSPI_ROLE_MENU_ITEM:
+        case ATSPI_ROLE_SLIDER:
+        case ATSPI_ROLE_LIST_ITEM:
+        case ATSPI_ROLE_ENTRY: return true;
+        default: return n.actions() > 0;
+    }
+}
+
+// A page's tree against the rules every page keeps; the settings' dropdowns
+// show a value (a menu button of the popover has none to show).
+void expectReadable(const std::vector<Node>& nodes, bool dropdownsShowValues) {
+    for (const Node& n : nodes) {
+        if (!n.has(ATSPI_STATE_SHOWING) || !pressable(n)) continue;
+        EXPECT_FALSE(n.name().empty()) << "an unnamed " << n.roleName();
+        if (n.role() == ATSPI_ROLE_RADIO_BUTTON) {
+            EXPECT_TRUE(n.has(ATSPI_STATE_CHECKABLE)) << n.name();
+        }
+        if (n.role() == ATSPI_ROLE_COMBO_BOX) {
+            // Named by its row, its value the choice it shows.
+            const std::string value = n.attribute("value");
+            if (dropdownsShowValues) {
+                EXPECT_FALSE(value.empty()) << n.name() << " has no value";
+            }
+            EXPECT_NE(n.name(), value) << "a dropdown named by its value";
+            EXPECT_TRUE(n.has(ATSPI_STATE_EXPANDABLE)) << n.name();
+        }
+    }
+}
+
+std::vector<Node> withRole(const std::vector<Node>& nodes, AtspiRole role) {
+    std::vector<Node> out;
+    for (const Node& n : nodes)
+        if (n.role() == role && n.has(ATSPI_STATE_SHOWING)) out.push_back(n);
+    return out;
+}
+
+std::optional<Node> named(const std::vector<Node>& nodes, AtspiRole role, const std::string& name) {
+    for (const Node& n : withRole(nodes, role))
+        if (n.name() == name) return n;
+    return std::nullopt;
+}
+
+// The app on the bus, its settings window up with its sidebar.
+std::vector<Node> settingsTabs(const Node& app) {
+    std::vector<Node> tabs;
+    waitFor(
+        [&] {
+            tabs = withRole(everything(app), ATSPI_ROLE_PAGE_TAB);
+            return tabs.size() >= 5;
+        },
+        45);
+    return tabs;
+}
+
+std::vector<Node> selectedTabs(const Node& app) {
+    std::vector<Node> out;
+    for (const Node& t : withRole(everything(app), ATSPI_ROLE_PAGE_TAB))
+        if (t.has(ATSPI_STATE_SELECTED)) out.push_back(t);
+    return out;
+}
+
+// A key pressed and let go as the keyboard does it (through XTest).
+void typeKey(KeySym symbol) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const KeyCode code = XKeysymToKeycode(display, symbol);
+    XTestFakeKeyEvent(display, code, True, 0);
+    XTestFakeKeyEvent(display, code, False, 0);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+// Opens the panel item's popover as a panel does on a click: Activate on the
+// connection of the app that serves the item.
+bool clickPanelItem(pid_t app) {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus) return false;
+    bool done = false;
+    GVariant* names = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                  "org.freedesktop.DBus", "ListNames", nullptr, G_VARIANT_TYPE("(as)"),
+                                                  G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+    if (names) {
+        GVariantIter* iter = nullptr;
+        const gchar* name = nullptr;
+        g_variant_get(names, "(as)", &iter);
+        while (!done && g_variant_iter_loop(iter, "&s", &name)) {
+            if (name[0] != ':') continue;
+            GVariant* owner = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                          "org.freedesktop.DBus", "GetConnectionUnixProcessID",
+                                                          g_variant_new("(s)", name), G_VARIANT_TYPE("(u)"),
+                                                          G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+            guint32 pid = 0;
+            if (owner) {
+                g_variant_get(owner, "(u)", &pid);
+                g_variant_unref(owner);
+            }
+            if (pid != static_cast<guint32>(app)) continue;
+            // Near the top right corner, where a panel's item sits.
+            GVariant* reply = g_dbus_connection_call_sync(
+                bus, name, "/StatusNotifierItem", "org.kde.StatusNotifierItem", "Activate",
+                g_variant_new("(ii)", 1100, 0), nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+            if (reply) {
+                g_variant_unref(reply);
+                done = true;
+            }
+        }
+        g_variant_iter_free(iter);
+        g_variant_unref(names);
+    }
+    g_object_unref(bus);
+    return done;
+}
+
+}  // namespace
+
+TEST(AtSpiTree, EverySettingsPageNamesItsControlsAndReportsTheirStates) {
+    ATSPI_IN_SESSION(300);
+    start();
+    App app({"--open-settings"});
+    Node root = applicationOf(app, 60);
+    ASSERT_TRUE(root) << "the app never showed on the accessibility bus";
+    const std::vector<Node> tabs = settingsTabs(root);
+    ASSERT_GE(tabs.size(), 5u) << "no settings sidebar in the tree";
+    std::vector<std::string> names;
+    for (const Node& t : tabs) names.push_back(t.name());
+    int radios = 0, checkedRadios = 0, toggles = 0, dropdowns = 0;
+    for (const std::string& page : names) {
+        SCOPED_TRACE(page);
+        auto tab = named(everything(root), ATSPI_ROLE_PAGE_TAB, page);
+        ASSERT_TRUE(tab);
+        ASSERT_TRUE(tab->press());
+        // The sidebar reports the page shown, and only it.
+        ASSERT_TRUE(waitFor(
+            [&] {
+                const auto selected = selectedTabs(root);
+                return selected.size() == 1 && selected.front().name() == page;
+            },
+            20))
+            << "the sidebar does not report " << page << " selected";
+        const std::vector<Node> nodes = everything(root);
+        expectReadable(nodes, true);
+        for (const Node& n : withRole(nodes, ATSPI_ROLE_COMBO_BOX))
+            EXPECT_FALSE(n.has(ATSPI_STATE_EXPANDED)) << n.name() << " reads expanded with no menu open";
+        for (const Node& n : withRole(nodes, ATSPI_ROLE_RADIO_BUTTON)) {
+            ++radios;
+            checkedRadios += n.has(ATSPI_STATE_CHECKED);
+        }
+        toggles += static_cast<int>(withRole(nodes, ATSPI_ROLE_TOGGLE_BUTTON).size());
+        dropdowns += static_cast<int>(withRole(nodes, ATSPI_ROLE_COMBO_BOX).size());
+    }
+    // The settings have segments (one chosen in each set), switches and dropdowns.
+    EXPECT_GT(radios, 0);
+    EXPECT_GT(checkedRadios, 0);
+    EXPECT_LT(checkedRadios, radios);
+    EXPECT_GT(toggles, 0);
+    EXPECT_GT(dropdowns, 0);
+}
+
+TEST(AtSpiTree, ADropdownReadsExpandedWhileItsMenuIsOpen) {
+    ATSPI_IN_SESSION(200);
+    start();
+    App app({"--open-settings"});
+    Node root = applicationOf(app, 60);
+    ASSERT_TRUE(root);
+    ASSERT_GE(settingsTabs(root).size(), 5u);
+    std::optional<Node> dropdown;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const auto all = withRole(everything(root), ATSPI_ROLE_COMBO_BOX);
+            if (!all.empty()) dropdown = all.front();
+            return dropdown.has_value();
+        },
+        10))
+        << "the first page has no dropdown";
+    const std::string row = dropdown->name(), value = dropdown->attribute("value");
+    ASSERT_FALSE(dropdown->has(ATSPI_STATE_EXPANDED));
+    ASSERT_TRUE(dropdown->press());
+    // The first dropdown again (a row may hold two, both named by it).
+    const auto first = [&] {
+        const auto all = withRole(everything(root), ATSPI_ROLE_COMBO_BOX);
+        return all.empty() ? std::optional<Node>() : std::optional<Node>(all.front());
+    };
+    std::optional<Node> current;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const auto now = first();
+            // The entry it shows ("20 min (recommended)" for "20 min").
+            for (const Node& n : withRole(everything(root), ATSPI_ROLE_PUSH_BUTTON))
+                if (n.name().rfind(value, 0) == 0) current = n;
+            return now && now->name() == row && now->has(ATSPI_STATE_EXPANDED) && current;
+        },
+        10))
+        << row << " does not read expanded with its menu open";
+    // The menu's entries are named too.
+    expectReadable(everything(root), true);
+    // Choosing the entry it shows closes the menu without a change.
+    ASSERT_TRUE(current->press());
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const auto now = first();
+            return now && !now->has(ATSPI_STATE_EXPANDED) && now->attribute("value") == value;
+        },
+        10))
+        << row << " still reads expanded after its menu closed";
+}
+
+TEST(AtSpiTree, TheCrewPageNamesItsControls) {
+    ATSPI_IN_SESSION(200);
+    start();
+    App app({"--open-collage"});
+    Node root = applicationOf(app, 60);
+    ASSERT_TRUE(root);
+    ASSERT_GE(settingsTabs(root).size(), 5u);
+    const auto selected = selectedTabs(root);
+    ASSERT_EQ(selected.size(), 1u);
+    const std::vector<Node> nodes = everything(root);
+    expectReadable(nodes, true);
+    // The crew's own controls are there: its arrows and its mascots among them.
+    std::size_t buttons = withRole(nodes, ATSPI_ROLE_PUSH_BUTTON).size();
+    EXPECT_GT(buttons, 3u);
+}
+
+TEST(AtSpiTree, ThePopoverNamesItsControlsAndItsMenuButtonsReadExpanded) {
+    ATSPI_IN_SESSION(200);
+    start();
+    App app({});
+    Node root = applicationOf(app, 60);
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(waitFor([&] { return clickPanelItem(app.pid()); }, 20)) << "the panel item never showed on the bus";
+    std::optional<Node> more;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            more = named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "More");
+            return more.has_value();
+        },
+        15))
+        << "the popover's \"More\" button is not in the tree";
+    const std::vector<Node> nodes = everything(root);
+    expectReadable(nodes, false);
+    // Its menu buttons say they open something, and it is closed.
+    for (const std::string name : {"More", "Other breaks"}) {
+        SCOPED_TRACE(name);
+        std::optional<Node> button = named(nodes, ATSPI_ROLE_PUSH_BUTTON, name);
+        if (!button) button = named(nodes, ATSPI_ROLE_COMBO_BOX, name);
+        ASSERT_TRUE(button);
+        EXPECT_TRUE(button->has(ATSPI_STATE_EXPANDABLE));
+        EXPECT_FALSE(button->has(ATSPI_STATE_EXPANDED));
+    }
+    for (const Node& n : nodes)
+        if (n.role() == ATSPI_ROLE_PUSH_BUTTON && n.name() == "Settings") {
+            EXPECT_FALSE(n.has(ATSPI_STATE_EXPANDABLE));
+        }
+    // Opened through the tree it reads expanded; Escape puts the menu away.
+    ASSERT_TRUE(more->press());
+    ASSERT_TRUE(waitFor(
+        [&] {
+            auto now = named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "More");
+            return now && now->has(ATSPI_STATE_EXPANDED);
+        },
+        10))
+        << "\"More\" does not read expanded with its menu open";
+    typeKey(XK_Escape);
+    EXPECT_TRUE(waitFor(
+        [&] {
+            auto now = named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "More");
+            return now && !now->has(ATSPI_STATE_EXPANDED);
+        },
+        10))
+        << "\"More\" still reads expanded after Escape";
+}
+
+namespace {
+
+// The real keyboard and pointer of the private X server, through XTest.
+class Keyboard {
+public:
+    Keyboard() : display_(XOpenDisplay(nullptr)) {}
+    ~Keyboard() {
+        if (display_) XCloseDisplay(display_);
+    }
+    Keyboard(const Keyboard&) = delete;
+    Keyboard& operator=(const Keyboard&) = delete;
+    bool ready() const { return display_ != nullptr; }
+    void press(KeySym symbol) {
+        const KeyCode code = XKeysymToKeycode(display_, symbol);
+        XTestFakeKeyEvent(display_, code, True, 0);
+        XTestFakeKeyEvent(display_, code, False, 0);
+        XSync(display_, False);
+    }
+    void movePointer(int x, int y) {
+        XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, 0);
+        XSync(display_, False);
+    }
+    // Whether another client can take the keyboard now: nobody holds a grab.
+    bool keyboardFree() {
+        const int result = XGrabKeyboard(display_, DefaultRootWindow(display_), False, GrabModeAsync, GrabModeAsync,
+                                         CurrentTime);
+        if (result == GrabSuccess) XUngrabKeyboard(display_, CurrentTime);
+        XSync(display_, False);
+        return result == GrabSuccess;
+    }
+
+private:
+    Display* display_;
+};
+
+std::optional<Node> focusedIn(const std::vector<Node>& nodes) {
+    for (const Node& n : nodes)
+        if (n.has(ATSPI_STATE_FOCUSED) && n.has(ATSPI_STATE_SHOWING) && pressable(n)) return n;
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST(AtSpiTree, ThePopoverKeepsTheKeyboardAndOpensItsMenusUnderTheirControl) {
+    ATSPI_IN_SESSION(200);
+    start();
+    Keyboard keys;
+    ASSERT_TRUE(keys.ready());
+    App app({});
+    Node root = applicationOf(app, 60);
+    ASSERT_TRUE(root);
+    // The pointer far from where the menu belongs: bottom left.
+    keys.movePointer(20, 780);
+    ASSERT_TRUE(waitFor([&] { return clickPanelItem(app.pid()); }, 20)) << "the panel item never showed on the bus";
+    ASSERT_TRUE(waitFor([&] { return named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "More").has_value(); }, 15));
+    // The popover holds the keyboard: no other client can take it.
+    EXPECT_TRUE(waitFor([&] { return !keys.keyboardFree(); }, 5)) << "the popover did not take the keyboard";
+
+    // Tab walks to "More" with the real keyboard, one control a press.
+    bool reached = false;
+    std::string previous;
+    for (int i = 0; i < 40 && !reached; ++i) {
+        keys.press(XK_Tab);
+        std::string now;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                auto focused = focusedIn(everything(root));
+                now = focused ? focused->name() : std::string();
+                return !now.empty() && now != previous;
+            },
+            10))
+            << "Tab " << i + 1 << " did not move the focus";
+        previous = now;
+        reached = now == "More";
+    }
+    ASSERT_TRUE(reached) << "Tab never reached \"More\"";
+    const auto more = named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "More");
+    ASSERT_TRUE(more);
+    const auto button = more->extents();
+    ASSERT_TRUE(button);
+
+    // Return opens its menu under the button, not at the pointer.
+    keys.press(XK_Return);
+    std::optional<AtspiRect> item;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            auto quit = named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "Quit Tamboro");
+            if (quit) item = quit->extents();
+            return item && item->width > 0;
+        },
+        10))
+        << "the menu did not open";
+    EXPECT_GE(item->y, button->y + button->height) << "the menu is not under its button";
+    EXPECT_LT(item->y, button->y + button->height + 200) << "the menu is not under its button";
+    EXPECT_LT(std::abs(item->x - button->x), 200) << "the menu is not beside its button";
+    EXPECT_TRUE(more->has(ATSPI_STATE_EXPANDED));
+
+    // Escape closes the menu, the focus stays on its button; then the popover.
+    keys.press(XK_Escape);
+    EXPECT_TRUE(waitFor(
+        [&] {
+            auto quit = named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "Quit Tamboro");
+            auto now = named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "More");
+            return !quit && now && !now->has(ATSPI_STATE_EXPANDED);
+        },
+        10))
+        << "Escape left the menu open";
+    auto focused = focusedIn(everything(root));
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->name(), "More") << "the focus did not come back to the menu's button";
+    keys.press(XK_Escape);
+    EXPECT_TRUE(waitFor([&] { return !named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "More"); }, 10))
+        << "the second Escape left the popover open";
+    // The keyboard goes back to whoever had it.
+    EXPECT_TRUE(waitFor([&] { return keys.keyboardFree(); }, 5)) << "the popover kept the keyboard";
+}
+
+namespace {
+
+// What a screen reader is told as it happens: the events' kinds and
+// sources, read after they came (a call to the app from inside the
+// library's dispatch waits for itself).
+struct Heard {
+    std::string type;
+    int detail = 0;
+    Node source;
+};
+
+class Listener {
+public:
+    explicit Listener(std::initializer_list<const char*> types)
+        : listener_(atspi_event_listener_new(
+              +[](AtspiEvent* event, void* self) {
+                  static_cast<Listener*>(self)->heard.push_back(
+                      {event->type, event->detail1,
+                       Node::adopt(event->source ? ATSPI_ACCESSIBLE(g_object_ref(event->source)) : nullptr)});
+                  g_boxed_free(ATSPI_TYPE_EVENT, event);
+              },
+              this, nullptr)) {
+        for (const char* type : types) {
+            types_.push_back(type);
+            atspi_event_listener_register(listener_, type, nullptr);
+        }
+    }
+    ~Listener() {
+        for (const std::string& type : types_) atspi_event_listener_deregister(listener_, type.c_str(), nullptr);
+        g_object_unref(listener_);
+    }
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+
+    std::vector<Heard> heard;
+
+private:
+    AtspiEventListener* listener_;
+    std::vector<std::string> types_;
+};
+
+}  // namespace
+
+TEST(AtSpiTree, AScreenReaderIsToldWhereTheFocusGoesAndWhatSpaceChanged) {
+    ATSPI_IN_SESSION(200);
+    start();
+    Keyboard keys;
+    ASSERT_TRUE(keys.ready());
+    App app({"--open-settings"});
+    Node root = applicationOf(app, 60);
+    ASSERT_TRUE(root);
+    ASSERT_GE(settingsTabs(root).size(), 5u);
+    Listener listener({"object:state-changed:focused", "object:state-changed:checked"});
+    // Tab to the first segment that is not chosen; each step is told with
+    // the element that took the keys.
+    std::optional<Node> segment;
+    for (int i = 0; i < 40 && !segment; ++i) {
+        const std::size_t before = listener.heard.size();
+        keys.press(XK_Tab);
+        // The control that took the keys (the window and the view's own
+        // panel may be told of the focus too).
+        std::optional<Node> told;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                for (std::size_t k = before; k < listener.heard.size() && !told; ++k) {
+                    const Heard& h = listener.heard[k];
+                    if (h.type == "object:state-changed:focused" && h.detail == 1 && h.source && pressable(h.source))
+                        told = h.source;
+                }
+                return told.has_value();
+            },
+            5))
+            << "Tab " << i + 1 << " was not told";
+        EXPECT_FALSE(told->name().empty()) << "the focus went to an unnamed " << told->roleName();
+        if (told->role() == ATSPI_ROLE_RADIO_BUTTON && !told->has(ATSPI_STATE_CHECKED)) segment = told;
+    }
+    ASSERT_TRUE(segment) << "Tab reached no unchosen segment";
+    // Space chooses it, and the change is told.
+    const std::size_t before = listener.heard.size();
+    keys.press(XK_space);
+    EXPECT_TRUE(waitFor(
+        [&] {
+            for (std::size_t k = before; k < listener.heard.size(); ++k) {
+                const Heard& h = listener.heard[k];
+                if (h.type == "object:state-changed:checked" && h.detail == 1 && h.source &&
+                    h.source.name() == segment->name())
+                    return true;
+            }
+            return false;
+        },
+        5))
+        << "choosing " << segment->name() << " with Space was not told";
+}
