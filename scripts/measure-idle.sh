@@ -127,6 +127,7 @@ done
 after="$(cpu_ns "$app_pid")"
 hwm_kb="$(awk '/^VmHWM:/ {print $2}' "/proc/$app_pid/status")"
 breakdown="$(memory_breakdown "$app_pid")"
+[[ -n "${MEASURE_IDLE_SMAPS:-}" ]] && cp "/proc/$app_pid/smaps" "$MEASURE_IDLE_SMAPS"
 
 awk -v lines="$lines" -v secs="$seconds" -v tray="${tray_ms:-none}" -v first="${first_tray_ms:-}" -v used=$((after - before)) \
     -v avg=$((sum_kb / samples)) -v peak="$peak_kb" -v hwm="$hwm_kb" 'BEGIN {
