@@ -43,7 +43,11 @@ std::map<std::string, double> residentByKind() {
         {"libharfbuzz", "lib_text"},
     }};
     constexpr std::array<std::string_view, 4> moreText{"libfreetype", "libfontconfig", "libcairo", "libpixman"};
+    // Every kind is reported, an untouched one as 0.
     std::map<std::string, double> bytes;
+    for (const char* kind : {"total", "heap", "anon", "fonts", "libraries", "executable", "other_files",
+                             "lib_rsvg_xml2", "lib_icu", "lib_gtk_gdk", "lib_text"})
+        bytes[kind] = 0;
     std::ifstream smaps("/proc/self/smaps");
     std::string line, name;
     while (std::getline(smaps, line)) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -103,6 +104,28 @@ std::optional<DevicePlace> placeOnDevice(cairo_t* cr, const RsvgRectangle& viewp
 // drawn through the caller's own matrix and device scale, shifted by whole
 // pixels towards the surface's top left, never past it: coordinates then
 // round exactly as when drawing afresh into a group of the surface.
+// librsvg, opened the first time a symbol file is not a plain outline. The
+// bundled symbols never need it, and a linked librsvg alone holds 2 MB of
+// relocated pages in every process. It stays open for the process's life.
+struct Librsvg {
+    decltype(&rsvg_handle_new_from_file) newFromFile = nullptr;
+    decltype(&rsvg_handle_render_document) renderDocument = nullptr;
+};
+
+const Librsvg* librsvg() {
+    static const Librsvg loaded = [] {
+        void* library = dlopen("librsvg-2.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) return Librsvg{};
+        return Librsvg{
+            .newFromFile = reinterpret_cast<decltype(&rsvg_handle_new_from_file)>(
+                dlsym(library, "rsvg_handle_new_from_file")),
+            .renderDocument = reinterpret_cast<decltype(&rsvg_handle_render_document)>(
+                dlsym(library, "rsvg_handle_render_document")),
+        };
+    }();
+    return loaded.newFromFile != nullptr && loaded.renderDocument != nullptr ? &loaded : nullptr;
+}
+
 template <typename Drawing>
 void renderDrawing(const Drawing& drawing, cairo_t* cr, const RsvgRectangle& viewport) {
     if (drawing.outline) {
@@ -114,8 +137,9 @@ void renderDrawing(const Drawing& drawing, cairo_t* cr, const RsvgRectangle& vie
         cairo_restore(cr);
         return;
     }
+    // A handle exists only where librsvg was opened.
     GError* raw = nullptr;
-    rsvg_handle_render_document(drawing.svg.get(), cr, &viewport, &raw);
+    librsvg()->renderDocument(drawing.svg.get(), cr, &viewport, &raw);
     GErrorHandle error(raw);
 }
 
@@ -225,9 +249,11 @@ const SymbolLibrary::Drawing* SymbolLibrary::drawingFor(std::string_view name) {
             const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
             if (in) drawing.outline = readSymbolOutline(text);
             if (in && !drawing.outline) {
-                GError* raw = nullptr;
-                drawing.svg.reset(rsvg_handle_new_from_file(file.c_str(), &raw));
-                GErrorHandle error(raw);
+                if (const Librsvg* svg = librsvg()) {
+                    GError* raw = nullptr;
+                    drawing.svg.reset(svg->newFromFile(file.c_str(), &raw));
+                    GErrorHandle error(raw);
+                }
             }
         }
         // A failed load is remembered too, so a missing file is looked for once.
