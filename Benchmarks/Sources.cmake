@@ -8,6 +8,7 @@ set(listed_sources
   DetectorBenchmark.cpp
   EngineBenchmark.cpp
   HistoryBenchmark.cpp
+  IdleMemoryBenchmark.cpp
   LivingMascotFrameBenchmark.cpp
   MascotArtBenchmark.cpp
   PlumiViewBenchmark.cpp

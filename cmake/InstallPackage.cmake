@@ -32,7 +32,9 @@ mascot, the Plumi. It lives in the tray of an X11 desktop.")
 # Depends from the shared libraries the executable links (dpkg-shlibdeps),
 # and the data of this very version.
 set(CPACK_DEBIAN_APP_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_APP_PACKAGE_DEPENDS "tamboro-data (= ${PROJECT_VERSION})")
+# librsvg is opened at run time (for a symbol file that is not a plain
+# outline), so the library scan does not see it.
+set(CPACK_DEBIAN_APP_PACKAGE_DEPENDS "tamboro-data (= ${PROJECT_VERSION}), librsvg2-2")
 
 set(CPACK_DEBIAN_DATA_PACKAGE_NAME tamboro-data)
 set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts Tamboro under a private Xvfb and D-Bus session with a generated
 # break history of LINES lines, then prints how long it took to put its tray
-# item on the bus, and its idle CPU and resident memory over SECONDS.
+# item on the bus, and its idle CPU and resident memory over SECONDS, with
+# that memory broken down by kind and the libraries' part by group.
+# Benchmarks/IdleMemoryBenchmark gives the same breakdown in-process.
 #
 #   scripts/measure-idle.sh [LINES] [SECONDS] [APP]
 #
@@ -58,6 +60,38 @@ printf '{"days":{},"name":"Plumi","welcomed":true}' > "$data/plumi.json"
 
 # shellcheck source=measure-common.sh
 source "$here/scripts/measure-common.sh"
+
+# The shared libraries' part of resident memory in groups worth watching, in
+# MB, and the largest single libraries: library pages count only once
+# touched, so these show which work at start left its code behind.
+#   library_breakdown PID
+library_breakdown() {
+    local per_library
+    per_library="$(awk '
+        /^[0-9a-f]+-[0-9a-f]+ / { name = (NF >= 6) ? $6 : ""; next }
+        /^Rss:/ && name ~ /\.so(\.[0-9.]*)?$/ { base = name; sub(/.*\//, "", base); kb[base] += $2 }
+        END { for (b in kb) print kb[b], b }' "/proc/$1/smaps" | sort -rn)"
+    awk '{
+            group = "other libraries"
+            if ($2 ~ /^lib(rsvg|xml2)/) group = "librsvg and libxml2"
+            else if ($2 ~ /^libicu/) group = "ICU"
+            else if ($2 ~ /^lib(gtk|gdk)-3/) group = "GTK and GDK"
+            else if ($2 ~ /^lib(atk|atspi)/) group = "accessibility (ATK, AT-SPI)"
+            else if ($2 ~ /^lib(pango|harfbuzz|freetype|fontconfig|cairo|pixman|fribidi|png)/) group = "text and drawing"
+            else if ($2 ~ /^lib(glib|gobject|gio|gmodule)-2/) group = "GLib and GIO"
+            else if ($2 ~ /^lib(c|m|stdc\+\+|gcc_s)\.so|^ld-linux/) group = "C and C++ runtime"
+            else if ($2 ~ /^lib(X|xcb)/) group = "X11"
+            else if ($2 ~ /pulse|sndfile|vorbis|FLAC|ogg|opus|mpg123|mp3lame/) group = "sound"
+            kb[group] += $1
+        }
+        END {
+            printf "shared libraries by group (MB):\n"
+            n = split("GTK and GDK|text and drawing|ICU|librsvg and libxml2|GLib and GIO|C and C++ runtime|X11|accessibility (ATK, AT-SPI)|sound|other libraries", order, "|")
+            for (i = 1; i <= n; ++i) printf "  %-28s %6.1f\n", order[i], kb[order[i]] / 1024
+        }' <<<"$per_library"
+    echo "largest libraries (MB):"
+    head -n 8 <<<"$per_library" | awk '{ printf "  %-28s %6.1f\n", $2, $1 / 1024 }'
+}
 start_private_xvfb "$data"
 now_ms() { date +%s%3N; }
 
@@ -127,6 +161,7 @@ done
 after="$(cpu_ns "$app_pid")"
 hwm_kb="$(awk '/^VmHWM:/ {print $2}' "/proc/$app_pid/status")"
 breakdown="$(memory_breakdown "$app_pid")"
+libraries="$(library_breakdown "$app_pid")"
 
 awk -v lines="$lines" -v secs="$seconds" -v tray="${tray_ms:-none}" -v first="${first_tray_ms:-}" -v used=$((after - before)) \
     -v avg=$((sum_kb / samples)) -v peak="$peak_kb" -v hwm="$hwm_kb" 'BEGIN {
@@ -138,3 +173,4 @@ awk -v lines="$lines" -v secs="$seconds" -v tray="${tray_ms:-none}" -v first="${
         avg / 1024, peak / 1024, hwm / 1024
 }'
 echo "$breakdown"
+echo "$libraries"

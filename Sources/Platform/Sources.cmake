@@ -48,6 +48,7 @@ set(listed_sources
   Shell/WindowShape.cpp
   Shell/X11ActivityInput.cpp
   SymbolMaskCache.cpp
+  SymbolOutline.cpp
   Symbols.cpp
   SystemLook/SystemLook.cpp
   SystemLook/SystemLookReader.cpp

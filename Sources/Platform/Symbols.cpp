@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "Platform/PixelClip.hpp"
@@ -101,7 +104,48 @@ std::optional<DevicePlace> placeOnDevice(cairo_t* cr, const RsvgRectangle& viewp
 // drawn through the caller's own matrix and device scale, shifted by whole
 // pixels towards the surface's top left, never past it: coordinates then
 // round exactly as when drawing afresh into a group of the surface.
-SymbolMask renderMask(RsvgHandle* handle, cairo_t* target, const RsvgRectangle& viewport, const DevicePlace& place) {
+// librsvg, opened the first time a symbol file is not a plain outline. The
+// bundled symbols never need it, and a linked librsvg alone holds 2 MB of
+// relocated pages in every process. It stays open for the process's life.
+struct Librsvg {
+    decltype(&rsvg_handle_new_from_file) newFromFile = nullptr;
+    decltype(&rsvg_handle_render_document) renderDocument = nullptr;
+};
+
+const Librsvg* librsvg() {
+    static const Librsvg loaded = [] {
+        void* library = dlopen("librsvg-2.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) return Librsvg{};
+        return Librsvg{
+            .newFromFile = reinterpret_cast<decltype(&rsvg_handle_new_from_file)>(
+                dlsym(library, "rsvg_handle_new_from_file")),
+            .renderDocument = reinterpret_cast<decltype(&rsvg_handle_render_document)>(
+                dlsym(library, "rsvg_handle_render_document")),
+        };
+    }();
+    return loaded.newFromFile != nullptr && loaded.renderDocument != nullptr ? &loaded : nullptr;
+}
+
+template <typename Drawing>
+void renderDrawing(const Drawing& drawing, cairo_t* cr, const RsvgRectangle& viewport) {
+    if (drawing.outline) {
+        // Opaque, as librsvg fills in its default current colour: only the
+        // coverage is used.
+        cairo_save(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        drawing.outline->fill(cr, viewport.x, viewport.y, viewport.width);
+        cairo_restore(cr);
+        return;
+    }
+    // A handle exists only where librsvg was opened.
+    GError* raw = nullptr;
+    librsvg()->renderDocument(drawing.svg.get(), cr, &viewport, &raw);
+    GErrorHandle error(raw);
+}
+
+template <typename Drawing>
+SymbolMask renderMask(const Drawing& drawing, cairo_t* target, const RsvgRectangle& viewport,
+                      const DevicePlace& place) {
     const int pad = static_cast<int>(std::ceil(place.side));
     // The neighbourhood's top left from the pixel holding the icon's corner.
     const int startX = place.cutX - pad, startY = place.cutY - pad;
@@ -124,9 +168,7 @@ SymbolMask renderMask(RsvgHandle* handle, cairo_t* target, const RsvgRectangle& 
                         height / place.scaleY + 2);
         cairo_clip(cr.get());
         cairo_set_matrix(cr.get(), &matrix);
-        GError* raw = nullptr;
-        rsvg_handle_render_document(handle, cr.get(), &viewport, &raw);
-        GErrorHandle error(raw);
+        renderDrawing(drawing, cr.get(), viewport);
     }
     cairo_surface_flush(whole.get());
     const unsigned char* data = cairo_image_surface_get_data(whole.get());
@@ -197,23 +239,32 @@ std::filesystem::path symbolFile(const SymbolEntry& entry) {
 SymbolLibrary::SymbolLibrary(std::filesystem::path folder, SymbolMaskLimits limits)
     : folder_(std::move(folder)), masks_(limits) {}
 
-RsvgHandle* SymbolLibrary::handleFor(std::string_view name) {
-    if (auto it = loaded_.find(name); it != loaded_.end()) return it->second.get();
-    GObjectHandle<RsvgHandle> handle;
-    if (const SymbolEntry* entry = findSymbol(name)) {
-        GError* raw = nullptr;
-        handle.reset(rsvg_handle_new_from_file((folder_ / symbolFile(*entry)).c_str(), &raw));
-        GErrorHandle error(raw);
+const SymbolLibrary::Drawing* SymbolLibrary::drawingFor(std::string_view name) {
+    auto it = loaded_.find(name);
+    if (it == loaded_.end()) {
+        Drawing drawing;
+        if (const SymbolEntry* entry = findSymbol(name)) {
+            const std::filesystem::path file = folder_ / symbolFile(*entry);
+            std::ifstream in(file, std::ios::binary);
+            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            if (in) drawing.outline = readSymbolOutline(text);
+            if (in && !drawing.outline) {
+                if (const Librsvg* svg = librsvg()) {
+                    GError* raw = nullptr;
+                    drawing.svg.reset(svg->newFromFile(file.c_str(), &raw));
+                    GErrorHandle error(raw);
+                }
+            }
+        }
+        // A failed load is remembered too, so a missing file is looked for once.
+        it = loaded_.emplace(std::string(name), std::move(drawing)).first;
     }
-    RsvgHandle* result = handle.get();
-    // A failed load is remembered too, so a missing file is looked for once.
-    loaded_.emplace(std::string(name), std::move(handle));
-    return result;
+    return it->second.exists() ? &it->second : nullptr;
 }
 
 bool SymbolLibrary::draw(Canvas& canvas, std::string_view name, const Rect& box, const Color& color) {
-    RsvgHandle* handle = handleFor(name);
-    if (handle == nullptr) {
+    const Drawing* drawing = drawingFor(name);
+    if (drawing == nullptr) {
 #ifndef NDEBUG
         if (reported_.insert(std::string(name)).second)
             std::fprintf(stderr, "symbol \"%.*s\" has no drawing (see Symbols.cpp and run scripts/setup.sh)\n",
@@ -232,7 +283,7 @@ bool SymbolLibrary::draw(Canvas& canvas, std::string_view name, const Rect& box,
     const auto c = [](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); };
     if (masks_.enabled()) {
         if (const std::optional<DevicePlace> place = placeOnDevice(cr, viewport)) {
-            const SymbolMaskKey key{.drawing = handle,
+            const SymbolMaskKey key{.drawing = drawing,
                                     .side = place->side,
                                     .offsetX = place->offsetX,
                                     .offsetY = place->offsetY,
@@ -243,7 +294,7 @@ bool SymbolLibrary::draw(Canvas& canvas, std::string_view name, const Rect& box,
             if (const SymbolMask* kept = masks_.find(key)) {
                 paintThrough(cr, *kept, *place, paint);
             } else {
-                SymbolMask mask = renderMask(handle, cr, viewport, *place);
+                SymbolMask mask = renderMask(*drawing, cr, viewport, *place);
                 paintThrough(cr, mask, *place, paint);
                 masks_.keep(key, std::move(mask));
             }
@@ -257,9 +308,7 @@ bool SymbolLibrary::draw(Canvas& canvas, std::string_view name, const Rect& box,
     // than the icon.
     clipToPixels(canvas, box.insetBy(-side, -side));
     cairo_push_group(cr);
-    GError* raw = nullptr;
-    rsvg_handle_render_document(handle, cr, &viewport, &raw);
-    GErrorHandle error(raw);
+    renderDrawing(*drawing, cr, viewport);
     CairoPattern shape(cairo_pop_group(cr));
     cairo_set_source_rgba(cr, c(color.red), c(color.green), c(color.blue), c(color.alpha));
     cairo_mask(cr, shape.get());

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 #include "Platform/Color.hpp"
 #include "Platform/Handles.hpp"
 #include "Platform/SymbolMaskCache.hpp"
+#include "Platform/SymbolOutline.hpp"
 
 namespace plumi::platform {
 
@@ -36,7 +38,8 @@ const SymbolEntry* findSymbol(std::string_view name);
 std::filesystem::path symbolFile(const SymbolEntry& entry);
 
 // Draws symbols from the SVG files under a folder (Resources/Symbols),
-// loading each file once. Where the canvas maps onto its pixels without
+// loading each file once: a file in the bundled icons' simple form as its
+// outline, any other through librsvg. Where the canvas maps onto its pixels without
 // turning or stretching, a symbol's coverage at each size and sub-pixel
 // position is kept (within `limits`) and reused when it is drawn again, as a
 // live window redraws the same few symbols every frame. The pixels are those
@@ -62,10 +65,18 @@ private:
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
 
-    RsvgHandle* handleFor(std::string_view name);
+    // A loaded symbol file: its outline, else its librsvg handle; neither
+    // when the file is missing or unreadable.
+    struct Drawing {
+        std::optional<SymbolOutline> outline;
+        GObjectHandle<RsvgHandle> svg;
+        bool exists() const { return outline || svg; }
+    };
+
+    const Drawing* drawingFor(std::string_view name);
 
     std::filesystem::path folder_;
-    std::unordered_map<std::string, GObjectHandle<RsvgHandle>, NameHash, std::equal_to<>> loaded_;
+    std::unordered_map<std::string, Drawing, NameHash, std::equal_to<>> loaded_;
     SymbolMaskCache masks_;
     std::set<std::string, std::less<>> reported_;
 };

@@ -7,6 +7,7 @@
 #include "Platform/Canvas.hpp"
 #include "Platform/Geometry.hpp"
 #include "Platform/Handles.hpp"
+#include "Platform/TextPictures.hpp"
 
 namespace plumi::platform {
 
@@ -50,7 +51,7 @@ private:
     Rect ink_;
     int baseline_ = 0;
     // Names this text's kept pictures (the layout's address may be reused).
-    std::uint64_t serial_ = 0;
+    TextSerial serial_;
 };
 
 }  // namespace plumi::platform

@@ -2,9 +2,11 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <list>
 #include <unordered_map>
 
@@ -46,19 +48,52 @@ constexpr std::size_t mostTextPictureBytes = 16u << 20;
 // would push out many labels.
 constexpr double largestTextPictureBytes = 2u << 20;
 
+// Set once this thread's kept pictures are destroyed at its exit: a text
+// let go of after that (one held by a static) has nothing to forget.
+thread_local bool seenTextsGone = false;
+
 // Per thread, as off-screen frames may be drawn away from the main thread.
 struct SeenTexts {
+    SeenTexts() = default;
+    SeenTexts(const SeenTexts&) = delete;
+    SeenTexts& operator=(const SeenTexts&) = delete;
+    ~SeenTexts() { seenTextsGone = true; }
+
     std::list<SeenText> recent;
     std::unordered_map<TextPictureKey, std::list<SeenText>::iterator, TextPictureKeyHash> index;
+    // How many entries each text has, so a text that kept none is let go
+    // of without a look through the list.
+    std::unordered_map<std::uint64_t, int> perText;
     std::size_t bytes = 0;
     int drawings = 0;
 
+    void add(const TextPictureKey& key) {
+        recent.push_front({key, PixelPicture()});
+        index.emplace(key, recent.begin());
+        ++perText[key.text];
+    }
+    void erase(std::list<SeenText>::iterator entry) {
+        bytes -= entry->picture.bytes();
+        if (const auto count = perText.find(entry->key.text); count != perText.end() && --count->second == 0)
+            perText.erase(count);
+        index.erase(entry->key);
+        recent.erase(entry);
+    }
     void trim() {
         // The newest stays whatever its size; the oldest go past either bound.
-        while (recent.size() > 1 && (recent.size() > mostSeenTexts || bytes > mostTextPictureBytes)) {
-            bytes -= recent.back().picture.bytes();
-            index.erase(recent.back().key);
-            recent.pop_back();
+        while (recent.size() > 1 && (recent.size() > mostSeenTexts || bytes > mostTextPictureBytes))
+            erase(std::prev(recent.end()));
+    }
+    void forget(std::uint64_t text) {
+        const auto count = perText.find(text);
+        if (count == perText.end()) return;
+        for (int left = count->second; left > 0;) {
+            // Entries of one text are few (one per placement it was drawn at).
+            auto entry = std::find_if(recent.begin(), recent.end(),
+                                      [text](const SeenText& seen) { return seen.key.text == text; });
+            if (entry == recent.end()) break;
+            --left;
+            erase(entry);
         }
     }
 };
@@ -72,6 +107,12 @@ std::atomic<std::uint64_t> lastTextSerial{0};
 std::uint64_t newTextSerial() { return lastTextSerial.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 int textPictureDrawings() { return seenTexts.drawings; }
+
+std::size_t keptTextPictures() { return seenTexts.recent.size(); }
+
+void forgetTextPictures(std::uint64_t text) {
+    if (!seenTextsGone) seenTexts.forget(text);
+}
 
 void drawKeptText(Canvas& canvas, std::uint64_t text, const Rect& bounds, const std::function<void(Canvas&)>& content) {
     if (canvas.drawsNothing()) return;
@@ -95,8 +136,7 @@ void drawKeptText(Canvas& canvas, std::uint64_t text, const Rect& bounds, const 
         cairo_clip_extents(canvas.cairo(), &x0, &y0, &x1, &y1);
         const Rect part = intersection(bounds, Rect{x0, y0, x1 - x0, y1 - y0});
         if (!part.isEmpty()) PixelPicture(*placement, part, content).place(canvas);
-        seen.recent.push_front({key, PixelPicture()});
-        seen.index.emplace(key, seen.recent.begin());
+        seen.add(key);
         seen.trim();
         return;
     }

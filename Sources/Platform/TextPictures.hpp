@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "Platform/Canvas.hpp"
 #include "Platform/Geometry.hpp"
@@ -24,7 +26,39 @@ void drawKeptText(Canvas& canvas, std::uint64_t text, const Rect& bounds, const 
 // A number for a new text, never handed out before.
 std::uint64_t newTextSerial();
 
-// How many text pictures this thread has drawn to keep, for tests.
+// Lets go of the pictures kept for `text` on this thread: no text draws
+// under that number again once it is gone.
+void forgetTextPictures(std::uint64_t text);
+
+// The number naming one text's kept pictures, held by the text: when the
+// text goes, so do its pictures (on the thread it goes on; pictures kept on
+// another thread age out), instead of staying in memory until newer texts
+// push them out. A moved-from serial names nothing.
+class TextSerial {
+public:
+    TextSerial() : value_(newTextSerial()) {}
+    TextSerial(TextSerial&& other) noexcept : value_(std::exchange(other.value_, 0)) {}
+    TextSerial& operator=(TextSerial&& other) noexcept {
+        if (this != &other) {
+            release();
+            value_ = std::exchange(other.value_, 0);
+        }
+        return *this;
+    }
+    ~TextSerial() { release(); }
+
+    std::uint64_t value() const { return value_; }
+
+private:
+    void release() {
+        if (value_ != 0) forgetTextPictures(value_);
+    }
+    std::uint64_t value_ = 0;
+};
+
+// How many text pictures this thread has drawn to keep, and how many it
+// holds now (texts seen once included), for tests.
 int textPictureDrawings();
+std::size_t keptTextPictures();
 
 }  // namespace plumi::platform

@@ -80,7 +80,7 @@ PangoFontDescriptionHandle describe(const Font& font) {
 }
 
 TextLayout::TextLayout(GObjectHandle<PangoLayout> layout, Color color, bool truncated)
-    : layout_(std::move(layout)), color_(color), truncated_(truncated), serial_(newTextSerial()) {
+    : layout_(std::move(layout)), color_(color), truncated_(truncated) {
     // Pango measures the glyphs again on every ask: views ask many times a frame.
     PangoRectangle ink;
     pango_layout_get_extents(layout_.get(), &ink, &logical_);
@@ -125,7 +125,7 @@ void TextLayout::draw(Canvas& canvas, Point origin) const {
     cairo_t* cr = canvas.cairo();
     cairo_save(cr);
     cairo_translate(cr, origin.x, origin.y);
-    drawKeptText(canvas, serial_, ink_, [this](Canvas& into) { drawDirectly(into, {0, 0}); });
+    drawKeptText(canvas, serial_.value(), ink_, [this](Canvas& into) { drawDirectly(into, {0, 0}); });
     cairo_restore(cr);
 }
 

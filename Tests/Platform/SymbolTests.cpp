@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <string>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -13,6 +16,8 @@
 #include "Platform/Resources.hpp"
 #include "Platform/Symbols.hpp"
 #include "PlatformTesting.hpp"
+#include "Platform/SymbolOutline.hpp"
+#include "Support/TextFiles.hpp"
 
 using namespace plumi::platform;
 
@@ -294,4 +299,103 @@ TEST(SymbolMasks, DrawingNothingKeepsNothing) {
         EXPECT_EQ(plumi::platform::testing::inkedPixels(drawSymbolAs(library, placement, "eye", Color::black())), 0);
     }
     EXPECT_EQ(library.cachedMasks(), 0u);
+}
+
+namespace {
+
+// A symbol drawn by librsvg itself, filled black through its coverage: how
+// the library drew every symbol before it read their outlines.
+Image drawWithLibrsvg(const std::filesystem::path& file, const Rect& box, double scale) {
+    Image image(40, 40, scale);
+    Canvas canvas(image);
+    GError* raw = nullptr;
+    GObjectHandle<RsvgHandle> handle(rsvg_handle_new_from_file(file.c_str(), &raw));
+    GErrorHandle error(raw);
+    EXPECT_NE(handle, nullptr) << file;
+    if (!handle) return image;
+    cairo_t* cr = canvas.cairo();
+    const RsvgRectangle viewport{box.x, box.y, box.width, box.height};
+    cairo_push_group(cr);
+    rsvg_handle_render_document(handle.get(), cr, &viewport, &raw);
+    CairoPattern shape(cairo_pop_group(cr));
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_mask(cr, shape.get());
+    return image;
+}
+
+}  // namespace
+
+TEST(SymbolOutlines, EverySymbolDrawsThePixelsLibrsvgDraws) {
+    ASSERT_TRUE(symbolsInstalled());
+    const auto folder = resourcesFolder() / "Symbols";
+    for (const SymbolEntry& e : symbolTable()) {
+        const auto file = folder / symbolFile(e);
+        ASSERT_TRUE(readSymbolOutline(testsupport::readFile(file))) << file << " is not read as an outline";
+        // Sizes the views use, on whole and fractional pixels, at 1x and 2x.
+        for (const auto& [box, scale] : {std::pair{Rect{4, 4, 16, 16}, 1.0}, std::pair{Rect{3.3, 5.7, 13, 13}, 1.0},
+                                         std::pair{Rect{2.5, 1.25, 17.5, 17.5}, 2.0}}) {
+            SymbolLibrary library(folder, {.masks = 0});
+            Image ours(40, 40, scale);
+            Canvas canvas(ours);
+            ASSERT_TRUE(library.draw(canvas, e.name, box, Color::black()));
+            const Image theirs = drawWithLibrsvg(file, box, scale);
+            int worst = 0, inked = 0;
+            for (int y = 0; y < ours.height(); ++y)
+                for (int x = 0; x < ours.width(); ++x) {
+                    worst = std::max(worst, std::abs(ours.pixel(x, y).alpha - theirs.pixel(x, y).alpha));
+                    inked += theirs.pixel(x, y).alpha > 0;
+                }
+            EXPECT_GT(inked, 8) << e.name;
+            EXPECT_EQ(worst, 0) << e.name << " at " << box.x << ", " << box.y << " side " << box.width << " scale "
+                                << scale;
+        }
+    }
+}
+
+TEST(SymbolOutlines, OtherFilesAreLeftToLibrsvgAndStillDraw) {
+    constexpr const char* head =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 256 256" fill="currentColor">)";
+    const std::string square = "M64,64H192V192H64Z";
+    struct Case {
+        const char* label;
+        std::string file;
+        bool outline;       // read as an outline rather than left to librsvg
+        bool draws = true;  // a whole drawing either way (broken path data is librsvg's to judge)
+    };
+    const std::vector<Case> cases{
+        {"the bundled form", std::string(head) + "<path d=\"" + square + "\"/></svg>\n", true},
+        {"arcs, smooth curves and packed numbers",
+         std::string(head) + R"(<path d="M128,24a104,104,0,1,0,.1,0ZM8e1,128q48-48 96 0t0 0s-9.5.5-1 1z"/></svg>)",
+         true},
+        {"a circle element", std::string(head) + R"(<circle cx="128" cy="128" r="96"/></svg>)", false},
+        {"two paths", std::string(head) + "<path d=\"" + square + "\"/><path d=\"" + square + "\"/></svg>", false},
+        {"a transformed path", std::string(head) + "<path transform=\"scale(2)\" d=\"" + square + "\"/></svg>", false},
+        {"a stroked outline",
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 256 256" fill="none" stroke="currentColor">)"
+         "<path d=\"" +
+             square + "\"/></svg>",
+         false},
+        {"a view box off the origin",
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="8 0 256 256" fill="currentColor">)"
+         "<path d=\"" +
+             square + "\"/></svg>",
+         false},
+        {"path data that stops midway", std::string(head) + R"(<path d="M64,64L192,64,192"/></svg>)", false, false},
+        {"path data without a move first", std::string(head) + R"(<path d="L192,64V192Z"/></svg>)", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(readSymbolOutline(c.file).has_value(), c.outline);
+        if (!c.draws) continue;
+        // Where a file of that kind stands in for a symbol, the symbol still
+        // draws: the outline or librsvg, whichever reads it.
+        plumi::platform::testing::TemporaryFolder folder;
+        std::filesystem::create_directories(folder.path() / "regular");
+        std::ofstream(folder.path() / "regular" / "plus.svg", std::ios::binary) << c.file;
+        SymbolLibrary library(folder.path());
+        Image image(32, 32);
+        Canvas canvas(image);
+        EXPECT_TRUE(library.draw(canvas, "plus", {0, 0, 32, 32}, Color::black()));
+        EXPECT_GT(plumi::platform::testing::inkedPixels(image), 40);
+    }
 }

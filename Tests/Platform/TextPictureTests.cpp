@@ -193,6 +193,32 @@ TEST_F(TextPicture, KeptPerTextAndPlacement) {
     EXPECT_EQ(textPictureDrawings() - before, 4);
 }
 
+TEST_F(TextPicture, GoWithTheirText) {
+    TextStyle style;
+    style.font = Font{bodyFamily, 13};
+    const auto draw = [](const TextLayout& layout, Point origin) {
+        Image image = Image::ofPoints({80, 40}, 1);
+        Canvas canvas(image);
+        layout.draw(canvas, origin);
+    };
+    const std::size_t before = keptTextPictures();
+    const TextLayout stays = typesetter->layout("Stays", style);
+    draw(stays, {2, 3});
+    {
+        auto goes = std::make_optional(typesetter->layout("Goes", style));
+        for (const Point at : {Point{2, 3}, Point{2, 3}, Point{2.5, 3}, Point{2.5, 3}}) draw(*goes, at);
+        // Moved, the text keeps its pictures: the new holder draws from them.
+        const int drawings = textPictureDrawings();
+        TextLayout moved = std::move(*goes);
+        goes.reset();
+        draw(moved, {2, 3});
+        EXPECT_EQ(textPictureDrawings(), drawings);
+        EXPECT_EQ(keptTextPictures() - before, 3u);
+    }
+    // Its two placements are let go of with it; the other text's stays.
+    EXPECT_EQ(keptTextPictures() - before, 1u);
+}
+
 namespace {
 
 constexpr Size liveWindow{300, 200};
