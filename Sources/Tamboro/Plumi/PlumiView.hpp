@@ -14,6 +14,7 @@
 #include "Tamboro/Plumi/PlumiViewAccessibility.hpp"
 #include "Tamboro/Plumi/PlumiViewAnchor.hpp"
 #include "Tamboro/Plumi/PlumiViewPose.hpp"
+#include "Tamboro/Plumi/SoftPlumiFrameCache.hpp"
 #include "Tamboro/Plumi/WindowSight.hpp"
 
 namespace plumi {
@@ -58,6 +59,9 @@ public:
     // nothing before the first placement.
     std::optional<double> drawnSide() const { return drawnSide_; }
     void placedIn(platform::Size square) { drawnSide_ = std::min(square.width, square.height); }
+    // The frames this mascot drew, kept to be placed again when its pose
+    // comes back; made when first used, gone with the state.
+    const std::shared_ptr<SoftPlumi::FrameCache>& frames();
 
 private:
     std::function<Time()> wallClock_;
@@ -71,6 +75,7 @@ private:
     std::optional<double> drawnSide_;
     JellyMemory memory_;
     WindowSight sight_;
+    std::shared_ptr<SoftPlumi::FrameCache> frames_;
 };
 
 // The living mascot: one day's creature doing one mood, drawn as a still of
