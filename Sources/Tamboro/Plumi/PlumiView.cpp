@@ -135,7 +135,7 @@ int plumiViewStepsUnchanged(const PlumiViewInputs& inputs, PlumiViewState& state
     // enough that following it later still looks prompt. A copy of the
     // jelly memory keeps the frames to come from seeing made-up samples.
     const JellyMemory::Look look = pointerLook(frame, state);
-    JellyMemory memory = state.memory();
+    JellyMemory& memory = state.lookAheadMemory();
     const PlumiHeadTop headTop = headTopOf(inputs);
     return plumiStepsUnchanged(
         [&](Time d) { return framePose(frame, std::max(d, frame.moodStart), look, memory, headTop); }, stepGrid, step,

@@ -43,6 +43,11 @@ public:
     const std::vector<Time>& pokes() const { return pokes_; }
     bool inSight() const { return inSight_; }
     JellyMemory& memory() { return memory_; }
+    // A copy of the memory for looking ahead, kept so its room is reused.
+    JellyMemory& lookAheadMemory() {
+        lookAhead_ = memory_;
+        return lookAhead_;
+    }
     const std::shared_ptr<ScreenAnchor>& anchor() const { return anchor_; }
     WindowSight& sight() { return sight_; }
 
@@ -74,6 +79,7 @@ private:
     bool inSight_ = true;
     std::optional<double> drawnSide_;
     JellyMemory memory_;
+    JellyMemory lookAhead_;
     WindowSight sight_;
     std::shared_ptr<SoftPlumi::FrameCache> frames_;
 };

@@ -65,9 +65,11 @@ std::optional<Rect> FrameCache::ink(const PlumiDay& day, const PlumiPose& pose, 
     if (setting_ && setting_->side == side && setting_->sticker == sticker && setting_->day == day) {
         if (const Frame* kept = find(pose)) return kept->ink;
     }
-    if (lastInk_ && drawsSame(lastInk_->pose, pose)) return lastInk_->ink;
+    if (lastInk_ && lastInk_->side == side && lastInk_->sticker == sticker && drawsSame(lastInk_->pose, pose) &&
+        lastInk_->day == day)
+        return lastInk_->ink;
     const auto found = plumiInk(day, pose, side, sticker);
-    lastInk_ = Frame{.pose = pose, .ink = found};
+    lastInk_ = LastInk{.day = day, .side = side, .sticker = sticker, .pose = pose, .ink = found};
     return found;
 }
 

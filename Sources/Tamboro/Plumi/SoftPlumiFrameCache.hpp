@@ -85,7 +85,14 @@ private:
     std::vector<Frame> frames_;
     // The last ink worked out for a pose not kept yet: a view asks for the
     // ink of a frame just before it draws it.
-    std::optional<Frame> lastInk_;
+    struct LastInk {
+        PlumiDay day;
+        double side = 0;
+        bool sticker = true;
+        PlumiPose pose;
+        std::optional<platform::Rect> ink;
+    };
+    std::optional<LastInk> lastInk_;
     std::size_t bytes_ = 0;
     std::size_t painted_ = 0;
 };
