@@ -25,11 +25,12 @@ bool drawsSame(const PlumiPose& a, const PlumiPose& b);
 
 class FrameCache {
 public:
-    // Bounded in frames and in bytes. A full cache keeps what it holds and
-    // draws new poses directly: with a cycle longer than the cache, keeping
-    // the first frames still serves part of every cycle, where dropping the
-    // oldest would serve none.
-    explicit FrameCache(std::size_t maxFrames = 200, std::size_t maxBytes = 24u << 20);
+    // Bounded in frames and in bytes (one breath of the break's mascot
+    // takes about 160 frames and 12 MB). A full cache keeps what it holds
+    // and draws new poses directly: with a cycle longer than the cache,
+    // keeping the first frames still serves part of every cycle, where
+    // dropping the oldest would serve none.
+    explicit FrameCache(std::size_t maxFrames = 200, std::size_t maxBytes = 16u << 20);
 
     // Where the pose paints (as plumiInk), from a kept frame when there is one.
     std::optional<platform::Rect> ink(const PlumiDay& day, const PlumiPose& pose, double side, bool sticker);
