@@ -118,6 +118,9 @@ Canvas::Canvas(Image& image) : cr_(cairo_create(image.surface())) {
 }
 
 Canvas::Canvas(cairo_t* context) : cr_(cairo_reference(context)) {
+    // A window's canvas saves and restores a few levels deep every frame:
+    // room for them at once instead of growing step by step.
+    states_.reserve(16);
     cairo_matrix_t m;
     cairo_get_matrix(cr_.get(), &m);
     base_ = fromCairo(m);

@@ -10,6 +10,13 @@
 namespace plumi::platform {
 namespace {
 
+// Room for `more` elements in one allocation (a shape's elements at once,
+// not one growth step each), still growing by doubling.
+void roomFor(std::vector<PathElement>& elements, std::size_t more) {
+    if (elements.capacity() - elements.size() < more)
+        elements.reserve(std::max(elements.size() + more, 2 * elements.capacity()));
+}
+
 constexpr double pi = std::numbers::pi;
 // Control distance of a cubic quarter circle, per unit radius.
 constexpr double kappa = 0.5522847498307936;
@@ -117,6 +124,7 @@ void Path::close() {
 }
 
 void Path::addRect(const Rect& r) {
+    roomFor(elements_, 5);
     moveTo({r.minX(), r.minY()});
     lineTo({r.maxX(), r.minY()});
     lineTo({r.maxX(), r.maxY()});
@@ -186,6 +194,7 @@ void Path::addEllipse(const Rect& r) {
     const double cy = r.midY();
     const double kx = kappa * rx;
     const double ky = kappa * ry;
+    roomFor(elements_, 6);
     moveTo({cx + rx, cy});
     cubicTo({cx + rx, cy + ky}, {cx + kx, cy + ry}, {cx, cy + ry});
     cubicTo({cx - kx, cy + ry}, {cx - rx, cy + ky}, {cx - rx, cy});

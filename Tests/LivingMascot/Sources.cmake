@@ -2,6 +2,7 @@
 set(listed_sources
   JellyMemoryTests.cpp
   MoodAnimatorTests.cpp
+  PlumiFrameCacheTests.cpp
   PlumiInkTests.cpp
   PlumiJellyTests.cpp
   PlumiLayerCacheTests.cpp

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include "Platform/Geometry.hpp"
 #include "Platform/View/Environment.hpp"
 #include "Platform/View/View.hpp"
 #include "PlumiCore/Mascot/PlumiDay.hpp"
 #include "Tamboro/Plumi/PlumiPose.hpp"
+#include "Tamboro/Plumi/SoftPlumiFrameCache.hpp"
 
 namespace plumi {
 
@@ -32,6 +35,9 @@ PlumiStillGeometry plumiStillGeometry(platform::Size square);
 class PlumiStill : public platform::View {
 public:
     PlumiStill(PlumiDay day, PlumiPose pose);
+    // A living mascot's frame: drawn from `frames` when its pose was drawn
+    // before (within rounding of the same pixels, see FrameCache).
+    PlumiStill(PlumiDay day, PlumiPose pose, std::shared_ptr<SoftPlumi::FrameCache> frames);
 };
 
 }  // namespace plumi

@@ -87,6 +87,11 @@ PlumiGesture PlumiViewState::poked(const PlumiDay& day) {
     return gesture;
 }
 
+const std::shared_ptr<SoftPlumi::FrameCache>& PlumiViewState::frames() {
+    if (!frames_) frames_ = std::make_shared<SoftPlumi::FrameCache>();
+    return frames_;
+}
+
 void PlumiViewState::layoutIn(const std::shared_ptr<ViewWindow>& window) {
     if (window != sight_.window()) sight_.moveToWindow(window);
 }
@@ -130,7 +135,7 @@ int plumiViewStepsUnchanged(const PlumiViewInputs& inputs, PlumiViewState& state
     // enough that following it later still looks prompt. A copy of the
     // jelly memory keeps the frames to come from seeing made-up samples.
     const JellyMemory::Look look = pointerLook(frame, state);
-    JellyMemory memory = state.memory();
+    JellyMemory& memory = state.lookAheadMemory();
     const PlumiHeadTop headTop = headTopOf(inputs);
     return plumiStepsUnchanged(
         [&](Time d) { return framePose(frame, std::max(d, frame.moodStart), look, memory, headTop); }, stepGrid, step,
@@ -160,7 +165,7 @@ platform::View poseTimeline(const PlumiViewInputs& inputs, const std::shared_ptr
         // does; the size tells how far a move must go to be seen.
         return platform::GeometryReader([day = inputs.day, pose, state](platform::Size square) {
             state->placedIn(square);
-            return platform::View(PlumiStill(day, pose));
+            return platform::View(PlumiStill(day, pose, state->frames()));
         });
     });
 }

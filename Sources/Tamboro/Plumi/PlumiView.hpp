@@ -14,6 +14,7 @@
 #include "Tamboro/Plumi/PlumiViewAccessibility.hpp"
 #include "Tamboro/Plumi/PlumiViewAnchor.hpp"
 #include "Tamboro/Plumi/PlumiViewPose.hpp"
+#include "Tamboro/Plumi/SoftPlumiFrameCache.hpp"
 #include "Tamboro/Plumi/WindowSight.hpp"
 
 namespace plumi {
@@ -42,6 +43,11 @@ public:
     const std::vector<Time>& pokes() const { return pokes_; }
     bool inSight() const { return inSight_; }
     JellyMemory& memory() { return memory_; }
+    // A copy of the memory for looking ahead, kept so its room is reused.
+    JellyMemory& lookAheadMemory() {
+        lookAhead_ = memory_;
+        return lookAhead_;
+    }
     const std::shared_ptr<ScreenAnchor>& anchor() const { return anchor_; }
     WindowSight& sight() { return sight_; }
 
@@ -58,6 +64,9 @@ public:
     // nothing before the first placement.
     std::optional<double> drawnSide() const { return drawnSide_; }
     void placedIn(platform::Size square) { drawnSide_ = std::min(square.width, square.height); }
+    // The frames this mascot drew, kept to be placed again when its pose
+    // comes back; made when first used, gone with the state.
+    const std::shared_ptr<SoftPlumi::FrameCache>& frames();
 
 private:
     std::function<Time()> wallClock_;
@@ -70,7 +79,9 @@ private:
     bool inSight_ = true;
     std::optional<double> drawnSide_;
     JellyMemory memory_;
+    JellyMemory lookAhead_;
     WindowSight sight_;
+    std::shared_ptr<SoftPlumi::FrameCache> frames_;
 };
 
 // The living mascot: one day's creature doing one mood, drawn as a still of

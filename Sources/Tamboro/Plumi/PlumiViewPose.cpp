@@ -125,7 +125,9 @@ PlumiPose framePose(const PlumiViewFrame& frame, Time d, const JellyMemory::Look
 
     const std::int64_t now = clampedInt64(std::floor(t / PlumiJelly::step));
     const std::int64_t n = jelly.samples();
-    std::vector<PlumiJelly::Vector> tops;
+    // Reused from frame to frame: frames ask for several poses each.
+    thread_local std::vector<PlumiJelly::Vector> tops;
+    tops.clear();
     tops.reserve(static_cast<std::size_t>(n));
     for (std::int64_t i = 0; i < n; ++i) {
         const std::int64_t k = now - i;

@@ -21,6 +21,7 @@ set(listed_sources
   RevealCopy.cpp
   SoftPlumiDraw.cpp
   SoftPlumiFace.cpp
+  SoftPlumiFrameCache.cpp
   SoftPlumiGrow.cpp
   SoftPlumiItems.cpp
   SoftPlumiLayerCache.cpp

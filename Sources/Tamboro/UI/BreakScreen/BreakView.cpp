@@ -80,6 +80,7 @@ BreakView::BreakView(AppModel& model, bool isPrimary, std::shared_ptr<BreakStage
       options_(std::move(options)), memory_(memory ? std::move(memory) : std::make_shared<BreakViewMemory>()) {
     if (!memory_->plumi) memory_->plumi = std::make_shared<PlumiViewState>();
     if (!memory_->secondaryPlumi) memory_->secondaryPlumi = std::make_shared<PlumiViewState>();
+    if (!memory_->ring) memory_->ring = std::make_shared<CountdownRingPaths>();
 }
 
 const std::shared_ptr<BreakStage>& BreakView::settled() {

@@ -54,12 +54,16 @@ struct RevealPlayback {
 };
 
 // What the break view keeps between redraws of its window.
+class CountdownRingPaths;
+
 struct BreakViewMemory {
     std::optional<RevealPlayback> reveal;
     int phaseNumber = -1;
     std::optional<Time> phaseChangedAt;
     std::shared_ptr<PlumiViewState> plumi;
     std::shared_ptr<PlumiViewState> secondaryPlumi;
+    // The countdown ring's paths, kept across the page's seconds.
+    std::shared_ptr<CountdownRingPaths> ring;
 };
 
 struct BreakViewOptions {

@@ -60,11 +60,12 @@ View BreakView::restingWords(const ActiveBreak& b, Time t, const std::shared_ptr
                         .padding(platform::edgeTop, 12);
     const double progress = b.duration > 0 ? std::clamp((t - b.startedAt) / b.duration, 0.0, 1.0) : 1.0;
     const double left = std::max((b.startedAt + b.duration) - t, 0.0);
-    View ring =
-        breakEntrance(
-            CountdownRing{progress, Format::clock(left)}.view().frame(platform::FrameSpec{104, 104}).id("break.ring"),
-            BreakPart::words(2), stage)
-            .padding(platform::edgeTop, 24);
+    View ring = breakEntrance(CountdownRing{progress, Format::clock(left), memory_->ring}
+                                  .view()
+                                  .frame(platform::FrameSpec{104, 104})
+                                  .id("break.ring"),
+                              BreakPart::words(2), stage)
+                    .padding(platform::edgeTop, 24);
     return platform::VStack(platform::VStackSpec{.alignment = platform::HAlign::center, .spacing = 0.0},
                             {titleView, lineView, ring});
 }

@@ -33,13 +33,32 @@ platform::Path CountdownRing::arc(double progress, platform::Size size) {
     return path;
 }
 
+const CountdownRingPaths::Shapes& CountdownRingPaths::fit(double progress, platform::Size size) {
+    if (size_ != size) {
+        const double side = std::min(size.width, size.height);
+        const platform::Rect square{(size.width - side) / 2, (size.height - side) / 2, side, side};
+        const platform::Rect inner = square.insetBy(CountdownRing::trackInset, CountdownRing::trackInset);
+        shapes_.disc = platform::Path::ellipse(square);
+        shapes_.rim = platform::Path::ellipse(square.insetBy(1, 1));
+        shapes_.track = inner.width > 0 ? platform::Path::ellipse(inner) : platform::Path();
+        size_ = size;
+        progress_.reset();
+    }
+    if (progress_ != progress) {
+        shapes_.arc = CountdownRing::arc(progress, size);
+        progress_ = progress;
+    }
+    return shapes_;
+}
+
 View CountdownRing::view() const {
     // The host updates the progress a few times a second: the arc glides
     // from one value to the next instead of stepping. Live, it glides in the
     // thirtieths of a second the break's mascot is drawn in, so the two
     // share their frames.
+    auto kept = paths ? paths : std::make_shared<CountdownRingPaths>();
     View rings = platform::animated<double>(
-        "countdown.arc", progress, platform::Animation::linear(0.25), [](const double& p) { return arcs(p); },
+        "countdown.arc", progress, platform::Animation::linear(0.25), [kept](const double& p) { return arcs(p, kept); },
         platform::AnimationFrames{.liveStep = 1.0 / 30});
     View text = typeStyle(platform::Text(label), TypeToken::numeralMedium)
                     .lineLimit(1)
@@ -50,8 +69,8 @@ View CountdownRing::view() const {
     return platform::ZStack({rings, text});
 }
 
-View CountdownRing::arcs(double p) {
-    return platform::EnvironmentReader([p](const platform::Environment& env) {
+View CountdownRing::arcs(double p, const std::shared_ptr<CountdownRingPaths>& paths) {
+    return platform::EnvironmentReader([p, paths](const platform::Environment& env) {
         const platform::Appearance appearance = platform::appearanceOf(env);
         const platform::Color disc = Role::card().resolve(appearance);
         const platform::Color rim = Role::line().resolve(appearance);
@@ -60,15 +79,15 @@ View CountdownRing::arcs(double p) {
         return View(platform::CanvasView([=](platform::Canvas& canvas, platform::Size size) {
             const double side = std::min(size.width, size.height);
             if (!(side > 0)) return;
-            const platform::Rect square{(size.width - side) / 2, (size.height - side) / 2, side, side};
-            canvas.fill(platform::Path::ellipse(square), disc);
-            canvas.stroke(platform::Path::ellipse(square.insetBy(1, 1)), rim, platform::StrokeStyle{.width = 2});
-            const platform::Rect inner = square.insetBy(trackInset, trackInset);
-            if (inner.width > 0)
-                canvas.stroke(platform::Path::ellipse(inner), track,
-                              platform::StrokeStyle{.width = trackWidth, .cap = platform::LineCap::butt});
-            canvas.stroke(arc(p, size), go,
-                          platform::StrokeStyle{.width = trackWidth, .cap = platform::LineCap::round});
+            paths->with(p, size, [&](const CountdownRingPaths::Shapes& shapes) {
+                canvas.fill(shapes.disc, disc);
+                canvas.stroke(shapes.rim, rim, platform::StrokeStyle{.width = 2});
+                if (!shapes.track.isEmpty())
+                    canvas.stroke(shapes.track, track,
+                                  platform::StrokeStyle{.width = trackWidth, .cap = platform::LineCap::butt});
+                canvas.stroke(shapes.arc, go,
+                              platform::StrokeStyle{.width = trackWidth, .cap = platform::LineCap::round});
+            });
         }));
     });
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "Platform/Path.hpp"
@@ -8,12 +11,39 @@
 
 namespace plumi {
 
+// A ring's paths kept from frame to frame: the disc, rim and track made
+// again only when the ring's size changes, the arc only when its progress
+// or the size does. Safe to share between threads.
+class CountdownRingPaths {
+public:
+    struct Shapes {
+        platform::Path disc, rim, track, arc;
+    };
+    // Calls `use` with the paths for a ring of `progress` drawn in `size`.
+    template <class Use>
+    void with(double progress, platform::Size size, const Use& use) {
+        std::lock_guard lock(mutex_);
+        use(fit(progress, size));
+    }
+
+private:
+    const Shapes& fit(double progress, platform::Size size);
+
+    std::mutex mutex_;
+    std::optional<platform::Size> size_;
+    std::optional<double> progress_;
+    Shapes shapes_;
+};
+
 // The round countdown of a running break: a disc with a rim, a track and a
 // progress arc from the top, clockwise, with the time left inside. It fills
 // the frame its host gives it.
 struct CountdownRing {
     double progress = 0;  // 0 just started ... 1 over; the host clamps it
     std::string label;    // the time left, as the host formats it
+    // Where the ring keeps its paths across frames and pages; none: the ring
+    // keeps its own for as long as this value's view lives.
+    std::shared_ptr<CountdownRingPaths> paths;
 
     // The arc for a ring drawn in `size`: empty at 0, a full circle at 1.
     static platform::Path arc(double progress, platform::Size size);
@@ -24,7 +54,7 @@ struct CountdownRing {
 
 private:
     // The disc, rim, track and an arc of `progress`.
-    static platform::View arcs(double progress);
+    static platform::View arcs(double progress, const std::shared_ptr<CountdownRingPaths>& paths);
 };
 
 // The dotted page texture: dots 2.4 points across, `spacing` apart, the first

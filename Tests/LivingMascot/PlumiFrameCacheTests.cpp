@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "LivingMascotSupport.hpp"
+#include "Platform/Canvas.hpp"
+#include "Platform/Image.hpp"
+#include "PlumiCore/Jelly/PlumiJelly.hpp"
+#include "Tamboro/Plumi/MoodAnimator.hpp"
+#include "Tamboro/Plumi/SoftPlumi.hpp"
+#include "Tamboro/Plumi/SoftPlumiFrameCache.hpp"
+#include "Tamboro/Plumi/SoftPlumiLayerCache.hpp"
+
+namespace plumi {
+namespace {
+
+using namespace plumi::testing;
+using platform::Canvas;
+using platform::Image;
+using SoftPlumi::FrameCache;
+using SoftPlumi::LayerCache;
+
+// An instant on the absolute clock as late as a real one, where a frame
+// grid's instants carry rounding.
+constexpr double late = 8.2e8;
+
+PlumiPose live(PlumiMood mood, double t) {
+    return PlumiAnimator::pose(mood, sampleDay(), t, 4, false, false, PlumiJelly::plumi);
+}
+
+// Where and how large a mascot lands on a window's pixels.
+struct Placement {
+    double side = 160;
+    double scale = 1;
+    double x = 40;
+    double y = 70;
+};
+
+// A window's page under the mascot: opaque, with see-through dots as the
+// break's page has, so what lies under a picture's soft edges matters.
+Image page(const Placement& at) {
+    Image image(static_cast<int>(at.side * 1.6 * at.scale), static_cast<int>(at.side * 1.8 * at.scale));
+    Canvas canvas(image);
+    canvas.fill(platform::Path::rect({0, 0, 1e4, 1e4}), platform::Color::rgb(0x2A2530));
+    for (int i = 0; i < 40; ++i)
+        canvas.fill(platform::Path::ellipse({7.0 * i, 5.0 * i, 6, 6}), platform::Color::rgb(0xFFFFFF, 0.3));
+    return image;
+}
+
+Image drawnDirectly(const Placement& at, const PlumiPose& pose) {
+    Image image = page(at);
+    Canvas canvas(image);
+    canvas.scale(at.scale, at.scale);
+    canvas.translate(at.x, at.y);
+    LayerCache layers(64, 64u << 20);
+    SoftPlumi::drawReusing(canvas, layers, {at.side, at.side}, sampleDay(), pose, true, {});
+    return image;
+}
+
+Image drawnFrom(FrameCache& frames, const Placement& at, const PlumiPose& pose) {
+    Image image = page(at);
+    Canvas canvas(image);
+    canvas.scale(at.scale, at.scale);
+    canvas.translate(at.x, at.y);
+    LayerCache layers(64, 64u << 20);
+    frames.draw(canvas, layers, at.side, sampleDay(), pose, true);
+    return image;
+}
+
+// The largest difference of any channel of any pixel.
+int largestDifference(const Image& a, const Image& b) {
+    const auto x = a.premultipliedRGBA(), y = b.premultipliedRGBA();
+    if (x.size() != y.size()) return 256;
+    int most = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) most = std::max(most, std::abs(int(x[i]) - int(y[i])));
+    return most;
+}
+
+TEST(PlumiFrameCache, KeptFramesLookAsDrawnDirectly) {
+    // The mascot is painted onto a clear picture, then the picture onto the
+    // page: each of its soft edges and see-through parts is rounded to 8 bits
+    // once more than when painted onto the page itself, which moves a
+    // channel by at most a level or two. Anything drawn in the wrong place,
+    // size or pose differs by far more.
+    constexpr int rounding = 2;
+    struct Case {
+        const char* name;
+        PlumiMood mood;
+        double t;
+        Placement at;
+    };
+    const Case cases[] = {
+        {"gazing, breathing in", PlumiMood::gazing, late + 0.4, {}},
+        {"gazing, breathing out", PlumiMood::gazing, late + 3.1, {}},
+        {"gazing, blinking", PlumiMood::gazing, late + 5.55, {}},
+        {"idle, its gesture", PlumiMood::idle, late + 1.2, {}},
+        {"celebrating, sparkles and a heart", PlumiMood::celebrate, late + 0.7, {}},
+        {"stretching", PlumiMood::stretching, late + 2.2, {}},
+        {"part of a pixel over", PlumiMood::gazing, late + 1, {.x = 40.37, .y = 70.81}},
+        {"a doubled display", PlumiMood::gazing, late + 1, {.side = 110, .scale = 2, .x = 30.25, .y = 50.5}},
+        {"the break's size", PlumiMood::gazing, late + 2, {.side = 220, .x = 60, .y = 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlumiPose pose = live(c.mood, c.t);
+        const Image expected = drawnDirectly(c.at, pose);
+        FrameCache frames;
+        const Image first = drawnFrom(frames, c.at, pose);
+        const Image again = drawnFrom(frames, c.at, pose);
+        EXPECT_EQ(frames.count(), 1u);
+        EXPECT_EQ(frames.painted(), 1u);
+        EXPECT_LE(largestDifference(first, expected), rounding);
+        EXPECT_EQ(again.premultipliedRGBA(), first.premultipliedRGBA());
+        // The mascot is there: the page alone differs a lot.
+        EXPECT_GT(largestDifference(page(c.at), expected), 100);
+    }
+}
+
+TEST(PlumiFrameCache, ABreathLaterThePosesComeBackFromTheCache) {
+    // The break's mascot gazes with a 5.2-second breath; frames on the 30 a
+    // second grid a breath apart carry the same pose but for rounding.
+    const Placement at{.side = 220, .x = 60, .y = 100};
+    FrameCache frames;
+    std::vector<Image> first;
+    for (int k = 0; k < 156; k += 13) first.push_back(drawnFrom(frames, at, live(PlumiMood::gazing, late + k / 30.0)));
+    const std::size_t painted = frames.painted();
+    EXPECT_EQ(painted, first.size());
+    for (int k = 0; k < 156; k += 13) {
+        const Image again = drawnFrom(frames, at, live(PlumiMood::gazing, late + (k + 156) / 30.0));
+        EXPECT_EQ(again.premultipliedRGBA(), first[k / 13].premultipliedRGBA()) << k;
+    }
+    EXPECT_EQ(frames.painted(), painted);
+    // A pose between them is not mistaken for one of them.
+    const Image between = drawnFrom(frames, at, live(PlumiMood::gazing, late + 6.5 / 30.0));
+    EXPECT_EQ(frames.painted(), painted + 1);
+    EXPECT_LE(largestDifference(between, drawnDirectly(at, live(PlumiMood::gazing, late + 6.5 / 30.0))), 2);
+}
+
+TEST(PlumiFrameCache, AFullCacheKeepsWhatItHasAndDrawsTheRestDirectly) {
+    const Placement at;
+    FrameCache frames(3, 64u << 20);
+    for (int k = 0; k < 6; ++k) drawnFrom(frames, at, live(PlumiMood::gazing, late + k / 10.0));
+    EXPECT_EQ(frames.count(), 3u);
+    EXPECT_EQ(frames.painted(), 3u);
+    // The first frames are still served; later ones look right all the same.
+    drawnFrom(frames, at, live(PlumiMood::gazing, late));
+    EXPECT_EQ(frames.painted(), 3u);
+    const PlumiPose later = live(PlumiMood::gazing, late + 0.5);
+    EXPECT_LE(largestDifference(drawnFrom(frames, at, later), drawnDirectly(at, later)), 2);
+
+    // The bytes bound the cache too: a budget below one frame keeps none.
+    FrameCache tiny(100, 1000);
+    drawnFrom(tiny, at, later);
+    EXPECT_EQ(tiny.count(), 0u);
+    EXPECT_EQ(tiny.bytes(), 0u);
+}
+
+TEST(PlumiFrameCache, ANewSizeScaleOrPlaceDropsTheFramesOnlyOnceItStays) {
+    struct Case {
+        const char* name;
+        Placement moved;
+    };
+    const Case cases[] = {
+        {"size", {.side = 150}},
+        {"display scale", {.side = 80, .scale = 2}},
+        {"part of a pixel", {.x = 40.5}},
+    };
+    const PlumiPose pose = live(PlumiMood::gazing, late + 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameCache frames;
+        drawnFrom(frames, {}, pose);
+        ASSERT_EQ(frames.count(), 1u);
+        // One frame elsewhere (a mascot zooming or sliding in) is drawn
+        // directly and leaves the kept frames be.
+        const Image once = drawnFrom(frames, c.moved, pose);
+        EXPECT_EQ(frames.count(), 1u);
+        EXPECT_EQ(frames.painted(), 1u);
+        EXPECT_LE(largestDifference(once, drawnDirectly(c.moved, pose)), 2);
+        // Staying there makes it the cache's new setting.
+        const Image twice = drawnFrom(frames, c.moved, pose);
+        EXPECT_EQ(frames.count(), 1u);
+        EXPECT_EQ(frames.painted(), 2u);
+        EXPECT_LE(largestDifference(twice, drawnDirectly(c.moved, pose)), 2);
+    }
+    // A whole pixel over keeps the frames: the picture moves with it.
+    FrameCache frames;
+    drawnFrom(frames, {}, pose);
+    const Image over = drawnFrom(frames, {.x = 41, .y = 69}, pose);
+    EXPECT_EQ(frames.painted(), 1u);
+    EXPECT_LE(largestDifference(over, drawnDirectly({.x = 41, .y = 69}, pose)), 2);
+}
+
+TEST(PlumiFrameCache, PosesThatDrawDifferentlyAreNeverTheSame) {
+    const PlumiPose base = live(PlumiMood::gazing, late + 1);
+    struct Case {
+        const char* name;
+        void (*change)(PlumiPose&);
+        bool same;
+    };
+    const Case cases[] = {
+        {"rounding", [](PlumiPose& p) { p.breathe += 1e-9; }, true},
+        {"a sway too small to draw", [](PlumiPose& p) { p.sway = 0.01; }, true},
+        {"a sway that bends", [](PlumiPose& p) { p.sway = 0.03; }, false},
+        {"a breath", [](PlumiPose& p) { p.breathe += 1e-4; }, false},
+        {"a blink", [](PlumiPose& p) { p.face = PlumiPose::Face::blink(); }, false},
+        {"a heart showing", [](PlumiPose& p) { p.heart = 0.2; }, false},
+        {"a gesture", [](PlumiPose& p) { p.gesture = PlumiGesture::wave; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlumiPose other = base;
+        other.sway = 0;
+        PlumiPose changed = other;
+        c.change(changed);
+        EXPECT_EQ(SoftPlumi::drawsSame(other, changed), c.same);
+    }
+}
+
+}  // namespace
+}  // namespace plumi
