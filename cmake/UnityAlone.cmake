@@ -22,6 +22,7 @@ set(TAMBORO_UNITY_ALONE
   Tamboro/Tools/TokenSheet/TokenSheetParts.cpp
   Tamboro/UI/BreakScreen/BreakViewWords.cpp
   Tamboro/UI/Crew/CollageScene.cpp
+  Tamboro/UI/Crew/ShareClips.cpp
   Tamboro/UI/Crew/ShareExportGtk.cpp
   Tamboro/UI/Crew/ShareSheet.cpp
   Tamboro/UI/Crew/StoryPanel.cpp

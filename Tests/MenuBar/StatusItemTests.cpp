@@ -72,7 +72,6 @@ struct Rig {
         auto p = std::make_unique<RecordingPopover>();
         popover = p.get();
         parts.popover = std::move(p);
-        parts.clock = [this] { return world.clock; };
         parts.frontApp = [this] { return front; };
         parts.ownProcess = 7;
         item = std::make_unique<StatusItem>(*world.model, std::move(parts));

@@ -12,6 +12,7 @@ set(listed_sources
   MainLoopTests.cpp
   MainMenuTests.cpp
   MenuBarTimeRowTests.cpp
+  ModeTableTests.cpp
   SessionIdleInputTests.cpp
   SettingsInputOnXvfbTests.cpp
   StartReliabilityTests.cpp

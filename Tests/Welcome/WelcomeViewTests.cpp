@@ -145,7 +145,6 @@ TEST_F(WelcomeTest, PreviewLeavesThePageOpen) {
     AppModel& model = make();
     int done = 0;
     WelcomeView page(model, false, [&](bool) { ++done; });
-    page.clock = [this] { return world.clock; };
     const auto before = page.rhythm();
     auto layout = menutest::layOut(page.body(), {680, 900});
     layout.control("welcome.preview")->actions->onTap();

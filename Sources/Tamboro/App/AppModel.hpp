@@ -35,6 +35,12 @@
 #include "PlumiCore/Settings/PlumiSettings.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
 #include "Tamboro/App/ModelProperty.hpp"
+#include "Tamboro/App/CrewModel.hpp"
+#include "Tamboro/App/MenuModel.hpp"
+#include "Tamboro/App/ModelTypes.hpp"
+#include "Tamboro/App/NotesModel.hpp"
+#include "Tamboro/App/SettingsModel.hpp"
+#include "Tamboro/App/WelcomeModel.hpp"
 #include "PlumiCore/Foundation/Scheduler.hpp"
 #include "Tamboro/App/Services/A11y.hpp"
 #include "Tamboro/App/Services/ActivityInput.hpp"
@@ -54,43 +60,22 @@
 
 namespace plumi {
 
-// The settings pages in sidebar order.
-enum class SettingsPage { breaks, reminders, smartPause, general, plumi };
-
-// Which week or month of the crew to show: the one that contains `date`.
-struct CrewAnchor {
-    Recap::Period period = Recap::Period::week;
-    Time date;
-    friend bool operator==(const CrewAnchor&, const CrewAnchor&) = default;
-};
-
-// A request to open the settings window at a page, a row or a crew week or
-// month. A fresh id makes every request a change of its own.
-struct SettingsTurn {
-    SettingsPage page = SettingsPage::breaks;
-    std::optional<std::string> row;
-    std::optional<CrewAnchor> crew;
-    Uuid id = Uuid::random();
-    friend bool operator==(const SettingsTurn&, const SettingsTurn&) = default;
-};
-
-class AppModel {
+// Each window sees the model through the narrow interface of what it reads
+// and sends (SettingsModel, WelcomeModel, CrewModel, MenuModel, NotesModel);
+// only the shell, the developer modes and the tests hold the whole model.
+class AppModel final : public SettingsModel,
+                       public WelcomeModel,
+                       public CrewModel,
+                       public MenuModel,
+                       public NotesModel {
     // Declared first: the presenter fields below start out pointing here.
     std::unique_ptr<app::inert::Presenters> inertPresenters_ = std::make_unique<app::inert::Presenters>();
 
 public:
     // Where a user's request was made, so that its answer shows there.
-    enum class Asked { headsUp, menu, breakScreen };
-
+    using Asked = AskedFrom;
     // The first-run welcome page's choice of rhythm.
-    struct WelcomeRhythm {
-        double quickEvery = 0;       // seconds between eye breaks
-        double quickLength = 0;      // seconds of an eye break
-        std::int64_t longEvery = 0;  // every how many eye breaks a long break comes
-        double longLength = 0;       // seconds of a long break
-        std::int64_t nudges = 0;     // nudges between breaks
-        friend bool operator==(const WelcomeRhythm&, const WelcomeRhythm&) = default;
-    };
+    using WelcomeRhythm = plumi::WelcomeRhythm;
 
     // A finished break whose celebration waits on screen until the user is back.
     struct HeldReveal {
@@ -112,7 +97,7 @@ public:
         friend bool operator==(const Shown&, const Shown&) = default;
     };
 
-    using Clock = std::function<Time()>;
+    using Clock = ModelClock;
 
     // What the model runs on. Services left empty are replaced by inert ones
     // that see nothing and show nothing (developer modes run headless).
@@ -148,71 +133,74 @@ public:
     static Time systemNow();
     // The clock the model was given (the system's when none was): the one
     // the shell and the windows read too.
-    const Clock& clock() const { return services_.clock; }
+    const Clock& clock() const override { return services_.clock; }
 
     // --- Observation ---
-    ModelChanges& registrar() { return registrar_; }
+    ModelChanges& registrar() override { return registrar_; }
 
     // --- What the model holds ---
     Storage& storage() { return storage_; }
     BreakEngine& engine() { return *engine_; }
-    const BreakEngine& engine() const { return *engine_; }
+    const BreakEngine& engine() const override { return *engine_; }
     app::SmartPauseDetector& detector() { return *services_.detector; }
+    std::optional<std::vector<std::string>> latestCapturers() const override {
+        return services_.detector->latestCapturers();
+    }
     app::ActivityMonitor& activity() { return *services_.activity; }
-    const Calendar& calendar() const { return calendar_; }
+    const Calendar& calendar() const override { return calendar_; }
 
     // --- Observable state ---
-    const PlumiSettings& settings() const { return settings_.get(); }
-    const PlumiLife& life() const { return life_.get(); }
+    const PlumiSettings& settings() const override { return settings_.get(); }
+    const PlumiLife& life() const override { return life_.get(); }
     // Announced as `ModelProperty::history` when a break is recorded.
-    const BreakHistory& history() const { return history_; }
-    Time now() const { return now_.get(); }
-    const Phase& phase() const { return phase_.get(); }
-    double secondsUntilBreak() const { return secondsUntilBreak_.get(); }
-    BreakKind upcomingKind() const { return upcomingKind_.get(); }
-    const std::optional<HoldReason>& hold() const { return hold_.get(); }
+    const BreakHistory& history() const override { return history_; }
+    Time now() const override { return now_.get(); }
+    const Phase& phase() const override { return phase_.get(); }
+    double secondsUntilBreak() const override { return secondsUntilBreak_.get(); }
+    BreakKind upcomingKind() const override { return upcomingKind_.get(); }
+    const std::optional<HoldReason>& hold() const override { return hold_.get(); }
     const std::optional<Time>& typingHoldEnds() const { return typingHoldEnds_.get(); }
-    bool dragging() const { return dragging_.get(); }
-    bool typingNow() const { return typingNow_.get(); }
-    const std::optional<std::int64_t>& snoozesRemaining() const { return snoozesRemaining_.get(); }
-    bool canSnooze() const { return canSnooze_.get(); }
+    bool dragging() const override { return dragging_.get(); }
+    bool typingNow() const override { return typingNow_.get(); }
+    const std::optional<std::int64_t>& snoozesRemaining() const override { return snoozesRemaining_.get(); }
+    bool canSnooze() const override { return canSnooze_.get(); }
     double longestStretchToday() const { return longestStretchToday_.get(); }
-    bool ignoringSmartPause() const { return ignoringSmartPause_.get(); }
-    const std::optional<SmartActivity>& rawSmartActivity() const { return rawSmartActivity_.get(); }
-    bool canIgnoreSmartPause() const { return canIgnoreSmartPause_.get(); }
+    bool ignoringSmartPause() const override { return ignoringSmartPause_.get(); }
+    const std::optional<SmartActivity>& rawSmartActivity() const override { return rawSmartActivity_.get(); }
+    bool canIgnoreSmartPause() const override { return canIgnoreSmartPause_.get(); }
     const std::optional<SmartActivity>& liveShare() const { return liveShare_.get(); }
     double overdue() const { return overdue_.get(); }
-    const std::optional<SmartActivity>& breatherAfter() const { return breatherAfter_.get(); }
+    const std::optional<SmartActivity>& breatherAfter() const override { return breatherAfter_.get(); }
     const std::optional<Time>& nodUntil() const { return nodUntil_.get(); }
     const std::optional<Time>& okayUntil() const { return okayUntil_.get(); }
-    const PlumiDay& today() const { return today_.get(); }
+    const PlumiDay& today() const override { return today_.get(); }
     bool headsUpVisible() const { return headsUpVisible_.get(); }
-    const std::optional<BreakScreenPhase>& breakScreen() const { return breakScreen_.get(); }
+    const std::optional<BreakScreenPhase>& breakScreen() const override { return breakScreen_.get(); }
     const std::string& breakTitle() const { return breakTitle_.get(); }
     const std::string& breakSubtitle() const { return breakSubtitle_.get(); }
     const std::optional<Time>& readingUntil() const { return readingUntil_.get(); }
     const std::optional<Time>& celebrateUntil() const { return celebrateUntil_.get(); }
-    const DetectorStatus& detectorStatus() const { return detectorStatus_.get(); }
-    const std::optional<std::string>& loginItemError() const { return loginItemError_.get(); }
+    const DetectorStatus& detectorStatus() const override { return detectorStatus_.get(); }
+    const std::optional<std::string>& loginItemError() const override { return loginItemError_.get(); }
     // Whether the panel can show the timer beside the icon (an old-style
     // tray shows only the icon); the status item keeps it up to date.
-    bool menuBarShowsText() const { return menuBarShowsText_.get(); }
+    bool menuBarShowsText() const override { return menuBarShowsText_.get(); }
     // Why this copy cannot open at login (a build folder, its own data
     // folder); nothing when it can.
-    std::optional<std::string> loginItemUnavailable() const;
+    std::optional<std::string> loginItemUnavailable() const override;
     const std::optional<std::string>& breakHint() const { return breakHint_.get(); }
     const Uuid& revealToken() const { return revealToken_.get(); }
-    const std::optional<SettingsTurn>& settingsTurn() const { return settingsTurn_.get(); }
+    const std::optional<SettingsTurn>& settingsTurn() const override { return settingsTurn_.get(); }
 
-    // Views write these: the time a user's command is stamped with, the
-    // settings window's turn, the login item's answer and the break
-    // screen's hint. The developer modes stage the rest through
-    // `ModelStaging`.
+    // Written from outside the tick: the time a command is stamped with
+    // (the shell and the developer modes), the settings window's turn, the
+    // login item's answer and the break screen's hint. The developer modes
+    // stage the rest through `ModelStaging`.
     void setNow(Time value) { now_.set(value); }
     void setBreakHint(std::optional<std::string> value) { breakHint_.set(std::move(value)); }
-    void setLoginItemError(std::optional<std::string> value) { loginItemError_.set(std::move(value)); }
-    void setMenuBarShowsText(bool value) { menuBarShowsText_.set(value); }
-    void setSettingsTurn(std::optional<SettingsTurn> value) { settingsTurn_.set(std::move(value)); }
+    void setLoginItemError(std::optional<std::string> value) override { loginItemError_.set(std::move(value)); }
+    void setMenuBarShowsText(bool value) override { menuBarShowsText_.set(value); }
+    void setSettingsTurn(std::optional<SettingsTurn> value) override { settingsTurn_.set(std::move(value)); }
 
     // --- Plain state (not observed) ---
     const std::optional<SmartActivity>& breatherBeforeBreak() const { return breatherBeforeBreak_; }
@@ -262,23 +250,30 @@ public:
     void step(const Signals& signals);
     // Seconds until the timer should fire next: 1, or a little after the end
     // of a break that ends within the next second, so the end lands on a tick.
-    double nextTickDelay() const { return nextTickDelay_; }
+    double nextTickDelay() const override { return nextTickDelay_; }
     // A mascot was poked.
     void poked(PlumiGesture gesture);
     static app::SoundPlayer::Cue pokeCue(PlumiGesture gesture);
-    void playFun(app::SoundPlayer::Cue cue);
+    void playFun(app::SoundPlayer::Cue cue) override;
     // --- Settings and user commands ---
-    void update(const std::function<void(PlumiSettings&)>& change);
-    void snooze(double seconds, Asked from);
+    void update(const std::function<void(PlumiSettings&)>& change) override;
+    void snooze(double seconds, Asked from) override;
     // The break after this task: the engine waits for a pause in the work.
-    void afterThis(Asked from);
+    void afterThis(Asked from) override;
     // Nothing: until the user resumes.
-    void pause(std::optional<double> seconds);
-    void pauseUntilTomorrow();
-    void toggleRunning();
-    void renamePlumi(std::string name);
-    void resumeNow();
-    void restartTimers();
+    void pause(std::optional<double> seconds) override;
+    void pauseUntilTomorrow() override;
+    void toggleRunning() override;
+    void renamePlumi(std::string name) override;
+    void resumeNow() override;
+    void restartTimers() override;
+    // A break now, a skip of the next break, a preview break: each stamped
+    // with `at`, the time the user asked.
+    void startBreak(std::optional<BreakKind> kind, std::optional<double> duration, Time at) override;
+    void skipNextBreak(Time at) override;
+    void previewBreak(double seconds, Time at) override;
+    // Opens the crew at a week or month through `openCollage`, when attached.
+    void openCrew(Recap::Period period, Time date) override;
     // Undoes "Don't wait this time".
     void waitAgain();
 
@@ -294,37 +289,37 @@ public:
 
     // --- Notices ---
     // Shows a toast whatever the screen-recording rule says.
-    void previewToast(const Toast& toast);
+    void previewToast(const Toast& toast) override;
     // Shows the toast unless reminders are hidden from a captured screen.
     void showToast(const Toast& toast);
     void hideHeadsUp();
-    void headsUpTimeIsUp();
-    void popoverDidClose();
+    void headsUpTimeIsUp() override;
+    void popoverDidClose() override;
     void ignoreSmartPause();
-    void ignoreCurrentCapture();
-    bool notWaitingShown() const;
-    std::optional<std::string> shareKeepsWaitingNote() const;
-    void noticeTyping();
-    void noticeDictation();
+    void ignoreCurrentCapture() override;
+    bool notWaitingShown() const override;
+    std::optional<std::string> shareKeepsWaitingNote() const override;
+    void noticeTyping() override;
+    void noticeDictation() override;
 
     // --- Welcome and greeting ---
-    void completeWelcome(std::optional<WelcomeRhythm> rhythm, std::optional<bool> openAtLogin, bool start);
+    void completeWelcome(std::optional<WelcomeRhythm> rhythm, std::optional<bool> openAtLogin, bool start) override;
     void greetToday();
     // The week or month that contains `date`.
     Recap recap(Recap::Period period, Time date) const;
     // The just-finished recap the user has not opened yet.
-    std::optional<Recap> unseenRecap() const;
-    void markSeen(const Recap& recap);
+    std::optional<Recap> unseenRecap() const override;
+    void markSeen(const Recap& recap) override;
 
     // --- Status texts and mood ---
     StatusInputs statusInputs() const;
-    PlumiMood mood() const { return StatusTexts::mood(statusInputs()); }
-    PlumiMood typingAlongMood() const { return StatusTexts::typingAlongMood(statusInputs()); }
-    std::string typingHoldVerb() const { return StatusTexts::typingHoldVerb(statusInputs()); }
-    std::optional<double> typingHoldLeft() const { return StatusTexts::typingHoldLeft(statusInputs()); }
-    std::string statusLine() const { return StatusTexts::statusLine(statusInputs(), settings(), calendar_); }
-    std::int64_t streak() const { return StatusTexts::streak(life(), settings(), now(), calendar_); }
-    DaySummary todaySummary() const { return StatusTexts::todaySummary(history().summaries(), today()); }
+    PlumiMood mood() const override { return StatusTexts::mood(statusInputs()); }
+    PlumiMood typingAlongMood() const override { return StatusTexts::typingAlongMood(statusInputs()); }
+    std::string typingHoldVerb() const override { return StatusTexts::typingHoldVerb(statusInputs()); }
+    std::optional<double> typingHoldLeft() const override { return StatusTexts::typingHoldLeft(statusInputs()); }
+    std::string statusLine() const override { return StatusTexts::statusLine(statusInputs(), settings(), calendar_); }
+    std::int64_t streak() const override { return StatusTexts::streak(life(), settings(), now(), calendar_); }
+    DaySummary todaySummary() const override { return StatusTexts::todaySummary(history().summaries(), today()); }
 
     // --- Time texts ---
     // "Breaks are on until 7:00 PM." or "Breaks are on."

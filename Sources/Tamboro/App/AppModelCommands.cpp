@@ -115,6 +115,25 @@ void AppModel::restartTimers() {
     sync();
 }
 
+void AppModel::startBreak(std::optional<BreakKind> kind, std::optional<double> duration, Time at) {
+    now_.set(at);
+    handle(engine_->startBreak(kind, duration, at));
+}
+
+void AppModel::skipNextBreak(Time at) {
+    now_.set(at);
+    handle(engine_->skip(at, false));
+}
+
+void AppModel::previewBreak(double seconds, Time at) {
+    now_.set(at);
+    handle(engine_->startPreview(seconds, at));
+}
+
+void AppModel::openCrew(Recap::Period period, Time date) {
+    if (openCollage) openCollage(period, date);
+}
+
 void AppModel::waitAgain() {
     now_.set(clockNow());
     engine_->stopIgnoringSmartPause(now());

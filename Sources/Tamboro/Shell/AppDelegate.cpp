@@ -268,8 +268,7 @@ std::unique_ptr<WindowPage> AppDelegate::makeSettingsVisit() {
     services.invalidate = [v] {
         if (v->area) v->area->invalidate();
     };
-    services.crew = [this, v](AppModel&, std::optional<CrewAnchor> anchor) { return crewSlot(*v, anchor); };
-    services.clock = clock_;
+    services.crew = [this, v](std::optional<CrewAnchor> anchor) { return crewSlot(*v, anchor); };
     v->window = std::make_unique<settingsui::SettingsWindow>(*model_, std::move(services));
 
     v->area = std::make_unique<platform::ViewArea>([v] { return v->window->view(); }, resources());
@@ -366,7 +365,6 @@ std::unique_ptr<WindowPage> AppDelegate::makeWelcomePage() {
     auto page = std::make_unique<WelcomePage>();
     WelcomePage* p = page.get();
     page->view = std::make_unique<WelcomeView>(*model_, false, [this](bool started) { welcomeDone(started); });
-    page->view->clock = clock_;
     page->view->mascot = std::make_shared<PlumiViewState>(clock_);
     page->view->changed = [this, p] { sizeWelcome(*p); };
     page->view->openLegal = [this](Legal::Page legal) { showLegal(legal); };

@@ -13,6 +13,7 @@ set(listed_sources
   Modes/ExportSounds.cpp
   Modes/OutputFolder.cpp
   Modes/SensingModes.cpp
+  Modes/SystemModes.cpp
   PlatformA11y.cpp
   Process/SerialQueue.cpp
   Process/Spawn.cpp

@@ -2,14 +2,12 @@
 
 #include "Platform/Shell/Appearance.hpp"
 #include "Platform/Shell/MainLoop.hpp"
-#include <iostream>
+#include <algorithm>
 #include <string>
+#include <vector>
 
-#include "PlumiCore/Storage/Storage.hpp"
-#include "Tamboro/UI/Crew/ShareClips.hpp"
-#include "Tamboro/System/Modes/ExportSounds.hpp"
-#include "Tamboro/System/Modes/SensingModes.hpp"
-#include "Tamboro/System/Sensing/LinuxDetection.hpp"
+#include "Tamboro/System/Modes/SystemModes.hpp"
+#include "Tamboro/UI/Crew/CrewModes.hpp"
 #include "Tamboro/Tools/Clips/ClipModes.hpp"
 #include "Tamboro/Tools/Previews/PreviewExport.hpp"
 #include "Tamboro/Tools/Review/UxReview.hpp"
@@ -41,27 +39,17 @@ void prepare(ModeDisplay display, Appearance reviewAppearance) {
     }
 }
 
-// The watchers and the report read the settings of the data folder, without
-// its lock, so they run beside a running copy.
-DetectorSettings folderSettings() {
-    Storage storage(Storage::defaultDirectory());
-    return detectorSettings(storage.loadSettings());
-}
-
-// The folder given, else the mode's default.
-std::string folderOf(const ModeRun& run) {
-    const char* fallback = developerMode(run.mode).defaultFolder;
-    return run.folder.value_or(fallback ? fallback : "");
-}
+// The folder given; `runDeveloperMode` fills in the mode's default.
+std::string folderOf(const ModeRun& run) { return run.folder.value_or(""); }
 
 using enum DeveloperMode;
 using Reads = ModeArguments;
 using Display = ModeDisplay;
 
-// The still modes, the website, the icon art and the share clips draw off
-// screen: no display, no GTK, no bus; each still sets its own colour scheme.
-// The live-motion probe sets up its own display connection.
-constexpr DeveloperModeInfo table[] = {
+// The still modes, the website and the icon art draw off screen: no
+// display, no GTK, no bus; each still sets its own colour scheme. The
+// live-motion probe sets up its own display connection.
+constexpr DeveloperModeInfo toolsTable[] = {
     {spriteSheet, "--sprite-sheet", "[folder]", "sprite sheets of every flavor", "build/sprites", Reads::folder,
      Display::none, true, [](const ModeRun& run) { return SpriteSheet::exportSheets(folderOf(run)); }},
     {iconOptions, "--icon-options", "[folder]", "app icon candidates", "build/icon-options", Reads::folder,
@@ -87,42 +75,49 @@ constexpr DeveloperModeInfo table[] = {
      [](const ModeRun& run) {
          return WebAssets::run(folderOf(run), run.second.value_or(WebAssets::defaultEpoch), run.days);
      }},
-    {shareClips, "--share-clips", "[folder]", "share export review clips", "build/share", Reads::folder, Display::none,
-     false,
-     [](const ModeRun& run) {
-         return reviewShareClips(folderOf(run), std::cout, ShareExport::Options{.calendar = Calendar::current()});
-     }},
     {nudgeClips, "--nudge-clips", "[folder]", "nudge videos", "build/nudges", Reads::folder, Display::review, false,
      &runNudgeClips},
     {motionClips, "--motion-clips", "[folder] [only]", "motion review clips", "build/motion", Reads::folderAndOnly,
      Display::review, false, &runMotionClips},
     {nudgeCards, "--nudge-cards", "[folder]", "nudge card stills", "build/nudge-cards", Reads::folder, Display::review,
      false, &runNudgeCards},
-    {exportSounds, "--export-sounds", "[folder]", "the sound cues as WAV files", "build/sounds", Reads::folder,
-     Display::none, false, [](const ModeRun& run) { return runExportSounds(folderOf(run)); }},
     {makeSocial, "--make-social", "timeline output", "a social video from a timeline", nullptr,
      Reads::timelineAndOutput, Display::light, false,
      [](const ModeRun& run) { return SocialCut::run(run.folder.value_or(""), run.second.value_or("")); }},
-    {watchMic, "--watch-mic", "[seconds]", "print microphone use", nullptr, Reads::seconds, Display::none, false,
-     [](const ModeRun& run) { return runWatchMic(run.seconds, folderSettings()); }},
-    {watchCapture, "--watch-capture", "[seconds]", "print screen capture", nullptr, Reads::seconds, Display::none,
-     false, [](const ModeRun& run) { return runWatchCapture(run.seconds, folderSettings()); }},
     {liveMotionProbe, "--live-motion-probe", "[folder]", "self-test of live motion", nullptr, Reads::folderOrNothing,
      Display::none, false, [](const ModeRun& run) { return runLiveMotionProbe(run.folder); }},
     {looksSheets, "--looks-sheets", "[folder]", "look sheets", "build/looks", Reads::folder, Display::none, false,
      [](const ModeRun& run) { return LooksSheets::exportSheets(folderOf(run)); }},
-    {diagnose, "--diagnose", "", "one report of what auto-pause sees", nullptr, Reads::none, Display::none, false,
-     [](const ModeRun&) { return runDiagnose(Storage::defaultDirectory(), folderSettings()); }},
 };
+
+// The whole table: the tools' rows with those of the layers below, which
+// keep their modes' rows beside the modes. Each layer hands its rows over
+// through one function named here rather than registering itself from a
+// static initializer: the layers are static libraries, and the linker drops
+// an object nothing references, so a row that only registered itself would
+// silently vanish from the table unless every library were linked whole.
+std::vector<DeveloperModeInfo> wholeTable() {
+    std::vector<DeveloperModeInfo> rows(std::begin(toolsTable), std::end(toolsTable));
+    for (const auto layer : {systemModes(), crewModes()}) rows.insert(rows.end(), layer.begin(), layer.end());
+    // The enum orders the switches the entry tests.
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.mode < b.mode; });
+    return rows;
+}
 
 }  // namespace
 
-std::span<const DeveloperModeInfo> developerModes() { return table; }
+std::span<const DeveloperModeInfo> developerModes() {
+    static const std::vector<DeveloperModeInfo> table = wholeTable();
+    return table;
+}
 
 int runDeveloperMode(const ModeRun& run) {
     const DeveloperModeInfo& info = developerMode(run.mode);
     prepare(info.display, run.reviewAppearance);
-    return info.run(run);
+    // A run made by hand rather than by the parser may leave the folder out.
+    ModeRun filled = run;
+    if (!filled.folder && info.defaultFolder) filled.folder = info.defaultFolder;
+    return info.run(filled);
 }
 
 }  // namespace plumi

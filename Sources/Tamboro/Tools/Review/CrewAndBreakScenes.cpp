@@ -152,7 +152,6 @@ namespace {
 // The welcome page at its own size, kept alive while the still settles.
 void snapWelcome(ReviewStage& stage, AppModel& model, bool customizing, const std::string& name) {
     auto page = std::make_shared<WelcomeView>(model, customizing, [](bool) {});
-    page->clock = stage.clock();
     const platform::View view = platform::EnvironmentReader(
         [page](const platform::Environment&) { return page->body(); });
     stage.snap(view, stage.fitting(view, WelcomeView::width), name, false);

@@ -19,8 +19,7 @@ constexpr platform::Point mascotInMenu{58, 70};
 
 platform::View menu(AppModel& model, ReviewStage& stage) {
     // The mascot keeps its state across the settle, so a poke shows.
-    return MenuView{.model = &model, .clock = stage.clock(), .mascot = std::make_shared<PlumiViewState>(stage.clock())}
-        .body();
+    return MenuView{.model = &model, .mascot = std::make_shared<PlumiViewState>(stage.clock())}.body();
 }
 
 const SmartActivity zoomMeeting = SmartActivity::meeting("Zoom");

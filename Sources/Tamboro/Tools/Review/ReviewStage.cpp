@@ -54,7 +54,7 @@ platform::Size ReviewStage::fitting(const platform::View& view, std::optional<do
 }
 
 void ReviewStage::snapMenu(AppModel& model, const std::string& name) {
-    const platform::View menu = MenuView{.model = &model, .clock = clock()}.body();
+    const platform::View menu = MenuView{.model = &model}.body();
     snap(menu, fitting(menu), name, false);
 }
 

@@ -30,13 +30,12 @@ platform::View settingsView(ReviewStage& stage, AppModel& model, SettingsPage pa
     auto visit = std::make_shared<SettingsVisit>();
     settingsui::SettingsWindowServices services;
     services.scheduler = stage.scheduler();
-    services.clock = stage.clock();
     const auto clock = stage.clock();
     SettingsVisit* v = visit.get();
-    services.crew = [v, clock](AppModel& m, std::optional<CrewAnchor> anchor) {
+    services.crew = [v, clock, &model](std::optional<CrewAnchor> anchor) {
         if (!v->collage) {
             const CrewAnchor at = anchor.value_or(CrewAnchor{Recap::Period::week, clock()});
-            v->collage = std::make_unique<CollageView>(m, at.period, at.date);
+            v->collage = std::make_unique<CollageView>(model, at.period, at.date);
             v->collage->appeared();
         }
         return v->collage->view();
@@ -58,7 +57,7 @@ platform::View settingsView(ReviewStage& stage, AppModel& model, SettingsPage pa
 }
 
 void snapMenuFixed(ReviewStage& stage, AppModel& model, const std::string& name) {
-    stage.snap(MenuView{.model = &model, .clock = stage.clock()}.body(), {MenuView::width, 420}, name, false);
+    stage.snap(MenuView{.model = &model}.body(), {MenuView::width, 420}, name, false);
 }
 
 platform::View headsUpView(AppModel& model) { return HeadsUpView{.model = &model, .showsButtons = true}.body(); }

@@ -8,7 +8,7 @@
 #include "PlumiCore/Foundation/Time.hpp"
 #include "PlumiCore/Mascot/DayKey.hpp"
 #include "PlumiCore/Mascot/PlumiPersonality.hpp"
-#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/CrewModel.hpp"
 #include "Tamboro/App/DateTexts.hpp"
 #include "Tamboro/App/Format.hpp"
 #include "Tamboro/UI/Crew/CollageScene.hpp"
@@ -24,7 +24,7 @@ namespace plumi {
 
 using namespace platform;
 
-CollageView::CollageView(AppModel& model, Recap::Period period, Time anchor)
+CollageView::CollageView(CrewModel& model, Recap::Period period, Time anchor)
     : model_(&model), period_(period), anchor_(anchor) {
     random_ = [engine = std::make_shared<std::mt19937_64>(std::random_device{}())](std::size_t bound) -> std::size_t {
         if (bound == 0) return 0;

@@ -15,7 +15,7 @@
 
 namespace plumi {
 
-class AppModel;
+class CrewModel;
 
 // The crew page: a week's or a month's Plumis on the shelf, the period's
 // numbers, the Say hi / Silly / Wiggle reactions and the chosen day's story.
@@ -26,7 +26,7 @@ public:
     // A uniform index below the bound; the system's generator by default.
     using Random = std::function<std::size_t(std::size_t)>;
 
-    CollageView(AppModel& model, Recap::Period period, Time anchor);
+    CollageView(CrewModel& model, Recap::Period period, Time anchor);
 
     // The recap of the shown period that holds the anchor.
     Recap recap() const;
@@ -82,7 +82,7 @@ private:
     std::shared_ptr<PlumiViewState> mascotState(const std::string& key);
     std::shared_ptr<PlumiViewState> storyMascotState(const std::string& key);
 
-    AppModel* model_;
+    CrewModel* model_;
     Recap::Period period_;
     Time anchor_;
     std::optional<std::string> selected_;

@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <iterator>
 
 #include "PlumiCore/Mascot/DayKey.hpp"
 #include "PlumiCore/Mascot/PlumiBase.hpp"
 #include "PlumiCore/Mascot/PlumiLife.hpp"
+#include "Tamboro/UI/Crew/CrewModes.hpp"
 
 namespace plumi {
 
@@ -68,5 +70,20 @@ int reviewShareClips(const fs::path& folder, std::ostream& out, ShareExport::Opt
     exporter.clear();
     return allMade ? 0 : 1;
 }
+
+namespace {
+
+constexpr DeveloperModeInfo crewTable[] = {
+    {DeveloperMode::shareClips, "--share-clips", "[folder]", "share export review clips", "build/share",
+     ModeArguments::folder, ModeDisplay::none, false,
+     [](const ModeRun& run) {
+         return reviewShareClips(run.folder.value_or(""), std::cout,
+                                 ShareExport::Options{.calendar = Calendar::current()});
+     }},
+};
+
+}  // namespace
+
+std::span<const DeveloperModeInfo> crewModes() { return crewTable; }
 
 }  // namespace plumi

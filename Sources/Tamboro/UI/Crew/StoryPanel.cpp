@@ -7,7 +7,7 @@
 #include "PlumiCore/Mascot/DayKey.hpp"
 #include "PlumiCore/Mascot/DayStory.hpp"
 #include "PlumiCore/Mascot/PlumiPersonality.hpp"
-#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/CrewModel.hpp"
 #include "Tamboro/App/DateTexts.hpp"
 #include "Tamboro/UI/Crew/CrewMascot.hpp"
 #include "Tamboro/UI/Crew/RecapCopy.hpp"

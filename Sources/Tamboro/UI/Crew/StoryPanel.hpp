@@ -12,12 +12,12 @@
 
 namespace plumi {
 
-class AppModel;
+class CrewModel;
 
 // The story of the chosen day: its Plumi, date, break line, character line
 // and the "How it grew" checklist. Read-only.
 struct StoryPanel {
-    const AppModel* model = nullptr;
+    const CrewModel* model = nullptr;
     std::optional<PlumiDay> day;
     bool wide = true;
     bool calm = false;

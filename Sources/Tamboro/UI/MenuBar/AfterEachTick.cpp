@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Tamboro/App/AppModel.hpp"
-
 namespace plumi {
 
 namespace {
@@ -15,12 +13,12 @@ constexpr double slack = 0.2;
 
 }  // namespace
 
-platform::TimelineSpec afterEachTick(const AppModel& model) {
+platform::TimelineSpec afterEachTick(std::function<Time()> nextTick) {
     return platform::TimelineSpec{.minimumInterval = step,
                                   .steppedFrom = Time{},
                                   .stepsUnchanged =
-                                      [&model](Time at) {
-                                          const double wait = model.now() + model.nextTickDelay() + slack - at;
+                                      [nextTick = std::move(nextTick)](Time at) {
+                                          const double wait = nextTick() + slack - at;
                                           return static_cast<int>(std::clamp(std::floor(wait / step), 1.0, 2 / step));
                                       },
                                   .unchangedExactly = true};

@@ -2,14 +2,14 @@
 #include <tuple>
 
 #include "PlumiCore/Mascot/PlumiPersonality.hpp"
-#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/MenuModel.hpp"
 #include "Tamboro/App/Format.hpp"
 #include "Tamboro/App/MenuLines.hpp"
 #include "Tamboro/UI/MenuBar/MenuState.hpp"
 
 namespace plumi {
 
-MenuState MenuState::of(const AppModel& model) {
+MenuState MenuState::of(const MenuModel& model) {
     MenuState s;
     s.phase = model.phase();
     s.hold = model.hold();
@@ -50,7 +50,7 @@ MenuState MenuState::of(const AppModel& model) {
     return s;
 }
 
-MenuState MenuState::atMomentOf(const AppModel& model) const {
+MenuState MenuState::atMomentOf(const MenuModel& model) const {
     MenuState s = *this;
     s.now = model.now();
     s.secondsUntilBreak = model.secondsUntilBreak();

@@ -17,7 +17,7 @@
 
 namespace plumi {
 
-class AppModel;
+class MenuModel;
 
 // Everything the popover menu shows and decides on, read from the app model
 // at one sync. A plain value, so every state of the menu can be staged.
@@ -57,10 +57,10 @@ struct MenuState {
     // When breaks come back after the work hours ("at 9:00 AM", ...).
     std::string backLine;
 
-    static MenuState of(const AppModel& model);
+    static MenuState of(const MenuModel& model);
     // This state with what a tick moves (the time, the countdowns, the
     // status line) read again from the model.
-    MenuState atMomentOf(const AppModel& model) const;
+    MenuState atMomentOf(const MenuModel& model) const;
 
     friend bool operator==(const MenuState&, const MenuState&) = default;
 };

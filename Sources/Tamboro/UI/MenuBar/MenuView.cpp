@@ -101,18 +101,14 @@ View cardValue(const MenuState& s) {
 
 }  // namespace
 
-Time MenuView::currentTime() const {
-    if (clock) return clock();
-    return AppModel::systemNow();
-}
+// Only asked with a model: the actions that stamp the time need one.
+Time MenuView::currentTime() const { return model->clock()(); }
 
 void MenuView::startBreak(std::optional<BreakKind> kind, std::optional<double> duration) const {
     // The popover goes before the break screen comes up.
     close();
     if (!model) return;
-    const Time now = currentTime();
-    model->setNow(now);
-    model->handle(model->engine().startBreak(kind, duration, now));
+    model->startBreak(kind, duration, currentTime());
 }
 
 std::vector<platform::MenuItemSpec> MenuView::breakNowChoices(const MenuState& state) const {
@@ -136,9 +132,7 @@ std::vector<platform::MenuItemSpec> MenuView::pauseMenu(const MenuState& state) 
         items.push_back({.title = MenuRules::skipNextTitle(state.advanceSkipsPerDay, state.advanceSkipsToday),
                          .action = [self = *this] {
                              if (!self.model) return;
-                             const Time now = self.currentTime();
-                             self.model->setNow(now);
-                             self.model->handle(self.model->engine().skip(now, false));
+                             self.model->skipNextBreak(self.currentTime());
                          }});
         items.push_back(platform::MenuItemSpec::divider());
     }
@@ -218,9 +212,10 @@ View MenuView::statusGroup(const MenuState& s) const {
     }
     // The value counts down every second: live, it reads the model again
     // after each tick by itself, and only it is drawn again.
-    lines.push_back(model ? View(platform::TimelineView(afterEachTick(*model),
-                                                        [s, m = model](Time) { return cardValue(s.atMomentOf(*m)); }))
-                          : cardValue(s));
+    lines.push_back(
+        model ? View(platform::TimelineView(afterEachTick([m = model] { return m->now() + m->nextTickDelay(); }),
+                                            [s, m = model](Time) { return cardValue(s.atMomentOf(*m)); }))
+              : cardValue(s));
     if (card.laterIfTyping)
         lines.push_back(styled("Later if you're still typing", TypeToken::callout, FontWeight::semibold));
     View cardView =

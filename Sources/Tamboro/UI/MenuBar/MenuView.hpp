@@ -35,8 +35,6 @@ struct MenuView {
     std::function<void()> quit = [] {};
     // Opens a pop-up menu of these items under the pointer.
     std::function<void(std::vector<platform::MenuItemSpec>)> showMenu = [](std::vector<platform::MenuItemSpec>) {};
-    // The current time for the actions that stamp it.
-    std::function<Time()> clock;
     // The mascot's memory between frames; none draws each frame afresh.
     std::shared_ptr<PlumiViewState> mascot;
 

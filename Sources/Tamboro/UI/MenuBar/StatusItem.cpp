@@ -32,7 +32,7 @@ StatusItem::~StatusItem() {
     alive_.reset();
 }
 
-Time StatusItem::currentTime() const { return parts_.clock ? parts_.clock() : AppModel::systemNow(); }
+Time StatusItem::currentTime() const { return model_.clock()(); }
 
 MenuBarIcon::Mood StatusItem::menuBarMood() const {
     return StatusItemRules::mood(model_.phase(), model_.secondsUntilBreak(), model_.engine().breakTarget());
@@ -120,7 +120,6 @@ void StatusItem::toggle() {
     menu.showMenu = [this, alive](std::vector<platform::MenuItemSpec> items) {
         if (!alive.expired() && parts_.popover) parts_.popover->popUpMenu(std::move(items));
     };
-    menu.clock = parts_.clock;
     mascot_ = std::make_shared<PlumiViewState>([this, alive] { return alive.expired() ? Time{} : currentTime(); });
     menu.mascot = mascot_;
     shownMenu_ = MenuState::of(model_);

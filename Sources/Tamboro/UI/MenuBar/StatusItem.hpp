@@ -63,8 +63,6 @@ public:
     struct Parts {
         std::unique_ptr<TrayIcon> tray;
         std::unique_ptr<PopoverWindow> popover;
-        // The current time; the model's wall clock when empty.
-        std::function<Time()> clock;
         // The process id of the app in front, if known.
         std::function<std::optional<long>()> frontApp = [] { return std::optional<long>(); };
         long ownProcess = 0;

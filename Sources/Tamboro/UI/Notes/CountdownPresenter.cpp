@@ -19,7 +19,7 @@ notes::Rect toNotes(const platform::Rect& r) { return {r.x, r.y, r.width, r.heig
 
 }  // namespace
 
-CountdownPresenter::CountdownPresenter(AppModel& model, NoteDesk& desk) : model_(model), desk_(desk) {
+CountdownPresenter::CountdownPresenter(NotesModel& model, NoteDesk& desk) : model_(model), desk_(desk) {
     subscription_ = model_.registrar().subscribe([this](ModelProperty) {
         if (!shown_) return;
         shown_->memory->observe(CountdownView::waitsForTyping(model_), desk_.now());
@@ -53,7 +53,7 @@ void CountdownPresenter::show() {
 
     CountdownView view{&model_, memory, plumi_};
     std::shared_ptr<const NotePresence> stagePresence = presence;
-    AppModel* model = &model_;
+    NotesModel* model = &model_;
     panel->setContent([view, stagePresence, model] {
         View pill = view.body()
                         .frame(platform::FrameSpec{std::nullopt, CountdownView::pillHeight})

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/NotesModel.hpp"
 #include "Tamboro/App/Services/Presenters.hpp"
 #include "Tamboro/UI/Design/NotePresence.hpp"
 #include "Tamboro/UI/Notes/CountdownView.hpp"
@@ -26,7 +26,7 @@ public:
         std::shared_ptr<PillMemory> memory;
     };
 
-    CountdownPresenter(AppModel& model, NoteDesk& desk);
+    CountdownPresenter(NotesModel& model, NoteDesk& desk);
     ~CountdownPresenter() override;
     CountdownPresenter(const CountdownPresenter&) = delete;
     CountdownPresenter& operator=(const CountdownPresenter&) = delete;
@@ -50,7 +50,7 @@ private:
     void lookForTyping(double dt);
     std::optional<platform::Point> pillOrigin() const;
 
-    AppModel& model_;
+    NotesModel& model_;
     NoteDesk& desk_;
     std::optional<Shown> shown_;
     std::unique_ptr<FrameTicker> ticker_;

@@ -38,7 +38,7 @@ void PillMemory::observe(bool waitsNow, Time now) {
     }
 }
 
-PillFacts PillFacts::of(const AppModel& model) {
+PillFacts PillFacts::of(const NotesModel& model) {
     return {model.hold(), model.secondsUntilBreak(), model.typingHoldLeft(), model.typingNow()};
 }
 
@@ -56,7 +56,7 @@ std::int64_t CountdownView::secondsLeft(const PillFacts& f) {
 }
 
 View CountdownView::body() const {
-    AppModel& m = *model;
+    NotesModel& m = *model;
     const bool waits = waitsForTyping(m);
     const bool dragging = waits && m.dragging();
     const auto memory = this->memory;

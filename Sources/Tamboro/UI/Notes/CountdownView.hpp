@@ -7,7 +7,7 @@
 
 #include "Platform/View/View.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
-#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/NotesModel.hpp"
 #include "Tamboro/Plumi/PlumiView.hpp"
 
 namespace plumi {
@@ -31,14 +31,14 @@ struct PillFacts {
     std::optional<double> typingHoldLeft;
     bool typingNow = false;
 
-    static PillFacts of(const AppModel& model);
+    static PillFacts of(const NotesModel& model);
 };
 
 // The pill's content: the day's mascot beside "Quick break in" over the
 // seconds left, or "Break waits" over "finish typing" while a typing hold
 // lets the user finish.
 struct CountdownView {
-    AppModel* model = nullptr;
+    NotesModel* model = nullptr;
     std::shared_ptr<PillMemory> memory = std::make_shared<PillMemory>();
     std::shared_ptr<PlumiViewState> plumi;
 
@@ -46,7 +46,7 @@ struct CountdownView {
 
     // Whether the pill says that the break waits.
     static bool waitsForTyping(const PillFacts& facts);
-    static bool waitsForTyping(const AppModel& model) { return waitsForTyping(PillFacts::of(model)); }
+    static bool waitsForTyping(const NotesModel& model) { return waitsForTyping(PillFacts::of(model)); }
     // The whole seconds shown, rounded up.
     static std::int64_t secondsLeft(const PillFacts& facts);
 

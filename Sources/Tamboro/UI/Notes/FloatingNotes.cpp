@@ -4,12 +4,11 @@
 
 namespace plumi {
 
-GtkNoteDesk::Capturers captureReaderOf(AppModel& model) {
-    const app::SmartPauseDetector* detector = &model.detector();
-    return [detector] { return detector->latestCapturers(); };
+GtkNoteDesk::Capturers captureReaderOf(NotesModel& model) {
+    return [&model] { return model.latestCapturers(); };
 }
 
-std::unique_ptr<FloatingNotes> makeFloatingNotes(AppModel& model, GtkNoteDesk::Announce announce) {
+std::unique_ptr<FloatingNotes> makeFloatingNotes(NotesModel& model, GtkNoteDesk::Announce announce) {
     if (!announce) {
         auto announcer = std::make_shared<platform::AtkAnnouncer>();
         announce = [announcer](const std::string& text) { announcer->announce(text); };

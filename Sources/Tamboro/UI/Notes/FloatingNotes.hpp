@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/NotesModel.hpp"
 #include "Tamboro/UI/Notes/CountdownPresenter.hpp"
 #include "Tamboro/UI/Notes/GtkNoteDesk.hpp"
 #include "Tamboro/UI/Notes/HeadsUpPresenter.hpp"
@@ -32,10 +32,10 @@ struct FloatingNotes {
 // The capture reader of the model's smart-pause detector: who captures the
 // screen, read under the reader's lock. Nothing is known with a detector
 // that keeps no log (developer modes, tests).
-GtkNoteDesk::Capturers captureReaderOf(AppModel& model);
+GtkNoteDesk::Capturers captureReaderOf(NotesModel& model);
 
 // With no announcer given, announcements go through the desktop's
 // accessibility layer.
-std::unique_ptr<FloatingNotes> makeFloatingNotes(AppModel& model, GtkNoteDesk::Announce announce = {});
+std::unique_ptr<FloatingNotes> makeFloatingNotes(NotesModel& model, GtkNoteDesk::Announce announce = {});
 
 }  // namespace plumi

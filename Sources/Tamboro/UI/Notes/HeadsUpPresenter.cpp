@@ -23,7 +23,7 @@ auto weakly(const std::shared_ptr<HeadsUpPresenter*>& self, F action) {
 
 }  // namespace
 
-HeadsUpPresenter::HeadsUpPresenter(AppModel& model, NoteDesk& desk)
+HeadsUpPresenter::HeadsUpPresenter(NotesModel& model, NoteDesk& desk)
     : model_(model), desk_(desk), self_(std::make_shared<HeadsUpPresenter*>(this)) {
     // The card reads the model (time left, holds, snoozes): redraw on changes.
     subscription_ = model_.registrar().subscribe([this](ModelProperty) {
@@ -73,7 +73,7 @@ void HeadsUpPresenter::show() {
     view.clock = [&desk = desk_] { return desk.now(); };
     view.plumi = plumi_;
     std::shared_ptr<const NotePresence> stagePresence = presence;
-    AppModel* model = &model_;
+    NotesModel* model = &model_;
     panel->setContent([view, stagePresence, model] {
         View content = view.body().frame(platform::FrameSpec{
             HeadsUpPresenter::cardSize.width, HeadsUpPresenter::cardSize.height, platform::Alignment::top()});

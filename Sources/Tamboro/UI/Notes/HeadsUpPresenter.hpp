@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/NotesModel.hpp"
 #include "Tamboro/App/Services/Presenters.hpp"
 #include "Tamboro/UI/Design/NotePresence.hpp"
 #include "Tamboro/UI/Notes/FloatingPanel.hpp"
@@ -25,7 +25,7 @@ public:
         std::shared_ptr<HeadsUpAnswer> answer;
     };
 
-    HeadsUpPresenter(AppModel& model, NoteDesk& desk);
+    HeadsUpPresenter(NotesModel& model, NoteDesk& desk);
     ~HeadsUpPresenter() override;
     HeadsUpPresenter(const HeadsUpPresenter&) = delete;
     HeadsUpPresenter& operator=(const HeadsUpPresenter&) = delete;
@@ -52,7 +52,7 @@ private:
     SharingType sharingType() const;
     double greetingLength() const;
 
-    AppModel& model_;
+    NotesModel& model_;
     NoteDesk& desk_;
     std::optional<Shown> shown_;
     std::unique_ptr<NoteCountdown> countdown_;

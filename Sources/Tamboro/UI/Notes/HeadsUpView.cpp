@@ -80,7 +80,7 @@ std::optional<std::string> HeadsUpView::snoozeNote(const std::optional<std::int6
     return std::to_string(*remaining) + " snoozes left";
 }
 
-HeadsUpFacts HeadsUpFacts::of(const AppModel& model, Time now) {
+HeadsUpFacts HeadsUpFacts::of(const NotesModel& model, Time now) {
     HeadsUpFacts f;
     f.hold = model.hold();
     f.dragging = model.dragging();
@@ -150,7 +150,7 @@ std::string HeadsUpView::title(Button button) {
 }
 
 View HeadsUpView::card(const std::optional<Toast>& toast, double t) const {
-    AppModel& m = *model;
+    NotesModel& m = *model;
     const Time now = currentTime();
     const HeadsUpFacts facts = HeadsUpFacts::of(m, now);
     const bool typing = typingHold(m.hold());
@@ -193,20 +193,18 @@ View HeadsUpView::card(const std::optional<Toast>& toast, double t) const {
                           .foregroundColor(Role::textMuted());
         std::vector<View> rows{headline, status};
         if (showsButtons) {
-            AppModel* model = this->model;
+            NotesModel* model = this->model;
             auto clockFn = [this_clock = clock, model] { return this_clock ? this_clock() : model->now(); };
             auto breakNow = [model, clockFn] {
                 const Time at = clockFn();
-                model->setNow(at);
-                model->handle(model->engine().startBreak(std::nullopt, std::nullopt, at));
+                model->startBreak(std::nullopt, std::nullopt, at);
             };
             auto skip = [model, clockFn] {
                 const Time at = clockFn();
-                model->setNow(at);
-                model->handle(model->engine().skip(at, false));
+                model->skipNextBreak(at);
             };
             auto snooze = [model](double seconds) {
-                return [model, seconds] { model->snooze(seconds, AppModel::Asked::headsUp); };
+                return [model, seconds] { model->snooze(seconds, AskedFrom::headsUp); };
             };
             using Kind = StickerButtonStyle::Kind;
             std::vector<View> buttons;
@@ -219,7 +217,7 @@ View HeadsUpView::card(const std::optional<Toast>& toast, double t) const {
                         break;
                     case Button::afterThis:
                         buttons.push_back(noteButton(
-                            "headsUp.snooze5", {label, ""}, [model] { model->afterThis(AppModel::Asked::headsUp); },
+                            "headsUp.snooze5", {label, ""}, [model] { model->afterThis(AskedFrom::headsUp); },
                             buttonStyle(Kind::secondary),
                             "If you're still typing then, the break waits till you finish, " + Format::duration(900) +
                                 " at most"));

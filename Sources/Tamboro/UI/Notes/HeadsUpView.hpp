@@ -8,7 +8,7 @@
 
 #include "Platform/View/View.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
-#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/NotesModel.hpp"
 #include "Tamboro/App/Toast.hpp"
 #include "Tamboro/Plumi/PlumiView.hpp"
 
@@ -58,14 +58,14 @@ struct HeadsUpFacts {
     bool canWaitForPause = false;
     bool canSkip = false;
 
-    static HeadsUpFacts of(const AppModel& model, Time now);
+    static HeadsUpFacts of(const NotesModel& model, Time now);
 };
 
 // The heads-up card: the day's mascot beside the countdown to the coming
 // break (headline, status line, buttons), or beside the answer once the user
 // answered from the note. 410 x 132 points in the note.
 struct HeadsUpView {
-    AppModel* model = nullptr;
+    NotesModel* model = nullptr;
     std::shared_ptr<PlumiHello> hello;
     std::shared_ptr<HeadsUpAnswer> answer;
     std::function<void(bool)> onHover;

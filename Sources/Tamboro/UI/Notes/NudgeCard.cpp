@@ -100,7 +100,7 @@ ToastPresenter::Card ToastPresenter::nudge(const Toast& toast, const platform::S
                       now,
                       card.plumi};
     std::shared_ptr<const NotePresence> presence = card.presence;
-    AppModel* model = &model_;
+    NotesModel* model = &model_;
     card.panel->setContent([view, presence, model, w, h, top, bottom]() mutable {
         view.day = model->today();
         View staged = noteStage(presence, platform::UnitPoint{0.5, 90.0 / 146.0}, false,

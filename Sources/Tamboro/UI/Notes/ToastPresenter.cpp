@@ -35,7 +35,7 @@ void ToastPresenter::Card::leave(NoteDesk& desk) const {
     if (veil) veil->fadeOut(veilLeave, 0.08);
 }
 
-ToastPresenter::ToastPresenter(AppModel& model, NoteDesk& desk)
+ToastPresenter::ToastPresenter(NotesModel& model, NoteDesk& desk)
     : model_(model), desk_(desk), self_(std::make_shared<ToastPresenter*>(this)) {
     // The cards read today's mascot and the look from the model: redraw when
     // those change, not at every tick of its clock.
@@ -170,7 +170,7 @@ void ToastPresenter::hover(const Uuid& id, bool inside) {
 void ToastPresenter::tap(const Toast& toast) {
     if (toast.action) {
         const auto& open = std::get<Toast::OpenRecap>(*toast.action);
-        if (model_.openCollage) model_.openCollage(open.period, open.date);
+        model_.openCrew(open.period, open.date);
     }
     dismiss(toast.id);
 }
@@ -192,7 +192,7 @@ ToastPresenter::Card ToastPresenter::note(const Toast& toast, const std::optiona
                    weakly(self_, [id](ToastPresenter& p, bool inside) { p.hover(id, inside); }),
                    card.plumi};
     std::shared_ptr<const NotePresence> presence = card.presence;
-    AppModel* model = &model_;
+    NotesModel* model = &model_;
     card.panel->setContent([view, presence, model]() mutable {
         view.day = model->today();
         View content = view.body()

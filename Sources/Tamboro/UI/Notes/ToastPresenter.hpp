@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "Platform/Host/ScreenSpace.hpp"
-#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/NotesModel.hpp"
 #include "Tamboro/App/Services/Presenters.hpp"
+#include "Tamboro/App/Toast.hpp"
 #include "Tamboro/UI/Design/NotePresence.hpp"
 #include "Tamboro/UI/Notes/FloatingPanel.hpp"
 #include "Tamboro/UI/Notes/NoteCountdown.hpp"
@@ -52,7 +53,7 @@ public:
         std::unique_ptr<NoteCountdown> countdown;
     };
 
-    ToastPresenter(AppModel& model, NoteDesk& desk);
+    ToastPresenter(NotesModel& model, NoteDesk& desk);
     ~ToastPresenter() override;
     ToastPresenter(const ToastPresenter&) = delete;
     ToastPresenter& operator=(const ToastPresenter&) = delete;
@@ -77,7 +78,7 @@ private:
     Card note(const Toast& toast, const std::optional<platform::Screen>& screen, bool covering);
     Card nudge(const Toast& toast, const platform::Screen& screen, const Card* previous);
 
-    AppModel& model_;
+    NotesModel& model_;
     NoteDesk& desk_;
     std::map<Toast::Placement, Shown> shown_;
     std::map<Toast::Placement, Toast> waiting_;

@@ -2,7 +2,7 @@
 
 namespace plumi::settingsui {
 
-Binding<std::optional<double>> some(AppModel& model, double PlumiSettings::*field) {
+Binding<std::optional<double>> some(SettingsModel& model, double PlumiSettings::*field) {
     return {[&model, field]() -> std::optional<double> { return model.settings().*field; },
             [&model, field](std::optional<double> value) {
                 if (!value) return;
@@ -10,7 +10,7 @@ Binding<std::optional<double>> some(AppModel& model, double PlumiSettings::*fiel
             }};
 }
 
-Binding<std::optional<double>> eyeEvery(AppModel& model) {
+Binding<std::optional<double>> eyeEvery(SettingsModel& model) {
     return {[&model]() -> std::optional<double> {
                 const PlumiSettings& s = model.settings();
                 if (!s.eyeBreaksEnabled) return std::nullopt;
@@ -31,7 +31,7 @@ Binding<std::optional<double>> eyeEvery(AppModel& model) {
             }};
 }
 
-Binding<std::optional<double>> longEvery(AppModel& model) {
+Binding<std::optional<double>> longEvery(SettingsModel& model) {
     return {[&model]() -> std::optional<double> {
                 const PlumiSettings& s = model.settings();
                 if (!s.longBreaksEnabled) return std::nullopt;
@@ -49,7 +49,7 @@ Binding<std::optional<double>> longEvery(AppModel& model) {
             }};
 }
 
-Binding<std::optional<double>> nudgeEvery(AppModel& model) {
+Binding<std::optional<double>> nudgeEvery(SettingsModel& model) {
     return {[&model]() -> std::optional<double> {
                 const double v = model.settings().nudgeInterval;
                 if (v > 0) return v;

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "PlumiCore/Settings/PlumiSettings.hpp"
-#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/SettingsModel.hpp"
 
 namespace plumi::settingsui {
 
@@ -29,22 +29,22 @@ struct Binding {
 
 // One field of the settings.
 template <class T>
-Binding<T> binding(AppModel& model, T PlumiSettings::*field) {
+Binding<T> binding(SettingsModel& model, T PlumiSettings::*field) {
     return {[&model, field] { return model.settings().*field; },
             [&model, field](T value) { model.update([&](PlumiSettings& s) { s.*field = std::move(value); }); }};
 }
 
 // A seconds field seen as an optional interval that is never empty; an empty
 // write leaves the field alone and saves nothing.
-Binding<std::optional<double>> some(AppModel& model, double PlumiSettings::*field);
+Binding<std::optional<double>> some(SettingsModel& model, double PlumiSettings::*field);
 
 // The quick-break interval: empty while quick breaks are off. Setting it
 // switches quick breaks on or (empty) off and long breaks on, keeping the
 // long rhythm tied to the quick one.
-Binding<std::optional<double>> eyeEvery(AppModel& model);
+Binding<std::optional<double>> eyeEvery(SettingsModel& model);
 // The long-break interval: empty while long breaks are off.
-Binding<std::optional<double>> longEvery(AppModel& model);
+Binding<std::optional<double>> longEvery(SettingsModel& model);
 // The nudge interval: empty at 0.
-Binding<std::optional<double>> nudgeEvery(AppModel& model);
+Binding<std::optional<double>> nudgeEvery(SettingsModel& model);
 
 }  // namespace plumi::settingsui

@@ -13,7 +13,7 @@
 
 #include "Platform/Shell/DesktopApps.hpp"
 #include "Platform/View/Views.hpp"
-#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/SettingsModel.hpp"
 #include "Tamboro/UI/Design/Surface.hpp"
 
 namespace plumi::settingsui {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/SettingsModel.hpp"
 #include "Tamboro/Plumi/PlumiMood.hpp"
 #include "Tamboro/UI/Design/Surface.hpp"
 

@@ -40,13 +40,15 @@ View segments(const std::string& id, const std::array<T, N>& options, const Bind
         .view();
 }
 
-View sw(AppModel& m, bool PlumiSettings::*field, const std::string& id) { return settingSwitch(id, binding(m, field)); }
+View sw(SettingsModel& m, bool PlumiSettings::*field, const std::string& id) {
+    return settingSwitch(id, binding(m, field));
+}
 
 View word(const std::string& text) { return captionText(text); }
 
 std::string nudgeCountLabel(std::int64_t n) { return n <= 0 ? "none" : n == 1 ? "one" : "two"; }
 
-View nudgeCount(AppModel& m) {
+View nudgeCount(SettingsModel& m) {
     auto b = binding(m, &PlumiSettings::nudgesBetween);
     auto set = b.set;
     return Segments<std::int64_t>{"settings.nudgesBetween",
@@ -66,7 +68,7 @@ View group(std::vector<View> pieces) {
 
 // --- Rhythm card ---------------------------------------------------------------
 
-View nudgeEveryView(AppModel& m) {
+View nudgeEveryView(SettingsModel& m) {
     const PlumiSettings s = m.settings();
     std::vector<View> pieces;
     if (s.nudgeInterval > 0) pieces.push_back(word("every"));
@@ -77,7 +79,7 @@ View nudgeEveryView(AppModel& m) {
     return group(std::move(pieces));
 }
 
-View breakLayersCard(AppModel& m) {
+View breakLayersCard(SettingsModel& m) {
     const PlumiSettings s = m.settings();
     const PlumiSettings& d = PlumiSettings::defaults();
     const std::string quickDetail = s.eyeBreaksEnabled    ? "A moment to rest your eyes."
@@ -133,7 +135,7 @@ View breakLayersCard(AppModel& m) {
 
 // --- Break titles -----------------------------------------------------------------
 
-View titleList(AppModel& m, const std::string& label, const std::string& placeholder,
+View titleList(SettingsModel& m, const std::string& label, const std::string& placeholder,
                std::vector<std::string> PlumiSettings::*field) {
     auto titles = binding(m, field);
     const std::vector<std::string> list = titles();
@@ -215,7 +217,7 @@ std::int64_t breaksMoreCount(const PlumiSettings& s) {
     return first + second;
 }
 
-View breaksPage(AppModel& m) {
+View breaksPage(SettingsModel& m) {
     const PlumiSettings s = m.settings();
     View whenCard = card(
         "When it's time", enforcementHelp(s.enforcement), std::nullopt,
@@ -296,7 +298,7 @@ std::string capitalised(std::string_view s) {
     return out;
 }
 
-View remindersPage(AppModel& m) {
+View remindersPage(SettingsModel& m) {
     const PlumiSettings s = m.settings();
     const StickerButtonStyle quiet{StickerButtonStyle::Kind::quiet, Size_::compact, false, false};
     auto preview = [&m, quiet](const std::string& id, std::function<Toast()> make) {

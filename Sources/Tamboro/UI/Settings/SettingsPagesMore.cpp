@@ -2,6 +2,7 @@
 
 #include "PlumiCore/Foundation/LocaleFormat.hpp"
 #include "PlumiCore/Mascot/PlumiBase.hpp"
+#include "Tamboro/App/AppModel.hpp"
 #include "Tamboro/App/Format.hpp"
 #include "Tamboro/UI/Design/RevealDots.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
@@ -21,7 +22,9 @@ namespace {
 View stack24(std::vector<View> parts) {
     return VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 24}, std::move(parts));
 }
-View sw(AppModel& m, bool PlumiSettings::*field, const std::string& id) { return settingSwitch(id, binding(m, field)); }
+View sw(SettingsModel& m, bool PlumiSettings::*field, const std::string& id) {
+    return settingSwitch(id, binding(m, field));
+}
 
 }  // namespace
 
@@ -127,7 +130,7 @@ std::string steppingAwayHelp(const PlumiSettings& s) {
            ", and Plumi can grow from it.";
 }
 
-View generalPage(AppModel& m, SettingsWindow* window) {
+View generalPage(SettingsModel& m, SettingsWindow* window) {
     const PlumiSettings s = m.settings();
     const StickerButtonStyle secondary{StickerButtonStyle::Kind::secondary, StickerButtonStyle::Size::compact, false,
                                        false};
@@ -196,10 +199,10 @@ View generalPage(AppModel& m, SettingsWindow* window) {
 
 // --- Plumi ----------------------------------------------------------------------------
 
-View plumiPage(AppModel& m, std::optional<CrewAnchor> crew, SettingsWindow* window) {
+View plumiPage(SettingsModel& m, std::optional<CrewAnchor> crew, SettingsWindow* window) {
     View collage;
     if (window && window->services().crew) {
-        collage = window->services().crew(m, crew);
+        collage = window->services().crew(crew);
     } else {
         // CREW SLOT: the crew collage goes here once it is built.
         collage = captionText("Your crew shows here.")

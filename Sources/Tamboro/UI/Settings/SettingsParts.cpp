@@ -92,7 +92,7 @@ static View appEntryRow(const std::string& entry, const std::optional<InstalledA
         .frame(FlexFrameSpec{.minHeight = 44});
 }
 
-View appListCard(AppModel& m, const std::string& title, const std::string& footer,
+View appListCard(SettingsModel& m, const std::string& title, const std::string& footer,
                  std::vector<std::string> PlumiSettings::*field) {
     auto apps = binding(m, field);
     std::vector<View> content;
@@ -129,7 +129,7 @@ View appListCard(AppModel& m, const std::string& title, const std::string& foote
     return card(title, footer, std::nullopt, std::move(content));
 }
 
-View dayRow(AppModel& m, std::size_t index) {
+View dayRow(SettingsModel& m, std::size_t index) {
     const PlumiSettings& s = m.settings();
     if (index >= s.officeHours.size()) return View();
     const DaySchedule day = s.officeHours[index];
@@ -175,7 +175,7 @@ std::string sameHoursHelp(const PlumiSettings& s, const Calendar& calendar) {
     return "Gives every workday " + weekdayName(on.front()->weekday, calendar) + "'s hours.";
 }
 
-View sameHoursButton(AppModel& m) {
+View sameHoursButton(SettingsModel& m) {
     const bool shared = m.settings().workdaysShareHours();
     // The help says why the button is off, or whose hours it copies.
     return HStack({stickerButton(
@@ -187,7 +187,7 @@ View sameHoursButton(AppModel& m) {
         .padding(EdgeInsets{12, 16, 12, 16});
 }
 
-View revealStrip(AppModel& m) {
+View revealStrip(SettingsModel& m) {
     const std::int64_t r = m.today().revealed();
     std::vector<View> cells;
     for (std::int64_t i = 0; i <= PlumiDay::revealStepCount; ++i) {
@@ -213,7 +213,7 @@ View revealStrip(AppModel& m) {
     return HStack(HStackSpec{.spacing = 0}, std::move(cells));
 }
 
-View flavorCard(AppModel& m, const std::string& title, const std::vector<PlumiBase>& flavors,
+View flavorCard(SettingsModel& m, const std::string& title, const std::vector<PlumiBase>& flavors,
                 const std::string& footer) {
     std::vector<View> cells;
     for (PlumiBase base : flavors) {

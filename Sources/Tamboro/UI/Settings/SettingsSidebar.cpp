@@ -34,7 +34,7 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-View brandRow(AppModel& model, std::shared_ptr<PlumiViewState> mascot) {
+View brandRow(SettingsModel& model, std::shared_ptr<PlumiViewState> mascot) {
     const PlumiDay& today = model.today();
     const bool warm = Theme::clashesWithSoda(SoftPlumi::palette(today.base).body);
     PlumiViewInputs inputs{today, model.mood(), std::nullopt, true, std::nullopt, false};
@@ -158,7 +158,7 @@ View sidebarStatusLine(const std::string& line) {
     return LayoutView(std::make_shared<EvenLines>(), {lineLimit(text(), 2), measure}).fixedSize(false, true);
 }
 
-View sidebarStatus(AppModel& model, std::function<Time()> clock) {
+View sidebarStatus(SettingsModel& model) {
     std::vector<View> parts;
     const StickerButtonStyle primary{StickerButtonStyle::Kind::primary, StickerButtonStyle::Size::regular, false,
                                      false};
@@ -182,30 +182,25 @@ View sidebarStatus(AppModel& model, std::function<Time()> clock) {
         // itself just after each tick, so a tick draws only the line, not
         // the whole window; a line that takes another size lays the window
         // out again.
-        parts.push_back(
-            TimelineView(afterEachTick(model), [&model](Time) { return sidebarStatusLine(model.statusLine()); })
-                .padding(edgeBottom, 4)
-                .id("settings.sidebar.status"));
+        parts.push_back(TimelineView(afterEachTick([&model] { return model.now() + model.nextTickDelay(); }),
+                                     [&model](Time) { return sidebarStatusLine(model.statusLine()); })
+                            .padding(edgeBottom, 4)
+                            .id("settings.sidebar.status"));
     }
     parts.push_back(stickerButton(
                         "settings.previewBreak", ButtonLabel{"Preview a break", "play.fill"},
-                        [&model, clock] {
-                            const Time now = clock ? clock() : AppModel::systemNow();
-                            model.setNow(now);
-                            model.handle(model.engine().startPreview(10, now));
-                        },
-                        secondary)
+                        [&model] { model.previewBreak(10, model.clock()()); }, secondary)
                         .fixedSize());
     return VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 8}, std::move(parts));
 }
 
-View settingsSidebar(AppModel& model, int tab, std::function<void(int)> select, std::function<Time()> clock,
+View settingsSidebar(SettingsModel& model, int tab, std::function<void(int)> select,
                      std::shared_ptr<PlumiViewState> mascot) {
     const SettingsPage shown = shownPage(tab);
     std::vector<View> parts{brandRow(model, std::move(mascot))};
     parts.push_back(pageList(shown, std::move(select)));
     parts.push_back(Spacer());
-    parts.push_back(sidebarStatus(model, std::move(clock)).padding(EdgeInsets{0, 8, 24, 8}));
+    parts.push_back(sidebarStatus(model).padding(EdgeInsets{0, 8, 24, 8}));
     return VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 4}, std::move(parts))
         .padding(edgesHorizontal, 12)
         .frame(FlexFrameSpec{.minWidth = SettingsWindow::sidebarWidth,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Tamboro/App/AppModel.hpp"
 #include "Tamboro/Plumi/PlumiView.hpp"
 #include "Tamboro/App/Services/LoginItem.hpp"
 #include "PlumiCore/Motion/MotionCurve.hpp"
@@ -18,10 +19,10 @@ namespace plumi::settingsui {
 using namespace platform;
 
 SettingsWindow::SettingsWindow(AppModel& model, SettingsWindowServices services)
-    : model_(model), services_(std::move(services)) {
+    : model_(model), dontWaitModel_(model), services_(std::move(services)) {
     if (services_.loginItem) loginOn_ = services_.loginItem->isEnabled();
-    headerMascot_ = std::make_shared<PlumiViewState>(services_.clock);
-    sidebarMascot_ = std::make_shared<PlumiViewState>(services_.clock);
+    headerMascot_ = std::make_shared<PlumiViewState>(model_.clock());
+    sidebarMascot_ = std::make_shared<PlumiViewState>(model_.clock());
     subscription_ = model_.registrar().subscribe([this](ModelProperty property) { modelChanged(property); });
     // A turn stored before the window was shown is handled at once.
     handleTurn();
@@ -276,7 +277,7 @@ View SettingsWindow::header(SettingsPage page) {
 View SettingsWindow::content(SettingsPage page) {
     switch (page) {
         case SettingsPage::reminders: return remindersPage(model_);
-        case SettingsPage::smartPause: return smartPausePage(model_);
+        case SettingsPage::smartPause: return smartPausePage(dontWaitModel_);
         case SettingsPage::general: return generalPage(model_, this);
         case SettingsPage::plumi: return plumiPage(model_, crew_, this);
         case SettingsPage::breaks: break;
@@ -320,7 +321,7 @@ View SettingsWindow::view() {
         ScrollView(ScrollViewSpec{.id = scrollId(), .scrollTo = scrollRequest_}, column()).background(pageGround());
     shownGlance_ = glance();
     View sidebar = settingsSidebar(
-        model_, tab_, [this](int t) { select(t); }, services_.clock, sidebarMascot_);
+        model_, tab_, [this](int t) { select(t); }, sidebarMascot_);
     View frame = HStack(HStackSpec{.alignment = VAlign::center, .spacing = 0}, {sidebar, scroller})
                      .frame(FlexFrameSpec{
                          .minWidth = width, .maxWidth = width, .minHeight = minHeight, .maxHeight = unbounded})

@@ -15,13 +15,14 @@
 #include <string_view>
 
 #include "Platform/View/Views.hpp"
-#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/SettingsModel.hpp"
 #include "PlumiCore/Foundation/Scheduler.hpp"
 #include "Tamboro/UI/Settings/SettingsEnvironment.hpp"
 
 namespace plumi {
+class AppModel;
 class PlumiViewState;
-}
+}  // namespace plumi
 
 namespace plumi::app {
 class LoginItem;
@@ -45,9 +46,7 @@ struct SettingsWindowServices {
     // Asks the host to draw again (state changed outside the model).
     std::function<void()> invalidate;
     // The crew page of the Plumi page; none: a marked empty slot.
-    std::function<platform::View(AppModel&, std::optional<CrewAnchor>)> crew;
-    // The wall clock, for "Preview a break".
-    std::function<Time()> clock;
+    std::function<platform::View(std::optional<CrewAnchor>)> crew;
 };
 
 class SettingsWindow final : public SettingsUi {
@@ -56,6 +55,9 @@ public:
     static constexpr double minHeight = 640;
     static constexpr double sidebarWidth = 212;
 
+    // The window reads and sends through `SettingsModel`; the whole model
+    // goes only to the smart-pause page, for the "Don't wait" controls it
+    // shares with the menu (UI/BreakScreen/DontWaitControls), which take it.
     SettingsWindow(AppModel& model, SettingsWindowServices services);
     ~SettingsWindow() override;
     SettingsWindow(const SettingsWindow&) = delete;
@@ -98,7 +100,7 @@ public:
     std::vector<std::string> chooseApps() override;
     std::optional<platform::InstalledApp> findApp(const std::string& entry) const override;
 
-    AppModel& model() { return model_; }
+    SettingsModel& model() { return model_; }
     const SettingsWindowServices& services() const { return services_; }
 
     // What the pages show of the model's passing moment, but for the
@@ -133,7 +135,8 @@ private:
     // Fills the fields of the page just shown from the model.
     void pageAppeared();
 
-    AppModel& model_;
+    SettingsModel& model_;
+    AppModel& dontWaitModel_;
     SettingsWindowServices services_;
     std::uint64_t subscription_ = 0;
     int tab_ = 0;
@@ -163,26 +166,26 @@ private:
 };
 
 // The sidebar column and its status block.
-platform::View settingsSidebar(AppModel& model, int tab, std::function<void(int)> select, std::function<Time()> clock,
+platform::View settingsSidebar(SettingsModel& model, int tab, std::function<void(int)> select,
                                std::shared_ptr<PlumiViewState> mascot = nullptr);
-platform::View sidebarStatus(AppModel& model, std::function<Time()> clock);
+platform::View sidebarStatus(SettingsModel& model);
 
 // The pages.
-platform::View breaksPage(AppModel& model);
-platform::View remindersPage(AppModel& model);
+platform::View breaksPage(SettingsModel& model);
+platform::View remindersPage(SettingsModel& model);
 platform::View smartPausePage(AppModel& model);
-platform::View generalPage(AppModel& model, SettingsWindow* window);
+platform::View generalPage(SettingsModel& model, SettingsWindow* window);
 // The Plumi page's name field.
 inline const std::string plumiNameField = "settings.plumi.name";
-platform::View plumiPage(AppModel& model, std::optional<CrewAnchor> crew, SettingsWindow* window);
+platform::View plumiPage(SettingsModel& model, std::optional<CrewAnchor> crew, SettingsWindow* window);
 
 // Parts of the pages.
-platform::View appListCard(AppModel& model, const std::string& title, const std::string& footer,
+platform::View appListCard(SettingsModel& model, const std::string& title, const std::string& footer,
                            std::vector<std::string> PlumiSettings::*field);
-platform::View dayRow(AppModel& model, std::size_t index);
-platform::View sameHoursButton(AppModel& model);
-platform::View revealStrip(AppModel& model);
-platform::View flavorCard(AppModel& model, const std::string& title, const std::vector<PlumiBase>& flavors,
+platform::View dayRow(SettingsModel& model, std::size_t index);
+platform::View sameHoursButton(SettingsModel& model);
+platform::View revealStrip(SettingsModel& model);
+platform::View flavorCard(SettingsModel& model, const std::string& title, const std::vector<PlumiBase>& flavors,
                           const std::string& footer);
 std::string sameHoursHelp(const PlumiSettings& settings, const Calendar& calendar);
 // The "Right now" card and the values of its rows.

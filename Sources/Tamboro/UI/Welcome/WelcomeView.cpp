@@ -72,7 +72,7 @@ std::string nudgeWord(std::int64_t n) {
 
 }  // namespace
 
-WelcomeView::WelcomeView(AppModel& model, bool customizing, std::function<void(bool)> done)
+WelcomeView::WelcomeView(WelcomeModel& model, bool customizing, std::function<void(bool)> done)
     : model_(model), done_(std::move(done)), rhythm_(rhythmOf(model.settings())), customizing_(customizing),
       loginUnavailable_(model.loginItemUnavailable()) {
     // A copy that cannot be registered must not promise to open at login.
@@ -118,11 +118,7 @@ void WelcomeView::startBreaks() {
     if (done_) done_(true);
 }
 
-void WelcomeView::previewBreak() {
-    const Time now = clock ? clock() : AppModel::systemNow();
-    model_.setNow(now);
-    model_.handle(model_.engine().startPreview(10, now));
-}
+void WelcomeView::previewBreak() { model_.previewBreak(10, model_.clock()()); }
 
 bool WelcomeView::handleKey(const platform::KeyEvent& key) {
     if (key.key() != platform::Key::enter) return false;

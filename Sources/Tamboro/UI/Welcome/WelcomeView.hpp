@@ -7,7 +7,7 @@
 #include "Platform/View/Input.hpp"
 #include "Platform/View/View.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
-#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/WelcomeModel.hpp"
 #include "Tamboro/UI/Legal/Legal.hpp"
 
 namespace plumi {
@@ -20,7 +20,7 @@ class PlumiViewState;
 // choices while it lives; main thread only.
 class WelcomeView {
 public:
-    using Rhythm = AppModel::WelcomeRhythm;
+    using Rhythm = WelcomeRhythm;
 
     static constexpr double width = 680;
     static inline const std::vector<double> quickChoices{1200, 1800, 2700};
@@ -30,7 +30,7 @@ public:
     static inline const std::vector<std::int64_t> nudgeChoices{0, 1, 2};
 
     // The rhythm is read once from the model's settings; the login switch starts on.
-    WelcomeView(AppModel& model, bool customizing, std::function<void(bool)> done);
+    WelcomeView(WelcomeModel& model, bool customizing, std::function<void(bool)> done);
 
     // The choices with the saved value added (in order) when it is not one of them.
     static std::vector<double> withSaved(double saved, std::vector<double> choices);
@@ -50,8 +50,6 @@ public:
     // Return and keypad Enter press "Start breaks", the page's default action.
     bool handleKey(const platform::KeyEvent& key);
 
-    // The current time for the preview; the model's wall clock when empty.
-    std::function<Time()> clock;
     // Asked after each change of the page's choices: the host draws again.
     std::function<void()> changed = [] {};
     // The mascot's memory between frames; none draws each frame afresh.
@@ -68,7 +66,7 @@ private:
     platform::View login();
     platform::View actions();
 
-    AppModel& model_;
+    WelcomeModel& model_;
     std::function<void(bool)> done_;
     Rhythm rhythm_;
     bool customizing_ = false;

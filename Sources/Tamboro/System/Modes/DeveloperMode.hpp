@@ -1,0 +1,88 @@
+#pragma once
+
+// What a developer mode is: its switch, how it reads its values, its line of
+// the help, where it writes by default, what it needs and what runs it. The
+// type sits in the lowest layer that has modes of its own, so the system's
+// and the crew's modes add their rows from their own layer.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "PlumiCore/Settings/SettingsEnums.hpp"
+
+namespace plumi {
+
+// The developer modes, in the order the entry tests their switches.
+enum class DeveloperMode {
+    spriteSheet,
+    iconOptions,
+    appIcon,
+    renderPreviews,
+    uxReview,
+    makeVideo,
+    landingShots,
+    webAssets,
+    shareClips,
+    nudgeClips,
+    motionClips,
+    nudgeCards,
+    exportSounds,
+    makeSocial,
+    watchMic,
+    watchCapture,
+    liveMotionProbe,
+    looksSheets,
+    diagnose,
+};
+
+// One developer mode with the values it takes from the command line.
+struct ModeRun {
+    DeveloperMode mode = DeveloperMode::diagnose;
+    std::optional<std::string> folder;  // folder or first file
+    std::optional<std::string> second;  // output file, epoch or only-clip name
+    std::optional<std::string> checkFile;
+    std::optional<std::string> syncFile;
+    std::optional<std::string> pngSides;  // --app-icon's plain PNGs, "16,24,..."
+    std::int64_t days = 120;
+    double seconds = 120;
+    Appearance reviewAppearance = Appearance::light;
+};
+
+// How a mode reads the values after its switch. A guarded value is never
+// another "--" flag.
+enum class ModeArguments {
+    none,
+    folder,             // [folder], with the default folder when absent
+    guardedFolder,      // [folder], guarded
+    folderOrNothing,    // [folder], nothing when absent
+    appIcon,            // [folder] (guarded) [--check file] [--sync file]
+    timelineAndOutput,  // timeline output: both, or the switch is passed over
+    webAssets,          // [folder] [epoch] [days]
+    folderAndOnly,      // [folder] [only], both guarded
+    seconds,            // [seconds]
+};
+
+// What a mode needs before it runs: nothing (it draws off screen or only
+// reads), or the display in the light look or in the review's look.
+enum class ModeDisplay { none, light, review };
+
+// One developer mode: its switch, how it reads its values, its line of the
+// help, where it writes by default, what it needs and what runs it. A new
+// mode is one row in its own layer's list and its enum value, which orders
+// the switches.
+struct DeveloperModeInfo {
+    DeveloperMode mode;
+    const char* name;           // the switch
+    const char* arguments;      // as the help shows them
+    const char* summary;        // the help's words
+    const char* defaultFolder;  // nullptr: none
+    ModeArguments reads;
+    ModeDisplay display;
+    // Tested before `--appearance` is read, so a bad appearance does not stop it.
+    bool beforeAppearance;
+    int (*run)(const ModeRun& run);
+    const char* moreUsage = nullptr;  // a second help line, whole
+};
+
+}  // namespace plumi
