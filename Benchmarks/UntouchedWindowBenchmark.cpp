@@ -63,8 +63,9 @@ struct SettingsScene {
     explicit SettingsScene(bool crew)
         : fixture([this](testsupport::SettingsWindowFixture::Services& services) {
               services.invalidate = [this] { invalidated = true; };
-              services.crew = [this](AppModel& model, std::optional<CrewAnchor>) {
+              services.crew = [this](std::optional<CrewAnchor>) {
                   if (!collage) {
+                      AppModel& model = fixture.model;
                       collage = std::make_unique<CollageView>(model, Recap::Period::week, model.now());
                       collage->appeared();
                   }
