@@ -148,7 +148,8 @@ struct ViewHostSignals {
         // The input method counts characters; the views count bytes.
         const char* end = g_utf8_offset_to_pointer(s.c_str(),
                                                    std::clamp<glong>(cursor, 0, g_utf8_strlen(s.c_str(), -1)));
-        of(self).preeditChanged(std::move(s), static_cast<int>(end - s.c_str()));
+        const int cursorByte = static_cast<int>(end - s.c_str());  // before `s` is moved away
+        of(self).preeditChanged(std::move(s), cursorByte);
     }
     static gboolean tick(GtkWidget*, GdkFrameClock*, gpointer self) {
         ViewHost& host = of(self);
