@@ -275,7 +275,7 @@ public:
     // Opens the crew at a week or month through `openCollage`, when attached.
     void openCrew(Recap::Period period, Time date) override;
     // Undoes "Don't wait this time".
-    void waitAgain();
+    void waitAgain() override;
 
     // --- Engine events ---
     // Acts on every event in order, then syncs once.
@@ -295,7 +295,7 @@ public:
     void hideHeadsUp();
     void headsUpTimeIsUp() override;
     void popoverDidClose() override;
-    void ignoreSmartPause();
+    void ignoreSmartPause() override;
     void ignoreCurrentCapture() override;
     bool notWaitingShown() const override;
     std::optional<std::string> shareKeepsWaitingNote() const override;

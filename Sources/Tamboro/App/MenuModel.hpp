@@ -17,11 +17,12 @@
 #include "PlumiCore/Mascot/Recap.hpp"
 #include "PlumiCore/Settings/PlumiSettings.hpp"
 #include "Tamboro/App/ModelTypes.hpp"
+#include "Tamboro/App/SmartPauseWaiting.hpp"
 #include "Tamboro/Plumi/PlumiMood.hpp"
 
 namespace plumi {
 
-class MenuModel {
+class MenuModel : public virtual SmartPauseWaiting {
 public:
     // --- What they read ---
     virtual const ModelClock& clock() const = 0;
@@ -40,7 +41,6 @@ public:
     virtual bool dragging() const = 0;
     virtual bool canSnooze() const = 0;
     virtual bool canIgnoreSmartPause() const = 0;
-    virtual const std::optional<SmartActivity>& rawSmartActivity() const = 0;
     virtual const std::optional<SmartActivity>& breatherAfter() const = 0;
     virtual bool notWaitingShown() const = 0;
     virtual std::optional<std::string> shareKeepsWaitingNote() const = 0;

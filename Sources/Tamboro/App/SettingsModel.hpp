@@ -16,12 +16,13 @@
 #include "PlumiCore/Settings/PlumiSettings.hpp"
 #include "Tamboro/App/ModelProperty.hpp"
 #include "Tamboro/App/ModelTypes.hpp"
+#include "Tamboro/App/SmartPauseWaiting.hpp"
 #include "Tamboro/App/Toast.hpp"
 #include "Tamboro/Plumi/PlumiMood.hpp"
 
 namespace plumi {
 
-class SettingsModel {
+class SettingsModel : public virtual SmartPauseWaiting {
 public:
     // --- What it reads ---
     virtual ModelChanges& registrar() = 0;
@@ -37,8 +38,6 @@ public:
     virtual PlumiMood mood() const = 0;
     virtual std::string statusLine() const = 0;
     virtual bool canIgnoreSmartPause() const = 0;
-    virtual bool ignoringSmartPause() const = 0;
-    virtual const std::optional<SmartActivity>& rawSmartActivity() const = 0;
     virtual bool notWaitingShown() const = 0;
     virtual std::optional<std::string> shareKeepsWaitingNote() const = 0;
     virtual const DetectorStatus& detectorStatus() const = 0;

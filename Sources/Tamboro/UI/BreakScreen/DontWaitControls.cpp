@@ -2,7 +2,7 @@
 
 #include "Platform/View/Leaves.hpp"
 #include "Platform/View/Stacks.hpp"
-#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/SmartPauseWaiting.hpp"
 #include "Tamboro/UI/BreakScreen/CelebrationPieces.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
 #include "Tamboro/UI/Design/StickerButton.hpp"

@@ -10,12 +10,12 @@
 
 namespace plumi {
 
-class AppModel;
+class SmartPauseWaiting;
 
 // "Don't wait this time": the break stops waiting for the smart pause that
 // holds it, until the next break.
 struct DontWaitButton {
-    AppModel* model = nullptr;
+    SmartPauseWaiting* model = nullptr;
     SmartActivity activity;
 
     // "the call", "the share", ... or the focus app's name.
@@ -28,7 +28,7 @@ struct DontWaitButton {
 
 // The "Not waiting" tag with Undo, once the user chose not to wait.
 struct NotWaitingControls {
-    AppModel* model = nullptr;
+    SmartPauseWaiting* model = nullptr;
     bool saysHowLong = false;
 
     static constexpr const char* accessibilityLabel = "Not waiting until your next break";

@@ -2,7 +2,7 @@
 
 #include "Platform/View/Accessibility.hpp"
 #include "Platform/View/Views.hpp"
-#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/MenuModel.hpp"
 #include "Tamboro/App/Format.hpp"
 #include "Tamboro/Plumi/PlumiView.hpp"
 #include "Tamboro/Plumi/SoftPlumi.hpp"
@@ -127,7 +127,7 @@ std::vector<platform::MenuItemSpec> MenuView::breakNowChoices(const MenuState& s
 
 std::vector<platform::MenuItemSpec> MenuView::pauseMenu(const MenuState& state) const {
     std::vector<platform::MenuItemSpec> items;
-    AppModel* m = model;
+    MenuModel* m = model;
     if (std::holds_alternative<phase::Working>(state.phase) && state.canSkipNow) {
         items.push_back({.title = MenuRules::skipNextTitle(state.advanceSkipsPerDay, state.advanceSkipsToday),
                          .action = [self = *this] {
@@ -153,7 +153,7 @@ std::vector<platform::MenuItemSpec> MenuView::pauseMenu(const MenuState& state) 
 
 std::vector<platform::MenuItemSpec> MenuView::moreMenu(const MenuState& state) const {
     std::vector<platform::MenuItemSpec> items;
-    AppModel* m = model;
+    MenuModel* m = model;
     if (std::holds_alternative<phase::Working>(state.phase)) {
         items.push_back({.title = "Restart break timers", .action = [m] {
                              if (m) m->restartTimers();
@@ -260,7 +260,7 @@ View MenuView::statusGroup(const MenuState& s) const {
 
 View MenuView::actions(const MenuState& s) const {
     std::vector<View> buttons;
-    AppModel* m = model;
+    MenuModel* m = model;
     for (Action action : MenuRules::actionRow(s)) {
         switch (action) {
             case Action::wake:
@@ -282,7 +282,7 @@ View MenuView::actions(const MenuState& s) const {
             case Action::snooze:
                 buttons.push_back(stickerButton("menu.snooze", {"Snooze 5 min", ""},
                                                 [m] {
-                                                    if (m) m->snooze(300, AppModel::Asked::menu);
+                                                    if (m) m->snooze(300, AskedFrom::menu);
                                                 },
                                                 {Kind::secondary, Size::regular})
                                       .fixedSize());

@@ -16,14 +16,14 @@
 
 namespace plumi {
 
-class AppModel;
+class MenuModel;
 class PlumiViewState;
 
 // The popover menu: the day's Plumi, the status card, the smart-pause slot,
 // the action row, today's numbers and the footer. Built afresh each time the
 // popover opens; every redraw reads the model again.
 struct MenuView {
-    AppModel* model = nullptr;
+    MenuModel* model = nullptr;
     std::function<void()> openSettings = [] {};
     std::function<void()> openCollage = [] {};
     std::optional<Recap::Period> unseenRecap;

@@ -11,7 +11,7 @@
 #include "Platform/View/Accessibility.hpp"
 #include "Platform/View/ViewLayout.hpp"
 #include "Platform/SystemLook/SystemLook.hpp"
-#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/MenuModel.hpp"
 #include "Tamboro/UI/Design/AppearanceEnvironment.hpp"
 #include "Tamboro/UI/MenuBar/FittingSize.hpp"
 #include "Tamboro/UI/MenuBar/LinuxStatusItem.hpp"
@@ -314,7 +314,7 @@ std::unique_ptr<PopoverWindow> makePopoverWindow(platform::ViewResources& resour
     return std::make_unique<PanelPopover>(resources, std::move(environment));
 }
 
-std::unique_ptr<StatusItem> makeStatusItem(AppModel& model, platform::ViewResources& resources) {
+std::unique_ptr<StatusItem> makeStatusItem(MenuModel& model, platform::ViewResources& resources) {
     StatusItem::Parts parts;
     parts.tray = makeTrayIcon();
     // The popover follows the app's appearance, like every other surface.

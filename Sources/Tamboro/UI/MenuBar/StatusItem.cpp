@@ -1,13 +1,13 @@
 #include "Tamboro/UI/MenuBar/StatusItem.hpp"
 
-#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/MenuModel.hpp"
 #include "Tamboro/Plumi/PlumiView.hpp"
 #include "Tamboro/UI/MenuBar/MenuView.hpp"
 #include "Tamboro/UI/MenuBar/StatusItemRules.hpp"
 
 namespace plumi {
 
-StatusItem::StatusItem(AppModel& model, Parts parts) : model_(model), parts_(std::move(parts)) {
+StatusItem::StatusItem(MenuModel& model, Parts parts) : model_(model), parts_(std::move(parts)) {
     if (parts_.tray) {
         parts_.tray->setAccessibleLabel(lastAXLabel_);
         parts_.tray->activated = [this, alive = std::weak_ptr<bool>(alive_)](platform::Point at) {

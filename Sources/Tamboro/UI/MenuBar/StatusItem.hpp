@@ -19,7 +19,7 @@
 
 namespace plumi {
 
-class AppModel;
+class MenuModel;
 class PlumiViewState;
 
 // The app's icon in the panel, whatever carries it.
@@ -70,7 +70,7 @@ public:
         std::function<bool()> darkPanel = [] { return false; };
     };
 
-    StatusItem(AppModel& model, Parts parts);
+    StatusItem(MenuModel& model, Parts parts);
     ~StatusItem() override;
     StatusItem(const StatusItem&) = delete;
     StatusItem& operator=(const StatusItem&) = delete;
@@ -100,7 +100,7 @@ private:
     void outsideClick();
     void watchOtherApps();
 
-    AppModel& model_;
+    MenuModel& model_;
     Parts parts_;
     MenuBarIcon::Cache icons_;
     std::shared_ptr<const platform::Image> lastIcon_;

@@ -2,7 +2,6 @@
 // at its last poll, and the controls of a break that waits for it.
 
 #include "PlumiCore/Sensing/GameDetection.hpp"
-#include "Tamboro/App/AppModel.hpp"
 #include "Tamboro/UI/BreakScreen/DontWaitControls.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
 #include "Tamboro/UI/Design/Sticker.hpp"
@@ -76,7 +75,7 @@ LiveStatusTexts liveStatusTexts(const DetectorStatus& s) {
     return t;
 }
 
-View liveStatusCard(AppModel& m) {
+View liveStatusCard(SettingsModel& m) {
     const DetectorStatus& s = m.detectorStatus();
     const LiveStatusTexts texts = liveStatusTexts(s);
     View plumiControl;

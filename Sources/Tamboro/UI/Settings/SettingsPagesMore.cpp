@@ -2,7 +2,6 @@
 
 #include "PlumiCore/Foundation/LocaleFormat.hpp"
 #include "PlumiCore/Mascot/PlumiBase.hpp"
-#include "Tamboro/App/AppModel.hpp"
 #include "Tamboro/App/Format.hpp"
 #include "Tamboro/UI/Design/RevealDots.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
@@ -53,7 +52,7 @@ std::int64_t smartPauseMoreCount(const PlumiSettings& s) {
     return 6 + (s.smartPauseAlerts ? 1 : 0) + (s.smartPauseMeetings ? 1 : 0) + (s.smartPauseVideo ? 1 : 0);
 }
 
-View smartPausePage(AppModel& m) {
+View smartPausePage(SettingsModel& m) {
     const PlumiSettings s = m.settings();
     View waits = card("Breaks wait while you're",
                       "Plumi only checks whether the mic or camera is on, never what they hear or see.", std::nullopt,

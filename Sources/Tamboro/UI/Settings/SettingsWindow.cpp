@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Tamboro/App/AppModel.hpp"
 #include "Tamboro/Plumi/PlumiView.hpp"
 #include "Tamboro/App/Services/LoginItem.hpp"
 #include "PlumiCore/Motion/MotionCurve.hpp"
@@ -18,8 +17,8 @@ namespace plumi::settingsui {
 
 using namespace platform;
 
-SettingsWindow::SettingsWindow(AppModel& model, SettingsWindowServices services)
-    : model_(model), dontWaitModel_(model), services_(std::move(services)) {
+SettingsWindow::SettingsWindow(SettingsModel& model, SettingsWindowServices services)
+    : model_(model), services_(std::move(services)) {
     if (services_.loginItem) loginOn_ = services_.loginItem->isEnabled();
     headerMascot_ = std::make_shared<PlumiViewState>(model_.clock());
     sidebarMascot_ = std::make_shared<PlumiViewState>(model_.clock());
@@ -277,7 +276,7 @@ View SettingsWindow::header(SettingsPage page) {
 View SettingsWindow::content(SettingsPage page) {
     switch (page) {
         case SettingsPage::reminders: return remindersPage(model_);
-        case SettingsPage::smartPause: return smartPausePage(dontWaitModel_);
+        case SettingsPage::smartPause: return smartPausePage(model_);
         case SettingsPage::general: return generalPage(model_, this);
         case SettingsPage::plumi: return plumiPage(model_, crew_, this);
         case SettingsPage::breaks: break;

@@ -20,7 +20,6 @@
 #include "Tamboro/UI/Settings/SettingsEnvironment.hpp"
 
 namespace plumi {
-class AppModel;
 class PlumiViewState;
 }  // namespace plumi
 
@@ -58,7 +57,7 @@ public:
     // The window reads and sends through `SettingsModel`; the whole model
     // goes only to the smart-pause page, for the "Don't wait" controls it
     // shares with the menu (UI/BreakScreen/DontWaitControls), which take it.
-    SettingsWindow(AppModel& model, SettingsWindowServices services);
+    SettingsWindow(SettingsModel& model, SettingsWindowServices services);
     ~SettingsWindow() override;
     SettingsWindow(const SettingsWindow&) = delete;
     SettingsWindow& operator=(const SettingsWindow&) = delete;
@@ -136,7 +135,6 @@ private:
     void pageAppeared();
 
     SettingsModel& model_;
-    AppModel& dontWaitModel_;
     SettingsWindowServices services_;
     std::uint64_t subscription_ = 0;
     int tab_ = 0;
@@ -173,7 +171,7 @@ platform::View sidebarStatus(SettingsModel& model);
 // The pages.
 platform::View breaksPage(SettingsModel& model);
 platform::View remindersPage(SettingsModel& model);
-platform::View smartPausePage(AppModel& model);
+platform::View smartPausePage(SettingsModel& model);
 platform::View generalPage(SettingsModel& model, SettingsWindow* window);
 // The Plumi page's name field.
 inline const std::string plumiNameField = "settings.plumi.name";
@@ -189,7 +187,7 @@ platform::View flavorCard(SettingsModel& model, const std::string& title, const 
                           const std::string& footer);
 std::string sameHoursHelp(const PlumiSettings& settings, const Calendar& calendar);
 // The "Right now" card and the values of its rows.
-platform::View liveStatusCard(AppModel& model);
+platform::View liveStatusCard(SettingsModel& model);
 struct LiveStatusTexts {
     std::string microphone, camera, screen, video, game;
 };
