@@ -34,6 +34,7 @@
 #include "PlumiCore/Mascot/Recap.hpp"
 #include "PlumiCore/Settings/PlumiSettings.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
+#include "Tamboro/App/BreakModel.hpp"
 #include "Tamboro/App/ModelProperty.hpp"
 #include "Tamboro/App/CrewModel.hpp"
 #include "Tamboro/App/MenuModel.hpp"
@@ -61,13 +62,15 @@
 namespace plumi {
 
 // Each window sees the model through the narrow interface of what it reads
-// and sends (SettingsModel, WelcomeModel, CrewModel, MenuModel, NotesModel);
+// and sends (SettingsModel, WelcomeModel, CrewModel, MenuModel, NotesModel,
+// BreakModel);
 // only the shell, the developer modes and the tests hold the whole model.
 class AppModel final : public SettingsModel,
                        public WelcomeModel,
                        public CrewModel,
                        public MenuModel,
-                       public NotesModel {
+                       public NotesModel,
+                       public BreakModel {
     // Declared first: the presenter fields below start out pointing here.
     std::unique_ptr<app::inert::Presenters> inertPresenters_ = std::make_unique<app::inert::Presenters>();
 
@@ -140,6 +143,7 @@ public:
 
     // --- What the model holds ---
     Storage& storage() { return storage_; }
+    const std::filesystem::path& dataFolder() const override { return storage_.directory(); }
     BreakEngine& engine() { return *engine_; }
     const BreakEngine& engine() const override { return *engine_; }
     app::SmartPauseDetector& detector() { return *services_.detector; }
@@ -176,8 +180,8 @@ public:
     const PlumiDay& today() const override { return today_.get(); }
     bool headsUpVisible() const { return headsUpVisible_.get(); }
     const std::optional<BreakScreenPhase>& breakScreen() const override { return breakScreen_.get(); }
-    const std::string& breakTitle() const { return breakTitle_.get(); }
-    const std::string& breakSubtitle() const { return breakSubtitle_.get(); }
+    const std::string& breakTitle() const override { return breakTitle_.get(); }
+    const std::string& breakSubtitle() const override { return breakSubtitle_.get(); }
     const std::optional<Time>& readingUntil() const { return readingUntil_.get(); }
     const std::optional<Time>& celebrateUntil() const { return celebrateUntil_.get(); }
     const DetectorStatus& detectorStatus() const override { return detectorStatus_.get(); }
@@ -188,8 +192,8 @@ public:
     // Why this copy cannot open at login (a build folder, its own data
     // folder); nothing when it can.
     std::optional<std::string> loginItemUnavailable() const override;
-    const std::optional<std::string>& breakHint() const { return breakHint_.get(); }
-    const Uuid& revealToken() const { return revealToken_.get(); }
+    const std::optional<std::string>& breakHint() const override { return breakHint_.get(); }
+    const Uuid& revealToken() const override { return revealToken_.get(); }
     const std::optional<SettingsTurn>& settingsTurn() const override { return settingsTurn_.get(); }
 
     // Written from outside the tick: the time a command is stamped with
@@ -197,7 +201,7 @@ public:
     // login item's answer and the break screen's hint. The developer modes
     // stage the rest through `ModelStaging`.
     void setNow(Time value) { now_.set(value); }
-    void setBreakHint(std::optional<std::string> value) { breakHint_.set(std::move(value)); }
+    void setBreakHint(std::optional<std::string> value) override { breakHint_.set(std::move(value)); }
     void setLoginItemError(std::optional<std::string> value) override { loginItemError_.set(std::move(value)); }
     void setMenuBarShowsText(bool value) override { menuBarShowsText_.set(value); }
     void setSettingsTurn(std::optional<SettingsTurn> value) override { settingsTurn_.set(std::move(value)); }
@@ -271,6 +275,8 @@ public:
     // with `at`, the time the user asked.
     void startBreak(std::optional<BreakKind> kind, std::optional<double> duration, Time at) override;
     void skipNextBreak(Time at) override;
+    void endBreak(Time at) override;
+    void skipBreak(Time at, bool force) override;
     void previewBreak(double seconds, Time at) override;
     // Opens the crew at a week or month through `openCollage`, when attached.
     void openCrew(Recap::Period period, Time date) override;
@@ -282,7 +288,7 @@ public:
     void handle(const std::vector<EngineEvent>& events);
 
     // --- Break screen ---
-    void closeBreakScreen();
+    void closeBreakScreen() override;
     // How an answer reads aloud: the title, then the subtitle as a sentence
     // of its own, with the middle dots read as commas.
     static std::string spokenAnswer(const Toast& toast);

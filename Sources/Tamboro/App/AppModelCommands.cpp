@@ -125,6 +125,16 @@ void AppModel::skipNextBreak(Time at) {
     handle(engine_->skip(at, false));
 }
 
+void AppModel::endBreak(Time at) {
+    now_.set(at);
+    handle(engine_->endBreak(at));
+}
+
+void AppModel::skipBreak(Time at, bool force) {
+    now_.set(at);
+    handle(engine_->skip(at, force));
+}
+
 void AppModel::previewBreak(double seconds, Time at) {
     now_.set(at);
     handle(engine_->startPreview(seconds, at));

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Platform/View/Input.hpp"
-#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/BreakModel.hpp"
 #include "Tamboro/UI/BreakScreen/OverlayLog.hpp"
 #include "Tamboro/UI/BreakScreen/ScreenUnderPointer.hpp"
 
@@ -65,10 +65,10 @@ bool unseenOnBreakScreen(ModelProperty property) {
 
 }  // namespace
 
-BreakOverlayController::BreakOverlayController(AppModel& model, Setup setup) : model_(model), setup_(std::move(setup)) {
+BreakOverlayController::BreakOverlayController(BreakModel& model, Setup setup)
+    : model_(model), setup_(std::move(setup)) {
     if (!setup_.scheduler) setup_.scheduler = std::make_shared<ManualScheduler>();
-    if (!setup_.viewOptions.clock)
-        setup_.viewOptions.clock = setup_.clock ? setup_.clock : std::function<Time()>(&AppModel::systemNow);
+    if (!setup_.viewOptions.clock) setup_.viewOptions.clock = setup_.clock ? setup_.clock : model_.clock();
     // Every window follows the model: a change it shows redraws them.
     modelListener_ = model_.registrar().subscribe([this](ModelProperty property) {
         if (!shows(property)) return;
@@ -93,7 +93,7 @@ bool BreakOverlayController::shows(ModelProperty property) {
     return !unseenOnBreakScreen(property);
 }
 
-Time BreakOverlayController::now() const { return setup_.clock ? setup_.clock() : AppModel::systemNow(); }
+Time BreakOverlayController::now() const { return setup_.clock ? setup_.clock() : model_.clock()(); }
 
 double BreakOverlayController::escWindow() const {
     return model_.settings().enforcement == Enforcement::hardcore ? 3.0 : 2.5;
@@ -191,7 +191,7 @@ void BreakOverlayController::checkVisibility(std::uint64_t build, std::size_t sc
         }
         lines.push_back(std::move(line));
     }
-    OverlayLog::write(model_.storage().directory(), now(), lines);
+    OverlayLog::write(model_.dataFolder(), now(), lines);
 }
 
 void BreakOverlayController::showHint(const std::string& text, double seconds) {
@@ -203,11 +203,6 @@ void BreakOverlayController::showHint(const std::string& text, double seconds) {
     }));
 }
 
-void BreakOverlayController::run(const std::function<std::vector<EngineEvent>(Time)>& command, Time at) {
-    model_.setNow(at);
-    model_.handle(command(at));
-}
-
 bool BreakOverlayController::handleKey(std::uint32_t keyval) {
     if (!keysInstalled_ || windows_.empty()) return false;
     const Time at = now();
@@ -217,7 +212,7 @@ bool BreakOverlayController::handleKey(std::uint32_t keyval) {
         if (screen && std::holds_alternative<breakscreen::Celebrating>(*screen)) {
             model_.closeBreakScreen();
         } else if (model_.engine().canEndBreak(at)) {
-            run([this](Time t) { return model_.engine().endBreak(t); }, at);
+            model_.endBreak(at);
         }
         return true;
     }
@@ -239,12 +234,12 @@ void BreakOverlayController::escape(Time at) {
         return;
     }
     if (const auto* on = std::get_if<phase::OnBreak>(&model_.phase()); on && on->activeBreak.isPreview()) {
-        run([this](Time t) { return model_.engine().skip(t, false); }, at);
+        model_.skipBreak(at, false);
         return;
     }
     if (model_.engine().canEndBreak(at)) {
         escPresses_.clear();
-        run([this](Time t) { return model_.engine().endBreak(t); }, at);
+        model_.endBreak(at);
         return;
     }
     const PlumiSettings& s = model_.settings();
@@ -261,14 +256,14 @@ void BreakOverlayController::escape(Time at) {
             return;
         }
         escPresses_.clear();
-        if (snooze) model_.snooze(300, AppModel::Asked::breakScreen);
-        else run([this](Time t) { return model_.engine().skip(t, false); }, at);
+        if (snooze) model_.snooze(300, AskedFrom::breakScreen);
+        else model_.skipBreak(at, false);
         return;
     }
     const std::size_t n = escPresses_.size();
     if (n >= 5) {
         escPresses_.clear();
-        run([this](Time t) { return model_.engine().skip(t, true); }, at);
+        model_.skipBreak(at, true);
     } else if (n == 4) {
         showHint("No skipping \u00B7 press Esc once more for an emergency exit", window);
     } else {

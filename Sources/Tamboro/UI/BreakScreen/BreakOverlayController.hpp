@@ -26,7 +26,7 @@ namespace plumi {
 namespace platform {
 class ViewResources;
 }
-class AppModel;
+class BreakModel;
 
 // One full-screen break window as the controller uses it.
 class BreakWindow {
@@ -71,20 +71,20 @@ public:
         // Runs the delayed work: the visibility check, hint clearing and the
         // windows' hiding.
         std::shared_ptr<Scheduler> scheduler;
-        // The current time; the system clock when empty.
+        // The current time; the model's clock when empty.
         std::function<Time()> clock;
         // The lock button's action and the look of the views.
         BreakViewOptions viewOptions;
     };
 
-    BreakOverlayController(AppModel& model, Setup setup);
+    BreakOverlayController(BreakModel& model, Setup setup);
     ~BreakOverlayController() override;
     BreakOverlayController(const BreakOverlayController&) = delete;
     BreakOverlayController& operator=(const BreakOverlayController&) = delete;
 
     // The controller of the running app: GTK windows on the current screens,
     // GLib timers, and the screen lock for the lock button.
-    static std::unique_ptr<BreakOverlayController> live(AppModel& model, platform::ViewResources& resources,
+    static std::unique_ptr<BreakOverlayController> live(BreakModel& model, platform::ViewResources& resources,
                                                         std::function<void()> lockScreen);
 
     // GTK windows on the current screens of the default display.
@@ -119,10 +119,9 @@ private:
     bool shows(ModelProperty property);
     Time now() const;
     // The command path: stamp the model's time, run, hand the events over.
-    void run(const std::function<std::vector<EngineEvent>(Time)>& command, Time at);
     void escape(Time now);
 
-    AppModel& model_;
+    BreakModel& model_;
     Setup setup_;
     std::vector<std::unique_ptr<BreakWindow>> windows_;
     bool keysInstalled_ = false;

@@ -14,7 +14,7 @@
 #include "Platform/View/Transition.hpp"
 #include "PlumiCore/Motion/MotionCurve.hpp"
 #include "PlumiCore/Motion/MotionSpring.hpp"
-#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/BreakModel.hpp"
 #include "Tamboro/App/DateTexts.hpp"
 #include "Tamboro/App/Format.hpp"
 #include "Tamboro/Plumi/PlumiView.hpp"
@@ -74,7 +74,7 @@ Time RevealPlayback::movingUntil() const {
 
 // --- The view ---
 
-BreakView::BreakView(AppModel& model, bool isPrimary, std::shared_ptr<BreakStage> stage, Options options,
+BreakView::BreakView(BreakModel& model, bool isPrimary, std::shared_ptr<BreakStage> stage, Options options,
                      std::shared_ptr<BreakViewMemory> memory)
     : model_(&model), isPrimary_(isPrimary), stage_(stage ? std::move(stage) : std::make_shared<BreakStage>()),
       options_(std::move(options)), memory_(memory ? std::move(memory) : std::make_shared<BreakViewMemory>()) {

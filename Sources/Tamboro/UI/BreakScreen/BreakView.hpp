@@ -17,7 +17,7 @@
 
 namespace plumi {
 
-class AppModel;
+class BreakModel;
 class PlumiViewState;
 
 // Where the reveal after a break stands at one instant.
@@ -67,7 +67,8 @@ struct BreakViewMemory {
 };
 
 struct BreakViewOptions {
-    // The current time for the commands the buttons give.
+    // The current time for the commands the buttons give; the model's
+    // clock when empty.
     std::function<Time()> clock;
     // The lock button's action; none hides the button.
     std::function<void()> lockScreen;
@@ -81,7 +82,7 @@ class BreakView {
 public:
     using Options = BreakViewOptions;
 
-    BreakView(AppModel& model, bool isPrimary, std::shared_ptr<BreakStage> stage = std::make_shared<BreakStage>(),
+    BreakView(BreakModel& model, bool isPrimary, std::shared_ptr<BreakStage> stage = std::make_shared<BreakStage>(),
               Options options = {}, std::shared_ptr<BreakViewMemory> memory = nullptr);
 
     platform::View body() const;
@@ -138,7 +139,7 @@ private:
     platform::View buttonsBlock(Time at) const;
     Time commandTime() const;
 
-    AppModel* model_;
+    BreakModel* model_;
     bool isPrimary_;
     std::shared_ptr<BreakStage> stage_;
     Options options_;

@@ -7,7 +7,7 @@
 #include "Platform/View/Leaves.hpp"
 #include "Platform/View/Stacks.hpp"
 #include "Platform/View/Transition.hpp"
-#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/BreakModel.hpp"
 #include "Tamboro/App/Format.hpp"
 #include "Tamboro/UI/BreakScreen/BreakView.hpp"
 #include "Tamboro/UI/BreakScreen/CountdownRing.hpp"
@@ -195,20 +195,18 @@ View BreakView::restingButtons(const ActiveBreak& b, Time t, const std::shared_p
                             {breakEntrance(row, BreakPart::words(4), stage), footerView});
 }
 
-Time BreakView::commandTime() const { return options_.clock ? options_.clock() : AppModel::systemNow(); }
+Time BreakView::commandTime() const { return options_.clock ? options_.clock() : model_->clock()(); }
 
 void BreakView::endBreak() const {
     const Time now = commandTime();
-    model_->setNow(now);
-    model_->handle(model_->engine().endBreak(now));
+    model_->endBreak(now);
 }
 
-void BreakView::snooze(double seconds) const { model_->snooze(seconds, AppModel::Asked::breakScreen); }
+void BreakView::snooze(double seconds) const { model_->snooze(seconds, AskedFrom::breakScreen); }
 
 void BreakView::skip() const {
     const Time now = commandTime();
-    model_->setNow(now);
-    model_->handle(model_->engine().skip(now, false));
+    model_->skipBreak(now, false);
 }
 
 }  // namespace plumi

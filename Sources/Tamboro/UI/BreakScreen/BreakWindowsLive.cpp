@@ -8,7 +8,7 @@
 #include "Platform/Shell/KeyboardGrab.hpp"
 #include "Platform/SystemLook/SystemLook.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
-#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/BreakModel.hpp"
 #include "Tamboro/UI/BreakScreen/BreakOverlayController.hpp"
 #include "Tamboro/UI/BreakScreen/ScreenUnderPointer.hpp"
 
@@ -102,7 +102,7 @@ BreakScreenDisplay BreakOverlayController::liveDisplay(platform::ViewResources& 
     return display;
 }
 
-std::unique_ptr<BreakOverlayController> BreakOverlayController::live(AppModel& model,
+std::unique_ptr<BreakOverlayController> BreakOverlayController::live(BreakModel& model,
                                                                      platform::ViewResources& resources,
                                                                      std::function<void()> lockScreen) {
     Setup setup;

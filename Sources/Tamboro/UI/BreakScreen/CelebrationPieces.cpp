@@ -9,7 +9,7 @@
 #include "Platform/View/Leaves.hpp"
 #include "Platform/View/Stacks.hpp"
 #include "PlumiCore/Mascot/PlumiPersonality.hpp"
-#include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/BreakModel.hpp"
 #include "Tamboro/Plumi/RevealCopy.hpp"
 #include "Tamboro/UI/Design/RevealDots.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
@@ -162,7 +162,7 @@ View RevealWords::view() const {
              typeStyle(platform::Text(revealDetail(today)), TypeToken::lead).foregroundColor(Role::textMuted())})
             .multilineTextAlignment(platform::TextAlignment::center)
             .padding(platform::edgeTop, 40);
-    AppModel* m = model;
+    BreakModel* m = model;
     View dots = RevealDots{.day = today, .showsNext = false, .onDark = true}.view().padding(platform::edgeTop, 24);
     View button = stickerButton(
                       "break.backToWork", ButtonLabel{"Back to work", ""}, [m] { m->closeBreakScreen(); },

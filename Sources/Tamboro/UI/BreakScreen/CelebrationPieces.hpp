@@ -12,7 +12,7 @@
 
 namespace plumi {
 
-class AppModel;
+class BreakModel;
 
 // A tilted sticker label in capitals.
 struct StickerTag {
@@ -49,7 +49,7 @@ struct RevealSticker {
 
 // The row over the mascot after a break: what grew and the streak.
 struct RevealTag {
-    AppModel* model = nullptr;
+    BreakModel* model = nullptr;
     bool grew = false;
     bool landed = false;
     // How a change of `landed` moves (none: at once), kept under `motionKey`
@@ -65,7 +65,7 @@ struct RevealTag {
 
 // The title, detail, reveal dots and "Back to work" under the mascot.
 struct RevealWords {
-    AppModel* model = nullptr;
+    BreakModel* model = nullptr;
     std::optional<std::string> announcement;
     bool shown = false;
     // How a change of `shown` moves, as for the tag.
