@@ -156,8 +156,7 @@ void FrameCache::draw(Canvas& canvas, LayerCache& layers, double side, const Plu
         ++painted_;
         frame = &frames_.back();
     }
-    if (!frame->picture) return;
-    const Image& picture = *frame->picture;
+    const Image& picture = frame->picture;
     const Place& at = frame->at;
     cairo_save(cr);
     cairo_identity_matrix(cr);

@@ -71,7 +71,7 @@ private:
         PlumiPose pose;
         std::optional<platform::Rect> ink;
         Place at;
-        std::optional<platform::Image> picture;
+        platform::Image picture;
     };
 
     const Frame* find(const PlumiPose& pose) const;
