@@ -137,6 +137,10 @@ TEST(StickerPicture, DrawnAnewOnlyWhenItChanges) {
     draw(sticker, size, light, 4, 1);
     draw(sticker, size, dark, 4, 1);
     EXPECT_EQ(StickerBackground::pictureDrawings() - before, expected);
+    // Once forgotten, a picture is drawn again the next time.
+    StickerBackground::forgetPictures();
+    draw(sticker, size, light, 4, 1);
+    EXPECT_EQ(StickerBackground::pictureDrawings() - before, ++expected);
 
     // A turned canvas gets the layers drawn.
     Image image(200, 150);

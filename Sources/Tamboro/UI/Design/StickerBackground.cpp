@@ -147,6 +147,8 @@ void StickerBackground::draw(platform::Canvas& canvas, platform::Size size, cons
 
 int StickerBackground::pictureDrawings() { return drawings; }
 
+void StickerBackground::forgetPictures() { kept.clear(); }
+
 platform::View StickerBackground::view() const {
     StickerBackground self = *this;
     return platform::EnvironmentReader([self](const platform::Environment& env) {

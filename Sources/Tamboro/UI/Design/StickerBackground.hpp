@@ -63,6 +63,9 @@ struct StickerBackground {
                       bool onPopSticker) const;
     // How many pictures this thread has drawn anew, for tests.
     static int pictureDrawings();
+    // Lets go of the pictures this thread keeps: nothing shows a sticker
+    // for a while (the last note has gone), so they would only hold memory.
+    static void forgetPictures();
 
     // The view: reads the colour scheme and the pop-sticker flag where it lands.
     platform::View view() const;
