@@ -34,6 +34,7 @@ set(listed_sources
   Shell/BusSignal.cpp
   Shell/DesktopApps.cpp
   Shell/FileChooser.cpp
+  Shell/FreedMemory.cpp
   Shell/GLibScheduler.cpp
   Shell/KeyboardGrab.cpp
   Shell/MainLoop.cpp

@@ -7,6 +7,7 @@
 #include "../Shell/ShellTesting.hpp"
 #include "Platform/Canvas.hpp"
 #include "Platform/Host/HostWindow.hpp"
+#include "Platform/Shell/FreedMemory.hpp"
 #include "Platform/Shell/WindowShape.hpp"
 #include "Tamboro/UI/Notes/GtkNoteDesk.hpp"
 #include "Tamboro/UI/Notes/ToastPresenter.hpp"
@@ -52,6 +53,8 @@ TEST(ToastOnXvfb, ShowsNearTheTopWithoutTakingFocusAndLeavesAfterItsTime) {
     world.model->update([](PlumiSettings& s) { s.hideRemindersFromScreenRecordings = false; });
     std::vector<std::string> announced;
     GtkNoteDesk desk({}, [&](const std::string& text) { announced.push_back(text); });
+    EXPECT_FALSE(desk.holdsResources()) << "nothing is made for notes before the first";
+    const int returnsBefore = platform::freedMemoryReturns();
     {
         ToastPresenter toasts(*world.model, desk);
         Toast toast;
@@ -92,9 +95,15 @@ TEST(ToastOnXvfb, ShowsNearTheTopWithoutTakingFocusAndLeavesAfterItsTime) {
         EXPECT_EQ(announced, std::vector<std::string>{"Plumi's up! Breaks are on."});
 
         // Its time (1 s) and the leave (0.4 s) later it is gone.
+        EXPECT_TRUE(desk.holdsResources());
         EXPECT_TRUE(shelltest::spinUntil([&] { return !gtk_widget_get_mapped(panel); }, 3));
         EXPECT_EQ(toasts.shown(Toast::Placement::top), nullptr);
         g_object_unref(panel);
+
+        // With the last note gone its fonts and texts go, and the memory
+        // they held goes back to the system a moment later.
+        EXPECT_TRUE(shelltest::spinUntil([&] { return !desk.holdsResources(); }, 3));
+        EXPECT_TRUE(shelltest::spinUntil([&] { return platform::freedMemoryReturns() > returnsBefore; }, 3));
     }
     XDestroyWindow(x, other);
     XSync(x, False);

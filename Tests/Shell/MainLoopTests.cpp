@@ -1,9 +1,10 @@
-// The main loop's timer, scheduler and quit signals.
+// The main loop's timer, scheduler, quit signals and the return of freed memory.
 
 #include <cmath>
 #include <csignal>
 #include <limits>
 
+#include "Platform/Shell/FreedMemory.hpp"
 #include "Platform/Shell/GLibScheduler.hpp"
 #include "Platform/Shell/MainLoop.hpp"
 #include "Platform/Shell/MainLoopSource.hpp"
@@ -138,4 +139,18 @@ TEST(MainLoop, QuitBeforeRunReturnsAtOnceAndQuitFromInsideEndsTheRun) {
     loop.run();
     EXPECT_TRUE(ran);
     EXPECT_FALSE(loop.running());
+}
+
+// Freed memory goes back once after a burst of asks, when the last one's
+// delay is over: an ask takes the place of the one that waits.
+TEST(FreedMemoryReturn, ABurstOfAsksGivesBackOnceAfterTheLast) {
+    const int before = freedMemoryReturns();
+    returnFreedMemorySoon(60);
+    spinFor(0.05);
+    returnFreedMemorySoon(60);
+    returnFreedMemorySoon(0.05);
+    EXPECT_EQ(freedMemoryReturns(), before) << "nothing is given back inside the ask";
+    EXPECT_TRUE(spinUntil([&] { return freedMemoryReturns() > before; }));
+    spinFor(0.2);
+    EXPECT_EQ(freedMemoryReturns(), before + 1) << "the earlier asks were dropped";
 }

@@ -13,8 +13,20 @@ void applyApplicationLook(std::optional<bool> dark) {
     // scheme, GNOME's key): without a choice of the app's, the header bars
     // follow the preference the views follow.
     if (!dark && SystemLook::current().scheme == SchemePreference::dark) dark = true;
-    if (dark) g_object_set(settings, "gtk-application-prefer-dark-theme", *dark ? TRUE : FALSE, nullptr);
-    else gtk_settings_reset_property(settings, "gtk-application-prefer-dark-theme");
+    // Every change of the preference has GTK parse its whole theme again
+    // (over a megabyte, at each start): it is reset only where the app set
+    // it, and set only when it differs.
+    static bool setByApp = false;
+    if (dark) {
+        gboolean current = FALSE;
+        g_object_get(settings, "gtk-application-prefer-dark-theme", &current, nullptr);
+        if (!setByApp || (current != FALSE) != *dark)
+            g_object_set(settings, "gtk-application-prefer-dark-theme", *dark ? TRUE : FALSE, nullptr);
+        setByApp = true;
+    } else if (setByApp) {
+        gtk_settings_reset_property(settings, "gtk-application-prefer-dark-theme");
+        setByApp = false;
+    }
 }
 
 }  // namespace plumi::platform

@@ -10,6 +10,7 @@
 #include "Platform/Host/ViewArea.hpp"
 #include "Platform/Shell/ApplicationFolders.hpp"
 #include "Platform/Shell/FileChooser.hpp"
+#include "Platform/Shell/FreedMemory.hpp"
 #include "Platform/SystemLook/SystemLook.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/ViewResources.hpp"
@@ -138,6 +139,9 @@ void AppDelegate::launch() {
     if (setup_.hasTray) later_->after(trayCheckDelay, [this] { checkForTray(); });
 
     actOnStartOptions();
+    // Reading the data and setting up free much the app at rest never asks
+    // for again: it goes back once the start has settled.
+    platform::returnFreedMemorySoon(startSettles);
 
     if (model.life().welcomed == false) {
         showWelcome();

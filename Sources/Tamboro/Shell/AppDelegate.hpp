@@ -80,6 +80,8 @@ public:
     // How long after the launch the tray is looked for: a panel started
     // with the same login may come up a moment after the app.
     static constexpr double trayCheckDelay = 5;
+    // Seconds after the launch when the start's freed memory goes back.
+    static constexpr double startSettles = 10;
 
     AppDelegate(platform::AppPresence& presence, Setup setup);
     ~AppDelegate();

@@ -7,10 +7,12 @@
 #include <utility>
 
 #include "Platform/Host/HostWindow.hpp"
+#include "Platform/Shell/FreedMemory.hpp"
 #include "Platform/Shell/WindowShape.hpp"
 #include "Platform/SystemLook/SystemLook.hpp"
 #include "Platform/View/ViewLayout.hpp"
 #include "Tamboro/System/X11/X11Desktop.hpp"
+#include "Tamboro/UI/Design/StickerBackground.hpp"
 
 namespace plumi {
 
@@ -19,18 +21,19 @@ namespace {
 // A note panel: a host window that never activates the app.
 class HostPanelWindow final : public PanelWindow {
 public:
-    HostPanelWindow(platform::Size size, const std::string& identifier, platform::ViewResources& resources)
-        : host_(
-              platform::HostWindowOptions{.size = size,
-                                          .panel = true,
-                                          .acceptsFocus = false,
-                                          .transparent = true,
-                                          .clickThrough = false,
-                                          .level = platform::WindowLevel::status,
-                                          .allWorkspaces = true,
-                                          .identifier = identifier},
-              [] { return platform::View(); }, resources),
-          resources_(resources), size_(size) {
+    HostPanelWindow(platform::Size size, const std::string& identifier,
+                    std::shared_ptr<platform::ViewResources> resources)
+        : resources_(std::move(resources)), host_(
+                                                platform::HostWindowOptions{.size = size,
+                                                                            .panel = true,
+                                                                            .acceptsFocus = false,
+                                                                            .transparent = true,
+                                                                            .clickThrough = false,
+                                                                            .level = platform::WindowLevel::status,
+                                                                            .allWorkspaces = true,
+                                                                            .identifier = identifier},
+                                                [] { return platform::View(); }, *resources_),
+          size_(size) {
         host_.setFrame({0, 0, size.width, size.height});
         host_.setDrawnHandler([this] { frameDrawn(); });
     }
@@ -126,7 +129,7 @@ private:
         followShape();
     }
     platform::Image renderNow() const {
-        return platform::render(content_(), size_, 1, now(), platform::Environment{}, &resources_);
+        return platform::render(content_(), size_, 1, now(), platform::Environment{}, resources_.get());
     }
     void applyShape(const platform::Image& picture) { applyShape(picture.surface()); }
     // Read in place: a moving note reshapes at every frame.
@@ -209,8 +212,9 @@ private:
     static constexpr int maxEmptyFrames = 120;
     static Time now() { return Time::fromUnix(static_cast<double>(g_get_real_time()) / 1e6); }
 
+    // Made before the host and let go after it: the host draws with them.
+    std::shared_ptr<platform::ViewResources> resources_;
     platform::HostWindow host_;
-    platform::ViewResources& resources_;
     std::function<platform::View()> content_;
     platform::Size size_;
     platform::Point origin_;
@@ -232,8 +236,27 @@ GtkNoteDesk::GtkNoteDesk(Capturers capturers, Announce announce)
 
 GtkNoteDesk::~GtkNoteDesk() = default;
 
+std::shared_ptr<platform::ViewResources> GtkNoteDesk::sharedResources() {
+    if (auto held = resources_.lock()) return held;
+    // When the last note has gone the app rests with none up for minutes:
+    // the fonts' glyphs, the set texts and the stickers' pictures go, and
+    // the memory they freed goes back to the system.
+    std::shared_ptr<platform::ViewResources> made(new platform::ViewResources(), [](platform::ViewResources* gone) {
+        delete gone;
+        StickerBackground::forgetPictures();
+        platform::returnFreedMemorySoon();
+    });
+    resources_ = made;
+    return made;
+}
+
+platform::ViewResources& GtkNoteDesk::resources() {
+    pinned_ = sharedResources();
+    return *pinned_;
+}
+
 std::unique_ptr<PanelWindow> GtkNoteDesk::makeWindow(platform::Size size, const std::string& identifier) {
-    return std::make_unique<HostPanelWindow>(size, identifier, resources_);
+    return std::make_unique<HostPanelWindow>(size, identifier, sharedResources());
 }
 
 std::vector<platform::Screen> GtkNoteDesk::screens() { return platform::currentScreens(); }

@@ -40,14 +40,21 @@ public:
     void announce(const std::string& text) override;
     std::optional<std::vector<std::string>> capturers() override;
 
-    platform::ViewResources& resources() { return resources_; }
+    // What the notes draw with. The panels share them: made with the first
+    // note, let go with the last. Asking here keeps them for good (a probe
+    // drawing notes off screen).
+    platform::ViewResources& resources();
+    // Whether any note or asker holds them, for tests.
+    bool holdsResources() const { return !resources_.expired(); }
 
 private:
     X11Desktop& desktop();
+    std::shared_ptr<platform::ViewResources> sharedResources();
 
     Capturers capturers_;
     Announce announce_;
-    platform::ViewResources resources_;
+    std::weak_ptr<platform::ViewResources> resources_;
+    std::shared_ptr<platform::ViewResources> pinned_;
     platform::GLibScheduler scheduler_;
     std::unique_ptr<X11Desktop> desktop_;
     std::optional<std::int64_t> lastFrontPid_;

@@ -1,0 +1,43 @@
+#include "Platform/Shell/FreedMemory.hpp"
+
+#include <glib.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include "Platform/Shell/MainLoopSource.hpp"
+
+namespace plumi::platform {
+
+namespace {
+
+int returns = 0;
+
+// The one waiting return; the process's own, as the allocator is.
+MainLoopSource& waiting() {
+    static MainLoopSource source;
+    return source;
+}
+
+}  // namespace
+
+void returnFreedMemorySoon(double seconds) {
+    GSource* source = g_timeout_source_new(timeoutMilliseconds(seconds));
+    g_source_set_callback(
+        source,
+        +[](gpointer) -> gboolean {
+#ifdef __GLIBC__
+            malloc_trim(0);
+#endif
+            ++returns;
+            return G_SOURCE_REMOVE;
+        },
+        nullptr, nullptr);
+    g_source_attach(source, nullptr);
+    // The earlier ask, if it still waits, is dropped for this later one.
+    waiting() = MainLoopSource(source);
+}
+
+int freedMemoryReturns() { return returns; }
+
+}  // namespace plumi::platform
