@@ -1,8 +1,8 @@
 // What the app at rest holds, broken down: the work a start does without a
 // display (the bundled fonts, a typesetter setting the menu-bar text, the
-// symbols of the greeting note, the calendar that formats times), then this
-// process's resident memory by kind from /proc/self/smaps and the allocator's
-// bytes in use, as counters. Each benchmark file is its own program, so the
+// symbols of the greeting note, the calendar that formats times), then what
+// a note leaves once it has gone, as this process's resident memory by kind
+// from /proc/self/smaps and the allocator's bytes in use, as counters. Each benchmark file is its own program, so the
 // figures hold only what this file's work touched.
 // scripts/measure-idle.sh gives the same breakdown for the running app.
 
@@ -23,7 +23,10 @@
 #include "Platform/Symbols.hpp"
 #include "Platform/Typesetter.hpp"
 #include "PlumiCore/Foundation/Calendar.hpp"
+#include "Platform/View/ViewResources.hpp"
 #include "PlumiCore/Foundation/LocaleFormat.hpp"
+#include "Tamboro/UI/Design/Role.hpp"
+#include "Tamboro/UI/Design/Sticker.hpp"
 
 using namespace plumi;
 using namespace plumi::platform;
@@ -116,6 +119,34 @@ void BM_IdleHolds(benchmark::State& state) {
     report(state);
 }
 
+// A note drawn with resources of its own (its card's sticker, its title set
+// by its own typesetter), then let go the way the notes' desk does once the
+// last note has gone, and the freed memory given back: read after the start's
+// work above, so what grows over it is what a note leaves behind.
+// `note_drawn_in_use` is the allocator's bytes in use while the note is up.
+void BM_IdleAfterNote(benchmark::State& state) {
+    double drawnInUse = 0;
+    for (auto _ : state) {
+        {
+            ViewResources resources;
+            Image image = Image::ofPoints({448, 138}, 2);
+            Canvas canvas(image);
+            StickerSurface surface{Surface::paper, Radius::card, Lift::raised, true, Role::shadow(), false};
+            surface.background(2).draw(canvas, {420, 96}, Appearance{}, false);
+            const TextStyle title{.font = {.family = bodyFamily, .size = 17, .weight = 700}};
+            resources.layout({TextRun{.text = "Plumi's up!"}}, title, TextWrap{})->draw(canvas, {20, 20});
+            benchmark::DoNotOptimize(image.surface());
+            const struct mallinfo2 heap = mallinfo2();
+            drawnInUse = static_cast<double>(heap.uordblks + heap.hblkhd);
+        }
+        StickerBackground::forgetPictures();
+        malloc_trim(0);
+    }
+    report(state);
+    state.counters["note_drawn_in_use"] = benchmark::Counter(drawnInUse, benchmark::Counter::kDefaults,
+                                                             benchmark::Counter::kIs1024);
+}
+
 // The same process with nothing done: the floor the libraries' loading and
 // the benchmark's own runtime set.
 void BM_IdleFloor(benchmark::State& state) {
@@ -128,3 +159,4 @@ void BM_IdleFloor(benchmark::State& state) {
 // The floor first: it is read before the other one has touched anything.
 BENCHMARK(BM_IdleFloor)->Iterations(1);
 BENCHMARK(BM_IdleHolds)->Iterations(1);
+BENCHMARK(BM_IdleAfterNote)->Iterations(1);
