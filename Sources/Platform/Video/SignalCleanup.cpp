@@ -20,11 +20,13 @@ constexpr int slotCount = 32;
 constexpr int fatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // One registration; the path is copied in before `state` says it is used,
-// so the handler never reads half a path.
+// so the handler never reads half a path. All zero until used (no child is
+// 0): the table then needs no start-up writes, and its pages stay untouched
+// in a process that never makes a video.
 struct Slot {
     std::atomic<int> state{0};  // 0 free, 1 taking, 2 path, 3 child
-    char path[PATH_MAX];
-    pid_t child = -1;
+    char path[PATH_MAX]{};
+    pid_t child = 0;
 };
 
 Slot slots[slotCount];
@@ -126,7 +128,7 @@ SignalCleanup::SignalCleanup(pid_t child) {
 
 SignalCleanup::~SignalCleanup() {
     if (slot_ < 0) return;
-    slots[slot_].child = -1;
+    slots[slot_].child = 0;
     slots[slot_].state.store(0);
 }
 
