@@ -2,13 +2,18 @@
 
 #include <gtk/gtk.h>
 
-#ifdef GDK_WINDOWING_X11
-#include <cairo-xlib.h>
-#include <gdk/gdkx.h>
-#endif
-
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+
+#ifdef GDK_WINDOWING_X11
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+#include <cairo-xlib.h>
+#include <gdk/gdkx.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#endif
 
 namespace plumi::platform {
 
@@ -42,7 +47,113 @@ bool opaqueWithin(cairo_surface_t* frame, const cairo_region_t* region, double s
 
 }  // namespace
 
+#ifdef GDK_WINDOWING_X11
+
+// A picture of the whole native window in memory the X server shares: a
+// pixmap over it takes the changed tiles, which the server then copies to
+// the window. Tiles are written only for a later frame than any copy still
+// waiting in the server's queue, so a copy that runs late shows newer
+// pixels, never torn ones.
+struct WindowPresenter::SharedPicture {
+    Display* display = nullptr;
+    unsigned long window = 0;
+    int width = 0;
+    int height = 0;
+    int depth = 0;
+    double scale = 1;
+    XShmSegmentInfo segment{};
+    Pixmap pixmap = 0;
+    GC gc = nullptr;
+    CairoSurface surface;  // the same memory, to draw in
+
+    ~SharedPicture() {
+        surface.reset();
+        if (display == nullptr) return;
+        // What the server refused to make it refuses to free.
+        GdkDisplay* gdkDisplay = gdk_x11_lookup_xdisplay(display);
+        if (gdkDisplay != nullptr) gdk_x11_display_error_trap_push(gdkDisplay);
+        if (gc != nullptr) XFreeGC(display, gc);
+        if (pixmap != 0) XFreePixmap(display, pixmap);
+        if (segment.shmaddr != nullptr) {
+            XShmDetach(display, &segment);
+            // The server lets go of the memory before it goes.
+            XSync(display, False);
+            shmdt(segment.shmaddr);
+        }
+        if (gdkDisplay != nullptr) gdk_x11_display_error_trap_pop_ignored(gdkDisplay);
+    }
+
+    // Null when this server, window or pixel layout cannot share it.
+    static std::unique_ptr<SharedPicture> make(GdkWindow* native, int width, int height, double scale) {
+        GdkDisplay* gdkDisplay = gdk_window_get_display(native);
+        Display* display = gdk_x11_display_get_xdisplay(gdkDisplay);
+        if (!XShmQueryExtension(display) || XShmPixmapFormat(display) != ZPixmap) return nullptr;
+        // Four bytes a pixel, blue first, as the frame's own pixels lie.
+        GdkVisual* visual = gdk_window_get_visual(native);
+        const int depth = gdk_visual_get_depth(visual);
+        Visual* xVisual = gdk_x11_visual_get_xvisual(visual);
+        if ((depth != 24 && depth != 32) || ImageByteOrder(display) != LSBFirst || xVisual->red_mask != 0xFF0000 ||
+            xVisual->green_mask != 0xFF00 || xVisual->blue_mask != 0xFF)
+            return nullptr;
+        int formats = 0;
+        XPixmapFormatValues* listed = XListPixmapFormats(display, &formats);
+        bool fourBytes = false;
+        for (int i = 0; i < formats; ++i) {
+            if (listed[i].depth == depth) fourBytes = listed[i].bits_per_pixel == 32;
+        }
+        if (listed != nullptr) XFree(listed);
+        if (!fourBytes) return nullptr;
+
+        auto picture = std::make_unique<SharedPicture>();
+        const std::size_t bytes = std::size_t(width) * 4 * std::size_t(height);
+        picture->segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+        if (picture->segment.shmid < 0) return nullptr;
+        void* memory = shmat(picture->segment.shmid, nullptr, 0);
+        if (memory == reinterpret_cast<void*>(-1)) {
+            shmctl(picture->segment.shmid, IPC_RMID, nullptr);
+            return nullptr;
+        }
+        picture->segment.shmaddr = static_cast<char*>(memory);
+        // A pixmap over it may be drawn on too: the server must be let write.
+        picture->segment.readOnly = False;
+        gdk_x11_display_error_trap_push(gdkDisplay);
+        XShmAttach(display, &picture->segment);
+        const Window window = gdk_x11_window_get_xid(native);
+        picture->pixmap = XShmCreatePixmap(display, window, picture->segment.shmaddr, &picture->segment,
+                                           unsigned(width), unsigned(height), unsigned(depth));
+        picture->gc = XCreateGC(display, picture->pixmap, 0, nullptr);
+        // A copy answers with no event: none wakes the app after each frame.
+        XSetGraphicsExposures(display, picture->gc, False);
+        const bool refused = gdk_x11_display_error_trap_pop(gdkDisplay) != 0;
+        // Attached or not, the memory goes once both sides let go of it.
+        shmctl(picture->segment.shmid, IPC_RMID, nullptr);
+        picture->display = display;
+        if (refused) return nullptr;
+        picture->window = window;
+        picture->width = width;
+        picture->height = height;
+        picture->depth = depth;
+        picture->scale = scale;
+        picture->surface.reset(cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(picture->segment.shmaddr),
+            depth == 32 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height, width * 4));
+        if (cairo_surface_status(picture->surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+        cairo_surface_set_device_scale(picture->surface.get(), scale, scale);
+        return picture;
+    }
+};
+
+#else
+
+struct WindowPresenter::SharedPicture {};
+
+#endif
+
+WindowPresenter::WindowPresenter() = default;
+WindowPresenter::~WindowPresenter() = default;
+
 void WindowPresenter::forget() {
+    shared_.reset();
     target_.reset();
     window_ = 0;
     width_ = height_ = 0;
@@ -95,28 +206,9 @@ bool WindowPresenter::present(GtkWidget* widget, cairo_surface_t* frame, const s
     const unsigned long xid = gdk_x11_window_get_xid(native);
     const int width = int(std::ceil(gdk_window_get_width(native) * scale));
     const int height = int(std::ceil(gdk_window_get_height(native) * scale));
-    if (!target_ || xid != window_) {
-        target_.reset(cairo_xlib_surface_create(gdk_x11_display_get_xdisplay(display), xid,
-                                                gdk_x11_visual_get_xvisual(gdk_window_get_visual(native)), width,
-                                                height));
-        if (cairo_surface_status(target_.get()) != CAIRO_STATUS_SUCCESS) {
-            forget();
-            return false;
-        }
-        cairo_surface_set_device_scale(target_.get(), scale, scale);
-        window_ = xid;
-        width_ = width;
-        height_ = height;
-    } else if (width != width_ || height != height_) {
-        cairo_xlib_surface_set_size(target_.get(), width, height);
-        width_ = width;
-        height_ = height;
-    }
-
-    // A window that went away under it is no reason to stop the app.
-    gdk_x11_display_error_trap_push(display);
-    {
-        CairoContext cr(cairo_create(target_.get()));
+    // Draws the frame within the region onto `surface`, whose origin is the native window's.
+    const auto compose = [&](cairo_surface_t* surface) {
+        CairoContext cr(cairo_create(surface));
         cairo_translate(cr.get(), x, y);
         for (int i = 0; i < cairo_region_num_rectangles(region.get()); ++i) {
             cairo_rectangle_int_t r;
@@ -132,8 +224,51 @@ bool WindowPresenter::present(GtkWidget* widget, cairo_surface_t* frame, const s
         cairo_set_operator(cr.get(), ground.clear || !ground.color ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
         cairo_set_source_surface(cr.get(), frame, 0, 0);
         cairo_paint(cr.get());
+    };
+
+    // Whole pixels only: a fractional scale goes the plain way.
+    if (!sharingFailed_ && scale == std::floor(scale)) {
+        if (!shared_ || shared_->window != xid || shared_->width != width || shared_->height != height ||
+            shared_->scale != scale) {
+            shared_.reset();
+            shared_ = SharedPicture::make(native, width, height, scale);
+            sharingFailed_ = !shared_;
+        }
     }
-    cairo_surface_flush(target_.get());
+    // A window that went away under it is no reason to stop the app.
+    gdk_x11_display_error_trap_push(display);
+    if (shared_ && !sharingFailed_) {
+        compose(shared_->surface.get());
+        cairo_surface_flush(shared_->surface.get());
+        for (int i = 0; i < cairo_region_num_rectangles(region.get()); ++i) {
+            cairo_rectangle_int_t r;
+            cairo_region_get_rectangle(region.get(), i, &r);
+            const int left = int((r.x + x) * scale), top = int((r.y + y) * scale);
+            XCopyArea(shared_->display, shared_->pixmap, xid, shared_->gc, left, top, unsigned(r.width * scale),
+                      unsigned(r.height * scale), left, top);
+        }
+    } else {
+        if (!target_ || xid != window_) {
+            target_.reset(cairo_xlib_surface_create(gdk_x11_display_get_xdisplay(display), xid,
+                                                    gdk_x11_visual_get_xvisual(gdk_window_get_visual(native)), width,
+                                                    height));
+            if (cairo_surface_status(target_.get()) != CAIRO_STATUS_SUCCESS) {
+                gdk_x11_display_error_trap_pop_ignored(display);
+                forget();
+                return false;
+            }
+            cairo_surface_set_device_scale(target_.get(), scale, scale);
+            window_ = xid;
+            width_ = width;
+            height_ = height;
+        } else if (width != width_ || height != height_) {
+            cairo_xlib_surface_set_size(target_.get(), width, height);
+            width_ = width;
+            height_ = height;
+        }
+        compose(target_.get());
+        cairo_surface_flush(target_.get());
+    }
     gdk_x11_display_error_trap_pop_ignored(display);
     gdk_display_flush(display);
     return true;

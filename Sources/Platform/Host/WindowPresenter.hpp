@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,11 +17,19 @@ namespace plumi::platform {
 // moved then costs one image upload for its few tiles, where a paint
 // cycle would wake the frame clock, emit the draw signal down the widget
 // tree, draw the window's background into a fresh off-screen pixmap and
-// copy that to the window. Only what the widget's own window shows is
+// copy that to the window. Where the X server shares memory with the app,
+// the tiles go through a shared picture of the window, and the server
+// copies them from there without their pixels crossing the socket. Only
+// what the widget's own window shows is
 // touched: toolkit windows over it (a menu's popover) are left out. Main
 // thread only.
 class WindowPresenter {
 public:
+    WindowPresenter();
+    ~WindowPresenter();
+    WindowPresenter(const WindowPresenter&) = delete;
+    WindowPresenter& operator=(const WindowPresenter&) = delete;
+
     // What lies under the frame's pixels on the window.
     struct Ground {
         // Cleared (a window with a transparent visual): the frame's pixels
@@ -43,7 +52,10 @@ public:
     void forget();
 
 private:
-    CairoSurface target_;  // the native window under the widget
+    struct SharedPicture;
+    std::unique_ptr<SharedPicture> shared_;
+    bool sharingFailed_ = false;  // the server shares no memory with us: not asked again
+    CairoSurface target_;         // the native window under the widget
     unsigned long window_ = 0;
     int width_ = 0;
     int height_ = 0;
