@@ -87,7 +87,11 @@ struct ViewHostSignals {
         // The window's keys come here: nothing else in it takes them.
         gtk_widget_grab_focus(w);
     }
-    static void unmap(GtkWidget*, gpointer self) { of(self).stopFrameClock(); }
+    static void unmap(GtkWidget*, gpointer self) {
+        of(self).stopFrameClock();
+        // A hidden window keeps no shared picture of itself.
+        of(self).presenter_.forget();
+    }
     static gboolean focusIn(GtkWidget*, GdkEventFocus*, gpointer self) {
         gtk_im_context_focus_in(of(self).im_);
         return FALSE;
