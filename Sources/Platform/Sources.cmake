@@ -16,6 +16,7 @@ set(listed_sources
   Host/ViewAccessible.cpp
   Host/ViewArea.cpp
   Host/ViewHost.cpp
+  Host/WindowPresenter.cpp
   Image.cpp
   Path.cpp
   PixelClip.cpp

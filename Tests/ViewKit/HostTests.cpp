@@ -22,6 +22,7 @@
 
 #include "Platform/Host/HostWindow.hpp"
 #include "Platform/Host/ScreenSpace.hpp"
+#include "Platform/Host/ViewArea.hpp"
 #include "ViewKitTestSupport.hpp"
 
 // X11 last: its macros (None, Bool, Status) would clash with the headers above.
@@ -353,4 +354,96 @@ TEST_F(HostOnXvfb, AMovingMascotSendsOnlyItsOwnRectangle) {
         EXPECT_LE(r.maxY(), reach.maxY()) << r;
     }
     panel.hide();
+}
+
+namespace {
+
+// The window's own pixels as the X server holds them, at `p` (points).
+std::uint32_t pixelOnScreen(GtkWidget* widget, Point p) {
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gtk_widget_get_window(widget), int(p.x), int(p.y), 1, 1);
+    if (!shot) return 0;
+    const guchar* px = gdk_pixbuf_get_pixels(shot);
+    const std::uint32_t rgb = (std::uint32_t(px[0]) << 16) | (std::uint32_t(px[1]) << 8) | px[2];
+    g_object_unref(shot);
+    return rgb;
+}
+
+// Paints of the toolkit's paint cycle for `widget`'s window.
+struct PaintCount {
+    int paints = 0;
+    GdkFrameClock* clock;
+    gulong handler;
+    explicit PaintCount(GtkWidget* widget) : clock(gtk_widget_get_frame_clock(widget)) {
+        handler = g_signal_connect(
+            clock, "paint",
+            G_CALLBACK(+[](GdkFrameClock*, gpointer self) { ++static_cast<PaintCount*>(self)->paints; }), this);
+    }
+    ~PaintCount() { g_signal_handler_disconnect(clock, handler); }
+};
+
+// A mark that slides from the left to the right of a still page for a
+// second after its first frame, then stays, while the timeline goes on.
+View slidingMark(std::shared_ptr<std::optional<plumi::Time>> first, Color page) {
+    return ZStack({Fill(page), EnvironmentReader([first](const Environment& env) {
+                       if (!*first) *first = env[frameTimeKey];
+                       const plumi::Time start = **first;
+                       return TimelineView({.minimumInterval = 1.0 / 20}, [start](plumi::Time now) {
+                           const double along = std::clamp(now - start, 0.0, 1.0);
+                           return Fill(Color::rgb(0x2050C0))
+                               .frame(FrameSpec{20, 20})
+                               .offset(10 + 140 * along, 20)
+                               .frame(FlexFrameSpec{.maxWidth = unbounded,
+                                                    .maxHeight = unbounded,
+                                                    .alignment = Alignment::topLeading()});
+                       });
+                   })});
+}
+
+}  // namespace
+
+TEST_F(HostOnXvfb, TimedFramesReachTheWindowWithoutAPaintCycle) {
+    auto first = std::make_shared<std::optional<plumi::Time>>();
+    HostWindow panel(
+        HostWindowOptions{.size = {200, 80}}, [first] { return slidingMark(first, Color::rgb(0xF4EEE2)); },
+        sharedResources());
+    panel.setFrameOrigin({500, 40});
+    panel.show();
+    ASSERT_TRUE(pumpUntil([&] { return panel.partialDrawCount() > 0; }, 10));
+    PaintCount count(panel.viewWidget());
+    const std::uint64_t partial = panel.partialDrawCount();
+    ASSERT_TRUE(pumpUntil([&] { return panel.partialDrawCount() > partial + 5; }, 10));
+    // The frames went to the window by themselves.
+    EXPECT_LE(count.paints, 1);
+    // Once the mark rests at the right, the window shows it there, and the
+    // page where it started.
+    ASSERT_TRUE(pumpUntil([&] { return first->has_value() && panel.lastLayout()->time() - **first > 1.2; }, 10));
+    pump(0.2);
+    EXPECT_EQ(pixelOnScreen(panel.viewWidget(), {160, 30}), 0x2050C0u);
+    EXPECT_EQ(pixelOnScreen(panel.viewWidget(), {20, 30}), 0xF4EEE2u);
+    panel.hide();
+}
+
+TEST_F(HostOnXvfb, AnAreaThatLetsTheWindowShowThroughIsPaintedByTheToolkit) {
+    // The page is see-through: the window's own background must show under
+    // the moving mark, which only the toolkit's paint draws.
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkCssProvider* css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css, "window { background: #30A040; }", -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(css),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css);
+    auto first = std::make_shared<std::optional<plumi::Time>>();
+    auto area = std::make_unique<ViewArea>([first] { return slidingMark(first, Color::clear()); }, sharedResources());
+    area->setSize({200, 80});
+    gtk_container_add(GTK_CONTAINER(window), area->widget());
+    gtk_window_move(GTK_WINDOW(window), 500, 200);
+    gtk_widget_show_all(window);
+    ASSERT_TRUE(pumpUntil(
+        [&] { return first->has_value() && area->lastLayout() && area->lastLayout()->time() - **first > 1.2; }, 10));
+    pump(0.2);
+    EXPECT_EQ(pixelOnScreen(area->viewWidget(), {160, 30}), 0x2050C0u);
+    EXPECT_EQ(pixelOnScreen(area->viewWidget(), {20, 30}), 0x30A040u);
+    gtk_container_remove(GTK_CONTAINER(window), area->widget());
+    area.reset();
+    gtk_widget_destroy(window);
 }

@@ -215,3 +215,31 @@ TEST(ViewState, KeptWhileTheViewIsDrawnAndForgottenAfter) {
     layOut(counter(true), {10, 10}, env);
     EXPECT_EQ(made, 2);  // back after a frame away: fresh state
 }
+
+TEST(EnvironmentValues, RebasingWithAMemoKeepsEachEnvironmentsOwnValues) {
+    // A parent and its child share what the parent set above the marker;
+    // the child sets a value again. Rebased onto a new base through one
+    // memo, each keeps its own values over the new base's, in either order.
+    static const EnvironmentKey<bool> marker{false};
+    static const EnvironmentKey<int> base{0}, page{0}, depth{0};
+    const Environment root = Environment{}.with(base, 1).with(marker, true);
+    const Environment parent = root.with(page, 7).with(depth, 1);
+    const Environment child = parent.with(depth, 2);
+    const Environment later = Environment{}.with(base, 2).with(marker, true);
+    for (const bool childFirst : {false, true}) {
+        Environment::RebaseMemo memo;
+        std::optional<Environment> c, p;
+        if (childFirst) c = child.rebased(marker, later, &memo);
+        p = parent.rebased(marker, later, &memo);
+        if (!childFirst) c = child.rebased(marker, later, &memo);
+        ASSERT_TRUE(p && c);
+        EXPECT_EQ(((*p)[base]), 2);
+        EXPECT_EQ(((*p)[depth]), 1);
+        EXPECT_EQ(((*c)[base]), 2);
+        EXPECT_EQ(((*c)[page]), 7);
+        EXPECT_EQ(((*c)[depth]), 2);
+    }
+    // Without the marker there is nothing to rebase.
+    Environment::RebaseMemo memo;
+    EXPECT_FALSE(Environment{}.with(page, 1).rebased(marker, later, &memo));
+}

@@ -79,12 +79,19 @@ struct ViewHostSignals {
     static void realize(GtkWidget* w, gpointer self) {
         gtk_im_context_set_client_window(of(self).im_, gtk_widget_get_window(w));
     }
-    static void unrealize(GtkWidget*, gpointer self) { gtk_im_context_set_client_window(of(self).im_, nullptr); }
+    static void unrealize(GtkWidget*, gpointer self) {
+        gtk_im_context_set_client_window(of(self).im_, nullptr);
+        of(self).presenter_.forget();
+    }
     static void map(GtkWidget* w, gpointer) {
         // The window's keys come here: nothing else in it takes them.
         gtk_widget_grab_focus(w);
     }
-    static void unmap(GtkWidget*, gpointer self) { of(self).stopFrameClock(); }
+    static void unmap(GtkWidget*, gpointer self) {
+        of(self).stopFrameClock();
+        // A hidden window keeps no shared picture of itself.
+        of(self).presenter_.forget();
+    }
     static gboolean focusIn(GtkWidget*, GdkEventFocus*, gpointer self) {
         gtk_im_context_focus_in(of(self).im_);
         return FALSE;
@@ -281,7 +288,14 @@ void ViewHost::drawTimedFrame() {
     inTick_ = true;
     renderFrame();
     inTick_ = false;
-    queueDamage();
+    if (!presentDamage()) queueDamage();
+}
+
+bool ViewHost::presentDamage() {
+    const WindowPresenter::Ground ground{
+        .clear = ground_.kind == Ground::Kind::clear,
+        .color = ground_.kind == Ground::Kind::color ? std::optional<Color>(ground_.color) : std::nullopt};
+    return presenter_.present(area_, frame_.surface(), frame_.damage(), drawnScale_, ground);
 }
 
 void ViewHost::renderFrame() {

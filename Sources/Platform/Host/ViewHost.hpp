@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Platform/Host/FrameBuffer.hpp"
+#include "Platform/Host/WindowPresenter.hpp"
 #include "Platform/Color.hpp"
 #include "Platform/Geometry.hpp"
 #include "Platform/View/Environment.hpp"
@@ -126,6 +127,9 @@ private:
     void renderFrame();
     // Asks the window to show what the last frame changed.
     void queueDamage();
+    // Shows what the last frame changed on the window at once, without the
+    // toolkit's paint cycle; false when only that cycle can.
+    bool presentDamage();
     void allocated(Size size);
     void updateFrameClock(std::optional<double> interval);
     void stopFrameClock();
@@ -150,6 +154,7 @@ private:
     bool frameEnvironmentStale_ = true;
     Ground ground_;
     FrameBuffer frame_;
+    WindowPresenter presenter_;
     GtkWidget* area_ = nullptr;
     GtkIMContext* im_ = nullptr;
     std::shared_ptr<TextClipboard> clipboard_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -49,19 +51,75 @@ public:
         return out;
     }
 
+    // Remembers, for one base environment, the entries `rebased` set again
+    // on it: environments that share their upper entries (a view's and its
+    // children's) then share those set again too, each made once instead
+    // of once for every view below it. Kept from frame to frame, so that
+    // remembering allocates nothing once it has its table.
+    class RebaseMemo {
+    public:
+        // Lets go of what it remembers (and of the values they hold).
+        void clear() {
+            for (std::size_t i : used_) slots_[i] = {};
+            used_.clear();
+            onto_ = nullptr;
+        }
+
+    private:
+        friend class Environment;
+        struct Slot {
+            const void* entry = nullptr;
+            std::shared_ptr<const void> made;
+        };
+        static constexpr std::size_t capacity = 1024;
+
+        void beginFor(const void* onto) {
+            if (onto == onto_) return;
+            clear();
+            onto_ = onto;
+        }
+        std::size_t slotOf(const void* entry) const {
+            return (reinterpret_cast<std::uintptr_t>(entry) >> 4) * 0x9E3779B97F4A7C15ull >> 54;
+        }
+        const std::shared_ptr<const void>* find(const void* entry) const {
+            if (slots_.empty()) return nullptr;
+            for (std::size_t i = slotOf(entry);; i = (i + 1) % capacity) {
+                if (slots_[i].entry == entry) return &slots_[i].made;
+                if (slots_[i].entry == nullptr) return nullptr;
+            }
+        }
+        void remember(const void* entry, std::shared_ptr<const void> made) {
+            // A table kept at most three quarters full keeps every search short.
+            if (used_.size() >= capacity * 3 / 4) return;
+            if (slots_.empty()) {
+                slots_.resize(capacity);
+                used_.reserve(capacity);
+            }
+            std::size_t i = slotOf(entry);
+            while (slots_[i].entry != nullptr) i = (i + 1) % capacity;
+            slots_[i] = {entry, std::move(made)};
+            used_.push_back(i);
+        }
+
+        std::vector<Slot> slots_;
+        std::vector<std::size_t> used_;
+        const void* onto_ = nullptr;
+    };
+
     // This environment with everything from the entry `marker` down (the
     // environment it was made from) taken from `onto` instead: what was set
     // above the marker is set again on top of `onto`. Nothing when the
-    // marker is not in it.
+    // marker is not in it. With a memo, entries it already set again on
+    // `onto` are taken from it.
     template <class T>
-    std::optional<Environment> rebased(const EnvironmentKey<T>& marker, const Environment& onto) const {
-        std::vector<const Entry*> above;
-        const Entry* e = head_.get();
-        for (; e && e->key != &marker; e = e->next.get()) above.push_back(e);
-        if (!e) return std::nullopt;
-        Environment out = onto;
-        for (auto it = above.rbegin(); it != above.rend(); ++it)
-            out.head_ = std::make_shared<const Entry>(Entry{(*it)->key, (*it)->value, out.head_});
+    std::optional<Environment> rebased(const EnvironmentKey<T>& marker, const Environment& onto,
+                                       RebaseMemo* memo = nullptr) const {
+        if (memo) memo->beginFor(onto.head_.get());
+        bool found = false;
+        std::shared_ptr<const Entry> head = rebuild(head_, &marker, onto.head_, memo, found);
+        if (!found) return std::nullopt;
+        Environment out;
+        out.head_ = std::move(head);
         return out;
     }
 
@@ -72,6 +130,30 @@ private:
         std::shared_ptr<const Entry> next;
     };
     std::shared_ptr<const Entry> head_;
+
+    static std::shared_ptr<const Entry> rebuild(const std::shared_ptr<const Entry>& entry, const void* marker,
+                                                const std::shared_ptr<const Entry>& onto, RebaseMemo* memo,
+                                                bool& found) {
+        if (!entry) return nullptr;
+        if (entry->key == marker) {
+            found = true;
+            return onto;
+        }
+        if (memo) {
+            if (const auto* made = memo->find(entry.get())) {
+                found = true;
+                return std::static_pointer_cast<const Entry>(*made);
+            }
+        }
+        std::shared_ptr<const Entry> next = rebuild(entry->next, marker, onto, memo, found);
+        if (!found) return nullptr;
+        // Nothing below it changed: it is itself as it would be made again.
+        std::shared_ptr<const Entry> made = next == entry->next ? entry
+                                                                : std::make_shared<const Entry>(
+                                                                      Entry{entry->key, entry->value, std::move(next)});
+        if (memo) memo->remember(entry.get(), made);
+        return made;
+    }
 };
 
 }  // namespace plumi::platform

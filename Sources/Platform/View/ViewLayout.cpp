@@ -286,12 +286,12 @@ bool hasAncestorIn(const LayoutNode* node, const std::vector<LayoutNode*>& set) 
 // its content anew each frame, below anything kept that animates and below
 // any maker that makes the same every frame. `kept` gets the nodes that
 // animate and stay.
-bool findRemakes(LayoutNode* node, LayoutNode* maker, const Environment& root, std::vector<LayoutNode*>& remakes,
-                 std::vector<LayoutNode*>& kept) {
+bool findRemakes(LayoutNode* node, LayoutNode* maker, const Environment& root, Environment::RebaseMemo& memo,
+                 std::vector<LayoutNode*>& remakes, std::vector<LayoutNode*>& kept) {
     if (!node->animatesInside) return true;
     if (node->view->makesContent()) maker = node->view->sameEveryFrame() ? nullptr : node;
     if (node->animates) {
-        const auto env = node->env.rebased(layoutRootKey, root);
+        const auto env = node->env.rebased(layoutRootKey, root, &memo);
         if (!env) return false;
         if (!node->view->showsSameIn(*node, *env)) {
             LayoutNode* remake = maker ? maker : node;
@@ -302,7 +302,7 @@ bool findRemakes(LayoutNode* node, LayoutNode* maker, const Environment& root, s
         maker = nullptr;
     }
     for (LayoutNode* c : node->children) {
-        if (!findRemakes(c, maker, root, remakes, kept)) return false;
+        if (!findRemakes(c, maker, root, memo, remakes, kept)) return false;
     }
     return true;
 }
@@ -360,7 +360,12 @@ std::optional<std::vector<Rect>> ViewLayout::advance(Time time, const Environmen
     std::vector<LayoutNode*>& found = scratch_.found;
     remakes.clear();
     kept.clear();
-    if (!findRemakes(rootNode_, nullptr, root, remakes, kept)) return std::nullopt;
+    // What the memo holds goes with this frame.
+    struct Forget {
+        Environment::RebaseMemo& memo;
+        ~Forget() { memo.clear(); }
+    } forget{scratch_.rebase};
+    if (!findRemakes(rootNode_, nullptr, root, scratch_.rebase, remakes, kept)) return std::nullopt;
     found.assign(remakes.begin(), remakes.end());
     std::erase_if(remakes, [&](const LayoutNode* n) { return hasAncestorIn(n, found); });
     std::erase_if(kept, [&](const LayoutNode* n) { return hasAncestorIn(n, remakes); });
@@ -379,7 +384,7 @@ std::optional<std::vector<Rect>> ViewLayout::advance(Time time, const Environmen
         return std::nullopt;
     };
     for (LayoutNode* old : remakes) {
-        const auto envNow = old->env.rebased(layoutRootKey, root);
+        const auto envNow = old->env.rebased(layoutRootKey, root, &scratch_.rebase);
         if (!envNow) return fail();
         LayoutNode* node = pass_->instantiate(View(old->keep), *envNow, old->parent);
         made.push_back(node);

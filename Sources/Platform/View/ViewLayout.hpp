@@ -145,6 +145,7 @@ private:
     struct Scratch {
         std::vector<LayoutNode*> remakes, kept, found, made;
         std::vector<Rect> moved;
+        Environment::RebaseMemo rebase;
     } scratch_;
 };
 

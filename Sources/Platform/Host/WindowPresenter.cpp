@@ -1,0 +1,285 @@
+#include "Platform/Host/WindowPresenter.hpp"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#ifdef GDK_WINDOWING_X11
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+#include <cairo-xlib.h>
+#include <gdk/gdkx.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#endif
+
+namespace plumi::platform {
+
+namespace {
+
+using Region = UniqueHandle<cairo_region_t, cairo_region_destroy>;
+
+// Whether every pixel of `frame` within `region` (points) covers what lies under it.
+bool opaqueWithin(cairo_surface_t* frame, const cairo_region_t* region, double scale) {
+    const unsigned char* data = cairo_image_surface_get_data(frame);
+    if (data == nullptr || cairo_image_surface_get_format(frame) != CAIRO_FORMAT_ARGB32) return false;
+    const int stride = cairo_image_surface_get_stride(frame);
+    const int width = cairo_image_surface_get_width(frame);
+    const int height = cairo_image_surface_get_height(frame);
+    for (int i = 0; i < cairo_region_num_rectangles(region); ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(region, i, &r);
+        const int x0 = std::max(0, int(std::floor(r.x * scale)));
+        const int y0 = std::max(0, int(std::floor(r.y * scale)));
+        const int x1 = std::min(width, int(std::ceil((r.x + r.width) * scale)));
+        const int y1 = std::min(height, int(std::ceil((r.y + r.height) * scale)));
+        for (int y = y0; y < y1; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+            for (int x = x0; x < x1; ++x) {
+                if ((row[x] >> 24) != 0xFF) return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+#ifdef GDK_WINDOWING_X11
+
+// A picture of the whole native window in memory the X server shares: a
+// pixmap over it takes the changed tiles, which the server then copies to
+// the window. Tiles are written only for a later frame than any copy still
+// waiting in the server's queue, so a copy that runs late shows newer
+// pixels, never torn ones.
+struct WindowPresenter::SharedPicture {
+    Display* display = nullptr;
+    unsigned long window = 0;
+    int width = 0;
+    int height = 0;
+    int depth = 0;
+    double scale = 1;
+    XShmSegmentInfo segment{};
+    Pixmap pixmap = 0;
+    GC gc = nullptr;
+    CairoSurface surface;  // the same memory, to draw in
+
+    ~SharedPicture() {
+        surface.reset();
+        if (display == nullptr) return;
+        // What the server refused to make it refuses to free.
+        GdkDisplay* gdkDisplay = gdk_x11_lookup_xdisplay(display);
+        if (gdkDisplay != nullptr) gdk_x11_display_error_trap_push(gdkDisplay);
+        if (gc != nullptr) XFreeGC(display, gc);
+        if (pixmap != 0) XFreePixmap(display, pixmap);
+        if (segment.shmaddr != nullptr) {
+            XShmDetach(display, &segment);
+            // The server lets go of the memory before it goes.
+            XSync(display, False);
+            shmdt(segment.shmaddr);
+        }
+        if (gdkDisplay != nullptr) gdk_x11_display_error_trap_pop_ignored(gdkDisplay);
+    }
+
+    // Null when this server, window or pixel layout cannot share it.
+    static std::unique_ptr<SharedPicture> make(GdkWindow* native, int width, int height, double scale) {
+        GdkDisplay* gdkDisplay = gdk_window_get_display(native);
+        Display* display = gdk_x11_display_get_xdisplay(gdkDisplay);
+        if (!XShmQueryExtension(display) || XShmPixmapFormat(display) != ZPixmap) return nullptr;
+        // Four bytes a pixel, blue first, as the frame's own pixels lie.
+        GdkVisual* visual = gdk_window_get_visual(native);
+        const int depth = gdk_visual_get_depth(visual);
+        Visual* xVisual = gdk_x11_visual_get_xvisual(visual);
+        if ((depth != 24 && depth != 32) || ImageByteOrder(display) != LSBFirst || xVisual->red_mask != 0xFF0000 ||
+            xVisual->green_mask != 0xFF00 || xVisual->blue_mask != 0xFF)
+            return nullptr;
+        int formats = 0;
+        XPixmapFormatValues* listed = XListPixmapFormats(display, &formats);
+        bool fourBytes = false;
+        for (int i = 0; i < formats; ++i) {
+            if (listed[i].depth == depth) fourBytes = listed[i].bits_per_pixel == 32;
+        }
+        if (listed != nullptr) XFree(listed);
+        if (!fourBytes) return nullptr;
+
+        auto picture = std::make_unique<SharedPicture>();
+        const std::size_t bytes = std::size_t(width) * 4 * std::size_t(height);
+        picture->segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+        if (picture->segment.shmid < 0) return nullptr;
+        void* memory = shmat(picture->segment.shmid, nullptr, 0);
+        if (memory == reinterpret_cast<void*>(-1)) {
+            shmctl(picture->segment.shmid, IPC_RMID, nullptr);
+            return nullptr;
+        }
+        picture->segment.shmaddr = static_cast<char*>(memory);
+        // A pixmap over it may be drawn on too: the server must be let write.
+        picture->segment.readOnly = False;
+        gdk_x11_display_error_trap_push(gdkDisplay);
+        XShmAttach(display, &picture->segment);
+        const Window window = gdk_x11_window_get_xid(native);
+        picture->pixmap = XShmCreatePixmap(display, window, picture->segment.shmaddr, &picture->segment,
+                                           unsigned(width), unsigned(height), unsigned(depth));
+        picture->gc = XCreateGC(display, picture->pixmap, 0, nullptr);
+        // A copy answers with no event: none wakes the app after each frame.
+        XSetGraphicsExposures(display, picture->gc, False);
+        const bool refused = gdk_x11_display_error_trap_pop(gdkDisplay) != 0;
+        // Attached or not, the memory goes once both sides let go of it.
+        shmctl(picture->segment.shmid, IPC_RMID, nullptr);
+        picture->display = display;
+        if (refused) return nullptr;
+        picture->window = window;
+        picture->width = width;
+        picture->height = height;
+        picture->depth = depth;
+        picture->scale = scale;
+        picture->surface.reset(cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(picture->segment.shmaddr),
+            depth == 32 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height, width * 4));
+        if (cairo_surface_status(picture->surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+        cairo_surface_set_device_scale(picture->surface.get(), scale, scale);
+        return picture;
+    }
+};
+
+#else
+
+struct WindowPresenter::SharedPicture {};
+
+#endif
+
+WindowPresenter::WindowPresenter() = default;
+WindowPresenter::~WindowPresenter() = default;
+
+void WindowPresenter::forget() {
+    shared_.reset();
+    target_.reset();
+    window_ = 0;
+    width_ = height_ = 0;
+}
+
+#ifdef GDK_WINDOWING_X11
+
+bool WindowPresenter::present(GtkWidget* widget, cairo_surface_t* frame, const std::vector<Rect>& damage, double scale,
+                              const Ground& ground) {
+    GdkWindow* own = gtk_widget_get_window(widget);
+    if (frame == nullptr || own == nullptr || !GDK_IS_X11_WINDOW(own) || !gtk_widget_get_mapped(widget) ||
+        !gdk_window_is_viewable(own))
+        return false;
+    if (damage.empty()) return true;
+    // The widget's points in its own window's space (a widget without a
+    // window of its own draws into its parent's, at its allocation).
+    int x = 0, y = 0;
+    if (!gtk_widget_get_has_window(widget)) {
+        GtkAllocation allocation;
+        gtk_widget_get_allocation(widget, &allocation);
+        x = allocation.x;
+        y = allocation.y;
+    }
+    Region region(cairo_region_create());
+    for (const Rect& r : damage) {
+        const int left = int(std::floor(r.minX())), top = int(std::floor(r.minY()));
+        const cairo_rectangle_int_t box{left + x, top + y, int(std::ceil(r.maxX())) - left,
+                                        int(std::ceil(r.maxY())) - top};
+        cairo_region_union_rectangle(region.get(), &box);
+    }
+    // Only what this window shows: a toolkit window over it keeps its pixels.
+    Region visible(gdk_window_get_visible_region(own));
+    if (!visible) return false;
+    cairo_region_intersect(region.get(), visible.get());
+    if (cairo_region_is_empty(region.get())) return true;
+    cairo_region_translate(region.get(), -x, -y);
+    if (!ground.clear && !ground.color && !opaqueWithin(frame, region.get(), scale)) return false;
+
+    // The native window under it, and where the widget lies in it.
+    GdkWindow* native = own;
+    while (!gdk_window_has_native(native)) {
+        int wx = 0, wy = 0;
+        gdk_window_get_position(native, &wx, &wy);
+        x += wx;
+        y += wy;
+        native = gdk_window_get_parent(native);
+        if (native == nullptr) return false;
+    }
+    GdkDisplay* display = gdk_window_get_display(native);
+    const unsigned long xid = gdk_x11_window_get_xid(native);
+    const int width = int(std::ceil(gdk_window_get_width(native) * scale));
+    const int height = int(std::ceil(gdk_window_get_height(native) * scale));
+    // Draws the frame within the region onto `surface`, whose origin is the native window's.
+    const auto compose = [&](cairo_surface_t* surface) {
+        CairoContext cr(cairo_create(surface));
+        cairo_translate(cr.get(), x, y);
+        for (int i = 0; i < cairo_region_num_rectangles(region.get()); ++i) {
+            cairo_rectangle_int_t r;
+            cairo_region_get_rectangle(region.get(), i, &r);
+            cairo_rectangle(cr.get(), r.x, r.y, r.width, r.height);
+        }
+        cairo_clip(cr.get());
+        if (ground.color) {
+            cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+            cairo_set_source_rgba(cr.get(), ground.color->red, ground.color->green, ground.color->blue, 1);
+            cairo_paint(cr.get());
+        }
+        cairo_set_operator(cr.get(), ground.clear || !ground.color ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
+        cairo_set_source_surface(cr.get(), frame, 0, 0);
+        cairo_paint(cr.get());
+    };
+
+    // Whole pixels only: a fractional scale goes the plain way.
+    if (!sharingFailed_ && scale == std::floor(scale)) {
+        if (!shared_ || shared_->window != xid || shared_->width != width || shared_->height != height ||
+            shared_->scale != scale) {
+            shared_.reset();
+            shared_ = SharedPicture::make(native, width, height, scale);
+            sharingFailed_ = !shared_;
+        }
+    }
+    // A window that went away under it is no reason to stop the app.
+    gdk_x11_display_error_trap_push(display);
+    if (shared_ && !sharingFailed_) {
+        compose(shared_->surface.get());
+        cairo_surface_flush(shared_->surface.get());
+        for (int i = 0; i < cairo_region_num_rectangles(region.get()); ++i) {
+            cairo_rectangle_int_t r;
+            cairo_region_get_rectangle(region.get(), i, &r);
+            const int left = int((r.x + x) * scale), top = int((r.y + y) * scale);
+            XCopyArea(shared_->display, shared_->pixmap, xid, shared_->gc, left, top, unsigned(r.width * scale),
+                      unsigned(r.height * scale), left, top);
+        }
+    } else {
+        if (!target_ || xid != window_) {
+            target_.reset(cairo_xlib_surface_create(gdk_x11_display_get_xdisplay(display), xid,
+                                                    gdk_x11_visual_get_xvisual(gdk_window_get_visual(native)), width,
+                                                    height));
+            if (cairo_surface_status(target_.get()) != CAIRO_STATUS_SUCCESS) {
+                gdk_x11_display_error_trap_pop_ignored(display);
+                forget();
+                return false;
+            }
+            cairo_surface_set_device_scale(target_.get(), scale, scale);
+            window_ = xid;
+            width_ = width;
+            height_ = height;
+        } else if (width != width_ || height != height_) {
+            cairo_xlib_surface_set_size(target_.get(), width, height);
+            width_ = width;
+            height_ = height;
+        }
+        compose(target_.get());
+        cairo_surface_flush(target_.get());
+    }
+    gdk_x11_display_error_trap_pop_ignored(display);
+    gdk_display_flush(display);
+    return true;
+}
+
+#else
+
+bool WindowPresenter::present(GtkWidget*, cairo_surface_t*, const std::vector<Rect>&, double, const Ground&) {
+    return false;
+}
+
+#endif
+
+}  // namespace plumi::platform

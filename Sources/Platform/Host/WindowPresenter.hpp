@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Platform/Color.hpp"
+#include "Platform/Geometry.hpp"
+#include "Platform/Handles.hpp"
+
+typedef struct _GtkWidget GtkWidget;
+
+namespace plumi::platform {
+
+// Puts the changed rectangles of a frame straight on a widget's X window,
+// outside the toolkit's paint cycle. A frame where only a small mascot
+// moved then costs one image upload for its few tiles, where a paint
+// cycle would wake the frame clock, emit the draw signal down the widget
+// tree, draw the window's background into a fresh off-screen pixmap and
+// copy that to the window. Where the X server shares memory with the app,
+// the tiles go through a shared picture of the window, and the server
+// copies them from there without their pixels crossing the socket. Only
+// what the widget's own window shows is
+// touched: toolkit windows over it (a menu's popover) are left out. Main
+// thread only.
+class WindowPresenter {
+public:
+    WindowPresenter();
+    ~WindowPresenter();
+    WindowPresenter(const WindowPresenter&) = delete;
+    WindowPresenter& operator=(const WindowPresenter&) = delete;
+
+    // What lies under the frame's pixels on the window.
+    struct Ground {
+        // Cleared (a window with a transparent visual): the frame's pixels
+        // replace what was there.
+        bool clear = false;
+        // A colour painted first; without one, and not cleared, the
+        // toolkit's own background: only a frame opaque within `damage`
+        // can go without it.
+        std::optional<Color> color;
+    };
+
+    // Puts `frame` (a picture of the whole widget at `scale` pixels a
+    // point) on the widget's window within `damage` (points). False, with
+    // nothing drawn, when the toolkit has to paint it instead: no X11
+    // window, not mapped, or a frame that lets the toolkit's background
+    // show through within `damage`.
+    bool present(GtkWidget* widget, cairo_surface_t* frame, const std::vector<Rect>& damage, double scale,
+                 const Ground& ground);
+    // Lets go of the window (it is going away or was made anew).
+    void forget();
+
+private:
+    struct SharedPicture;
+    std::unique_ptr<SharedPicture> shared_;
+    bool sharingFailed_ = false;  // the server shares no memory with us: not asked again
+    CairoSurface target_;         // the native window under the widget
+    unsigned long window_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace plumi::platform
