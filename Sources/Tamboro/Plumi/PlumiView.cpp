@@ -22,9 +22,12 @@ Time systemNow() {
 }
 
 // At most 30 frames a second; while nothing visibly moves, at least one
-// every tenth of a second, so pointer following and pokes stay prompt.
+// every tenth of a second where it follows the pointer or takes pokes, so
+// those stay prompt. A mascot that answers nothing waits until its pose
+// moves, looking half a second ahead at most.
 constexpr double frameInterval = 1.0 / 30;
 constexpr int longestWaitSteps = 3;
+constexpr int longestStillWaitSteps = 15;
 // Every live mascot steps on one grid of instants, so mascots side by side
 // (a week's crew) are drawn in the same frames instead of each asking the
 // window for frames of its own.
@@ -139,7 +142,7 @@ int plumiViewStepsUnchanged(const PlumiViewInputs& inputs, PlumiViewState& state
     const PlumiHeadTop headTop = headTopOf(inputs);
     return plumiStepsUnchanged(
         [&](Time d) { return framePose(frame, std::max(d, frame.moodStart), look, memory, headTop); }, stepGrid, step,
-        frameInterval, longestWaitSteps, visible);
+        frameInterval, inputs.pokable || frame.followsPointer() ? longestWaitSteps : longestStillWaitSteps, visible);
 }
 
 namespace {
