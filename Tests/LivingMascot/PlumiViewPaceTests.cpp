@@ -34,8 +34,7 @@ long stepOf(Time t) { return std::lround(std::floor((t - start) / step + 1e-3));
 // from `from` until `until`; `before` may change what is shown before each
 // frame. Gives each frame's step index.
 std::vector<long> pacedSteps(const std::function<PlumiView()>& view, Time from, Time until,
-                             const std::function<void(Time, platform::ViewLayout*)>& before = {},
-                             double longestWait = 0.126) {
+                             const std::function<void(Time, platform::ViewLayout*)>& before = {}) {
     std::vector<long> steps;
     std::unique_ptr<platform::ViewLayout> last;
     for (Time t = from; t < until;) {
@@ -48,7 +47,7 @@ std::vector<long> pacedSteps(const std::function<PlumiView()>& view, Time from, 
             break;
         }
         EXPECT_GE(*interval, step - 0.002);
-        EXPECT_LE(*interval, longestWait);
+        EXPECT_LE(*interval, 0.126);
         // Timers fire a little late; the frame shows its step's pose.
         t = t + *interval + 1e-4;
     }
@@ -82,34 +81,26 @@ TEST(PlumiViewPace, SteadyMoodsAskForFewFramesAndSkipNothingVisible) {
         // shows always moves more than a quarter pixel a step.
         std::optional<double> mostPerSecond;
     };
-    // Pokable mascots (which follow the pointer) draw one frame at least
-    // every tenth of a second; the others wait as long as half a second.
     const Case cases[] = {
-        {"calm idle", {.day = sampleDay(), .mood = PlumiMood::idle, .pokable = true, .calm = true}, 15},
+        {"calm idle", {.day = sampleDay(), .mood = PlumiMood::idle, .calm = true}, 15},
         // Its personality's gestures play at full rate.
-        {"idle", {.day = sampleDay(), .mood = PlumiMood::idle, .pokable = true}, 20},
-        {"peek", {.day = sampleDay(), .mood = PlumiMood::peek, .pokable = true}, 15},
+        {"idle", {.day = sampleDay(), .mood = PlumiMood::idle}, 20},
+        {"peek", {.day = sampleDay(), .mood = PlumiMood::peek}, 15},
         // Its drifting Zs cross a quarter pixel every step at this size.
-        {"resting", {.day = sampleDay(), .mood = PlumiMood::resting, .pokable = true}, std::nullopt},
-        {"calm idle, not pokable", {.day = sampleDay(), .mood = PlumiMood::idle, .calm = true}, 12.5},
-        // The break's mascot.
-        {"gazing, not pokable", {.day = sampleDay(), .mood = PlumiMood::gazing}, 10},
+        {"resting", {.day = sampleDay(), .mood = PlumiMood::resting}, std::nullopt},
     };
     constexpr double seconds = 12;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto state = std::make_shared<PlumiViewState>();
-        const auto drawn = pacedSteps([&] { return PlumiView(c.inputs, state); }, start, start + seconds, {},
-                                      c.inputs.pokable ? 0.126 : 0.51);
+        const auto drawn = pacedSteps([&] { return PlumiView(c.inputs, state); }, start, start + seconds);
         const auto poses = posesAtEveryStep(c.inputs, long(seconds * 30));
         expectSkippedStepsLookTheSame(drawn, poses);
-        // Far fewer than 30 frames a second, yet one at least every tenth
-        // when it takes pokes.
+        // Far fewer than 30 frames a second, yet one at least every tenth.
         if (c.mostPerSecond) {
             EXPECT_LT(double(drawn.size()), seconds * *c.mostPerSecond) << drawn.size();
         }
-        if (c.inputs.pokable) EXPECT_GE(double(drawn.size()), seconds * 10 - 2);
-        else EXPECT_GE(double(drawn.size()), seconds * 2 - 2);
+        EXPECT_GE(double(drawn.size()), seconds * 10 - 2);
         // Each blink is drawn.
         for (std::size_t k = 0; k < poses.size(); ++k) {
             if (poses[k].face.kind != PlumiPose::Face::Kind::blink) continue;
@@ -131,7 +122,7 @@ TEST(PlumiViewPace, GesturesGetEveryStep) {
     const PlumiReaction hop{PlumiGesture::hop, start + 2};
     const PlumiViewInputs inputs{.day = sampleDay(), .mood = PlumiMood::idle, .reaction = hop, .calm = true};
     auto state = std::make_shared<PlumiViewState>();
-    const auto drawn = pacedSteps([&] { return PlumiView(inputs, state); }, start, start + 5, {}, 0.51);
+    const auto drawn = pacedSteps([&] { return PlumiView(inputs, state); }, start, start + 5);
     expectSkippedStepsLookTheSame(drawn, posesAtEveryStep(inputs, 5 * 30));
     const long from = stepOf(hop.started) + 1, to = stepOf(hop.started + duration(hop.gesture));
     EXPECT_GT(shareDrawn(drawn, from, to), 0.9);

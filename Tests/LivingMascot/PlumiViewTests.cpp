@@ -248,11 +248,11 @@ TEST(PlumiView, AnimatesOnlyWhileInSightUnlessAClockIsSet) {
     };
 
     // Live, it steps from its mood's start: the next step that moves, from
-    // a thirtieth to half a second on (it takes no pokes).
+    // a thirtieth to a tenth of a second on.
     const auto expectLive = [&] {
         const double interval = frameInterval(env).value_or(0);
         EXPECT_GE(interval, 1.0 / 30 - 1e-9);
-        EXPECT_LE(interval, 0.5 + 1e-9);
+        EXPECT_LE(interval, 0.1 + 1e-9);
     };
     expectLive();
     queue.run();

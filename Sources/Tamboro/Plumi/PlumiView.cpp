@@ -22,12 +22,9 @@ Time systemNow() {
 }
 
 // At most 30 frames a second; while nothing visibly moves, at least one
-// every tenth of a second where it follows the pointer or takes pokes, so
-// those stay prompt. A mascot that answers nothing waits until its pose
-// moves, looking half a second ahead at most.
+// every tenth of a second, so pointer following and pokes stay prompt.
 constexpr double frameInterval = 1.0 / 30;
 constexpr int longestWaitSteps = 3;
-constexpr int longestStillWaitSteps = 15;
 // Every live mascot steps on one grid of instants, so mascots side by side
 // (a week's crew) are drawn in the same frames instead of each asking the
 // window for frames of its own.
@@ -142,7 +139,7 @@ int plumiViewStepsUnchanged(const PlumiViewInputs& inputs, PlumiViewState& state
     const PlumiHeadTop headTop = headTopOf(inputs);
     return plumiStepsUnchanged(
         [&](Time d) { return framePose(frame, std::max(d, frame.moodStart), look, memory, headTop); }, stepGrid, step,
-        frameInterval, inputs.pokable || frame.followsPointer() ? longestWaitSteps : longestStillWaitSteps, visible);
+        frameInterval, longestWaitSteps, visible);
 }
 
 namespace {

@@ -109,8 +109,7 @@ private:
 // The pose a mascot view draws at `d`, with its state and environment.
 PlumiPose plumiViewPose(const PlumiViewInputs& inputs, PlumiViewState& state, const platform::Environment& env, Time d);
 // How many frame steps from `step` a live mascot view's pose stays visibly
-// the same: 1 to a tenth of a second's worth for a mascot that takes pokes
-// or follows the pointer, to half a second's for one that does neither.
+// the same (1 to a tenth of a second's worth).
 int plumiViewStepsUnchanged(const PlumiViewInputs& inputs, PlumiViewState& state, const platform::Environment& env,
                             Time step);
 
