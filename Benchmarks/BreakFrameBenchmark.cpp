@@ -43,22 +43,27 @@ constexpr platform::Size screenSize{1920, 1080};
 
 platform::ViewResources& resources() { return testsupport::sharedViewResources(); }
 
-// A stage on a running quick break, or just after it with the reveal's confetti flying.
+// A stage on a running quick break, or just after it with the reveal's
+// confetti flying, or on the 12-second preview break from its start.
+enum class Moment { running, celebrating, preview };
+
 struct BreakScene {
     breaktest::Stage stage;
     plumi::Time start;
     plumi::Time at;
     std::unique_ptr<BreakView> view;
 
-    explicit BreakScene(bool celebrating) {
-        stage.startBreak(BreakKind::short_, 20);
-        if (celebrating) {
+    explicit BreakScene(Moment moment) {
+        if (moment == Moment::preview) stage.startPreview(12);
+        else stage.startBreak(BreakKind::short_, 20);
+        start = stage.world.clock;
+        at = start + 5;
+        if (moment == Moment::celebrating) {
             stage.world.tick(21);
             start = stage.world.clock;
             at = start + 0.8;
-        } else {
-            start = stage.world.clock;
-            at = start + 5;
+        } else if (moment == Moment::preview) {
+            at = start;
         }
         view = std::make_unique<BreakView>(stage.model(), true, BreakView::settled());
     }
@@ -105,12 +110,20 @@ struct TickingFrames {
     // Paced: the seconds the frames so far stand for, and where the next one is.
     double seconds = 0;
     double paceOffset = 0;
+    double paceEnd = 10;
 
-    explicit TickingFrames(bool celebrating) : scene(celebrating), drawer{scene.view->body()} {}
+    void restartCounts() {
+        frame = partial = 0;
+        drawn = seconds = 0;
+        allocations = 0;
+    }
+
+    explicit TickingFrames(bool celebrating) : TickingFrames(celebrating ? Moment::celebrating : Moment::running) {}
+    explicit TickingFrames(Moment moment) : scene(moment), drawer{scene.view->body()} {}
 
     void next(Ticks ticks, bool paced = false) {
         // Ten seconds of frames, then from the start again (a whole frame).
-        const bool restart = paced ? paceOffset >= 10 || !layout : frame % 300 == 0;
+        const bool restart = paced ? paceOffset >= paceEnd || !layout : frame % 300 == 0;
         if (paced && restart) paceOffset = 0;
         const plumi::Time now = scene.at + (paced ? paceOffset : (frame % 300) / 30.0);
         ++frame;
@@ -157,11 +170,38 @@ void ticking(benchmark::State& state, bool celebrating, Ticks ticks, bool paced 
     TickingFrames frames(celebrating);
     // The first frames make the caches a steady frame uses.
     for (int i = 0; i < 3; ++i) frames.next(ticks, paced);
-    frames.frame = frames.partial = 0;
-    frames.drawn = frames.seconds = 0;
-    frames.allocations = 0;
+    frames.restartCounts();
     for (auto _ : state) frames.next(ticks, paced);
     frames.report(state);
+}
+
+// The preview break as measure-break.sh measures the app on it: a fresh
+// screen (its mascot's frames not drawn before), paced as the host paces
+// it, over its seconds 2.5 to 10.5. Each run is those 8 seconds: cpu is
+// the share of a core they take.
+void BM_BreakPacedPreview(benchmark::State& state) {
+    constexpr double from = 2.5, until = 10.5;
+    double frames = 0, seconds = 0, allocations = 0, partial = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = std::make_unique<TickingFrames>(Moment::preview);
+        run->paceEnd = until + 1;
+        while (run->paceOffset < from) run->next(Ticks::carriedOn, true);
+        run->restartCounts();
+        state.ResumeTiming();
+        while (run->paceOffset < until) run->next(Ticks::carriedOn, true);
+        state.PauseTiming();
+        frames += run->frame;
+        seconds += run->seconds;
+        allocations += static_cast<double>(run->allocations);
+        partial += run->partial;
+        run.reset();
+        state.ResumeTiming();
+    }
+    state.counters["fps"] = frames / std::max(seconds, 1e-9);
+    state.counters["allocs"] = allocations / std::max(frames, 1.0);
+    state.counters["partial"] = partial / std::max(frames, 1.0);
+    state.counters["cpu"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_BreakTickWhole(benchmark::State& state) { ticking(state, false, Ticks::whole); }
@@ -178,12 +218,16 @@ BENCHMARK(BM_BreakTickCarriedOn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BreakTickCelebratingWhole)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BreakTickCelebratingOnlyWhatMoves)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BreakTickCelebratingCarriedOn)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BreakPaced)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BreakPacedCelebrating)->Unit(benchmark::kMillisecond);
+// A fixed number of frames: paced frames differ through the seconds they
+// stand for (a confetti burst, then only the mascot), so runs that stopped
+// after different numbers of them would not compare.
+BENCHMARK(BM_BreakPaced)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_BreakPacedCelebrating)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_BreakPacedPreview)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // Into an image in memory that lives from frame to frame, as a window's does.
 void inMemory(benchmark::State& state, bool celebrating) {
-    BreakScene scene(celebrating);
+    BreakScene scene(celebrating ? Moment::celebrating : Moment::running);
     FrameDrawer drawer{scene.view->body()};
     platform::Image image(1920, 1080);
     int frame = 0;
@@ -246,7 +290,7 @@ void live(benchmark::State& state, bool celebrating, Path path) {
         state.SkipWithError("no Xvfb");
         return;
     }
-    BreakScene scene(celebrating);
+    BreakScene scene(celebrating ? Moment::celebrating : Moment::running);
     FrameDrawer drawer{scene.view->body()};
     platform::FrameBuffer buffer;
     auto ticks = path == Path::onlyWhatMoves ? std::make_unique<TickingFrames>(celebrating) : nullptr;

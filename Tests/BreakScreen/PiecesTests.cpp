@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <numbers>
 
 #include "BreakScreenSupport.hpp"
@@ -152,6 +155,45 @@ TEST(CountdownRingShape, TheArcGlidesLinearlyToANewProgressOverAQuarterSecond) {
     EXPECT_EQ(at(half, 0.34), track);
     EXPECT_EQ(at(done, 0.36), go);
     EXPECT_EQ(at(done, 0.44), track);
+}
+
+TEST(CountdownRingShape, LiveItsFaceIsPlacedFromAPictureThatLooksAsPainted) {
+    using namespace platform;
+    const Time t0{800000000};
+    // The largest difference of any channel of any pixel: painting onto a
+    // clear picture first rounds the soft edges once more, a level or two.
+    auto largestDifference = [](const Image& a, const Image& b) {
+        const auto x = a.premultipliedRGBA(), y = b.premultipliedRGBA();
+        if (x.size() != y.size()) return 256;
+        int most = 0;
+        for (std::size_t i = 0; i < x.size(); ++i) most = std::max(most, std::abs(int(x[i]) - int(y[i])));
+        return most;
+    };
+    struct Case {
+        const char* name;
+        double scale, dx, dy;
+    };
+    const Case cases[] = {
+        {"whole pixels", 1, 0, 0}, {"part of a pixel over", 1, 0.37, 0.81}, {"a doubled display", 2, 0.25, 0.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto kept = std::make_shared<CountdownRingPaths>();
+        auto frame = [&](double progress, bool live) {
+            const Environment env = live ? Environment{}
+                                         : Environment{}.with(fixedClockKey,
+                                                              std::optional<FixedClock>(FixedClock{t0, t0}));
+            const View ring =
+                CountdownRing{progress, "", live ? kept : nullptr}.view().frame(FrameSpec{104, 104}).offset(c.dx, c.dy);
+            return render(ring, {120, 120}, c.scale, t0, env);
+        };
+        for (double progress : {0.0, 0.3, 0.75}) {
+            const Image live = frame(progress, true), still = frame(progress, false);
+            EXPECT_LE(largestDifference(live, still), 2) << progress;
+            EXPECT_GT(live.pixel(static_cast<int>(60 * c.scale), static_cast<int>(60 * c.scale)).alpha, 200);
+        }
+        // The arc moved; the face was painted once.
+        EXPECT_EQ(kept->facesPainted(), 1);
+    }
 }
 
 TEST(DotGridDrawing, DotsHalfASpacingInWhileTheCentreIsInside) {

@@ -159,6 +159,38 @@ TEST(PlumiViewPace, APokeOrAMoodChangeDrawsAtOnceAndAtFullRate) {
     EXPECT_GT(shareDrawn(drawn, stepOf(moodAt) + 4, 8 * 30 - 1), 0.9);
 }
 
+TEST(PlumiViewPace, SnappedPosesStayWithinHalfAVisibleMoveAndABreathRetracesItself) {
+    // The break's mascot: 220 points on a plain display.
+    const double visible = plumiVisibleMove(220, 1);
+    const PlumiViewInputs inputs{.day = sampleDay(), .mood = PlumiMood::gazing};
+    PlumiViewState state;
+    const Environment env = Environment{}.with(platform::frameTimeKey, start);
+    // Two breaths of 5.2 s after the gaze has settled, every step.
+    std::vector<PlumiPose> snapped;
+    for (long k = 60; k < 60 + 2 * 156; ++k) {
+        const PlumiPose pose = plumiViewPose(inputs, state, env, start + k * step);
+        const PlumiPose drawn = plumiSnappedPose(pose, visible);
+        ASSERT_LE(poseDistance(pose, drawn), visible / 2 + 1e-9) << "step " << k;
+        EXPECT_EQ(drawn.face, pose.face);
+        EXPECT_EQ(drawn.zzz, pose.zzz);
+        snapped.push_back(drawn);
+    }
+    // A breath's way out retraces its way in: far fewer poses to draw than
+    // steps, and the second breath brings no new one.
+    std::vector<PlumiPose> distinct;
+    for (std::size_t i = 0; i < 156; ++i)
+        if (std::find(distinct.begin(), distinct.end(), snapped[i]) == distinct.end()) distinct.push_back(snapped[i]);
+    EXPECT_LT(distinct.size(), 156u / 2) << distinct.size();
+    for (std::size_t i = 156; i < snapped.size(); ++i) {
+        if (snapped[i].face.kind == PlumiPose::Face::Kind::blink) continue;  // blinks fall on another cycle
+        EXPECT_NE(std::find(distinct.begin(), distinct.end(), snapped[i]), distinct.end()) << i;
+    }
+
+    // Nothing to snap to: the pose as it is.
+    const PlumiPose pose = plumiViewPose(inputs, state, env, start + 2);
+    EXPECT_EQ(plumiSnappedPose(pose, 0), pose);
+}
+
 TEST(PlumiViewPace, AFixedClockDrawsEveryFrameItIsGiven) {
     const PlumiViewInputs inputs{.day = sampleDay(), .mood = PlumiMood::idle, .calm = true};
     const Environment env = Environment{}.with(plumiClockKey,

@@ -162,11 +162,16 @@ platform::View poseTimeline(const PlumiViewInputs& inputs, const std::shared_ptr
         const PlumiPose pose = plumiViewPose(inputs, *state, env, d);
         if (!live) return PlumiStill(inputs.day, pose);
         // The still takes the whole square it is offered, as this reader
-        // does; the size tells how far a move must go to be seen.
-        return platform::GeometryReader([day = inputs.day, pose, state](platform::Size square) {
-            state->placedIn(square);
-            return platform::View(PlumiStill(day, pose, state->frames()));
-        });
+        // does; the size tells how far a move must go to be seen. Live, the
+        // pose is drawn on the grid of what is seen, so a pose that comes
+        // back within it (a breath's way out retracing its way in) is placed
+        // from the frame kept for it.
+        return platform::GeometryReader(
+            [day = inputs.day, pose, state, scale = env[platform::displayScaleKey]](platform::Size square) {
+                state->placedIn(square);
+                const double visible = plumiVisibleMove(std::min(square.width, square.height), scale);
+                return platform::View(PlumiStill(day, plumiSnappedPose(pose, visible), state->frames()));
+            });
     });
 }
 

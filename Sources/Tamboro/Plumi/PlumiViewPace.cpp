@@ -10,6 +10,21 @@ namespace {
 
 constexpr double jump = std::numeric_limits<double>::infinity();
 
+// Each part's reach in art units per 1, read from how the drawing uses it,
+// rounded up so a move is never underestimated. Breathing squashes the body
+// by 3.5 % of its height per 1 about its base point, and nothing it carries
+// reaches higher than the art box, 225 units above that point.
+namespace reach {
+constexpr double breathe = 8;
+constexpr double puff = 40, lids = 20, tall = 60;
+constexpr double look = 8, lookY = 5, lean = 10, turnX = 10, turnY = 7;
+// A gesture sweeps the whole body across its course.
+constexpr double progress = 270;
+constexpr double talk = 20, pull = 75;
+constexpr double hum = 80, zzz = 50, sparkles = 40, heart = 40;
+constexpr double sway = 1, sag = 1;
+}  // namespace reach
+
 // A floating effect's phase: showing or hiding is a jump; it travels about
 // `reach` units over a phase.
 double effectMove(const std::optional<double>& a, const std::optional<double>& b, double reach) {
@@ -23,28 +38,25 @@ double poseDistance(const PlumiPose& a, const PlumiPose& b) {
     if (a.face != b.face || a.showEyes != b.showEyes || a.gesture != b.gesture || a.hug != b.hug ||
         a.keyboard != b.keyboard || a.headset != b.headset || a.pointer != b.pointer)
         return jump;
-    // Each part's reach in art units per 1, read from how the drawing uses
-    // it, rounded up so a move is never underestimated.
     const double moves[] = {
-        10 * std::abs(a.breathe - b.breathe),
-        40 * std::abs(a.puff - b.puff),
-        20 * std::abs(a.lids - b.lids),
-        60 * std::abs(a.tall - b.tall),
-        8 * std::abs(a.look - b.look),
-        5 * std::abs(a.lookY - b.lookY),
-        10 * std::abs(a.lean - b.lean),
-        10 * std::abs(a.turn.dx - b.turn.dx),
-        7 * std::abs(a.turn.dy - b.turn.dy),
-        // A gesture sweeps the whole body across its course.
-        270 * std::abs(a.progress - b.progress),
-        20 * std::abs(a.talk - b.talk),
-        75 * std::abs(a.pull - b.pull),
-        effectMove(a.hum, b.hum, 80),
-        effectMove(a.zzz, b.zzz, 50),
-        effectMove(a.sparkles, b.sparkles, 40),
-        effectMove(a.heart, b.heart, 40),
-        std::abs(a.sway - b.sway),
-        std::abs(a.sag - b.sag),
+        reach::breathe * std::abs(a.breathe - b.breathe),
+        reach::puff * std::abs(a.puff - b.puff),
+        reach::lids * std::abs(a.lids - b.lids),
+        reach::tall * std::abs(a.tall - b.tall),
+        reach::look * std::abs(a.look - b.look),
+        reach::lookY * std::abs(a.lookY - b.lookY),
+        reach::lean * std::abs(a.lean - b.lean),
+        reach::turnX * std::abs(a.turn.dx - b.turn.dx),
+        reach::turnY * std::abs(a.turn.dy - b.turn.dy),
+        reach::progress * std::abs(a.progress - b.progress),
+        reach::talk * std::abs(a.talk - b.talk),
+        reach::pull * std::abs(a.pull - b.pull),
+        effectMove(a.hum, b.hum, reach::hum),
+        effectMove(a.zzz, b.zzz, reach::zzz),
+        effectMove(a.sparkles, b.sparkles, reach::sparkles),
+        effectMove(a.heart, b.heart, reach::heart),
+        reach::sway * std::abs(a.sway - b.sway),
+        reach::sag * std::abs(a.sag - b.sag),
     };
     double most = 0;
     for (double m : moves) {
@@ -52,6 +64,33 @@ double poseDistance(const PlumiPose& a, const PlumiPose& b) {
         if (!(m <= most)) most = std::isnan(m) ? jump : m;
     }
     return most;
+}
+
+PlumiPose plumiSnappedPose(const PlumiPose& pose, double visible) {
+    if (!(visible > 0) || !std::isfinite(visible)) return pose;
+    // A grid step of `visible` in art units: rounding moves a part by half
+    // of that at most.
+    const auto snap = [visible](double& v, double partReach) {
+        const double step = visible / partReach;
+        const double snapped = std::round(v / step) * step;
+        if (std::isfinite(snapped)) v = snapped;
+    };
+    PlumiPose out = pose;
+    snap(out.breathe, reach::breathe);
+    snap(out.puff, reach::puff);
+    snap(out.lids, reach::lids);
+    snap(out.tall, reach::tall);
+    snap(out.look, reach::look);
+    snap(out.lookY, reach::lookY);
+    snap(out.lean, reach::lean);
+    snap(out.turn.dx, reach::turnX);
+    snap(out.turn.dy, reach::turnY);
+    snap(out.progress, reach::progress);
+    snap(out.talk, reach::talk);
+    snap(out.pull, reach::pull);
+    snap(out.sway, reach::sway);
+    snap(out.sag, reach::sag);
+    return out;
 }
 
 double plumiVisibleMove(double side, double scale) {

@@ -14,6 +14,14 @@ namespace plumi {
 // face, a gesture, a prop, an effect showing or hiding).
 double poseDistance(const PlumiPose& a, const PlumiPose& b);
 
+// The pose with each part that moves smoothly (not the floating effects,
+// which run on their own clocks) rounded to a grid on which one step moves
+// the drawing by `visible` art units at most: what is drawn then lies within
+// an eighth of a pixel of the pose when `visible` is a quarter pixel's move,
+// and poses that look alike (a breath's way in and its way out) come out
+// equal, so a frame drawn for one serves the other.
+PlumiPose plumiSnappedPose(const PlumiPose& pose, double visible);
+
 // What moves less than a quarter pixel is not worth a frame.
 inline constexpr double plumiVisiblePixels = 0.25;
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <cairo.h>
+
 #include "Platform/Canvas.hpp"
 #include "Platform/View/Animation.hpp"
 #include "Platform/View/AnimationFrames.hpp"
@@ -51,6 +53,65 @@ const CountdownRingPaths::Shapes& CountdownRingPaths::fit(double progress, platf
     return shapes_;
 }
 
+namespace {
+
+void paintFaceShapes(platform::Canvas& canvas, const CountdownRingPaths::Shapes& shapes,
+                     const CountdownRingPaths::Face& face) {
+    canvas.fill(shapes.disc, face.disc);
+    canvas.stroke(shapes.rim, face.rim, platform::StrokeStyle{.width = 2});
+    if (!shapes.track.isEmpty())
+        canvas.stroke(shapes.track, face.track,
+                      platform::StrokeStyle{.width = CountdownRing::trackWidth, .cap = platform::LineCap::butt});
+}
+
+}  // namespace
+
+void CountdownRingPaths::paintFace(platform::Canvas& canvas, platform::Size size, const Face& face) {
+    std::lock_guard lock(mutex_);
+    const Shapes& shapes = fit(progress_.value_or(0), size);
+    cairo_t* cr = canvas.cairo();
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    double deviceX = 1, deviceY = 1, offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_scale(target, &deviceX, &deviceY);
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    // Pictures are placed by whole pixels only, unscaled.
+    const double pixelsWide = std::ceil(size.width * m.xx) + 2, pixelsHigh = std::ceil(size.height * m.yy) + 2;
+    if (m.xy != 0 || m.yx != 0 || !(m.xx > 0) || !(m.yy > 0) || deviceX != 1 || deviceY != 1 ||
+        offsetX != std::floor(offsetX) || offsetY != std::floor(offsetY) || !std::isfinite(m.x0) ||
+        !std::isfinite(m.y0) || !(pixelsWide <= 1024 && pixelsHigh <= 1024))
+        return paintFaceShapes(canvas, shapes, face);
+    const double wholeX = std::floor(m.x0), wholeY = std::floor(m.y0);
+    const double fractionX = m.x0 - wholeX, fractionY = m.y0 - wholeY;
+    constexpr double placeTolerance = 1e-6;
+    if (!(face_ && face_->size == size && face_->face == face && face_->scaleX == m.xx && face_->scaleY == m.yy &&
+          std::abs(face_->fractionX - fractionX) <= placeTolerance &&
+          std::abs(face_->fractionY - fractionY) <= placeTolerance)) {
+        // One clear pixel all round for the antialiased edges.
+        platform::Image picture(static_cast<int>(pixelsWide), static_cast<int>(pixelsHigh));
+        platform::Canvas on(picture);
+        on.setTransform(platform::Transform::scaling(m.xx, m.yy)
+                            .then(platform::Transform::translation(fractionX + 1, fractionY + 1)));
+        paintFaceShapes(on, shapes, face);
+        face_ = KeptFace{.size = size,
+                         .face = face,
+                         .scaleX = m.xx,
+                         .scaleY = m.yy,
+                         .fractionX = fractionX,
+                         .fractionY = fractionY,
+                         .picture = std::move(picture)};
+        ++facesPainted_;
+    }
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    const double x = wholeX - 1, y = wholeY - 1;
+    cairo_set_source_surface(cr, face_->picture.surface(), x, y);
+    cairo_rectangle(cr, x, y, face_->picture.width(), face_->picture.height());
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 View CountdownRing::view() const {
     // The host updates the progress a few times a second: the arc glides
     // from one value to the next instead of stepping. Live, it glides in the
@@ -76,15 +137,16 @@ View CountdownRing::arcs(double p, const std::shared_ptr<CountdownRingPaths>& pa
         const platform::Color rim = Role::line().resolve(appearance);
         const platform::Color track = Role::rule().resolve(appearance);
         const platform::Color go = Role::go().resolve(appearance);
+        // Stills and recordings paint every part; live, the face is placed
+        // from a picture (within rounding of the same pixels).
+        const bool live = !env[platform::fixedClockKey];
+        const CountdownRingPaths::Face face{disc, rim, track};
         return View(platform::CanvasView([=](platform::Canvas& canvas, platform::Size size) {
             const double side = std::min(size.width, size.height);
             if (!(side > 0)) return;
+            if (live) paths->paintFace(canvas, size, face);
             paths->with(p, size, [&](const CountdownRingPaths::Shapes& shapes) {
-                canvas.fill(shapes.disc, disc);
-                canvas.stroke(shapes.rim, rim, platform::StrokeStyle{.width = 2});
-                if (!shapes.track.isEmpty())
-                    canvas.stroke(shapes.track, track,
-                                  platform::StrokeStyle{.width = trackWidth, .cap = platform::LineCap::butt});
+                if (!live) paintFaceShapes(canvas, shapes, face);
                 canvas.stroke(shapes.arc, go,
                               platform::StrokeStyle{.width = trackWidth, .cap = platform::LineCap::round});
             });

@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "Platform/Canvas.hpp"
+#include "Platform/Color.hpp"
+#include "Platform/Image.hpp"
 #include "Platform/Path.hpp"
 #include "Platform/View/View.hpp"
 #include "Platform/View/ViewColor.hpp"
@@ -26,13 +29,37 @@ public:
         use(fit(progress, size));
     }
 
+    // The parts that never move (disc, rim and track) in these colours.
+    struct Face {
+        platform::Color disc, rim, track;
+        friend bool operator==(const Face&, const Face&) = default;
+    };
+    // Paints the face of a ring drawn in `size` at the canvas's transform.
+    // Live, the face is kept as a picture on the window's pixels and placed
+    // again while its size, colours and place within a pixel stay, so a
+    // frame that moves only the arc strokes only the arc; a canvas that
+    // turns, scales by itself or shifts by part of a pixel gets it painted.
+    void paintFace(platform::Canvas& canvas, platform::Size size, const Face& face);
+    // Faces painted into pictures since the paths were made.
+    int facesPainted() const { return facesPainted_; }
+
 private:
     const Shapes& fit(double progress, platform::Size size);
+
+    struct KeptFace {
+        platform::Size size;
+        Face face;
+        double scaleX = 1, scaleY = 1;
+        double fractionX = 0, fractionY = 0;
+        platform::Image picture;
+    };
 
     std::mutex mutex_;
     std::optional<platform::Size> size_;
     std::optional<double> progress_;
     Shapes shapes_;
+    std::optional<KeptFace> face_;
+    int facesPainted_ = 0;
 };
 
 // The round countdown of a running break: a disc with a rim, a track and a
