@@ -11,11 +11,8 @@ set(TAMBORO_TESTS_UNITY_ALONE
   BreakScreen/OnXvfbTests.cpp
   BreakScreen/OverlayLogSafetyTests.cpp
   BreakScreen/PiecesTests.cpp
-  Crew/ShareBookcaseTests.cpp
-  Crew/ShareSheetTests.cpp
   Design/AnnouncementTests.cpp
   Design/ButtonTests.cpp
-  Engine/PresenceScenarioTests.cpp
   ViewKit/DarkPreferenceTests.cpp
   ViewKit/KeyboardFocusTests.cpp
   LivingMascot/PlumiLayerCacheTests.cpp
@@ -23,7 +20,6 @@ set(TAMBORO_TESTS_UNITY_ALONE
   LivingMascot/PlumiViewPoseTests.cpp
   LivingMascot/PlumiViewTests.cpp
   LivingMascot/PokesAndNamesTests.cpp
-  Mascot/TodayPlumiTests.cpp
   MascotArt/LogoAndWordmarkTests.cpp
   MascotCopy/DayStoryTests.cpp
   MenuBar/MenuViewTests.cpp

@@ -54,8 +54,10 @@ for dir in "${lists[@]}"; do
   done < <(LC_ALL=C comm -23 <(on_disk "$dir") <(echo "$listed"))
 done
 # Files outside those folders are named by a CMakeLists.txt beside them.
+# (Shell parameter expansions, not dirname and basename: a process per file
+# cost most of the check's time.)
 while IFS= read -r file; do
-  dir="$(dirname "$file")"
+  dir="${file%/*}"
   covered=false
   for d in "${lists[@]}"; do
     if [[ "$dir" == "$d" || ( "$d" == Sources/* && "$dir" == "$d"/* ) ]]; then covered=true; fi
@@ -65,7 +67,7 @@ while IFS= read -r file; do
   cmakelists="$dir/CMakeLists.txt"
   [[ "$file" == Sources/Tamboro/Shell/main.cpp ]] && cmakelists=Sources/Tamboro/CMakeLists.txt
   [[ "$file" == Tests/Support/* ]] && cmakelists=Tests/CMakeLists.txt
-  if ! grep -qw "$(basename "$file")" "$cmakelists" 2>/dev/null; then
+  if ! grep -qw "${file##*/}" "$cmakelists" 2>/dev/null; then
     echo "$file is in no list"
     missing=1
   fi

@@ -23,11 +23,12 @@ trap 'rm -rf "$copy"' EXIT
 cp .clang-format "$copy/"
 printf '%s\0' "${files[@]}" | xargs -0 cp --parents -t "$copy"
 (cd "$copy" && printf '%s\0' "${files[@]}" | xargs -0 -n 50 -P "$jobs" clang-format -i --style=file)
+# One diff per folder, not a process per file (that cost more than the
+# formatting itself).
 differ=0
-for file in "${files[@]}"; do
-    if ! cmp -s "$file" "$copy/$file"; then
-        echo "$file"
-        differ=1
-    fi
-done
+while IFS= read -r line; do
+    [[ "$line" =~ ^Files\ (.+)\ and\ .+\ differ$ ]] || continue
+    echo "${BASH_REMATCH[1]}"
+    differ=1
+done < <(for top in "$copy"/*/; do top="$(basename "$top")"; diff -rq "$top" "$copy/$top" || true; done)
 exit "$differ"

@@ -30,8 +30,9 @@ ctest --test-dir "$here/build" -L quick --output-on-failure -j "$jobs"
 # Line tables are enough for the sanitizers' reports and much cheaper to
 # build. The libraries build at -O1, which runs the instrumented tests about
 # twice as fast as -O0; the test files themselves build at -O0 (see
-# Tests/CMakeLists.txt). The tests share one precompiled copy of the test
-# framework's headers.
+# Tests/CMakeLists.txt). TAMBORO_PCH precompiles the headers every file reads
+# (the standard library's and JSON's once per library, the test framework's
+# once for all tests).
 "$here/scripts/build.sh" "$here/build-sanitize" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTAMBORO_UNITY=ON -DTAMBORO_SANITIZE=ON -DTAMBORO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug -DTAMBORO_PCH=ON \
   "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"

@@ -14,7 +14,7 @@ using fakes::World;
 namespace {
 
 // Work counted without the dispatcher seeing its events.
-void work(AppModel& m, int seconds) { ModelStaging(m).runForward(seconds); }
+void runFor(AppModel& m, int seconds) { ModelStaging(m).runForward(seconds); }
 
 }  // namespace
 
@@ -38,7 +38,7 @@ TEST(ReviewedRules, AnAnswerWhoseNoteIsGoneOrHiddenFallsBackToTheGuardedToast) {
         AppModel& m = w.startWelcomed(settings, false);
         w.detector->seen.screenCaptured = c.hidden;
         w.tick();  // the first tick polls the detector
-        work(m, 40);
+        runFor(m, 40);
         const int hidesBefore = w.headsUp.hides;
 
         m.snooze(300, c.from);
@@ -54,7 +54,7 @@ TEST(ReviewedRules, AnAnswerWhoseNoteIsGoneOrHiddenFallsBackToTheGuardedToast) {
 TEST(ReviewedRules, ABreakScreenOpeningDropsThePendingNoteClosesTheMenuAndEndsTheMoods) {
     World w;
     AppModel& m = w.startWelcomed(fakes::quickRhythm(), false);
-    work(m, 44);
+    runFor(m, 44);
     w.statusItem.popover = true;
     m.handle({event::HeadsUp{BreakKind::short_, 16}});
     ASSERT_TRUE(m.headsUpPending());

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const int bundledFonts = testsupport::registerBundledFontsOnce();
+const int bookcaseFonts = testsupport::registerBundledFontsOnce();
 
 std::vector<std::pair<int, std::int64_t>> firstDays(int n) {
     std::vector<std::pair<int, std::int64_t>> days;

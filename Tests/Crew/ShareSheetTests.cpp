@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const int bundledFonts = testsupport::registerBundledFontsOnce();
+const int shareSheetFonts = testsupport::registerBundledFontsOnce();
 
 ViewResources& resources() {
     static ViewResources shared;

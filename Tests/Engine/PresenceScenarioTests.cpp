@@ -10,7 +10,7 @@
 namespace plumi::enginetest {
 namespace {
 
-PlumiSettings headsUpForAll() {
+PlumiSettings presenceHeadsUp() {
     PlumiSettings s;
     s.headsUp = HeadsUpMode::all;
     return s;
@@ -164,7 +164,7 @@ TEST(Presence, BreakEndingDuringSleepIsRecordedWithItsPlannedEnd) {
 // --- Smart pause ---
 
 TEST(SmartPause, HoldsADueBreakAndGivesABreatherWhenItEnds) {
-    EngineDriver d(headsUpForAll());
+    EngineDriver d(presenceHeadsUp());
     const auto zoom = SmartActivity::meeting("Zoom");
     d.runUntil(1000);
     d.smartActivity = zoom;
@@ -184,7 +184,7 @@ TEST(SmartPause, HoldsADueBreakAndGivesABreatherWhenItEnds) {
 }
 
 TEST(SmartPause, HeadsUpComesAgainAfterTheBreather) {
-    EngineDriver d(headsUpForAll());
+    EngineDriver d(presenceHeadsUp());
     d.runUntil(1150);
     d.smartActivity = SmartActivity::focusApp("Xcode");
     d.runUntil(1180);
@@ -220,7 +220,7 @@ TEST(SmartPause, BreatherIsTakenBackWhenTheActivityReturns) {
 
 TEST(SmartPause, NoHeadsUpAndNoNudgesWhileHeld) {
     for (bool reminders : {false, true}) {
-        PlumiSettings s = headsUpForAll();
+        PlumiSettings s = presenceHeadsUp();
         s.remindersDuringSmartPause = reminders;
         EngineDriver d(s);
         d.smartActivity = SmartActivity::video("mpv");
@@ -237,7 +237,7 @@ TEST(SmartPause, DontWaitThisTimeKeepsABreatherBeforeTheBreak) {
         double expectWork;  // right after ignoring
     };
     for (const Case& c : {Case{1100, 1100}, Case{1170, 1140}, Case{1250, 1140}}) {
-        EngineDriver d(headsUpForAll());
+        EngineDriver d(presenceHeadsUp());
         d.smartActivity = SmartActivity::meeting();
         d.runUntil(c.at);
         ASSERT_TRUE(d.engine.canIgnoreSmartPause());

@@ -11,11 +11,11 @@ using namespace plumi;
 
 namespace {
 
-const Calendar utcCalendar("UTC", "en_US");
+const Calendar todayCalendar("UTC", "en_US");
 // Noon on Monday 2026-01-05.
 const Time today = *parseISO8601("2026-01-05T12:00:00Z");
 
-std::string keyDaysAgo(int n) { return DayKey::string(*utcCalendar.addingDays(today, -n), utcCalendar); }
+std::string keyDaysAgo(int n) { return DayKey::string(*todayCalendar.addingDays(today, -n), todayCalendar); }
 
 PlumiTraits traitsOf(PlumiPersonality personality) {
     PlumiTraits traits;
@@ -46,7 +46,7 @@ std::vector<PlumiBase> dailyExcept(std::initializer_list<PlumiBase> left) {
 TEST(TodayPlumi, FirstDayOfAnEmptyLife) {
     PlumiLife life;
     ScriptedRandom random;
-    const PlumiDay day = life.today(today, utcCalendar, random.function());
+    const PlumiDay day = life.today(today, todayCalendar, random.function());
     EXPECT_EQ(day.day, "2026-01-05");
     EXPECT_EQ(day.base, PlumiBase::plain);
     EXPECT_EQ(day.traits, PlumiTraits::random([](std::int64_t) { return 0; }, {}, std::nullopt));
@@ -59,7 +59,7 @@ TEST(TodayPlumi, FirstDayOfAnEmptyLife) {
 
     // The same day again: stored, no draw.
     ScriptedRandom again;
-    EXPECT_EQ(life.today(today + 3600, utcCalendar, again.function()), day);
+    EXPECT_EQ(life.today(today + 3600, todayCalendar, again.function()), day);
     EXPECT_TRUE(again.bounds().empty());
 }
 
@@ -67,7 +67,7 @@ TEST(TodayPlumi, YesterdaysLookAlikesAreLeftOut) {
     PlumiLife life;
     store(life, 1, PlumiBase::plain);
     ScriptedRandom random;
-    EXPECT_EQ(life.today(today, utcCalendar, random.function()).base, PlumiBase::sakura);
+    EXPECT_EQ(life.today(today, todayCalendar, random.function()).base, PlumiBase::sakura);
     // 17 not seen lately, minus isobe, mame and hanami; personality avoids yesterday's.
     EXPECT_EQ(random.bounds()[0], 14);
     EXPECT_EQ(random.bounds()[1], 5);
@@ -77,7 +77,7 @@ TEST(TodayPlumi, TheLastFlavorOfTheCycleComesNext) {
     PlumiLife life;
     storeRun(life, 1, dailyExcept({PlumiBase::ramune}));
     ScriptedRandom random({0}, 0);
-    EXPECT_EQ(life.today(today, utcCalendar, random.function()).base, PlumiBase::ramune);
+    EXPECT_EQ(life.today(today, todayCalendar, random.function()).base, PlumiBase::ramune);
     EXPECT_EQ(random.bounds()[0], 1);
 }
 
@@ -94,7 +94,7 @@ TEST(TodayPlumi, FallsBackToTheFlavorSeenLongestAgo) {
     ASSERT_EQ(run.size(), 17u);
     storeRun(life, 1, run);
     ScriptedRandom random({0}, 0);
-    EXPECT_EQ(life.today(today, utcCalendar, random.function()).base, PlumiBase::peach);
+    EXPECT_EQ(life.today(today, todayCalendar, random.function()).base, PlumiBase::peach);
     EXPECT_EQ(random.bounds()[0], 1);
 }
 
@@ -104,7 +104,7 @@ TEST(TodayPlumi, ChainCheckDropsCandidatesThatStrandLookAlikes) {
     PlumiLife life;
     storeRun(life, 2, dailyExcept({PlumiBase::sakura, PlumiBase::azuki, PlumiBase::ramune}));
     ScriptedRandom random({1}, 0);
-    EXPECT_EQ(life.today(today, utcCalendar, random.function()).base, PlumiBase::azuki);
+    EXPECT_EQ(life.today(today, todayCalendar, random.function()).base, PlumiBase::azuki);
     EXPECT_EQ(random.bounds()[0], 2);
 }
 
@@ -112,7 +112,7 @@ TEST(TodayPlumi, WhenNothingChainsTheCandidatesStay) {
     PlumiLife life;
     storeRun(life, 2, dailyExcept({PlumiBase::sakura, PlumiBase::azuki}));
     ScriptedRandom random({1}, 0);
-    EXPECT_EQ(life.today(today, utcCalendar, random.function()).base, PlumiBase::azuki);
+    EXPECT_EQ(life.today(today, todayCalendar, random.function()).base, PlumiBase::azuki);
     EXPECT_EQ(random.bounds()[0], 2);
 }
 
@@ -120,7 +120,7 @@ TEST(TodayPlumi, GapYesterdayOnlyCountsAsSeen) {
     PlumiLife life;
     store(life, 2, PlumiBase::sakura);
     ScriptedRandom random;
-    EXPECT_EQ(life.today(today, utcCalendar, random.function()).base, PlumiBase::plain);
+    EXPECT_EQ(life.today(today, todayCalendar, random.function()).base, PlumiBase::plain);
     EXPECT_EQ(random.bounds()[0], 17);
 }
 
@@ -129,7 +129,7 @@ TEST(TodayPlumi, OldAndSpecialDays) {
         PlumiLife life;
         store(life, 366, PlumiBase::plain, traitsOf(PlumiPersonality::curious));
         ScriptedRandom random;
-        const PlumiDay day = life.today(today, utcCalendar, random.function());
+        const PlumiDay day = life.today(today, todayCalendar, random.function());
         EXPECT_EQ(day.base, PlumiBase::plain);
         EXPECT_EQ(day.traits.personality, PlumiPersonality::curious);
         EXPECT_EQ(random.bounds()[0], 18);
@@ -139,7 +139,7 @@ TEST(TodayPlumi, OldAndSpecialDays) {
         PlumiLife life;
         store(life, 1, PlumiBase::vanilla);
         ScriptedRandom random;
-        EXPECT_EQ(life.today(today, utcCalendar, random.function()).base, PlumiBase::sakura);
+        EXPECT_EQ(life.today(today, todayCalendar, random.function()).base, PlumiBase::sakura);
         EXPECT_EQ(random.bounds()[0], 14);  // vanilla is not seen lately, but plain and its whites are out
     }
 }
@@ -149,7 +149,7 @@ TEST(TodayPlumi, PersonalityAvoidsTheMostRecentStoredDay) {
     store(life, 5, PlumiBase::yuzu, traitsOf(PlumiPersonality::dreamy));
     store(life, 9, PlumiBase::kuri, traitsOf(PlumiPersonality::curious));
     ScriptedRandom random({0, 1});
-    EXPECT_EQ(life.today(today, utcCalendar, random.function()).traits.personality, PlumiPersonality::playful);
+    EXPECT_EQ(life.today(today, todayCalendar, random.function()).traits.personality, PlumiPersonality::playful);
     EXPECT_EQ(random.bounds()[1], 5);
 }
 
@@ -161,7 +161,7 @@ TEST(TodayPlumi, OnlyTheThirtyMostRecentDaysShapeTheTraits) {
         store(life, n, PlumiBase::vanilla, traits);
     }
     ScriptedRandom random;
-    life.today(today, utcCalendar, random.function());
+    life.today(today, todayCalendar, random.function());
     // pool, personality, roll, eyes: only dots was worn in the 30 days.
     ASSERT_EQ(random.bounds().size(), 7u);
     EXPECT_EQ(random.bounds()[3], 6);

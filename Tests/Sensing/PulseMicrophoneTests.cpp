@@ -62,7 +62,7 @@ private:
 };
 
 template <class F>
-bool eventually(F condition, std::chrono::milliseconds limit = 10000ms) {
+bool pulseEventually(F condition, std::chrono::milliseconds limit = 10000ms) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
         if (condition()) return true;
@@ -89,7 +89,7 @@ TEST(PulseMicrophone, RecordingClientHoldsBreaks) {
                     env);
         ASSERT_GT(pulse.pid(), 0);
         PulseRecorders recorders("unix:" + socket);
-        ASSERT_TRUE(eventually([&] { return recorders.recorders().has_value(); }))
+        ASSERT_TRUE(pulseEventually([&] { return recorders.recorders().has_value(); }))
             << "the private server did not start";
 
         LinuxSensorsConfig config;
@@ -107,7 +107,7 @@ TEST(PulseMicrophone, RecordingClientHoldsBreaks) {
         Child monitor({parec, "--server=unix:" + socket, "--device=speakers.monitor"}, env);
         // Recording the microphone is.
         Child recording({parec, "--server=unix:" + socket, "--device=mic"}, env);
-        ASSERT_TRUE(eventually([&] {
+        ASSERT_TRUE(pulseEventually([&] {
             auto list = recorders.recorders();
             return list && list->size() == 1;
         }));
@@ -124,7 +124,7 @@ TEST(PulseMicrophone, RecordingClientHoldsBreaks) {
         settings = DetectorSettings{};
 
         recording.stop();
-        ASSERT_TRUE(eventually([&] {
+        ASSERT_TRUE(pulseEventually([&] {
             detector.poll(settings, Time{});
             return !detector.status().microphoneInUse;
         }));
