@@ -1,12 +1,10 @@
 #include "Tamboro/UI/BreakScreen/CountdownRing.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <numbers>
 
-#include <cairo.h>
-
 #include "Platform/Canvas.hpp"
+#include "Platform/PixelPicture.hpp"
 #include "Platform/View/Animation.hpp"
 #include "Platform/View/AnimationFrames.hpp"
 #include "Platform/View/Dynamic.hpp"
@@ -69,47 +67,18 @@ void paintFaceShapes(platform::Canvas& canvas, const CountdownRingPaths::Shapes&
 void CountdownRingPaths::paintFace(platform::Canvas& canvas, platform::Size size, const Face& face) {
     std::lock_guard lock(mutex_);
     const Shapes& shapes = fit(progress_.value_or(0), size);
-    cairo_t* cr = canvas.cairo();
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    cairo_surface_t* target = cairo_get_group_target(cr);
-    double deviceX = 1, deviceY = 1, offsetX = 0, offsetY = 0;
-    cairo_surface_get_device_scale(target, &deviceX, &deviceY);
-    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
-    // Pictures are placed by whole pixels only, unscaled.
-    const double pixelsWide = std::ceil(size.width * m.xx) + 2, pixelsHigh = std::ceil(size.height * m.yy) + 2;
-    if (m.xy != 0 || m.yx != 0 || !(m.xx > 0) || !(m.yy > 0) || deviceX != 1 || deviceY != 1 ||
-        offsetX != std::floor(offsetX) || offsetY != std::floor(offsetY) || !std::isfinite(m.x0) ||
-        !std::isfinite(m.y0) || !(pixelsWide <= 1024 && pixelsHigh <= 1024))
-        return paintFaceShapes(canvas, shapes, face);
-    const double wholeX = std::floor(m.x0), wholeY = std::floor(m.y0);
-    const double fractionX = m.x0 - wholeX, fractionY = m.y0 - wholeY;
-    constexpr double placeTolerance = 1e-6;
-    if (!(face_ && face_->size == size && face_->face == face && face_->scaleX == m.xx && face_->scaleY == m.yy &&
-          std::abs(face_->fractionX - fractionX) <= placeTolerance &&
-          std::abs(face_->fractionY - fractionY) <= placeTolerance)) {
-        // One clear pixel all round for the antialiased edges.
-        platform::Image picture(static_cast<int>(pixelsWide), static_cast<int>(pixelsHigh));
-        platform::Canvas on(picture);
-        on.setTransform(platform::Transform::scaling(m.xx, m.yy)
-                            .then(platform::Transform::translation(fractionX + 1, fractionY + 1)));
-        paintFaceShapes(on, shapes, face);
+    const platform::Rect bounds{0, 0, size.width, size.height};
+    const auto placement = platform::PixelPicture::placementOf(canvas, bounds);
+    if (!placement) return paintFaceShapes(canvas, shapes, face);
+    if (!(face_ && face_->size == size && face_->face == face && face_->placement == *placement)) {
         face_ = KeptFace{.size = size,
                          .face = face,
-                         .scaleX = m.xx,
-                         .scaleY = m.yy,
-                         .fractionX = fractionX,
-                         .fractionY = fractionY,
-                         .picture = std::move(picture)};
+                         .placement = *placement,
+                         .picture = platform::PixelPicture(
+                             *placement, bounds, [&](platform::Canvas& on) { paintFaceShapes(on, shapes, face); })};
         ++facesPainted_;
     }
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    const double x = wholeX - 1, y = wholeY - 1;
-    cairo_set_source_surface(cr, face_->picture.surface(), x, y);
-    cairo_rectangle(cr, x, y, face_->picture.width(), face_->picture.height());
-    cairo_fill(cr);
-    cairo_restore(cr);
+    face_->picture.place(canvas);
 }
 
 View CountdownRing::view() const {

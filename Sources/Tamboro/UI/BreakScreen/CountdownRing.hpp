@@ -7,7 +7,7 @@
 
 #include "Platform/Canvas.hpp"
 #include "Platform/Color.hpp"
-#include "Platform/Image.hpp"
+#include "Platform/PixelPicture.hpp"
 #include "Platform/Path.hpp"
 #include "Platform/View/View.hpp"
 #include "Platform/View/ViewColor.hpp"
@@ -37,8 +37,8 @@ public:
     // Paints the face of a ring drawn in `size` at the canvas's transform.
     // Live, the face is kept as a picture on the window's pixels and placed
     // again while its size, colours and place within a pixel stay, so a
-    // frame that moves only the arc strokes only the arc; a canvas that
-    // turns, scales by itself or shifts by part of a pixel gets it painted.
+    // frame that moves only the arc strokes only the arc; where a picture
+    // cannot be placed pixel for pixel (a turned canvas), it is painted.
     void paintFace(platform::Canvas& canvas, platform::Size size, const Face& face);
     // Faces painted into pictures since the paths were made.
     int facesPainted() const { return facesPainted_; }
@@ -49,9 +49,8 @@ private:
     struct KeptFace {
         platform::Size size;
         Face face;
-        double scaleX = 1, scaleY = 1;
-        double fractionX = 0, fractionY = 0;
-        platform::Image picture;
+        platform::PixelPlacement placement;
+        platform::PixelPicture picture;
     };
 
     std::mutex mutex_;
