@@ -24,6 +24,7 @@ using UniqueHandle = std::unique_ptr<T, ReleaseWith<T, Release>>;
 using CairoContext = UniqueHandle<cairo_t, cairo_destroy>;
 using CairoSurface = UniqueHandle<cairo_surface_t, cairo_surface_destroy>;
 using CairoPattern = UniqueHandle<cairo_pattern_t, cairo_pattern_destroy>;
+using CairoRegion = UniqueHandle<cairo_region_t, cairo_region_destroy>;
 using CairoFontOptions = UniqueHandle<cairo_font_options_t, cairo_font_options_destroy>;
 using PangoFontDescriptionHandle = UniqueHandle<PangoFontDescription, pango_font_description_free>;
 using PangoAttrListHandle = UniqueHandle<PangoAttrList, pango_attr_list_unref>;

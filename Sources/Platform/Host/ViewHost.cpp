@@ -347,15 +347,8 @@ void ViewHost::renderFrame() {
 
 void ViewHost::queueDamage() {
     if (!gtk_widget_get_mapped(area_)) return;
-    cairo_region_t* region = cairo_region_create();
-    for (const Rect& r : frame_.damage()) {
-        const cairo_rectangle_int_t box{int(std::floor(r.x)), int(std::floor(r.y)),
-                                        int(std::ceil(r.x + r.width)) - int(std::floor(r.x)),
-                                        int(std::ceil(r.y + r.height)) - int(std::floor(r.y))};
-        cairo_region_union_rectangle(region, &box);
-    }
-    if (!cairo_region_is_empty(region)) gtk_widget_queue_draw_region(area_, region);
-    cairo_region_destroy(region);
+    const CairoRegion region = wholePointsCovering(frame_.damage());
+    if (!cairo_region_is_empty(region.get())) gtk_widget_queue_draw_region(area_, region.get());
 }
 
 void ViewHost::updateFrameClock(std::optional<double> interval) {

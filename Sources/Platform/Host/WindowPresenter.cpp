@@ -19,8 +19,6 @@ namespace plumi::platform {
 
 namespace {
 
-using Region = UniqueHandle<cairo_region_t, cairo_region_destroy>;
-
 // Whether every pixel of `frame` within `region` (points) covers what lies under it.
 bool opaqueWithin(cairo_surface_t* frame, const cairo_region_t* region, double scale) {
     const unsigned char* data = cairo_image_surface_get_data(frame);
@@ -149,6 +147,16 @@ struct WindowPresenter::SharedPicture {};
 
 #endif
 
+CairoRegion wholePointsCovering(const std::vector<Rect>& rects) {
+    CairoRegion region(cairo_region_create());
+    for (const Rect& r : rects) {
+        const int left = int(std::floor(r.minX())), top = int(std::floor(r.minY()));
+        const cairo_rectangle_int_t box{left, top, int(std::ceil(r.maxX())) - left, int(std::ceil(r.maxY())) - top};
+        cairo_region_union_rectangle(region.get(), &box);
+    }
+    return region;
+}
+
 WindowPresenter::WindowPresenter() = default;
 WindowPresenter::~WindowPresenter() = default;
 
@@ -177,15 +185,10 @@ bool WindowPresenter::present(GtkWidget* widget, cairo_surface_t* frame, const s
         x = allocation.x;
         y = allocation.y;
     }
-    Region region(cairo_region_create());
-    for (const Rect& r : damage) {
-        const int left = int(std::floor(r.minX())), top = int(std::floor(r.minY()));
-        const cairo_rectangle_int_t box{left + x, top + y, int(std::ceil(r.maxX())) - left,
-                                        int(std::ceil(r.maxY())) - top};
-        cairo_region_union_rectangle(region.get(), &box);
-    }
+    CairoRegion region = wholePointsCovering(damage);
+    cairo_region_translate(region.get(), x, y);
     // Only what this window shows: a toolkit window over it keeps its pixels.
-    Region visible(gdk_window_get_visible_region(own));
+    CairoRegion visible(gdk_window_get_visible_region(own));
     if (!visible) return false;
     cairo_region_intersect(region.get(), visible.get());
     if (cairo_region_is_empty(region.get())) return true;

@@ -23,6 +23,10 @@ namespace plumi::platform {
 // what the widget's own window shows is
 // touched: toolkit windows over it (a menu's popover) are left out. Main
 // thread only.
+// The whole points that cover `rects`: what a frame's damage asks to put
+// on the window, presented here or queued for the toolkit's paint.
+CairoRegion wholePointsCovering(const std::vector<Rect>& rects);
+
 class WindowPresenter {
 public:
     WindowPresenter();
