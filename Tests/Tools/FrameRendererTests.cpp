@@ -15,6 +15,8 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <atomic>
+#include <chrono>
 #include <thread>
 #include <sstream>
 
@@ -24,6 +26,7 @@
 #include "Support/HeadlessRun.hpp"
 #include "Support/TempFolder.hpp"
 #include "Support/TextFiles.hpp"
+#include "Tamboro/Tools/Video/FrameQueue.hpp"
 #include "Tamboro/Tools/Video/VideoMaker.hpp"
 #include "Tamboro/Tools/Video/VideoState.hpp"
 
@@ -353,6 +356,43 @@ TEST(FrameRenderer, AFrameThatFailsToDrawEndsTheVideoWithoutALeftover) {
         EXPECT_EQ(testsupport::readFile(folder.path() / "fails.mp4"), "earlier video");
         EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1) << threads;
     }
+}
+
+// A frame handed to the reader stays whole while another thread fails: the
+// reader may still be writing it to the encoder when the failure is heard.
+TEST(FrameRenderer, AFailureElsewhereLeavesTheFrameTheReaderHoldsWhole) {
+    auto state = std::make_shared<VideoState>();
+    std::atomic<bool> readerHoldsFirst = false, failed = false;
+    const platform::View view = platform::EnvironmentReader([&, state](const platform::Environment&) {
+        if (state->time() > 0) {
+            // The second frame fails, but only once the reader holds the first.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!readerHoldsFirst && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            failed = true;
+            throw std::runtime_error("no such scene");
+        }
+        return platform::View(platform::Fill(platform::Color::black()));
+    });
+    VideoMaker::FrameQueue frames({.view = &view,
+                                   .points = {8, 8},
+                                   .pixels = platform::videoPixels({8, 8}, 1),
+                                   .fps = 30,
+                                   .count = 2,
+                                   .clock = state.get()},
+                                  2);
+    const auto first = frames.next();
+    readerHoldsFirst = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!failed && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(failed);
+    // Time for a thread that let go of its frame on hearing the failure to
+    // end and take its drawing memory with it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_EQ(first.size(), 8u * 8u * 4u);
+    for (std::size_t i = 3; i < first.size(); i += 4) ASSERT_EQ(first[i], 255) << "byte " << i;
+    EXPECT_THROW(frames.next(), std::runtime_error);
 }
 
 TEST(FrameRenderer, VideoStateShowsEachThreadItsOwnFrame) {

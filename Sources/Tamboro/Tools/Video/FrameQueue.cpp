@@ -17,6 +17,7 @@ FrameQueue::FrameQueue(Film film, int threads) : film_(film) {
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
+            closing_ = true;
         }
         changed_.notify_all();
         for (std::thread& t : threads_) t.join();
@@ -28,6 +29,7 @@ FrameQueue::~FrameQueue() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        closing_ = true;
     }
     changed_.notify_all();
     for (std::thread& t : threads_) t.join();
@@ -63,8 +65,11 @@ void FrameQueue::draw() {
             std::unique_lock lock(mutex_);
             slots_[static_cast<std::size_t>(index % n)] = {.index = index, .bytes = bytes};
             changed_.notify_all();
-            // The bytes are the drawer's own: the next frame waits until the reader is done with them.
-            changed_.wait(lock, [&] { return stopping_ || released_ > index; });
+            // The bytes are the drawer's own: the next frame, and the end
+            // of this thread with its drawer, wait until the reader is done
+            // with them. Another thread's failure does not end that wait:
+            // the reader may still be handing these bytes to the encoder.
+            changed_.wait(lock, [&] { return closing_ || released_ > index; });
         }
     }
 }

@@ -57,7 +57,8 @@ private:
     std::int64_t claimed_ = 0;   // frames a thread took to draw
     std::int64_t released_ = 0;  // frames the reader is done with
     std::int64_t read_ = 0;      // frames handed to the reader
-    bool stopping_ = false;
+    bool stopping_ = false;      // no more frames are drawn
+    bool closing_ = false;       // the reader is gone: no frame is held for it
     std::exception_ptr failure_;
     std::vector<std::thread> threads_;
 };
