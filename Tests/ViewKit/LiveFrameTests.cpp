@@ -298,6 +298,35 @@ TEST(LiveFrameAreas, AReaderIsMadeAgainOnlyWhenItReadsTheFrames) {
     }
 }
 
+// A frame in which only the dot moves places nothing but the dot again:
+// the still page beside it (a reader that counts how often it is placed,
+// and the words it lays out) keeps its layout from the first frame, while
+// the dot goes on moving; a whole frame places the page again.
+TEST(LiveFrameAreas, StillPartsAreNotPlacedAgainWhileSomethingMoves) {
+    int pagePlaced = 0;
+    View page = GeometryReader([&pagePlaced](Size size) {
+        ++pagePlaced;
+        return VStack({Text("Rest your eyes").id("words"), Fill(Color::rgb(0x6070A0)).frame(FrameSpec{size.width, 4})});
+    });
+    const View view = ZStack({Fill(Color::rgb(0xF4EEE2)), HStack({std::move(page), slidingDot()})});
+    Frames frames;
+    frames.draw(view, start, false);
+    ASSERT_EQ(pagePlaced, 1);
+    const Rect words = frames.layout->find("words")->frame;
+    std::vector<Rect> dots;
+    for (double s : {0.1, 0.2, 0.3, 0.4, 0.5}) {
+        frames.draw(view, start + s, true);
+        ASSERT_TRUE(frames.lastPartial) << s;
+        dots.push_back(frames.layout->find("dot")->visualFrame);
+    }
+    EXPECT_EQ(pagePlaced, 1) << "the page was laid out again for frames in which only the dot moved";
+    EXPECT_EQ(frames.layout->find("words")->frame, words);
+    EXPECT_NE(dots.front(), dots.back()) << "the dot stood still";
+    frames.draw(view, start + 0.6, false);
+    EXPECT_EQ(pagePlaced, 2);
+    EXPECT_EQ(frames.layout->find("words")->frame, words);
+}
+
 // View state read by what stays is kept while frames carry the layout on;
 // what a part made again no longer reads is forgotten, as a whole frame
 // forgets it.

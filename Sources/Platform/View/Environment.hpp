@@ -31,7 +31,7 @@ public:
     template <class T>
     const T& operator[](const EnvironmentKey<T>& key) const {
         for (const Entry* e = head_.get(); e; e = e->next.get()) {
-            if (e->key == &key) return *static_cast<const T*>(e->value.get());
+            if (e->key == &key) return *static_cast<const T*>(e->value);
         }
         return key.defaultValue();
     }
@@ -47,7 +47,7 @@ public:
     template <class T>
     Environment with(const EnvironmentKey<T>& key, T value) const {
         Environment out;
-        out.head_ = std::make_shared<const Entry>(Entry{&key, std::make_shared<const T>(std::move(value)), head_});
+        out.head_ = std::make_shared<const Holding<T>>(&key, std::move(value), head_);
         return out;
     }
 
@@ -124,10 +124,24 @@ public:
     }
 
 private:
+    // An entry set with `with` holds its value (one allocation for both);
+    // one set again by `rebased` points at the value of the entry it
+    // copies and keeps that entry alive.
     struct Entry {
         const void* key;
-        std::shared_ptr<const void> value;
+        const void* value;
         std::shared_ptr<const Entry> next;
+        std::shared_ptr<const Entry> holder;
+    };
+    template <class T>
+    struct Holding final : Entry {
+        Holding(const void* key, T v, std::shared_ptr<const Entry> next)
+            : Entry{key, nullptr, std::move(next), nullptr}, held(std::move(v)) {
+            value = &held;
+        }
+        Holding(const Holding&) = delete;
+        Holding& operator=(const Holding&) = delete;
+        T held;
     };
     std::shared_ptr<const Entry> head_;
 
@@ -150,7 +164,8 @@ private:
         // Nothing below it changed: it is itself as it would be made again.
         std::shared_ptr<const Entry> made = next == entry->next ? entry
                                                                 : std::make_shared<const Entry>(
-                                                                      Entry{entry->key, entry->value, std::move(next)});
+                                                                      Entry{entry->key, entry->value, std::move(next),
+                                                                            entry->holder ? entry->holder : entry});
         if (memo) memo->remember(entry.get(), made);
         return made;
     }

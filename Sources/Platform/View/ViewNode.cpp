@@ -111,7 +111,18 @@ LayoutNode& LayoutPass::newNode() {
 
 void LayoutPass::release(LayoutNode& node) {
     for (LayoutNode* child : node.children) release(*child);
+    // The node's lists keep their room: the node made in its place next
+    // frame (the same view, most often) then allocates nothing for them.
+    std::vector<LayoutNode*> children = std::move(node.children);
+    std::vector<LayoutNode::CacheEntry> moreCache = std::move(node.moreCache);
+    std::string scopedIdentity = std::move(node.scopedIdentity);
+    children.clear();
+    moreCache.clear();
+    scopedIdentity.clear();
     node = LayoutNode{};
+    node.children = std::move(children);
+    node.moreCache = std::move(moreCache);
+    node.scopedIdentity = std::move(scopedIdentity);
     free_.push_back(&node);
     --nodeCount_;
 }

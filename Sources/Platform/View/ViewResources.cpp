@@ -46,8 +46,9 @@ ViewResources::ViewResources(std::filesystem::path symbolsFolder)
 
 std::shared_ptr<const TextLayout> ViewResources::layout(const std::vector<TextRun>& runs, const TextStyle& style,
                                                         const TextWrap& wrap) {
-    std::string key;
-    key.reserve(128);
+    // One key buffer for every lookup: a text found in the cache costs no allocation.
+    std::string& key = key_;
+    key.clear();
     put(key, style.font);
     put(key, style.color);
     put(key, style.tracking);
@@ -66,7 +67,7 @@ std::shared_ptr<const TextLayout> ViewResources::layout(const std::vector<TextRu
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         auto made = std::make_shared<const TextLayout>(typesetter_.layout(runs, style, wrap));
-        it = texts_.emplace(std::move(key), Entry{std::move(made), frame_}).first;
+        it = texts_.emplace(key, Entry{std::move(made), frame_}).first;
     }
     it->second.lastUse = frame_;
     return it->second.layout;

@@ -42,6 +42,7 @@ private:
     Typesetter typesetter_;
     SymbolLibrary symbols_;
     std::unordered_map<std::string, Entry> texts_;
+    std::string key_;
     std::uint64_t frame_ = 0;
 };
 
