@@ -87,7 +87,8 @@ private:
                                           std::optional<double> width, int lineLimit) const {
         const TextSettings& settings = self.env[textSettingsKey];
         Appearance appearance = appearanceOf(self.env);
-        TextStyle style;
+        ViewResources::TextRequest& request = resources.textRequest();
+        TextStyle& style = request.style;
         style.font = settings.font;
         style.font.size *= scale;
         style.color = self.env[foregroundColorKey].resolve(appearance);
@@ -96,11 +97,13 @@ private:
         style.tabularFigures = settings.monospacedDigits;
         style.upperCase = settings.textCase == TextCase::upper;
         style.alignment = settings.alignment;
-        std::vector<TextRun> runs;
-        runs.reserve(spans_.size());
-        for (const TextSpan& s : spans_) {
-            TextRun r;
-            r.text = settings.textCase == TextCase::lower ? lowerCased(s.text) : s.text;
+        std::vector<TextRun>& runs = request.runs;
+        runs.resize(spans_.size());
+        for (std::size_t i = 0; i < spans_.size(); ++i) {
+            const TextSpan& s = spans_[i];
+            TextRun& r = runs[i];
+            if (settings.textCase == TextCase::lower) r.text = lowerCased(s.text);
+            else r.text = s.text;
             if (s.font) {
                 r.font = *s.font;
                 r.font->size *= scale;
@@ -111,9 +114,11 @@ private:
                 for (auto& axis : r.font->axes) {
                     if (axis.tag == "wght") axis.value = *s.weight;
                 }
+            } else {
+                r.font.reset();
             }
             if (s.color) r.color = s.color->resolve(appearance);
-            runs.push_back(std::move(r));
+            else r.color.reset();
         }
         TextWrap wrap;
         if (width && std::isfinite(*width)) wrap.width = std::max(0.0, *width);

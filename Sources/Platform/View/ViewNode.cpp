@@ -117,6 +117,8 @@ void LayoutPass::release(LayoutNode& node) {
     std::vector<LayoutNode::CacheEntry> moreCache = std::move(node.moreCache);
     std::string scopedIdentity = std::move(node.scopedIdentity);
     children.clear();
+    // Room for one child: a leaf's place goes to a modifier as often as not.
+    if (children.capacity() == 0) children.reserve(1);
     moreCache.clear();
     scopedIdentity.clear();
     node = LayoutNode{};

@@ -30,6 +30,14 @@ public:
 
     std::shared_ptr<const TextLayout> layout(const std::vector<TextRun>& runs, const TextStyle& style,
                                              const TextWrap& wrap);
+    // Where a text view sets out its style and runs before asking for its
+    // layout: kept from text to text (assigning into it reuses its room), so
+    // that a text found in the cache costs no allocation.
+    struct TextRequest {
+        TextStyle style;
+        std::vector<TextRun> runs;
+    };
+    TextRequest& textRequest() { return request_; }
     // Called after each frame: texts unused for a while are let go.
     void endFrame();
     std::size_t cachedTexts() const { return texts_.size(); }
@@ -43,6 +51,7 @@ private:
     SymbolLibrary symbols_;
     std::unordered_map<std::string, Entry> texts_;
     std::string key_;
+    TextRequest request_;
     std::uint64_t frame_ = 0;
 };
 
