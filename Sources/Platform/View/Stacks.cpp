@@ -1,6 +1,9 @@
 #include "Platform/View/Stacks.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <memory_resource>
 #include <numeric>
 
 #include "Platform/View/ViewNode.hpp"
@@ -16,6 +19,18 @@ double across(Size s, Axis a) { return a == Axis::horizontal ? s.height : s.widt
 ProposedSize make(Axis a, std::optional<double> main, std::optional<double> cross) {
     return a == Axis::horizontal ? ProposedSize{main, cross} : ProposedSize{cross, main};
 }
+
+// Room on the stack for what one measuring or placing of a stack works
+// with: a stack of a few children allocates nothing; a longer one takes
+// the rest from the heap.
+class StackRoom {
+public:
+    std::pmr::memory_resource* resource() { return &arena_; }
+
+private:
+    std::array<std::byte, 1536> bytes_;
+    std::pmr::monotonic_buffer_resource arena_{bytes_.data(), bytes_.size()};
+};
 
 struct Slot {
     LayoutNode* node;
@@ -40,13 +55,16 @@ public:
     }
 
     Measured measure(LayoutNode& self, ProposedSize proposal, LayoutPass& pass) const override {
-        std::vector<Slot> slots = layout(self, proposal, pass);
+        StackRoom room;
+        const std::pmr::vector<Slot> slots = layout(self, proposal, pass, room.resource());
         return result(slots, nullptr);
     }
 
     void place(LayoutNode& self, const Rect& bounds, ProposedSize proposal, LayoutPass& pass) const override {
-        std::vector<Slot> slots = layout(self, proposal, pass);
-        std::vector<double> crossOffsets;
+        StackRoom room;
+        const std::pmr::vector<Slot> slots = layout(self, proposal, pass, room.resource());
+        std::pmr::vector<double> crossOffsets(room.resource());
+        crossOffsets.reserve(slots.size());
         Measured total = result(slots, &crossOffsets);
         double crossSpace = across(bounds.size(), axis_);
         double crossShift = 0;  // centre the content when the bounds are larger than asked
@@ -85,8 +103,9 @@ private:
         return 0.5;
     }
 
-    std::vector<Slot> layout(LayoutNode& self, ProposedSize proposal, LayoutPass& pass) const {
-        std::vector<Slot> slots;
+    std::pmr::vector<Slot> layout(LayoutNode& self, ProposedSize proposal, LayoutPass& pass,
+                                  std::pmr::memory_resource* room) const {
+        std::pmr::vector<Slot> slots(room);
         slots.reserve(self.children.size());
         const LayoutNode* previous = nullptr;
         double spacingTotal = 0;
@@ -120,7 +139,8 @@ private:
             double minimum;
             double flexibility;
         };
-        std::vector<Flex> flexible, spacers;
+        std::pmr::vector<Flex> flexible(room), spacers(room);
+        flexible.reserve(slots.size());
         double remaining = *main - spacingTotal;
         double reserved = 0;  // the minimums of the flexible children and spacers not yet served
         for (std::size_t i = 0; i < slots.size(); ++i) {
@@ -141,12 +161,22 @@ private:
             }
             reserved += lo;
         }
-        std::stable_sort(flexible.begin(), flexible.end(), [&](const Flex& a, const Flex& b) {
+        const auto before = [&](const Flex& a, const Flex& b) {
             double pa = slots[a.index].node->priority, pb = slots[b.index].node->priority;
             if (pa != pb) return pa > pb;
             return a.flexibility < b.flexibility;
-        });
-        auto serve = [&](const std::vector<Flex>& group, bool byPriority) {
+        };
+        // stable_sort takes a buffer from the heap: a stack's few flexible
+        // children are sorted in place, keeping their order among equals.
+        if (flexible.size() <= 16) {
+            for (std::size_t i = 1; i < flexible.size(); ++i) {
+                for (std::size_t j = i; j > 0 && before(flexible[j], flexible[j - 1]); --j)
+                    std::swap(flexible[j], flexible[j - 1]);
+            }
+        } else {
+            std::stable_sort(flexible.begin(), flexible.end(), before);
+        }
+        auto serve = [&](const std::pmr::vector<Flex>& group, bool byPriority) {
             for (std::size_t g = 0; g < group.size();) {
                 // Children of one priority share what the later ones do not need.
                 const double priority = slots[group[g].index].node->priority;
@@ -176,7 +206,7 @@ private:
 
     // The stack's size and baselines; `crossOffsets` gets each child's position
     // across the stack.
-    Measured result(const std::vector<Slot>& slots, std::vector<double>* crossOffsets) const {
+    Measured result(const std::pmr::vector<Slot>& slots, std::pmr::vector<double>* crossOffsets) const {
         double mainTotal = 0;
         for (const Slot& s : slots) mainTotal += s.gapBefore + along(s.measured.size, axis_);
         bool baselineAligned = axis_ == Axis::horizontal &&
@@ -255,6 +285,7 @@ public:
         : alignment_(alignment), children_(std::move(children)) {}
 
     void build(LayoutNode& self, LayoutPass& pass) const override {
+        self.children.reserve(children_.size());
         for (const View& v : children_) {
             if (v.isEmpty()) continue;
             self.children.push_back(pass.instantiate(v, self.env, &self));

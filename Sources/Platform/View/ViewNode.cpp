@@ -201,11 +201,13 @@ bool insideControl(const LayoutNode& self) {
 }
 
 void setIdentity(LayoutNode& self, const std::string& id) {
-    if (self.env[idScopeKey].empty()) {
+    const std::string& scope = self.env[idScopeKey];
+    if (scope.empty()) {
         self.identity = &id;
         return;
     }
-    self.scopedIdentity = scopedId(self.env, id);
+    // Written into the node's own string, whose room a reused node keeps.
+    self.scopedIdentity.assign(scope).append(1, '.').append(id);
     self.identity = &self.scopedIdentity;
 }
 
