@@ -1,15 +1,19 @@
 // Layout and drawing of a view tree of about a hundred nodes at 800 x 640;
 // and frame after frame of it with one small part turning, laid out whole
-// or carried on from the frame before.
+// or carried on from the frame before, with the heap allocations a frame
+// makes (allocs).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "Platform/Fonts.hpp"
 #include "Platform/Resources.hpp"
 #include "Platform/View/Views.hpp"
+#include "AllocationCount.hpp"
 
 using namespace plumi;
 using namespace plumi::platform;
@@ -100,14 +104,20 @@ void ticking(benchmark::State& state, bool carriedOn) {
     ViewResources& res = resources();
     std::unique_ptr<ViewLayout> layout;
     Time t{800000000};
+    std::uint64_t allocations = 0;
+    int frames = 0;
     for (auto _ : state) {
         t = t + 1.0 / 30;
+        const std::uint64_t before = benchalloc::count();
         if (!carriedOn || !layout || !layout->advance(t, {}))
             layout = std::make_unique<ViewLayout>(root, Size{800, 640}, t, res);
         benchmark::DoNotOptimize(layout.get());
         res.endFrame();
+        // The first frame makes the layout and the caches a steady frame uses.
+        if (frames++ > 0) allocations += benchalloc::count() - before;
     }
     state.counters["nodes"] = static_cast<double>(layout->nodeCount());
+    state.counters["allocs"] = static_cast<double>(allocations) / std::max(frames - 1, 1);
 }
 
 void BM_TickingLayoutWhole(benchmark::State& state) { ticking(state, false); }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "ViewKitTestSupport.hpp"
 
 using namespace plumi;
@@ -242,4 +246,32 @@ TEST(EnvironmentValues, RebasingWithAMemoKeepsEachEnvironmentsOwnValues) {
     // Without the marker there is nothing to rebase.
     Environment::RebaseMemo memo;
     EXPECT_FALSE(Environment{}.with(page, 1).rebased(marker, later, &memo));
+}
+
+TEST(EnvironmentValues, ARebasedEnvironmentOutlivesTheOneItWasMadeFrom) {
+    // A later frame's node reads values its environment took over from
+    // the node it replaced, which is gone by then (and its values with it,
+    // were they not kept).
+    static const EnvironmentKey<bool> marker{false};
+    static const EnvironmentKey<std::string> words{std::string()};
+    static const EnvironmentKey<std::vector<int>> steps{std::vector<int>()};
+    const std::string long_(200, 'w');
+    std::optional<Environment> later;
+    {
+        Environment::RebaseMemo memo;
+        const Environment first =
+            Environment{}.with(marker, true).with(words, long_).with(steps, std::vector<int>{1, 2, 3});
+        const Environment next = Environment{}.with(steps, std::vector<int>{9}).with(marker, true);
+        later = first.rebased(marker, next, &memo);
+        ASSERT_TRUE(later);
+        memo.clear();
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+        // Rebased again, onto each new frame's base, from what is kept.
+        const Environment next = Environment{}.with(marker, true);
+        later = later->rebased(marker, next);
+        ASSERT_TRUE(later);
+    }
+    EXPECT_EQ((*later)[words], long_);
+    EXPECT_EQ((*later)[steps], (std::vector<int>{1, 2, 3}));
 }
