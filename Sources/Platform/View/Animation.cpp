@@ -66,7 +66,7 @@ public:
             auto& track = store->value<AnimationTrack>(scopedId(self.env, key_) + "#animated",
                                                        [&] { return AnimationTrack::resting(target_); });
             if (!(track.to == target_)) track.retarget(target_, now, animation_);
-            if (const auto step = liveStepAt(self.env, now); step && track.moving(now)) {
+            if (const auto step = liveStepAt(self.env[fixedClockKey].has_value(), now); step && track.moving(now)) {
                 // Shown as at the grid instant this frame falls in, until the next.
                 shown = track.presented(std::max(*step, track.start));
                 pass.requestFrames(*step + frames_.liveStep - now, self, *step);
@@ -79,15 +79,15 @@ public:
     }
 
     // Between two grid instants a stepping value shows what it showed.
-    bool showsSameIn(const LayoutNode& self, const Environment& env) const override {
-        const auto step = liveStepAt(env, animationTimeOf(env));
+    bool showsSameAt(const LayoutNode& self, const LaterFrame& later) const override {
+        const auto step = liveStepAt(later.fixedClock, later.time);
         return step && self.step && *step == *self.step;
     }
 
 private:
     // The grid instant `now` falls in, for live frames that step.
-    std::optional<Time> liveStepAt(const Environment& env, Time now) const {
-        if (!(frames_.liveStep > 0) || env[fixedClockKey]) return std::nullopt;
+    std::optional<Time> liveStepAt(bool fixedClock, Time now) const {
+        if (!(frames_.liveStep > 0) || fixedClock) return std::nullopt;
         const double steps = std::floor((now - Time{}) / frames_.liveStep);
         if (!std::isfinite(steps)) return std::nullopt;
         return Time{} + steps * frames_.liveStep;

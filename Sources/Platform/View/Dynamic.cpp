@@ -74,8 +74,8 @@ public:
     Measured measure(LayoutNode& self, ProposedSize p, LayoutPass& pass) const override {
         return pass.measure(*self.children[0], p);
     }
-    bool showsSameIn(const LayoutNode& self, const Environment& env) const override {
-        const auto step = stepAt(animationTimeOf(env));
+    bool showsSameAt(const LayoutNode& self, const LaterFrame& later) const override {
+        const auto step = stepAt(later.time);
         if (!step || !self.step) return false;
         if (*step == *self.step) return true;
         // Until the step it said it changes at, content that reads no time

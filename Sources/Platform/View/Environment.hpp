@@ -123,6 +123,19 @@ public:
         return out;
     }
 
+    // What `rebased(marker, onto)` would read for `key`, without making the
+    // environment: nothing when the marker is not in this one.
+    template <class T, class M>
+    const T* rebasedValue(const EnvironmentKey<T>& key, const EnvironmentKey<M>& marker,
+                          const Environment& onto) const {
+        const T* above = nullptr;
+        for (const Entry* e = head_.get(); e; e = e->next.get()) {
+            if (e->key == &marker) return above ? above : &onto[key];
+            if (!above && e->key == &key) above = static_cast<const T*>(e->value);
+        }
+        return nullptr;
+    }
+
 private:
     // An entry set with `with` holds its value (one allocation for both);
     // one set again by `rebased` points at the value of the entry it

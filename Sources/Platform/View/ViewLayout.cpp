@@ -286,14 +286,22 @@ bool hasAncestorIn(const LayoutNode* node, const std::vector<LayoutNode*>& set) 
 // its content anew each frame, below anything kept that animates and below
 // any maker that makes the same every frame. `kept` gets the nodes that
 // animate and stay.
-bool findRemakes(LayoutNode* node, LayoutNode* maker, const Environment& root, Environment::RebaseMemo& memo,
-                 std::vector<LayoutNode*>& remakes, std::vector<LayoutNode*>& kept) {
+bool findRemakes(LayoutNode* node, LayoutNode* maker, const Environment& root, std::vector<LayoutNode*>& remakes,
+                 std::vector<LayoutNode*>& kept) {
     if (!node->animatesInside) return true;
     if (node->view->makesContent()) maker = node->view->sameEveryFrame() ? nullptr : node;
     if (node->animates) {
-        const auto env = node->env.rebased(layoutRootKey, root, &memo);
-        if (!env) return false;
-        if (!node->view->showsSameIn(*node, *env)) {
+        // Only what changes in steps can look the same a frame later; it is
+        // asked about the new frame's time as its environment would give it,
+        // read without making that environment.
+        std::optional<LaterFrame> later;
+        if (node->step) {
+            const auto* clock = node->env.rebasedValue(fixedClockKey, layoutRootKey, root);
+            const Time* frameTime = node->env.rebasedValue(frameTimeKey, layoutRootKey, root);
+            if (!clock || !frameTime) return false;
+            later = LaterFrame{.time = *clock ? (*clock)->now : *frameTime, .fixedClock = clock->has_value()};
+        }
+        if (!later || !node->view->showsSameAt(*node, *later)) {
             LayoutNode* remake = maker ? maker : node;
             if (std::find(remakes.begin(), remakes.end(), remake) == remakes.end()) remakes.push_back(remake);
             return true;
@@ -302,7 +310,7 @@ bool findRemakes(LayoutNode* node, LayoutNode* maker, const Environment& root, E
         maker = nullptr;
     }
     for (LayoutNode* c : node->children) {
-        if (!findRemakes(c, maker, root, memo, remakes, kept)) return false;
+        if (!findRemakes(c, maker, root, remakes, kept)) return false;
     }
     return true;
 }
@@ -365,7 +373,7 @@ std::optional<std::vector<Rect>> ViewLayout::advance(Time time, const Environmen
         Environment::RebaseMemo& memo;
         ~Forget() { memo.clear(); }
     } forget{scratch_.rebase};
-    if (!findRemakes(rootNode_, nullptr, root, scratch_.rebase, remakes, kept)) return std::nullopt;
+    if (!findRemakes(rootNode_, nullptr, root, remakes, kept)) return std::nullopt;
     found.assign(remakes.begin(), remakes.end());
     std::erase_if(remakes, [&](const LayoutNode* n) { return hasAncestorIn(n, found); });
     std::erase_if(kept, [&](const LayoutNode* n) { return hasAncestorIn(n, remakes); });

@@ -47,6 +47,13 @@ struct Hit {
     const LayoutNode* control = nullptr;  // the control that takes it, if any
 };
 
+// A later frame's time as what animates reads it: the fixed clock's when
+// one is set, else the frame's.
+struct LaterFrame {
+    Time time;
+    bool fixedClock = false;
+};
+
 // Where drawing happens.
 struct DrawContext {
     Canvas& canvas;
@@ -109,10 +116,11 @@ public:
     // its children (layout modifiers, stacks, readers paint nothing of their
     // own): where it draws is then its children's drawing alone.
     virtual bool paintsItself() const { return true; }
-    // For nodes that asked for frames: whether, laid out again in `env` (a
-    // later frame's), they would make the same content. A stepped timeline
-    // between its steps does.
-    virtual bool showsSameIn(const LayoutNode&, const Environment&) const { return false; }
+    // For nodes that asked for frames in steps (their `step` set): whether,
+    // laid out again at `later` (a later frame's time, as animations read
+    // it), they would make the same content. A stepped timeline between its
+    // steps does; nodes that change every frame are not asked.
+    virtual bool showsSameAt(const LayoutNode&, const LaterFrame&) const { return false; }
     // Whether the node makes its content from what it reads while it is built
     // (the environment, kept state): a later frame that remakes something
     // inside it remakes it from here, as a whole layout would.
