@@ -28,12 +28,12 @@ std::string_view withoutFolder(std::string_view id) {
 
 std::shared_ptr<const TimeZoneRules> load(const std::string& id) {
     if (!isWellFormedId(id)) return nullptr;
-    std::ifstream file(std::string(zoneFolder) + id, std::ios::binary);
+    std::ifstream file(std::string(zoneFolder) + id, std::ios::binary | std::ios::ate);
     if (!file) return nullptr;
-    std::string bytes;
-    bytes.resize(static_cast<std::size_t>(largestZoneFile));
-    file.read(bytes.data(), largestZoneFile);
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    const std::streamsize size = file.tellg();
+    if (size <= 0 || size > largestZoneFile || !file.seekg(0)) return nullptr;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (!file.read(bytes.data(), size)) return nullptr;
     auto parsed = TimeZoneRules::parse(bytes);
     if (!parsed) return nullptr;
     return std::make_shared<const TimeZoneRules>(std::move(*parsed));
