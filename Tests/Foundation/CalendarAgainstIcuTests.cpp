@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -283,6 +290,34 @@ TEST(CalendarAgainstIcu, MalformedAndUnknownZonesKeepUtc) {
     }
 }
 
+// The default zone is found once per process: each TZ is tried in a fresh
+// run of this test alone, which checks the zone against ICU's.
+TEST(CalendarAgainstIcu, DefaultZoneFollowsTzAsIcuDoes) {
+    if (std::getenv("TAMBORO_ZONE_CHILD")) GTEST_SKIP() << "a child run";
+    for (const char* tz : {"Asia/Kathmandu", ":Europe/Berlin", "/usr/share/zoneinfo/Australia/Lord_Howe",
+                           "Nowhere/Atall", "CET-1CEST,M3.5.0,M10.5.0/3", "../../etc/passwd", ""}) {
+        SCOPED_TRACE(tz);
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe");
+        std::vector<std::string> arguments{self, "--gtest_filter=CalendarAgainstIcu.DefaultZoneIsTheOneIcuFinds"};
+        std::vector<char*> argv;
+        for (std::string& a : arguments) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> environment{std::string("TZ=") + tz, "TAMBORO_ZONE_CHILD=1"};
+        std::vector<char*> envp;
+        for (std::string& e : environment) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child run failed";
+    }
+}
+
 TEST(CalendarAgainstIcu, DefaultZoneIsTheOneIcuFinds) {
     std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
     icu::UnicodeString id;
@@ -291,6 +326,15 @@ TEST(CalendarAgainstIcu, DefaultZoneIsTheOneIcuFinds) {
     id.toUTF8String(expected);
     EXPECT_EQ(Calendar().timeZoneId(), expected);
     EXPECT_EQ(Calendar::current().timeZoneId(), expected);
+    // And it keeps the same offsets, a winter's and a summer's.
+    UErrorCode status = U_ZERO_ERROR;
+    icu::GregorianCalendar icu(zone->clone(), icu::Locale("en_US"), status);
+    for (const double t : {1'767'300'000.0, 1'782'000'000.0}) {
+        icu.setTime(t * 1000, status);
+        const auto ours = Calendar().components(unix(t));
+        EXPECT_EQ(ours.hour, icu.get(UCAL_HOUR_OF_DAY, status)) << t;
+        EXPECT_EQ(ours.minute, icu.get(UCAL_MINUTE, status)) << t;
+    }
 }
 
 // The first weekday comes from a table of regions rather than ICU's locale

@@ -40,7 +40,9 @@ struct Calendar::IcuPrototype {
 };
 
 Calendar::Calendar(const std::string& timeZoneId, const std::string& localeId, std::optional<int> firstWeekday)
-    : zoneId_(timeZoneId.empty() ? TimeZoneCatalog::defaultId() : timeZoneId), zone_(TimeZoneCatalog::rules(zoneId_)),
+    : zoneId_(timeZoneId.empty() ? TimeZoneCatalog::defaultZone().id : timeZoneId),
+      zone_(timeZoneId.empty() ? TimeZoneCatalog::defaultZone().rules : TimeZoneCatalog::rules(zoneId_)),
+      fromDefault_(timeZoneId.empty()),
       localeId_(localeId.empty() ? icu::Locale::getDefault().getName() : icu::Locale(localeId.c_str()).getName()),
       icu_(std::make_shared<IcuPrototype>()) {
     if (!zone_) {
@@ -70,8 +72,9 @@ std::unique_ptr<icu::Calendar> Calendar::icuCalendar(Time t) const {
         UErrorCode status = U_ZERO_ERROR;
         // The calendar takes ownership of the zone.
         auto cal = std::make_unique<icu::GregorianCalendar>(
-            icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zoneId_)), icu::Locale(localeId_.c_str()),
-            status);
+            fromDefault_ ? icu::TimeZone::createDefault()
+                         : icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zoneId_)),
+            icu::Locale(localeId_.c_str()), status);
         if (U_FAILURE(status)) {
             status = U_ZERO_ERROR;
             cal = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::getGMT()->clone(), icu::Locale::getRoot(),

@@ -86,6 +86,7 @@ private:
 
     std::string zoneId_;
     std::shared_ptr<const TimeZoneRules> zone_;  // never null
+    bool fromDefault_ = false;                   // the process's zone, as ICU's default
     std::string localeId_;
     int firstWeekday_ = 1;
     // Shared by copies: the ICU calendar they would all build alike.

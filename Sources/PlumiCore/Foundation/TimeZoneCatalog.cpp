@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -49,12 +50,19 @@ bool namesZone(std::string_view value) {
     return true;
 }
 
-std::string findDefault() {
-    if (const char* tz = std::getenv("TZ"); tz && *tz) {
+DefaultZone findDefault() {
+    // TZ is read as ICU reads it, so the zone stays the one the app has
+    // always shown: a named zone as it stands, a POSIX rule not at all.
+    if (const char* tz = std::getenv("TZ"); tz && namesZone(tz)) {
         std::string_view value = tz;
         if (value.starts_with(':')) value.remove_prefix(1);
-        value = withoutFolder(value);
-        if (namesZone(value) && rules(std::string(value))) return std::string(value);
+        if (value.starts_with("posix/") || value.starts_with("right/")) value.remove_prefix(6);
+        if (value.empty()) return {std::string(unknownId), nullptr};
+        const std::string id(value);
+        if (auto found = rules(id)) return {id, found};
+        // A name the database lacks keeps the system's standard offset for it.
+        tzset();
+        return {id, std::make_shared<const TimeZoneRules>(TimeZoneRules::fixed(static_cast<std::int32_t>(-timezone)))};
     }
     char target[4096];
     const ssize_t length = readlink("/etc/localtime", target, sizeof target - 1);
@@ -63,13 +71,14 @@ std::string findDefault() {
         const std::size_t folder = link.find("/zoneinfo/");
         if (folder != std::string_view::npos) {
             const std::string id(withoutFolder(link.substr(folder + 10)));
-            if (rules(id)) return id;
+            if (auto found = rules(id)) return {id, found};
         }
     }
     std::ifstream named("/etc/timezone");
     std::string id;
-    if (named && std::getline(named, id) && rules(id)) return id;
-    return std::string(unknownId);
+    if (named && std::getline(named, id))
+        if (auto found = rules(id)) return {id, found};
+    return {std::string(unknownId), nullptr};
 }
 
 }  // namespace
@@ -110,9 +119,9 @@ std::shared_ptr<const TimeZoneRules> rules(const std::string& id) {
     return loaded;
 }
 
-const std::string& defaultId() {
-    static const std::string id = findDefault();
-    return id;
+const DefaultZone& defaultZone() {
+    static const DefaultZone zone = findDefault();
+    return zone;
 }
 
 }  // namespace plumi::TimeZoneCatalog

@@ -23,8 +23,14 @@ bool isWellFormedId(std::string_view id);
 // reads no file.
 std::shared_ptr<const TimeZoneRules> rules(const std::string& id);
 
-// The process's zone: the TZ environment variable when it names a zone,
-// else the one /etc/localtime links to, else `unknownId`. Found once.
-const std::string& defaultId();
+// The process's zone, found once and the way ICU finds it: the zone the TZ
+// environment variable names (a name the database lacks keeps the system's
+// standard offset for it), else, when TZ is unset or spells out a POSIX
+// rule, the one /etc/localtime links to, else the unknown zone (no rules).
+struct DefaultZone {
+    std::string id;
+    std::shared_ptr<const TimeZoneRules> rules;
+};
+const DefaultZone& defaultZone();
 
 }  // namespace plumi::TimeZoneCatalog
