@@ -25,6 +25,7 @@
 #include "PlumiCore/Foundation/Calendar.hpp"
 #include "Platform/View/ViewResources.hpp"
 #include "PlumiCore/Foundation/LocaleFormat.hpp"
+#include "PlumiCore/Mascot/DayKey.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
 #include "Tamboro/UI/Design/Sticker.hpp"
 
@@ -98,6 +99,22 @@ void report(benchmark::State& state) {
         state.counters[kind] = benchmark::Counter(value, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
 }
 
+// What a tick asks of the calendar at rest: the day, its start, the week and
+// the day key, in the user's zone. Read after the floor and before anything
+// formats a time, so `lib_icu` over the floor's is what the asking loaded
+// (the calendar reads the zone files itself and leaves ICU's data alone).
+void BM_IdleDayQuestions(benchmark::State& state) {
+    for (auto _ : state) {
+        const Calendar calendar = Calendar::current();
+        const Time now = Time::fromUnix(1'765'000'000);
+        benchmark::DoNotOptimize(calendar.components(now));
+        benchmark::DoNotOptimize(calendar.startOfDay(now));
+        benchmark::DoNotOptimize(calendar.weekInterval(now));
+        benchmark::DoNotOptimize(DayKey::string(now, calendar));
+    }
+    report(state);
+}
+
 // The start's work that stays with the app at rest: fonts registered, the
 // menu-bar text set and drawn, a note's symbols drawn, the time formatted.
 void BM_IdleHolds(benchmark::State& state) {
@@ -156,7 +173,8 @@ void BM_IdleFloor(benchmark::State& state) {
 
 }  // namespace
 
-// The floor first: it is read before the other one has touched anything.
+// The floor first: it is read before the others have touched anything.
 BENCHMARK(BM_IdleFloor)->Iterations(1);
+BENCHMARK(BM_IdleDayQuestions)->Iterations(1);
 BENCHMARK(BM_IdleHolds)->Iterations(1);
 BENCHMARK(BM_IdleAfterNote)->Iterations(1);

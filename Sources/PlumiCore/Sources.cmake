@@ -9,10 +9,13 @@ set(listed_sources
   Engine/EngineTypes.cpp
   Foundation/Calendar.cpp
   Foundation/CalendarDay.cpp
+  Foundation/FirstWeekday.cpp
   Foundation/JsonCoding.cpp
   Foundation/LocaleFormat.cpp
   Foundation/TextLength.cpp
   Foundation/Time.cpp
+  Foundation/TimeZoneCatalog.cpp
+  Foundation/TimeZoneRules.cpp
   Foundation/Uuid.cpp
   History/BreakHistory.cpp
   History/BreakRecord.cpp

@@ -38,6 +38,12 @@ void returnFreedMemorySoon(double seconds) {
     waiting() = MainLoopSource(source);
 }
 
+void keepFewAllocatorArenas() {
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
 int freedMemoryReturns() { return returns; }
 
 }  // namespace plumi::platform

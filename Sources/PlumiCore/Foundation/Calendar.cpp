@@ -1,114 +1,132 @@
 #include "PlumiCore/Foundation/Calendar.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include <unicode/calendar.h>
 #include <unicode/gregocal.h>
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
 
+#include "PlumiCore/Foundation/CivilDate.hpp"
+#include "PlumiCore/Foundation/FirstWeekday.hpp"
+#include "PlumiCore/Foundation/TimeZoneCatalog.hpp"
+
 namespace plumi {
 
 namespace {
 
-constexpr double msPerSecond = 1000.0;
+constexpr std::int64_t msPerDay = CivilDate::secondsPerDay * 1000;
+// The range ICU's calendar clamps moments to, in seconds since 1970, kept so
+// that moments far out behave as they always have.
+constexpr double earliestMoment = -184303902528000.0;
+constexpr double latestMoment = 183882168921600.0;
 
-UDate toUDate(Time t) { return t.unixSeconds() * msPerSecond; }
-Time fromUDate(UDate d) { return Time::fromUnix(d / msPerSecond); }
+double clampedToCalendar(double unixSeconds) { return std::clamp(unixSeconds, earliestMoment, latestMoment); }
 
-std::unique_ptr<icu::Calendar> makeCalendar(const std::string& zoneId, const std::string& localeId,
-                                            std::optional<int> firstWeekday) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::TimeZone* zone = zoneId.empty() ? icu::TimeZone::createDefault()
-                                         : icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zoneId));
-    const icu::Locale locale = localeId.empty() ? icu::Locale::getDefault() : icu::Locale(localeId.c_str());
-    // The calendar takes ownership of the zone.
-    auto cal = std::make_unique<icu::GregorianCalendar>(zone, locale, status);
-    if (U_FAILURE(status)) {
-        status = U_ZERO_ERROR;
-        cal = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::getGMT()->clone(), icu::Locale::getRoot(),
-                                                       status);
-    }
-    cal->setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
-    cal->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
-    if (firstWeekday && *firstWeekday >= 1 && *firstWeekday <= 7)
-        cal->setFirstDayOfWeek(static_cast<UCalendarDaysOfWeek>(*firstWeekday));
-    return cal;
-}
+std::int64_t floorSeconds(double unixSeconds) { return static_cast<std::int64_t>(std::floor(unixSeconds)); }
 
-int field(const icu::Calendar& cal, UCalendarDateFields f) {
-    UErrorCode status = U_ZERO_ERROR;
-    const int v = cal.get(f, status);
-    return U_FAILURE(status) ? 0 : v;
-}
-
-std::optional<Time> timeOf(const icu::Calendar& cal) {
-    UErrorCode status = U_ZERO_ERROR;
-    const UDate d = cal.getTime(status);
-    if (U_FAILURE(status) || !std::isfinite(d)) return std::nullopt;
-    return fromUDate(d);
+const std::shared_ptr<const TimeZoneRules>& unknownZoneRules() {
+    static const auto rules = std::make_shared<const TimeZoneRules>(TimeZoneRules::fixed(0));
+    return rules;
 }
 
 }  // namespace
 
+struct Calendar::IcuPrototype {
+    std::once_flag built;
+    std::unique_ptr<icu::Calendar> calendar;
+};
+
 Calendar::Calendar(const std::string& timeZoneId, const std::string& localeId, std::optional<int> firstWeekday)
-    : prototype_(makeCalendar(timeZoneId, localeId, firstWeekday)),
-      localeId_(localeId.empty() ? icu::Locale::getDefault().getName() : icu::Locale(localeId.c_str()).getName()) {}
+    : zoneId_(timeZoneId.empty() ? TimeZoneCatalog::defaultZone().id : timeZoneId),
+      zone_(timeZoneId.empty() ? TimeZoneCatalog::defaultZone().rules : TimeZoneCatalog::rules(zoneId_)),
+      fromDefault_(timeZoneId.empty()),
+      localeId_(localeId.empty() ? icu::Locale::getDefault().getName() : icu::Locale(localeId.c_str()).getName()),
+      icu_(std::make_shared<IcuPrototype>()) {
+    if (!zone_) {
+        zoneId_ = TimeZoneCatalog::unknownId;
+        zone_ = unknownZoneRules();
+    }
+    firstWeekday_ = firstWeekday && *firstWeekday >= 1 && *firstWeekday <= 7 ? *firstWeekday
+                                                                             : FirstWeekday::ofLocale(localeId_);
+}
 
 Calendar Calendar::current() { return Calendar(); }
 
-Calendar::Calendar(const Calendar& other) : prototype_(other.prototype_->clone()), localeId_(other.localeId_) {}
-Calendar& Calendar::operator=(const Calendar& other) {
-    if (this != &other) {
-        prototype_.reset(other.prototype_->clone());
-        localeId_ = other.localeId_;
-    }
-    return *this;
-}
+Calendar::Calendar(const Calendar& other) = default;
+Calendar& Calendar::operator=(const Calendar& other) = default;
 Calendar::Calendar(Calendar&&) noexcept = default;
 Calendar& Calendar::operator=(Calendar&&) noexcept = default;
 Calendar::~Calendar() = default;
 
-std::string Calendar::timeZoneId() const {
-    icu::UnicodeString id;
-    prototype_->getTimeZone().getID(id);
-    std::string out;
-    id.toUTF8String(out);
-    return out;
-}
+std::string Calendar::timeZoneId() const { return zoneId_; }
 
 std::string Calendar::localeId() const { return localeId_; }
 
-int Calendar::firstWeekday() const { return static_cast<int>(prototype_->getFirstDayOfWeek()); }
+int Calendar::firstWeekday() const { return firstWeekday_; }
 
 std::unique_ptr<icu::Calendar> Calendar::icuCalendar(Time t) const {
-    std::unique_ptr<icu::Calendar> cal(prototype_->clone());
+    std::call_once(icu_->built, [this] {
+        UErrorCode status = U_ZERO_ERROR;
+        // The calendar takes ownership of the zone.
+        auto cal = std::make_unique<icu::GregorianCalendar>(
+            fromDefault_ ? icu::TimeZone::createDefault()
+                         : icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zoneId_)),
+            icu::Locale(localeId_.c_str()), status);
+        if (U_FAILURE(status)) {
+            status = U_ZERO_ERROR;
+            cal = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::getGMT()->clone(), icu::Locale::getRoot(),
+                                                           status);
+        }
+        cal->setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
+        cal->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
+        cal->setFirstDayOfWeek(static_cast<UCalendarDaysOfWeek>(firstWeekday_));
+        icu_->calendar = std::move(cal);
+    });
+    std::unique_ptr<icu::Calendar> cal(icu_->calendar->clone());
     UErrorCode status = U_ZERO_ERROR;
-    cal->setTime(toUDate(t), status);
+    cal->setTime(t.unixSeconds() * 1000.0, status);
     return cal;
 }
 
 Calendar::Components Calendar::components(Time t) const {
-    auto cal = icuCalendar(t);
-    Components c;
-    c.year = field(*cal, UCAL_EXTENDED_YEAR);
-    c.month = field(*cal, UCAL_MONTH) + 1;
-    c.day = field(*cal, UCAL_DATE);
-    c.hour = field(*cal, UCAL_HOUR_OF_DAY);
-    c.minute = field(*cal, UCAL_MINUTE);
-    c.second = field(*cal, UCAL_SECOND);
-    c.weekday = field(*cal, UCAL_DAY_OF_WEEK);
-    return c;
+    double seconds = t.unixSeconds();
+    if (std::isnan(seconds)) seconds = 0;
+    seconds = clampedToCalendar(seconds);
+    const std::int64_t whole = floorSeconds(seconds);
+    const std::int64_t local = whole + zone_->offsetAt(whole);
+    const std::int64_t days = CivilDate::floorDiv(local, CivilDate::secondsPerDay);
+    const std::int64_t inDay = local - days * CivilDate::secondsPerDay;
+    const CivilDate::Date date = CivilDate::civilFromDays(days);
+    return {.year = static_cast<int>(date.year),
+            .month = date.month,
+            .day = date.day,
+            .hour = static_cast<int>(inDay / 3600),
+            .minute = static_cast<int>(inDay / 60 % 60),
+            .second = static_cast<int>(inDay % 60),
+            .weekday = CivilDate::weekdayOfDays(days)};
+}
+
+std::int64_t Calendar::wallMillisecondsInDay(double unixSeconds) const {
+    const auto ms = static_cast<std::int64_t>(std::floor(unixSeconds * 1000));
+    const std::int64_t local = ms + std::int64_t{zone_->offsetAt(CivilDate::floorDiv(ms, 1000))} * 1000;
+    return local - CivilDate::floorDiv(local, msPerDay) * msPerDay;
+}
+
+double Calendar::resolveLocal(std::int64_t localMilliseconds) const {
+    const std::int64_t local = CivilDate::floorDiv(localMilliseconds, 1000);
+    const std::int64_t utc = zone_->fromLocal(local);
+    // A skipped time lands on the change itself, with no fraction left over.
+    if (utc + zone_->offsetAt(utc) != local) return static_cast<double>(utc);
+    return static_cast<double>(utc) + static_cast<double>(localMilliseconds - local * 1000) / 1000;
 }
 
 Time Calendar::startOfDay(Time t) const {
-    auto cal = icuCalendar(t);
-    const int y = field(*cal, UCAL_EXTENDED_YEAR), m = field(*cal, UCAL_MONTH), d = field(*cal, UCAL_DATE);
-    cal->clear();
-    cal->set(UCAL_EXTENDED_YEAR, y);
-    cal->set(UCAL_MONTH, m);
-    cal->set(UCAL_DATE, d);
-    return timeOf(*cal).value_or(t);
+    if (std::isnan(t.unixSeconds())) return t;
+    const Components c = components(t);
+    return Time::fromUnix(resolveLocal(CivilDate::daysFromCivil(c.year, c.month, c.day) * msPerDay));
 }
 
 bool Calendar::isSameDay(Time a, Time b) const {
@@ -117,21 +135,45 @@ bool Calendar::isSameDay(Time a, Time b) const {
 }
 
 std::optional<Time> Calendar::addingDays(Time t, std::int64_t days) const {
-    if (days > 1'000'000 || days < -1'000'000) return std::nullopt;
-    auto cal = icuCalendar(t);
-    UErrorCode status = U_ZERO_ERROR;
-    cal->add(UCAL_DATE, static_cast<int32_t>(days), status);
-    if (U_FAILURE(status)) return std::nullopt;
-    return timeOf(*cal);
+    if (days > 1'000'000 || days < -1'000'000 || !std::isfinite(t.unixSeconds())) return std::nullopt;
+    const double start = clampedToCalendar(t.unixSeconds());
+    if (days == 0) return Time::fromUnix(start);
+    // Elapsed days, then put back the wall-clock time a change of offset
+    // moved, the way ICU's calendar adds days.
+    const std::int32_t before = zone_->offsetAt(floorSeconds(start));
+    const std::int64_t wallBefore = wallMillisecondsInDay(start);
+    const double moved = clampedToCalendar(start + static_cast<double>(days * CivilDate::secondsPerDay));
+    double result = moved;
+    std::int64_t wall = wallMillisecondsInDay(moved);
+    if (wall == wallBefore) return Time::fromUnix(result);
+    const std::int32_t after = zone_->offsetAt(floorSeconds(moved));
+    if (after == before) return Time::fromUnix(result);
+    std::int64_t adjust = std::int64_t{before} - after;
+    adjust = adjust >= 0 ? adjust % CivilDate::secondsPerDay : -(-adjust % CivilDate::secondsPerDay);
+    if (adjust != 0) {
+        result = clampedToCalendar(moved + static_cast<double>(adjust));
+        wall = wallMillisecondsInDay(result);
+    }
+    if (wall != wallBefore) {
+        // The wall-clock time was skipped on that day: the next existing one.
+        const double probe = adjust > 0 ? result : moved;
+        if (const auto change = zone_->previousTransition(floorSeconds(probe))) result = static_cast<double>(*change);
+    }
+    return Time::fromUnix(result);
 }
 
 std::optional<Time> Calendar::addingMonths(Time t, std::int64_t months) const {
-    if (months > 100'000 || months < -100'000) return std::nullopt;
-    auto cal = icuCalendar(t);
-    UErrorCode status = U_ZERO_ERROR;
-    cal->add(UCAL_MONTH, static_cast<int32_t>(months), status);
-    if (U_FAILURE(status)) return std::nullopt;
-    return timeOf(*cal);
+    if (months > 100'000 || months < -100'000 || !std::isfinite(t.unixSeconds())) return std::nullopt;
+    const double start = clampedToCalendar(t.unixSeconds());
+    if (months == 0) return Time::fromUnix(start);
+    const Components c = components(Time::fromUnix(start));
+    const std::int64_t monthIndex = std::int64_t{c.month} - 1 + months;
+    const std::int64_t year = c.year + CivilDate::floorDiv(monthIndex, 12);
+    const int month = static_cast<int>(monthIndex - CivilDate::floorDiv(monthIndex, 12) * 12) + 1;
+    // The day is kept, or the month's last when the month is shorter.
+    const int day = std::min(c.day, CivilDate::daysInMonth(year, month));
+    const std::int64_t local = CivilDate::daysFromCivil(year, month, day) * msPerDay + wallMillisecondsInDay(start);
+    return Time::fromUnix(resolveLocal(local));
 }
 
 std::optional<Time> Calendar::settingTime(Time t, int hour, int minute, int second) const {
@@ -143,21 +185,16 @@ std::optional<Time> Calendar::date(int year, int month, int day, int hour, int m
     if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
         second < 0 || second > 59)
         return std::nullopt;
-    std::unique_ptr<icu::Calendar> cal(prototype_->clone());
-    cal->clear();
-    cal->set(UCAL_EXTENDED_YEAR, year);
-    cal->set(UCAL_MONTH, month - 1);
-    cal->set(UCAL_DATE, day);
-    cal->set(UCAL_HOUR_OF_DAY, hour);
-    cal->set(UCAL_MINUTE, minute);
-    cal->set(UCAL_SECOND, second);
-    // The calendar is lenient (skipped wall times need it), so a day past the
-    // month's end would roll over: refuse it instead.
-    auto result = timeOf(*cal);
-    if (!result) return std::nullopt;
-    if (field(*cal, UCAL_EXTENDED_YEAR) != year || field(*cal, UCAL_MONTH) != month - 1 ||
-        field(*cal, UCAL_DATE) != day)
-        return std::nullopt;
+    // Years past the range a moment can have give nothing.
+    if (year < -5'800'000 || year > 5'800'000) return std::nullopt;
+    // A day past the month's end is refused rather than rolled over.
+    if (day > CivilDate::daysInMonth(year, month)) return std::nullopt;
+    const std::int64_t local = CivilDate::daysFromCivil(year, month, day) * CivilDate::secondsPerDay + hour * 3600 +
+                               minute * 60 + second;
+    const Time result = Time::fromUnix(resolveLocal(local * 1000));
+    // A whole day can be skipped (Samoa, 2011): it has no times at all.
+    const Components c = components(result);
+    if (c.year != year || c.month != month || c.day != day) return std::nullopt;
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PlumiCore/Foundation/Time.hpp"
+#include "PlumiCore/Foundation/TimeZoneRules.hpp"
 
 #include <unicode/uversion.h>
 
@@ -15,12 +16,16 @@ U_NAMESPACE_END
 
 namespace plumi {
 
-// A Gregorian calendar in one time zone and locale, over ICU. Everything that
-// asks "which day, which weekday, what hour" goes through one of these, so
-// tests pin the zone, the locale and the first weekday.
+// A Gregorian calendar in one time zone and locale. Everything that asks
+// "which day, which weekday, what hour" goes through one of these, so tests
+// pin the zone, the locale and the first weekday. It reads the system's
+// time-zone database itself: asking it the day costs no ICU data, which only
+// formatting (icuCalendar) loads.
 //
 // Wall-clock times that a daylight-saving change skips resolve to the next
 // existing time; times that occur twice resolve to the first occurrence.
+// Zones the database does not have (or malformed ids) keep UTC's offsets
+// under the id "Etc/Unknown", as ICU has them.
 class Calendar {
 public:
     // Empty ids take the process's defaults (TZ / the system zone, LANG).
@@ -53,7 +58,8 @@ public:
     // First moment of the day of `t` (01:00 where midnight is skipped).
     Time startOfDay(Time t) const;
     bool isSameDay(Time a, Time b) const;
-    // `t` moved by whole days, keeping the wall-clock time; nothing when ICU fails.
+    // `t` moved by whole days, keeping the wall-clock time; nothing for a
+    // moment that is not a number or a count past a million days.
     std::optional<Time> addingDays(Time t, std::int64_t days) const;
     std::optional<Time> addingMonths(Time t, std::int64_t months) const;
     // The day of `t` at the given wall-clock time.
@@ -69,12 +75,22 @@ public:
     std::optional<Interval> weekInterval(Time t) const;
     std::optional<Interval> monthInterval(Time t) const;
 
-    // The underlying ICU calendar, set to `t`; callers get their own copy.
+    // An ICU calendar of the same zone, locale and first weekday, set to `t`,
+    // for formatting; callers get their own copy. Built on first use.
     std::unique_ptr<U_ICU_NAMESPACE::Calendar> icuCalendar(Time t) const;
 
 private:
-    std::unique_ptr<U_ICU_NAMESPACE::Calendar> prototype_;
+    struct IcuPrototype;
+    std::int64_t wallMillisecondsInDay(double unixSeconds) const;
+    double resolveLocal(std::int64_t localMilliseconds) const;
+
+    std::string zoneId_;
+    std::shared_ptr<const TimeZoneRules> zone_;  // never null
+    bool fromDefault_ = false;                   // the process's zone, as ICU's default
     std::string localeId_;
+    int firstWeekday_ = 1;
+    // Shared by copies: the ICU calendar they would all build alike.
+    std::shared_ptr<IcuPrototype> icu_;
 };
 
 }  // namespace plumi

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include <unicode/calendar.h>
+#include "PlumiCore/Foundation/CivilDate.hpp"
 
 namespace plumi::DayKey {
 
@@ -38,15 +38,15 @@ std::optional<Time> date(const std::string& key, const Calendar& calendar) {
     for (long long n : numbers)
         if (n < -1'000'000 || n > 1'000'000) return std::nullopt;
     // Lenient like a calendar asked for components: 2026-02-30 is 2 March.
-    auto cal = calendar.icuCalendar(Time{});
-    cal->clear();
-    cal->set(UCAL_EXTENDED_YEAR, static_cast<int32_t>(numbers[0]));
-    cal->set(UCAL_MONTH, static_cast<int32_t>(numbers[1] - 1));
-    cal->set(UCAL_DATE, static_cast<int32_t>(numbers[2]));
-    UErrorCode status = U_ZERO_ERROR;
-    const UDate d = cal->getTime(status);
-    if (U_FAILURE(status)) return std::nullopt;
-    return Time::fromUnix(d / 1000.0);
+    const std::int64_t monthIndex = numbers[1] - 1;
+    const std::int64_t firstOfMonth = CivilDate::daysFromCivil(
+        numbers[0] + CivilDate::floorDiv(monthIndex, 12),
+        static_cast<int>(monthIndex - CivilDate::floorDiv(monthIndex, 12) * 12) + 1, 1);
+    const CivilDate::Date day = CivilDate::civilFromDays(firstOfMonth + numbers[2] - 1);
+    if (auto start = calendar.date(static_cast<int>(day.year), day.month, day.day)) return start;
+    // A day the zone skipped whole begins where the next one does.
+    const CivilDate::Date next = CivilDate::civilFromDays(firstOfMonth + numbers[2]);
+    return calendar.date(static_cast<int>(next.year), next.month, next.day);
 }
 
 }  // namespace plumi::DayKey

@@ -10,6 +10,7 @@
 #include "Platform/Fonts.hpp"
 #include "Platform/Shell/AppPresence.hpp"
 #include "Platform/Shell/BusSignal.hpp"
+#include "Platform/Shell/FreedMemory.hpp"
 #include "Platform/Shell/MainLoop.hpp"
 #include "Platform/Shell/QuitSignals.hpp"
 #include "PlumiCore/Storage/DataFolderLock.hpp"
@@ -97,6 +98,7 @@ int start(const std::vector<std::string>& arguments, const std::vector<std::stri
     if (const auto unplain = Storage::unplainFiles(folder); !unplain.empty())
         return refuseFolder(folder, unplain.front().name + " is " + whatItIs(unplain.front().type) +
                                         ", and Tamboro keeps only plain files there");
+    platform::keepFewAllocatorArenas();
     // Nothing is made in the folder before the app knows it can show itself;
     // a second copy has nothing to make and only tells the running one.
     if (!platform::connectDisplay()) {
