@@ -47,7 +47,8 @@ std::vector<long> pacedSteps(const std::function<PlumiView()>& view, Time from, 
             break;
         }
         EXPECT_GE(*interval, step - 0.002);
-        EXPECT_LE(*interval, 0.126);
+        // A mascot that does not follow the pointer waits up to a second.
+        EXPECT_LE(*interval, 1.026);
         // Timers fire a little late; the frame shows its step's pose.
         t = t + *interval + 1e-4;
     }
@@ -96,11 +97,11 @@ TEST(PlumiViewPace, SteadyMoodsAskForFewFramesAndSkipNothingVisible) {
         const auto drawn = pacedSteps([&] { return PlumiView(c.inputs, state); }, start, start + seconds);
         const auto poses = posesAtEveryStep(c.inputs, long(seconds * 30));
         expectSkippedStepsLookTheSame(drawn, poses);
-        // Far fewer than 30 frames a second, yet one at least every tenth.
+        // Far fewer than 30 frames a second, yet one at least every second.
         if (c.mostPerSecond) {
             EXPECT_LT(double(drawn.size()), seconds * *c.mostPerSecond) << drawn.size();
         }
-        EXPECT_GE(double(drawn.size()), seconds * 10 - 2);
+        EXPECT_GE(double(drawn.size()), seconds - 1);
         // Each blink is drawn.
         for (std::size_t k = 0; k < poses.size(); ++k) {
             if (poses[k].face.kind != PlumiPose::Face::Kind::blink) continue;

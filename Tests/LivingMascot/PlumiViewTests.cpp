@@ -247,12 +247,12 @@ TEST(PlumiView, AnimatesOnlyWhileInSightUnlessAClockIsSet) {
         return layout.frameInterval();
     };
 
-    // Live, it steps from its mood's start: the next step that moves, from
-    // a thirtieth to a tenth of a second on.
+    // Live, it steps from its mood's start: the next step that looks
+    // different, from a thirtieth of a second to a second on.
     const auto expectLive = [&] {
         const double interval = frameInterval(env).value_or(0);
         EXPECT_GE(interval, 1.0 / 30 - 1e-9);
-        EXPECT_LE(interval, 0.1 + 1e-9);
+        EXPECT_LE(interval, 1 + 1e-9);
     };
     expectLive();
     queue.run();
