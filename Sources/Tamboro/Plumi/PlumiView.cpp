@@ -33,6 +33,12 @@ constexpr int longestWaitSteps = 30;
 // window for frames of its own.
 constexpr Time stepGrid{};
 
+// The frames the live mascots of this process will be drawn at.
+PlumiFramePlans& framePlans() {
+    static PlumiFramePlans plans;
+    return plans;
+}
+
 JellyMemory::Look pointerLook(const PlumiViewFrame& frame, PlumiViewState& state, Time frameTime) {
     if (auto fixed = frame.fixedLook()) return *fixed;
     if (!frame.followsPointer()) return {};
@@ -163,7 +169,7 @@ int plumiViewStepsUnchanged(const PlumiViewInputs& inputs, PlumiViewState& state
     const PlumiHeadTop headTop = headTopOf(inputs);
     return plumiStepsUnchanged(
         [&](Time d) { return framePose(frame, std::max(d, frame.moodStart), look, memory, headTop); }, stepGrid, step,
-        frameInterval, readsPointer(frame, state) ? followingWaitSteps : longestWaitSteps, visible);
+        frameInterval, readsPointer(frame, state) ? followingWaitSteps : longestWaitSteps, visible, &framePlans());
 }
 
 namespace {
