@@ -200,6 +200,10 @@ TEST(PlumiView, FollowsThePointerOnceItKnowsWhereItIs) {
     platform::ViewLayout layout(placed, {300, 300}, Time{1000}, sharedResources(), env);
     EXPECT_EQ(state->anchor()->frameOnScreen(), (Rect{100, 200, 100, 100}));
 
+    // Following the pointer, it looks where it went at least every tenth of a second.
+    ASSERT_TRUE(layout.frameInterval());
+    EXPECT_LE(*layout.frameInterval(), 0.1 + 1e-9);
+
     PlumiPose right = plumiViewPose(inputs, *state, env, Time{1000.1});
     EXPECT_GT(right.look, 0.9);
     EXPECT_GT(right.lean, 0);

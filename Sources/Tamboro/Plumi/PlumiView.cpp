@@ -55,9 +55,9 @@ JellyMemory::Look pointerLook(const PlumiViewFrame& frame, PlumiViewState& state
     return lookTowardPointer(*rect, *mouse);
 }
 
-// Whether the view reads the pointer to follow it.
-bool readsPointer(const PlumiViewFrame& frame, const PlumiViewState& state) {
-    return !frame.fixedLook() && frame.followsPointer() && state.anchor()->window();
+// Whether the view reads the pointer to follow it (once in a window).
+bool readsPointer(const PlumiViewFrame& frame, PlumiViewState& state) {
+    return !frame.fixedLook() && frame.followsPointer() && state.sight().window();
 }
 
 // A kept state names its mascot's tap target, so two mascots side by side
