@@ -365,13 +365,14 @@ void ViewHost::updateFrameClock(std::optional<double> interval) {
     // toolkit busy at each. The timer counts from when this frame began, and
     // rounds up: a frame a fraction of a millisecond before the step it was
     // for would show nothing new and ask for one more frame at once.
-    // A timer that fired late leaves less than a display frame to the step
-    // it waited for: the wait after it is still a timer's (on a busy
-    // machine the display's clock would otherwise start for one frame and
-    // wake the toolkit at every display frame until it stops again).
-    constexpr double timedFrames = 1.0 / 60 + 0.002;
+    // A wait shorter than a display frame is what is left of a step (the
+    // frame came between steps, or its timer fired late): a timer ends it
+    // exactly, where the display's clock would start for one frame and wake
+    // the toolkit at every display frame until it stops again.
+    constexpr double displayFrame = 1.0 / 60;
+    constexpr double timedFrames = displayFrame + 0.002;
     const double late = double(std::exchange(timerLateMicros_, 0)) / 1e6;
-    if (*interval + late >= timedFrames) {
+    if (*interval + late >= timedFrames || *interval < displayFrame - 0.001) {
         stopFrameClock();
         const std::int64_t now = g_get_monotonic_time();
         const double elapsed = double(now - frameStartMicros_) / 1000;
