@@ -47,7 +47,8 @@ std::vector<long> pacedSteps(const std::function<PlumiView()>& view, Time from, 
             break;
         }
         EXPECT_GE(*interval, step - 0.002);
-        EXPECT_LE(*interval, 0.126);
+        // A mascot that does not follow the pointer waits up to a second.
+        EXPECT_LE(*interval, 1.026);
         // Timers fire a little late; the frame shows its step's pose.
         t = t + *interval + 1e-4;
     }
@@ -96,11 +97,11 @@ TEST(PlumiViewPace, SteadyMoodsAskForFewFramesAndSkipNothingVisible) {
         const auto drawn = pacedSteps([&] { return PlumiView(c.inputs, state); }, start, start + seconds);
         const auto poses = posesAtEveryStep(c.inputs, long(seconds * 30));
         expectSkippedStepsLookTheSame(drawn, poses);
-        // Far fewer than 30 frames a second, yet one at least every tenth.
+        // Far fewer than 30 frames a second, yet one at least every second.
         if (c.mostPerSecond) {
             EXPECT_LT(double(drawn.size()), seconds * *c.mostPerSecond) << drawn.size();
         }
-        EXPECT_GE(double(drawn.size()), seconds * 10 - 2);
+        EXPECT_GE(double(drawn.size()), seconds - 1);
         // Each blink is drawn.
         for (std::size_t k = 0; k < poses.size(); ++k) {
             if (poses[k].face.kind != PlumiPose::Face::Kind::blink) continue;
@@ -200,6 +201,80 @@ TEST(PlumiViewPace, AFixedClockDrawsEveryFrameItIsGiven) {
     const auto interval = layout.frameInterval();
     ASSERT_TRUE(interval);
     EXPECT_NEAR(*interval, step, 1e-9);
+}
+
+}  // namespace
+}  // namespace plumi
+
+namespace plumi {
+namespace {
+
+using namespace plumi::testing;
+
+// Two mascots side by side, as on the settings page and the crew page.
+struct SideBySide {
+    std::shared_ptr<PlumiViewState> big = std::make_shared<PlumiViewState>();
+    std::shared_ptr<PlumiViewState> small = std::make_shared<PlumiViewState>();
+    PlumiViewInputs bigInputs{.day = sampleDay(), .mood = PlumiMood::idle};
+    PlumiViewInputs smallInputs{.day = sampleDay(), .mood = PlumiMood::idle};
+    static constexpr platform::Size size{150, 90};
+    // Where the big one ends and the small one starts.
+    static constexpr double between = 89;
+
+    platform::View view(bool withBig, bool withSmall) const {
+        std::vector<platform::View> both;
+        if (withBig) both.push_back(PlumiView(bigInputs, big).frame(platform::FrameSpec{88.0, 88.0}));
+        if (withSmall) both.push_back(PlumiView(smallInputs, small).frame(platform::FrameSpec{60.0, 60.0}));
+        return platform::HStack(platform::HStackSpec{.spacing = 0}, std::move(both))
+            .frame(platform::FrameSpec{size.width, size.height});
+    }
+};
+
+// Frames a window lays out over `seconds`, each when the one before asked.
+int framesOver(const platform::View& view, platform::Size size, Time from, double seconds) {
+    int frames = 0;
+    for (Time t = from; t < from + seconds; ++frames) {
+        const platform::ViewLayout layout(view, size, t, sharedResources());
+        const auto interval = layout.frameInterval();
+        if (!interval) return frames;
+        t = t + *interval + 1e-4;
+    }
+    return frames;
+}
+
+TEST(PlumiViewPace, MascotsSideBySideShareTheirFramesAndEachDrawsOnlyWhenItMoved) {
+    // A time no other case uses: the frames planned there are their own.
+    const Time from = start + 10000;
+    constexpr double seconds = 12;
+    const SideBySide alone;
+    const int bigAlone = framesOver(alone.view(true, false), SideBySide::size, from, seconds);
+    const int smallAlone = framesOver(alone.view(false, true), SideBySide::size, from + 100, seconds);
+    ASSERT_GT(smallAlone, 0);
+    const SideBySide pair;
+    const int both = framesOver(pair.view(true, true), SideBySide::size, from + 200, seconds);
+    // Far fewer than the two apart: the smaller one moves on the bigger one's frames.
+    EXPECT_LT(both, bigAlone + smallAlone / 3) << bigAlone << " + " << smallAlone;
+
+    // Carried from frame to frame, a window draws again only the mascot
+    // that moved: beside one celebrating at every step, a calm one keeps
+    // its drawing until it moved.
+    SideBySide kept;
+    kept.bigInputs.mood = PlumiMood::celebrate;
+    kept.smallInputs.calm = true;
+    const Time keptFrom = from + 300;
+    platform::ViewLayout layout(kept.view(true, true), SideBySide::size, keptFrom, sharedResources());
+    int onlyOne = 0;
+    Time t = keptFrom;
+    for (int frame = 0; frame < 90; ++frame) {
+        t = t + step;
+        const auto areas = layout.advance(t, platform::Environment{});
+        ASSERT_TRUE(areas);
+        if (areas->empty()) continue;
+        bool right = false;
+        for (const platform::Rect& r : *areas) right = right || r.maxX() > SideBySide::between + 0.5;
+        if (!right) ++onlyOne;
+    }
+    EXPECT_GT(onlyOne, 30);
 }
 
 }  // namespace

@@ -200,6 +200,10 @@ TEST(PlumiView, FollowsThePointerOnceItKnowsWhereItIs) {
     platform::ViewLayout layout(placed, {300, 300}, Time{1000}, sharedResources(), env);
     EXPECT_EQ(state->anchor()->frameOnScreen(), (Rect{100, 200, 100, 100}));
 
+    // Following the pointer, it looks where it went at least every tenth of a second.
+    ASSERT_TRUE(layout.frameInterval());
+    EXPECT_LE(*layout.frameInterval(), 0.1 + 1e-9);
+
     PlumiPose right = plumiViewPose(inputs, *state, env, Time{1000.1});
     EXPECT_GT(right.look, 0.9);
     EXPECT_GT(right.lean, 0);
@@ -247,12 +251,12 @@ TEST(PlumiView, AnimatesOnlyWhileInSightUnlessAClockIsSet) {
         return layout.frameInterval();
     };
 
-    // Live, it steps from its mood's start: the next step that moves, from
-    // a thirtieth to a tenth of a second on.
+    // Live, it steps from its mood's start: the next step that looks
+    // different, from a thirtieth of a second to a second on.
     const auto expectLive = [&] {
         const double interval = frameInterval(env).value_or(0);
         EXPECT_GE(interval, 1.0 / 30 - 1e-9);
-        EXPECT_LE(interval, 0.1 + 1e-9);
+        EXPECT_LE(interval, 1 + 1e-9);
     };
     expectLive();
     queue.run();

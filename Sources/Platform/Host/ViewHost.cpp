@@ -168,6 +168,7 @@ struct ViewHostSignals {
     static gboolean timer(gpointer self) {
         ViewHost& host = of(self);
         host.timerId_ = 0;
+        host.timerLateMicros_ = std::max<std::int64_t>(g_get_monotonic_time() - host.timerDueMicros_, 0);
         host.drawTimedFrame();
         return G_SOURCE_REMOVE;  // the frame drawn asks for the next one
     }
@@ -364,12 +365,20 @@ void ViewHost::updateFrameClock(std::optional<double> interval) {
     // toolkit busy at each. The timer counts from when this frame began, and
     // rounds up: a frame a fraction of a millisecond before the step it was
     // for would show nothing new and ask for one more frame at once.
-    constexpr double timedFrames = 1.0 / 60 + 0.002;
-    if (*interval >= timedFrames) {
+    // A wait shorter than a display frame is what is left of a step (the
+    // frame came between steps, or its timer fired late): a timer ends it
+    // exactly, where the display's clock would start for one frame and wake
+    // the toolkit at every display frame until it stops again.
+    constexpr double displayFrame = 1.0 / 60;
+    constexpr double timedFrames = displayFrame + 0.002;
+    const double late = double(std::exchange(timerLateMicros_, 0)) / 1e6;
+    if (*interval + late >= timedFrames || *interval < displayFrame - 0.001) {
         stopFrameClock();
-        const double elapsed = double(g_get_monotonic_time() - frameStartMicros_) / 1000;
-        const double delay = std::clamp(*interval * 1000 - elapsed, 1.0, 24.0 * 3600 * 1000);
-        timerId_ = g_timeout_add(static_cast<guint>(std::ceil(delay)), ViewHostSignals::timer, this);
+        const std::int64_t now = g_get_monotonic_time();
+        const double elapsed = double(now - frameStartMicros_) / 1000;
+        const double delay = std::ceil(std::clamp(*interval * 1000 - elapsed, 1.0, 24.0 * 3600 * 1000));
+        timerDueMicros_ = now + static_cast<std::int64_t>(delay) * 1000;
+        timerId_ = g_timeout_add(static_cast<guint>(delay), ViewHostSignals::timer, this);
         return;
     }
     if (timerId_ != 0) g_source_remove(std::exchange(timerId_, 0u));

@@ -174,6 +174,9 @@ private:
     double frameInterval_ = 1.0 / 60;
     std::int64_t lastFrameMicros_ = 0;
     std::int64_t frameStartMicros_ = 0;
+    // When the timer was due, and how late the frame it drew came.
+    std::int64_t timerDueMicros_ = 0;
+    std::int64_t timerLateMicros_ = 0;
     std::uint64_t drawCount_ = 0;
     std::uint64_t partialDrawCount_ = 0;
     // The model changed since the last frame: the next paint draws anew.

@@ -21,24 +21,43 @@ Time systemNow() {
     return Time::fromUnix(std::chrono::duration<double>(since).count());
 }
 
-// At most 30 frames a second; while nothing visibly moves, at least one
-// every tenth of a second, so pointer following and pokes stay prompt.
+// At most 30 frames a second, and a frame only when the drawing changes.
+// A mascot that follows the pointer reads it at least every tenth of a
+// second, so following stays prompt; any other waits up to a second (a
+// poke, a new mood or its window coming back lays the window out at once).
 constexpr double frameInterval = 1.0 / 30;
-constexpr int longestWaitSteps = 3;
+constexpr int followingWaitSteps = 3;
+constexpr int longestWaitSteps = 30;
 // Every live mascot steps on one grid of instants, so mascots side by side
 // (a week's crew) are drawn in the same frames instead of each asking the
 // window for frames of its own.
 constexpr Time stepGrid{};
 
-JellyMemory::Look pointerLook(const PlumiViewFrame& frame, const PlumiViewState& state) {
+// The frames the live mascots of this process will be drawn at.
+PlumiFramePlans& framePlans() {
+    static PlumiFramePlans plans;
+    return plans;
+}
+
+JellyMemory::Look pointerLook(const PlumiViewFrame& frame, PlumiViewState& state, Time frameTime) {
     if (auto fixed = frame.fixedLook()) return *fixed;
     if (!frame.followsPointer()) return {};
     const auto window = state.anchor()->window();
     const auto rect = state.anchor()->frameOnScreen();
     if (!window || !rect) return {};  // not in a window yet: straight ahead
-    const auto mouse = window->pointerOnScreen();
+    // Asking where the pointer is waits for the display: once a frame.
+    std::optional<platform::Point> mouse = state.pointerReadAt(frameTime);
+    if (!mouse) {
+        mouse = window->pointerOnScreen();
+        state.pointerRead(frameTime, mouse);
+    }
     if (!mouse) return {};
     return lookTowardPointer(*rect, *mouse);
+}
+
+// Whether the view reads the pointer to follow it (once in a window).
+bool readsPointer(const PlumiViewFrame& frame, PlumiViewState& state) {
+    return !frame.fixedLook() && frame.followsPointer() && state.sight().window();
 }
 
 // A kept state names its mascot's tap target, so two mascots side by side
@@ -87,6 +106,16 @@ PlumiGesture PlumiViewState::poked(const PlumiDay& day) {
     return gesture;
 }
 
+std::optional<platform::Point> PlumiViewState::pointerReadAt(Time frameTime) const {
+    if (!pointerRead_ || pointerRead_->first != frameTime) return std::nullopt;
+    return pointerRead_->second;
+}
+
+void PlumiViewState::pointerRead(Time frameTime, std::optional<platform::Point> pointer) {
+    if (pointer) pointerRead_.emplace(frameTime, *pointer);
+    else pointerRead_.reset();
+}
+
 const std::shared_ptr<SoftPlumi::FrameCache>& PlumiViewState::frames() {
     if (!frames_) frames_ = std::make_shared<SoftPlumi::FrameCache>();
     return frames_;
@@ -121,7 +150,8 @@ PlumiPose plumiViewPose(const PlumiViewInputs& inputs, PlumiViewState& state, co
     const PlumiViewFrame frame = viewFrame(inputs, state, env);
     // The step a mood starts in begins a little before it: that step shows
     // the mood's first instant.
-    return framePose(frame, std::max(d, frame.moodStart), pointerLook(frame, state), state.memory(), headTopOf(inputs));
+    return framePose(frame, std::max(d, frame.moodStart), pointerLook(frame, state, env[platform::frameTimeKey]),
+                     state.memory(), headTopOf(inputs));
 }
 
 int plumiViewStepsUnchanged(const PlumiViewInputs& inputs, PlumiViewState& state, const platform::Environment& env,
@@ -134,12 +164,12 @@ int plumiViewStepsUnchanged(const PlumiViewInputs& inputs, PlumiViewState& state
     // The pointer stays where it is for the look ahead; the wait is short
     // enough that following it later still looks prompt. A copy of the
     // jelly memory keeps the frames to come from seeing made-up samples.
-    const JellyMemory::Look look = pointerLook(frame, state);
+    const JellyMemory::Look look = pointerLook(frame, state, env[platform::frameTimeKey]);
     JellyMemory& memory = state.lookAheadMemory();
     const PlumiHeadTop headTop = headTopOf(inputs);
     return plumiStepsUnchanged(
         [&](Time d) { return framePose(frame, std::max(d, frame.moodStart), look, memory, headTop); }, stepGrid, step,
-        frameInterval, longestWaitSteps, visible);
+        frameInterval, readsPointer(frame, state) ? followingWaitSteps : longestWaitSteps, visible, &framePlans());
 }
 
 namespace {
@@ -154,10 +184,14 @@ platform::View poseTimeline(const PlumiViewInputs& inputs, const std::shared_ptr
         .minimumInterval = frameInterval,
         .paused = !clock && !state->inSight(),
         .steppedFrom = clock ? std::nullopt : std::optional<Time>(stepGrid),
-        // Frames come only as fast as the pose visibly moves.
-        .stepsUnchanged = clock ? std::function<int(Time)>{} : [inputs, state, env](Time step) {
-            return plumiViewStepsUnchanged(inputs, *state, env, step);
-        }};
+        // Frames come only as fast as the drawing changes.
+        .stepsUnchanged = clock ? std::function<int(Time)>{}
+                                : [inputs, state,
+                                   env](Time step) { return plumiViewStepsUnchanged(inputs, *state, env, step); },
+        // Live, the steps it lets pass look the same (within a quarter
+        // pixel): a frame the window draws for something else, another
+        // mascot beside it, leaves this one as it is.
+        .unchangedExactly = !clock};
     return platform::TimelineView(timeline, [inputs, state, env, live = !clock](Time d) -> platform::View {
         const PlumiPose pose = plumiViewPose(inputs, *state, env, d);
         if (!live) return PlumiStill(inputs.day, pose);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/View/Environment.hpp"
@@ -64,6 +65,10 @@ public:
     // nothing before the first placement.
     std::optional<double> drawnSide() const { return drawnSide_; }
     void placedIn(platform::Size square) { drawnSide_ = std::min(square.width, square.height); }
+    // Where the pointer was read in the frame of `frameTime`; nothing when
+    // it was not read then.
+    std::optional<platform::Point> pointerReadAt(Time frameTime) const;
+    void pointerRead(Time frameTime, std::optional<platform::Point> pointer);
     // The frames this mascot drew, kept to be placed again when its pose
     // comes back; made when first used, gone with the state.
     const std::shared_ptr<SoftPlumi::FrameCache>& frames();
@@ -82,10 +87,12 @@ private:
     JellyMemory lookAhead_;
     WindowSight sight_;
     std::shared_ptr<SoftPlumi::FrameCache> frames_;
+    std::optional<std::pair<Time, platform::Point>> pointerRead_;
 };
 
 // The living mascot: one day's creature doing one mood, drawn as a still of
-// the pose of each frame, up to 30 times a second. It wobbles, follows the
+// the pose of each frame, up to 30 times a second and only when the
+// drawing changes. It wobbles, follows the
 // pointer when pokable, answers taps with gestures, and stops animating
 // while its window cannot be seen. A fixed clock in the environment
 // (`plumiClockKey`) draws its `now` and counts mood time from its `start`,

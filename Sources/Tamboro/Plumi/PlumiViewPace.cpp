@@ -99,17 +99,42 @@ double plumiVisibleMove(double side, double scale) {
     return pixelsPerUnit > 0 ? plumiVisiblePixels / pixelsPerUnit : 0;
 }
 
+bool PlumiFramePlans::has(std::int64_t step) const {
+    return std::find(steps_.begin(), steps_.end(), step) != steps_.end();
+}
+
+void PlumiFramePlans::add(std::int64_t step, std::int64_t now, std::int64_t horizon) {
+    std::erase_if(steps_, [&](std::int64_t s) { return s < now || s > now + horizon; });
+    if (!has(step)) steps_.push_back(step);
+}
+
 int plumiStepsUnchanged(const std::function<PlumiPose(Time)>& poseAt, Time from, Time step, double interval, int most,
-                        double visible) {
+                        double visible, PlumiFramePlans* plans) {
     // Later steps' times are counted from `from` as the frames' own are, so
     // each pose looked at is the very one a frame there would draw.
     const double index = std::round((step - from) / interval);
     const auto stepTime = [&](int k) { return from + (index + k) * interval; };
+    // Plans go by whole step numbers; a grid too far out for them has none.
+    const bool planned = plans && std::abs(index) < 1e15;
+    const auto number = static_cast<std::int64_t>(planned ? index : 0);
     const PlumiPose shown = poseAt(stepTime(0));
+    int steps = std::max(most, 1);
+    // The first step another mascot is drawn at, once this one has moved
+    // half a visible move by it.
+    int shared = 0;
     for (int k = 1; k < most; ++k) {
-        if (!(poseDistance(shown, poseAt(stepTime(k))) <= visible)) return k;
+        const double moved = poseDistance(shown, poseAt(stepTime(k)));
+        if (!(moved <= visible)) {
+            steps = k;
+            break;
+        }
+        if (planned && !shared && moved >= visible / 2 && plans->has(number + k)) shared = k;
     }
-    return std::max(most, 1);
+    if (!planned) return steps;
+    // Drawn earlier with another only when that saves a frame of its own.
+    if (shared && !plans->has(number + steps)) steps = shared;
+    plans->add(number + steps, number, most);
+    return steps;
 }
 
 }  // namespace plumi

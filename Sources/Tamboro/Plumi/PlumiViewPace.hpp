@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "PlumiCore/Foundation/Time.hpp"
 #include "Tamboro/Plumi/PlumiPose.hpp"
@@ -29,11 +31,28 @@ inline constexpr double plumiVisiblePixels = 0.25;
 // `side` points on a display of `scale` pixels per point.
 double plumiVisibleMove(double side, double scale);
 
+// The steps (counted on one grid) that live mascots will be drawn at next.
+// A mascot that has moved half a visible move by a step another one is
+// drawn at is drawn then too: mascots side by side share their frames
+// instead of each asking the window for frames of its own. Main thread only.
+class PlumiFramePlans {
+public:
+    bool has(std::int64_t step) const;
+    // A mascot is drawn next at `step`, asked at `now`; plans outside
+    // `now` and `horizon` steps after it are forgotten.
+    void add(std::int64_t step, std::int64_t now, std::int64_t horizon);
+
+private:
+    std::vector<std::int64_t> steps_;
+};
+
 // How many steps of `interval` (counted from `from`) after `step` the pose
 // stays within `visible` art units of the pose at `step`, from 1 to `most`:
 // the first later step that looks different, or `most` when none does.
+// With `plans`, an earlier step another mascot is drawn at when the pose
+// has moved half a visible move by then; the step chosen joins them.
 // `poseAt` is asked for `step` and then for later steps in order.
 int plumiStepsUnchanged(const std::function<PlumiPose(Time)>& poseAt, Time from, Time step, double interval, int most,
-                        double visible);
+                        double visible, PlumiFramePlans* plans = nullptr);
 
 }  // namespace plumi
