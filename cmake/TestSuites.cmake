@@ -63,6 +63,8 @@ function(tests_discover_suites target)
       -P ${TAMBORO_SUITES_SCRIPT}
     BYPRODUCTS ${ctest_file}
     VERBATIM)
+  # A change to the rules that write the list relinks, and so rewrites it.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TAMBORO_SUITES_SCRIPT})
   # ctest reads the list the build wrote; before the first build there is
   # none, and a build folder that builds only some targets (the release one
   # of scripts/test.sh) has none for the others.
