@@ -1,10 +1,16 @@
 # Registers a test executable's tests with ctest one suite at a time.
 #
 # A sanitized test process costs about half a second of start-up (loading a
-# large instrumented executable, the sanitizers' own set-up), more than most
-# test cases take: one process per suite instead of one per case saves most
-# of that, while suites still run side by side. A suite's test is named
-# "<Target>/<Suite>"; the executable's --gtest_filter picks a single case.
+# large instrumented executable, the sanitizers' own set-up, the leak check
+# at its end), more than most test cases take: one process per suite instead
+# of one per case saves most of that, while suites still run side by side. A
+# suite's test is named "<Target>/<Suite>"; the executable's --gtest_filter
+# picks a single case.
+#
+# Suites that need no process of their own (no display, session bus, child
+# process or GTK; see TestSuitesList.cmake) go eight to a test instead, named
+# "<Target>/<SuiteA>+<SuiteB>+...": the output of a failing one still names
+# its failed cases ("[  FAILED  ] Suite.Case").
 #
 #   tests_discover_suites(TARGET [COST n] [ENVIRONMENT var=value])
 #
@@ -29,6 +35,19 @@ function(tests_discover_suites target)
     endif()
   endforeach()
   string(STRIP "${suite_costs}" suite_costs)
+  # The test files, read again after each build to tell which suites may
+  # share a process.
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(source_paths "")
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.cpp$")
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${source_dir}" OUTPUT_VARIABLE path)
+      string(APPEND source_paths "${path}\n")
+    endif()
+  endforeach()
+  set(sources_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt")
+  file(WRITE ${sources_file} "${source_paths}")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND}
       -D "TARGET=${target}"
@@ -38,9 +57,14 @@ function(tests_discover_suites target)
       -D "COST=${arg_COST}"
       -D "SUITE_COSTS=${suite_costs}"
       -D "ENVIRONMENT=${arg_ENVIRONMENT}"
+      -D "SOURCES_FILE=${sources_file}"
+      -D "TESTS_ROOT=${CMAKE_SOURCE_DIR}/Tests"
+      -D "GROUP_SIZE=8"
       -P ${TAMBORO_SUITES_SCRIPT}
     BYPRODUCTS ${ctest_file}
     VERBATIM)
+  # A change to the rules that write the list relinks, and so rewrites it.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TAMBORO_SUITES_SCRIPT})
   # ctest reads the list the build wrote; before the first build there is
   # none, and a build folder that builds only some targets (the release one
   # of scripts/test.sh) has none for the others.
