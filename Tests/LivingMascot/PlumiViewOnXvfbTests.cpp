@@ -39,13 +39,23 @@ using platform::HostWindowOptions;
 using testsupport::pump;
 using testsupport::pumpUntil;
 
-class PlumiViewOnXvfb : public testsupport::GtkDisplaySuite {
+// How the mascot learns its window: handed the top-level window by hand, or
+// lent its own view widget inside the window, as every host of the app is.
+enum class Lending { byHand, byTheApp };
+
+class PlumiViewOnXvfb : public testsupport::GtkDisplaySuite, public ::testing::WithParamInterface<Lending> {
 protected:
+    void SetUp() override {
+        testsupport::GtkDisplaySuite::SetUp();
+        if (GetParam() == Lending::byTheApp) lendHostWindowsToMascots();
+    }
+    void TearDown() override { platform::ViewHost::setWindowValuesMaker(nullptr); }
+
     // A window showing an idle, pokable Plumi that knows its window.
     struct MascotWindow {
         std::shared_ptr<PlumiViewState> state = std::make_shared<PlumiViewState>();
         HostWindow host;
-        explicit MascotWindow(platform::Point origin)
+        MascotWindow(platform::Point origin, Lending lending)
             : host(
                   HostWindowOptions{.size = {160, 160}},
                   [state = state] {
@@ -53,14 +63,20 @@ protected:
                                        state);
                   },
                   sharedResources()) {
-            host.setEnvironment(platform::Environment{}.with(viewWindowKey, gtkViewWindow(host.widget())));
+            if (lending == Lending::byHand)
+                host.setEnvironment(platform::Environment{}.with(viewWindowKey, gtkViewWindow(host.widget())));
             host.setFrameOrigin(origin);
         }
     };
 };
 
-TEST_F(PlumiViewOnXvfb, RedrawsWhileShownAndStopsWhenHidden) {
-    MascotWindow w({200, 200});
+INSTANTIATE_TEST_SUITE_P(Lendings, PlumiViewOnXvfb, ::testing::Values(Lending::byHand, Lending::byTheApp),
+                         [](const ::testing::TestParamInfo<Lending>& info) {
+                             return info.param == Lending::byHand ? "ByHand" : "ByTheApp";
+                         });
+
+TEST_P(PlumiViewOnXvfb, RedrawsWhileShownAndStopsWhenHidden) {
+    MascotWindow w({200, 200}, GetParam());
     w.host.show();
     // About 30 frames a second; a loaded machine gets there later, not never.
     EXPECT_TRUE(pumpUntil([&] { return w.host.drawCount() > 6u; }, 10));
@@ -81,8 +97,8 @@ TEST_F(PlumiViewOnXvfb, RedrawsWhileShownAndStopsWhenHidden) {
     w.host.hide();
 }
 
-TEST_F(PlumiViewOnXvfb, StopsWhileFullyCoveredAndGoesOnWhenUncovered) {
-    MascotWindow w({200, 200});
+TEST_P(PlumiViewOnXvfb, StopsWhileFullyCoveredAndGoesOnWhenUncovered) {
+    MascotWindow w({200, 200}, GetParam());
     w.host.show();
     pump(0.4);
     ASSERT_TRUE(w.state->inSight());
@@ -105,8 +121,8 @@ TEST_F(PlumiViewOnXvfb, StopsWhileFullyCoveredAndGoesOnWhenUncovered) {
     w.host.hide();
 }
 
-TEST_F(PlumiViewOnXvfb, LooksTowardThePointer) {
-    MascotWindow w({200, 200});
+TEST_P(PlumiViewOnXvfb, LooksTowardThePointer) {
+    MascotWindow w({200, 200}, GetParam());
     w.host.show();
     pump(0.3);
     Display* x = XOpenDisplay(displayName().c_str());

@@ -174,6 +174,19 @@ struct ViewHostSignals {
     }
 };
 
+namespace {
+
+std::function<ViewHost::WindowValues(GtkWidget*)>& windowValuesMaker() {
+    static std::function<ViewHost::WindowValues(GtkWidget*)> maker;
+    return maker;
+}
+
+}  // namespace
+
+void ViewHost::setWindowValuesMaker(std::function<WindowValues(GtkWidget*)> maker) {
+    windowValuesMaker() = std::move(maker);
+}
+
 ViewHost::ViewHost(std::function<View()> content, ViewResources& resources)
     : content_(std::move(content)), resources_(resources), interaction_(std::make_shared<InteractionState>()) {
     area_ = makeAccessibleViewWidget(this);
@@ -189,6 +202,7 @@ ViewHost::ViewHost(std::function<View()> content, ViewResources& resources)
     clipboard_ = std::make_shared<GtkTextClipboard>();
     connectSignals();
     gtk_widget_show(area_);
+    if (windowValuesMaker()) windowValues_ = windowValuesMaker()(area_);
 }
 
 ViewHost::~ViewHost() {
@@ -307,6 +321,7 @@ void ViewHost::renderFrame() {
     if (frameEnvironmentStale_) {
         frameEnvironment_ = environment_.with(interactionKey, std::shared_ptr<const InteractionState>(interaction_))
                                 .with(clipboardKey, std::shared_ptr<TextClipboard>(clipboard_));
+        if (windowValues_) frameEnvironment_ = windowValues_(frameEnvironment_);
         frameEnvironmentStale_ = false;
     }
     const Environment& env = frameEnvironment_;

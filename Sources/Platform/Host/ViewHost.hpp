@@ -57,6 +57,11 @@ public:
     // Values the content's environment starts from (appearance, reduce
     // motion, the app's own keys).
     void setEnvironment(Environment env);
+    // Values every host adds for the window its widget sits in (what the app
+    // keeps of the window, such as whether it can be seen). The maker runs
+    // once for each host made after it is set; the app sets it at start.
+    using WindowValues = std::function<Environment(const Environment&)>;
+    static void setWindowValuesMaker(std::function<WindowValues(GtkWidget* viewWidget)> maker);
     // The model changed: lay out and draw again at the next frame.
     void invalidate();
 
@@ -149,6 +154,7 @@ private:
     std::function<View()> content_;
     ViewResources& resources_;
     Environment environment_;
+    WindowValues windowValues_;
     // The environment with the host's own values, made again only when it changes.
     Environment frameEnvironment_;
     bool frameEnvironmentStale_ = true;

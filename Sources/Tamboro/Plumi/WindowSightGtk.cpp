@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Platform/Host/ScreenSpace.hpp"
+#include "Platform/Host/ViewHost.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
 
 namespace plumi {
@@ -53,8 +54,17 @@ public:
 
     platform::Rect frameOnScreen() const override {
         if (!widget_) return {};
+        // The widget may be a view inside a window: its window's place (kept
+        // by GTK, no trip to the server) plus where it sits in that window.
+        GtkWidget* top = gtk_widget_get_toplevel(widget_);
+        if (!GTK_IS_WINDOW(top)) return {};
         int x = 0, y = 0;
-        gtk_window_get_position(GTK_WINDOW(widget_), &x, &y);
+        gtk_window_get_position(GTK_WINDOW(top), &x, &y);
+        int dx = 0, dy = 0;
+        if (top != widget_ && gtk_widget_translate_coordinates(widget_, top, 0, 0, &dx, &dy)) {
+            x += dx;
+            y += dy;
+        }
         const double w = gtk_widget_get_allocated_width(widget_);
         const double h = gtk_widget_get_allocated_height(widget_);
         return platform::currentScreenSpace().toUp({double(x), double(y), w, h});
@@ -124,6 +134,13 @@ private:
 std::shared_ptr<ViewWindow> gtkViewWindow(GtkWidget* window) {
     if (!window) return nullptr;
     return std::make_shared<GtkViewWindow>(window);
+}
+
+void lendHostWindowsToMascots() {
+    platform::ViewHost::setWindowValuesMaker([](GtkWidget* viewWidget) -> platform::ViewHost::WindowValues {
+        std::shared_ptr<ViewWindow> window = gtkViewWindow(viewWidget);
+        return [window](const platform::Environment& env) { return env.with(viewWindowKey, window); };
+    });
 }
 
 }  // namespace plumi

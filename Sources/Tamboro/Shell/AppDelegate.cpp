@@ -16,6 +16,7 @@
 #include "Platform/View/ViewResources.hpp"
 #include "PlumiCore/Storage/DataFolderLock.hpp"
 #include "Tamboro/Plumi/PlumiView.hpp"
+#include "Tamboro/Plumi/WindowSightGtk.hpp"
 #include "Tamboro/UI/BreakScreen/BreakOverlayController.hpp"
 #include "Platform/Shell/DesktopApps.hpp"
 #include "Tamboro/UI/Crew/ShareExport.hpp"
@@ -66,6 +67,9 @@ AppDelegate::AppDelegate(platform::AppPresence& presence, Setup setup)
     : presence_(presence), setup_(std::move(setup)), later_(std::make_unique<platform::GLibScheduler>()) {
     settings_.closing = [this] { settingsClosing(); };
     welcome_.closing = [this] { welcomeClosing(); };
+    // The living mascots in the app's windows pause while their window can't
+    // be seen and look toward the pointer.
+    lendHostWindowsToMascots();
 }
 
 AppDelegate::~AppDelegate() {
