@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "Platform/Host/ScreenSpace.hpp"
@@ -54,20 +56,10 @@ public:
 
     platform::Rect frameOnScreen() const override {
         if (!widget_) return {};
-        // The widget may be a view inside a window: its window's place (kept
-        // by GTK, no trip to the server) plus where it sits in that window.
-        GtkWidget* top = gtk_widget_get_toplevel(widget_);
-        if (!GTK_IS_WINDOW(top)) return {};
-        int x = 0, y = 0;
-        gtk_window_get_position(GTK_WINDOW(top), &x, &y);
-        int dx = 0, dy = 0;
-        if (top != widget_ && gtk_widget_translate_coordinates(widget_, top, 0, 0, &dx, &dy)) {
-            x += dx;
-            y += dy;
-        }
+        const Placement& p = placement();
         const double w = gtk_widget_get_allocated_width(widget_);
         const double h = gtk_widget_get_allocated_height(widget_);
-        return platform::currentScreenSpace().toUp({double(x), double(y), w, h});
+        return p.space.toUp({double(p.x), double(p.y), w, h});
     }
 
     std::optional<platform::Point> pointerOnScreen() const override {
@@ -78,7 +70,7 @@ public:
         if (!pointer) return std::nullopt;
         int x = 0, y = 0;
         gdk_device_get_position(pointer, nullptr, &x, &y);
-        return platform::currentScreenSpace().pointToUp({double(x), double(y)});
+        return placement().space.pointToUp({double(x), double(y)});
     }
 
     std::shared_ptr<void> observe(std::function<void()> visibilityChanged,
@@ -123,7 +115,38 @@ private:
         std::vector<gulong> handlers;
     };
 
+    // Where the widget's top-left corner is on the display (y down) and how
+    // the screens lie. Asking GTK for either costs trips to the X server, and
+    // a mascot that follows the pointer asks every frame, so the answer is
+    // kept for a moment: a window dragged along is caught up within it.
+    struct Placement {
+        int x = 0, y = 0;
+        platform::ScreenSpace space{platform::Rect{}};
+        std::int64_t readMicros = 0;
+    };
+    static constexpr std::int64_t placementLifeMicros = 500'000;
+
+    const Placement& placement() const {
+        const std::int64_t now = g_get_monotonic_time();
+        if (placement_ && now - placement_->readMicros < placementLifeMicros) return *placement_;
+        Placement p{.space = platform::currentScreenSpace(), .readMicros = now};
+        // The widget may be a view inside a window: its window's place plus
+        // where it sits in that window.
+        GtkWidget* top = gtk_widget_get_toplevel(widget_);
+        if (GTK_IS_WINDOW(top)) {
+            gtk_window_get_position(GTK_WINDOW(top), &p.x, &p.y);
+            int dx = 0, dy = 0;
+            if (top != widget_ && gtk_widget_translate_coordinates(widget_, top, 0, 0, &dx, &dy)) {
+                p.x += dx;
+                p.y += dy;
+            }
+        }
+        placement_ = p;
+        return *placement_;
+    }
+
     GtkWidget* widget_;
+    mutable std::optional<Placement> placement_;
     gulong coverHandler_ = 0;
     gulong unmapHandler_ = 0;
     bool obscured_ = false;
