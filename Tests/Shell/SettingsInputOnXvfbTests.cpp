@@ -140,14 +140,15 @@ TEST(SettingsOnXvfb, TheCustomStepperOpensUnderItsMenuAndReturnPressesSet) {
     for (const std::string& id : s.area->lastLayout()->identities())
         if (id.rfind("settings.quickEvery.item.", 0) == 0) custom = id;
     ASSERT_FALSE(custom.empty());
-    const Rect item = shown.frame(custom);
+    const Rect item = shown.settledFrame(custom);
     shown.click(user, {item.midX(), item.midY()});
     ASSERT_TRUE(spinUntil([&] { return shown.frame("settings.quickEvery.custom.more").width > 0; }));
     const Rect box = shown.frame("settings.popover");
     EXPECT_GE(box.y, menu.maxY());
-    const Rect more = shown.frame("settings.quickEvery.custom.more");
+    const Rect more = shown.settledFrame("settings.quickEvery.custom.more");
+    // Return right after the click, before a frame shows the new step: "set"
+    // still stores the step.
     shown.click(user, {more.midX(), more.midY()});
-    spinFor(0.1);
     user.key(XK_Return);
     ASSERT_TRUE(spinUntil([&] { return !s.window.popoverShown(); }));
     EXPECT_EQ(s.model.settings().workInterval, before + 60);

@@ -53,6 +53,19 @@ struct ShownView {
         auto found = area.lastLayout() ? area.lastLayout()->find(id) : std::nullopt;
         return found ? found->frame : Rect{-1, -1, 0, 0};
     }
+    // The frame of `id` once it has held still for a tenth of a second: a
+    // control that comes in with a transition takes clicks where it ends up,
+    // and a loaded machine may show it still on its way.
+    Rect settledFrame(const std::string& id) const {
+        Rect last = frame(id);
+        for (int i = 0; i < 50; ++i) {
+            spinFor(0.1);
+            const Rect now = frame(id);
+            if (now.width > 0 && now == last) return now;
+            last = now;
+        }
+        return last;
+    }
     void click(SyntheticInput& user, Point p) const {
         auto [x, y] = screen(p);
         user.click(x, y);

@@ -160,8 +160,10 @@ View TimingChoice::view(const std::string& id) const {
                 auto value = std::make_shared<double>(CustomTime::clampedStart(copy.seconds(), *copy.custom));
                 ui->showPopover(id, [copy, value, id](std::function<void()> close) {
                     auto set = copy.seconds.set;
-                    CustomTime stepper{*copy.custom, copy.label, [set, close](double v) {
-                                           set(v);
+                    // "set" stores the latest step, also when Return comes
+                    // before a frame has shown that step.
+                    CustomTime stepper{*copy.custom, copy.label, [set, close, value](double) {
+                                           set(*value);
                                            close();
                                        }};
                     return stepper.view(id + ".custom", *value, [value](double v) { *value = v; });
