@@ -63,9 +63,16 @@ inline const EnvironmentKey<std::string> idScopeKey{std::string()};
 inline Appearance appearanceOf(const Environment& env) { return {env[colorSchemeKey], env[increasedContrastKey]}; }
 
 // `id` within the environment's id scope: "scope.id", or `id` alone.
-inline std::string scopedId(const Environment& env, const std::string& id) {
+// Written into `out`, whose room is reused.
+inline void assignScopedId(std::string& out, const Environment& env, const std::string& id) {
     const std::string& scope = env[idScopeKey];
-    return scope.empty() ? id : scope + "." + id;
+    if (scope.empty()) out.assign(id);
+    else out.assign(scope).append(1, '.').append(id);
+}
+inline std::string scopedId(const Environment& env, const std::string& id) {
+    std::string out;
+    assignScopedId(out, env, id);
+    return out;
 }
 
 // The time animations should draw: the fixed clock's when one is set.

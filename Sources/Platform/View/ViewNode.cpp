@@ -201,13 +201,12 @@ bool insideControl(const LayoutNode& self) {
 }
 
 void setIdentity(LayoutNode& self, const std::string& id) {
-    const std::string& scope = self.env[idScopeKey];
-    if (scope.empty()) {
+    if (self.env[idScopeKey].empty()) {
         self.identity = &id;
         return;
     }
     // Written into the node's own string, whose room a reused node keeps.
-    self.scopedIdentity.assign(scope).append(1, '.').append(id);
+    assignScopedId(self.scopedIdentity, self.env, id);
     self.identity = &self.scopedIdentity;
 }
 
