@@ -167,12 +167,11 @@ std::optional<Time> Calendar::addingMonths(Time t, std::int64_t months) const {
     const double start = clampedToCalendar(t.unixSeconds());
     if (months == 0) return Time::fromUnix(start);
     const Components c = components(Time::fromUnix(start));
-    const std::int64_t monthIndex = std::int64_t{c.month} - 1 + months;
-    const std::int64_t year = c.year + CivilDate::floorDiv(monthIndex, 12);
-    const int month = static_cast<int>(monthIndex - CivilDate::floorDiv(monthIndex, 12) * 12) + 1;
+    const CivilDate::YearMonth later = CivilDate::rolledMonth(c.year, std::int64_t{c.month} + months);
     // The day is kept, or the month's last when the month is shorter.
-    const int day = std::min(c.day, CivilDate::daysInMonth(year, month));
-    const std::int64_t local = CivilDate::daysFromCivil(year, month, day) * msPerDay + wallMillisecondsInDay(start);
+    const int day = std::min(c.day, CivilDate::daysInMonth(later.year, later.month));
+    const std::int64_t local = CivilDate::daysFromCivil(later.year, later.month, day) * msPerDay +
+                               wallMillisecondsInDay(start);
     return Time::fromUnix(resolveLocal(local));
 }
 

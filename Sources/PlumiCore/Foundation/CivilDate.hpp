@@ -29,6 +29,19 @@ constexpr std::int64_t daysFromCivil(std::int64_t y, int m, int d) {
     return era * 146097 + doe - 719468;
 }
 
+struct YearMonth {
+    std::int64_t year = 0;
+    int month = 0;
+};
+
+// The month `month` of `year` names when it may lie outside 1...12 (13 is
+// the next year's January, 0 the last year's December).
+constexpr YearMonth rolledMonth(std::int64_t year, std::int64_t month) {
+    const std::int64_t index = month - 1;
+    const std::int64_t years = floorDiv(index, 12);
+    return {year + years, static_cast<int>(index - years * 12) + 1};
+}
+
 struct Date {
     std::int64_t year = 0;
     int month = 0, day = 0;

@@ -38,10 +38,8 @@ std::optional<Time> date(const std::string& key, const Calendar& calendar) {
     for (long long n : numbers)
         if (n < -1'000'000 || n > 1'000'000) return std::nullopt;
     // Lenient like a calendar asked for components: 2026-02-30 is 2 March.
-    const std::int64_t monthIndex = numbers[1] - 1;
-    const std::int64_t firstOfMonth = CivilDate::daysFromCivil(
-        numbers[0] + CivilDate::floorDiv(monthIndex, 12),
-        static_cast<int>(monthIndex - CivilDate::floorDiv(monthIndex, 12) * 12) + 1, 1);
+    const CivilDate::YearMonth month = CivilDate::rolledMonth(numbers[0], numbers[1]);
+    const std::int64_t firstOfMonth = CivilDate::daysFromCivil(month.year, month.month, 1);
     const CivilDate::Date day = CivilDate::civilFromDays(firstOfMonth + numbers[2] - 1);
     if (auto start = calendar.date(static_cast<int>(day.year), day.month, day.day)) return start;
     // A day the zone skipped whole begins where the next one does.
