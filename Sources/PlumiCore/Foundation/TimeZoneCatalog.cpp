@@ -20,11 +20,15 @@ constexpr std::size_t zonesKept = 8;
 // Real zone files are a few kilobytes.
 constexpr std::streamsize largestZoneFile = 1 << 20;
 
-std::string_view withoutFolder(std::string_view id) {
-    if (id.starts_with(zoneFolder)) id.remove_prefix(zoneFolder.size());
-    // The same zones with leap seconds counted or in POSIX time: the plain ones.
+// The same zones with leap seconds counted or in POSIX time: the plain ones.
+std::string_view withoutVariant(std::string_view id) {
     if (id.starts_with("posix/") || id.starts_with("right/")) id.remove_prefix(6);
     return id;
+}
+
+std::string_view withoutFolder(std::string_view id) {
+    if (id.starts_with(zoneFolder)) id.remove_prefix(zoneFolder.size());
+    return withoutVariant(id);
 }
 
 std::shared_ptr<const TimeZoneRules> load(const std::string& id) {
@@ -56,7 +60,7 @@ DefaultZone findDefault() {
     if (const char* tz = std::getenv("TZ"); tz && namesZone(tz)) {
         std::string_view value = tz;
         if (value.starts_with(':')) value.remove_prefix(1);
-        if (value.starts_with("posix/") || value.starts_with("right/")) value.remove_prefix(6);
+        value = withoutVariant(value);
         if (value.empty()) return {std::string(unknownId), nullptr};
         const std::string id(value);
         if (auto found = rules(id)) return {id, found};
