@@ -15,9 +15,21 @@ endif()
 
 # Suites that may share a process: those defined in files that start no
 # display, session bus, child process or GTK, change no environment, locale
-# or signal handling, and include none of the test headers that do. Anything else keeps a process of its own
-# (GTK starts once per process, on the display of the suite that started it).
+# or signal handling, and include none of the test headers that do.
+# Anything else keeps a process of its own (GTK starts once per process, on
+# the display of the suite that started it).
 set(isolating "PrivateDisplay|XOpenDisplay|openDisplay|Xvfb|gtk_|Gtk|gdk_|Windowing|HeadlessRun|ProcessRun|dbus|DBus|fork\\(|spawn|TAMBORO_EXECUTABLE|setenv|putenv|locale|signal\\(|sigaction|AtSpi|chdir|current_path\\(")
+# Sets `out` to whether `file` includes one of the isolating headers found so far.
+function(includes_isolating_header file out)
+  file(STRINGS "${file}" includes REGEX "^#include \"")
+  foreach(line IN LISTS includes)
+    if(line MATCHES "([^/\"]+\\.hpp)\"" AND CMAKE_MATCH_1 IN_LIST isolating_headers)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
 file(GLOB headers "${TESTS_ROOT}/*/*.hpp")
 set(isolating_headers "")
 foreach(header IN LISTS headers)
@@ -34,13 +46,10 @@ foreach(pass 1 2)
     if(name IN_LIST isolating_headers)
       continue()
     endif()
-    file(STRINGS "${header}" includes REGEX "^#include \"")
-    foreach(line IN LISTS includes)
-      if(line MATCHES "([^/\"]+\\.hpp)\"" AND CMAKE_MATCH_1 IN_LIST isolating_headers)
-        list(APPEND isolating_headers "${name}")
-        break()
-      endif()
-    endforeach()
+    includes_isolating_header("${header}" includes_one)
+    if(includes_one)
+      list(APPEND isolating_headers "${name}")
+    endif()
   endforeach()
 endforeach()
 file(STRINGS "${SOURCES_FILE}" sources)
@@ -48,16 +57,10 @@ set(pooled "")
 set(alone "")
 foreach(source IN LISTS sources)
   file(READ "${source}" text)
-  set(isolated FALSE)
   if(text MATCHES "${isolating}")
     set(isolated TRUE)
   else()
-    file(STRINGS "${source}" includes REGEX "^#include \"")
-    foreach(line IN LISTS includes)
-      if(line MATCHES "([^/\"]+\\.hpp)\"" AND CMAKE_MATCH_1 IN_LIST isolating_headers)
-        set(isolated TRUE)
-      endif()
-    endforeach()
+    includes_isolating_header("${source}" isolated)
   endif()
   file(STRINGS "${source}" defines REGEX "^(TYPED_)?TEST(_F|_P)?\\(")
   foreach(line IN LISTS defines)
@@ -77,16 +80,19 @@ set(content "")
 set(group "")
 set(group_filter "")
 set(group_size 0)
+# Writes one ctest test running the suites `filter` picks.
+macro(write_test name filter cost)
+  string(APPEND content
+    "add_test([=[${name}]=] [=[${EXECUTABLE}]=] [=[--gtest_filter=${filter}]=])\n"
+    "set_tests_properties([=[${name}]=] PROPERTIES WORKING_DIRECTORY [=[${WORKING_DIRECTORY}]=]"
+    " COST ${cost} ENVIRONMENT [=[${ENVIRONMENT}]=])\n")
+endmacro()
 # Writes one test for the suites gathered so far. Its name lists them
 # ("<Target>/<A>+<B>+..."), so `ctest -R <Suite>` still picks it, and a
 # failing case names itself in the output gtest prints.
 macro(flush_group)
   if(group_size GREATER 0)
-    set(name "${TARGET}/${group}")
-    string(APPEND content
-      "add_test([=[${name}]=] [=[${EXECUTABLE}]=] [=[--gtest_filter=${group_filter}]=])\n"
-      "set_tests_properties([=[${name}]=] PROPERTIES WORKING_DIRECTORY [=[${WORKING_DIRECTORY}]=]"
-      " COST ${COST} ENVIRONMENT [=[${ENVIRONMENT}]=])\n")
+    write_test("${TARGET}/${group}" "${group_filter}" "${COST}")
     set(group "")
     set(group_filter "")
     set(group_size 0)
@@ -134,11 +140,7 @@ foreach(line IN LISTS lines)
       continue()
     endif()
     # Two executables may each have a suite of one name.
-    set(name "${TARGET}/${suite}")
-    string(APPEND content
-      "add_test([=[${name}]=] [=[${EXECUTABLE}]=] [=[--gtest_filter=${suite}.*]=])\n"
-      "set_tests_properties([=[${name}]=] PROPERTIES WORKING_DIRECTORY [=[${WORKING_DIRECTORY}]=]"
-      " COST ${cost} ENVIRONMENT [=[${ENVIRONMENT}]=])\n")
+    write_test("${TARGET}/${suite}" "${suite}.*" "${cost}")
   endif()
 endforeach()
 flush_group()
