@@ -154,4 +154,46 @@ TEST(SettingsOnXvfb, TheCustomStepperOpensUnderItsMenuAndReturnPressesSet) {
     EXPECT_EQ(s.model.settings().workInterval, before + 60);
 }
 
+TEST(SettingsOnXvfb, TheCustomStepperIsReachedByTabNamedAndSteppedBySpace) {
+    SHELL_NEEDS_GTK();
+    SyntheticInput user;
+    NEEDS_XTEST(user);
+    HostedSettings s;
+    ShownView shown(*s.area, {SettingsWindow::width, SettingsWindow::minHeight});
+    const double before = s.model.settings().workInterval;
+    const Rect menu = shown.settledFrame("settings.quickEvery");
+    shown.click(user, {menu.midX(), menu.midY()});
+    ASSERT_TRUE(spinUntil([&] { return s.window.popoverShown() && shown.frame("settings.popover").width > 0; }));
+    std::string custom;
+    for (const std::string& id : s.area->lastLayout()->identities())
+        if (id.rfind("settings.quickEvery.item.", 0) == 0) custom = id;
+    ASSERT_FALSE(custom.empty());
+    const Rect item = shown.settledFrame(custom);
+    shown.click(user, {item.midX(), item.midY()});
+    const std::string more = "settings.quickEvery.custom.more";
+    ASSERT_TRUE(spinUntil([&] { return shown.frame(more).width > 0; }));
+    // Named for a screen reader, though it shows only a symbol.
+    bool named = false;
+    for (const auto& e : s.area->lastLayout()->accessibleElements())
+        if (e.id == more) named = e.pressable && e.focusable && e.info.label == "More";
+    EXPECT_TRUE(named) << more << " is not a named, focusable button";
+    // Tab reaches it, Space steps, Return sets.
+    for (int i = 0; i < 8 && s.area->interaction().focused != more; ++i) {
+        user.key(XK_Tab);
+        spinFor(0.1);
+    }
+    ASSERT_EQ(s.area->interaction().focused, more);
+    user.key(XK_space);
+    // Return presses the focused button; "set" is the next Tab stop.
+    const std::string set = "settings.quickEvery.custom.set";
+    for (int i = 0; i < 4 && s.area->interaction().focused != set; ++i) {
+        user.key(XK_Tab);
+        spinFor(0.1);
+    }
+    ASSERT_EQ(s.area->interaction().focused, set);
+    user.key(XK_Return);
+    ASSERT_TRUE(spinUntil([&] { return !s.window.popoverShown(); }));
+    EXPECT_EQ(s.model.settings().workInterval, before + 60);
+}
+
 #endif

@@ -191,12 +191,14 @@ View CustomTime::view(const std::string& id, double value, std::function<void(do
     const CustomRange r = range;
     const StickerButtonStyle iconButton{StickerButtonStyle::Kind::secondary, StickerButtonStyle::Size::compact, false,
                                         true};
-    auto stepButton = [&](int direction, const char* symbol) {
+    // The buttons show only a symbol: a screen reader says their names.
+    auto stepButton = [&](int direction, const char* symbol, const char* spoken) {
         const bool enabled = direction < 0 ? value > r.lower : value < r.upper;
-        return stickerButton(
-                   id + (direction < 0 ? ".less" : ".more"), ButtonLabel{"", symbol},
-                   [changed, value, direction, r] { changed(step(value, direction, r)); }, iconButton)
-            .environment(isEnabledKey, enabled);
+        View button = stickerButton(
+                          id + (direction < 0 ? ".less" : ".more"), ButtonLabel{"", symbol},
+                          [changed, value, direction, r] { changed(step(value, direction, r)); }, iconButton)
+                          .environment(isEnabledKey, enabled);
+        return accessibility(button, {.label = spoken});
     };
     View shown = typeStyle(Text(label(value)), TypeToken::numeralSmall).frame(FlexFrameSpec{.minWidth = 96});
     const StickerButtonStyle primary{StickerButtonStyle::Kind::primary, StickerButtonStyle::Size::compact, false,
@@ -205,7 +207,7 @@ View CustomTime::view(const std::string& id, double value, std::function<void(do
     return VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 12},
                   {typeStyle(Text(r.title), TypeToken::label).foregroundColor(Role::textMuted()),
                    HStack(HStackSpec{.alignment = VAlign::center, .spacing = 12},
-                          {stepButton(-1, "minus"), shown, stepButton(1, "plus")}),
+                          {stepButton(-1, "minus", "Less"), shown, stepButton(1, "plus", "More")}),
                    // Return presses "set".
                    HStack({Spacer(),
                            defaultAction(stickerButton(
