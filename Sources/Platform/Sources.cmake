@@ -6,6 +6,7 @@ set(listed_sources
   Fonts.cpp
   GaussianBlur.cpp
   Geometry.cpp
+  GlyphCaches.cpp
   Host/FrameBuffer.cpp
   Host/FrameDrawing.cpp
   Host/FrameSync.cpp

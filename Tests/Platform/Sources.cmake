@@ -2,6 +2,7 @@
 set(listed_sources
   CanvasTests.cpp
   FrameBufferTests.cpp
+  GlyphCacheTests.cpp
   MonitorListTests.cpp
   PixelClipTests.cpp
   PngFileTests.cpp

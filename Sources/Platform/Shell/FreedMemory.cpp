@@ -5,6 +5,7 @@
 #include <malloc.h>
 #endif
 
+#include "Platform/GlyphCaches.hpp"
 #include "Platform/Shell/MainLoopSource.hpp"
 
 namespace plumi::platform {
@@ -26,6 +27,9 @@ void returnFreedMemorySoon(double seconds) {
     g_source_set_callback(
         source,
         +[](gpointer) -> gboolean {
+            // The glyphs of the fonts the closed windows set their texts in
+            // are the most of what they leave behind.
+            dropUnusedGlyphCaches();
 #ifdef __GLIBC__
             malloc_trim(0);
 #endif

@@ -4,7 +4,8 @@ namespace plumi::platform {
 
 // Gives the pages the allocator keeps after frees back to the system, once,
 // `seconds` after the last ask, on the main loop. A start and a note leave
-// much freed memory behind that an app at rest will not ask for again soon.
+// much freed memory behind that an app at rest will not ask for again soon;
+// the glyphs of fonts no text uses any more go first (see GlyphCaches.hpp).
 // An ask while one waits moves it later: a burst of asks gives it back once.
 void returnFreedMemorySoon(double seconds = 1);
 
