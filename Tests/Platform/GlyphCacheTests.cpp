@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,8 @@ cairo_user_data_key_t finalizedKey;
 
 struct Watched {
     CairoScaledFont font;
-    bool finalized = false;
+    // Shared with cairo's note, which may outlive the test when a font stays.
+    std::shared_ptr<bool> finalized = std::make_shared<bool>(false);
 };
 
 // A font of the body family at `size`, watched for its end, with the glyphs
@@ -36,8 +38,11 @@ std::vector<std::uint8_t> drawWith(Watched& watched, cairo_font_face_t* face, do
         cairo_matrix_init_identity(&identity);
         const CairoFontOptions options(cairo_font_options_create());
         watched.font.reset(cairo_scaled_font_create(face, &matrix, &identity, options.get()));
-        cairo_scaled_font_set_user_data(watched.font.get(), &finalizedKey, &watched.finalized,
-                                        [](void* flag) { *static_cast<bool*>(flag) = true; });
+        cairo_scaled_font_set_user_data(
+            watched.font.get(), &finalizedKey, new std::shared_ptr<bool>(watched.finalized), [](void* note) {
+                const std::unique_ptr<std::shared_ptr<bool>> flag(static_cast<std::shared_ptr<bool>*>(note));
+                **flag = true;
+            });
     }
     const Image image(160, 48);
     const CairoContext cr(cairo_create(image.surface()));
@@ -69,12 +74,12 @@ TEST_F(GlyphCaches, FontsLetGoOfLoseTheirGlyphsAndFontsInUseKeepThem) {
     Watched later;
     drawWith(later, face.get(), 35.1, "Later");
     later.font.reset();
-    ASSERT_FALSE(kept.finalized);
+    ASSERT_FALSE(*kept.finalized);
 
     dropUnusedGlyphCaches();
-    EXPECT_TRUE(letGo.finalized) << "a font no text uses keeps its glyphs";
-    EXPECT_TRUE(later.finalized) << "the font let go of last keeps its glyphs";
-    EXPECT_FALSE(kept.finalized) << "a font in use was destroyed";
+    EXPECT_TRUE(*letGo.finalized) << "a font no text uses keeps its glyphs";
+    EXPECT_TRUE(*later.finalized) << "the font let go of last keeps its glyphs";
+    EXPECT_FALSE(*kept.finalized) << "a font in use was destroyed";
     EXPECT_EQ(drawWith(kept, face.get(), 33.3, "Glyphs kept"), keptPixels);
     kept.font.reset();
 }
