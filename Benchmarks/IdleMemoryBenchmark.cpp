@@ -11,6 +11,7 @@
 #include <malloc.h>
 
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -19,6 +20,7 @@
 
 #include "Platform/Canvas.hpp"
 #include "Platform/Fonts.hpp"
+#include "Platform/GlyphCaches.hpp"
 #include "Platform/Resources.hpp"
 #include "Platform/Symbols.hpp"
 #include "Platform/Typesetter.hpp"
@@ -137,12 +139,16 @@ void BM_IdleHolds(benchmark::State& state) {
 }
 
 // A note drawn with resources of its own (its card's sticker, its title set
-// by its own typesetter), then let go the way the notes' desk does once the
-// last note has gone, and the freed memory given back: read after the start's
-// work above, so what grows over it is what a note leaves behind.
-// `note_drawn_in_use` is the allocator's bytes in use while the note is up.
+// by its own typesetter) while it grows in, its title set at a new scale each
+// frame as the spring moves it, then let go the way the notes' desk does once
+// the last note has gone, and the freed memory given back the way the app
+// gives it (the glyphs of unused fonts first): read after the start's work
+// above, so what grows over it is what a note leaves behind.
+// `note_drawn_in_use` is the allocator's bytes in use while the note is up,
+// `note_left_in_use` once it has gone and the memory went back.
 void BM_IdleAfterNote(benchmark::State& state) {
     double drawnInUse = 0;
+    double leftInUse = 0;
     for (auto _ : state) {
         {
             ViewResources resources;
@@ -151,17 +157,28 @@ void BM_IdleAfterNote(benchmark::State& state) {
             StickerSurface surface{Surface::paper, Radius::card, Lift::raised, true, Role::shadow(), false};
             surface.background(2).draw(canvas, {420, 96}, Appearance{}, false);
             const TextStyle title{.font = {.family = bodyFamily, .size = 17, .weight = 700}};
-            resources.layout({TextRun{.text = "Plumi's up!"}}, title, TextWrap{})->draw(canvas, {20, 20});
+            const auto text = resources.layout({TextRun{.text = "Plumi's up!"}}, title, TextWrap{});
+            // A grow-in overshoots a little and settles: 24 frames, each at its own scale.
+            for (int frame = 0; frame <= 24; ++frame) {
+                const auto kept = canvas.saved();
+                const double scale = 0.96 + 0.08 * std::sin(frame / 24.0 * 3.14159);
+                canvas.scale(scale, scale);
+                text->draw(canvas, {20, 20});
+            }
             benchmark::DoNotOptimize(image.surface());
             const struct mallinfo2 heap = mallinfo2();
             drawnInUse = static_cast<double>(heap.uordblks + heap.hblkhd);
         }
         StickerBackground::forgetPictures();
+        dropUnusedGlyphCaches();
         malloc_trim(0);
+        const struct mallinfo2 heap = mallinfo2();
+        leftInUse = static_cast<double>(heap.uordblks + heap.hblkhd);
     }
     report(state);
-    state.counters["note_drawn_in_use"] = benchmark::Counter(drawnInUse, benchmark::Counter::kDefaults,
-                                                             benchmark::Counter::kIs1024);
+    for (const auto& [name, value] :
+         {std::pair{"note_drawn_in_use", drawnInUse}, std::pair{"note_left_in_use", leftInUse}})
+        state.counters[name] = benchmark::Counter(value, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
 }
 
 // The same process with nothing done: the floor the libraries' loading and
