@@ -120,6 +120,20 @@ TEST(PlumiLayerCache, StaysWithinItsBounds) {
     EXPECT_EQ(once.premultipliedRGBA(), drawn({}, &fresh).premultipliedRGBA());
 }
 
+TEST(PlumiLayerCache, ClearedLetsGoOfEveryPictureAndPaintsTheSameOnesAgain) {
+    LayerCache cache(64, 64u << 20);
+    const Image before = drawn({}, &cache);
+    const std::size_t kept = cache.count();
+    const std::size_t painted = cache.painted();
+    ASSERT_GT(kept, 0u);
+    cache.clear();
+    EXPECT_EQ(cache.count(), 0u);
+    EXPECT_EQ(cache.bytes(), 0u);
+    EXPECT_EQ(drawn({}, &cache).premultipliedRGBA(), before.premultipliedRGBA());
+    EXPECT_EQ(cache.count(), kept);
+    EXPECT_EQ(cache.painted(), 2 * painted) << "the layers were not painted again";
+}
+
 // How far a frame drawn through a fresh layer cache lies from the same frame
 // drawn directly, over every channel value; both pictures are kept to look at.
 struct Apart {

@@ -194,6 +194,15 @@ std::size_t LayerCache::painted() const {
     return store_->painted;
 }
 
+void LayerCache::clear() {
+    std::list<Store::Entry> gone;
+    {
+        std::lock_guard lock(store_->mutex);
+        gone.swap(store_->entries);
+        store_->bytes = 0;
+    }
+}
+
 LayerCache& sharedLayerCache() {
     // Room for the layers of a few dozen mascots on screen at once (a
     // mascot has about twenty, most of them small).

@@ -58,6 +58,8 @@ public:
     std::size_t bytes() const;
     // How many pictures were painted since the cache was made.
     std::size_t painted() const;
+    // Lets go of every picture kept (those in use stay with their users).
+    void clear();
 
 private:
     struct Store;

@@ -11,6 +11,7 @@
 #include "Platform/Shell/WindowShape.hpp"
 #include "Platform/SystemLook/SystemLook.hpp"
 #include "Platform/View/ViewLayout.hpp"
+#include "Tamboro/Plumi/SoftPlumiLayerCache.hpp"
 #include "Tamboro/System/X11/X11Desktop.hpp"
 #include "Tamboro/UI/Design/StickerBackground.hpp"
 
@@ -239,11 +240,12 @@ GtkNoteDesk::~GtkNoteDesk() = default;
 std::shared_ptr<platform::ViewResources> GtkNoteDesk::sharedResources() {
     if (auto held = resources_.lock()) return held;
     // When the last note has gone the app rests with none up for minutes:
-    // the fonts' glyphs, the set texts and the stickers' pictures go, and
-    // the memory they freed goes back to the system.
+    // the fonts' glyphs, the set texts, the stickers' pictures and the
+    // mascots' layers go, and the memory they freed goes back to the system.
     std::shared_ptr<platform::ViewResources> made(new platform::ViewResources(), [](platform::ViewResources* gone) {
         delete gone;
         StickerBackground::forgetPictures();
+        SoftPlumi::sharedLayerCache().clear();
         platform::returnFreedMemorySoon();
     });
     resources_ = made;
