@@ -123,6 +123,13 @@ void Path::close() {
     subpathOpen_ = false;
 }
 
+void Path::clear() {
+    elements_.clear();
+    current_.reset();
+    subpathStart_.reset();
+    subpathOpen_ = false;
+}
+
 void Path::addRect(const Rect& r) {
     roomFor(elements_, 5);
     moveTo({r.minX(), r.minY()});
