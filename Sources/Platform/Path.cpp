@@ -176,6 +176,8 @@ void Path::addRoundedRect(const Rect& r, double radius, CornerStyle style) {
     if (!(radius > 0) || !(budget > 0) || !std::isfinite(radius)) return addRect(r);
     const double rad = std::min(radius, budget);
     const double reach = style == CornerStyle::circular ? rad : ContinuousCorner(rad, budget).reach;
+    // A move, four edges, four corners of up to three curves and a close.
+    roomFor(elements_, 18);
     const auto lineIfMoved = [&](Point p) {
         if (current_ && *current_ == p) return;
         lineTo(p);
