@@ -367,13 +367,14 @@ View BreakView::countdown(Time at, std::function<View(Time)> make) const {
 
 int BreakView::secondsAlike(Time step) const {
     // Everything the running page reads of the time, but for its countdown:
-    // the end of the break, Skip opening, the footnote, and the words still
-    // fading in after a change of phase.
+    // the end of the break, Skip opening, what the footnote reads of the
+    // engine, and the words still fading in after a change of phase.
     struct Shown {
         bool done = false;
         bool skip = false;
+        bool canSkip = false;
+        bool canEnd = false;
         bool fading = false;
-        std::string footnote;
         bool operator==(const Shown&) const = default;
     };
     const auto current = currentBreak();
@@ -382,8 +383,9 @@ int BreakView::secondsAlike(Time step) const {
         Shown out;
         out.done = isFinished(*current, t);
         out.skip = skipOpen(t);
+        out.canSkip = model_->engine().canSkip(t);
+        out.canEnd = model_->engine().canEndBreak(t);
         out.fading = memory_->phaseChangedAt && t < *memory_->phaseChangedAt + phaseInDelay + phaseIn.duration;
-        out.footnote = footnote(out.done, t);
         return out;
     };
     // A minute ahead at most: the page is looked at again then.

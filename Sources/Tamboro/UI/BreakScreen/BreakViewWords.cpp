@@ -132,6 +132,7 @@ View BreakView::controls(bool done, Time now) const {
         .frame(platform::FrameSpec{std::nullopt, 44});
 }
 
+// What this reads of the time, secondsAlike reads as well.
 std::string BreakView::footnote(bool done, Time now) const {
     const PlumiSettings& s = model_->settings();
     if (done && model_->engine().canEndBreak(now)) return "Press Return or Esc to end the break";
