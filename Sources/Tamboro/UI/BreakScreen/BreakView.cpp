@@ -254,7 +254,11 @@ View BreakView::primaryPlumi(Time at, const RevealBeats& beats, bool reduceMotio
 
 View BreakView::wordsBlock(Time at, const RevealBeats& beats, bool reduceMotion) const {
     std::vector<View> measuring;
-    if (const auto shown = shownBreak()) measuring.push_back(restingWords(*shown, at, settled()));
+    // The measuring copy's countdown is never seen and keeps its size: it
+    // need not step with the seconds.
+    BreakView still = *this;
+    still.countdownFrom_.reset();
+    if (const auto shown = shownBreak()) measuring.push_back(still.restingWords(*shown, at, settled()));
     measuring.push_back(RevealWords{model_, std::nullopt, false}.view());
     measuring.push_back(previewWords());
     View hiddenGroup = platform::accessibilityElement(
