@@ -235,6 +235,8 @@ void Path::addArc(Point center, double radius, double startAngle, double endAngl
         sweep = std::max(sweep, -turn);
     }
     const Point start{center.x + radius * std::cos(startAngle), center.y + radius * std::sin(startAngle)};
+    // Its start and up to four quarter turns.
+    roomFor(elements_, 5);
     if (subpathOpen_) {
         lineTo(start);
     } else {
