@@ -123,6 +123,13 @@ void Path::close() {
     subpathOpen_ = false;
 }
 
+void Path::clear() {
+    elements_.clear();
+    current_.reset();
+    subpathStart_.reset();
+    subpathOpen_ = false;
+}
+
 void Path::addRect(const Rect& r) {
     roomFor(elements_, 5);
     moveTo({r.minX(), r.minY()});
@@ -169,6 +176,8 @@ void Path::addRoundedRect(const Rect& r, double radius, CornerStyle style) {
     if (!(radius > 0) || !(budget > 0) || !std::isfinite(radius)) return addRect(r);
     const double rad = std::min(radius, budget);
     const double reach = style == CornerStyle::circular ? rad : ContinuousCorner(rad, budget).reach;
+    // A move, four edges, four corners of up to three curves and a close.
+    roomFor(elements_, 18);
     const auto lineIfMoved = [&](Point p) {
         if (current_ && *current_ == p) return;
         lineTo(p);
@@ -226,6 +235,8 @@ void Path::addArc(Point center, double radius, double startAngle, double endAngl
         sweep = std::max(sweep, -turn);
     }
     const Point start{center.x + radius * std::cos(startAngle), center.y + radius * std::sin(startAngle)};
+    // Its start and up to four quarter turns.
+    roomFor(elements_, 5);
     if (subpathOpen_) {
         lineTo(start);
     } else {

@@ -44,6 +44,8 @@ public:
     void quadTo(Point control, Point end);
     void cubicTo(Point control1, Point control2, Point end);
     void close();
+    // Empties the path but keeps its room, for a path built again each frame.
+    void clear();
 
     void addRect(const Rect& r);
     void addRoundedRect(const Rect& r, double radius, CornerStyle style = CornerStyle::continuous);

@@ -50,6 +50,19 @@ struct BreakFrames {
         layout = std::move(frame.layout);
         partial = frame.partial;
     }
+
+    // As a window's frame clock draws when only time passed: the last
+    // layout carried on, only what animates laid out again.
+    void carryOn(double seconds) {
+        const Time now = start + seconds;
+        const Environment env = Environment{}.with(platform::fixedClockKey,
+                                                   std::optional<FixedClock>(FixedClock{now, start}));
+        platform::BufferedFrame frame = platform::drawViewFrameAfter(
+            buffer, std::move(layout), [this] { return body; }, screenSize, 1, now, env, state,
+            testsupport::sharedViewResources());
+        layout = std::move(frame.layout);
+        partial = frame.partial;
+    }
 };
 
 class BreakLiveFrames : public ::testing::TestWithParam<bool> {};
@@ -75,6 +88,22 @@ TEST_P(BreakLiveFrames, BetweenSecondsOnlyWhatMovesIsDrawnAndTheFramesMatchWhole
     // the first frame): a part of the screen.
     EXPECT_GE(partials, 7);
     EXPECT_LT(drawn / partials, 0.35);
+}
+
+// The page around the countdown is made again only when more than the
+// countdown changes (Skip opening, the footnote, the end of the break):
+// carried on through the whole break and past its end, every frame still
+// matches a whole one.
+TEST_P(BreakLiveFrames, ThroughTheWholeBreakCarriedFramesMatchWholeOnes) {
+    BreakFrames live(GetParam()), whole(GetParam());
+    const double times[] = {0.7, 1.5, 3.2, 6.1, 9.4, 12.6, 15.3, 18.2, 19.6, 20.05, 20.6, 21.3, 22.4};
+    for (const double t : times) {
+        SCOPED_TRACE("at " + std::to_string(t) + " s");
+        if (t == times[0]) live.draw(t, false);
+        else live.carryOn(t);
+        whole.draw(t, false);
+        ASSERT_EQ(live.buffer.picture()->premultipliedRGBA(), whole.buffer.picture()->premultipliedRGBA());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BreakLiveFrames, ::testing::Values(true, false),

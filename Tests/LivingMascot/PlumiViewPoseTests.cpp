@@ -273,6 +273,49 @@ TEST(PlumiViewPose, JellyAddsSwayAndSagFromTheHeadTops) {
     EXPECT_EQ(computed, 29);
 }
 
+TEST(PlumiViewPose, HeadTopsTheLookAheadWorkedOutAreTakenWhenItsGazeHeld) {
+    Fixture f;
+    f.inputs.mood = PlumiMood::sittingUp;  // head tops that differ from step to step
+    int computed = 0;
+    const PlumiHeadTop top = [&computed](const PlumiPose& p) {
+        ++computed;
+        return fakeTop(p);
+    };
+    const Time d = start0 + 2.0;
+    const Time later = d + 3.0 / 30;
+    const JellyMemory::Look still{}, moved{0.6, 0.2, 0.3};
+    struct Case {
+        const char* what;
+        JellyMemory::Look gaze;  // the gaze the later frame reads
+        bool calm;               // what the view does by the later frame
+        bool taken;              // all the look ahead's head tops serve
+    };
+    const Case cases[] = {
+        {"gaze held", still, false, true},
+        {"gaze moved", moved, false, false},
+        {"doing changed", still, true, false},
+    };
+    for (const Case& c : cases) {
+        f.inputs.calm = false;
+        JellyMemory memory;
+        framePose(f.frame(), d, still, memory, top);
+        // The look ahead from d, the gaze held still, as far as `later`.
+        JellyMemory ahead = memory;
+        for (int k = 0; k <= 3; ++k) framePose(f.frame(), d + k / 30.0, still, ahead, top);
+        f.inputs.calm = c.calm;
+        JellyMemory alone = memory;
+        computed = 0;
+        const PlumiPose expected = framePose(f.frame(), later, c.gaze, alone, top);
+        const int withoutAhead = computed;
+        computed = 0;
+        const PlumiPose pose = framePose(f.frame(), later, c.gaze, memory, top, &ahead);
+        EXPECT_EQ(pose, expected) << c.what;
+        if (c.taken) EXPECT_EQ(computed, 0) << c.what;
+        else EXPECT_EQ(computed, withoutAhead) << c.what;
+        EXPECT_GT(withoutAhead, 0) << c.what;
+    }
+}
+
 TEST(PlumiViewPose, HeadTopCacheIsPrunedPastItsLimit) {
     Fixture f;
     JellyMemory memory;

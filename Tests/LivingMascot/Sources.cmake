@@ -13,5 +13,6 @@ set(listed_sources
   PlumiViewPoseTests.cpp
   PlumiViewTests.cpp
   PokesAndNamesTests.cpp
+  SteadyFrameAllocationTests.cpp
   WindowSightTests.cpp
 )

@@ -69,10 +69,29 @@ void ArtContext::stroke(const Path& path, const Color& color, const StrokeStyle&
     surface_->stroke(transform_, path, color, style);
 }
 
-void ArtContext::fillEllipse(const Rect& r, const Color& color) const { fill(Path::ellipse(r), color); }
+namespace {
+
+// The path of one ellipse or rounded rectangle, built in room kept per
+// thread: a living mascot fills dozens each frame. A surface copies what it
+// keeps, so the room is free again once the fill returns.
+Path& shapeRoom() {
+    thread_local Path room;
+    room.clear();
+    return room;
+}
+
+}  // namespace
+
+void ArtContext::fillEllipse(const Rect& r, const Color& color) const {
+    Path& path = shapeRoom();
+    path.addEllipse(r);
+    fill(path, color);
+}
 
 void ArtContext::fillRoundedRect(const Rect& r, double radius, const Color& color) const {
-    fill(Path::roundedRect(r, radius, platform::CornerStyle::continuous), color);
+    Path& path = shapeRoom();
+    path.addRoundedRect(r, radius, platform::CornerStyle::continuous);
+    fill(path, color);
 }
 
 StrokeStyle roundStroke(double width) {

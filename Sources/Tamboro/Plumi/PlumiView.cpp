@@ -151,7 +151,7 @@ PlumiPose plumiViewPose(const PlumiViewInputs& inputs, PlumiViewState& state, co
     // The step a mood starts in begins a little before it: that step shows
     // the mood's first instant.
     return framePose(frame, std::max(d, frame.moodStart), pointerLook(frame, state, env[platform::frameTimeKey]),
-                     state.memory(), headTopOf(inputs));
+                     state.memory(), headTopOf(inputs), &state.lastLookAhead());
 }
 
 int plumiViewStepsUnchanged(const PlumiViewInputs& inputs, PlumiViewState& state, const platform::Environment& env,

@@ -49,6 +49,8 @@ public:
         lookAhead_ = memory_;
         return lookAhead_;
     }
+    // The last look ahead's memory as it left it.
+    const JellyMemory& lastLookAhead() const { return lookAhead_; }
     const std::shared_ptr<ScreenAnchor>& anchor() const { return anchor_; }
     WindowSight& sight() { return sight_; }
 

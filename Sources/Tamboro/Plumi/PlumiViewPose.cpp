@@ -114,7 +114,7 @@ PlumiPose firmPose(const PlumiViewFrame& frame, Time d, const JellyMemory::Look&
 }
 
 PlumiPose framePose(const PlumiViewFrame& frame, Time d, const JellyMemory::Look& look, JellyMemory& memory,
-                    const PlumiHeadTop& headTop) {
+                    const PlumiHeadTop& headTop, const JellyMemory* ahead) {
     const PlumiJelly& jelly = frame.reduceMotion ? PlumiJelly::stiff : PlumiJelly::plumi;
     PlumiPose firm = firmPose(frame, d, look, jelly);
     if (jelly.give <= 0) return firm;
@@ -125,6 +125,9 @@ PlumiPose framePose(const PlumiViewFrame& frame, Time d, const JellyMemory::Look
 
     const std::int64_t now = clampedInt64(std::floor(t / PlumiJelly::step));
     const std::int64_t n = jelly.samples();
+    // The look ahead worked out the head tops of the steps it looked at, for
+    // what the view was doing then and with the gaze held still.
+    if (ahead && !(ahead->doing() == memory.doing())) ahead = nullptr;
     // Reused from frame to frame: frames ask for several poses each.
     thread_local std::vector<PlumiJelly::Vector> tops;
     tops.clear();
@@ -136,7 +139,15 @@ PlumiPose framePose(const PlumiViewFrame& frame, Time d, const JellyMemory::Look
             continue;
         }
         const double at = static_cast<double>(k) * PlumiJelly::step;
-        const PlumiPose p = firmPose(frame, Time{at}, memory.pointer(at), jelly);
+        const JellyMemory::Look gaze = memory.pointer(at);
+        if (ahead) {
+            if (auto seen = ahead->top(k); seen && ahead->pointer(at) == gaze) {
+                memory.storeTop(k, *seen);
+                tops.push_back(*seen);
+                continue;
+            }
+        }
+        const PlumiPose p = firmPose(frame, Time{at}, gaze, jelly);
         PlumiJelly::Vector v = headTop(p);
         v.dx += jelly.lean * p.lean;
         memory.storeTop(k, v);

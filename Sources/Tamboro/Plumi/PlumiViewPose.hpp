@@ -77,9 +77,11 @@ PlumiPose firmPose(const PlumiViewFrame& frame, Time d, const JellyMemory::Look&
 
 // The full pose for the frame date `d` with the look `look`: the firm pose
 // plus the wobble worked out from the head tops of the last samples, which
-// `memory` caches between frames.
+// `memory` caches between frames. A head top the look ahead `ahead` already
+// worked out for the same doing and the same gaze at its instant is taken
+// from it rather than worked out again.
 PlumiPose framePose(const PlumiViewFrame& frame, Time d, const JellyMemory::Look& look, JellyMemory& memory,
-                    const PlumiHeadTop& headTop);
+                    const PlumiHeadTop& headTop, const JellyMemory* ahead = nullptr);
 
 // The most head tops the memory keeps before it is pruned.
 inline constexpr std::size_t plumiHeadTopCacheLimit = 240;

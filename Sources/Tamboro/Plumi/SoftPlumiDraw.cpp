@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "Tamboro/Plumi/SoftPlumi.hpp"
@@ -27,9 +28,47 @@ constexpr double pi = std::numbers::pi;
 // inside of their cut right after, so it may be filled as a grown outline.
 struct CutPiece {
     ArtContext context;
-    OutlinePiece piece;
+    const Path* path;
+    double lineWidth;
     double scale;
     bool filledInside = false;
+};
+
+// What one frame builds its bent paths and lists in: kept per thread from
+// frame to frame, so a living mascot's frame allocates nothing for them.
+struct FrameRoom {
+    Path outline, swoosh, glint;
+    std::vector<CutPiece> cut;
+    std::vector<ArtContext> paws;
+};
+
+// The thread's room, or room of its own for a drawing that begins while
+// another is under way on the same thread.
+class RoomLease {
+public:
+    RoomLease() {
+        if (busy()) own_.emplace();
+        else busy() = true;
+        room().cut.clear();
+        room().paws.clear();
+    }
+    ~RoomLease() {
+        if (!own_) busy() = false;
+    }
+    RoomLease(const RoomLease&) = delete;
+    RoomLease& operator=(const RoomLease&) = delete;
+    FrameRoom& room() { return own_ ? *own_ : kept(); }
+
+private:
+    static bool& busy() {
+        thread_local bool flag = false;
+        return flag;
+    }
+    static FrameRoom& kept() {
+        thread_local FrameRoom room;
+        return room;
+    }
+    std::optional<FrameRoom> own_;
 };
 
 // Where a held keepsake sits and how it is turned.
@@ -115,15 +154,18 @@ void draw(ArtSurface& surface, const Transform& base, Size size, const PlumiDay&
     const Soft soft{pose.pull >= 0 ? 72 * pose.pull : 0, swayTurned / sx, sagTurned / sy};
     const auto& table = shapes();
     const auto found = table.find(day.base);
-    const Path outline = soft.bend(found != table.end() ? found->second : artPath(ArtPath::vanillaShape));
+    RoomLease lease;
+    FrameRoom& room = lease.room();
+    const Path& outline = room.outline;
+    soft.bend(found != table.end() ? found->second : artPath(ArtPath::vanillaShape), room.outline);
 
-    std::vector<CutPiece> cut;
+    std::vector<CutPiece>& cut = room.cut;
     const bool cutting = sticker && parts != Parts::face;
-    if (cutting) cut.push_back({body, {outline, 0}, 1, true});
+    if (cutting) cut.push_back({body, &outline, 0, 1, true});
 
     // 5. Paws.
     const bool showsPaws = day.shows(RevealStep::arms);
-    std::vector<ArtContext> paws;
+    std::vector<ArtContext>& paws = room.paws;
     if (showsPaws) {
         const Soft leftSoft{0, soft.sway, soft.sag};
         const Point leftAnchor = leftSoft.move(
@@ -138,7 +180,7 @@ void draw(ArtSurface& surface, const Transform& base, Size size, const PlumiDay&
             paw.rotateDegrees(side == 0 ? M.leftAngle : (pointerPaw ? 0 : M.rightAngle));
             paw.scale(0.85, 0.85);
             paws.push_back(paw);
-            if (cutting) cut.push_back({paw, {artPath(ArtPath::bean), 0}, 0.85, true});
+            if (cutting) cut.push_back({paw, &artPath(ArtPath::bean), 0, 0.85, true});
         }
     }
 
@@ -146,13 +188,14 @@ void draw(ArtSurface& surface, const Transform& base, Size size, const PlumiDay&
     const bool showsAccessory = day.shows(RevealStep::accessory);
     if (cutting && showsAccessory) {
         const ArtContext frame = accessoryFrame(body, traits.accessory, M.accessoryTilt, stretch, pose.showEyes, soft);
-        for (OutlinePiece& piece : accessoryOutline(traits.accessory)) cut.push_back({frame, std::move(piece), 1});
+        for (const OutlinePiece& piece : accessoryOutline(traits.accessory))
+            cut.push_back({frame, &piece.path, piece.lineWidth, 1});
     }
 
     // 7. Keyboard or keepsake.
     std::optional<ArtContext> keepsakeFrame;
     if (pose.keyboard) {
-        if (cutting) cut.push_back({art, {artPath(ArtPath::keyboard), 0}, 1});
+        if (cutting) cut.push_back({art, &artPath(ArtPath::keyboard), 0, 1});
     } else if (showsKeepsake) {
         Point anchor;
         double turn = 0;
@@ -169,14 +212,15 @@ void draw(ArtSurface& surface, const Transform& base, Size size, const PlumiDay&
         frame.rotateDegrees(turn);
         keepsakeFrame = frame;
         if (cutting)
-            for (OutlinePiece& piece : keepsakeOutline(traits.keepsake)) cut.push_back({frame, std::move(piece), 1});
+            for (const OutlinePiece& piece : keepsakeOutline(traits.keepsake))
+                cut.push_back({frame, &piece.path, piece.lineWidth, 1});
     }
 
     // 8. Headset.
     const bool cup = !(showsAccessory && traits.accessory == Accessory::headphones);
     if (cutting && pose.headset) {
         const ArtContext frame = headsetFrame(body, stretch, soft);
-        for (OutlinePiece& piece : headsetOutline(cup)) cut.push_back({frame, std::move(piece), 1});
+        for (const OutlinePiece& piece : headsetOutline(cup)) cut.push_back({frame, &piece.path, piece.lineWidth, 1});
     }
 
     // Painting step 1: ground shadow.
@@ -208,16 +252,14 @@ void draw(ArtSurface& surface, const Transform& base, Size size, const PlumiDay&
         surface.beginStep(PaintStep::cutOutline);
         const double white = tweaks.stickerWhite ? *tweaks.stickerWhite : std::clamp(0.028 * side, 1.5, 5.0) / k;
         const double ink = tweaks.stickerInk ? *tweaks.stickerInk : (side >= 70 ? 2.0 : 1.5) / k;
-        const auto style = [&](const CutPiece& p, double width) {
-            return roundStroke(p.piece.lineWidth + width / p.scale);
-        };
+        const auto style = [&](const CutPiece& p, double width) { return roundStroke(p.lineWidth + width / p.scale); };
         const auto strokeCut = [&](const Color& color, double width) {
             for (auto p = cut.begin(); p != cut.end();) {
                 // The body and the paws are filled over the inner half of
                 // their own cut; growing their outlines costs less than
                 // placing pictures.
                 if (p->filledInside) {
-                    p->context.strokeAround(p->piece.path, color, style(*p, width));
+                    p->context.strokeAround(*p->path, color, style(*p, width));
                     ++p;
                     continue;
                 }
@@ -227,7 +269,7 @@ void draw(ArtSurface& surface, const Transform& base, Size size, const PlumiDay&
                     return q.filledInside || q.context.transform() != p->context.transform();
                 });
                 layer(p->context, [&] {
-                    for (auto q = p; q != end; ++q) q->context.stroke(q->piece.path, color, style(*q, width));
+                    for (auto q = p; q != end; ++q) q->context.stroke(*q->path, color, style(*q, width));
                 });
                 p = end;
             }
@@ -242,8 +284,10 @@ void draw(ArtSurface& surface, const Transform& base, Size size, const PlumiDay&
         body.fill(outline, palette.body);
         surface.beginStep(PaintStep::bodyLayer);
         body.beginClip(outline);
-        body.fill(soft.bend(artPath(ArtPath::swoosh)), palette.shade.withOpacity(0.34));
-        body.stroke(soft.bend(artPath(ArtPath::glint)), palette.light.withOpacity(0.8), roundCapStroke(8));
+        soft.bend(artPath(ArtPath::swoosh), room.swoosh);
+        soft.bend(artPath(ArtPath::glint), room.glint);
+        body.fill(room.swoosh, palette.shade.withOpacity(0.34));
+        body.stroke(room.glint, palette.light.withOpacity(0.8), roundCapStroke(8));
         ArtContext texture = body;
         texture.translate(soft.shift({135, 140}));
         layer(texture, [&] { drawTexture(texture, day.base, palette); });

@@ -35,10 +35,10 @@ void drawMouth(const ArtContext& context, const PlumiTraits& traits, const Plumi
                const platform::Color& ink);
 void drawCheeks(const ArtContext& context, bool freckles, const platform::Color& ink, double inset);
 
-// Items.
-std::vector<OutlinePiece> accessoryOutline(PlumiTraits::Accessory accessory);
-std::vector<OutlinePiece> keepsakeOutline(PlumiTraits::Keepsake keepsake);
-std::vector<OutlinePiece> headsetOutline(bool cup);
+// Items. Their outlines are made once and kept.
+const std::vector<OutlinePiece>& accessoryOutline(PlumiTraits::Accessory accessory);
+const std::vector<OutlinePiece>& keepsakeOutline(PlumiTraits::Keepsake keepsake);
+const std::vector<OutlinePiece>& headsetOutline(bool cup);
 // The frame an accessory is drawn in, from the body context.
 ArtContext accessoryFrame(const ArtContext& body, PlumiTraits::Accessory accessory, double angle,
                           platform::Size stretch, bool showEyes, const Soft& soft);

@@ -28,79 +28,90 @@ void flattenCubic(std::vector<Point>& out, Point p0, Point p1, Point p2, Point p
     }
 }
 
-// The one closed subpath as a polygon, or nothing for anything else.
-std::optional<std::vector<Point>> polygon(const Path& path, double tolerance) {
-    std::vector<Point> points;
+// The one closed subpath as a polygon into `distinct` (its points first
+// gathered in `points`); false for anything else. Both keep their room.
+bool polygon(const Path& path, double tolerance, std::vector<Point>& points, std::vector<Point>& distinct) {
+    points.clear();
+    distinct.clear();
     bool closed = false;
     for (const auto& e : path.elements()) {
-        if (closed) return std::nullopt;
+        if (closed) return false;
         switch (e.verb) {
             case PathVerb::move:
-                if (!points.empty()) return std::nullopt;
+                if (!points.empty()) return false;
                 points.push_back(e.points[0]);
                 break;
             case PathVerb::line:
-                if (points.empty()) return std::nullopt;
+                if (points.empty()) return false;
                 points.push_back(e.points[0]);
                 break;
             case PathVerb::quad: {
-                if (points.empty()) return std::nullopt;
+                if (points.empty()) return false;
                 const Point c = points.back(), q = e.points[0], p = e.points[1];
                 flattenCubic(points, c, c + (q - c) * (2.0 / 3.0), p + (q - p) * (2.0 / 3.0), p, tolerance);
                 break;
             }
             case PathVerb::cubic:
-                if (points.empty()) return std::nullopt;
+                if (points.empty()) return false;
                 flattenCubic(points, points.back(), e.points[0], e.points[1], e.points[2], tolerance);
                 break;
             case PathVerb::close: closed = true; break;
         }
     }
-    if (!closed) return std::nullopt;
+    if (!closed) return false;
     // Repeated points make no edge.
-    std::vector<Point> distinct;
     for (const Point& p : points)
         if (distinct.empty() || length(p - distinct.back()) > 1e-9) distinct.push_back(p);
     while (distinct.size() > 1 && length(distinct.front() - distinct.back()) <= 1e-9) distinct.pop_back();
-    if (distinct.size() < 3) return std::nullopt;
-    return distinct;
+    return distinct.size() >= 3;
 }
 
 // A living frame grows the same outlines twice (the dark border, then the
 // white one) and both paws from one bean: the last few flattenings are kept
-// per thread.
-const std::optional<std::vector<Point>>& flattened(const Path& path, double tolerance) {
+// per thread, in room reused from frame to frame.
+const std::vector<Point>* flattened(const Path& path, double tolerance) {
     struct Kept {
         Path path;
         double tolerance = 0;
-        std::optional<std::vector<Point>> polygon;
+        bool found = false;
+        std::vector<Point> polygon;
     };
     thread_local std::array<Kept, 4> kept;
+    thread_local std::vector<Point> points;
     thread_local std::size_t next = 0;
     for (const Kept& k : kept)
-        if (k.tolerance == tolerance && k.path == path) return k.polygon;
+        if (k.tolerance == tolerance && k.path == path) return k.found ? &k.polygon : nullptr;
     Kept& k = kept[next];
     next = (next + 1) % kept.size();
-    k = {path, tolerance, polygon(path, tolerance)};
-    return k.polygon;
+    k.path = path;
+    k.tolerance = tolerance;
+    k.found = polygon(path, tolerance, points, k.polygon);
+    return k.found ? &k.polygon : nullptr;
 }
 
 }  // namespace
 
 std::optional<Path> grownOutline(const Path& path, double radius, double tolerance) {
-    if (!(radius > 0) || !std::isfinite(radius) || !(tolerance > 0) || !path.isFinite()) return std::nullopt;
-    const auto& found = flattened(path, tolerance);
-    if (!found) return std::nullopt;
+    Path out;
+    if (!grownOutline(path, radius, tolerance, out)) return std::nullopt;
+    return out;
+}
+
+bool grownOutline(const Path& path, double radius, double tolerance, Path& out) {
+    if (!(radius > 0) || !std::isfinite(radius) || !(tolerance > 0) || !path.isFinite()) return false;
+    const std::vector<Point>* found = flattened(path, tolerance);
+    if (!found) return false;
     const std::vector<Point>& q = *found;
     const std::size_t n = q.size();
 
     double area = 0;
     for (std::size_t i = 0; i < n; ++i) area += cross(q[i], q[(i + 1) % n]);
-    if (!(std::abs(area) > 0)) return std::nullopt;
+    if (!(std::abs(area) > 0)) return false;
     const double turn = area > 0 ? 1 : -1;
 
     // Outward unit normals of the edges.
-    std::vector<Point> normals(n);
+    thread_local std::vector<Point> normals;
+    normals.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const Point d = q[(i + 1) % n] - q[i];
         const double l = length(d);
@@ -115,7 +126,7 @@ std::optional<Path> grownOutline(const Path& path, double radius, double toleran
     // within the tolerance of the circle; a turn smaller than a step takes
     // the crossing of the two moved edges, which lies closer.
     const double step = 2 * std::acos(std::max(-1.0, 1 - tolerance / radius));
-    Path out;
+    out.clear();
     bool first = true;
     const auto add = [&](Point p) {
         if (first) out.moveTo(p);
@@ -137,7 +148,7 @@ std::optional<Path> grownOutline(const Path& path, double radius, double toleran
         }
     }
     out.close();
-    return out;
+    return true;
 }
 
 }  // namespace plumi::SoftPlumi

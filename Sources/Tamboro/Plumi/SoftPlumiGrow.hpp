@@ -13,5 +13,7 @@ namespace plumi::SoftPlumi {
 // flattened to within `tolerance`. Nothing unless the path is one closed
 // outline that does not cross itself (anything else needs the real stroke).
 std::optional<platform::Path> grownOutline(const platform::Path& path, double radius, double tolerance);
+// The same into `out`, reusing its room; false (and `out` undefined) for nothing.
+bool grownOutline(const platform::Path& path, double radius, double tolerance, platform::Path& out);
 
 }  // namespace plumi::SoftPlumi

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -169,7 +170,9 @@ void strokeOutline(const ArtContext& c, const std::vector<OutlinePiece>& pieces,
     for (const OutlinePiece& piece : pieces) c.stroke(piece.path, color, roundStroke(piece.lineWidth + width));
 }
 
-std::vector<OutlinePiece> accessoryOutline(Accessory a) {
+namespace {
+
+std::vector<OutlinePiece> makeAccessoryOutline(Accessory a) {
     switch (a) {
         case Accessory::bow: return {shape(artPath(ArtPath::bow)), shape(ellipse({-6, -7, 12, 14}))};
         case Accessory::sprout:
@@ -198,7 +201,7 @@ std::vector<OutlinePiece> accessoryOutline(Accessory a) {
     return {};
 }
 
-std::vector<OutlinePiece> keepsakeOutline(Keepsake k) {
+std::vector<OutlinePiece> makeKeepsakeOutline(Keepsake k) {
     switch (k) {
         case Keepsake::book: return {shape(artPath(ArtPath::bookCover))};
         case Keepsake::tea:
@@ -228,12 +231,41 @@ std::vector<OutlinePiece> keepsakeOutline(Keepsake k) {
     return {};
 }
 
-std::vector<OutlinePiece> headsetOutline(bool cup) {
+std::vector<OutlinePiece> makeHeadsetOutline(bool cup) {
     std::vector<OutlinePiece> out;
     if (cup) out.push_back(shape(rounded({-91, -17, 17, 34}, 7)));
     out.push_back(line(artPath(ArtPath::headsetArm), 3));
     out.push_back(shape(rounded({-36, 23.5, 11, 9}, 4.5)));
     return out;
+}
+
+// Every value's outline, made once: a living mascot strokes its items'
+// outlines each frame.
+template <typename E, E last, typename Make>
+const std::vector<OutlinePiece>& keptOutline(E value, Make make) {
+    static const auto all = [&] {
+        std::array<std::vector<OutlinePiece>, static_cast<std::size_t>(last) + 1> out;
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = make(static_cast<E>(i));
+        return out;
+    }();
+    const auto i = static_cast<std::size_t>(value);
+    static const std::vector<OutlinePiece> none;
+    return i < all.size() ? all[i] : none;
+}
+
+}  // namespace
+
+const std::vector<OutlinePiece>& accessoryOutline(Accessory a) {
+    return keptOutline<Accessory, Accessory::bandage>(a, makeAccessoryOutline);
+}
+
+const std::vector<OutlinePiece>& keepsakeOutline(Keepsake k) {
+    return keptOutline<Keepsake, Keepsake::balloon>(k, makeKeepsakeOutline);
+}
+
+const std::vector<OutlinePiece>& headsetOutline(bool cup) {
+    static const std::vector<OutlinePiece> with = makeHeadsetOutline(true), without = makeHeadsetOutline(false);
+    return cup ? with : without;
 }
 
 ArtContext accessoryFrame(const ArtContext& body, Accessory a, double angle, Size stretch, bool showEyes,

@@ -55,7 +55,7 @@ std::optional<Rect> reach(const LayerOp& op) {
     return r;
 }
 
-void replay(ArtSurface& surface, const std::vector<LayerOp>& ops, const Transform& place) {
+void replay(ArtSurface& surface, std::span<const LayerOp> ops, const Transform& place) {
     for (const LayerOp& op : ops) {
         const Transform t = op.transform.then(place);
         switch (op.kind) {
@@ -69,9 +69,9 @@ void replay(ArtSurface& surface, const std::vector<LayerOp>& ops, const Transfor
 
 // Paints the layer into a picture whose pixels lie on the layer's grid of
 // `pixelsPerUnit`; nothing when it is empty or too large.
-std::optional<LayerPicture> paint(const LayerKey& key) {
+std::optional<LayerPicture> paint(double ppu, std::span<const LayerOp> ops) {
     std::optional<Rect> box;
-    for (const LayerOp& op : key.ops) {
+    for (const LayerOp& op : ops) {
         const auto r = reach(op);
         if (!r) continue;
         if (!box) box = *r;
@@ -82,7 +82,6 @@ std::optional<LayerPicture> paint(const LayerKey& key) {
             box = Rect{x1, y1, x2 - x1, y2 - y1};
         }
     }
-    const double ppu = key.pixelsPerUnit;
     if (!box || !(ppu > 0) || !std::isfinite(ppu)) return std::nullopt;
     // One clear pixel all round so the edges blend out when placed.
     const double left = std::floor(box->x * ppu) - 1, top = std::floor(box->y * ppu) - 1;
@@ -96,7 +95,7 @@ std::optional<LayerPicture> paint(const LayerKey& key) {
     {
         Canvas canvas(picture.image);
         CanvasArtSurface surface(canvas);
-        replay(surface, key.ops, Transform::scaling(ppu, ppu).then(Transform::translation(-left, -top)));
+        replay(surface, ops, Transform::scaling(ppu, ppu).then(Transform::translation(-left, -top)));
     }
     return picture;
 }
@@ -109,10 +108,10 @@ void mix(std::size_t& h, std::size_t v) { h ^= v + 0x9e3779b97f4a7c15u + (h << 6
 void mix(std::size_t& h, double v) { mix(h, std::hash<double>{}(v)); }
 
 // Everything but the transforms, which match only nearly.
-std::size_t hashOf(const LayerKey& key) {
+std::size_t hashOf(double pixelsPerUnit, std::span<const LayerOp> ops) {
     std::size_t h = 0;
-    mix(h, key.pixelsPerUnit);
-    for (const LayerOp& op : key.ops) {
+    mix(h, pixelsPerUnit);
+    for (const LayerOp& op : ops) {
         mix(h, static_cast<std::size_t>(op.kind));
         mix(h, op.color.red), mix(h, op.color.green), mix(h, op.color.blue), mix(h, op.color.alpha);
         mix(h, op.style.width);
@@ -126,9 +125,9 @@ std::size_t hashOf(const LayerKey& key) {
 
 }  // namespace
 
-bool LayerKey::matches(const LayerKey& other) const {
-    return pixelsPerUnit == other.pixelsPerUnit && ops.size() == other.ops.size() &&
-           std::equal(ops.begin(), ops.end(), other.ops.begin(), sameOp);
+bool LayerKey::matches(std::span<const LayerOp> otherOps, double otherPixelsPerUnit) const {
+    return pixelsPerUnit == otherPixelsPerUnit && ops.size() == otherOps.size() &&
+           std::equal(ops.begin(), ops.end(), otherOps.begin(), sameOp);
 }
 
 struct LayerCache::Store {
@@ -149,13 +148,14 @@ LayerCache::LayerCache(std::size_t maxPictures, std::size_t maxBytes)
 
 LayerCache::~LayerCache() = default;
 
-std::shared_ptr<const LayerPicture> LayerCache::picture(const LayerKey& key) {
+std::shared_ptr<const LayerPicture> LayerCache::picture(double pixelsPerUnit, std::span<const LayerOp> ops) {
     Store& s = *store_;
-    const std::size_t hash = hashOf(key);
+    const std::size_t hash = hashOf(pixelsPerUnit, ops);
     {
         std::lock_guard lock(s.mutex);
-        const auto found = std::find_if(s.entries.begin(), s.entries.end(),
-                                        [&](const Store::Entry& e) { return e.hash == hash && e.key.matches(key); });
+        const auto found = std::find_if(s.entries.begin(), s.entries.end(), [&](const Store::Entry& e) {
+            return e.hash == hash && e.key.matches(ops, pixelsPerUnit);
+        });
         if (found != s.entries.end()) {
             s.entries.splice(s.entries.begin(), s.entries, found);
             return found->picture;
@@ -163,14 +163,15 @@ std::shared_ptr<const LayerPicture> LayerCache::picture(const LayerKey& key) {
     }
     // Painted outside the lock: another thread may paint the same layer too,
     // which costs time but gives the same picture.
-    auto painted = paint(key);
+    auto painted = paint(pixelsPerUnit, ops);
     if (!painted) return nullptr;
     auto picture = std::make_shared<const LayerPicture>(std::move(*painted));
     const std::size_t bytes = bytesOf(*picture);
     std::lock_guard lock(s.mutex);
     ++s.painted;
     if (bytes > maxBytes_ || maxPictures_ == 0) return picture;
-    s.entries.push_front({key, hash, picture, bytes});
+    s.entries.push_front(
+        {LayerKey{.pixelsPerUnit = pixelsPerUnit, .ops = {ops.begin(), ops.end()}}, hash, picture, bytes});
     s.bytes += bytes;
     while (s.entries.size() > maxPictures_ || s.bytes > maxBytes_) {
         s.bytes -= s.entries.back().bytes;
@@ -210,22 +211,63 @@ LayerCache& sharedLayerCache() {
     return cache;
 }
 
+namespace {
+
+// The operations of layers gathered on this thread, their paths' room kept.
+struct GatherRoom {
+    std::vector<LayerOp> ops;
+    bool busy = false;
+};
+
+GatherRoom& gatherRoom() {
+    thread_local GatherRoom room;
+    return room;
+}
+
+// The room for a grown outline, kept per thread.
+Path& grownRoom() {
+    thread_local Path room;
+    return room;
+}
+
+}  // namespace
+
 CachingCanvasArtSurface::CachingCanvasArtSurface(Canvas& canvas, LayerCache& cache)
-    : canvas_(canvas), cache_(cache), base_(canvas.transform()), deviceScale_(canvas.pixelScale()), direct_(canvas) {}
+    : canvas_(canvas), cache_(cache), base_(canvas.transform()), deviceScale_(canvas.pixelScale()), direct_(canvas),
+      ops_(&ownOps_) {
+    GatherRoom& room = gatherRoom();
+    if (!room.busy) {
+        room.busy = true;
+        leased_ = true;
+        ops_ = &room.ops;
+    }
+}
+
+CachingCanvasArtSurface::~CachingCanvasArtSurface() {
+    if (leased_) gatherRoom().busy = false;
+}
 
 void CachingCanvasArtSurface::add(LayerOp::Kind kind, const Transform& t, const Path& path, const Color& color,
                                   const StrokeStyle& style) {
-    layer_.ops.push_back({kind, t.then(*toLayer_), path, color, style});
+    std::vector<LayerOp>& ops = *ops_;
+    if (used_ == ops.size()) ops.emplace_back();
+    // Assigned into an operation kept from an earlier layer: its path's room is reused.
+    LayerOp& op = ops[used_++];
+    op.kind = kind;
+    op.transform = t;
+    op.path = path;
+    op.color = color;
+    op.style = style;
 }
 
 void CachingCanvasArtSurface::fill(const Transform& t, const Path& path, const Color& color) {
-    if (toLayer_) add(LayerOp::Kind::fill, t, path, color, {});
+    if (toLayer_) add(LayerOp::Kind::fill, t.then(*toLayer_), path, color, {});
     else direct_.fill(t, path, color);
 }
 
 void CachingCanvasArtSurface::stroke(const Transform& t, const Path& path, const Color& color,
                                      const StrokeStyle& style) {
-    if (toLayer_) add(LayerOp::Kind::stroke, t, path, color, style);
+    if (toLayer_) add(LayerOp::Kind::stroke, t.then(*toLayer_), path, color, style);
     else direct_.stroke(t, path, color, style);
 }
 
@@ -235,19 +277,20 @@ void CachingCanvasArtSurface::strokeAround(const Transform& t, const Path& path,
         // Flattened as finely as the canvas flattens its curves (a tenth of a pixel).
         const double stretch = std::max(std::hypot(t.a, t.b), std::hypot(t.c, t.d)) * deviceScale_;
         if (stretch > 0 && std::isfinite(stretch)) {
-            if (auto grown = grownOutline(path, style.width / 2, 0.1 / stretch)) return direct_.fill(t, *grown, color);
+            Path& grown = leased_ ? grownRoom() : grown_;
+            if (grownOutline(path, style.width / 2, 0.1 / stretch, grown)) return direct_.fill(t, grown, color);
         }
     }
     stroke(t, path, color, style);
 }
 
 void CachingCanvasArtSurface::beginClip(const Transform& t, const Path& path) {
-    if (toLayer_) add(LayerOp::Kind::beginClip, t, path, {}, {});
+    if (toLayer_) add(LayerOp::Kind::beginClip, t.then(*toLayer_), path, {}, {});
     else direct_.beginClip(t, path);
 }
 
 void CachingCanvasArtSurface::endClip() {
-    if (toLayer_) layer_.ops.push_back({LayerOp::Kind::endClip});
+    if (toLayer_) add(LayerOp::Kind::endClip, Transform{}, Path(), {}, {});
     else direct_.endClip();
 }
 
@@ -258,7 +301,8 @@ void CachingCanvasArtSurface::beginLayer(const Transform& space, double scale) {
     if (!inverse || !(scale > 0) || !std::isfinite(scale)) return;
     space_ = space;
     toLayer_ = *inverse;
-    layer_ = LayerKey{.pixelsPerUnit = scale * deviceScale_};
+    pixelsPerUnit_ = scale * deviceScale_;
+    used_ = 0;
 }
 
 void CachingCanvasArtSurface::endLayer() {
@@ -266,13 +310,13 @@ void CachingCanvasArtSurface::endLayer() {
     const Transform space = *space_;
     space_.reset();
     toLayer_.reset();
-    LayerKey key = std::move(layer_);
-    layer_ = {};
-    if (key.ops.empty()) return;
-    const auto picture = cache_.picture(key);
+    const std::span<const LayerOp> ops(ops_->data(), used_);
+    used_ = 0;
+    if (ops.empty()) return;
+    const auto picture = cache_.picture(pixelsPerUnit_, ops);
     if (!picture) {
         // Too large for a picture: paint it as it is.
-        replay(direct_, key.ops, space);
+        replay(direct_, ops, space);
         return;
     }
     canvas_.setTransform(space.then(base_));

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "Platform/Canvas.hpp"
@@ -32,7 +33,7 @@ struct LayerKey {
     double pixelsPerUnit = 1;
     std::vector<LayerOp> ops;
 
-    bool matches(const LayerKey& other) const;
+    bool matches(std::span<const LayerOp> otherOps, double otherPixelsPerUnit) const;
 };
 
 // A painted layer: the picture and the area of layer units it covers.
@@ -50,9 +51,10 @@ public:
     LayerCache(const LayerCache&) = delete;
     LayerCache& operator=(const LayerCache&) = delete;
 
-    // The picture for the key, painted now when it is not kept; nothing when
-    // the layer is empty or too large for a picture.
-    std::shared_ptr<const LayerPicture> picture(const LayerKey& key);
+    // The picture of the layer of `ops` at `pixelsPerUnit`, painted now
+    // when it is not kept; nothing when the layer is empty or too large for
+    // a picture.
+    std::shared_ptr<const LayerPicture> picture(double pixelsPerUnit, std::span<const LayerOp> ops);
 
     std::size_t count() const;
     std::size_t bytes() const;
@@ -72,10 +74,14 @@ private:
 LayerCache& sharedLayerCache();
 
 // Paints on a canvas like CanvasArtSurface, but places layers as cached
-// pictures.
+// pictures. A layer's operations are gathered in room kept per thread from
+// frame to frame.
 class CachingCanvasArtSurface final : public ArtSurface {
 public:
     CachingCanvasArtSurface(platform::Canvas& canvas, LayerCache& cache);
+    ~CachingCanvasArtSurface() override;
+    CachingCanvasArtSurface(const CachingCanvasArtSurface&) = delete;
+    CachingCanvasArtSurface& operator=(const CachingCanvasArtSurface&) = delete;
 
     void fill(const platform::Transform& t, const platform::Path& path, const platform::Color& color) override;
     void stroke(const platform::Transform& t, const platform::Path& path, const platform::Color& color,
@@ -88,6 +94,7 @@ public:
     void endLayer() override;
 
 private:
+    // Adds an operation to the layer; `t` maps from the layer's units.
     void add(LayerOp::Kind kind, const platform::Transform& t, const platform::Path& path, const platform::Color& color,
              const platform::StrokeStyle& style);
 
@@ -99,7 +106,15 @@ private:
     // Set while a layer is being gathered.
     std::optional<platform::Transform> space_;
     std::optional<platform::Transform> toLayer_;
-    LayerKey layer_;
+    double pixelsPerUnit_ = 1;
+    // The thread's room for a layer's operations (or this surface's own
+    // while another surface holds it), the first `used_` of them this layer's.
+    std::vector<LayerOp> ownOps_;
+    std::vector<LayerOp>* ops_;
+    std::size_t used_ = 0;
+    bool leased_ = false;
+    // Room for the grown outlines.
+    platform::Path grown_;
 };
 
 }  // namespace plumi::SoftPlumi

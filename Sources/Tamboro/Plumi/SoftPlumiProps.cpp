@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -18,6 +19,15 @@ Color hex(std::uint32_t rgb, double alpha = 1) { return Color::rgb(rgb, alpha); 
 
 // Fade in over the first 15 % of a cycle.
 double fadeIn(double p) { return p / 0.15; }
+
+// The props' paths change every frame: each is built, emptied, in one of a
+// few paths kept per thread, and used before that one is asked for again.
+Path& propPath(std::size_t which) {
+    thread_local std::array<Path, 3> kept;
+    Path& path = kept[which];
+    path.clear();
+    return path;
+}
 
 }  // namespace
 
@@ -50,7 +60,7 @@ void drawZzz(const ArtContext& c, double phase, double lift) {
         const double s = 11 + 9 * p;
         const double x0 = 196 + 26 * p;
         const double y0 = 108 - 42 * p - lift;
-        Path z;
+        Path& z = propPath(0);
         z.moveTo({x0, y0});
         z.lineTo({x0 + s, y0});
         z.lineTo({x0, y0 + s});
@@ -73,7 +83,7 @@ void drawSparkles(const ArtContext& c, double phase) {
         const double r = 12 * std::sin(pi * p);
         if (!(r > 1)) continue;
         const Point m = star.centre;
-        Path path;
+        Path& path = propPath(0);
         path.moveTo({m.x, m.y - r});
         path.quadTo(m, {m.x + r, m.y});
         path.quadTo(m, {m.x, m.y + r});
@@ -101,12 +111,17 @@ void drawNotes(const ArtContext& art, double phase, double lift) {
         ArtContext c = art;
         c.translate(x, y).rotateDegrees(10 * w).scale(1.15 + 0.3 * p, 1.15 + 0.3 * p);
         const Color colour = hex(0x7DB5AC, opacity);
-        const Path head = Path::ellipse({-6.5, -4.5, 13, 9}).transformed(platform::Transform::rotation(-22 * pi / 180));
+        Path& ellipse = propPath(0);
+        ellipse.addEllipse({-6.5, -4.5, 13, 9});
+        Path& head = propPath(1);
+        head.addPath(ellipse, platform::Transform::rotation(-22 * pi / 180));
         c.fill(head, colour);
         if (k == 0) {
             c.stroke(artPath(ArtPath::noteFlag), colour, roundStroke(3));
         } else {
-            c.fill(head.transformed(platform::Transform::translation(14, -3)), colour);
+            Path& second = propPath(2);
+            second.addPath(head, platform::Transform::translation(14, -3));
+            c.fill(second, colour);
             c.stroke(artPath(ArtPath::noteStems), colour, roundCapStroke(3));
             c.stroke(artPath(ArtPath::noteBeam), colour, roundCapStroke(5));
         }

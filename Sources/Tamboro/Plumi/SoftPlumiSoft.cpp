@@ -51,14 +51,32 @@ Point Soft::shift(Point at) const {
 
 Path Soft::bend(const Path& path) const {
     if (isIdentity()) return path;
+    Path out;
+    bend(path, out);
+    return out;
+}
+
+void Soft::bend(const Path& path, Path& out) const {
+    if (isIdentity()) {
+        out = path;
+        return;
+    }
     const Soft soft = *this;
-    return warped(path, [soft](Point p) { return soft.move(p); });
+    const auto move = [soft](Point p) { return soft.move(p); };
+    detail::warpedInto(
+        path, [](const void* state, Point p) { return (*static_cast<const decltype(move)*>(state))(p); }, &move, out);
 }
 
 namespace detail {
 
 Path warpedBy(const Path& path, Point (*f)(const void*, Point), const void* state) {
     Path out;
+    warpedInto(path, f, state, out);
+    return out;
+}
+
+void warpedInto(const Path& path, Point (*f)(const void*, Point), const void* state, Path& out) {
+    out.clear();
     Point c;
     Point s;
     auto lineTo = [&](Point p) {
@@ -102,7 +120,6 @@ Path warpedBy(const Path& path, Point (*f)(const void*, Point), const void* stat
                 break;
         }
     }
-    return out;
 }
 
 }  // namespace detail

@@ -26,6 +26,8 @@ struct Soft {
     platform::Point shift(platform::Point at) const;
     // The path with every point moved; the same path when nothing warps.
     platform::Path bend(const platform::Path& path) const;
+    // The same into `out`, reusing its room (`out` must not be `path`).
+    void bend(const platform::Path& path, platform::Path& out) const;
 
     friend bool operator==(const Soft&, const Soft&) = default;
 };
@@ -38,7 +40,9 @@ platform::Path warped(const platform::Path& path, F&& f);
 namespace detail {
 platform::Path warpedBy(const platform::Path& path, platform::Point (*f)(const void*, platform::Point),
                         const void* state);
-}
+void warpedInto(const platform::Path& path, platform::Point (*f)(const void*, platform::Point), const void* state,
+                platform::Path& out);
+}  // namespace detail
 
 template <typename F>
 platform::Path warped(const platform::Path& path, F&& f) {

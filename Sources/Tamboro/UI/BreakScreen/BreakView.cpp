@@ -254,7 +254,11 @@ View BreakView::primaryPlumi(Time at, const RevealBeats& beats, bool reduceMotio
 
 View BreakView::wordsBlock(Time at, const RevealBeats& beats, bool reduceMotion) const {
     std::vector<View> measuring;
-    if (const auto shown = shownBreak()) measuring.push_back(restingWords(*shown, at, settled()));
+    // The measuring copy's countdown is never seen and keeps its size: it
+    // need not step with the seconds.
+    BreakView still = *this;
+    still.countdownFrom_.reset();
+    if (const auto shown = shownBreak()) measuring.push_back(still.restingWords(*shown, at, settled()));
     measuring.push_back(RevealWords{model_, std::nullopt, false}.view());
     measuring.push_back(previewWords());
     View hiddenGroup = platform::accessibilityElement(
@@ -347,10 +351,11 @@ View BreakView::secondary(Time at, const RevealBeats& beats) const {
         std::vector<View> countdown{typeStyle(platform::Text(Format::clock(0)), TypeToken::numeral).hidden()};
         View left;
         if (resting && current)
-            left = typeStyle(platform::Text(Format::clock(std::max(current->startedAt + current->duration - at, 0.0))),
-                             TypeToken::numeral)
-                       .foregroundColor(Role::text())
-                       .id("break.countdown");
+            left = this->countdown(at, [end = current->startedAt + current->duration](Time t) {
+                return typeStyle(platform::Text(Format::clock(std::max(end - t, 0.0))), TypeToken::numeral)
+                    .foregroundColor(Role::text())
+                    .id("break.countdown");
+            });
         countdown.push_back(platform::TransitionView("break.countdown.presence", left, platform::Transition::opacity(),
                                                      platform::Animation::curve(quickFade)));
         content = platform::VStack(platform::VStackSpec{.alignment = platform::HAlign::center, .spacing = 24.0},
@@ -359,25 +364,70 @@ View BreakView::secondary(Time at, const RevealBeats& beats) const {
     return breakEntrance(content, BreakPart::words(0), stage_);
 }
 
+View BreakView::countdown(Time at, std::function<View(Time)> make) const {
+    if (!countdownFrom_) return make(at);
+    return platform::TimelineView({.minimumInterval = 1, .steppedFrom = *countdownFrom_}, std::move(make));
+}
+
+int BreakView::secondsAlike(Time step) const {
+    // Everything the running page reads of the time, but for its countdown:
+    // the end of the break, Skip opening, what the footnote reads of the
+    // engine, and the words still fading in after a change of phase.
+    struct Shown {
+        bool done = false;
+        bool skip = false;
+        bool canSkip = false;
+        bool canEnd = false;
+        bool fading = false;
+        bool operator==(const Shown&) const = default;
+    };
+    const auto current = currentBreak();
+    if (!current) return 1;
+    const auto shownAt = [&](Time t) {
+        Shown out;
+        out.done = isFinished(*current, t);
+        out.skip = skipOpen(t);
+        out.canSkip = model_->engine().canSkip(t);
+        out.canEnd = model_->engine().canEndBreak(t);
+        out.fading = memory_->phaseChangedAt && t < *memory_->phaseChangedAt + phaseInDelay + phaseIn.duration;
+        return out;
+    };
+    // A minute ahead at most: the page is looked at again then.
+    constexpr int most = 60;
+    const Shown first = shownAt(step);
+    for (int k = 1; k < most; ++k)
+        if (!(shownAt(step + k) == first)) return k;
+    return most;
+}
+
 View BreakView::scene(const platform::Environment& env) const {
     const bool reduceMotion = env[platform::reduceMotionKey];
     const auto current = currentBreak();
-    const BreakView self = *this;
+    BreakView self = *this;
     std::vector<View> layers{background()};
     // The countdown steps land on the break's quarter seconds.
     std::optional<Time> clockStart;
     if (const auto& clock = env[platform::fixedClockKey]) clockStart = clock->start;
     // While a break simply runs, its words, ring target and buttons change
-    // only with the countdown's whole seconds: the screen is drawn again
-    // once a second, and between those only what moves on its own (the
-    // mascot, the ring's glide, an entrance) is. Any other phase, or words
-    // still fading in, follow the time smoothly.
+    // only with the countdown's whole seconds, and all but the countdown
+    // far more rarely (when the break ends, Skip opens, the footnote
+    // changes): the countdown steps each second in a timeline of its own,
+    // and the page around it is made again only when more changes. Between
+    // those only what moves on its own (the mascot, the ring's glide, an
+    // entrance) is drawn. Any other phase, or words still fading in, follow
+    // the time smoothly.
     platform::TimelineSpec timeline{.minimumInterval = 0.25};
     const auto p = phase();
     if (current && !stage_->leftAt() && p && std::holds_alternative<breakscreen::Resting>(*p) &&
         (!isPrimary_ || memory_->phaseNumber == phaseNumber(p)) &&
-        !(memory_->phaseChangedAt && animationTimeOf(env) < *memory_->phaseChangedAt + phaseInDelay + phaseIn.duration))
-        timeline = {.minimumInterval = 1, .steppedFrom = current->startedAt};
+        !(memory_->phaseChangedAt &&
+          animationTimeOf(env) < *memory_->phaseChangedAt + phaseInDelay + phaseIn.duration)) {
+        self.countdownFrom_ = current->startedAt;
+        timeline = {.minimumInterval = 1,
+                    .steppedFrom = current->startedAt,
+                    .stepsUnchanged = [self](Time step) { return self.secondsAlike(step); },
+                    .unchangedExactly = true};
+    }
     layers.push_back(platform::TimelineView(timeline, [self, reduceMotion, clockStart](Time at) {
         const RevealBeats beats = self.beats(at, reduceMotion, clockStart);
         View content = self.isPrimary_ ? self.primary(at, beats, reduceMotion) : self.secondary(at, beats);

@@ -138,12 +138,22 @@ private:
     platform::View wordsBlock(Time at, const RevealBeats& beats, bool reduceMotion) const;
     platform::View buttonsBlock(Time at) const;
     Time commandTime() const;
+    // The countdown (the ring and its time, a quiet screen's time left):
+    // made at `at`, or in a timeline of its own that steps each second of
+    // the running break when the page around it stays as it is.
+    platform::View countdown(Time at, std::function<platform::View(Time)> make) const;
+    // While a break simply runs: how many whole seconds from `step` the
+    // page shows the same apart from its countdown.
+    int secondsAlike(Time step) const;
 
     BreakModel* model_;
     bool isPrimary_;
     std::shared_ptr<BreakStage> stage_;
     Options options_;
     std::shared_ptr<BreakViewMemory> memory_;
+    // Set while the page steps only when more than its countdown changes:
+    // the start of the break the countdown's seconds count from.
+    std::optional<Time> countdownFrom_;
 };
 
 }  // namespace plumi

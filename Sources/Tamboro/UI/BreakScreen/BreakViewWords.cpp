@@ -58,10 +58,15 @@ View BreakView::restingWords(const ActiveBreak& b, Time t, const std::shared_ptr
                                       .id("break.line"),
                                   BreakPart::words(1), stage)
                         .padding(platform::edgeTop, 12);
-    const double progress = b.duration > 0 ? std::clamp((t - b.startedAt) / b.duration, 0.0, 1.0) : 1.0;
-    const double left = std::max((b.startedAt + b.duration) - t, 0.0);
-    View ring = breakEntrance(CountdownRing{progress, Format::clock(left), memory_->ring}
-                                  .view()
+    View ring = breakEntrance(countdown(t,
+                                        [b, paths = memory_->ring](Time at) {
+                                            const double progress = b.duration > 0
+                                                                        ? std::clamp((at - b.startedAt) / b.duration,
+                                                                                     0.0, 1.0)
+                                                                        : 1.0;
+                                            const double left = std::max((b.startedAt + b.duration) - at, 0.0);
+                                            return CountdownRing{progress, Format::clock(left), paths}.view();
+                                        })
                                   .frame(platform::FrameSpec{104, 104})
                                   .id("break.ring"),
                               BreakPart::words(2), stage)
@@ -127,6 +132,7 @@ View BreakView::controls(bool done, Time now) const {
         .frame(platform::FrameSpec{std::nullopt, 44});
 }
 
+// What this reads of the time, secondsAlike reads as well.
 std::string BreakView::footnote(bool done, Time now) const {
     const PlumiSettings& s = model_->settings();
     if (done && model_->engine().canEndBreak(now)) return "Press Return or Esc to end the break";

@@ -22,15 +22,20 @@ using platform::View;
 
 platform::Path CountdownRing::arc(double progress, platform::Size size) {
     platform::Path path;
-    if (!(progress > 0)) return path;
+    arc(progress, size, path);
+    return path;
+}
+
+void CountdownRing::arc(double progress, platform::Size size, platform::Path& path) {
+    path.clear();
+    if (!(progress > 0)) return;
     const double side = std::min(size.width, size.height);
     const double radius = side / 2 - trackInset;
-    if (!(radius > 0)) return path;
+    if (!(radius > 0)) return;
     const platform::Point centre{size.width / 2, size.height / 2};
     const double start = -std::numbers::pi / 2;
     const double sweep = 2 * std::numbers::pi * std::min(progress, 1.0);
     path.addArc(centre, radius, start, start + sweep, true);
-    return path;
 }
 
 const CountdownRingPaths::Shapes& CountdownRingPaths::fit(double progress, platform::Size size) {
@@ -45,7 +50,7 @@ const CountdownRingPaths::Shapes& CountdownRingPaths::fit(double progress, platf
         progress_.reset();
     }
     if (progress_ != progress) {
-        shapes_.arc = CountdownRing::arc(progress, size);
+        CountdownRing::arc(progress, size, shapes_.arc);
         progress_ = progress;
     }
     return shapes_;

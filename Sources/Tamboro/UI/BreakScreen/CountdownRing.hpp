@@ -73,6 +73,8 @@ struct CountdownRing {
 
     // The arc for a ring drawn in `size`: empty at 0, a full circle at 1.
     static platform::Path arc(double progress, platform::Size size);
+    // The same into `path`, reusing its room: the arc glides every frame.
+    static void arc(double progress, platform::Size size, platform::Path& path);
     static constexpr double trackInset = 11;
     static constexpr double trackWidth = 6;
 
