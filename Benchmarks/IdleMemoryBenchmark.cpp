@@ -149,7 +149,7 @@ void BM_IdleAfterNote(benchmark::State& state) {
             Image image = Image::ofPoints({448, 138}, 2);
             Canvas canvas(image);
             StickerSurface surface{Surface::paper, Radius::card, Lift::raised, true, Role::shadow(), false};
-            surface.background(2).draw(canvas, {420, 96}, Appearance{}, false);
+            surface.background(2).draw(canvas, {420, 96}, platform::Appearance{}, false);
             const TextStyle title{.font = {.family = bodyFamily, .size = 17, .weight = 700}};
             resources.layout({TextRun{.text = "Plumi's up!"}}, title, TextWrap{})->draw(canvas, {20, 20});
             benchmark::DoNotOptimize(image.surface());
