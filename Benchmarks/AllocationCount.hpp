@@ -2,8 +2,10 @@
 
 // Counts the heap allocations of this process (C++ and C alike: the
 // drawing and text libraries allocate through malloc too), so a benchmark
-// can say how many one frame makes. Include in one benchmark source only:
-// it replaces malloc for the whole executable, forwarding to glibc's.
+// can say how many one frame makes. It replaces malloc for the whole
+// executable, forwarding to glibc's; the replacements are weak, so that
+// AllBenchmarks, which holds every benchmark source that includes this,
+// links one copy of them.
 
 #include <atomic>
 #include <cstddef>
@@ -25,17 +27,17 @@ inline std::uint64_t count() { return allocations.load(std::memory_order_relaxed
 
 extern "C" {
 
-void* malloc(std::size_t size) {
+[[gnu::weak]] void* malloc(std::size_t size) {
     benchalloc::allocations.fetch_add(1, std::memory_order_relaxed);
     return __libc_malloc(size);
 }
 
-void* calloc(std::size_t count, std::size_t size) {
+[[gnu::weak]] void* calloc(std::size_t count, std::size_t size) {
     benchalloc::allocations.fetch_add(1, std::memory_order_relaxed);
     return __libc_calloc(count, size);
 }
 
-void* realloc(void* p, std::size_t size) {
+[[gnu::weak]] void* realloc(void* p, std::size_t size) {
     benchalloc::allocations.fetch_add(1, std::memory_order_relaxed);
     return __libc_realloc(p, size);
 }

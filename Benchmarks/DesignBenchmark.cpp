@@ -24,7 +24,7 @@ using namespace plumi::platform;
 
 namespace {
 
-ViewResources& resources() {
+ViewResources& designResources() {
     static const int fonts = registerFontFolder(resourcesFolder() / "Fonts");
     static ViewResources shared;
     (void)fonts;
@@ -52,7 +52,7 @@ void springValue(benchmark::State& state) {
 BENCHMARK(springValue);
 
 void noteFrame(benchmark::State& state) {
-    resources();
+    designResources();
     const Time arrived{800000000};
     auto presence = std::make_shared<NotePresence>(arrived, false, NoteEntrance::slap);
     View card = VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 10},
@@ -68,9 +68,9 @@ void noteFrame(benchmark::State& state) {
         sticker(card, Surface::card, Radius::large, Lift::float_, true).frame(FrameSpec{.width = 320}));
     double t = 0;
     for (auto _ : state) {
-        Image frame = render(note, {348, 200}, 2, arrived + t, {}, &resources());
+        Image frame = render(note, {348, 200}, 2, arrived + t, {}, &designResources());
         benchmark::DoNotOptimize(frame.width());
-        resources().endFrame();
+        designResources().endFrame();
         t = t > 0.55 ? 0 : t + 1.0 / 60;
     }
 }

@@ -155,7 +155,7 @@ void BM_IdleAfterNote(benchmark::State& state) {
             Image image = Image::ofPoints({448, 138}, 2);
             Canvas canvas(image);
             StickerSurface surface{Surface::paper, Radius::card, Lift::raised, true, Role::shadow(), false};
-            surface.background(2).draw(canvas, {420, 96}, Appearance{}, false);
+            surface.background(2).draw(canvas, {420, 96}, platform::Appearance{}, false);
             const TextStyle title{.font = {.family = bodyFamily, .size = 17, .weight = 700}};
             const auto text = resources.layout({TextRun{.text = "Plumi's up!"}}, title, TextWrap{});
             // A grow-in overshoots a little and settles: 24 frames, each at its own scale.

@@ -35,7 +35,7 @@ using namespace plumi;
 
 namespace {
 
-platform::ViewResources& resources() { return testsupport::sharedViewResources(); }
+platform::ViewResources& windowResources() { return testsupport::sharedViewResources(); }
 
 double processSeconds() {
     timespec t{};
@@ -90,7 +90,8 @@ struct WelcomeScene {
     WelcomeScene() { page.mascot = std::make_shared<PlumiViewState>(); }
     Window window() {
         const platform::View body = page.body();
-        return {[this] { return page.body(); }, fittingSize(body, resources(), {}, std::nullopt, world.clock), &world};
+        return {[this] { return page.body(); }, fittingSize(body, windowResources(), {}, std::nullopt, world.clock),
+                &world};
     }
 };
 
@@ -100,8 +101,8 @@ struct PopoverScene {
     MenuView menu{.model = &model, .mascot = std::make_shared<PlumiViewState>()};
 
     Window window() {
-        return {[this] { return menu.body(); }, fittingSize(menu.body(), resources(), {}, std::nullopt, world.clock),
-                &world};
+        return {[this] { return menu.body(); },
+                fittingSize(menu.body(), windowResources(), {}, std::nullopt, world.clock), &world};
     }
 };
 
@@ -131,9 +132,9 @@ struct PacedFrames {
         platform::BufferedFrame frame = !whole
                                             ? platform::drawViewFrameAfter(buffer, std::move(layout), window.view,
                                                                            window.size, 1, now, env, viewState,
-                                                                           resources())
+                                                                           windowResources())
                                             : platform::drawViewFrame(buffer, layout.get(), window.view(), window.size,
-                                                                      1, now, env, viewState, resources());
+                                                                      1, now, env, viewState, windowResources());
         layout = std::move(frame.layout);
         cpuSeconds += processSeconds() - cpuBefore;
         allocations += benchalloc::count() - before;

@@ -20,7 +20,7 @@ using namespace plumi::platform;
 
 namespace {
 
-ViewResources& resources() {
+ViewResources& kitResources() {
     static const int fonts = registerFontFolder(resourcesFolder() / "Fonts");
     static ViewResources shared;
     (void)fonts;
@@ -62,7 +62,7 @@ View tree(bool turning = false) {
 
 void BM_LayoutOnly(benchmark::State& state) {
     View root = tree();
-    ViewResources& res = resources();
+    ViewResources& res = kitResources();
     std::size_t nodes = 0;
     for (auto _ : state) {
         ViewLayout layout(root, {800, 640}, Time{800000000}, res);
@@ -76,7 +76,7 @@ BENCHMARK(BM_LayoutOnly)->Unit(benchmark::kMillisecond);
 
 // What the host does per frame before drawing: build the values, lay out.
 void BM_BuildAndLayout(benchmark::State& state) {
-    ViewResources& res = resources();
+    ViewResources& res = kitResources();
     for (auto _ : state) {
         ViewLayout layout(tree(), {800, 640}, Time{800000000}, res);
         benchmark::DoNotOptimize(layout);
@@ -87,7 +87,7 @@ BENCHMARK(BM_BuildAndLayout)->Unit(benchmark::kMillisecond);
 
 void BM_LayoutAndRender(benchmark::State& state) {
     View root = tree();
-    ViewResources& res = resources();
+    ViewResources& res = kitResources();
     for (auto _ : state) {
         Image image = render(root, {800, 640}, 1, Time{800000000}, {}, &res);
         benchmark::DoNotOptimize(image);
@@ -101,7 +101,7 @@ namespace {
 
 void ticking(benchmark::State& state, bool carriedOn) {
     const View root = tree(true);
-    ViewResources& res = resources();
+    ViewResources& res = kitResources();
     std::unique_ptr<ViewLayout> layout;
     Time t{800000000};
     std::uint64_t allocations = 0;

@@ -1,60 +1,21 @@
-# Test files compiled on their own under TAMBORO_UNITY (see CMakeLists.txt):
-# their file-local names clash with a neighbour's.
+# Test files that compile on their own under TAMBORO_UNITY (see
+# CMakeLists.txt), paths under Tests: their file-local names clash with a
+# neighbour's. (The text tests' fixture is named Text, as is the view kit's
+# text view that other platform tests bring in with their using-directives.)
 set(TAMBORO_TESTS_UNITY_ALONE
-  AppModel/AppModelNoticesTests.cpp
-  AppModel/AppModelTickTests.cpp
-  BreakScreen/BreakViewRenderTests.cpp
+  Platform/TextTests.cpp
+)
+
+# Test files that include X11's headers: they batch with each other, apart
+# from the files whose using-directives make X11's Time, Window and Font
+# ambiguous with ours.
+set(TAMBORO_TESTS_UNITY_X11
   BreakScreen/KeyboardProbe.cpp
   BreakScreen/MonitorSplit.cpp
-  BreakScreen/LiveFramesTests.cpp
-  BreakScreen/MotionStripTests.cpp
-  BreakScreen/OnXvfbTests.cpp
-  BreakScreen/OverlayLogSafetyTests.cpp
-  BreakScreen/PiecesTests.cpp
-  Design/AnnouncementTests.cpp
-  Design/ButtonTests.cpp
-  ViewKit/DarkPreferenceTests.cpp
-  ViewKit/KeyboardFocusTests.cpp
-  LivingMascot/PlumiLayerCacheTests.cpp
-  LivingMascot/PlumiViewPaceTests.cpp
-  LivingMascot/PlumiViewPoseTests.cpp
-  LivingMascot/PlumiViewTests.cpp
-  LivingMascot/PokesAndNamesTests.cpp
-  MascotArt/LogoAndWordmarkTests.cpp
-  MascotCopy/DayStoryTests.cpp
-  MenuBar/MenuViewTests.cpp
-  Platform/CanvasTests.cpp
-  Platform/SymbolTests.cpp
-  Platform/TextPictureTests.cpp
-  Platform/TextTests.cpp
-  Sensing/SmartPauseRulesTests.cpp
-  Settings/WindowAutoPauseTests.cpp
-  Settings/WindowPlumiPageTests.cpp
-  Settings/WindowRedrawTests.cpp
-  Settings/WindowRenderTests.cpp
-  Settings/WindowTimePickerTests.cpp
   Shell/ActivityInputTests.cpp
-  Shell/AppDelegateTests.cpp
   Shell/AppIntegrationTests.cpp
-  Shell/CrewShareOnXvfbTests.cpp
-  Shell/EntryProcessTests.cpp
-  Shell/EntryReliabilityTests.cpp
   Shell/FrontAppsTests.cpp
   Shell/SettingsInputOnXvfbTests.cpp
-  Shell/ViewAreaIntegrationTests.cpp
   Shell/ViewControlsOnXvfbTests.cpp
-  Tools/ArtIconTests.cpp
-  Tools/ProbeReportTests.cpp
-  Tools/ProbeRunTests.cpp
-  Tools/SocialCutTests.cpp
-  Tools/StillsTests.cpp
-  Tools/TokenSheetTests.cpp
-  Tools/WebAssetsTests.cpp
-  ViewKit/AnimationTests.cpp
   ViewKit/HostTests.cpp
-  ViewKit/InputAndEnvironmentTests.cpp
-  ViewKit/LiveFrameTests.cpp
-  ViewKit/RenderTests.cpp
-  Welcome/WelcomeMotionAndReadingTests.cpp
-  Welcome/WelcomeViewTests.cpp
 )

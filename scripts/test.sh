@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds the app as users build it (with the benchmarks, so they keep
-# building) and runs its quick checks, then builds and runs the whole test
-# suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+# building: all of them in one executable, AllBenchmarks, which compiles most
+# of them in one batch) and runs its quick checks, then builds and runs the
+# whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/setup.sh"
@@ -14,7 +15,7 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 # Both builds compile each library's files in batches (TAMBORO_UNITY): about
 # half the compile time of a from-scratch build.
-"$here/scripts/build.sh" "$here/build" -DTAMBORO_UNITY=ON -- tamboro benchmarks UxReviewRunTests
+"$here/scripts/build.sh" "$here/build" -DTAMBORO_UNITY=ON -- tamboro AllBenchmarks UxReviewRunTests
 
 # The release build's quick run: the checks that cost minutes under the
 # sanitizers for little they would find there (the UX review in its second

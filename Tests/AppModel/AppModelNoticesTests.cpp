@@ -11,8 +11,8 @@ using fakes::World;
 
 namespace {
 
-void work(AppModel& m, int seconds, std::optional<SmartActivity> smart = std::nullopt,
-          std::optional<SmartActivity> liveShare = std::nullopt) {
+void workSharing(AppModel& m, int seconds, std::optional<SmartActivity> smart = std::nullopt,
+                 std::optional<SmartActivity> liveShare = std::nullopt) {
     ModelStaging(m).runForward(seconds, {.smart = std::move(smart), .liveShare = std::move(liveShare)});
 }
 
@@ -46,7 +46,7 @@ TEST(AppModelNotices, TheHeadsUpShowsOnlyWithinItsLead) {
         }
         AppModel& m = w.startWelcomed(settings, false);
         const int rhythm = c.longNext ? 600 : 60;
-        work(m, rhythm - c.left);
+        workSharing(m, rhythm - c.left);
         ASSERT_DOUBLE_EQ(m.secondsUntilBreak(), c.left);
         m.handle({event::HeadsUp{m.upcomingKind(), double(c.left)}});
         EXPECT_EQ(m.headsUpVisible(), c.stays);
@@ -57,7 +57,7 @@ TEST(AppModelNotices, TheHeadsUpShowsOnlyWithinItsLead) {
 TEST(AppModelNotices, TheNoteLeavesWhenItsOwnTimeRunsOut) {
     World w;
     AppModel& m = w.startWelcomed(fakes::quickRhythm(), false);
-    work(m, 45);
+    workSharing(m, 45);
     m.handle({event::HeadsUp{BreakKind::short_, 15}});
     m.headsUpTimeIsUp();
     EXPECT_FALSE(m.headsUpVisible());
@@ -73,7 +73,7 @@ TEST(AppModelNotices, DontWaitThisTime) {
     EXPECT_NE(m.now(), w.clock);
     EXPECT_TRUE(w.a11y->announced.empty());
 
-    work(m, 20, SmartActivity::video("Player"));
+    workSharing(m, 20, SmartActivity::video("Player"));
     ASSERT_TRUE(m.canIgnoreSmartPause());
     m.ignoreSmartPause();
     EXPECT_TRUE(m.ignoringSmartPause());
@@ -82,7 +82,7 @@ TEST(AppModelNotices, DontWaitThisTime) {
     EXPECT_EQ(w.a11y->announced, std::vector<std::string>{"Not waiting until your next break"});
 
     // The activity is still seen while it is ignored.
-    work(m, 1, SmartActivity::video("Player"));
+    workSharing(m, 1, SmartActivity::video("Player"));
     EXPECT_TRUE(m.notWaitingShown());
     EXPECT_EQ(m.statusLine().rfind("Not waiting till your next break \u00B7 quick break in ", 0), 0u);
 }
@@ -91,7 +91,7 @@ TEST(AppModelNotices, DontWaitThisTimeWithReducedMotionDoesNotNod) {
     World w;
     AppModel& m = w.startWelcomed(fakes::quickRhythm(), false);
     w.a11y->reduced = true;
-    work(m, 20, SmartActivity::video("Player"));
+    workSharing(m, 20, SmartActivity::video("Player"));
     m.ignoreSmartPause();
     EXPECT_TRUE(m.ignoringSmartPause());
     EXPECT_FALSE(m.nodUntil());
@@ -100,7 +100,7 @@ TEST(AppModelNotices, DontWaitThisTimeWithReducedMotionDoesNotNod) {
 TEST(AppModelNotices, DontWaitThisTimeThatTheEngineRefusesOnlyStampsTheTime) {
     World w;
     AppModel& m = w.startWelcomed(fakes::quickRhythm(), false);
-    work(m, 20, SmartActivity::video("Player"));
+    workSharing(m, 20, SmartActivity::video("Player"));
     ASSERT_TRUE(m.canIgnoreSmartPause());
     // The engine moved on since the last sync.
     m.engine().pause(std::nullopt, m.now());
@@ -116,7 +116,7 @@ TEST(AppModelNotices, DontWaitThisTimeThatTheEngineRefusesOnlyStampsTheTime) {
 TEST(AppModelNotices, ACallWithTheScreenSharedKeepsWaitingAndSaysWhy) {
     World w;
     AppModel& m = w.startWelcomed(fakes::quickRhythm(), false);
-    work(m, 20, SmartActivity::meeting("Zoom"), SmartActivity::screenSharing("Zoom"));
+    workSharing(m, 20, SmartActivity::meeting("Zoom"), SmartActivity::screenSharing("Zoom"));
     EXPECT_EQ(m.shareKeepsWaitingNote(),
               std::optional<std::string>("You're sharing your screen too, so Plumi keeps waiting"));
 
@@ -130,7 +130,7 @@ TEST(AppModelNotices, ACallWithTheScreenSharedKeepsWaitingAndSaysWhy) {
     EXPECT_EQ(m.shareKeepsWaitingNote(),
               std::optional<std::string>("Your screen may be shared too, so Plumi keeps waiting"));
 
-    work(m, 1, SmartActivity::video("Player"), SmartActivity::screenSharing("Zoom"));
+    workSharing(m, 1, SmartActivity::video("Player"), SmartActivity::screenSharing("Zoom"));
     EXPECT_FALSE(m.shareKeepsWaitingNote());
 }
 

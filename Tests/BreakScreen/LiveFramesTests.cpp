@@ -19,7 +19,7 @@ using platform::FixedClock;
 
 namespace {
 
-constexpr platform::Size screenSize{1280, 800};
+constexpr platform::Size liveScreenSize{1280, 800};
 
 // One window's frames of its own break screen: the app, the view, the
 // buffer and the last layout.
@@ -45,7 +45,7 @@ struct BreakFrames {
         const Environment env = Environment{}.with(platform::fixedClockKey,
                                                    std::optional<FixedClock>(FixedClock{now, start}));
         platform::BufferedFrame frame = platform::drawViewFrame(buffer, onlyTimePassed ? layout.get() : nullptr, body,
-                                                                screenSize, 1, now, env, state,
+                                                                liveScreenSize, 1, now, env, state,
                                                                 testsupport::sharedViewResources());
         layout = std::move(frame.layout);
         partial = frame.partial;

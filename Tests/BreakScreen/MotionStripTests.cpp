@@ -23,9 +23,9 @@ using platform::View;
 
 namespace {
 
-platform::ViewResources& resources() { return testsupport::sharedViewResources(); }
+platform::ViewResources& stripResources() { return testsupport::sharedViewResources(); }
 
-std::filesystem::path rendersFolder() { return testsupport::rendersFolder("BreakScreenRenders"); }
+std::filesystem::path stripRendersFolder() { return testsupport::rendersFolder("BreakScreenRenders"); }
 
 Environment at(Time now, Time start, bool reduceMotion) {
     return Environment{}
@@ -59,11 +59,11 @@ std::vector<platform::Image> strip(const std::string& name, platform::Size size,
             const Environment env = platform::rootEnvironment(
                 at(now, start, reduce).with(platform::colorSchemeKey, scheme).with(platform::viewStateKey, &state), now,
                 scale);
-            const platform::ViewLayout layout(view, size, now, resources(), env);
+            const platform::ViewLayout layout(view, size, now, stripResources(), env);
             platform::Image image = platform::Image::ofPoints(size, scale);
             platform::Canvas frameCanvas(image);
             layout.draw(frameCanvas);
-            resources().endFrame();
+            stripResources().endFrame();
             state.endFrame();
             if (inspect) inspect(reduce, times[i], layout);
             frames.push_back(std::move(image));
@@ -71,7 +71,7 @@ std::vector<platform::Image> strip(const std::string& name, platform::Size size,
         }
     }
     std::string error;
-    EXPECT_TRUE(sheet.writePNG(rendersFolder() / (name + ".png"), &error)) << error;
+    EXPECT_TRUE(sheet.writePNG(stripRendersFolder() / (name + ".png"), &error)) << error;
     return frames;
 }
 
@@ -221,8 +221,8 @@ struct Window {
         const Time now = start + t;
         const Environment env = platform::rootEnvironment(
             ::at(now, start, reduceMotion).with(platform::viewStateKey, &state), now, 0.25);
-        platform::ViewLayout layout(view, {1440, 900}, now, resources(), env);
-        resources().endFrame();
+        platform::ViewLayout layout(view, {1440, 900}, now, stripResources(), env);
+        stripResources().endFrame();
         state.endFrame();
         return layout;
     }

@@ -20,7 +20,7 @@ using namespace plumi;
 
 namespace {
 
-platform::ViewResources& resources() { return testsupport::sharedViewResources(); }
+platform::ViewResources& xvfbResources() { return testsupport::sharedViewResources(); }
 
 void pressKey(GtkWindow* window, guint keyval) {
     GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
@@ -46,7 +46,7 @@ struct LiveStage {
         world.saveWelcomedLife();
         AppModel& m = world.make();
         BreakOverlayController::Setup setup;
-        setup.display = BreakOverlayController::liveDisplay(resources());
+        setup.display = BreakOverlayController::liveDisplay(xvfbResources());
         setup.scheduler = std::make_shared<platform::GLibScheduler>();
         setup.clock = [this] { return world.clock; };
         controller = std::make_unique<BreakOverlayController>(m, std::move(setup));

@@ -47,7 +47,7 @@ TEST(StickerPicture, PartsOfAFrameShowTheWholeFrame) {
     const StickerBackground sticker = card();
     const Size size{180.5, 120.25};
     const Size canvasSize{200, 140};
-    for (const Appearance& look : {light, dark}) {
+    for (const platform::Appearance& look : {light, dark}) {
         for (const double scale : {1.0, 2.0}) {
             for (const Point origin : {Point{6, 5}, Point{5.3, 4.6}}) {
                 auto draw = [&](std::optional<Rect> clip, bool direct) {
@@ -104,7 +104,7 @@ TEST(StickerPicture, DrawnAnewOnlyWhenItChanges) {
     StickerBackground other = sticker;
     other.line = 3;
     const int before = StickerBackground::pictureDrawings();
-    auto draw = [&](const StickerBackground& s, Size size, const Appearance& look, double dx, double scale) {
+    auto draw = [&](const StickerBackground& s, Size size, const platform::Appearance& look, double dx, double scale) {
         Image image = Image::ofPoints({200, 150}, scale);
         Canvas canvas(image);
         canvas.translate(dx, 4);

@@ -31,9 +31,9 @@ TEST(SystemLookSettings, PortalFirstThenGnomeKeysThenDefaults) {
 }
 
 TEST(SystemLookSettings, AppearanceCountsNoPreferenceAsLight) {
-    EXPECT_EQ((SystemLookValues{}.appearance()), (Appearance{ColorScheme::light, false}));
+    EXPECT_EQ((SystemLookValues{}.appearance()), (plumi::platform::Appearance{ColorScheme::light, false}));
     EXPECT_EQ((SystemLookValues{.scheme = SchemePreference::dark, .increaseContrast = true}.appearance()),
-              (Appearance{ColorScheme::dark, true}));
+              (plumi::platform::Appearance{ColorScheme::dark, true}));
 }
 
 TEST(SystemLookSettings, OverridesNestAndEndWithTheirScope) {

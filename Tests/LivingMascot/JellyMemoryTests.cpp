@@ -7,12 +7,12 @@ namespace {
 
 using Look = JellyMemory::Look;
 
-PlumiDay sampleDay(std::string key = "2026-03-04") {
+PlumiDay jellyDay(std::string key = "2026-03-04") {
     return PlumiDay(std::move(key), PlumiBase::sakura, std::nullopt, 3, 0, 3);
 }
 
 JellyMemory::Doing sampleDoing() {
-    return JellyMemory::Doing{.mood = PlumiMood::idle, .moodStart = Time{1000}, .day = sampleDay()};
+    return JellyMemory::Doing{.mood = PlumiMood::idle, .moodStart = Time{1000}, .day = jellyDay()};
 }
 
 TEST(JellyMemory, PointerInterpolatesBetweenSamples) {

@@ -20,7 +20,7 @@ const std::vector<PlumiMood> allMoods{
     PlumiMood::breathing, PlumiMood::gazing,
 };
 
-PlumiDay dayWith(PlumiPersonality personality, std::int64_t rests, std::string key = "2026-03-04") {
+PlumiDay moodDay(PlumiPersonality personality, std::int64_t rests, std::string key = "2026-03-04") {
     PlumiTraits traits;
     traits.personality = personality;
     return PlumiDay(std::move(key), PlumiBase::mame, traits, rests, 0, 3);
@@ -47,7 +47,7 @@ TEST(MoodAnimator, PullAmount) {
 }
 
 TEST(MoodAnimator, SittingUpStraightensInThreeSteps) {
-    const PlumiDay day = dayWith(PlumiPersonality::curious, 6);
+    const PlumiDay day = moodDay(PlumiPersonality::curious, 6);
     struct Case {
         double elapsed;
         double tall;
@@ -73,13 +73,13 @@ TEST(MoodAnimator, SittingUpStraightensInThreeSteps) {
     // The overshooting ease goes past the step's end before it settles.
     EXPECT_GT(at(PlumiMood::sittingUp, 2.2, day).tall, -0.4 + 0.95 / 3);
     // A shy Plumi with paws is glad in its own bashful way.
-    EXPECT_EQ(at(PlumiMood::sittingUp, 5.0, dayWith(PlumiPersonality::shy, 3)).face,
+    EXPECT_EQ(at(PlumiMood::sittingUp, 5.0, moodDay(PlumiPersonality::shy, 3)).face,
               Face::of(PlumiExpression::bashful));
-    EXPECT_EQ(at(PlumiMood::sittingUp, 5.0, dayWith(PlumiPersonality::shy, 2)).face, Face::of(PlumiExpression::happy));
+    EXPECT_EQ(at(PlumiMood::sittingUp, 5.0, moodDay(PlumiPersonality::shy, 2)).face, Face::of(PlumiExpression::happy));
 }
 
 TEST(MoodAnimator, BreathingExercise) {
-    const PlumiDay day = dayWith(PlumiPersonality::curious, 6);
+    const PlumiDay day = moodDay(PlumiPersonality::curious, 6);
     struct Case {
         double elapsed;
         double puff;
@@ -103,7 +103,7 @@ TEST(MoodAnimator, BreathingExercise) {
 }
 
 TEST(MoodAnimator, SnoozedWinksThenHums) {
-    const PlumiDay day = dayWith(PlumiPersonality::curious, 6);
+    const PlumiDay day = moodDay(PlumiPersonality::curious, 6);
     PlumiPose early = at(PlumiMood::snoozed, 1.39, day);
     EXPECT_EQ(early.gesture, PlumiGesture::okay);
     EXPECT_NEAR(early.progress, 1.39 / 1.4, 1e-12);
@@ -115,24 +115,24 @@ TEST(MoodAnimator, SnoozedWinksThenHums) {
 
 TEST(MoodAnimator, BlinkingWithoutEyesSquashesTheBody) {
     // u = 0.18: shut (0.12 ≤ φ < 0.24).
-    PlumiPose faceless = at(PlumiMood::blinking, 1.18, dayWith(PlumiPersonality::curious, 0));
+    PlumiPose faceless = at(PlumiMood::blinking, 1.18, moodDay(PlumiPersonality::curious, 0));
     EXPECT_EQ(faceless.lids, 0);
     EXPECT_EQ(faceless.breathe, 2.4);
     EXPECT_TRUE(faceless.showEyes);
-    PlumiPose eyed = at(PlumiMood::blinking, 1.18, dayWith(PlumiPersonality::curious, 1));
+    PlumiPose eyed = at(PlumiMood::blinking, 1.18, moodDay(PlumiPersonality::curious, 1));
     EXPECT_EQ(eyed.lids, 0);
     EXPECT_LT(std::abs(eyed.breathe), 0.4 + 1e-12);
     // Three blinks: at u = 2.38 the third is shut; from 2.7 on it is over.
-    EXPECT_EQ(at(PlumiMood::blinking, 3.38, dayWith(PlumiPersonality::curious, 1)).lids, 0);
-    PlumiPose done = at(PlumiMood::blinking, 3.8, dayWith(PlumiPersonality::curious, 1));
+    EXPECT_EQ(at(PlumiMood::blinking, 3.38, moodDay(PlumiPersonality::curious, 1)).lids, 0);
+    PlumiPose done = at(PlumiMood::blinking, 3.8, moodDay(PlumiPersonality::curious, 1));
     EXPECT_EQ(done.lids, 1);
     EXPECT_EQ(done.face, Face::of(PlumiExpression::happy));
     // Halfway through closing.
-    EXPECT_NEAR(at(PlumiMood::blinking, 1.06, dayWith(PlumiPersonality::curious, 1)).lids, 0.5, 1e-12);
+    EXPECT_NEAR(at(PlumiMood::blinking, 1.06, moodDay(PlumiPersonality::curious, 1)).lids, 0.5, 1e-12);
 }
 
 TEST(MoodAnimator, IdleBlinkReachesOnlySomeMoods) {
-    const PlumiDay day = dayWith(PlumiPersonality::curious, 6);
+    const PlumiDay day = moodDay(PlumiPersonality::curious, 6);
     struct Case {
         PlumiMood mood;
         double elapsed;
@@ -161,10 +161,10 @@ TEST(MoodAnimator, IdleBlinkReachesOnlySomeMoods) {
 TEST(MoodAnimator, IdleGestureComesOnceEveryTwelveSecondsAtTheDaysOwnMoment) {
     // FNV-1a of "2026-03-04" is positive and gives 17; of "2026-01-01" it is
     // negative and gives 28.
-    EXPECT_EQ(PlumiAnimator::idleOffset(dayWith(PlumiPersonality::caring, 6, "2026-03-04")), 17);
-    EXPECT_EQ(PlumiAnimator::idleOffset(dayWith(PlumiPersonality::caring, 6, "2026-01-01")), 28);
+    EXPECT_EQ(PlumiAnimator::idleOffset(moodDay(PlumiPersonality::caring, 6, "2026-03-04")), 17);
+    EXPECT_EQ(PlumiAnimator::idleOffset(moodDay(PlumiPersonality::caring, 6, "2026-01-01")), 28);
 
-    const PlumiDay caring = dayWith(PlumiPersonality::caring, 6, "2026-03-04");
+    const PlumiDay caring = moodDay(PlumiPersonality::caring, 6, "2026-03-04");
     // Cycle start: fmod(t + 17, 12) = 0 at t = 12·k − 17. Use t = 1200 − 17 + phase.
     struct Case {
         double phase;
@@ -182,7 +182,7 @@ TEST(MoodAnimator, IdleGestureComesOnceEveryTwelveSecondsAtTheDaysOwnMoment) {
         EXPECT_EQ(pose(PlumiMood::idle, caring, t, 100, false, true, PlumiJelly::plumi).gesture, PlumiGesture::still);
     }
     // The gesture is not interrupted by a blink: a playful hop at a blink instant.
-    const PlumiDay playful = dayWith(PlumiPersonality::playful, 6, "2026-03-04");
+    const PlumiDay playful = moodDay(PlumiPersonality::playful, 6, "2026-03-04");
     const double t = 4.3 * 10 + 0.05;  // fmod(t, 4.3) ≈ 0.05
     const double phase = std::fmod(t + 17, 12);
     ASSERT_LT(phase, 1.5) << "pick another t";
@@ -191,7 +191,7 @@ TEST(MoodAnimator, IdleGestureComesOnceEveryTwelveSecondsAtTheDaysOwnMoment) {
 }
 
 TEST(MoodAnimator, ScriptedGesturesPlayOverTheirRange) {
-    const PlumiDay day = dayWith(PlumiPersonality::playful, 6);  // greets with a hop
+    const PlumiDay day = moodDay(PlumiPersonality::playful, 6);  // greets with a hop
     struct Case {
         PlumiMood mood;
         double elapsed;
@@ -224,7 +224,7 @@ TEST(MoodAnimator, ScriptedGesturesPlayOverTheirRange) {
 }
 
 TEST(MoodAnimator, WaitingGlancesUpAndTalkingPauses) {
-    const PlumiDay shy = dayWith(PlumiPersonality::shy, 6);
+    const PlumiDay shy = moodDay(PlumiPersonality::shy, 6);
     PlumiPose typing = at(PlumiMood::waiting, 1.0, shy);
     EXPECT_EQ(typing.lookY, 1);
     EXPECT_EQ(typing.turn, (PlumiPose::Vector{0, 0.45}));
@@ -242,7 +242,7 @@ TEST(MoodAnimator, WaitingGlancesUpAndTalkingPauses) {
 }
 
 TEST(MoodAnimator, ReduceMotionIsStillExceptForThreeThings) {
-    const PlumiDay day = dayWith(PlumiPersonality::shy, 6);
+    const PlumiDay day = moodDay(PlumiPersonality::shy, 6);
     const double ts[] = {openT, blinkT, 12345.678};
     const double elapsed[] = {-1, 0, 0.5, 1.3, 2.0, 3.0, 5.0, 20.0, 40.0};
     for (PlumiMood mood : allMoods) {
@@ -281,7 +281,7 @@ TEST(MoodAnimator, ReduceMotionIsStillExceptForThreeThings) {
 }
 
 TEST(MoodAnimator, AnimatorNeverSwaysAndIsRepeatable) {
-    const PlumiDay day = dayWith(PlumiPersonality::dreamy, 4);
+    const PlumiDay day = moodDay(PlumiPersonality::dreamy, 4);
     for (PlumiMood mood : allMoods) {
         for (double e = -0.5; e < 40; e += 0.37) {
             const double t = 800000000 + e * 3.1;
@@ -295,7 +295,7 @@ TEST(MoodAnimator, AnimatorNeverSwaysAndIsRepeatable) {
 }
 
 TEST(MoodAnimator, GazingLooksAwayLinearly) {
-    const PlumiDay day = dayWith(PlumiPersonality::curious, 6);
+    const PlumiDay day = moodDay(PlumiPersonality::curious, 6);
     EXPECT_EQ(at(PlumiMood::gazing, 1.2, day).look, 0);
     PlumiPose half = at(PlumiMood::gazing, 1.5, day);
     EXPECT_NEAR(half.look, -0.55, 1e-12);
@@ -306,7 +306,7 @@ TEST(MoodAnimator, GazingLooksAwayLinearly) {
 }
 
 TEST(MoodAnimator, DemonstrateLooksFromSideToSide) {
-    const PlumiDay day = dayWith(PlumiPersonality::curious, 6);
+    const PlumiDay day = moodDay(PlumiPersonality::curious, 6);
     struct Case {
         double elapsed;
         double look;

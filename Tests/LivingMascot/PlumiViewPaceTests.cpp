@@ -23,12 +23,12 @@ namespace {
 using namespace plumi::testing;
 using platform::Environment;
 
-const Time start{900000000};
+const Time paceStart{900000000};
 constexpr double step = 1.0 / 30;
 constexpr platform::Size mascotSize{160, 160};
 
 // The step index of a frame time (frames come a hair after their step).
-long stepOf(Time t) { return std::lround(std::floor((t - start) / step + 1e-3)); }
+long stepOf(Time t) { return std::lround(std::floor((t - paceStart) / step + 1e-3)); }
 
 // Lays the mascot out frame after frame, each when the one before asked,
 // from `from` until `until`; `before` may change what is shown before each
@@ -58,9 +58,9 @@ std::vector<long> pacedSteps(const std::function<PlumiView()>& view, Time from, 
 // The pose at every step from the start, as a view drawing every step sees it.
 std::vector<PlumiPose> posesAtEveryStep(const PlumiViewInputs& inputs, long steps) {
     PlumiViewState reference;
-    const Environment env = Environment{}.with(platform::frameTimeKey, start);
+    const Environment env = Environment{}.with(platform::frameTimeKey, paceStart);
     std::vector<PlumiPose> poses;
-    for (long k = 0; k <= steps; ++k) poses.push_back(plumiViewPose(inputs, reference, env, start + k * step));
+    for (long k = 0; k <= steps; ++k) poses.push_back(plumiViewPose(inputs, reference, env, paceStart + k * step));
     return poses;
 }
 
@@ -94,7 +94,7 @@ TEST(PlumiViewPace, SteadyMoodsAskForFewFramesAndSkipNothingVisible) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto state = std::make_shared<PlumiViewState>();
-        const auto drawn = pacedSteps([&] { return PlumiView(c.inputs, state); }, start, start + seconds);
+        const auto drawn = pacedSteps([&] { return PlumiView(c.inputs, state); }, paceStart, paceStart + seconds);
         const auto poses = posesAtEveryStep(c.inputs, long(seconds * 30));
         expectSkippedStepsLookTheSame(drawn, poses);
         // Far fewer than 30 frames a second, yet one at least every second.
@@ -120,10 +120,10 @@ double shareDrawn(const std::vector<long>& drawn, long from, long to) {
 }
 
 TEST(PlumiViewPace, GesturesGetEveryStep) {
-    const PlumiReaction hop{PlumiGesture::hop, start + 2};
+    const PlumiReaction hop{PlumiGesture::hop, paceStart + 2};
     const PlumiViewInputs inputs{.day = sampleDay(), .mood = PlumiMood::idle, .reaction = hop, .calm = true};
     auto state = std::make_shared<PlumiViewState>();
-    const auto drawn = pacedSteps([&] { return PlumiView(inputs, state); }, start, start + 5);
+    const auto drawn = pacedSteps([&] { return PlumiView(inputs, state); }, paceStart, paceStart + 5);
     expectSkippedStepsLookTheSame(drawn, posesAtEveryStep(inputs, 5 * 30));
     const long from = stepOf(hop.started) + 1, to = stepOf(hop.started + duration(hop.gesture));
     EXPECT_GT(shareDrawn(drawn, from, to), 0.9);
@@ -132,12 +132,12 @@ TEST(PlumiViewPace, GesturesGetEveryStep) {
 }
 
 TEST(PlumiViewPace, APokeOrAMoodChangeDrawsAtOnceAndAtFullRate) {
-    Time wall = start;
+    Time wall = paceStart;
     auto state = std::make_shared<PlumiViewState>([&wall] { return wall; });
     PlumiViewInputs inputs{.day = sampleDay(), .mood = PlumiMood::idle, .pokable = true, .calm = true};
-    const Time pokeAt = start + 2.01, moodAt = start + 6.01;
+    const Time pokeAt = paceStart + 2.01, moodAt = paceStart + 6.01;
     bool poked = false;
-    const auto drawn = pacedSteps([&] { return PlumiView(inputs, state); }, start, start + 8,
+    const auto drawn = pacedSteps([&] { return PlumiView(inputs, state); }, paceStart, paceStart + 8,
                                   [&](Time t, platform::ViewLayout* last) {
                                       wall = t;
                                       if (!poked && t >= pokeAt && last) {
@@ -165,11 +165,11 @@ TEST(PlumiViewPace, SnappedPosesStayWithinHalfAVisibleMoveAndABreathRetracesItse
     const double visible = plumiVisibleMove(220, 1);
     const PlumiViewInputs inputs{.day = sampleDay(), .mood = PlumiMood::gazing};
     PlumiViewState state;
-    const Environment env = Environment{}.with(platform::frameTimeKey, start);
+    const Environment env = Environment{}.with(platform::frameTimeKey, paceStart);
     // Two breaths of 5.2 s after the gaze has settled, every step.
     std::vector<PlumiPose> snapped;
     for (long k = 60; k < 60 + 2 * 156; ++k) {
-        const PlumiPose pose = plumiViewPose(inputs, state, env, start + k * step);
+        const PlumiPose pose = plumiViewPose(inputs, state, env, paceStart + k * step);
         const PlumiPose drawn = plumiSnappedPose(pose, visible);
         ASSERT_LE(poseDistance(pose, drawn), visible / 2 + 1e-9) << "step " << k;
         EXPECT_EQ(drawn.face, pose.face);
@@ -188,15 +188,15 @@ TEST(PlumiViewPace, SnappedPosesStayWithinHalfAVisibleMoveAndABreathRetracesItse
     }
 
     // Nothing to snap to: the pose as it is.
-    const PlumiPose pose = plumiViewPose(inputs, state, env, start + 2);
+    const PlumiPose pose = plumiViewPose(inputs, state, env, paceStart + 2);
     EXPECT_EQ(plumiSnappedPose(pose, 0), pose);
 }
 
 TEST(PlumiViewPace, AFixedClockDrawsEveryFrameItIsGiven) {
     const PlumiViewInputs inputs{.day = sampleDay(), .mood = PlumiMood::idle, .calm = true};
-    const Environment env = Environment{}.with(plumiClockKey,
-                                               std::optional<PlumiClock>(PlumiClock{.now = start + 3, .start = start}));
-    platform::ViewLayout layout(PlumiView(inputs, std::make_shared<PlumiViewState>()), mascotSize, start + 3,
+    const Environment env = Environment{}.with(
+        plumiClockKey, std::optional<PlumiClock>(PlumiClock{.now = paceStart + 3, .start = paceStart}));
+    platform::ViewLayout layout(PlumiView(inputs, std::make_shared<PlumiViewState>()), mascotSize, paceStart + 3,
                                 sharedResources(), env);
     const auto interval = layout.frameInterval();
     ASSERT_TRUE(interval);
@@ -244,7 +244,7 @@ int framesOver(const platform::View& view, platform::Size size, Time from, doubl
 
 TEST(PlumiViewPace, MascotsSideBySideShareTheirFramesAndEachDrawsOnlyWhenItMoved) {
     // A time no other case uses: the frames planned there are their own.
-    const Time from = start + 10000;
+    const Time from = paceStart + 10000;
     constexpr double seconds = 12;
     const SideBySide alone;
     const int bigAlone = framesOver(alone.view(true, false), SideBySide::size, from, seconds);

@@ -14,7 +14,7 @@ namespace {
 using Face = PlumiPose::Face;
 using Look = JellyMemory::Look;
 
-PlumiDay dayWith(PlumiPersonality personality, std::int64_t rests, PlumiBase base = PlumiBase::mame) {
+PlumiDay poseDay(PlumiPersonality personality, std::int64_t rests, PlumiBase base = PlumiBase::mame) {
     PlumiTraits traits;
     traits.personality = personality;
     return PlumiDay("2026-03-04", base, traits, rests, 0, 3);
@@ -25,7 +25,7 @@ constexpr Time d0{1000.0};
 constexpr Time start0{990.0};
 
 struct Fixture {
-    PlumiViewInputs inputs{.day = dayWith(PlumiPersonality::curious, 6)};
+    PlumiViewInputs inputs{.day = poseDay(PlumiPersonality::curious, 6)};
     std::optional<PlumiLetGo> letGo;
     std::optional<PlumiReaction> poke;
     bool reduceMotion = false;
@@ -115,7 +115,7 @@ TEST(PlumiViewPose, LookTowardThePointer) {
 
 TEST(PlumiViewPose, ReactionsPlayOverTheMood) {
     Fixture f;
-    f.inputs.day = dayWith(PlumiPersonality::particular, 6);
+    f.inputs.day = poseDay(PlumiPersonality::particular, 6);
     struct Case {
         PlumiGesture gesture;
         Face face;
@@ -227,7 +227,7 @@ TEST(PlumiViewPose, HeadTopOfAPose) {
     for (const Case& c : cases) {
         SoftPlumi::Tweaks tweaks;
         tweaks.bodyHeight = c.bodyHeight;
-        const platform::Point top = SoftPlumi::top(c.pose, dayWith(PlumiPersonality::curious, c.rests), tweaks);
+        const platform::Point top = SoftPlumi::top(c.pose, poseDay(PlumiPersonality::curious, c.rests), tweaks);
         EXPECT_NEAR(top.x, c.x, 1e-9) << c.what;
         EXPECT_NEAR(top.y, c.y, 1e-9) << c.what;
     }

@@ -39,10 +39,10 @@ const std::vector<std::pair<PlumiMood, const char*>> moods{
     {PlumiMood::gazing, "gazing"},
 };
 
-constexpr Time start{800000000.0};
+constexpr Time viewStart{800000000.0};
 
 View clocked(View view, Time now) {
-    return view.environment(plumiClockKey, std::optional<PlumiClock>(PlumiClock{now, start}));
+    return view.environment(plumiClockKey, std::optional<PlumiClock>(PlumiClock{now, viewStart}));
 }
 
 Image draw(const View& view, Size size = {240, 240}, Time frame = Time{1}) {
@@ -69,7 +69,7 @@ TEST(PlumiView, WithoutAClockTheEnvironmentHasNone) {
 
 TEST(PlumiView, TheSameFixedClockDrawsTheSameFrame) {
     const PlumiViewInputs inputs{.day = sampleDay(), .mood = PlumiMood::celebrate};
-    const Time now = start + 0.6;
+    const Time now = viewStart + 0.6;
     // Fresh views, and one view drawn twice with its state kept: the jelly's
     // cache must not change what is drawn.
     auto state = std::make_shared<PlumiViewState>();
@@ -96,7 +96,7 @@ TEST(PlumiView, AStripOfFramesForEveryMood) {
         std::vector<View> cells;
         for (int i = 0; i < frames; ++i) {
             const PlumiViewInputs inputs{.day = sampleDay(), .mood = mood};
-            cells.push_back(clocked(PlumiView(inputs), start + 0.6 * i).frame(platform::FrameSpec{cell, cell}));
+            cells.push_back(clocked(PlumiView(inputs), viewStart + 0.6 * i).frame(platform::FrameSpec{cell, cell}));
         }
         const Image strip = draw(platform::HStack(platform::HStackSpec{.spacing = 0}, std::move(cells)),
                                  {cell * frames, cell});

@@ -9,7 +9,7 @@
 namespace plumi {
 namespace {
 
-PlumiDay dayWith(PlumiPersonality personality, std::int64_t rests, PlumiBase base = PlumiBase::mame) {
+PlumiDay pokeDay(PlumiPersonality personality, std::int64_t rests, PlumiBase base = PlumiBase::mame) {
     PlumiTraits traits;
     traits.personality = personality;
     return PlumiDay("2026-03-04", base, traits, rests, 0, 3);
@@ -28,9 +28,9 @@ TEST(PlumiViewAccessibility, NamesTheCreature) {
         {PlumiBase::thaiTea, PlumiPersonality::particular, 9, "Thai Tea Plumi, particular, 6 of 6 revealed"},
         {PlumiBase::plain, PlumiPersonality::curious, 0, "Plain Plumi, 0 of 6 revealed"},
     };
-    for (const Case& c : cases) EXPECT_EQ(accessibilityName(dayWith(c.personality, c.rests, c.base)), c.expected);
+    for (const Case& c : cases) EXPECT_EQ(accessibilityName(pokeDay(c.personality, c.rests, c.base)), c.expected);
 
-    const PlumiDay day = dayWith(PlumiPersonality::shy, 3, PlumiBase::blackSesame);
+    const PlumiDay day = pokeDay(PlumiPersonality::shy, 3, PlumiBase::blackSesame);
     EXPECT_EQ(plumiAccessibility(day, true),
               (PlumiAccessibility{"Black Sesame Plumi, shy, 3 of 6 revealed", "Poke Plumi", true}));
     EXPECT_EQ(plumiAccessibility(day, false),
@@ -49,7 +49,7 @@ TEST(PlumiViewPokes, RepeatedPokesGiveDifferentGestures) {
           Case{PlumiPersonality::particular, 4, PlumiGesture::bow},
           Case{PlumiPersonality::caring, 3, PlumiGesture::wave},
           Case{PlumiPersonality::playful, 2, PlumiGesture::boop}}) {
-        const PlumiDay day = dayWith(c.personality, c.rests);
+        const PlumiDay day = pokeDay(c.personality, c.rests);
         std::vector<Time> pokes;
         std::vector<PlumiGesture> got;
         for (int i = 0; i < 6; ++i) got.push_back(registerPoke(pokes, Time{100 + 0.5 * i}, day));
@@ -60,7 +60,7 @@ TEST(PlumiViewPokes, RepeatedPokesGiveDifferentGestures) {
     }
 
     // Pokes 3 s or more apart start over; the window slides.
-    const PlumiDay day = dayWith(PlumiPersonality::playful, 3);
+    const PlumiDay day = pokeDay(PlumiPersonality::playful, 3);
     std::vector<Time> pokes;
     EXPECT_EQ(registerPoke(pokes, Time{10}, day), PlumiGesture::boop);
     EXPECT_EQ(registerPoke(pokes, Time{13}, day), PlumiGesture::boop);

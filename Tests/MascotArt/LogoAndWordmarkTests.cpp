@@ -22,10 +22,10 @@ using platform::PathVerb;
 using platform::Rect;
 
 const Color plumiColor = Color::rgb(0x0E8B94);  // the design's wordmark colour
-const Color ink = Color::rgb(0x141418);
+const Color logoInk = Color::rgb(0x141418);
 
 WordmarkLockup lockup(double size, bool stacked, bool icon) {
-    return {size, platform::ViewColor(plumiColor), platform::ViewColor(ink), stacked, icon};
+    return {size, platform::ViewColor(plumiColor), platform::ViewColor(logoInk), stacked, icon};
 }
 
 int contours(const Path& p) {

@@ -7,7 +7,7 @@ using namespace plumi;
 using namespace copytest;
 
 namespace {
-const Calendar utcCalendar("UTC", "en_US");
+const Calendar storyCalendar("UTC", "en_US");
 const PlumiTraits shyTraits = traits(PlumiPersonality::shy, PlumiTraits::Keepsake::onigiri,
                                      PlumiTraits::Accessory::strawHat);
 }  // namespace
@@ -18,7 +18,7 @@ TEST(DayStory, OneEventPerRevealTimeFound) {
         brk("2026-12-15T14:00:00Z", 20), brk("2026-12-15T10:42:00Z", 20),
         brk("2026-12-14T10:00:00Z", 20),  // another day
     };
-    EXPECT_EQ(story(plumi, history, utcCalendar),
+    EXPECT_EQ(story(plumi, history, storyCalendar),
               (std::vector<StoryEvent>{{utc("2026-12-15T10:42:20Z"), "Opened its eyes"},
                                        {utc("2026-12-15T14:00:20Z"), "Found its expression"}}));
 }
@@ -31,7 +31,7 @@ TEST(DayStory, AllSixStepsAndNoMore) {
         std::snprintf(start, sizeof start, "2026-12-15T%02d:00:00Z", hour);
         history.push_back(brk(start, 60));
     }
-    const auto events = story(plumi, history, utcCalendar);
+    const auto events = story(plumi, history, storyCalendar);
     ASSERT_EQ(events.size(), 6u);
     EXPECT_EQ(events[0].time, utc("2026-12-15T09:01:00Z"));
     EXPECT_EQ(events[5].time, utc("2026-12-15T14:01:00Z"));
@@ -65,18 +65,18 @@ TEST(DayStory, OnlyBreaksThatEarnedGrowthOnThatDay) {
     };
     const PlumiDay plumi = day("2026-12-15", 6);
     for (const Case& c : cases)
-        EXPECT_EQ(revealTimes(plumi, {c.record}, utcCalendar).size(), c.counts ? 1u : 0u) << c.name;
+        EXPECT_EQ(revealTimes(plumi, {c.record}, storyCalendar).size(), c.counts ? 1u : 0u) << c.name;
 }
 
 TEST(DayStory, DayIsReadInTheCalendarsZone) {
     // 23:30 UTC on the 14th is already the 15th in Tokyo.
     const std::vector<BreakRecord> history = {brk("2026-12-14T23:30:00Z", 20)};
     EXPECT_EQ(revealTimes(day("2026-12-15", 1), history, Calendar("Asia/Tokyo", "ja_JP")).size(), 1u);
-    EXPECT_TRUE(revealTimes(day("2026-12-15", 1), history, utcCalendar).empty());
+    EXPECT_TRUE(revealTimes(day("2026-12-15", 1), history, storyCalendar).empty());
 }
 
 TEST(DayStory, NothingWithoutRests) {
     const std::vector<BreakRecord> history = {brk("2026-12-15T10:00:00Z", 20)};
-    EXPECT_TRUE(story(day("2026-12-15", 0), history, utcCalendar).empty());
-    EXPECT_TRUE(story(day("2026-12-15", -3), history, utcCalendar).empty());
+    EXPECT_TRUE(story(day("2026-12-15", 0), history, storyCalendar).empty());
+    EXPECT_TRUE(story(day("2026-12-15", -3), history, storyCalendar).empty());
 }

@@ -15,7 +15,7 @@ void PrintTo(const SmartActivity& a, std::ostream* os) { *os << a.title(); }
 
 namespace {
 
-const Time now = Time{800'000'000};
+const Time rulesNow = Time{800'000'000};
 
 struct Rig {
     FakeSensors sensors;
@@ -23,7 +23,7 @@ struct Rig {
     SmartPauseRules detector{sensors, &capture};
     DetectorSettings settings;
 
-    std::optional<SmartActivity> poll() { return detector.poll(settings, now); }
+    std::optional<SmartActivity> poll() { return detector.poll(settings, rulesNow); }
     const DetectorStatus& status() const { return detector.status(); }
 };
 
@@ -252,7 +252,7 @@ TEST(SmartPauseRules, IgnoreSurvivesWhileTheReaderSettlesOrHasNoAnswer) {
     rig.detector.setIgnoreCurrentCapture(true);
 
     // The reader restarted: its settling window hides the share for a while.
-    rig.capture.settle = now + 5;
+    rig.capture.settle = rulesNow + 5;
     EXPECT_EQ(rig.poll(), std::nullopt);
     EXPECT_FALSE(rig.status().screenCaptured);
     EXPECT_FALSE(rig.status().captureIgnored);
@@ -270,7 +270,7 @@ TEST(SmartPauseRules, IgnoreSurvivesWhileTheReaderSettlesOrHasNoAnswer) {
     EXPECT_TRUE(rig.status().captureIgnored);
 
     // A settle time already past does not hold anything back.
-    rig.capture.settle = now;
+    rig.capture.settle = rulesNow;
     rig.detector.setIgnoreCurrentCapture(false);
     EXPECT_EQ(rig.poll(), SmartActivity::screenSharing("Zoom"));
 }

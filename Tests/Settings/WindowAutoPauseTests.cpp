@@ -19,7 +19,7 @@ namespace {
 using namespace settingsui;
 using namespace platform;
 
-ViewResources& resources() { return testsupport::sharedViewResources(); }
+ViewResources& autoPauseResources() { return testsupport::sharedViewResources(); }
 
 std::string folded(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -177,7 +177,8 @@ TEST(SettingsPages, NoTextIsCutAt800PointsInLightAndDark) {
             s.smartPauseAlerts = true;
         });
         for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-            ViewLayout layout(p.window.view(), {SettingsWindow::width, 900}, p.world.clock, resources(), p.env(scheme));
+            ViewLayout layout(p.window.view(), {SettingsWindow::width, 900}, p.world.clock, autoPauseResources(),
+                              p.env(scheme));
             for (const InspectedText& t : layout.texts()) {
                 EXPECT_FALSE(t.truncated) << pageInfo(page).title << ": \"" << t.text << "\" ends in an ellipsis";
                 // A single word broken over lines ("Auto-/pause") did not get the room it needs.

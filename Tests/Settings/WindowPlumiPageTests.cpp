@@ -19,10 +19,10 @@ using namespace settingsui;
 using namespace platform;
 using fakes::World;
 
-ViewResources& resources() { return testsupport::sharedViewResources(); }
+ViewResources& plumiPageResources() { return testsupport::sharedViewResources(); }
 
 void typeKey(SettingsWindow& window, Time time, KeyEvent key) {
-    ViewLayout layout(window.view(), {SettingsWindow::width, 900}, time, resources());
+    ViewLayout layout(window.view(), {SettingsWindow::width, 900}, time, plumiPageResources());
     auto field = layout.control(plumiNameField);
     ASSERT_TRUE(field);
     ASSERT_TRUE(field->actions && field->actions->onKey);
@@ -71,7 +71,7 @@ TEST(WindowPlumiPage, StripAndFlavorsShowTheMascot) {
     const Size size{SettingsWindow::width, 1400};
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         const Environment env = Environment{}.with(colorSchemeKey, scheme);
-        ViewLayout layout(window.view(), size, world.clock, resources(), env);
+        ViewLayout layout(window.view(), size, world.clock, plumiPageResources(), env);
         for (int i = 0; i <= PlumiDay::revealStepCount; ++i) {
             auto stage = layout.find("settings.plumi.stage." + std::to_string(i));
             ASSERT_TRUE(stage) << i;
@@ -83,7 +83,7 @@ TEST(WindowPlumiPage, StripAndFlavorsShowTheMascot) {
         // Something is drawn in the first stage's square: its middle is not the card.
         auto first = layout.find("settings.plumi.stage.0");
         auto later = layout.find("settings.plumi.stage.6");
-        Image image = render(window.view(), size, 1, world.clock, env, &resources());
+        Image image = render(window.view(), size, 1, world.clock, env, &plumiPageResources());
         const Pixel card = image.pixel(static_cast<int>(first->frame.x) - 4, static_cast<int>(first->frame.midY()));
         const Pixel mascot = image.pixel(static_cast<int>(first->frame.midX()),
                                          static_cast<int>(first->frame.midY()) + 10);

@@ -21,7 +21,7 @@ using namespace settingsui;
 using namespace platform;
 using fakes::World;
 
-ViewResources& resources() { return testsupport::sharedViewResources(); }
+ViewResources& renderResources() { return testsupport::sharedViewResources(); }
 
 using Fixture = testsupport::SettingsWindowFixture;
 
@@ -33,14 +33,14 @@ TEST(WindowRender, EveryPageInLightAndDark) {
         for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
             const Environment env = Environment{}.with(colorSchemeKey, scheme).with(settingsShowsAllKey, true);
             View root = f.window.view();
-            ViewLayout layout(root, size, f.world.clock, resources(), env);
+            ViewLayout layout(root, size, f.world.clock, renderResources(), env);
             auto sidebar = layout.find("settings.sidebar");
             ASSERT_TRUE(sidebar);
             EXPECT_EQ(sidebar->frame.width, SettingsWindow::sidebarWidth);
             auto top = layout.find("settings.top");
             ASSERT_TRUE(top);
             EXPECT_EQ(layout.find("settings.header.plumi").has_value(), page != SettingsPage::plumi);
-            Image image = render(root, size, 1, f.world.clock, env, &resources());
+            Image image = render(root, size, 1, f.world.clock, env, &renderResources());
             const std::string name = std::string("SettingsPage-") + pageInfo(page).title +
                                      (scheme == ColorScheme::dark ? "-dark" : "-light") + ".png";
             auto path = testsupport::rendersFolder("SettingsRenders") / name;
@@ -62,11 +62,11 @@ TEST(WindowRender, DeepLinkSelectsUnfoldsScrollsAndFlashes) {
     f.world.scheduler->advance(0.4);
     EXPECT_EQ(f.window.highlight(), row);
     const Size size{SettingsWindow::width, 640};
-    Image image = render(f.window.view(), size, 1, f.world.clock, {}, &resources());
+    Image image = render(f.window.view(), size, 1, f.world.clock, {}, &renderResources());
     std::string error;
     ASSERT_TRUE(image.writePNG(testsupport::rendersFolder("SettingsRenders") / "SettingsDeepLink.png", &error))
         << error;
-    ViewLayout layout(f.window.view(), size, f.world.clock, resources());
+    ViewLayout layout(f.window.view(), size, f.world.clock, renderResources());
     auto lit = layout.find(row);
     ASSERT_TRUE(lit);
     EXPECT_GT(lit->visualFrame.y, 0);

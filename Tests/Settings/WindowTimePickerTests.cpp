@@ -19,7 +19,7 @@ namespace {
 using namespace settingsui;
 using namespace platform;
 
-ViewResources& resources() { return testsupport::sharedViewResources(); }
+ViewResources& pickerResources() { return testsupport::sharedViewResources(); }
 
 TEST(WindowTimePicker, HourCycleAndHourTexts) {
     EXPECT_FALSE(TimeGrid::twelveHours("de_DE"));
@@ -67,7 +67,7 @@ TEST(WindowTimePicker, GridFollowsTheLocale) {
                               GridCase{"en_US", 720, true, 12, 12}}) {
         const Calendar calendar("UTC", c.locale);
         View grid = TimeGrid::view("g", Binding<std::int64_t>::constant(c.minute), calendar);
-        ViewLayout layout(grid, {300, 400}, Time(), resources());
+        ViewLayout layout(grid, {300, 400}, Time(), pickerResources());
         EXPECT_EQ(layout.find("g.half").has_value(), c.half) << c.locale;
         int hours = 0;
         for (int h = 0; h < 24; ++h) hours += layout.control("g.hour." + std::to_string(h)) ? 1 : 0;
@@ -92,7 +92,7 @@ struct WindowFixture : testsupport::SettingsWindowFixture {
         window.setTab(rawValue(SettingsPage::general));
     }
     void tap(const std::string& id) {
-        ViewLayout layout(window.view(), size, world.clock, resources());
+        ViewLayout layout(window.view(), size, world.clock, pickerResources());
         auto control = layout.control(id);
         ASSERT_TRUE(control) << id;
         ASSERT_TRUE(control->actions && control->actions->onTap) << id;
@@ -106,7 +106,7 @@ TEST(WindowTimePicker, DayRowOpensTheGridAndWritesThrough) {
     f.tap("settings.day.0.start");
     ASSERT_TRUE(f.window.popoverShown());
     {
-        Image image = render(f.window.view(), f.size, 1, f.world.clock, {}, &resources());
+        Image image = render(f.window.view(), f.size, 1, f.world.clock, {}, &pickerResources());
         std::string error;
         ASSERT_TRUE(image.writePNG(testsupport::rendersFolder("SettingsRenders") / "SettingsTimePicker.png", &error))
             << error;

@@ -14,7 +14,7 @@ using namespace shelltest;
 
 namespace {
 
-Child launch(const std::vector<std::string>& options, const std::filesystem::path& dataFolder) {
+Child launchEntry(const std::vector<std::string>& options, const std::filesystem::path& dataFolder) {
     std::vector<std::string> arguments{TAMBORO_EXECUTABLE};
     arguments.insert(arguments.end(), options.begin(), options.end());
     return Child(arguments, environmentWith({{"PLUMI_DATA_DIR", dataFolder.string()}}));
@@ -40,14 +40,14 @@ TEST(EntryReliability, HelpAndVersionAnswerAndTouchNothing) {
         {{"--version"}, std::string("Tamboro ") + plumi::appVersion + "\n"},
     };
     for (const Case& c : cases) {
-        Child child = launch(c.options, folder);
+        Child child = launchEntry(c.options, folder);
         EXPECT_EQ(child.wait(), std::optional<int>(0)) << c.options[0];
         EXPECT_EQ(child.out(), c.out);
         EXPECT_EQ(child.err(), "");
     }
     EXPECT_FALSE(std::filesystem::exists(folder));
 
-    Child dash = launch({"-h"}, folder);
+    Child dash = launchEntry({"-h"}, folder);
     EXPECT_EQ(dash.wait(), std::optional<int>(64));
     EXPECT_EQ(dash.err(), "Unknown option -h, so Tamboro isn't starting.\n");
     EXPECT_FALSE(std::filesystem::exists(folder));
@@ -59,7 +59,7 @@ TEST(EntryReliability, ALinkedDataFileIsRefusedWithAClearMessage) {
     std::filesystem::create_directories(folder);
     std::ofstream(root.path() / "elsewhere.jsonl") << "theirs\n";
     std::filesystem::create_symlink(root.path() / "elsewhere.jsonl", folder / "history.jsonl");
-    Child child = launch({}, folder);
+    Child child = launchEntry({}, folder);
     EXPECT_EQ(child.wait(), std::optional<int>(73));
     EXPECT_EQ(
         child.err(),
@@ -88,7 +88,7 @@ TEST(EntryReliability, HugeFilesAndStaleTemporariesDoNotSlowTheStart) {
     }
     std::ofstream(root.path() / ".plumi.json.Ab12Cd") << "half a file";
 
-    Child app = launch({}, root.path());
+    Child app = launchEntry({}, root.path());
     ASSERT_TRUE(app.started());
     ASSERT_TRUE(waitForFile(root.path() / "plumi.json", 20)) << app.err();
     EXPECT_FALSE(std::filesystem::exists(root.path() / ".plumi.json.Ab12Cd"));

@@ -53,7 +53,7 @@ struct World {
     TempFolder folder;
     Calendar calendar{"UTC", "en_US"};
     // Monday, 14 December 2026, 10:00 in the pinned zone.
-    Time clock = *Calendar("UTC", "en_US").date(2026, 12, 14, 10, 0, 0);
+    plumi::Time clock = *Calendar("UTC", "en_US").date(2026, 12, 14, 10, 0, 0);
     std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
 
     Activity* activity = nullptr;

@@ -18,7 +18,14 @@
 #include <string>
 #include <thread>
 
-#include <X11/Xlib.h>
+// Xlib's two calls this needs, declared as Xlib declares them: a test that
+// includes this header gets none of X11's names (Time, Window, Font), which
+// clash with ours when test files compile in one batch.
+extern "C" {
+struct _XDisplay;
+_XDisplay* XOpenDisplay(const char* name);
+int XCloseDisplay(_XDisplay* display);
+}
 
 namespace testsupport {
 
@@ -111,7 +118,7 @@ private:
         }
         name_ = ":" + number;
         for (int i = 0; i < 200; ++i) {
-            if (Display* d = XOpenDisplay(name_.c_str())) {
+            if (_XDisplay* d = XOpenDisplay(name_.c_str())) {
                 XCloseDisplay(d);
                 return true;
             }

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path fixture = fs::path(TAMBORO_FIXTURES) / "Timelines" / "social.json";
+const fs::path cutFixture = fs::path(TAMBORO_FIXTURES) / "Timelines" / "social.json";
 
 SocialTimeline::Scene scene(std::string id, double start, double duration = 1) {
     return {.id = std::move(id), .start = start, .duration = duration, .cues = {}};
@@ -44,9 +44,9 @@ std::vector<SocialTimeline::Word> words(const std::vector<std::string>& texts) {
     return out;
 }
 
-std::string fixtureText() { return testsupport::readFile(fixture); }
+std::string fixtureText() { return testsupport::readFile(cutFixture); }
 
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
+std::string cutReplaced(std::string text, const std::string& from, const std::string& to) {
     const auto at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     if (at != std::string::npos) text.replace(at, from.size(), to);
@@ -56,7 +56,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 }  // namespace
 
 TEST(SocialTimeline, ReadsTheExampleAndRefusesBrokenFiles) {
-    const std::optional<SocialTimeline> good = SocialTimeline::read(fixture);
+    const std::optional<SocialTimeline> good = SocialTimeline::read(cutFixture);
     ASSERT_TRUE(good);
     EXPECT_EQ(good->width, 1080);
     EXPECT_EQ(good->scenes.size(), 8u);
@@ -73,17 +73,17 @@ TEST(SocialTimeline, ReadsTheExampleAndRefusesBrokenFiles) {
     const std::vector<Case> broken{
         {"not JSON", "{\"width\": 1080,", "it is not JSON: parse error at line 1, column 16: "},
         {"not an object", "[1, 2]", "it is not a JSON object"},
-        {"missing fps", replaced(text, "\"fps\": 10,", ""), "\"fps\" is missing"},
-        {"width as text", replaced(text, "\"width\": 1080", "\"width\": \"1080\""), "\"width\" is not a number"},
-        {"no scenes", replaced(text, "\"scenes\": [", "\"scenes\": [], \"old\": ["), "\"scenes\" is empty"},
-        {"negative duration", replaced(text, "\"duration\": 1, \"cues\": [0.4", "\"duration\": -1, \"cues\": [0.4"),
+        {"missing fps", cutReplaced(text, "\"fps\": 10,", ""), "\"fps\" is missing"},
+        {"width as text", cutReplaced(text, "\"width\": 1080", "\"width\": \"1080\""), "\"width\" is not a number"},
+        {"no scenes", cutReplaced(text, "\"scenes\": [", "\"scenes\": [], \"old\": ["), "\"scenes\" is empty"},
+        {"negative duration", cutReplaced(text, "\"duration\": 1, \"cues\": [0.4", "\"duration\": -1, \"cues\": [0.4"),
          "scenes[0]: \"duration\" is -1, outside 0 to 3600"},
-        {"zero fps", replaced(text, "\"fps\": 10", "\"fps\": 0"), "\"fps\" is 0, not above 0"},
-        {"huge canvas", replaced(text, "\"height\": 1920", "\"height\": 1e9"),
+        {"zero fps", cutReplaced(text, "\"fps\": 10", "\"fps\": 0"), "\"fps\" is 0, not above 0"},
+        {"huge canvas", cutReplaced(text, "\"height\": 1920", "\"height\": 1e9"),
          "\"height\" is 1e+09, outside 16 to 8192"},
-        {"endless video", replaced(text, "\"total\": 8", "\"total\": 1e7"), "\"total\" is 1e+07, outside 0 to 3600"},
-        {"cue as text", replaced(text, "[0.4, 0.7]", "[\"0.4\"]"), "scenes[0]: \"cues\"[0] is not a number"},
-        {"word without end", replaced(text, ", \"end\": 0.3}", "}"), "words[0]: \"end\" is missing"},
+        {"endless video", cutReplaced(text, "\"total\": 8", "\"total\": 1e7"), "\"total\" is 1e+07, outside 0 to 3600"},
+        {"cue as text", cutReplaced(text, "[0.4, 0.7]", "[\"0.4\"]"), "scenes[0]: \"cues\"[0] is not a number"},
+        {"word without end", cutReplaced(text, ", \"end\": 0.3}", "}"), "words[0]: \"end\" is missing"},
     };
     testsupport::TempFolder folder;
     for (const Case& c : broken) {
@@ -338,7 +338,7 @@ TEST(SocialBeats, PokeWeekAndOutro) {
 }
 
 TEST(SocialStage, DrawsTheHookStickerAndTheOutroWipe) {
-    auto timeline = std::make_shared<SocialTimeline>(*SocialTimeline::read(fixture));
+    auto timeline = std::make_shared<SocialTimeline>(*SocialTimeline::read(cutFixture));
     auto state = std::make_shared<VideoState>();
     const SocialStage stage{
         .state = state, .timeline = timeline, .cast = std::make_shared<VideoCast>(VideoCast::make())};
@@ -360,7 +360,7 @@ TEST(SocialCut, RendersTheExampleWithoutADisplay) {
     testsupport::TempFolder folder;
     const testsupport::HeadlessSetting setting;
     const fs::path out = folder / "social.mp4";
-    const auto run = testsupport::runTamboro({"--make-social", fixture.string(), out.string()}, folder.path(),
+    const auto run = testsupport::runTamboro({"--make-social", cutFixture.string(), out.string()}, folder.path(),
                                              setting.environment());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "frame 0/80\nwrote " + out.string() + "\n") << run.err;
@@ -381,9 +381,9 @@ TEST(SocialCut, ABrokenTimelineLeavesTheOutputAlone) {
     const std::string text = fixtureText();
     for (const auto& [json, why] :
          {std::pair<std::string, std::string>{"not json", "it is not JSON: parse error at line 1, column 2: "},
-          {replaced(text, "\"hook\": \"", "\"hooks\": \""), "\"hook\" is missing"},
-          {replaced(text, "\"fps\": 10", "\"fps\": \"10\""), "\"fps\" is not a number"},
-          {replaced(text, "\"scenes\": [", "\"scenes\": [], \"x\": ["), "\"scenes\" is empty"}}) {
+          {cutReplaced(text, "\"hook\": \"", "\"hooks\": \""), "\"hook\" is missing"},
+          {cutReplaced(text, "\"fps\": 10", "\"fps\": \"10\""), "\"fps\" is not a number"},
+          {cutReplaced(text, "\"scenes\": [", "\"scenes\": [], \"x\": ["), "\"scenes\" is empty"}}) {
         std::ofstream(folder / "bad.json") << json;
         const auto run = testsupport::runTamboro({"--make-social", (folder / "bad.json").string(), out.string()},
                                                  folder.path(), setting.environment());
@@ -395,7 +395,7 @@ TEST(SocialCut, ABrokenTimelineLeavesTheOutputAlone) {
         EXPECT_EQ(testsupport::readFile(out), "earlier video");
     }
     // Writing over the timeline itself is refused too.
-    fs::copy_file(fixture, folder / "self.json");
+    fs::copy_file(cutFixture, folder / "self.json");
     const auto self = testsupport::runTamboro(
         {"--make-social", (folder / "self.json").string(), (folder.path() / "." / "self.json").string()}, folder.path(),
         setting.environment());

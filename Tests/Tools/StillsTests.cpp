@@ -25,7 +25,7 @@ namespace {
 
 platform::ViewResources& resources() { return testsupport::sharedViewResources(); }
 
-fs::path rendersFolder() { return testsupport::rendersFolder("ToolsRenders"); }
+fs::path stillsRendersFolder() { return testsupport::rendersFolder("ToolsRenders"); }
 
 void expectNear(platform::Pixel p, int r, int g, int b, const char* where) {
     EXPECT_NEAR(p.red, r, 2) << where;
@@ -42,7 +42,7 @@ TEST(StillCapture, BackdropGradientFillsTheWholeFrameAtDensityTwo) {
     const platform::Image image = PreviewRenderer::capture(square, {.size = {200, 100}, .backdrop = true}, resources());
     ASSERT_EQ(image.width(), 400);
     ASSERT_EQ(image.height(), 200);
-    image.writePNG(rendersFolder() / "backdrop.png");
+    image.writePNG(stillsRendersFolder() / "backdrop.png");
     // Top and bottom rows carry the two ends; the middle is half-way.
     expectNear(image.pixel(0, 0), 91, 108, 143, "top left");
     expectNear(image.pixel(399, 199), 163, 180, 204, "bottom right");
@@ -267,7 +267,7 @@ TEST(BusyScreen, LinesWalkTheVocabularyInThePaletteColours) {
             lastBottom = node->frame.maxY();
         }
         const platform::Image image = platform::render(screen, {300, 120}, 2, Time{}, {}, &resources());
-        image.writePNG(rendersFolder() / (dark ? "busy-dark.png" : "busy-light.png"));
+        image.writePNG(stillsRendersFolder() / (dark ? "busy-dark.png" : "busy-light.png"));
         const platform::Pixel ground = image.pixel(590, 230);
         if (dark) {
             expectNear(ground, 30, 31, 41, "dark ground");

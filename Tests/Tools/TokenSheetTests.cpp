@@ -14,9 +14,9 @@ namespace {
 
 constexpr platform::Size sheetSize{1280, 1180};
 
-platform::ViewResources& resources() { return testsupport::sharedViewResources(); }
+platform::ViewResources& sheetResources() { return testsupport::sharedViewResources(); }
 
-std::filesystem::path rendersFolder() { return testsupport::rendersFolder("ToolsRenders"); }
+std::filesystem::path sheetRendersFolder() { return testsupport::rendersFolder("ToolsRenders"); }
 
 double luminance(platform::Pixel p) { return (0.2126 * p.red + 0.7152 * p.green + 0.0722 * p.blue) / 255.0; }
 
@@ -73,7 +73,7 @@ TEST(TokenSheet, LaysOutSwatchesRowByRowAndFitsItsStillInBothSchemes) {
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         const char* label = scheme == ColorScheme::dark ? "dark" : "light";
         const platform::View sheet = TokenSheet{}.body().colorScheme(scheme);
-        const platform::ViewLayout layout(sheet, sheetSize, Time{}, resources());
+        const platform::ViewLayout layout(sheet, sheetSize, Time{}, sheetResources());
 
         // Three columns, filled row by row: nine rows, "live" alone at the start of the last.
         std::vector<platform::Rect> frames;
@@ -116,8 +116,8 @@ TEST(TokenSheet, LaysOutSwatchesRowByRowAndFitsItsStillInBothSchemes) {
         EXPECT_NEAR(air->frame.maxY(), landed->frame.maxY(), 0.5);
 
         // The break-screen miniature is dark in both schemes.
-        const platform::Image image = platform::render(sheet, sheetSize, 1, Time{}, {}, &resources());
-        image.writePNG(rendersFolder() / (std::string("token-sheet-") + label + ".png"));
+        const platform::Image image = platform::render(sheet, sheetSize, 1, Time{}, {}, &sheetResources());
+        image.writePNG(sheetRendersFolder() / (std::string("token-sheet-") + label + ".png"));
         const auto miniature = layout.find(TokenSheet::breakScreenId);
         ASSERT_TRUE(miniature);
         const platform::Pixel inside = image.pixel(static_cast<int>(miniature->frame.x + 12),
@@ -136,7 +136,7 @@ TEST(TokenSheet, ControlSamplesAreLiveExceptTheSlider) {
     EXPECT_EQ(sheet.state->segment, 1);
     // A click on the second switch and on "large", through hit-testing as a window delivers it.
     auto click = [&](const char* id, double atX) {
-        const platform::ViewLayout layout(sheet.body(), sheetSize, Time{}, resources());
+        const platform::ViewLayout layout(sheet.body(), sheetSize, Time{}, sheetResources());
         const auto node = layout.find(id);
         ASSERT_TRUE(node) << id;
         const auto hit = layout.controlAt({node->frame.x + node->frame.width * atX, node->frame.midY()});

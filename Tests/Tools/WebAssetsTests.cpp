@@ -26,7 +26,7 @@ using json::Json;
 
 namespace {
 
-platform::ViewResources& resources() { return testsupport::sharedViewResources(); }
+platform::ViewResources& webResources() { return testsupport::sharedViewResources(); }
 
 std::string fileText(const fs::path& file) { return testsupport::readFile(file); }
 
@@ -266,7 +266,7 @@ TEST(ReferenceStills, ManifestListsOnlyTheStillsWritten) {
     fs::create_directories(folder.path() / "stage-3.png");
     std::ostringstream out, err;
     StillOutput output(&out, &err);
-    WebAssets::references(folder.path(), output, resources());
+    WebAssets::references(folder.path(), output, webResources());
     EXPECT_TRUE(output.failed());
     EXPECT_NE(err.str().find("could not write stage-3.png"), std::string::npos) << err.str();
     EXPECT_EQ(out.str(), "wrote index.json\n98 reference stills\n");

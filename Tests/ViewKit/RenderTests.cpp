@@ -17,7 +17,7 @@ ViewColor role(std::uint32_t light, std::uint32_t dark) {
         [=](const Appearance& a) { return Color::rgb(a.scheme == ColorScheme::dark ? dark : light); });
 }
 const ViewColor page = role(0xF2F2EC, 0x141418);
-const ViewColor card = role(0xFFFFFF, 0x1F1F25);
+const ViewColor cardColor = role(0xFFFFFF, 0x1F1F25);
 const ViewColor ink = role(0x141418, 0xE4E4DB);
 const ViewColor text = role(0x141418, 0xF2F2EC);
 const ViewColor muted = role(0x5C5C64, 0xA9A9B1);
@@ -37,7 +37,7 @@ View progressBar(double fraction) {
                return ZStack(
                    Alignment::leading(),
                    {
-                       ShapeView(ViewShape::capsule(), card),
+                       ShapeView(ViewShape::capsule(), cardColor),
                        ShapeView(ViewShape::capsule(), ink).frame(FrameSpec{w, 10}).padding(3).id("progress.fill"),
                        StrokeView(ViewShape::capsule(), ink, StrokeStyle{.width = 2}, true),
                    });
@@ -83,7 +83,7 @@ View sampleCard() {
         .frame(FrameSpec{.width = 280})
         .background(ZStack({
             ShapeView(ViewShape::roundedRectangle(16), ink).offset(4, 4),
-            ShapeView(ViewShape::roundedRectangle(16), card).id("card.face"),
+            ShapeView(ViewShape::roundedRectangle(16), cardColor).id("card.face"),
             StrokeView(ViewShape::roundedRectangle(16), ink, StrokeStyle{.width = 2}, true),
         }))
         .foregroundColor(text)
