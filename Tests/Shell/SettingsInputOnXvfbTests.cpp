@@ -177,19 +177,22 @@ TEST(SettingsOnXvfb, TheCustomStepperIsReachedByTabNamedAndSteppedBySpace) {
     for (const auto& e : s.area->lastLayout()->accessibleElements())
         if (e.id == more) named = e.pressable && e.focusable && e.info.label == "More";
     EXPECT_TRUE(named) << more << " is not a named, focusable button";
+    // One Tab at a time, each seen to land before the next: a second Tab
+    // sent while the first is still queued would carry focus past the target.
+    const auto tabTo = [&](const std::string& target, int most) {
+        for (int i = 0; i < most && s.area->interaction().focused != target; ++i) {
+            const auto from = s.area->interaction().focused;
+            user.key(XK_Tab);
+            if (!spinUntil([&] { return s.area->interaction().focused != from; })) return;
+        }
+    };
     // Tab reaches it, Space steps, Return sets.
-    for (int i = 0; i < 8 && s.area->interaction().focused != more; ++i) {
-        user.key(XK_Tab);
-        spinFor(0.1);
-    }
+    tabTo(more, 8);
     ASSERT_EQ(s.area->interaction().focused, more);
     user.key(XK_space);
     // Return presses the focused button; "set" is the next Tab stop.
     const std::string set = "settings.quickEvery.custom.set";
-    for (int i = 0; i < 4 && s.area->interaction().focused != set; ++i) {
-        user.key(XK_Tab);
-        spinFor(0.1);
-    }
+    tabTo(set, 4);
     ASSERT_EQ(s.area->interaction().focused, set);
     user.key(XK_Return);
     ASSERT_TRUE(spinUntil([&] { return !s.window.popoverShown(); }));
