@@ -58,7 +58,7 @@ struct BreakFrames {
         const Environment env = Environment{}.with(platform::fixedClockKey,
                                                    std::optional<FixedClock>(FixedClock{now, start}));
         platform::BufferedFrame frame = platform::drawViewFrameAfter(
-            buffer, std::move(layout), [this] { return body; }, screenSize, 1, now, env, state,
+            buffer, std::move(layout), [this] { return body; }, liveScreenSize, 1, now, env, state,
             testsupport::sharedViewResources());
         layout = std::move(frame.layout);
         partial = frame.partial;
