@@ -380,6 +380,43 @@ TEST(LiveFrameState, APartThatResizesIsLaidOutWhole) {
 
 }  // namespace
 
+// A mascot on the clock's own grid that looks the same for three steps at a
+// time, at this year's dates: each frame it asks for comes when it next
+// changes and makes it again. Were the step it changes at, reached by adding
+// steps, a last bit above the same step worked out from the frame's time,
+// the frame would pass for one that shows the same and ask for more at the
+// display's rate.
+TEST(LiveFramePacing, AFrameDueAtAChangeMakesItAtDatesFarFromTheGridsStart) {
+    int made = 0;
+    const View mascot = TimelineView(
+        {.minimumInterval = 1.0 / 30,
+         .steppedFrom = Time{},
+         .stepsUnchanged = [](Time) { return 3; },
+         .unchangedExactly = true},
+        [&made](Time t) {
+            ++made;
+            return Fill(Color::rgb(0x3C8D5A)).frame(FrameSpec{24, 24}).offset(30 * std::fmod(t.sinceReference, 1), 0);
+        });
+    const View view = overStillGround(mascot);
+    const Time opened = Time::fromUnix(1'797'379'200) + 0.0123;  // 2026-12-16
+    Frames frames;
+    frames.draw(view, opened, false);
+    double at = 0;
+    int count = 0;
+    while (at < 3) {
+        ASSERT_TRUE(frames.layout->frameInterval()) << "the mascot stopped at " << at << " s";
+        const double wait = *frames.layout->frameInterval();
+        SCOPED_TRACE("frame at " + std::to_string(at) + " s");
+        EXPECT_GT(wait, 0.05);
+        at += wait;
+        const int before = made;
+        frames.draw(view, opened + at, true);
+        EXPECT_GT(made, before) << "the frame due at its change did not make it again";
+        ++count;
+    }
+    EXPECT_LE(count, 3 * 10 + 1);
+}
+
 // A breathing mark on the thirtieths of a second and a countdown on the
 // tenths, both on the clock's own grid (steps from the reference date), as a
 // window's mascot beside its status line: the frames the layout asks for

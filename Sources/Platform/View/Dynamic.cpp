@@ -79,9 +79,11 @@ public:
         if (!step || !self.step) return false;
         if (*step == *self.step) return true;
         // Until the step it said it changes at, content that reads no time
-        // looks as it did.
+        // looks as it did. That step, reached by adding steps, can lie a
+        // last bit above the same step worked out from a later time: by half
+        // a step, the frame due at it is known for the change it is.
         const auto* changes = spec_.unchangedExactly ? static_cast<const Time*>(self.scratch.get()) : nullptr;
-        return changes && *self.step < *step && *step < *changes;
+        return changes && *self.step < *step && *step < *changes - spec_.minimumInterval / 2;
     }
 
 private:
