@@ -39,6 +39,22 @@ void wheel(SyntheticInput& user, unsigned button, int notches) {
     }
 }
 
+// Opens the "every" timing menu by a click and picks its "custom…", the
+// menu's last item, until the stepper's "+" shows. `menu` gets the menu
+// button's frame.
+void openCustomStepper(HostedSettings& s, ShownView& shown, SyntheticInput& user, Rect& menu) {
+    menu = shown.settledFrame("settings.quickEvery");
+    shown.click(user, {menu.midX(), menu.midY()});
+    ASSERT_TRUE(spinUntil([&] { return s.window.popoverShown() && shown.frame("settings.popover").width > 0; }));
+    std::string custom;
+    for (const std::string& id : s.area->lastLayout()->identities())
+        if (id.rfind("settings.quickEvery.item.", 0) == 0) custom = id;
+    ASSERT_FALSE(custom.empty());
+    const Rect item = shown.settledFrame(custom);
+    shown.click(user, {item.midX(), item.midY()});
+    ASSERT_TRUE(spinUntil([&] { return shown.frame("settings.quickEvery.custom.more").width > 0; }));
+}
+
 }  // namespace
 
 TEST(SettingsOnXvfb, AClickIntoTheNameFieldAndTypingRenamesThePlumiInItsFile) {
@@ -132,17 +148,8 @@ TEST(SettingsOnXvfb, TheCustomStepperOpensUnderItsMenuAndReturnPressesSet) {
     HostedSettings s;
     ShownView shown(*s.area, {SettingsWindow::width, SettingsWindow::minHeight});
     const double before = s.model.settings().workInterval;
-    const Rect menu = shown.frame("settings.quickEvery");
-    shown.click(user, {menu.midX(), menu.midY()});
-    ASSERT_TRUE(spinUntil([&] { return s.window.popoverShown() && shown.frame("settings.popover").width > 0; }));
-    // "custom…" is the menu's last item.
-    std::string custom;
-    for (const std::string& id : s.area->lastLayout()->identities())
-        if (id.rfind("settings.quickEvery.item.", 0) == 0) custom = id;
-    ASSERT_FALSE(custom.empty());
-    const Rect item = shown.settledFrame(custom);
-    shown.click(user, {item.midX(), item.midY()});
-    ASSERT_TRUE(spinUntil([&] { return shown.frame("settings.quickEvery.custom.more").width > 0; }));
+    Rect menu;
+    ASSERT_NO_FATAL_FAILURE(openCustomStepper(s, shown, user, menu));
     const Rect box = shown.frame("settings.popover");
     EXPECT_GE(box.y, menu.maxY());
     const Rect more = shown.settledFrame("settings.quickEvery.custom.more");
@@ -161,17 +168,9 @@ TEST(SettingsOnXvfb, TheCustomStepperIsReachedByTabNamedAndSteppedBySpace) {
     HostedSettings s;
     ShownView shown(*s.area, {SettingsWindow::width, SettingsWindow::minHeight});
     const double before = s.model.settings().workInterval;
-    const Rect menu = shown.settledFrame("settings.quickEvery");
-    shown.click(user, {menu.midX(), menu.midY()});
-    ASSERT_TRUE(spinUntil([&] { return s.window.popoverShown() && shown.frame("settings.popover").width > 0; }));
-    std::string custom;
-    for (const std::string& id : s.area->lastLayout()->identities())
-        if (id.rfind("settings.quickEvery.item.", 0) == 0) custom = id;
-    ASSERT_FALSE(custom.empty());
-    const Rect item = shown.settledFrame(custom);
-    shown.click(user, {item.midX(), item.midY()});
+    Rect menu;
+    ASSERT_NO_FATAL_FAILURE(openCustomStepper(s, shown, user, menu));
     const std::string more = "settings.quickEvery.custom.more";
-    ASSERT_TRUE(spinUntil([&] { return shown.frame(more).width > 0; }));
     // Named for a screen reader, though it shows only a symbol.
     bool named = false;
     for (const auto& e : s.area->lastLayout()->accessibleElements())
