@@ -38,6 +38,11 @@ constexpr Motion::Spring popSpring{0.34, 0.48};
 // Incoming words after a change of phase: 0.2 s late, then 0.4 s.
 constexpr Motion::Curve phaseIn{0.4, 0.2, 0.0, 0.0, 1.0};
 constexpr double phaseInDelay = 0.2;
+
+// Whether a new phase's words are still rising in at `t`.
+bool wordsRisingAt(const std::optional<Time>& phaseChangedAt, Time t) {
+    return phaseChangedAt && t < *phaseChangedAt + phaseInDelay + phaseIn.duration;
+}
 // Words and buttons that go, and the buttons and countdown that come back.
 constexpr Motion::Curve quickFade{0.2, 0.25, 0.1, 0.25, 1.0};
 
@@ -389,7 +394,7 @@ int BreakView::secondsAlike(Time step) const {
         out.skip = skipOpen(t);
         out.canSkip = model_->engine().canSkip(t);
         out.canEnd = model_->engine().canEndBreak(t);
-        out.fading = memory_->phaseChangedAt && t < *memory_->phaseChangedAt + phaseInDelay + phaseIn.duration;
+        out.fading = wordsRisingAt(memory_->phaseChangedAt, t);
         return out;
     };
     // A minute ahead at most: the page is looked at again then.
@@ -420,8 +425,7 @@ View BreakView::scene(const platform::Environment& env) const {
     const auto p = phase();
     if (current && !stage_->leftAt() && p && std::holds_alternative<breakscreen::Resting>(*p) &&
         (!isPrimary_ || memory_->phaseNumber == phaseNumber(p)) &&
-        !(memory_->phaseChangedAt &&
-          animationTimeOf(env) < *memory_->phaseChangedAt + phaseInDelay + phaseIn.duration)) {
+        !wordsRisingAt(memory_->phaseChangedAt, animationTimeOf(env))) {
         self.countdownFrom_ = current->startedAt;
         timeline = {.minimumInterval = 1,
                     .steppedFrom = current->startedAt,
