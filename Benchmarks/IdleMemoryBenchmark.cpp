@@ -12,11 +12,13 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "Platform/Canvas.hpp"
 #include "Platform/Fonts.hpp"
@@ -54,6 +56,10 @@ std::map<std::string, double> residentByKind() {
     for (const char* kind : {"total", "heap", "anon", "fonts", "libraries", "executable", "other_files",
                              "lib_rsvg_xml2", "lib_icu", "lib_gtk_gdk", "lib_text"})
         bytes[kind] = 0;
+    // The running executable by its own path: this benchmark also runs
+    // inside the joint benchmark executable.
+    std::error_code ignored;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe", ignored).string();
     std::ifstream smaps("/proc/self/smaps");
     std::string line, name;
     while (std::getline(smaps, line)) {
@@ -72,7 +78,7 @@ std::map<std::string, double> residentByKind() {
             else if (name.ends_with(".ttf") || name.ends_with(".otf") || name.find("fontconfig") != std::string::npos)
                 bytes["fonts"] += b;
             else if (library) bytes["libraries"] += b;
-            else if (name.find("IdleMemoryBenchmark") != std::string::npos) bytes["executable"] += b;
+            else if (!self.empty() && name == self) bytes["executable"] += b;
             else bytes["other_files"] += b;
             if (!library) continue;
             for (const auto& [part, group] : groups)
