@@ -238,6 +238,54 @@ TEST(PlumiFrameCache, ALongRunOfAnIdleMascotServesItsBreathFromPictures) {
     }
 }
 
+TEST(PlumiFrameCache, SparklesOverABreathAreDrawnOverTheBreathsPictures) {
+    // A celebrating mascot's sparkles go round every 1.6 s over its 3.6 s
+    // breath: whole poses come back only every 14.4 s, more than a cache
+    // holds, and a window showing it would paint every frame afresh. Its
+    // body is the breath's alone, kept; the props are painted over it.
+    const Placement at{.side = 100, .x = 30, .y = 50};
+    const PlumiDay day = sampleDay();
+    const double visible = plumiVisibleMove(at.side, at.scale);
+    const auto poseAt = [&](int frame) {
+        return plumiSnappedPose(
+            PlumiAnimator::pose(PlumiMood::celebrate, day, late + frame / 30.0, 30, false, false, PlumiJelly::plumi),
+            visible);
+    };
+    ASSERT_TRUE(poseAt(0).sparkles.has_value());
+    FrameCache frames(60, 64u << 20);
+    LayerCache layers(64, 64u << 20);
+    const auto drawn = [&](const PlumiPose& pose, bool cached) {
+        Image image = page(at);
+        Canvas canvas(image);
+        canvas.translate(at.x, at.y);
+        if (cached) {
+            frames.draw(canvas, layers, at.side, day, pose, true);
+        } else {
+            SoftPlumi::drawReusing(canvas, layers, {at.side, at.side}, day, pose, true, {});
+        }
+        return image;
+    };
+    // A breath to fill the cache, then one more: only its blink, a breath
+    // phase later than the first one's, is new.
+    for (int k = 0; k < 108; ++k) drawn(poseAt(k), true);
+    std::size_t newPaints = 0;
+    for (int k = 108; k < 216; ++k) {
+        SCOPED_TRACE(k);
+        const PlumiPose pose = poseAt(k);
+        const std::size_t before = frames.painted();
+        const Image served = drawn(pose, true);
+        if (pose.face != PlumiPose::Face::blink()) newPaints += frames.painted() - before;
+        if (k % 27 == 0) {
+            EXPECT_LE(largestDifference(served, drawn(pose, false)), 3);
+        }
+    }
+    EXPECT_EQ(newPaints, 0u);
+    // The props are there: the same body without them differs.
+    PlumiPose bare = poseAt(216);
+    bare.sparkles = bare.heart = std::nullopt;
+    EXPECT_GT(largestDifference(drawn(poseAt(216), true), drawn(bare, true)), 100);
+}
+
 TEST(PlumiFrameCache, ANewSizeScaleOrPlaceDropsTheFramesOnlyOnceItStays) {
     struct Case {
         const char* name;

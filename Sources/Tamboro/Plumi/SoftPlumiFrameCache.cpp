@@ -39,6 +39,18 @@ bool within(const std::optional<double>& a, const std::optional<double>& b) {
     return a.has_value() == b.has_value() && (!a || within(*a, *b));
 }
 
+bool hasProps(const PlumiPose& pose) { return pose.zzz || pose.sparkles || pose.heart || pose.hum; }
+
+// The pose without its floating props: they are painted over the rest and
+// move on periods of their own (sparkles every 1.6 s over a 3.6 s breath
+// make a pose that comes back only every 14.4 s), so pictures are kept of
+// the rest and the props are painted over them each frame.
+PlumiPose withoutProps(const PlumiPose& pose) {
+    PlumiPose rest = pose;
+    rest.zzz = rest.sparkles = rest.heart = rest.hum = std::nullopt;
+    return rest;
+}
+
 // As the drawing reads a sway or sag: one this small reads as none.
 double drawnBend(double v) { return std::abs(v) < 0.02 ? 0 : v; }
 
@@ -152,7 +164,8 @@ FrameCache::Frame* FrameCache::keep(Frame&& frame, std::size_t size) {
 }
 
 std::optional<Rect> FrameCache::ink(const PlumiDay& day, const PlumiPose& pose, double side, bool sticker) {
-    if (setting_ && setting_->side == side && setting_->sticker == sticker && setting_->day == day) {
+    // Kept frames hold no props: their ink is the pose's only without them.
+    if (setting_ && setting_->side == side && setting_->sticker == sticker && setting_->day == day && !hasProps(pose)) {
         if (const Frame* kept = find(pose)) return kept->ink;
     }
     if (lastInk_ && lastInk_->side == side && lastInk_->sticker == sticker && drawsSame(lastInk_->pose, pose) &&
@@ -235,14 +248,15 @@ void FrameCache::draw(Canvas& canvas, LayerCache& layers, double side, const Plu
     if (!adopt(setting)) return direct();
 
     ++draws_;
+    const PlumiPose body = withoutProps(pose);
     // The same pose again in the next frame (the window drew for something
     // else) is not the pose coming back.
-    const bool again = lastPose_ && drawsSame(*lastPose_, pose);
-    lastPose_ = pose;
-    Frame* frame = find(pose);
+    const bool again = lastPose_ && drawsSame(*lastPose_, body);
+    lastPose_ = body;
+    Frame* frame = find(body);
     if (frame && frame == (spare_ ? &*spare_ : nullptr) && !again) {
         // The spare's pose came back: kept once it is worth keeping.
-        frame->uses = sighted(pose);
+        frame->uses = sighted(body);
         frame->lastDrawn = draws_;
         const std::size_t size = bytesOf(spare_->picture);
         Frame moved = std::move(*spare_);
@@ -257,13 +271,14 @@ void FrameCache::draw(Canvas& canvas, LayerCache& layers, double side, const Plu
         if (!again) ++frame->uses;
         frame->lastDrawn = draws_;
     } else {
-        const auto ink = this->ink(day, pose, side, sticker);
-        if (!ink || ink->isEmpty()) return ink ? void() : direct();
+        const auto ink = this->ink(day, body, side, sticker);
+        if (!ink) return direct();
+        if (ink->isEmpty()) return hasProps(pose) ? drawProps(canvas, {side, side}, day, pose) : void();
         const Place at = place(setting, *ink);
         // Too large for a picture: drawn directly.
         if (at.width == 0) return direct();
         const std::size_t size = static_cast<std::size_t>(at.width) * static_cast<std::size_t>(at.height) * 4;
-        Frame fresh{.pose = pose, .ink = ink, .at = at, .picture = paint(layers, setting, pose, at)};
+        Frame fresh{.pose = body, .ink = ink, .at = at, .picture = paint(layers, setting, body, at)};
         ++painted_;
         allPainted.fetch_add(1, std::memory_order_relaxed);
         // Uses fade over a few cacheloads of new poses: a pose that stopped
@@ -272,7 +287,7 @@ void FrameCache::draw(Canvas& canvas, LayerCache& layers, double side, const Plu
             age();
             missesSinceAging_ = 0;
         }
-        fresh.uses = frames_.size() < maxFrames_ && bytes_ + size <= maxBytes_ ? 1 : sighted(pose);
+        fresh.uses = frames_.size() < maxFrames_ && bytes_ + size <= maxBytes_ ? 1 : sighted(body);
         fresh.lastDrawn = draws_;
         if (Frame* kept = keep(std::move(fresh), size)) frame = kept;
         else {
@@ -289,6 +304,7 @@ void FrameCache::draw(Canvas& canvas, LayerCache& layers, double side, const Plu
     cairo_rectangle(cr, x, y, picture.width(), picture.height());
     cairo_fill(cr);
     cairo_restore(cr);
+    if (hasProps(pose)) drawProps(canvas, {side, side}, day, pose);
 }
 
 }  // namespace plumi::SoftPlumi

@@ -43,8 +43,9 @@ public:
 
     // Draws the mascot in a square of `side` points at the canvas's transform,
     // as SoftPlumi::drawReusing with the standard tweaks does, leaving the
-    // canvas's transform as it was. From a kept picture when this pose was
-    // drawn before at the same size, pixel scale and place within a pixel;
+    // canvas's transform as it was. From a kept picture when this pose (but
+    // for its floating props, painted over the picture) was drawn before at
+    // the same size, pixel scale and place within a pixel;
     // everything kept is dropped once the mascot, its size, the scale or
     // that place changes for good (two frames in a row, so a moving or
     // zooming mascot draws directly instead of filling the cache).
