@@ -119,8 +119,8 @@ void FrameCache::age() {
 
 FrameCache::Frame* FrameCache::keep(Frame&& frame, std::size_t size) {
     if (size > maxBytes_ || maxFrames_ == 0) return nullptr;
-    // Room is made only from frames worth less than the new one; a tie
-    // keeps what is kept.
+    // Room is made only from frames used less than the new one; a tie keeps
+    // what is kept.
     std::vector<std::size_t> out;
     std::size_t freed = 0;
     std::size_t count = frames_.size();
@@ -134,7 +134,10 @@ FrameCache::Frame* FrameCache::keep(Frame&& frame, std::size_t size) {
                 (f.uses == frames_[*least].uses && f.lastDrawn < frames_[*least].lastDrawn))
                 least = i;
         }
-        if (!least || frames_[*least].uses >= frame.uses) return nullptr;
+        // Counted without this sighting, which the frames kept have not had
+        // yet in this round of a cycle: poses on one cycle longer than the
+        // cache would otherwise push each other out in turn.
+        if (!least || frames_[*least].uses + 1 >= frame.uses) return nullptr;
         going[*least] = true;
         out.push_back(*least);
         freed += bytesOf(frames_[*least].picture);
