@@ -15,6 +15,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "AllocationCount.hpp"
@@ -25,6 +26,7 @@
 #include "Support/SettingsWindowFixture.hpp"
 #include "Support/ViewResources.hpp"
 #include "Tamboro/Plumi/PlumiView.hpp"
+#include "Tamboro/Plumi/SoftPlumiFrameCache.hpp"
 #include "Tamboro/UI/Crew/CollageView.hpp"
 #include "Tamboro/UI/MenuBar/FittingSize.hpp"
 #include "Tamboro/UI/MenuBar/MenuView.hpp"
@@ -148,14 +150,22 @@ struct PacedFrames {
     }
 };
 
-void paced(benchmark::State& state, Window window, plumi::Time start) {
+// Frames from `settle` seconds after the window opened: one a benchmark
+// iteration, or all of `span` seconds in each.
+void paced(benchmark::State& state, Window window, plumi::Time start, double settle, std::optional<double> span) {
     PacedFrames frames{.window = std::move(window), .start = start};
     // The first frames make the caches a steady frame uses.
     for (int i = 0; i < 10; ++i) frames.next();
+    while (frames.at < settle) frames.next();
     frames.frames = 0;
     frames.drawn = frames.seconds = frames.cpuSeconds = 0;
     frames.allocations = 0;
-    for (auto _ : state) frames.next();
+    const SoftPlumi::FrameCache::Totals before = SoftPlumi::FrameCache::totals();
+    for (auto _ : state) {
+        if (!span) frames.next();
+        while (span && frames.seconds < *span) frames.next();
+    }
+    const SoftPlumi::FrameCache::Totals after = SoftPlumi::FrameCache::totals();
     const double count = std::max(frames.frames, 1);
     const double fps = frames.frames / std::max(frames.seconds, 1e-9);
     state.counters["fps"] = fps;
@@ -164,27 +174,48 @@ void paced(benchmark::State& state, Window window, plumi::Time start) {
     state.counters["cpu%"] = 100 * frames.cpuSeconds / std::max(frames.seconds, 1e-9);
     state.counters["drawn"] = frames.drawn / count;
     state.counters["allocs"] = double(frames.allocations) / count;
+    const double draws = double(after.draws - before.draws);
+    state.counters["misses"] = double(after.painted - before.painted) / std::max(draws, 1.0);
+    state.counters["paints"] = double(after.painted - before.painted) / count;
 }
 
-void BM_UntouchedSettings(benchmark::State& state) {
-    SettingsScene scene(false);
-    paced(state, scene.window(), scene.fixture.world.clock);
+// Three minutes in: the caches hold what they keep for good.
+constexpr double steadyAfter = 180;
+// As scripts/measure-window.sh measures: 8 s from 14 s after opening.
+constexpr double openedAfter = 14, openedSpan = 8;
+
+template <typename Scene>
+void untouched(benchmark::State& state, double settle, std::optional<double> span) {
+    Scene scene;
+    paced(state, scene.window(), scene.start(), settle, span);
 }
-void BM_UntouchedCrew(benchmark::State& state) {
-    SettingsScene scene(true);
-    paced(state, scene.window(), scene.fixture.world.clock);
-}
-void BM_UntouchedWelcome(benchmark::State& state) {
-    WelcomeScene scene;
-    paced(state, scene.window(), scene.world.clock);
-}
-void BM_UntouchedPopover(benchmark::State& state) {
-    PopoverScene scene;
-    paced(state, scene.window(), scene.world.clock);
-}
-BENCHMARK(BM_UntouchedSettings)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_UntouchedCrew)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_UntouchedWelcome)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_UntouchedPopover)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+struct Settings : SettingsScene {
+    Settings() : SettingsScene(false) {}
+    plumi::Time start() const { return fixture.world.clock; }
+};
+struct Crew : SettingsScene {
+    Crew() : SettingsScene(true) {}
+    plumi::Time start() const { return fixture.world.clock; }
+};
+struct Welcome : WelcomeScene {
+    plumi::Time start() const { return world.clock; }
+};
+struct Popover : PopoverScene {
+    plumi::Time start() const { return world.clock; }
+};
+
+// Each window twice: steady, a frame an iteration, and as just opened,
+// its 8 s in one iteration.
+#define UNTOUCHED(Name, Scene)                                                                       \
+    void Name(benchmark::State& state) { untouched<Scene>(state, steadyAfter, std::nullopt); }       \
+    void Name##Opened(benchmark::State& state) { untouched<Scene>(state, openedAfter, openedSpan); } \
+    BENCHMARK(Name)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();                         \
+    BENCHMARK(Name##Opened)->Iterations(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()
+
+UNTOUCHED(BM_UntouchedSettings, Settings);
+UNTOUCHED(BM_UntouchedCrew, Crew);
+UNTOUCHED(BM_UntouchedWelcome, Welcome);
+UNTOUCHED(BM_UntouchedPopover, Popover);
 
 }  // namespace

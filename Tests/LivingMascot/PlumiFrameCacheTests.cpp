@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -11,6 +12,7 @@
 #include "Platform/Image.hpp"
 #include "PlumiCore/Jelly/PlumiJelly.hpp"
 #include "Tamboro/Plumi/MoodAnimator.hpp"
+#include "Tamboro/Plumi/PlumiViewPace.hpp"
 #include "Tamboro/Plumi/SoftPlumi.hpp"
 #include "Tamboro/Plumi/SoftPlumiFrameCache.hpp"
 #include "Tamboro/Plumi/SoftPlumiLayerCache.hpp"
@@ -140,23 +142,148 @@ TEST(PlumiFrameCache, ABreathLaterThePosesComeBackFromTheCache) {
     EXPECT_LE(largestDifference(between, drawnDirectly(at, live(PlumiMood::gazing, late + 6.5 / 30.0))), 2);
 }
 
-TEST(PlumiFrameCache, AFullCacheKeepsWhatItHasAndDrawsTheRestDirectly) {
+TEST(PlumiFrameCache, AFullCacheKeepsWhatItHasAndServesAPoseThatStaysFromOnePicture) {
     const Placement at;
     FrameCache frames(3, 64u << 20);
-    for (int k = 0; k < 6; ++k) drawnFrom(frames, at, live(PlumiMood::gazing, late + k / 10.0));
+    // The breath's trough: three poses, then the same three mirrored.
+    for (int k = 0; k < 4; ++k) drawnFrom(frames, at, live(PlumiMood::gazing, late + k / 10.0));
     EXPECT_EQ(frames.count(), 3u);
-    EXPECT_EQ(frames.painted(), 3u);
-    // The first frames are still served; later ones look right all the same.
+    EXPECT_EQ(frames.painted(), 4u);
+    // Seen once, a new pose takes no kept frame's place: the first ones are
+    // still served.
     drawnFrom(frames, at, live(PlumiMood::gazing, late));
-    EXPECT_EQ(frames.painted(), 3u);
-    const PlumiPose later = live(PlumiMood::gazing, late + 0.5);
-    EXPECT_LE(largestDifference(drawnFrom(frames, at, later), drawnDirectly(at, later)), 2);
+    EXPECT_EQ(frames.painted(), 4u);
+    // A new pose that stays on screen while the window draws for something
+    // else is painted once, and looks as drawn directly every time.
+    const PlumiPose later = live(PlumiMood::gazing, late + 1.5);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LE(largestDifference(drawnFrom(frames, at, later), drawnDirectly(at, later)), 2);
+        EXPECT_EQ(frames.painted(), 5u);
+        EXPECT_EQ(frames.count(), 3u);
+    }
 
     // The bytes bound the cache too: a budget below one frame keeps none.
     FrameCache tiny(100, 1000);
     drawnFrom(tiny, at, later);
     EXPECT_EQ(tiny.count(), 0u);
     EXPECT_EQ(tiny.bytes(), 0u);
+}
+
+TEST(PlumiFrameCache, ALongRunOfAnIdleMascotServesItsBreathFromPictures) {
+    // An idle mascot at 30 frames a second, its poses on the grid of what
+    // can be seen as a window draws them, from the instant its gesture
+    // starts: the gesture, its blinks and the gesture again a breath phase
+    // later are poses that hardly come back, and they come first. A cache
+    // that keeps the first poses it meets fills with them and then paints
+    // every breath afresh, for as long as the window stays open.
+    const Placement at{.side = 60, .x = 20, .y = 30};
+    const PlumiDay day = sampleDay();
+    const double start = std::ceil(late / 12) * 12 - PlumiAnimator::idleOffset(day);
+    const double visible = plumiVisibleMove(at.side, at.scale);
+    const auto poseAt = [&](int frame) {
+        const PlumiPose pose = PlumiAnimator::pose(PlumiMood::idle, day, start + frame / 30.0, 4, false, false,
+                                                   PlumiJelly::plumi);
+        return plumiSnappedPose(pose, visible);
+    };
+    ASSERT_NE(poseAt(0).gesture, PlumiGesture::still);
+    FrameCache frames(60, 64u << 20);
+    LayerCache layers(64, 64u << 20);
+    Image image = page(at);
+    const auto draw = [&](const PlumiPose& pose) {
+        Canvas canvas(image);
+        canvas.scale(at.scale, at.scale);
+        canvas.translate(at.x, at.y);
+        frames.draw(canvas, layers, at.side, sampleDay(), pose, true);
+    };
+    // Two minutes; the last breaths are counted.
+    constexpr int frameCount = 120 * 30;
+    constexpr int counted = 108 * 3;
+    std::size_t breaths = 0, breathsPainted = 0;
+    for (int k = 0; k < frameCount; ++k) {
+        const PlumiPose pose = poseAt(k);
+        const std::size_t before = frames.painted();
+        draw(pose);
+        if (k % 90 == 0)
+            printf("DBG %d count=%zu painted=%zu g=%d\n", k, frames.count(), frames.painted(), int(pose.gesture));
+        const bool onlyBreathing = pose.gesture == PlumiGesture::still &&
+                                   pose.face == PlumiPose::Face::of(PlumiExpression::content);
+        if (k >= frameCount - counted && onlyBreathing) {
+            ++breaths;
+            breathsPainted += frames.painted() - before;
+        }
+    }
+    ASSERT_GT(breaths, 200u);
+    EXPECT_EQ(breathsPainted, 0u);
+    EXPECT_LE(frames.count(), 60u);
+    // What is served looks as the pose drawn directly: the breath in,
+    // held, and out.
+    for (int k : {frameCount - 100, frameCount - 75, frameCount - 50}) {
+        SCOPED_TRACE(k);
+        const PlumiPose pose = poseAt(k);
+        ASSERT_EQ(pose.gesture, PlumiGesture::still);
+        const std::size_t before = frames.painted();
+        Image served = page(at);
+        Canvas canvas(served);
+        canvas.translate(at.x, at.y);
+        frames.draw(canvas, layers, at.side, day, pose, true);
+        EXPECT_EQ(frames.painted(), before);
+        Image direct = page(at);
+        Canvas directly(direct);
+        directly.translate(at.x, at.y);
+        SoftPlumi::drawReusing(directly, layers, {at.side, at.side}, day, pose, true, {});
+        // A picture's soft edges are rounded once more (see above); at this
+        // small size a few pixels of the outline are over half-covered.
+        EXPECT_LE(largestDifference(served, direct), 3);
+    }
+}
+
+TEST(PlumiFrameCache, SparklesOverABreathAreDrawnOverTheBreathsPictures) {
+    // A celebrating mascot's sparkles go round every 1.6 s over its 3.6 s
+    // breath: whole poses come back only every 14.4 s, more than a cache
+    // holds, and a window showing it would paint every frame afresh. Its
+    // body is the breath's alone, kept; the props are painted over it.
+    const Placement at{.side = 100, .x = 30, .y = 50};
+    const PlumiDay day = sampleDay();
+    const double visible = plumiVisibleMove(at.side, at.scale);
+    const auto poseAt = [&](int frame) {
+        return plumiSnappedPose(
+            PlumiAnimator::pose(PlumiMood::celebrate, day, late + frame / 30.0, 30, false, false, PlumiJelly::plumi),
+            visible);
+    };
+    ASSERT_TRUE(poseAt(0).sparkles.has_value());
+    FrameCache frames(60, 64u << 20);
+    LayerCache layers(64, 64u << 20);
+    const auto drawn = [&](const PlumiPose& pose, bool cached) {
+        Image image = page(at);
+        Canvas canvas(image);
+        canvas.translate(at.x, at.y);
+        if (cached) {
+            frames.draw(canvas, layers, at.side, day, pose, true);
+        } else {
+            SoftPlumi::drawReusing(canvas, layers, {at.side, at.side}, day, pose, true, {});
+        }
+        return image;
+    };
+    // A breath to fill the cache, then one more: only its blink, a breath
+    // phase later than the first one's, is new.
+    for (int k = 0; k < 108; ++k) drawn(poseAt(k), true);
+    std::size_t newPaints = 0;
+    for (int k = 108; k < 216; ++k) {
+        SCOPED_TRACE(k);
+        const PlumiPose pose = poseAt(k);
+        const std::size_t before = frames.painted();
+        const Image served = drawn(pose, true);
+        if (pose.face != PlumiPose::Face::blink()) newPaints += frames.painted() - before;
+        if (k % 27 == 0) {
+            EXPECT_LE(largestDifference(served, drawn(pose, false)), 3);
+        }
+    }
+    EXPECT_EQ(newPaints, 0u);
+    // The props are there: the same body without them differs.
+    PlumiPose bare = poseAt(216);
+    bare.sparkles = bare.heart = std::nullopt;
+    EXPECT_GT(largestDifference(drawn(poseAt(216), true), drawn(bare, true)), 100);
 }
 
 TEST(PlumiFrameCache, ANewSizeScaleOrPlaceDropsTheFramesOnlyOnceItStays) {
@@ -179,12 +306,12 @@ TEST(PlumiFrameCache, ANewSizeScaleOrPlaceDropsTheFramesOnlyOnceItStays) {
         // directly and leaves the kept frames be.
         const Image once = drawnFrom(frames, c.moved, pose);
         EXPECT_EQ(frames.count(), 1u);
-        EXPECT_EQ(frames.painted(), 1u);
+        EXPECT_EQ(frames.painted(), 2u);
         EXPECT_LE(largestDifference(once, drawnDirectly(c.moved, pose)), 2);
         // Staying there makes it the cache's new setting.
         const Image twice = drawnFrom(frames, c.moved, pose);
         EXPECT_EQ(frames.count(), 1u);
-        EXPECT_EQ(frames.painted(), 2u);
+        EXPECT_EQ(frames.painted(), 3u);
         EXPECT_LE(largestDifference(twice, drawnDirectly(c.moved, pose)), 2);
     }
     // A whole pixel over keeps the frames: the picture moves with it.

@@ -43,6 +43,11 @@ void draw(platform::Canvas& canvas, platform::Size size, const PlumiDay& day, co
 void drawReusing(platform::Canvas& canvas, LayerCache& cache, platform::Size size, const PlumiDay& day,
                  const PlumiPose& pose, bool sticker, const Tweaks& tweaks);
 
+// Only the floating props (the zzz, sparkles, the heart, the notes) of a
+// pose, as draw paints them over everything else, at the canvas's current
+// transform, which it leaves as it was.
+void drawProps(platform::Canvas& canvas, platform::Size size, const PlumiDay& day, const PlumiPose& pose);
+
 // Where the top of the head is in a pose, measured from the resting base
 // point (135, 225) in art units: (0, -150) for a still, full-height body.
 platform::Point top(const PlumiPose& pose, const PlumiDay& day, const Tweaks& tweaks);

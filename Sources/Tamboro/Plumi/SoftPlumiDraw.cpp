@@ -100,6 +100,16 @@ void scaleAbout(ArtContext& c, Point about, double sx, double sy) {
     c.translate(about.x, about.y).scale(sx, sy).translate(-about.x, -about.y);
 }
 
+// The floating props rise with the body: `lift` is how far it is off the ground.
+void drawProps(ArtSurface& surface, const ArtContext& art, const PlumiPose& pose, double lift) {
+    if (!(pose.zzz || pose.sparkles || pose.heart || pose.hum)) return;
+    surface.beginStep(PaintStep::props);
+    if (pose.zzz) drawZzz(art, *pose.zzz, lift);
+    if (pose.sparkles) drawSparkles(art, *pose.sparkles);
+    if (pose.heart) drawFloatingHeart(art, *pose.heart, lift);
+    if (pose.hum) drawNotes(art, *pose.hum, lift);
+}
+
 }  // namespace
 
 Transform fitTransform(Size size) {
@@ -363,14 +373,15 @@ void draw(ArtSurface& surface, const Transform& base, Size size, const PlumiDay&
         const Point tip = back ? back->apply(onSurface) : inBody;
         drawPointer(art, tip);
     }
-    const double lift = -M.bodyY;
-    if (pose.zzz || pose.sparkles || pose.heart || pose.hum) {
-        surface.beginStep(PaintStep::props);
-        if (pose.zzz) drawZzz(art, *pose.zzz, lift);
-        if (pose.sparkles) drawSparkles(art, *pose.sparkles);
-        if (pose.heart) drawFloatingHeart(art, *pose.heart, lift);
-        if (pose.hum) drawNotes(art, *pose.hum, lift);
-    }
+    drawProps(surface, art, pose, -M.bodyY);
+}
+
+void drawProps(platform::Canvas& canvas, Size size, const PlumiDay& day, const PlumiPose& pose) {
+    const double side = std::min(size.width, size.height);
+    if (!(side > 0) || !std::isfinite(side)) return;
+    CanvasArtSurface surface(canvas);
+    const ArtContext art(surface, fitTransform(size));
+    drawProps(surface, art, pose, -motion(pose.gesture, pose.progress, day.traits, day.revealed()).bodyY);
 }
 
 void draw(platform::Canvas& canvas, Size size, const PlumiDay& day, const PlumiPose& pose, bool sticker,

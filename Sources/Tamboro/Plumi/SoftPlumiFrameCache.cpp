@@ -1,6 +1,7 @@
 #include "Tamboro/Plumi/SoftPlumiFrameCache.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include <cairo.h>
@@ -25,10 +26,29 @@ constexpr double placeTolerance = 1e-6;
 // A picture side beyond this is drawn directly instead.
 constexpr double largestFrameSide = 2048;
 
+std::atomic<std::size_t> allDraws{0};
+std::atomic<std::size_t> allPainted{0};
+
+std::size_t bytesOf(const Image& picture) {
+    return static_cast<std::size_t>(picture.width()) * static_cast<std::size_t>(picture.height()) * 4;
+}
+
 bool within(double a, double b, double tolerance = poseTolerance) { return std::abs(a - b) <= tolerance; }
 
 bool within(const std::optional<double>& a, const std::optional<double>& b) {
     return a.has_value() == b.has_value() && (!a || within(*a, *b));
+}
+
+bool hasProps(const PlumiPose& pose) { return pose.zzz || pose.sparkles || pose.heart || pose.hum; }
+
+// The pose without its floating props: they are painted over the rest and
+// move on periods of their own (sparkles every 1.6 s over a 3.6 s breath
+// make a pose that comes back only every 14.4 s), so pictures are kept of
+// the rest and the props are painted over them each frame.
+PlumiPose withoutProps(const PlumiPose& pose) {
+    PlumiPose rest = pose;
+    rest.zzz = rest.sparkles = rest.heart = rest.hum = std::nullopt;
+    return rest;
 }
 
 // As the drawing reads a sway or sag: one this small reads as none.
@@ -55,14 +75,100 @@ bool FrameCache::Setting::same(const Setting& other) const {
 
 FrameCache::FrameCache(std::size_t maxFrames, std::size_t maxBytes) : maxFrames_(maxFrames), maxBytes_(maxBytes) {}
 
+FrameCache::Totals FrameCache::totals() {
+    return {.draws = allDraws.load(std::memory_order_relaxed), .painted = allPainted.load(std::memory_order_relaxed)};
+}
+
 const FrameCache::Frame* FrameCache::find(const PlumiPose& pose) const {
     for (const Frame& f : frames_)
         if (drawsSame(f.pose, pose)) return &f;
+    if (spare_ && drawsSame(spare_->pose, pose)) return &*spare_;
     return nullptr;
 }
 
+FrameCache::Frame* FrameCache::find(const PlumiPose& pose) {
+    return const_cast<Frame*>(static_cast<const FrameCache&>(*this).find(pose));
+}
+
+void FrameCache::clear() {
+    frames_.clear();
+    spare_.reset();
+    seen_.clear();
+    seenNext_ = 0;
+    lastPose_.reset();
+    bytes_ = 0;
+    missesSinceAging_ = 0;
+}
+
+std::uint32_t FrameCache::sighted(const PlumiPose& pose) {
+    for (Seen& s : seen_)
+        if (s.uses > 0 && drawsSame(s.pose, pose)) return ++s.uses;
+    // Oldest first: a pose that has not come back within as many other
+    // poses as the cache holds is forgotten.
+    if (maxFrames_ == 0) return 1;
+    if (seen_.size() < maxFrames_) seen_.push_back({.pose = pose, .uses = 1});
+    else seen_[seenNext_] = {.pose = pose, .uses = 1};
+    seenNext_ = (seenNext_ + 1) % maxFrames_;
+    return 1;
+}
+
+void FrameCache::age() {
+    for (Frame& f : frames_) f.uses /= 2;
+    for (Seen& s : seen_) s.uses = s.uses > 1 ? s.uses / 2 : s.uses;
+}
+
+FrameCache::Frame* FrameCache::keep(Frame&& frame, std::size_t size) {
+    if (size > maxBytes_ || maxFrames_ == 0) return nullptr;
+    // Room is made only from frames used less than the new one; a tie keeps
+    // what is kept.
+    std::vector<std::size_t> out;
+    std::size_t freed = 0;
+    std::size_t count = frames_.size();
+    std::vector<bool> going(frames_.size(), false);
+    while (count >= maxFrames_ || bytes_ - freed + size > maxBytes_) {
+        std::optional<std::size_t> least;
+        for (std::size_t i = 0; i < frames_.size(); ++i) {
+            if (going[i]) continue;
+            const Frame& f = frames_[i];
+            if (!least || f.uses < frames_[*least].uses ||
+                (f.uses == frames_[*least].uses && f.lastDrawn < frames_[*least].lastDrawn))
+                least = i;
+        }
+        // Counted without this sighting, which the frames kept have not had
+        // yet in this round of a cycle: poses on one cycle longer than the
+        // cache would otherwise push each other out in turn.
+        if (!least || frames_[*least].uses + 1 >= frame.uses) return nullptr;
+        going[*least] = true;
+        out.push_back(*least);
+        freed += bytesOf(frames_[*least].picture);
+        --count;
+    }
+    // The frames that go are remembered as seen, with their uses, so that
+    // they come back once they are worth more again.
+    std::sort(out.begin(), out.end(), std::greater<>());
+    for (std::size_t i : out) {
+        Frame& f = frames_[i];
+        for (Seen& s : seen_)
+            if (s.uses > 0 && drawsSame(s.pose, f.pose)) s.uses = 0;
+        if (seen_.size() < maxFrames_) seen_.push_back({.pose = f.pose, .uses = f.uses});
+        else seen_[seenNext_] = {.pose = f.pose, .uses = f.uses};
+        seenNext_ = (seenNext_ + 1) % maxFrames_;
+        bytes_ -= bytesOf(f.picture);
+        if (i + 1 != frames_.size()) f = std::move(frames_.back());
+        frames_.pop_back();
+    }
+    // A kept pose is no longer only seen.
+    for (Seen& s : seen_)
+        if (s.uses > 0 && drawsSame(s.pose, frame.pose)) s.uses = 0;
+    if (frames_.capacity() == 0) frames_.reserve(maxFrames_);
+    bytes_ += size;
+    frames_.push_back(std::move(frame));
+    return &frames_.back();
+}
+
 std::optional<Rect> FrameCache::ink(const PlumiDay& day, const PlumiPose& pose, double side, bool sticker) {
-    if (setting_ && setting_->side == side && setting_->sticker == sticker && setting_->day == day) {
+    // Kept frames hold no props: their ink is the pose's only without them.
+    if (setting_ && setting_->side == side && setting_->sticker == sticker && setting_->day == day && !hasProps(pose)) {
         if (const Frame* kept = find(pose)) return kept->ink;
     }
     if (lastInk_ && lastInk_->side == side && lastInk_->sticker == sticker && drawsSame(lastInk_->pose, pose) &&
@@ -82,8 +188,7 @@ bool FrameCache::adopt(const Setting& setting) {
         candidate_ = setting;
         return false;
     }
-    frames_.clear();
-    bytes_ = 0;
+    clear();
     setting_ = setting;
     candidate_.reset();
     return true;
@@ -112,8 +217,11 @@ Image FrameCache::paint(LayerCache& layers, const Setting& s, const PlumiPose& p
 void FrameCache::draw(Canvas& canvas, LayerCache& layers, double side, const PlumiDay& day, const PlumiPose& pose,
                       bool sticker) {
     if (canvas.drawsNothing()) return;
+    allDraws.fetch_add(1, std::memory_order_relaxed);
     const Transform before = canvas.transform();
     const auto direct = [&] {
+        ++painted_;
+        allPainted.fetch_add(1, std::memory_order_relaxed);
         drawReusing(canvas, layers, {side, side}, day, pose, sticker, Tweaks{});
         canvas.setTransform(before);
     };
@@ -142,19 +250,53 @@ void FrameCache::draw(Canvas& canvas, LayerCache& layers, double side, const Plu
                     .fractionY = m.y0 - wholeY};
     if (!adopt(setting)) return direct();
 
-    const Frame* frame = find(pose);
-    if (!frame) {
-        const auto ink = this->ink(day, pose, side, sticker);
-        if (!ink || ink->isEmpty()) return ink ? void() : direct();
+    ++draws_;
+    const PlumiPose body = withoutProps(pose);
+    // The same pose again in the next frame (the window drew for something
+    // else) is not the pose coming back.
+    const bool again = lastPose_ && drawsSame(*lastPose_, body);
+    lastPose_ = body;
+    Frame* frame = find(body);
+    if (frame && frame == (spare_ ? &*spare_ : nullptr) && !again) {
+        // The spare's pose came back: kept once it is worth keeping.
+        frame->uses = sighted(body);
+        frame->lastDrawn = draws_;
+        const std::size_t size = bytesOf(spare_->picture);
+        Frame moved = std::move(*spare_);
+        spare_.reset();
+        if (Frame* kept = keep(std::move(moved), size)) frame = kept;
+        else {
+            // keep() leaves a frame it refuses as it was.
+            spare_ = std::move(moved);
+            frame = &*spare_;
+        }
+    } else if (frame) {
+        if (!again) ++frame->uses;
+        frame->lastDrawn = draws_;
+    } else {
+        const auto ink = this->ink(day, body, side, sticker);
+        if (!ink) return direct();
+        if (ink->isEmpty()) return hasProps(pose) ? drawProps(canvas, {side, side}, day, pose) : void();
         const Place at = place(setting, *ink);
+        // Too large for a picture: drawn directly.
+        if (at.width == 0) return direct();
         const std::size_t size = static_cast<std::size_t>(at.width) * static_cast<std::size_t>(at.height) * 4;
-        // Full (see the constructor), or too large for a picture: drawn directly.
-        if (at.width == 0 || frames_.size() >= maxFrames_ || bytes_ + size > maxBytes_) return direct();
-        if (frames_.capacity() == 0) frames_.reserve(maxFrames_);
-        frames_.push_back(Frame{.pose = pose, .ink = ink, .at = at, .picture = paint(layers, setting, pose, at)});
-        bytes_ += size;
+        Frame fresh{.pose = body, .ink = ink, .at = at, .picture = paint(layers, setting, body, at)};
         ++painted_;
-        frame = &frames_.back();
+        allPainted.fetch_add(1, std::memory_order_relaxed);
+        // Uses fade over a few cacheloads of new poses: a pose that stopped
+        // coming back (a mood that ended) gives way in time.
+        if (++missesSinceAging_ >= 4 * std::max<std::size_t>(maxFrames_, 1)) {
+            age();
+            missesSinceAging_ = 0;
+        }
+        fresh.uses = frames_.size() < maxFrames_ && bytes_ + size <= maxBytes_ ? 1 : sighted(body);
+        fresh.lastDrawn = draws_;
+        if (Frame* kept = keep(std::move(fresh), size)) frame = kept;
+        else {
+            spare_ = std::move(fresh);
+            frame = &*spare_;
+        }
     }
     const Image& picture = frame->picture;
     const Place& at = frame->at;
@@ -165,6 +307,7 @@ void FrameCache::draw(Canvas& canvas, LayerCache& layers, double side, const Plu
     cairo_rectangle(cr, x, y, picture.width(), picture.height());
     cairo_fill(cr);
     cairo_restore(cr);
+    if (hasProps(pose)) drawProps(canvas, {side, side}, day, pose);
 }
 
 }  // namespace plumi::SoftPlumi

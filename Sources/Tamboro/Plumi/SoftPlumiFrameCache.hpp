@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -26,10 +27,15 @@ bool drawsSame(const PlumiPose& a, const PlumiPose& b);
 class FrameCache {
 public:
     // Bounded in frames and in bytes (one breath of the break's mascot
-    // takes about 160 frames and 12 MB). A full cache keeps what it holds
-    // and draws new poses directly: with a cycle longer than the cache,
-    // keeping the first frames still serves part of every cycle, where
-    // dropping the oldest would serve none.
+    // takes about 160 frames and 12 MB). A living mascot's idle moves (its
+    // blinks and gestures, each on a period of its own) meet its breath at
+    // ever other phases and make poses that come back rarely or never, so
+    // a full cache keeps the frames that came back most and gives a place
+    // to a new pose only once it came back more often than the least used
+    // kept frame: the breath stays, one-off poses go, and with a cycle
+    // longer than the cache the frames kept still serve part of every cycle
+    // (dropping the oldest would serve none). A pose not kept is painted
+    // into a spare picture that serves it as long as it stays on screen.
     explicit FrameCache(std::size_t maxFrames = 200, std::size_t maxBytes = 16u << 20);
 
     // Where the pose paints (as plumiInk), from a kept frame when there is one.
@@ -37,8 +43,9 @@ public:
 
     // Draws the mascot in a square of `side` points at the canvas's transform,
     // as SoftPlumi::drawReusing with the standard tweaks does, leaving the
-    // canvas's transform as it was. From a kept picture when this pose was
-    // drawn before at the same size, pixel scale and place within a pixel;
+    // canvas's transform as it was. From a kept picture when this pose (but
+    // for its floating props, painted over the picture) was drawn before at
+    // the same size, pixel scale and place within a pixel;
     // everything kept is dropped once the mascot, its size, the scale or
     // that place changes for good (two frames in a row, so a moving or
     // zooming mascot draws directly instead of filling the cache).
@@ -47,8 +54,16 @@ public:
 
     std::size_t count() const { return frames_.size(); }
     std::size_t bytes() const { return bytes_; }
-    // Frames drawn into pictures since the cache was made.
+    // Frames drawn afresh since the cache was made (into pictures, or
+    // straight onto the canvas): what the cache did not serve.
     std::size_t painted() const { return painted_; }
+    // Frames drawn and of them painted afresh, by every cache of the
+    // process since it started: what the benchmarks read.
+    struct Totals {
+        std::size_t draws = 0;
+        std::size_t painted = 0;
+    };
+    static Totals totals();
 
 private:
     // What every kept frame shares: the mascot and where its pixels lie.
@@ -72,10 +87,27 @@ private:
         std::optional<platform::Rect> ink;
         Place at;
         platform::Image picture;
+        // How often the pose came back (drawn again after another pose),
+        // halved now and then so that what stopped coming back can go.
+        std::uint32_t uses = 1;
+        std::uint64_t lastDrawn = 0;
+    };
+    // A pose seen but not kept, and how often it was seen.
+    struct Seen {
+        PlumiPose pose;
+        std::uint32_t uses = 0;
     };
 
     const Frame* find(const PlumiPose& pose) const;
+    Frame* find(const PlumiPose& pose);
     bool adopt(const Setting& setting);
+    void clear();
+    // Notes that a pose not kept was drawn; how often it was seen so far.
+    std::uint32_t sighted(const PlumiPose& pose);
+    void age();
+    // Keeps a frame, in place of those worth less when the cache is full;
+    // null when every kept frame is worth more.
+    Frame* keep(Frame&& frame, std::size_t size);
     static Place place(const Setting& s, const platform::Rect& ink);
     static platform::Image paint(LayerCache& layers, const Setting& s, const PlumiPose& pose, const Place& at);
 
@@ -84,6 +116,17 @@ private:
     std::optional<Setting> setting_;
     std::optional<Setting> candidate_;
     std::vector<Frame> frames_;
+    // The last pose drawn that is not kept: it stays on screen for a few
+    // frames while other parts of the window move.
+    std::optional<Frame> spare_;
+    // Poses seen but not kept, oldest first, at most maxFrames_.
+    std::vector<Seen> seen_;
+    std::size_t seenNext_ = 0;
+    // What was drawn last, so that a pose drawn again in the next frame
+    // does not count as coming back.
+    std::optional<PlumiPose> lastPose_;
+    std::uint64_t draws_ = 0;
+    std::size_t missesSinceAging_ = 0;
     // The last ink worked out for a pose not kept yet: a view asks for the
     // ink of a frame just before it draws it.
     struct LastInk {
