@@ -8,7 +8,6 @@
 
 #include "Platform/Host/ScreenSpace.hpp"
 #include "Platform/Host/ViewHost.hpp"
-#include "PlumiCore/Foundation/Time.hpp"
 
 namespace plumi {
 namespace {
@@ -31,14 +30,34 @@ public:
         unmapHandler_ = g_signal_connect(
             widget_, "unmap",
             G_CALLBACK(+[](GtkWidget*, gpointer self) { static_cast<GtkViewWindow*>(self)->obscured_ = false; }), this);
+        // The place is read again only once something may have moved it: the
+        // view within its window, the window put into another, or the window
+        // moved on the display (the configure events of the top-level window,
+        // the window manager's own included).
+        auto moved = G_CALLBACK(
+            +[](GtkWidget*, gpointer, gpointer self) { static_cast<GtkViewWindow*>(self)->moved(); });
+        placeHandlers_[0] = g_signal_connect(widget_, "size-allocate", moved, this);
+        placeHandlers_[1] = g_signal_connect(
+            widget_, "map", G_CALLBACK(+[](GtkWidget*, gpointer self) { static_cast<GtkViewWindow*>(self)->moved(); }),
+            this);
+        placeHandlers_[2] = g_signal_connect(widget_, "hierarchy-changed",
+                                             G_CALLBACK(+[](GtkWidget*, GtkWidget*, gpointer self) {
+                                                 static_cast<GtkViewWindow*>(self)->watchTopLevel();
+                                             }),
+                                             this);
+        watchTopLevel();
     }
 
     ~GtkViewWindow() override {
+        forgetTopLevel();
         if (!widget_) return;
         g_signal_handler_disconnect(widget_, coverHandler_);
         g_signal_handler_disconnect(widget_, unmapHandler_);
+        for (gulong id : placeHandlers_) g_signal_handler_disconnect(widget_, id);
         g_object_remove_weak_pointer(G_OBJECT(widget_), reinterpret_cast<gpointer*>(&widget_));
     }
+    GtkViewWindow(const GtkViewWindow&) = delete;
+    GtkViewWindow& operator=(const GtkViewWindow&) = delete;
 
     Sight sight() const override {
         if (!widget_) return {};
@@ -116,20 +135,18 @@ private:
     };
 
     // Where the widget's top-left corner is on the display (y down) and how
-    // the screens lie. Asking GTK for either costs trips to the X server, and
-    // a mascot that follows the pointer asks every frame, so the answer is
-    // kept for a moment: a window dragged along is caught up within it.
+    // the screens lay when it was read. Asking GTK for either costs trips to
+    // the X server, and a mascot that follows the pointer asks every frame,
+    // so the answer is kept until the window moves or the screens change.
     struct Placement {
         int x = 0, y = 0;
         platform::ScreenSpace space{platform::Rect{}};
-        std::int64_t readMicros = 0;
+        std::uint64_t screens = 0;
     };
-    static constexpr std::int64_t placementLifeMicros = 500'000;
 
     const Placement& placement() const {
-        const std::int64_t now = g_get_monotonic_time();
-        if (placement_ && now - placement_->readMicros < placementLifeMicros) return *placement_;
-        Placement p{.space = platform::currentScreenSpace(), .readMicros = now};
+        if (placement_ && placement_->screens == platform::screenChanges()) return *placement_;
+        Placement p{.space = platform::currentScreenSpace(), .screens = platform::screenChanges()};
         // The widget may be a view inside a window: its window's place plus
         // where it sits in that window.
         GtkWidget* top = gtk_widget_get_toplevel(widget_);
@@ -145,10 +162,39 @@ private:
         return *placement_;
     }
 
+    void moved() { placement_.reset(); }
+
+    // Follows the configure events of the window the widget is in now.
+    void watchTopLevel() {
+        moved();
+        GtkWidget* top = widget_ ? gtk_widget_get_toplevel(widget_) : nullptr;
+        if (top == topLevel_) return;
+        forgetTopLevel();
+        if (!GTK_IS_WINDOW(top)) return;
+        topLevel_ = top;
+        g_object_add_weak_pointer(G_OBJECT(topLevel_), reinterpret_cast<gpointer*>(&topLevel_));
+        configureHandler_ = g_signal_connect(topLevel_, "configure-event",
+                                             G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+                                                 static_cast<GtkViewWindow*>(self)->moved();
+                                                 return FALSE;
+                                             }),
+                                             this);
+    }
+
+    void forgetTopLevel() {
+        if (!topLevel_) return;
+        g_signal_handler_disconnect(topLevel_, configureHandler_);
+        g_object_remove_weak_pointer(G_OBJECT(topLevel_), reinterpret_cast<gpointer*>(&topLevel_));
+        topLevel_ = nullptr;
+    }
+
     GtkWidget* widget_;
     mutable std::optional<Placement> placement_;
+    GtkWidget* topLevel_ = nullptr;
     gulong coverHandler_ = 0;
     gulong unmapHandler_ = 0;
+    gulong placeHandlers_[3] = {};
+    gulong configureHandler_ = 0;
     bool obscured_ = false;
 };
 
