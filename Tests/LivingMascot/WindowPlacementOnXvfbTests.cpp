@@ -114,6 +114,66 @@ TEST_F(WindowPlacementOnXvfb, FollowsTheWindowWhereverItIsMovedFrom) {
     }
 }
 
+// A mascot following the pointer reads it every frame: in the window and
+// out of it, wherever it went last.
+TEST_F(WindowPlacementOnXvfb, FollowsThePointerInAndOutOfTheWindow) {
+    ShownWindow shown;
+    std::shared_ptr<ViewWindow> view = gtkViewWindow(shown.view);
+    ASSERT_TRUE(followed(*view, viewAt(100, 120)));
+    OtherClient other(displayName());
+    ASSERT_TRUE(other.x);
+    struct Moves {
+        const char* where;
+        std::vector<platform::Point> through;  // the pointer rests at the last
+    };
+    // The window spans (100, 120) to (300, 280).
+    const Moves cases[] = {
+        {"in the window", {{150, 160}}},
+        {"elsewhere in it", {{290, 270}}},
+        {"out of it", {{700, 500}}},
+        {"further out: the window hears nothing of it", {{800, 100}}},
+        {"back in it", {{120, 130}}},
+        {"out again, close by", {{99, 130}}},
+        {"in and out at once", {{200, 200}, {40, 40}}},
+        {"and on out there", {{10, 700}}},
+        {"out and in at once", {{600, 600}, {250, 150}}},
+    };
+    for (const Moves& c : cases) {
+        for (const platform::Point& p : c.through)
+            XWarpPointer(other.x, 0, other.root(), 0, 0, 0, 0, int(p.x), int(p.y));
+        XFlush(other.x);
+        const platform::Point expected = platform::currentScreenSpace().pointToUp(c.through.back());
+        EXPECT_TRUE(pumpUntil([&] { return view->pointerOnScreen() == expected; }, deadline)) << c.where;
+        // It stays there while the pointer rests.
+        pump(0.05);
+        EXPECT_EQ(view->pointerOnScreen(), expected) << c.where;
+    }
+
+    // Another client grabs the pointer over the window (a window manager's
+    // drag): its moves go to that client, none to the window.
+    XWarpPointer(other.x, 0, other.root(), 0, 0, 0, 0, 150, 150);
+    XFlush(other.x);
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            return view->pointerOnScreen() == platform::currentScreenSpace().pointToUp({150, 150});
+        },
+        deadline));
+    const ::Window grabber = XCreateSimpleWindow(other.x, other.root(), 0, 0, 10, 10, 0, 0, 0);
+    XMapWindow(other.x, grabber);
+    XSync(other.x, False);
+    ASSERT_EQ(XGrabPointer(other.x, grabber, False, PointerMotionMask, GrabModeAsync, GrabModeAsync, 0, 0, CurrentTime),
+              GrabSuccess);
+    for (int x : {180, 220, 260}) {
+        XWarpPointer(other.x, 0, other.root(), 0, 0, 0, 0, x, 200);
+        XFlush(other.x);
+        const platform::Point expected = platform::currentScreenSpace().pointToUp({double(x), 200});
+        EXPECT_TRUE(pumpUntil([&] { return view->pointerOnScreen() == expected; }, deadline)) << "grabbed, at " << x;
+    }
+    XUngrabPointer(other.x, CurrentTime);
+    XDestroyWindow(other.x, grabber);
+    XSync(other.x, False);
+}
+
 // A window manager puts the window into a frame of its own and moves the
 // frame: the window itself does not move in its parent, and only the
 // manager's made-up configure notice says where it went.

@@ -1,6 +1,9 @@
 #include "Tamboro/Plumi/WindowSightGtk.hpp"
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+
+#include <X11/extensions/XInput2.h>
 
 #include <cstdint>
 #include <optional>
@@ -11,6 +14,18 @@
 
 namespace plumi {
 namespace {
+
+// The major opcode of the X server's input extension on the display, which
+// GDK's pointer events come through; 0 when there is none. Asked once.
+int inputExtension(GdkDisplay* display) {
+    if (!display || !GDK_IS_X11_DISPLAY(display)) return 0;
+    static const char* const key = "tamboro-xinput-opcode";
+    if (gpointer known = g_object_get_data(G_OBJECT(display), key)) return GPOINTER_TO_INT(known) - 1;
+    int opcode = 0, event = 0, error = 0;
+    if (!XQueryExtension(gdk_x11_display_get_xdisplay(display), "XInputExtension", &opcode, &event, &error)) opcode = 0;
+    g_object_set_data(G_OBJECT(display), key, GINT_TO_POINTER(opcode + 1));
+    return opcode;
+}
 
 class GtkViewWindow final : public ViewWindow {
 public:
@@ -46,9 +61,12 @@ public:
                                              }),
                                              this);
         watchTopLevel();
+        inputOpcode_ = inputExtension(gtk_widget_get_display(widget_));
+        if (inputOpcode_) gdk_window_add_filter(nullptr, &GtkViewWindow::pointerEvents, this);
     }
 
     ~GtkViewWindow() override {
+        if (inputOpcode_) gdk_window_remove_filter(nullptr, &GtkViewWindow::pointerEvents, this);
         forgetTopLevel();
         if (!widget_) return;
         g_signal_handler_disconnect(widget_, coverHandler_);
@@ -83,6 +101,7 @@ public:
 
     std::optional<platform::Point> pointerOnScreen() const override {
         if (!widget_) return std::nullopt;
+        if (pointerInside_) return placement().space.pointToUp(pointerAt_);
         GdkDisplay* display = gtk_widget_get_display(widget_);
         GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
         GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
@@ -164,9 +183,45 @@ private:
 
     void moved() { placement_.reset(); }
 
+    // While the pointer is in the top-level window, the window's own pointer
+    // events (which GDK asks the server for on every top-level window) say
+    // where it is, so a mascot following it needs no trip to the server per
+    // frame; once it has left, or another client grabbed it, it is asked for
+    // again. Positions are the display's, y down.
+    static GdkFilterReturn pointerEvents(GdkXEvent* raw, GdkEvent*, gpointer data) {
+        auto* self = static_cast<GtkViewWindow*>(data);
+        auto* cookie = &static_cast<XEvent*>(raw)->xcookie;
+        if (cookie->type != GenericEvent || cookie->extension != self->inputOpcode_ || !cookie->data)
+            return GDK_FILTER_CONTINUE;
+        GdkWindow* top = self->topLevel_ ? gtk_widget_get_window(self->topLevel_) : nullptr;
+        if (!top || !GDK_IS_X11_WINDOW(top)) return GDK_FILTER_CONTINUE;
+        const double scale = gdk_window_get_scale_factor(top);
+        switch (cookie->evtype) {
+            case XI_Motion: {
+                const auto* e = static_cast<const XIDeviceEvent*>(cookie->data);
+                if (e->event != GDK_WINDOW_XID(top)) break;
+                self->pointerInside_ = true;
+                self->pointerAt_ = {e->root_x / scale, e->root_y / scale};
+                break;
+            }
+            case XI_Enter:
+            case XI_Leave: {
+                const auto* e = static_cast<const XIEnterEvent*>(cookie->data);
+                if (e->event != GDK_WINDOW_XID(top)) break;
+                // A crossing under a grab sends the pointer's moves elsewhere.
+                self->pointerInside_ = cookie->evtype == XI_Enter && e->mode == XINotifyNormal;
+                self->pointerAt_ = {e->root_x / scale, e->root_y / scale};
+                break;
+            }
+            default: break;
+        }
+        return GDK_FILTER_CONTINUE;
+    }
+
     // Follows the configure events of the window the widget is in now.
     void watchTopLevel() {
         moved();
+        pointerInside_ = false;
         GtkWidget* top = widget_ ? gtk_widget_get_toplevel(widget_) : nullptr;
         if (top == topLevel_) return;
         forgetTopLevel();
@@ -196,6 +251,9 @@ private:
     gulong placeHandlers_[3] = {};
     gulong configureHandler_ = 0;
     bool obscured_ = false;
+    int inputOpcode_ = 0;
+    bool pointerInside_ = false;
+    platform::Point pointerAt_;
 };
 
 }  // namespace
