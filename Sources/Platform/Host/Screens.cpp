@@ -127,10 +127,11 @@ private:
     }
 
     void leave() {
+        // The filter is GDK's, kept even when the display went first.
+        if (x_) gdk_window_remove_filter(nullptr, &ScreenWatch::filter, this);
         if (display_) {
             GdkScreen* screen = gdk_display_get_default_screen(display_);
             for (gulong id : handlers_) g_signal_handler_disconnect(screen, id);
-            if (x_) gdk_window_remove_filter(nullptr, &ScreenWatch::filter, this);
             g_object_remove_weak_pointer(G_OBJECT(display_), reinterpret_cast<gpointer*>(&display_));
         }
         display_ = nullptr;
@@ -145,8 +146,7 @@ private:
     }
 
     // Whether an event from the X server may change the monitors or their
-    // work areas.
-    // `askNames` says whether the name of an unknown atom may be asked for;
+    // work areas. `askNames` says whether the name of an unknown atom may be asked for;
     // where it may not, a property that could be a work area counts.
     bool changesScreens(const XEvent& e, bool askNames) const {
         if (e.type == GenericEvent || e.xany.window != root_) return false;

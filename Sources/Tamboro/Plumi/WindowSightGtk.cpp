@@ -102,13 +102,18 @@ public:
     std::optional<platform::Point> pointerOnScreen() const override {
         if (!widget_) return std::nullopt;
         if (pointerInside_) return placement().space.pointToUp(pointerAt_);
-        GdkDisplay* display = gtk_widget_get_display(widget_);
-        GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
-        GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
-        if (!pointer) return std::nullopt;
-        int x = 0, y = 0;
-        gdk_device_get_position(pointer, nullptr, &x, &y);
-        return placement().space.pointToUp({double(x), double(y)});
+        const std::int64_t now = g_get_monotonic_time();
+        if (!pointerAskedAt_ || now - *pointerAskedAt_ >= pointerAskMicros) {
+            GdkDisplay* display = gtk_widget_get_display(widget_);
+            GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+            GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+            if (!pointer) return std::nullopt;
+            int x = 0, y = 0;
+            gdk_device_get_position(pointer, nullptr, &x, &y);
+            pointerAt_ = {double(x), double(y)};
+            pointerAskedAt_ = now;
+        }
+        return placement().space.pointToUp(pointerAt_);
     }
 
     std::shared_ptr<void> observe(std::function<void()> visibilityChanged,
@@ -187,7 +192,10 @@ private:
     // events (which GDK asks the server for on every top-level window) say
     // where it is, so a mascot following it needs no trip to the server per
     // frame; once it has left, or another client grabbed it, it is asked for
-    // again. Positions are the display's, y down.
+    // again, at most every tenth of a second: the pace a following mascot
+    // keeps when nothing else moves it. Positions are the display's, y down.
+    static constexpr std::int64_t pointerAskMicros = 100'000;
+
     static GdkFilterReturn pointerEvents(GdkXEvent* raw, GdkEvent*, gpointer data) {
         auto* self = static_cast<GtkViewWindow*>(data);
         auto* cookie = &static_cast<XEvent*>(raw)->xcookie;
@@ -211,6 +219,7 @@ private:
                 // A crossing under a grab sends the pointer's moves elsewhere.
                 self->pointerInside_ = cookie->evtype == XI_Enter && e->mode == XINotifyNormal;
                 self->pointerAt_ = {e->root_x / scale, e->root_y / scale};
+                self->pointerAskedAt_ = g_get_monotonic_time();
                 break;
             }
             default: break;
@@ -253,7 +262,10 @@ private:
     bool obscured_ = false;
     int inputOpcode_ = 0;
     bool pointerInside_ = false;
-    platform::Point pointerAt_;
+    // Where the pointer was last seen, and when it was last asked for or
+    // seen crossing the window's edge.
+    mutable platform::Point pointerAt_;
+    mutable std::optional<std::int64_t> pointerAskedAt_;
 };
 
 }  // namespace
