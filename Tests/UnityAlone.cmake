@@ -12,6 +12,8 @@ set(TAMBORO_TESTS_UNITY_ALONE
 set(TAMBORO_TESTS_UNITY_X11
   BreakScreen/KeyboardProbe.cpp
   BreakScreen/MonitorSplit.cpp
+  LivingMascot/WindowPlacementOnXvfbTests.cpp
+  MenuBar/TrayIconOnXvfbTests.cpp
   Shell/ActivityInputTests.cpp
   Shell/AppIntegrationTests.cpp
   Shell/FrontAppsTests.cpp

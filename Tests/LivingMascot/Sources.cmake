@@ -14,5 +14,6 @@ set(listed_sources
   PlumiViewTests.cpp
   PokesAndNamesTests.cpp
   SteadyFrameAllocationTests.cpp
+  WindowPlacementOnXvfbTests.cpp
   WindowSightTests.cpp
 )

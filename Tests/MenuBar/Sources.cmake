@@ -7,4 +7,5 @@ set(listed_sources
   PopoverPanelTests.cpp
   StatusItemTests.cpp
   StatusNotifierItemTests.cpp
+  TrayIconOnXvfbTests.cpp
 )

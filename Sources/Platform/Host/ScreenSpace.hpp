@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,13 @@ private:
 };
 
 // The screens of the default display, primary first; empty without a display.
+// They are read from the display once and kept until it says they changed.
 std::vector<Screen> currentScreens();
 // The conversion for the default display's current arrangement.
 ScreenSpace currentScreenSpace();
+// Counts the changes of the screens (their arrangement, size or work areas)
+// the main loop has seen: what was worked out from them stands while this
+// stays the same. Asks the display nothing.
+std::uint64_t screenChanges();
 
 }  // namespace plumi::platform

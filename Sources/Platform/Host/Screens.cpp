@@ -3,6 +3,8 @@
 
 #include <X11/extensions/Xrandr.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "Platform/Host/MonitorList.hpp"
@@ -70,12 +72,137 @@ std::vector<RandrMonitorShape> randrMonitors(GdkDisplay* display, std::size_t gd
     return out;
 }
 
-std::vector<MonitorShape> currentMonitors() {
-    GdkDisplay* display = gdk_display_get_default();
-    if (!display) return {};
+std::vector<MonitorShape> readMonitors(GdkDisplay* display) {
     const std::vector<GdkMonitorShape> gdk = gdkMonitors(display);
     return chooseMonitors(gdk, randrMonitors(display, gdk.size()));
 }
+
+// The default display's monitors as last read, kept until the display says
+// they changed. Reading them costs about ten trips to the X server (the work
+// areas, the RandR monitor list), and windows ask often (a mascot following
+// the pointer, every frame), so the events that change them are watched
+// instead: GDK's monitor and size changes, RandR's notices and a new work
+// area or desktop on the root window. Main thread only.
+class ScreenWatch {
+public:
+    const std::vector<MonitorShape>& monitors() {
+        GdkDisplay* display = gdk_display_get_default();
+        if (display != display_) watch(display);
+        if (!display_) return monitors_;
+        catchUp();
+        if (!known_) {
+            monitors_ = readMonitors(display_);
+            known_ = true;
+        }
+        return monitors_;
+    }
+
+    std::uint64_t changes() const { return changes_; }
+
+private:
+    void watch(GdkDisplay* display) {
+        leave();
+        if (!display) return;
+        display_ = display;
+        g_object_add_weak_pointer(G_OBJECT(display_), reinterpret_cast<gpointer*>(&display_));
+        GdkScreen* screen = gdk_display_get_default_screen(display_);
+        auto onChange = G_CALLBACK(+[](GdkScreen*, gpointer self) { static_cast<ScreenWatch*>(self)->changed(); });
+        handlers_[0] = g_signal_connect(screen, "monitors-changed", onChange, this);
+        handlers_[1] = g_signal_connect(screen, "size-changed", onChange, this);
+        if (GDK_IS_X11_DISPLAY(display_)) {
+            x_ = gdk_x11_display_get_xdisplay(display_);
+            root_ = DefaultRootWindow(x_);
+            int error = 0;
+            if (!XRRQueryExtension(x_, &randrEvent_, &error)) randrEvent_ = -1;
+            workArea_ = gdk_x11_get_xatom_by_name_for_display(display_, "_NET_WORKAREA");
+            currentDesktop_ = gdk_x11_get_xatom_by_name_for_display(display_, "_NET_CURRENT_DESKTOP");
+            // GDK listens to the root window for RandR and its size, not for
+            // its properties; the mask is added to what the connection asks.
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(x_, root_, &attributes) && !(attributes.your_event_mask & PropertyChangeMask))
+                XSelectInput(x_, root_, attributes.your_event_mask | PropertyChangeMask);
+            gdk_window_add_filter(nullptr, &ScreenWatch::filter, this);
+        }
+        changed();
+    }
+
+    void leave() {
+        // The filter is GDK's, kept even when the display went first.
+        if (x_) gdk_window_remove_filter(nullptr, &ScreenWatch::filter, this);
+        if (display_) {
+            GdkScreen* screen = gdk_display_get_default_screen(display_);
+            for (gulong id : handlers_) g_signal_handler_disconnect(screen, id);
+            g_object_remove_weak_pointer(G_OBJECT(display_), reinterpret_cast<gpointer*>(&display_));
+        }
+        display_ = nullptr;
+        x_ = nullptr;
+        changed();
+    }
+
+    void changed() {
+        monitors_.clear();
+        known_ = false;
+        ++changes_;
+    }
+
+    // Whether an event from the X server may change the monitors or their
+    // work areas. `askNames` says whether the name of an unknown atom may be asked for;
+    // where it may not, a property that could be a work area counts.
+    bool changesScreens(const XEvent& e, bool askNames) const {
+        if (e.type == GenericEvent || e.xany.window != root_) return false;
+        if (e.type == ConfigureNotify) return true;
+        if (randrEvent_ >= 0 && (e.type == randrEvent_ + RRScreenChangeNotify || e.type == randrEvent_ + RRNotify))
+            return true;
+        if (e.type != PropertyNotify) return false;
+        const Atom atom = e.xproperty.atom;
+        if (atom == workArea_ || atom == currentDesktop_) return true;
+        // GTK's own per-desktop work areas: _GTK_WORKAREAS_D0 and on. The
+        // name of an atom is asked once; GDK keeps it.
+        if (!askNames) return true;
+        const char* name = gdk_x11_get_xatom_name_for_display(display_, atom);
+        return name && std::strncmp(name, "_GTK_WORKAREAS", 14) == 0;
+    }
+
+    static GdkFilterReturn filter(GdkXEvent* raw, GdkEvent*, gpointer self) {
+        auto* watch = static_cast<ScreenWatch*>(self);
+        if (watch->display_ && watch->changesScreens(*static_cast<const XEvent*>(raw), true)) watch->changed();
+        return GDK_FILTER_CONTINUE;
+    }
+
+    // Events that came in but wait for the main loop still count: one
+    // that asks right after the screens changed sees the change. This reads
+    // what is waiting without asking the server anything.
+    void catchUp() {
+        if (!x_) return;
+        XEvent unused;
+        XCheckIfEvent(
+            x_, &unused,
+            +[](Display*, XEvent* e, XPointer self) -> Bool {
+                auto* watch = reinterpret_cast<ScreenWatch*>(self);
+                // Xlib is locked here: no questions to the server.
+                if (watch->changesScreens(*e, false)) watch->changed();
+                return False;
+            },
+            reinterpret_cast<XPointer>(this));
+    }
+
+    GdkDisplay* display_ = nullptr;
+    Display* x_ = nullptr;
+    Window root_ = 0;
+    int randrEvent_ = -1;
+    Atom workArea_ = 0, currentDesktop_ = 0;
+    gulong handlers_[2] = {};
+    std::vector<MonitorShape> monitors_;
+    bool known_ = false;
+    std::uint64_t changes_ = 0;
+};
+
+ScreenWatch& screenWatch() {
+    static ScreenWatch watch;
+    return watch;
+}
+
+const std::vector<MonitorShape>& currentMonitors() { return screenWatch().monitors(); }
 
 ScreenSpace spaceOf(const std::vector<MonitorShape>& monitors) {
     return ScreenSpace(monitors.empty() ? Rect{} : monitors.front().geometry);
@@ -86,7 +213,7 @@ ScreenSpace spaceOf(const std::vector<MonitorShape>& monitors) {
 ScreenSpace currentScreenSpace() { return spaceOf(currentMonitors()); }
 
 std::vector<Screen> currentScreens() {
-    const std::vector<MonitorShape> monitors = currentMonitors();
+    const std::vector<MonitorShape>& monitors = currentMonitors();
     const ScreenSpace space = spaceOf(monitors);
     std::vector<Screen> out;
     for (const MonitorShape& m : monitors)
@@ -96,5 +223,7 @@ std::vector<Screen> currentScreens() {
                        .name = m.name});
     return out;
 }
+
+std::uint64_t screenChanges() { return screenWatch().changes(); }
 
 }  // namespace plumi::platform

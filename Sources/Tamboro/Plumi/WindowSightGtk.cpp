@@ -1,6 +1,9 @@
 #include "Tamboro/Plumi/WindowSightGtk.hpp"
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+
+#include <X11/extensions/XInput2.h>
 
 #include <cstdint>
 #include <optional>
@@ -8,10 +11,21 @@
 
 #include "Platform/Host/ScreenSpace.hpp"
 #include "Platform/Host/ViewHost.hpp"
-#include "PlumiCore/Foundation/Time.hpp"
 
 namespace plumi {
 namespace {
+
+// The major opcode of the X server's input extension on the display, which
+// GDK's pointer events come through; 0 when there is none. Asked once.
+int inputExtension(GdkDisplay* display) {
+    if (!display || !GDK_IS_X11_DISPLAY(display)) return 0;
+    static const char* const key = "tamboro-xinput-opcode";
+    if (gpointer known = g_object_get_data(G_OBJECT(display), key)) return GPOINTER_TO_INT(known) - 1;
+    int opcode = 0, event = 0, error = 0;
+    if (!XQueryExtension(gdk_x11_display_get_xdisplay(display), "XInputExtension", &opcode, &event, &error)) opcode = 0;
+    g_object_set_data(G_OBJECT(display), key, GINT_TO_POINTER(opcode + 1));
+    return opcode;
+}
 
 class GtkViewWindow final : public ViewWindow {
 public:
@@ -31,14 +45,37 @@ public:
         unmapHandler_ = g_signal_connect(
             widget_, "unmap",
             G_CALLBACK(+[](GtkWidget*, gpointer self) { static_cast<GtkViewWindow*>(self)->obscured_ = false; }), this);
+        // The place is read again only once something may have moved it: the
+        // view within its window, the window put into another, or the window
+        // moved on the display (the configure events of the top-level window,
+        // the window manager's own included).
+        auto moved = G_CALLBACK(
+            +[](GtkWidget*, gpointer, gpointer self) { static_cast<GtkViewWindow*>(self)->moved(); });
+        placeHandlers_[0] = g_signal_connect(widget_, "size-allocate", moved, this);
+        placeHandlers_[1] = g_signal_connect(
+            widget_, "map", G_CALLBACK(+[](GtkWidget*, gpointer self) { static_cast<GtkViewWindow*>(self)->moved(); }),
+            this);
+        placeHandlers_[2] = g_signal_connect(widget_, "hierarchy-changed",
+                                             G_CALLBACK(+[](GtkWidget*, GtkWidget*, gpointer self) {
+                                                 static_cast<GtkViewWindow*>(self)->watchTopLevel();
+                                             }),
+                                             this);
+        watchTopLevel();
+        inputOpcode_ = inputExtension(gtk_widget_get_display(widget_));
+        if (inputOpcode_) gdk_window_add_filter(nullptr, &GtkViewWindow::pointerEvents, this);
     }
 
     ~GtkViewWindow() override {
+        if (inputOpcode_) gdk_window_remove_filter(nullptr, &GtkViewWindow::pointerEvents, this);
+        forgetTopLevel();
         if (!widget_) return;
         g_signal_handler_disconnect(widget_, coverHandler_);
         g_signal_handler_disconnect(widget_, unmapHandler_);
+        for (gulong id : placeHandlers_) g_signal_handler_disconnect(widget_, id);
         g_object_remove_weak_pointer(G_OBJECT(widget_), reinterpret_cast<gpointer*>(&widget_));
     }
+    GtkViewWindow(const GtkViewWindow&) = delete;
+    GtkViewWindow& operator=(const GtkViewWindow&) = delete;
 
     Sight sight() const override {
         if (!widget_) return {};
@@ -64,13 +101,19 @@ public:
 
     std::optional<platform::Point> pointerOnScreen() const override {
         if (!widget_) return std::nullopt;
-        GdkDisplay* display = gtk_widget_get_display(widget_);
-        GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
-        GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
-        if (!pointer) return std::nullopt;
-        int x = 0, y = 0;
-        gdk_device_get_position(pointer, nullptr, &x, &y);
-        return placement().space.pointToUp({double(x), double(y)});
+        if (pointerInside_) return placement().space.pointToUp(pointerAt_);
+        const std::int64_t now = g_get_monotonic_time();
+        if (!pointerAskedAt_ || now - *pointerAskedAt_ >= pointerAskMicros) {
+            GdkDisplay* display = gtk_widget_get_display(widget_);
+            GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+            GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+            if (!pointer) return std::nullopt;
+            int x = 0, y = 0;
+            gdk_device_get_position(pointer, nullptr, &x, &y);
+            pointerAt_ = {double(x), double(y)};
+            pointerAskedAt_ = now;
+        }
+        return placement().space.pointToUp(pointerAt_);
     }
 
     std::shared_ptr<void> observe(std::function<void()> visibilityChanged,
@@ -116,20 +159,18 @@ private:
     };
 
     // Where the widget's top-left corner is on the display (y down) and how
-    // the screens lie. Asking GTK for either costs trips to the X server, and
-    // a mascot that follows the pointer asks every frame, so the answer is
-    // kept for a moment: a window dragged along is caught up within it.
+    // the screens lay when it was read. Asking GTK for either costs trips to
+    // the X server, and a mascot that follows the pointer asks every frame,
+    // so the answer is kept until the window moves or the screens change.
     struct Placement {
         int x = 0, y = 0;
         platform::ScreenSpace space{platform::Rect{}};
-        std::int64_t readMicros = 0;
+        std::uint64_t screens = 0;
     };
-    static constexpr std::int64_t placementLifeMicros = 500'000;
 
     const Placement& placement() const {
-        const std::int64_t now = g_get_monotonic_time();
-        if (placement_ && now - placement_->readMicros < placementLifeMicros) return *placement_;
-        Placement p{.space = platform::currentScreenSpace(), .readMicros = now};
+        if (placement_ && placement_->screens == platform::screenChanges()) return *placement_;
+        Placement p{.space = platform::currentScreenSpace(), .screens = platform::screenChanges()};
         // The widget may be a view inside a window: its window's place plus
         // where it sits in that window.
         GtkWidget* top = gtk_widget_get_toplevel(widget_);
@@ -145,11 +186,86 @@ private:
         return *placement_;
     }
 
+    void moved() { placement_.reset(); }
+
+    // While the pointer is in the top-level window, the window's own pointer
+    // events (which GDK asks the server for on every top-level window) say
+    // where it is, so a mascot following it needs no trip to the server per
+    // frame; once it has left, or another client grabbed it, it is asked for
+    // again, at most every tenth of a second: the pace a following mascot
+    // keeps when nothing else moves it. Positions are the display's, y down.
+    static constexpr std::int64_t pointerAskMicros = 100'000;
+
+    static GdkFilterReturn pointerEvents(GdkXEvent* raw, GdkEvent*, gpointer data) {
+        auto* self = static_cast<GtkViewWindow*>(data);
+        auto* cookie = &static_cast<XEvent*>(raw)->xcookie;
+        if (cookie->type != GenericEvent || cookie->extension != self->inputOpcode_ || !cookie->data)
+            return GDK_FILTER_CONTINUE;
+        GdkWindow* top = self->topLevel_ ? gtk_widget_get_window(self->topLevel_) : nullptr;
+        if (!top || !GDK_IS_X11_WINDOW(top)) return GDK_FILTER_CONTINUE;
+        const double scale = gdk_window_get_scale_factor(top);
+        switch (cookie->evtype) {
+            case XI_Motion: {
+                const auto* e = static_cast<const XIDeviceEvent*>(cookie->data);
+                if (e->event != GDK_WINDOW_XID(top)) break;
+                self->pointerInside_ = true;
+                self->pointerAt_ = {e->root_x / scale, e->root_y / scale};
+                break;
+            }
+            case XI_Enter:
+            case XI_Leave: {
+                const auto* e = static_cast<const XIEnterEvent*>(cookie->data);
+                if (e->event != GDK_WINDOW_XID(top)) break;
+                // A crossing under a grab sends the pointer's moves elsewhere.
+                self->pointerInside_ = cookie->evtype == XI_Enter && e->mode == XINotifyNormal;
+                self->pointerAt_ = {e->root_x / scale, e->root_y / scale};
+                self->pointerAskedAt_ = g_get_monotonic_time();
+                break;
+            }
+            default: break;
+        }
+        return GDK_FILTER_CONTINUE;
+    }
+
+    // Follows the configure events of the window the widget is in now.
+    void watchTopLevel() {
+        moved();
+        pointerInside_ = false;
+        GtkWidget* top = widget_ ? gtk_widget_get_toplevel(widget_) : nullptr;
+        if (top == topLevel_) return;
+        forgetTopLevel();
+        if (!GTK_IS_WINDOW(top)) return;
+        topLevel_ = top;
+        g_object_add_weak_pointer(G_OBJECT(topLevel_), reinterpret_cast<gpointer*>(&topLevel_));
+        configureHandler_ = g_signal_connect(topLevel_, "configure-event",
+                                             G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+                                                 static_cast<GtkViewWindow*>(self)->moved();
+                                                 return FALSE;
+                                             }),
+                                             this);
+    }
+
+    void forgetTopLevel() {
+        if (!topLevel_) return;
+        g_signal_handler_disconnect(topLevel_, configureHandler_);
+        g_object_remove_weak_pointer(G_OBJECT(topLevel_), reinterpret_cast<gpointer*>(&topLevel_));
+        topLevel_ = nullptr;
+    }
+
     GtkWidget* widget_;
     mutable std::optional<Placement> placement_;
+    GtkWidget* topLevel_ = nullptr;
     gulong coverHandler_ = 0;
     gulong unmapHandler_ = 0;
+    gulong placeHandlers_[3] = {};
+    gulong configureHandler_ = 0;
     bool obscured_ = false;
+    int inputOpcode_ = 0;
+    bool pointerInside_ = false;
+    // Where the pointer was last seen, and when it was last asked for or
+    // seen crossing the window's edge.
+    mutable platform::Point pointerAt_;
+    mutable std::optional<std::int64_t> pointerAskedAt_;
 };
 
 }  // namespace

@@ -35,10 +35,15 @@ private:
 AppModel::Services makeSystemServices() {
     AppModel::Services services;
     services.input = std::make_unique<SessionInput>(platform::openActivitySource());
-    services.detector = std::make_unique<LinuxSmartPauseDetector>();
+    auto detector = std::make_unique<LinuxSmartPauseDetector>();
+    // Whether the displays sleep is asked on the sensors' connection to the
+    // X server: both ask from the main loop, and each connection costs the
+    // app and the server memory of its own.
+    std::shared_ptr<X11Desktop> desktop = detector->system().sensors().desktop();
+    services.detector = std::move(detector);
     services.sounds = std::make_unique<CuePlayer>();
     services.keepAwake = std::make_unique<LogindKeepAwake>();
-    services.activity = std::make_unique<LogindActivityMonitor>("", std::make_shared<X11Desktop>());
+    services.activity = std::make_unique<LogindActivityMonitor>("", std::move(desktop));
     services.screenLock = std::make_unique<LogindScreenLock>();
     services.loginItem = std::make_unique<AutostartLoginItem>(AutostartLoginItem::forSession());
     services.frontApps = std::make_unique<X11FrontApps>();

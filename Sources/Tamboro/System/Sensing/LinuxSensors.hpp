@@ -64,7 +64,9 @@ public:
     std::vector<GameDetection::Display> displays() override;
     std::vector<AppRef> displaySleepHolders() override;
 
-    // Shared with the lock and sleep watcher (display sleep) and the diagnosis.
+    // Shared with the lock and sleep watcher (display sleep) and the diagnosis,
+    // so the app keeps one connection for them all; every user asks from the
+    // main loop (a connection serves one thread at a time).
     std::shared_ptr<X11Desktop> desktop() const { return desktop_; }
 
 private:

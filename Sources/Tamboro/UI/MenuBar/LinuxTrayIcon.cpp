@@ -38,19 +38,21 @@ public:
         title_ = title;
         if (sni_) sni_->setLabel(title);
     }
+    // The tooltip and the label change every second while the timer runs (the
+    // status line counts down): each change is sent only when it is one, and
+    // to the old tray icon only while a tray shows it. Each costs the X server
+    // a new title and GTK a trip to find the pointer for the tooltip.
     void setToolTip(const std::string& text) override {
+        if (text == toolTip_) return;
         toolTip_ = text;
         if (sni_) sni_->setToolTip("Tamboro", text);
-        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-        if (fallback_) gtk_status_icon_set_tooltip_text(fallback_, text.c_str());
-        G_GNUC_END_IGNORE_DEPRECATIONS
+        if (fallbackShown()) applyFallbackToolTip();
     }
     bool showsTitle() const override { return fallback_ == nullptr; }
     void setAccessibleLabel(const std::string& text) override {
+        if (text == label_) return;
         label_ = text;
-        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-        if (fallback_) gtk_status_icon_set_title(fallback_, text.c_str());
-        G_GNUC_END_IGNORE_DEPRECATIONS
+        if (fallbackShown()) applyFallbackLabel();
     }
 
 private:
@@ -68,11 +70,35 @@ private:
         if (fallback_ || gdk_display_get_default() == nullptr) return;
         G_GNUC_BEGIN_IGNORE_DEPRECATIONS
         fallback_ = gtk_status_icon_new();
-        gtk_status_icon_set_title(fallback_, label_.c_str());
-        gtk_status_icon_set_tooltip_text(fallback_, toolTip_.c_str());
         g_signal_connect(fallback_, "activate", G_CALLBACK(&LinuxTrayIcon::fallbackClicked), this);
         G_GNUC_END_IGNORE_DEPRECATIONS
+        // A tray that takes the icon in gets the texts as they are then.
+        g_signal_connect(fallback_, "notify::embedded", G_CALLBACK(+[](GObject*, GParamSpec*, gpointer self) {
+                             auto* tray = static_cast<LinuxTrayIcon*>(self);
+                             if (!tray->fallbackShown()) return;
+                             tray->applyFallbackLabel();
+                             tray->applyFallbackToolTip();
+                         }),
+                         this);
         applyFallbackIcon();
+    }
+
+    bool fallbackShown() const {
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        return fallback_ && gtk_status_icon_is_embedded(fallback_);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+    }
+
+    void applyFallbackLabel() {
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        gtk_status_icon_set_title(fallback_, label_.c_str());
+        G_GNUC_END_IGNORE_DEPRECATIONS
+    }
+
+    void applyFallbackToolTip() {
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        gtk_status_icon_set_tooltip_text(fallback_, toolTip_.c_str());
+        G_GNUC_END_IGNORE_DEPRECATIONS
     }
 
     static void fallbackClicked(GtkStatusIcon* icon, gpointer self) {
