@@ -63,7 +63,11 @@ bool FrameBuffer::redraw(Size size, double scale, const std::vector<Rect>& areas
     std::vector<Box>& boxes = boxes_;
     boxes.clear();
     {
-        UniqueHandle<cairo_region_t, cairo_region_destroy> region(cairo_region_create());
+        // Emptied, not made anew, each frame.
+        if (!region_) region_.reset(cairo_region_create());
+        cairo_region_t* region = region_.get();
+        const cairo_rectangle_int_t none{0, 0, 0, 0};
+        cairo_region_intersect_rectangle(region, &none);
         for (const Rect& r : areas) {
             if (!(r.width > 0 && r.height > 0) || !std::isfinite(r.x) || !std::isfinite(r.y)) continue;
             const auto x0 = std::clamp<std::int64_t>(clampedInt64(std::floor(r.minX() * scale_), 0), 0, width_);
@@ -72,11 +76,11 @@ bool FrameBuffer::redraw(Size size, double scale, const std::vector<Rect>& areas
             const auto y1 = std::clamp<std::int64_t>(clampedInt64(std::ceil(r.maxY() * scale_), 0), 0, height_);
             if (x1 <= x0 || y1 <= y0) continue;
             const cairo_rectangle_int_t box{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
-            cairo_region_union_rectangle(region.get(), &box);
+            cairo_region_union_rectangle(region, &box);
         }
-        for (int i = 0; i < cairo_region_num_rectangles(region.get()); ++i) {
+        for (int i = 0; i < cairo_region_num_rectangles(region); ++i) {
             cairo_rectangle_int_t r;
-            cairo_region_get_rectangle(region.get(), i, &r);
+            cairo_region_get_rectangle(region, i, &r);
             boxes.push_back({r.x, r.y, r.width, r.height});
         }
     }

@@ -180,7 +180,11 @@ public:
         Appearance appearance = appearanceOf(self.env);
         Paint paint = style_.paint(self.frame, appearance, self.env[foregroundColorKey]);
         if (!stroke_) {
-            context.canvas.fill(shape_.path(self.frame), paint);
+            // Kept from drawing to drawing: a fill of a rectangle, the most
+            // common, then asks the heap for nothing.
+            thread_local Path path;
+            shape_.path(self.frame, path);
+            context.canvas.fill(path, paint);
         } else if (!inside_) {
             context.canvas.stroke(shape_.path(self.frame), paint, *stroke_);
         } else if (shape_.isCircle() || shape_.isCustom()) {
@@ -264,20 +268,19 @@ private:
 }  // namespace
 
 Text::Text(std::string text) : Text(std::vector<TextSpan>{TextSpan{std::move(text)}}) {}
-Text::Text(std::vector<TextSpan> spans) : View(std::make_shared<TextNode>(std::move(spans))) {}
+Text::Text(std::vector<TextSpan> spans) : View(makeShared<TextNode>(std::move(spans))) {}
 ShapeView::ShapeView(ViewShape shape, ShapeStyle style)
-    : View(std::make_shared<ShapeNode>(std::move(shape), std::move(style), std::nullopt, false)) {}
+    : View(makeShared<ShapeNode>(std::move(shape), std::move(style), std::nullopt, false)) {}
 StrokeView::StrokeView(ViewShape shape, ShapeStyle style, StrokeStyle stroke, bool inside)
-    : View(std::make_shared<ShapeNode>(std::move(shape), std::move(style), std::move(stroke), inside)) {}
+    : View(makeShared<ShapeNode>(std::move(shape), std::move(style), std::move(stroke), inside)) {}
 Fill::Fill(ShapeStyle style)
-    : View(std::make_shared<ShapeNode>(ViewShape::rectangle(), std::move(style), std::nullopt, false)) {}
+    : View(makeShared<ShapeNode>(ViewShape::rectangle(), std::move(style), std::nullopt, false)) {}
 CanvasView::CanvasView(std::function<void(Canvas&, Size)> draw)
-    : View(std::make_shared<CanvasNode>(std::move(draw), std::nullopt)) {}
+    : View(makeShared<CanvasNode>(std::move(draw), std::nullopt)) {}
 CanvasView::CanvasView(std::function<void(Canvas&, Size)> draw, Rect ink)
-    : View(std::make_shared<CanvasNode>(std::move(draw), ink)) {}
+    : View(makeShared<CanvasNode>(std::move(draw), ink)) {}
 ImageView::ImageView(std::shared_ptr<const Image> image, bool resizable)
-    : View(std::make_shared<ImageNode>(std::move(image), resizable)) {}
-SymbolView::SymbolView(std::string name, double pointSize)
-    : View(std::make_shared<SymbolNode>(std::move(name), pointSize)) {}
+    : View(makeShared<ImageNode>(std::move(image), resizable)) {}
+SymbolView::SymbolView(std::string name, double pointSize) : View(makeShared<SymbolNode>(std::move(name), pointSize)) {}
 
 }  // namespace plumi::platform

@@ -37,6 +37,15 @@ Path ViewShape::path(const Rect& r) const {
     return shape_.path(r);
 }
 
+void ViewShape::path(const Rect& r, Path& out) const {
+    if (circle_ || custom_ || shape_.kind != Shape::Kind::rectangle) {
+        out = path(r);
+        return;
+    }
+    out.clear();
+    out.addRect(r.insetBy(shape_.insetAmount, shape_.insetAmount));
+}
+
 bool ViewShape::contains(const Rect& r, Point p) const {
     if (custom_) return path(r).controlBounds().contains(p);
     Rect box;
