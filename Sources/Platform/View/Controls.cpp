@@ -30,7 +30,7 @@ constexpr double ringGap = 2;
 
 class ControlNode final : public ViewNode {
 public:
-    ControlNode(std::string id, ControlActions actions, std::function<View(const ControlState&)> label)
+    ControlNode(std::string id, ControlActions actions, ViewFunction<View(const ControlState&)> label)
         : id_(std::move(id)), actions_(std::move(actions)), label_(std::move(label)) {}
 
     void build(LayoutNode& self, LayoutPass& pass) const override {
@@ -74,7 +74,7 @@ public:
 private:
     std::string id_;
     ControlActions actions_;
-    std::function<View(const ControlState&)> label_;
+    ViewFunction<View(const ControlState&)> label_;
 };
 
 // Only the shape takes hits, for this view and the control around it.
@@ -122,7 +122,7 @@ private:
 
 }  // namespace
 
-Control::Control(std::string id, ControlActions actions, std::function<View(const ControlState&)> label)
+Control::Control(std::string id, ControlActions actions, ViewFunction<View(const ControlState&)> label)
     : View(makeShared<ControlNode>(std::move(id), std::move(actions), std::move(label))) {}
 
 Button::Button(std::string id, std::function<void()> action, std::function<View(const ControlState&)> label)

@@ -60,21 +60,21 @@ private:
 
 class ReaderNode final : public MadeNode {
 public:
-    ReaderNode(std::function<View(const Environment&)> content, FrameReading reading)
+    ReaderNode(ViewFunction<View(const Environment&)> content, FrameReading reading)
         : content_(std::move(content)), reading_(reading) {}
     void build(LayoutNode& self, LayoutPass& pass) const override { adopt(self, pass, content_(self.env)); }
     bool makesContent() const override { return true; }
     bool sameEveryFrame() const override { return reading_ == FrameReading::sameEveryFrame; }
 
 private:
-    std::function<View(const Environment&)> content_;
+    ViewFunction<View(const Environment&)> content_;
     FrameReading reading_;
 };
 
 class TimelineNode final : public ViewNode {
 public:
     bool paintsItself() const override { return false; }
-    TimelineNode(TimelineSpec details, std::function<View(Time)> content)
+    TimelineNode(TimelineSpec details, ViewFunction<View(Time)> content)
         : spec_(details), content_(std::move(content)) {}
     void build(LayoutNode& self, LayoutPass& pass) const override {
         Time at = animationTimeOf(self.env);
@@ -122,7 +122,7 @@ private:
     }
 
     TimelineSpec spec_;
-    std::function<View(Time)> content_;
+    ViewFunction<View(Time)> content_;
 };
 
 class AnimatingNode final : public UnaryNode {
@@ -142,7 +142,7 @@ private:
 class GeometryNode final : public ViewNode {
 public:
     bool paintsItself() const override { return false; }
-    explicit GeometryNode(std::function<View(Size)> content) : content_(std::move(content)) {}
+    explicit GeometryNode(ViewFunction<View(Size)> content) : content_(std::move(content)) {}
     Measured measure(LayoutNode&, ProposedSize p, LayoutPass&) const override {
         return Measured::plain(p.replacingUnspecified());
     }
@@ -156,7 +156,7 @@ public:
     }
 
 private:
-    std::function<View(Size)> content_;
+    ViewFunction<View(Size)> content_;
 };
 
 }  // namespace
@@ -173,11 +173,10 @@ View View::settingEnvironment(std::shared_ptr<const EnvironmentSetting> setting)
 View View::idScope(std::string name) const { return settingEnvironment(makeShared<IdScopeSetting>(std::move(name))); }
 View View::animatingUntil(Time until) const { return View(makeShared<AnimatingNode>(*this, until)); }
 
-EnvironmentReader::EnvironmentReader(std::function<View(const Environment&)> content, FrameReading reading)
+EnvironmentReader::EnvironmentReader(ViewFunction<View(const Environment&)> content, FrameReading reading)
     : View(makeShared<ReaderNode>(std::move(content), reading)) {}
-TimelineView::TimelineView(TimelineSpec details, std::function<View(Time)> content)
+TimelineView::TimelineView(TimelineSpec details, ViewFunction<View(Time)> content)
     : View(makeShared<TimelineNode>(details, std::move(content))) {}
-GeometryReader::GeometryReader(std::function<View(Size)> content)
-    : View(makeShared<GeometryNode>(std::move(content))) {}
+GeometryReader::GeometryReader(ViewFunction<View(Size)> content) : View(makeShared<GeometryNode>(std::move(content))) {}
 
 }  // namespace plumi::platform

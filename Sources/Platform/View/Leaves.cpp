@@ -206,7 +206,7 @@ private:
 
 class CanvasNode final : public ViewNode {
 public:
-    CanvasNode(std::function<void(Canvas&, Size)> draw, std::optional<Rect> ink) : draw_(std::move(draw)), ink_(ink) {}
+    CanvasNode(ViewFunction<void(Canvas&, Size)> draw, std::optional<Rect> ink) : draw_(std::move(draw)), ink_(ink) {}
     Measured measure(LayoutNode&, ProposedSize p, LayoutPass&) const override {
         return Measured::plain(p.replacingUnspecified());
     }
@@ -228,7 +228,7 @@ public:
     }
 
 private:
-    std::function<void(Canvas&, Size)> draw_;
+    ViewFunction<void(Canvas&, Size)> draw_;
     std::optional<Rect> ink_;
 };
 
@@ -275,9 +275,9 @@ StrokeView::StrokeView(ViewShape shape, ShapeStyle style, StrokeStyle stroke, bo
     : View(makeShared<ShapeNode>(std::move(shape), std::move(style), std::move(stroke), inside)) {}
 Fill::Fill(ShapeStyle style)
     : View(makeShared<ShapeNode>(ViewShape::rectangle(), std::move(style), std::nullopt, false)) {}
-CanvasView::CanvasView(std::function<void(Canvas&, Size)> draw)
+CanvasView::CanvasView(ViewFunction<void(Canvas&, Size)> draw)
     : View(makeShared<CanvasNode>(std::move(draw), std::nullopt)) {}
-CanvasView::CanvasView(std::function<void(Canvas&, Size)> draw, Rect ink)
+CanvasView::CanvasView(ViewFunction<void(Canvas&, Size)> draw, Rect ink)
     : View(makeShared<CanvasNode>(std::move(draw), ink)) {}
 ImageView::ImageView(std::shared_ptr<const Image> image, bool resizable)
     : View(makeShared<ImageNode>(std::move(image), resizable)) {}
