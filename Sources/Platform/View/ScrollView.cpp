@@ -101,7 +101,7 @@ public:
 
     void draw(const LayoutNode& self, DrawContext& context) const override {
         auto saved = context.canvas.saved();
-        context.canvas.clip(Path::rect(self.frame));
+        context.canvas.clip(rectanglePath(self.frame));
         drawChildren(self, context);
         const auto& scratch = *std::static_pointer_cast<ScrollScratch>(self.scratch);
         const double opacity = options_.showsIndicator ? indicatorOpacity(*scratch.state, self.env[frameTimeKey]) : 0;

@@ -118,7 +118,7 @@ public:
         const FieldState& s = *state_;
         if (!s.layout) return;
         auto saved = context.canvas.saved();
-        context.canvas.clip(Path::rect(self.frame.insetBy(-1, -2)));
+        context.canvas.clip(rectanglePath(self.frame.insetBy(-1, -2)));
         const Point origin{self.frame.x + s.textX, self.frame.y};
         const double height = self.frame.height;
         if (focused_ && s.editing.hasSelection()) {
