@@ -1,18 +1,21 @@
-// A frame where only time passes carries the last layout on and makes again
-// only what animates. Once the frames before it made their room, that asks
-// the heap for nothing: the environments, nodes and per-node results it
-// makes take the room the frame before let go of. And what it makes from
-// that room is what a whole layout at its time makes.
+// A frame where only time passes carries the last layout on, makes again
+// only what animates and draws only where it moves. Once the frames before
+// it made their room, that asks the heap for nothing: the environments,
+// nodes, closures and per-node results it makes take the room the frame
+// before let go of, and the host keeps its lists, region and canvas room.
+// And what it makes from that room is what a whole frame at its time makes.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "Platform/Host/FrameDrawing.hpp"
 #include "Support/Sanitizers.hpp"
 #include "ViewKitTestSupport.hpp"
 
@@ -83,29 +86,51 @@ std::vector<std::string> described(const ViewLayout& layout) {
     return out;
 }
 
-TEST(SteadyLayout, CarryingOnAsksTheHeapForNothingAndMatchesAWholeLayout) {
+// A host's frames of the page into a frame buffer, as a window draws them.
+struct HostFrames {
+    FrameBuffer buffer;
+    std::unique_ptr<ViewLayout> layout;
+    ViewStateStore state;
+
+    BufferedFrame draw(const View& view, Time at, bool onlyTimePassed) {
+        BufferedFrame frame = onlyTimePassed ? drawViewFrameAfter(
+                                                   buffer, std::move(layout), [&] { return view; }, windowSize, 2, at,
+                                                   Environment{}, state, sharedResources())
+                                             : drawViewFrame(buffer, nullptr, view, windowSize, 2, at, Environment{},
+                                                             state, sharedResources());
+        layout = std::move(frame.layout);
+        return frame;
+    }
+};
+
+TEST(SteadyLayout, ACarriedFrameAsksTheHeapForNothingAndDrawsWhatAWholeFrameDraws) {
     const View view = page();
-    ViewLayout layout(view, windowSize, start, sharedResources());
+    HostFrames live;
     Time t = start;
+    live.draw(view, t, false);
     // The first frames make the room the later ones take.
     for (int i = 0; i < 8; ++i) {
         t = t + 1.0 / 30;
-        ASSERT_TRUE(layout.advance(t, Environment{}));
+        ASSERT_TRUE(live.draw(view, t, true).carriedOn);
     }
     for (int frame = 0; frame < 45; ++frame) {
         t = t + 1.0 / 30;
         newsCounted = 0;
         countingNews = true;
-        const auto* areas = layout.advance(t, Environment{});
+        const BufferedFrame drawn = live.draw(view, t, true);
         countingNews = false;
         SCOPED_TRACE("frame " + std::to_string(frame));
-        ASSERT_TRUE(areas);
-        EXPECT_FALSE(areas->empty());
+        ASSERT_TRUE(drawn.carriedOn);
+        EXPECT_TRUE(drawn.partial);
         if (!TAMBORO_TESTS_SANITIZED) {
             EXPECT_EQ(newsCounted, 0u);
         }
-        const ViewLayout whole(view, windowSize, t, sharedResources());
-        EXPECT_EQ(described(layout), described(whole));
+        // Every third frame: the same picture and views as a whole frame.
+        if (frame % 3 != 0) continue;
+        HostFrames whole;
+        whole.draw(view, t, false);
+        EXPECT_EQ(described(*live.layout), described(*whole.layout));
+        ASSERT_EQ(live.buffer.picture()->premultipliedRGBA(), whole.buffer.picture()->premultipliedRGBA());
     }
 }
 

@@ -179,16 +179,18 @@ public:
     void draw(const LayoutNode& self, DrawContext& context) const override {
         Appearance appearance = appearanceOf(self.env);
         Paint paint = style_.paint(self.frame, appearance, self.env[foregroundColorKey]);
+        // Kept from drawing to drawing: a shape drawn every frame then asks
+        // the heap for no path.
+        thread_local Path path;
         if (!stroke_) {
-            // Kept from drawing to drawing: a fill of a rectangle, the most
-            // common, then asks the heap for nothing.
-            thread_local Path path;
             shape_.path(self.frame, path);
             context.canvas.fill(path, paint);
         } else if (!inside_) {
-            context.canvas.stroke(shape_.path(self.frame), paint, *stroke_);
+            shape_.path(self.frame, path);
+            context.canvas.stroke(path, paint, *stroke_);
         } else if (shape_.isCircle() || shape_.isCustom()) {
-            context.canvas.strokeInside(shape_.path(self.frame), paint, *stroke_);
+            shape_.path(self.frame, path);
+            context.canvas.strokeInside(path, paint, *stroke_);
         } else {
             context.canvas.strokeBorder(shape_.shape(), self.frame, paint, *stroke_);
         }

@@ -38,12 +38,27 @@ Path ViewShape::path(const Rect& r) const {
 }
 
 void ViewShape::path(const Rect& r, Path& out) const {
-    if (circle_ || custom_ || shape_.kind != Shape::Kind::rectangle) {
+    if (custom_) {
         out = path(r);
         return;
     }
     out.clear();
-    out.addRect(r.insetBy(shape_.insetAmount, shape_.insetAmount));
+    if (circle_) {
+        out.addEllipse(circleRect(r.insetBy(extraInset_, extraInset_)));
+        return;
+    }
+    // As Shape::path makes it.
+    const double in = shape_.insetAmount;
+    const Rect box = r.insetBy(in, in);
+    switch (shape_.kind) {
+        case Shape::Kind::rectangle: out.addRect(box); return;
+        case Shape::Kind::roundedRectangle:
+            out.addRoundedRect(box, std::max(0.0, shape_.cornerRadius - in), shape_.style);
+            return;
+        case Shape::Kind::capsule: out.addCapsule(box, shape_.style); return;
+        case Shape::Kind::ellipse: out.addEllipse(box); return;
+    }
+    out.addRect(box);
 }
 
 bool ViewShape::contains(const Rect& r, Point p) const {
