@@ -75,7 +75,7 @@ class TimelineNode final : public ViewNode {
 public:
     bool paintsItself() const override { return false; }
     TimelineNode(TimelineSpec details, ViewFunction<View(Time)> content)
-        : spec_(details), content_(std::move(content)) {}
+        : spec_(std::move(details)), content_(std::move(content)) {}
     void build(LayoutNode& self, LayoutPass& pass) const override {
         Time at = animationTimeOf(self.env);
         if (const auto step = stepAt(at)) {
@@ -176,7 +176,7 @@ View View::animatingUntil(Time until) const { return View(makeShared<AnimatingNo
 EnvironmentReader::EnvironmentReader(ViewFunction<View(const Environment&)> content, FrameReading reading)
     : View(makeShared<ReaderNode>(std::move(content), reading)) {}
 TimelineView::TimelineView(TimelineSpec details, ViewFunction<View(Time)> content)
-    : View(makeShared<TimelineNode>(details, std::move(content))) {}
+    : View(makeShared<TimelineNode>(std::move(details), std::move(content))) {}
 GeometryReader::GeometryReader(ViewFunction<View(Size)> content) : View(makeShared<GeometryNode>(std::move(content))) {}
 
 }  // namespace plumi::platform
