@@ -79,6 +79,7 @@ private:
     std::vector<Group> groups_;
     std::vector<std::size_t> groupOf_;  // each box's group
     CairoRegion region_;                // the areas of a redraw joined
+    CairoContext redrawContext_;        // on the frame redraws draw over
 };
 
 }  // namespace plumi::platform
