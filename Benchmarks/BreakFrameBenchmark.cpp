@@ -8,7 +8,9 @@
 // The ticking cases draw frame after frame as the host does when only time
 // passes: whole, only where something moves, or also carrying the last
 // layout on (only what animates laid out again), as the host does now.
-// Each ticking case says how many heap allocations a frame makes (allocs).
+// Each ticking case says how many heap allocations a frame makes (allocs),
+// and how many a frame that carried the last layout on makes (carriedAllocs:
+// the steady frames, without the whole ones a run starts again with).
 // The paced cases draw frames only as often as the layout asks for them, as
 // the host's frame clock does, and say how many that makes a second (fps)
 // and how much of a core they take (cpu, the per-frame time times fps).
@@ -107,15 +109,19 @@ struct TickingFrames {
     int partial = 0;
     double drawn = 0;  // shares of the screen drawn, summed over the frames
     std::uint64_t allocations = 0;
+    // The frames that carried the last layout on, and their allocations:
+    // the steady frames, without the whole ones the runs start again with.
+    int carried = 0;
+    std::uint64_t carriedAllocations = 0;
     // Paced: the seconds the frames so far stand for, and where the next one is.
     double seconds = 0;
     double paceOffset = 0;
     double paceEnd = 10;
 
     void restartCounts() {
-        frame = partial = 0;
+        frame = partial = carried = 0;
         drawn = seconds = 0;
-        allocations = 0;
+        allocations = carriedAllocations = 0;
     }
 
     explicit TickingFrames(bool celebrating) : TickingFrames(celebrating ? Moment::celebrating : Moment::running) {}
@@ -141,7 +147,12 @@ struct TickingFrames {
                 : platform::drawViewFrame(buffer, ticks != Ticks::whole && !restart ? layout.get() : nullptr,
                                           drawer.body, screenSize, 1, now, env, drawer.viewState, resources());
         layout = std::move(drawnFrame.layout);
-        allocations += benchalloc::count() - allocatedBefore;
+        const std::uint64_t allocated = benchalloc::count() - allocatedBefore;
+        allocations += allocated;
+        if (drawnFrame.carriedOn) {
+            ++carried;
+            carriedAllocations += allocated;
+        }
         partial += drawnFrame.partial;
         drawn += buffer.drawnShare();
         if (paced) {
@@ -157,6 +168,7 @@ struct TickingFrames {
         state.counters["partial"] = partial / frames;
         state.counters["drawn"] = drawn / frames;
         state.counters["allocs"] = double(allocations) / frames;
+        if (carried > 0) state.counters["carriedAllocs"] = double(carriedAllocations) / carried;
         if (seconds > 0) {
             state.counters["fps"] = frame / seconds;
             // The time the frames took over the seconds they stand for: the share of a core.

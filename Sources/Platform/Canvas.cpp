@@ -120,7 +120,7 @@ Canvas::Canvas(Image& image) : cr_(cairo_create(image.surface())) {
 Canvas::Canvas(cairo_t* context) : cr_(cairo_reference(context)) {
     // A window's canvas saves and restores a few levels deep every frame:
     // room for them at once instead of growing step by step.
-    states_.reserve(16);
+    states_.reserve(8);
     cairo_matrix_t m;
     cairo_get_matrix(cr_.get(), &m);
     base_ = fromCairo(m);
@@ -395,7 +395,7 @@ void Canvas::shadowed(const Shadow& shadow, const std::function<void(Canvas&)>& 
         m.y0 -= top;
         cairo_set_matrix(offscreen.get(), &m);
         cairo_set_operator(offscreen.get(), CAIRO_OPERATOR_OVER);
-        std::vector<State> outerStates;
+        States outerStates;
         std::swap(outerStates, states_);
         std::swap(cr_, offscreen);
         ScopeExit swapBack([&] {

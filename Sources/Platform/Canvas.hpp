@@ -8,6 +8,7 @@
 #include "Platform/Paint.hpp"
 #include "Platform/Path.hpp"
 #include "Platform/Shape.hpp"
+#include "Platform/View/ViewMemory.hpp"
 
 namespace plumi::platform {
 
@@ -111,7 +112,9 @@ private:
     Transform base_;
     bool hidden_ = false;
     Transform hiddenTransform_;  // the degenerate user-to-device transform while hidden
-    std::vector<State> states_;
+    // In room kept on the thread: a window's canvas is made every frame.
+    using States = std::vector<State, ViewAllocator<State>>;
+    States states_;
 };
 
 }  // namespace plumi::platform

@@ -77,6 +77,7 @@ set(listed_sources
   View/Transition.cpp
   View/ViewColor.cpp
   View/ViewLayout.cpp
+  View/ViewMemory.cpp
   View/ViewNode.cpp
   View/ViewResources.cpp
   View/ViewShape.cpp

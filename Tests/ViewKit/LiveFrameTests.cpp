@@ -158,6 +158,44 @@ View glidingMarkBesideADot() {
     return HStack({glide.frame(FrameSpec{80, 8, Alignment::leading()}), slidingDot()});
 }
 
+// Words whose colour and id scope are set inside what animates, changing
+// every tenth of a second: each frame makes their environment again, in room
+// an earlier frame let go of, and must read this frame's values.
+View wordsTintedByTime() {
+    return TimelineView({.minimumInterval = 0.1}, [](Time t) {
+        const int tenth = int(std::floor((t - start) * 10 + 1e-6));
+        const Color color = tenth % 2 ? Color::rgb(0xC03030) : Color::rgb(0x3050C0);
+        return Text("tenth " + std::to_string(tenth))
+            .id("words")
+            .foregroundColor(color)
+            .idScope("scope" + std::to_string(tenth % 3))
+            .frame(FrameSpec{160, 24});
+    });
+}
+
+// What animates changes its make-up every tenth of a second: a stack of
+// words and a mark, then one word alone, then a shape. The nodes each
+// frame lets go of are made again into something else; none may keep what
+// it measured, placed or was called before.
+View changingMakeUp() {
+    return TimelineView({.minimumInterval = 0.1}, [](Time t) {
+        const int tenth = int(std::floor((t - start) * 10 + 1e-6));
+        View inside;
+        switch (tenth % 3) {
+            case 0:
+                inside = VStack(
+                    VStackSpec{.spacing = 2},
+                    {Text("first line").id("a"), HStack({Text("second").id("b"), Spacer(), box(12, 12).id("mark")})});
+                break;
+            case 1: inside = Text("one word alone").id("c").padding(6); break;
+            default:
+                inside = ShapeView(ViewShape::capsule(), Color::rgb(0x3C8D5A)).frame(FrameSpec{90, 20}).id("d");
+                break;
+        }
+        return inside.idScope(tenth % 2 ? "odd" : "even").frame(FrameSpec{160, 48});
+    });
+}
+
 struct Case {
     std::string name;
     std::function<View()> moving;
@@ -222,7 +260,12 @@ INSTANTIATE_TEST_SUITE_P(
              {0, 0.1, 0.4, 1.3},
              {true, true, true}},
         // Stops after two seconds, when its reader pauses it.
-        Case{"TintedMark", tintedMark, {0, 0.3, 1.1, 2.05}, {true, true, true}}),
+        Case{"TintedMark", tintedMark, {0, 0.3, 1.1, 2.05}, {true, true, true}},
+        Case{"WordsTintedByTime", wordsTintedByTime, {0, 0.1, 0.2, 0.3, 0.45, 0.5}, {true, true, true, true, true}},
+        Case{"ChangingMakeUp",
+             changingMakeUp,
+             {0, 0.1, 0.2, 0.3, 0.4, 0.55, 0.6, 0.7},
+             {true, true, true, true, true, true, true}}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 TEST(LiveFrameAreas, OnlyWhatAnimatesIsRedrawnAndSent) {

@@ -10,5 +10,6 @@ set(listed_sources
   LiveFrameTests.cpp
   RenderTests.cpp
   StackAllocationTests.cpp
+  SteadyLayoutAllocationTests.cpp
   VocabularyTests.cpp
 )

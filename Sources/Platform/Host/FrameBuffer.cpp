@@ -31,6 +31,7 @@ void FrameBuffer::render(Size size, double scale, const std::function<void(cairo
     const bool sameSize = surfaces_[current_] && pixels.width == width_ && pixels.height == height_ &&
                           pixels.scale == scale_;
     if (!sameSize) {
+        redrawContext_.reset();
         for (auto& surface : surfaces_) surface.reset();
         width_ = pixels.width;
         height_ = pixels.height;
@@ -63,7 +64,11 @@ bool FrameBuffer::redraw(Size size, double scale, const std::vector<Rect>& areas
     std::vector<Box>& boxes = boxes_;
     boxes.clear();
     {
-        UniqueHandle<cairo_region_t, cairo_region_destroy> region(cairo_region_create());
+        // Emptied, not made anew, each frame.
+        if (!region_) region_.reset(cairo_region_create());
+        cairo_region_t* region = region_.get();
+        const cairo_rectangle_int_t none{0, 0, 0, 0};
+        cairo_region_intersect_rectangle(region, &none);
         for (const Rect& r : areas) {
             if (!(r.width > 0 && r.height > 0) || !std::isfinite(r.x) || !std::isfinite(r.y)) continue;
             const auto x0 = std::clamp<std::int64_t>(clampedInt64(std::floor(r.minX() * scale_), 0), 0, width_);
@@ -72,11 +77,11 @@ bool FrameBuffer::redraw(Size size, double scale, const std::vector<Rect>& areas
             const auto y1 = std::clamp<std::int64_t>(clampedInt64(std::ceil(r.maxY() * scale_), 0), 0, height_);
             if (x1 <= x0 || y1 <= y0) continue;
             const cairo_rectangle_int_t box{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
-            cairo_region_union_rectangle(region.get(), &box);
+            cairo_region_union_rectangle(region, &box);
         }
-        for (int i = 0; i < cairo_region_num_rectangles(region.get()); ++i) {
+        for (int i = 0; i < cairo_region_num_rectangles(region); ++i) {
             cairo_rectangle_int_t r;
-            cairo_region_get_rectangle(region.get(), i, &r);
+            cairo_region_get_rectangle(region, i, &r);
             boxes.push_back({r.x, r.y, r.width, r.height});
         }
     }
@@ -112,24 +117,35 @@ bool FrameBuffer::redraw(Size size, double scale, const std::vector<Rect>& areas
     }
     groupBoxes();
     {
-        CairoContext cr(cairo_create(surface));
+        // Kept from redraw to redraw of the same frame: the states the
+        // drawing saves are then taken from those the last redraw restored,
+        // not made anew. Each group draws between a save and a restore, so
+        // every one starts from the context as it was made.
+        if (!redrawContext_ || cairo_get_target(redrawContext_.get()) != surface)
+            redrawContext_.reset(cairo_create(surface));
+        cairo_t* cr = redrawContext_.get();
         // A group at a time: the views drawn are those that reach its boxes,
         // where one clip around boxes far apart (two mascots at either end
         // of a page) would take in every view between them too.
         for (std::size_t group = 0; group < groups_.size(); ++group) {
-            cairo_save(cr.get());
+            cairo_save(cr);
+            // The path is no part of the saved state: none is left from before.
+            cairo_new_path(cr);
             for (std::size_t i = 0; i < boxes.size(); ++i) {
                 if (groupOf_[i] != group) continue;
                 const Box& b = boxes[i];
-                cairo_rectangle(cr.get(), b.x / scale_, b.y / scale_, b.width / scale_, b.height / scale_);
+                cairo_rectangle(cr, b.x / scale_, b.y / scale_, b.width / scale_, b.height / scale_);
             }
-            cairo_clip(cr.get());
-            cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
-            cairo_paint(cr.get());
-            cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
-            draw(cr.get());
-            cairo_restore(cr.get());
+            cairo_clip(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+            cairo_paint(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+            draw(cr);
+            cairo_restore(cr);
         }
+        cairo_new_path(cr);
+        // A context that failed stays failed: the next redraw makes another.
+        if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) redrawContext_.reset();
     }
     cairo_surface_flush(surface);
     for (std::size_t i = 0; i < boxes.size(); ++i)

@@ -78,6 +78,8 @@ private:
     std::vector<char> changedTiles_;
     std::vector<Group> groups_;
     std::vector<std::size_t> groupOf_;  // each box's group
+    CairoRegion region_;                // the areas of a redraw joined
+    CairoContext redrawContext_;        // on the frame redraws draw over
 };
 
 }  // namespace plumi::platform

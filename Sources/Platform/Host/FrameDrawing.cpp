@@ -33,8 +33,7 @@ constexpr double mostOfTheWindow = 0.6;
 
 // Draws the frame's layout into the buffer: only `areas` where they are known
 // and small enough, otherwise the whole window.
-void drawInto(FrameBuffer& buffer, BufferedFrame& frame, const std::optional<std::vector<Rect>>& areas, Size size,
-              double scale) {
+void drawInto(FrameBuffer& buffer, BufferedFrame& frame, const std::vector<Rect>* areas, Size size, double scale) {
     const auto draw = [&](cairo_t* cr) { drawLayout(cr, *frame.layout); };
     if (areas) frame.partial = buffer.redraw(size, scale, *areas, draw, mostOfTheWindow);
     if (!frame.partial) buffer.render(size, scale, draw);
@@ -55,7 +54,8 @@ BufferedFrame drawViewFrame(FrameBuffer& buffer, const ViewLayout* before, const
                             Time time, const Environment& environment, ViewStateStore& state,
                             ViewResources& resources) {
     BufferedFrame frame{layOut(root, size, scale, time, environment, state, resources)};
-    drawInto(buffer, frame, before ? frame.layout->changedAreas(*before) : std::nullopt, size, scale);
+    const auto areas = before ? frame.layout->changedAreas(*before) : std::nullopt;
+    drawInto(buffer, frame, areas ? &*areas : nullptr, size, scale);
     // Even a frame where nothing needed drawing ends, for what it read to be kept.
     endFrame(state, resources);
     return frame;
@@ -65,7 +65,7 @@ BufferedFrame drawViewFrameAfter(FrameBuffer& buffer, std::unique_ptr<ViewLayout
                                  const std::function<View()>& root, Size size, double scale, Time time,
                                  const Environment& environment, ViewStateStore& state, ViewResources& resources) {
     if (last && last->size() == size) {
-        if (auto areas = last->advance(time, frameEnvironment(environment, time, scale, state))) {
+        if (const auto* areas = last->advance(time, frameEnvironment(environment, time, scale, state))) {
             BufferedFrame frame{.layout = std::move(last), .carriedOn = true};
             drawInto(buffer, frame, areas, size, scale);
             resources.endFrame();

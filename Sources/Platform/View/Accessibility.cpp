@@ -25,7 +25,7 @@ private:
 }  // namespace
 
 View accessibilityElement(const View& view, AccessibleChildren children, AccessibilityInfo info) {
-    return View(std::make_shared<GroupingNode>(view, AccessibleGrouping{children, std::move(info)}));
+    return View(makeShared<GroupingNode>(view, AccessibleGrouping{children, std::move(info)}));
 }
 
 void markExpanded(std::vector<AccessibleElement>& elements, const std::set<std::string>& open) {

@@ -104,12 +104,12 @@ private:
 
 View animatedParts(std::string key, const AnimatableParts& target, std::optional<Animation> animation,
                    std::function<View(const AnimatableParts&)> content) {
-    return View(std::make_shared<AnimatedNode>(std::move(key), target, animation, std::move(content)));
+    return View(makeShared<AnimatedNode>(std::move(key), target, animation, std::move(content)));
 }
 
 View animatedParts(std::string key, const AnimatableParts& target, std::optional<Animation> animation,
                    std::function<View(const AnimatableParts&)> content, AnimationFrames frames) {
-    return View(std::make_shared<AnimatedNode>(std::move(key), target, animation, std::move(content), frames));
+    return View(makeShared<AnimatedNode>(std::move(key), target, animation, std::move(content), frames));
 }
 
 }  // namespace plumi::platform

@@ -220,10 +220,10 @@ void LayoutSubview::place(Point position, UnitPoint anchor, ProposedSize proposa
 }
 
 ViewThatFits::ViewThatFits(std::vector<View> children, unsigned axes)
-    : View(std::make_shared<FitsNode>(std::move(children), axes)) {}
+    : View(makeShared<FitsNode>(std::move(children), axes)) {}
 Grid::Grid(std::vector<GridItem> columns, std::vector<View> children, double spacing, std::optional<double> rowSpacing)
-    : View(std::make_shared<GridNode>(std::move(columns), std::move(children), spacing, rowSpacing)) {}
+    : View(makeShared<GridNode>(std::move(columns), std::move(children), spacing, rowSpacing)) {}
 LayoutView::LayoutView(std::shared_ptr<const CustomLayout> layout, std::vector<View> children)
-    : View(std::make_shared<CustomLayoutNode>(std::move(layout), std::move(children))) {}
+    : View(makeShared<CustomLayoutNode>(std::move(layout), std::move(children))) {}
 
 }  // namespace plumi::platform

@@ -30,7 +30,7 @@ constexpr double ringGap = 2;
 
 class ControlNode final : public ViewNode {
 public:
-    ControlNode(std::string id, ControlActions actions, std::function<View(const ControlState&)> label)
+    ControlNode(std::string id, ControlActions actions, ViewFunction<View(const ControlState&)> label)
         : id_(std::move(id)), actions_(std::move(actions)), label_(std::move(label)) {}
 
     void build(LayoutNode& self, LayoutPass& pass) const override {
@@ -74,7 +74,7 @@ public:
 private:
     std::string id_;
     ControlActions actions_;
-    std::function<View(const ControlState&)> label_;
+    ViewFunction<View(const ControlState&)> label_;
 };
 
 // Only the shape takes hits, for this view and the control around it.
@@ -122,8 +122,8 @@ private:
 
 }  // namespace
 
-Control::Control(std::string id, ControlActions actions, std::function<View(const ControlState&)> label)
-    : View(std::make_shared<ControlNode>(std::move(id), std::move(actions), std::move(label))) {}
+Control::Control(std::string id, ControlActions actions, ViewFunction<View(const ControlState&)> label)
+    : View(makeShared<ControlNode>(std::move(id), std::move(actions), std::move(label))) {}
 
 Button::Button(std::string id, std::function<void()> action, std::function<View(const ControlState&)> label)
     : Control(std::move(id), ControlActions{.onTap = std::move(action), .cursor = CursorStyle::arrow},
@@ -134,12 +134,10 @@ Button::Button(std::string id, std::function<void()> action, View label)
 
 View defaultAction(const View& control) { return control.environment(defaultActionKey, true); }
 
-View View::contentShape(ViewShape shape) const {
-    return View(std::make_shared<ContentShapeNode>(*this, std::move(shape)));
-}
-View View::allowsHitTesting(bool enabled) const { return View(std::make_shared<HitTestingNode>(*this, enabled)); }
+View View::contentShape(ViewShape shape) const { return View(makeShared<ContentShapeNode>(*this, std::move(shape))); }
+View View::allowsHitTesting(bool enabled) const { return View(makeShared<HitTestingNode>(*this, enabled)); }
 View View::onHover(std::string id, std::function<void(bool)> action) const {
-    return View(std::make_shared<HoverNode>(*this, std::move(id), std::move(action)));
+    return View(makeShared<HoverNode>(*this, std::move(id), std::move(action)));
 }
 
 }  // namespace plumi::platform

@@ -6,6 +6,7 @@
 #include "Platform/View/Environment.hpp"
 #include "Platform/View/Input.hpp"
 #include "Platform/View/View.hpp"
+#include "Platform/View/ViewFunction.hpp"
 
 namespace plumi::platform {
 
@@ -14,7 +15,7 @@ namespace plumi::platform {
 // The whole frame takes hits unless a content shape narrows it.
 class Control : public View {
 public:
-    Control(std::string id, ControlActions actions, std::function<View(const ControlState&)> label);
+    Control(std::string id, ControlActions actions, ViewFunction<View(const ControlState&)> label);
 };
 
 // A control that runs `action` when clicked.

@@ -24,6 +24,28 @@ private:
     std::function<Environment(const Environment&)> change_;
 };
 
+class EnvironmentSettingNode final : public UnaryNode {
+public:
+    EnvironmentSettingNode(View child, std::shared_ptr<const EnvironmentSetting> setting)
+        : UnaryNode(std::move(child)), setting_(std::move(setting)) {}
+
+protected:
+    Environment childEnvironment(const LayoutNode& self) const override { return setting_->applied(self.env); }
+
+private:
+    std::shared_ptr<const EnvironmentSetting> setting_;
+};
+
+// The id scope inside: the name joined to the scope around.
+class IdScopeSetting final : public EnvironmentSetting {
+public:
+    explicit IdScopeSetting(std::string name) : name_(std::move(name)) {}
+    Environment applied(const Environment& env) const override { return env.with(idScopeKey, scopedId(env, name_)); }
+
+private:
+    std::string name_;
+};
+
 class IdentityNode final : public UnaryNode {
 public:
     IdentityNode(View child, std::string id) : UnaryNode(std::move(child)), id_(std::move(id)) {}
@@ -38,22 +60,22 @@ private:
 
 class ReaderNode final : public MadeNode {
 public:
-    ReaderNode(std::function<View(const Environment&)> content, FrameReading reading)
+    ReaderNode(ViewFunction<View(const Environment&)> content, FrameReading reading)
         : content_(std::move(content)), reading_(reading) {}
     void build(LayoutNode& self, LayoutPass& pass) const override { adopt(self, pass, content_(self.env)); }
     bool makesContent() const override { return true; }
     bool sameEveryFrame() const override { return reading_ == FrameReading::sameEveryFrame; }
 
 private:
-    std::function<View(const Environment&)> content_;
+    ViewFunction<View(const Environment&)> content_;
     FrameReading reading_;
 };
 
 class TimelineNode final : public ViewNode {
 public:
     bool paintsItself() const override { return false; }
-    TimelineNode(TimelineSpec details, std::function<View(Time)> content)
-        : spec_(details), content_(std::move(content)) {}
+    TimelineNode(TimelineSpec details, ViewFunction<View(Time)> content)
+        : spec_(std::move(details)), content_(std::move(content)) {}
     void build(LayoutNode& self, LayoutPass& pass) const override {
         Time at = animationTimeOf(self.env);
         if (const auto step = stepAt(at)) {
@@ -61,7 +83,7 @@ public:
             const int steps = spec_.stepsUnchanged && !spec_.paused ? std::max(spec_.stepsUnchanged(*step), 1) : 1;
             const Time changes = *step + steps * spec_.minimumInterval;
             if (!spec_.paused) pass.requestFrames(changes - at, self, *step);
-            if (spec_.unchangedExactly) self.scratch = std::make_shared<Time>(changes);
+            if (spec_.unchangedExactly) self.scratch = makeShared<Time>(changes);
             at = *step;
         } else if (!spec_.paused) {
             pass.requestFrames(spec_.minimumInterval, self);
@@ -100,7 +122,7 @@ private:
     }
 
     TimelineSpec spec_;
-    std::function<View(Time)> content_;
+    ViewFunction<View(Time)> content_;
 };
 
 class AnimatingNode final : public UnaryNode {
@@ -120,7 +142,7 @@ private:
 class GeometryNode final : public ViewNode {
 public:
     bool paintsItself() const override { return false; }
-    explicit GeometryNode(std::function<View(Size)> content) : content_(std::move(content)) {}
+    explicit GeometryNode(ViewFunction<View(Size)> content) : content_(std::move(content)) {}
     Measured measure(LayoutNode&, ProposedSize p, LayoutPass&) const override {
         return Measured::plain(p.replacingUnspecified());
     }
@@ -134,28 +156,27 @@ public:
     }
 
 private:
-    std::function<View(Size)> content_;
+    ViewFunction<View(Size)> content_;
 };
 
 }  // namespace
 
 View View::transformEnvironment(std::function<Environment(const Environment&)> change) const {
-    return View(std::make_shared<EnvironmentChangeNode>(*this, std::move(change)));
+    return View(makeShared<EnvironmentChangeNode>(*this, std::move(change)));
 }
 View View::foregroundColor(ViewColor color) const { return environment(foregroundColorKey, std::move(color)); }
 View View::colorScheme(ColorScheme scheme) const { return environment(colorSchemeKey, scheme); }
-View View::id(std::string identity) const { return View(std::make_shared<IdentityNode>(*this, std::move(identity))); }
-View View::idScope(std::string name) const {
-    return transformEnvironment(
-        [name = std::move(name)](const Environment& env) { return env.with(idScopeKey, scopedId(env, name)); });
+View View::id(std::string identity) const { return View(makeShared<IdentityNode>(*this, std::move(identity))); }
+View View::settingEnvironment(std::shared_ptr<const EnvironmentSetting> setting) const {
+    return View(makeShared<EnvironmentSettingNode>(*this, std::move(setting)));
 }
-View View::animatingUntil(Time until) const { return View(std::make_shared<AnimatingNode>(*this, until)); }
+View View::idScope(std::string name) const { return settingEnvironment(makeShared<IdScopeSetting>(std::move(name))); }
+View View::animatingUntil(Time until) const { return View(makeShared<AnimatingNode>(*this, until)); }
 
-EnvironmentReader::EnvironmentReader(std::function<View(const Environment&)> content, FrameReading reading)
-    : View(std::make_shared<ReaderNode>(std::move(content), reading)) {}
-TimelineView::TimelineView(TimelineSpec details, std::function<View(Time)> content)
-    : View(std::make_shared<TimelineNode>(details, std::move(content))) {}
-GeometryReader::GeometryReader(std::function<View(Size)> content)
-    : View(std::make_shared<GeometryNode>(std::move(content))) {}
+EnvironmentReader::EnvironmentReader(ViewFunction<View(const Environment&)> content, FrameReading reading)
+    : View(makeShared<ReaderNode>(std::move(content), reading)) {}
+TimelineView::TimelineView(TimelineSpec details, ViewFunction<View(Time)> content)
+    : View(makeShared<TimelineNode>(std::move(details), std::move(content))) {}
+GeometryReader::GeometryReader(ViewFunction<View(Size)> content) : View(makeShared<GeometryNode>(std::move(content))) {}
 
 }  // namespace plumi::platform

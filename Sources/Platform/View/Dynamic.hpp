@@ -6,6 +6,7 @@
 #include "PlumiCore/Foundation/Time.hpp"
 #include "Platform/View/Environment.hpp"
 #include "Platform/View/View.hpp"
+#include "Platform/View/ViewFunction.hpp"
 
 namespace plumi::platform {
 
@@ -24,7 +25,7 @@ enum class FrameReading {
 // frame's time, the host's per-view state ...).
 class EnvironmentReader : public View {
 public:
-    explicit EnvironmentReader(std::function<View(const Environment&)> content,
+    explicit EnvironmentReader(ViewFunction<View(const Environment&)> content,
                                FrameReading reading = FrameReading::perFrame);
 };
 
@@ -50,14 +51,14 @@ struct TimelineSpec {
 // frame's time, or the fixed clock's `now` when one is set.
 class TimelineView : public View {
 public:
-    TimelineView(TimelineSpec details, std::function<View(Time)> content);
+    TimelineView(TimelineSpec details, ViewFunction<View(Time)> content);
 };
 
 // A view made from the size it is offered: it takes the whole proposal
 // (10 by 10 when none is given) and lays its content out at its top left.
 class GeometryReader : public View {
 public:
-    explicit GeometryReader(std::function<View(Size)> content);
+    explicit GeometryReader(ViewFunction<View(Size)> content);
 };
 
 }  // namespace plumi::platform

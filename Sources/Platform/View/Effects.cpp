@@ -183,20 +183,20 @@ public:
 
 }  // namespace
 
-View View::opacity(double value) const { return View(std::make_shared<OpacityNode>(*this, value)); }
+View View::opacity(double value) const { return View(makeShared<OpacityNode>(*this, value)); }
 View View::scaleEffect(double scale, UnitPoint anchor) const { return scaleEffect(scale, scale, anchor); }
 View View::scaleEffect(double sx, double sy, UnitPoint anchor) const {
-    return View(std::make_shared<TransformNode>(*this, sx, sy, 0, anchor));
+    return View(makeShared<TransformNode>(*this, sx, sy, 0, anchor));
 }
 View View::rotationEffect(double degrees, UnitPoint anchor) const {
-    return View(std::make_shared<TransformNode>(*this, 1, 1, degrees, anchor));
+    return View(makeShared<TransformNode>(*this, 1, 1, degrees, anchor));
 }
-View View::clipShape(ViewShape shape) const { return View(std::make_shared<ClipNode>(*this, std::move(shape))); }
+View View::clipShape(ViewShape shape) const { return View(makeShared<ClipNode>(*this, std::move(shape))); }
 View View::clipped() const { return clipShape(ViewShape::rectangle()); }
 View View::mask(View mask, Alignment alignment) const {
-    return View(std::make_shared<MaskNode>(*this, std::move(mask), alignment));
+    return View(makeShared<MaskNode>(*this, std::move(mask), alignment));
 }
-View View::shadow(ShadowSpec details) const { return View(std::make_shared<ShadowNode>(*this, std::move(details))); }
-View View::hidden() const { return View(std::make_shared<HiddenNode>(*this)); }
+View View::shadow(ShadowSpec details) const { return View(makeShared<ShadowNode>(*this, std::move(details))); }
+View View::hidden() const { return View(makeShared<HiddenNode>(*this)); }
 
 }  // namespace plumi::platform

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/View/ViewMemory.hpp"
+
 namespace plumi::platform {
 
 // A typed environment key. Keys are compared by address, so each key is one
@@ -47,7 +49,7 @@ public:
     template <class T>
     Environment with(const EnvironmentKey<T>& key, T value) const {
         Environment out;
-        out.head_ = std::make_shared<const Holding<T>>(&key, std::move(value), head_);
+        out.head_ = makeShared<Holding<T>>(&key, std::move(value), head_);
         return out;
     }
 
@@ -175,10 +177,10 @@ private:
         std::shared_ptr<const Entry> next = rebuild(entry->next, marker, onto, memo, found);
         if (!found) return nullptr;
         // Nothing below it changed: it is itself as it would be made again.
-        std::shared_ptr<const Entry> made = next == entry->next ? entry
-                                                                : std::make_shared<const Entry>(
-                                                                      Entry{entry->key, entry->value, std::move(next),
-                                                                            entry->holder ? entry->holder : entry});
+        std::shared_ptr<const Entry> made = next == entry->next
+                                                ? entry
+                                                : makeShared<Entry>(Entry{entry->key, entry->value, std::move(next),
+                                                                          entry->holder ? entry->holder : entry});
         if (memo) memo->remember(entry.get(), made);
         return made;
     }

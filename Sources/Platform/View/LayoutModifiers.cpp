@@ -258,7 +258,7 @@ private:
 
 View View::padding(double all) const { return padding(EdgeInsets::all(all)); }
 
-View View::padding(EdgeInsets insets) const { return View(std::make_shared<PaddingNode>(*this, insets)); }
+View View::padding(EdgeInsets insets) const { return View(makeShared<PaddingNode>(*this, insets)); }
 
 View View::padding(unsigned edges, double amount) const {
     EdgeInsets e;
@@ -269,22 +269,22 @@ View View::padding(unsigned edges, double amount) const {
     return padding(e);
 }
 
-View View::frame(FrameSpec details) const { return View(std::make_shared<FixedFrameNode>(*this, details)); }
-View View::frame(FlexFrameSpec details) const { return View(std::make_shared<FlexFrameNode>(*this, details)); }
+View View::frame(FrameSpec details) const { return View(makeShared<FixedFrameNode>(*this, details)); }
+View View::frame(FlexFrameSpec details) const { return View(makeShared<FlexFrameNode>(*this, details)); }
 View View::fixedSize(bool horizontal, bool vertical) const {
-    return View(std::make_shared<FixedSizeNode>(*this, horizontal, vertical));
+    return View(makeShared<FixedSizeNode>(*this, horizontal, vertical));
 }
 View View::aspectRatio(std::optional<double> ratio, ContentMode mode) const {
-    return View(std::make_shared<AspectRatioNode>(*this, ratio, mode));
+    return View(makeShared<AspectRatioNode>(*this, ratio, mode));
 }
-View View::layoutPriority(double priority) const { return View(std::make_shared<PriorityNode>(*this, priority)); }
-View View::offset(double x, double y) const { return View(std::make_shared<OffsetNode>(*this, x, y)); }
-View View::position(double x, double y) const { return View(std::make_shared<PositionNode>(*this, x, y)); }
+View View::layoutPriority(double priority) const { return View(makeShared<PriorityNode>(*this, priority)); }
+View View::offset(double x, double y) const { return View(makeShared<OffsetNode>(*this, x, y)); }
+View View::position(double x, double y) const { return View(makeShared<PositionNode>(*this, x, y)); }
 View View::background(View content, Alignment alignment) const {
-    return View(std::make_shared<LayeredNode>(*this, std::move(content), alignment, true));
+    return View(makeShared<LayeredNode>(*this, std::move(content), alignment, true));
 }
 View View::overlay(View content, Alignment alignment) const {
-    return View(std::make_shared<LayeredNode>(*this, std::move(content), alignment, false));
+    return View(makeShared<LayeredNode>(*this, std::move(content), alignment, false));
 }
 
 }  // namespace plumi::platform

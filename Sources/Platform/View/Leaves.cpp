@@ -179,12 +179,18 @@ public:
     void draw(const LayoutNode& self, DrawContext& context) const override {
         Appearance appearance = appearanceOf(self.env);
         Paint paint = style_.paint(self.frame, appearance, self.env[foregroundColorKey]);
+        // Kept from drawing to drawing: a shape drawn every frame then asks
+        // the heap for no path.
+        thread_local Path path;
         if (!stroke_) {
-            context.canvas.fill(shape_.path(self.frame), paint);
+            shape_.path(self.frame, path);
+            context.canvas.fill(path, paint);
         } else if (!inside_) {
-            context.canvas.stroke(shape_.path(self.frame), paint, *stroke_);
+            shape_.path(self.frame, path);
+            context.canvas.stroke(path, paint, *stroke_);
         } else if (shape_.isCircle() || shape_.isCustom()) {
-            context.canvas.strokeInside(shape_.path(self.frame), paint, *stroke_);
+            shape_.path(self.frame, path);
+            context.canvas.strokeInside(path, paint, *stroke_);
         } else {
             context.canvas.strokeBorder(shape_.shape(), self.frame, paint, *stroke_);
         }
@@ -202,7 +208,7 @@ private:
 
 class CanvasNode final : public ViewNode {
 public:
-    CanvasNode(std::function<void(Canvas&, Size)> draw, std::optional<Rect> ink) : draw_(std::move(draw)), ink_(ink) {}
+    CanvasNode(ViewFunction<void(Canvas&, Size)> draw, std::optional<Rect> ink) : draw_(std::move(draw)), ink_(ink) {}
     Measured measure(LayoutNode&, ProposedSize p, LayoutPass&) const override {
         return Measured::plain(p.replacingUnspecified());
     }
@@ -224,7 +230,7 @@ public:
     }
 
 private:
-    std::function<void(Canvas&, Size)> draw_;
+    ViewFunction<void(Canvas&, Size)> draw_;
     std::optional<Rect> ink_;
 };
 
@@ -264,20 +270,19 @@ private:
 }  // namespace
 
 Text::Text(std::string text) : Text(std::vector<TextSpan>{TextSpan{std::move(text)}}) {}
-Text::Text(std::vector<TextSpan> spans) : View(std::make_shared<TextNode>(std::move(spans))) {}
+Text::Text(std::vector<TextSpan> spans) : View(makeShared<TextNode>(std::move(spans))) {}
 ShapeView::ShapeView(ViewShape shape, ShapeStyle style)
-    : View(std::make_shared<ShapeNode>(std::move(shape), std::move(style), std::nullopt, false)) {}
+    : View(makeShared<ShapeNode>(std::move(shape), std::move(style), std::nullopt, false)) {}
 StrokeView::StrokeView(ViewShape shape, ShapeStyle style, StrokeStyle stroke, bool inside)
-    : View(std::make_shared<ShapeNode>(std::move(shape), std::move(style), std::move(stroke), inside)) {}
+    : View(makeShared<ShapeNode>(std::move(shape), std::move(style), std::move(stroke), inside)) {}
 Fill::Fill(ShapeStyle style)
-    : View(std::make_shared<ShapeNode>(ViewShape::rectangle(), std::move(style), std::nullopt, false)) {}
-CanvasView::CanvasView(std::function<void(Canvas&, Size)> draw)
-    : View(std::make_shared<CanvasNode>(std::move(draw), std::nullopt)) {}
-CanvasView::CanvasView(std::function<void(Canvas&, Size)> draw, Rect ink)
-    : View(std::make_shared<CanvasNode>(std::move(draw), ink)) {}
+    : View(makeShared<ShapeNode>(ViewShape::rectangle(), std::move(style), std::nullopt, false)) {}
+CanvasView::CanvasView(ViewFunction<void(Canvas&, Size)> draw)
+    : View(makeShared<CanvasNode>(std::move(draw), std::nullopt)) {}
+CanvasView::CanvasView(ViewFunction<void(Canvas&, Size)> draw, Rect ink)
+    : View(makeShared<CanvasNode>(std::move(draw), ink)) {}
 ImageView::ImageView(std::shared_ptr<const Image> image, bool resizable)
-    : View(std::make_shared<ImageNode>(std::move(image), resizable)) {}
-SymbolView::SymbolView(std::string name, double pointSize)
-    : View(std::make_shared<SymbolNode>(std::move(name), pointSize)) {}
+    : View(makeShared<ImageNode>(std::move(image), resizable)) {}
+SymbolView::SymbolView(std::string name, double pointSize) : View(makeShared<SymbolNode>(std::move(name), pointSize)) {}
 
 }  // namespace plumi::platform

@@ -9,6 +9,7 @@
 #include "Platform/Image.hpp"
 #include "Platform/View/TextSettings.hpp"
 #include "Platform/View/View.hpp"
+#include "Platform/View/ViewFunction.hpp"
 #include "Platform/View/ViewColor.hpp"
 #include "Platform/View/ViewShape.hpp"
 
@@ -46,12 +47,12 @@ public:
 // takes the whole proposal.
 class CanvasView : public View {
 public:
-    explicit CanvasView(std::function<void(Canvas&, Size)> draw);
+    explicit CanvasView(ViewFunction<void(Canvas&, Size)> draw);
     // One that paints only within `ink` (its own coordinates), which may
     // be smaller or larger than its bounds: redrawing what moves covers that
     // and no more. Without it a canvas is taken to spill a quarter of its
     // size past its bounds.
-    CanvasView(std::function<void(Canvas&, Size)> draw, Rect ink);
+    CanvasView(ViewFunction<void(Canvas&, Size)> draw, Rect ink);
 };
 
 // A picture at its own size in points, or stretched to the proposal when

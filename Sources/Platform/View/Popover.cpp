@@ -78,6 +78,6 @@ Rect popoverFrame(const Rect& anchor, Size size, const Rect& bounds, double gap)
 }
 
 Popover::Popover(PopoverSpec details, View content)
-    : View(std::make_shared<PopoverNode>(std::move(details), std::move(content))) {}
+    : View(makeShared<PopoverNode>(std::move(details), std::move(content))) {}
 
 }  // namespace plumi::platform

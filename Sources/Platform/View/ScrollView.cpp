@@ -44,7 +44,7 @@ public:
 
     void build(LayoutNode& self, LayoutPass& pass) const override {
         self.identity = &options_.id;
-        auto scratch = std::make_shared<ScrollScratch>();
+        auto scratch = makeShared<ScrollScratch>();
         if (ViewStateStore* store = self.env[viewStateKey]) {
             scratch->state = store->value<std::shared_ptr<ScrollState>>("scroll:" + options_.id,
                                                                         [] { return std::make_shared<ScrollState>(); });
@@ -101,7 +101,7 @@ public:
 
     void draw(const LayoutNode& self, DrawContext& context) const override {
         auto saved = context.canvas.saved();
-        context.canvas.clip(Path::rect(self.frame));
+        context.canvas.clip(rectanglePath(self.frame));
         drawChildren(self, context);
         const auto& scratch = *std::static_pointer_cast<ScrollScratch>(self.scratch);
         const double opacity = options_.showsIndicator ? indicatorOpacity(*scratch.state, self.env[frameTimeKey]) : 0;
@@ -138,7 +138,7 @@ private:
 }  // namespace
 
 ScrollView::ScrollView(ScrollViewSpec details, View content)
-    : View(std::make_shared<ScrollNode>(std::move(details), std::move(content))) {}
+    : View(makeShared<ScrollNode>(std::move(details), std::move(content))) {}
 
 double ScrollView::maximumOffset(double contentHeight, double viewportHeight) {
     const double m = contentHeight - viewportHeight;

@@ -373,16 +373,16 @@ private:
 }  // namespace
 
 VStack::VStack(VStackSpec details, std::vector<View> children)
-    : View(std::make_shared<StackNode>(Axis::vertical, details.alignment, VAlign::center, details.spacing,
-                                       std::move(children))) {}
+    : View(makeShared<StackNode>(Axis::vertical, details.alignment, VAlign::center, details.spacing,
+                                 std::move(children))) {}
 
 HStack::HStack(HStackSpec details, std::vector<View> children)
-    : View(std::make_shared<StackNode>(Axis::horizontal, HAlign::center, details.alignment, details.spacing,
-                                       std::move(children))) {}
+    : View(makeShared<StackNode>(Axis::horizontal, HAlign::center, details.alignment, details.spacing,
+                                 std::move(children))) {}
 
 ZStack::ZStack(Alignment alignment, std::vector<View> children)
-    : View(std::make_shared<ZStackNode>(alignment, std::move(children))) {}
+    : View(makeShared<ZStackNode>(alignment, std::move(children))) {}
 
-Spacer::Spacer(double minLength) : View(std::make_shared<SpacerNode>(minLength)) {}
+Spacer::Spacer(double minLength) : View(makeShared<SpacerNode>(minLength)) {}
 
 }  // namespace plumi::platform

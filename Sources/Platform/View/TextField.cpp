@@ -118,7 +118,7 @@ public:
         const FieldState& s = *state_;
         if (!s.layout) return;
         auto saved = context.canvas.saved();
-        context.canvas.clip(Path::rect(self.frame.insetBy(-1, -2)));
+        context.canvas.clip(rectanglePath(self.frame.insetBy(-1, -2)));
         const Point origin{self.frame.x + s.textX, self.frame.y};
         const double height = self.frame.height;
         if (focused_ && s.editing.hasSelection()) {
@@ -285,7 +285,7 @@ public:
         if (const auto& interaction = self.env[interactionKey]; interaction && interaction->focused == options_.id)
             preedit = interaction->preedit;
         View control = Control(options_.id, std::move(actions), [options, state, preedit](const ControlState& cs) {
-            return View(std::make_shared<FieldFaceNode>(options, state, cs.focused, cs.focused ? preedit : ""));
+            return View(makeShared<FieldFaceNode>(options, state, cs.focused, cs.focused ? preedit : ""));
         });
         LayoutNode* child = pass.instantiate(control, self.env, &self);
         self.children.push_back(child);
@@ -301,6 +301,6 @@ private:
 
 }  // namespace
 
-TextField::TextField(TextFieldSpec details) : View(std::make_shared<TextFieldNode>(std::move(details))) {}
+TextField::TextField(TextFieldSpec details) : View(makeShared<TextFieldNode>(std::move(details))) {}
 
 }  // namespace plumi::platform

@@ -93,6 +93,6 @@ private:
 }  // namespace
 
 TransitionView::TransitionView(std::string key, View content, Transition transition, Animation animation)
-    : View(std::make_shared<TransitionNode>(std::move(key), std::move(content), std::move(transition), animation)) {}
+    : View(makeShared<TransitionNode>(std::move(key), std::move(content), std::move(transition), animation)) {}
 
 }  // namespace plumi::platform

@@ -17,6 +17,13 @@ namespace plumi::platform {
 
 class ViewNode;
 
+// One change a view makes to the environment of what it holds.
+class EnvironmentSetting {
+public:
+    virtual ~EnvironmentSetting() = default;
+    virtual Environment applied(const Environment& env) const = 0;
+};
+
 // Fixed frame: each given dimension is the frame's size; an absent one takes
 // the child's size along that axis.
 struct FrameSpec {
@@ -90,6 +97,7 @@ public:
     template <class T>
     View environment(const EnvironmentKey<T>& key, T value) const;
     View transformEnvironment(std::function<Environment(const Environment&)> change) const;
+    View settingEnvironment(std::shared_ptr<const EnvironmentSetting> setting) const;
     View foregroundColor(ViewColor color) const;
     View colorScheme(ColorScheme scheme) const;
 
@@ -126,10 +134,24 @@ private:
     std::shared_ptr<const ViewNode> node_;
 };
 
+namespace detail {
+// A value set for a key: held in the node's own room, which frames that
+// make the view again take from what the frames before let go of.
+template <class T>
+class EnvironmentValue final : public EnvironmentSetting {
+public:
+    EnvironmentValue(const EnvironmentKey<T>& key, T value) : key_(&key), value_(std::move(value)) {}
+    Environment applied(const Environment& env) const override { return env.with(*key_, value_); }
+
+private:
+    const EnvironmentKey<T>* key_;
+    T value_;
+};
+}  // namespace detail
+
 template <class T>
 View View::environment(const EnvironmentKey<T>& key, T value) const {
-    return transformEnvironment(
-        [&key, value = std::move(value)](const Environment& env) { return env.with(key, value); });
+    return settingEnvironment(makeShared<detail::EnvironmentValue<T>>(key, std::move(value)));
 }
 
 }  // namespace plumi::platform

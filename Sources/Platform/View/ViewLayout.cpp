@@ -353,13 +353,13 @@ ViewLayout::ViewLayout(const View& root, Size size, Time time, ViewResources& re
     if (checksControlIds()) warnAboutDuplicates(duplicateControlIds());
 }
 
-std::optional<std::vector<Rect>> ViewLayout::advance(Time time, const Environment& env) {
+const std::vector<Rect>* ViewLayout::advance(Time time, const Environment& env) {
     remade_.clear();
     // Content a geometry reader made for an earlier placement is not given
     // back: past a limit a whole layout starts afresh.
-    if (pass_->nodeCount() > 2 * builtNodes_ + 256) return std::nullopt;
+    if (pass_->nodeCount() > 2 * builtNodes_ + 256) return nullptr;
     // Nothing asked for this frame: what changed is not known.
-    if (!rootNode_->animatesInside) return std::nullopt;
+    if (!rootNode_->animatesInside) return nullptr;
     const Environment root =
         (env.contains(frameTimeKey) ? env : env.with(frameTimeKey, time)).with(layoutRootKey, true);
     // Kept from frame to frame, so that a steady frame allocates nothing here.
@@ -373,7 +373,7 @@ std::optional<std::vector<Rect>> ViewLayout::advance(Time time, const Environmen
         Environment::RebaseMemo& memo;
         ~Forget() { memo.clear(); }
     } forget{scratch_.rebase};
-    if (!findRemakes(rootNode_, nullptr, root, remakes, kept)) return std::nullopt;
+    if (!findRemakes(rootNode_, nullptr, root, remakes, kept)) return nullptr;
     found.assign(remakes.begin(), remakes.end());
     std::erase_if(remakes, [&](const LayoutNode* n) { return hasAncestorIn(n, found); });
     std::erase_if(kept, [&](const LayoutNode* n) { return hasAncestorIn(n, remakes); });
@@ -385,11 +385,12 @@ std::optional<std::vector<Rect>> ViewLayout::advance(Time time, const Environmen
     pass_->restart(time);
     std::vector<LayoutNode*>& made = scratch_.made;
     made.clear();
-    std::vector<Rect> areas;
-    const auto fail = [&] {
+    std::vector<Rect>& areas = scratch_.areas;
+    areas.clear();
+    const auto fail = [&]() -> const std::vector<Rect>* {
         for (LayoutNode* n : made) pass_->release(*n);
         pass_->restart(before, beforeInterval);
-        return std::nullopt;
+        return nullptr;
     };
     for (LayoutNode* old : remakes) {
         const auto envNow = old->env.rebased(layoutRootKey, root, &scratch_.rebase);
@@ -445,7 +446,7 @@ std::optional<std::vector<Rect>> ViewLayout::advance(Time time, const Environmen
     time_ = time;
     rootEnv_ = root;
     if (checksControlIds()) warnAboutDuplicates(duplicateControlIds());
-    return areas;
+    return &areas;
 }
 
 ViewLayout::~ViewLayout() = default;

@@ -125,7 +125,8 @@ public:
     // picture can have changed, as changedAreas would. Nothing, with the
     // layout as it was, when a node made again answers its measuring
     // differently (its neighbours would move): then a whole layout is needed.
-    std::optional<std::vector<Rect>> advance(Time time, const Environment& env);
+    // The areas live until the next advance.
+    const std::vector<Rect>* advance(Time time, const Environment& env);
     // The serials of the nodes the last advance took out (sorted): the view
     // state only they read goes.
     const std::vector<std::uint64_t>& remade() const { return remade_; }
@@ -144,7 +145,7 @@ private:
     // What advance works with, kept between frames.
     struct Scratch {
         std::vector<LayoutNode*> remakes, kept, found, made;
-        std::vector<Rect> moved;
+        std::vector<Rect> moved, areas;
         Environment::RebaseMemo rebase;
     } scratch_;
 };

@@ -200,6 +200,13 @@ bool insideControl(const LayoutNode& self) {
     return false;
 }
 
+const Path& rectanglePath(const Rect& r) {
+    thread_local Path path;
+    path.clear();
+    path.addRect(r);
+    return path;
+}
+
 void setIdentity(LayoutNode& self, const std::string& id) {
     if (self.env[idScopeKey].empty()) {
         self.identity = &id;

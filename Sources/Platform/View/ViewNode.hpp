@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PlumiCore/Foundation/Time.hpp"
+#include "Platform/Path.hpp"
 #include "Platform/View/Environment.hpp"
 #include "Platform/View/LayoutTypes.hpp"
 #include "Platform/View/Input.hpp"
@@ -243,6 +244,9 @@ double clampDimension(double v, std::optional<double> lo, std::optional<double> 
 // Whether a control holds the node: drawn content takes hits only as part
 // of a control's label; elsewhere it is decoration that clicks pass through.
 bool insideControl(const LayoutNode& self);
+// The path of `r` in room this thread keeps, for drawing that clips or
+// fills a rectangle every frame: valid until the next call.
+const Path& rectanglePath(const Rect& r);
 // Gives the node the identity `id` (a string that lives as long as the
 // node's view) within its environment's id scope.
 void setIdentity(LayoutNode& self, const std::string& id);

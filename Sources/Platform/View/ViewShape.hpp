@@ -29,6 +29,8 @@ public:
     ViewShape inset(double amount) const;
 
     Path path(const Rect& r) const;
+    // The same path written into `out`, reusing its room (but a custom one's).
+    void path(const Rect& r, Path& out) const;
     // The drawing layer's shape, for a border inside the edge; a circle or
     // custom shape answers its rectangle (callers draw those by path).
     const Shape& shape() const { return shape_; }
