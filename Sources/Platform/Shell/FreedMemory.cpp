@@ -7,6 +7,7 @@
 
 #include "Platform/GlyphCaches.hpp"
 #include "Platform/Shell/MainLoopSource.hpp"
+#include "Platform/View/ViewMemory.hpp"
 
 namespace plumi::platform {
 
@@ -30,6 +31,7 @@ void returnFreedMemorySoon(double seconds) {
             // The glyphs of the fonts the closed windows set their texts in
             // are the most of what they leave behind.
             dropUnusedGlyphCaches();
+            viewmemory::releaseKept();
 #ifdef __GLIBC__
             malloc_trim(0);
 #endif

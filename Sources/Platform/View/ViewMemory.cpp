@@ -47,14 +47,18 @@ Kept& kept() {
     return k;
 }
 
-Kept::~Kept() {
+void release(Kept& k) noexcept {
     for (std::size_t i = 0; i < sizes; ++i) {
-        while (FreeBlock* b = heads[i]) {
-            heads[i] = b->next;
+        while (FreeBlock* b = k.heads[i]) {
+            k.heads[i] = b->next;
             ::operator delete(b);
         }
-        counts[i] = 0;
+        k.counts[i] = 0;
     }
+}
+
+Kept::~Kept() {
+    release(*this);
     ended = true;
 }
 
@@ -100,6 +104,10 @@ void give(void* block, std::size_t bytes) noexcept {
     b->next = k.heads[index];
     k.heads[index] = b;
     ++k.counts[index];
+}
+
+void releaseKept() noexcept {
+    if (keeps && !ended) release(kept());
 }
 
 }  // namespace plumi::platform::viewmemory

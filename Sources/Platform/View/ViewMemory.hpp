@@ -21,6 +21,9 @@ namespace viewmemory {
 void* take(std::size_t bytes);
 // Gives back a block `take` gave for the same number of bytes.
 void give(void* block, std::size_t bytes) noexcept;
+// Hands the blocks this thread keeps back to the heap: once the windows
+// that used them are gone, they would only hold pages the heap could return.
+void releaseKept() noexcept;
 
 }  // namespace viewmemory
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include "Platform/View/Views.hpp"
 #include "Tamboro/Plumi/MoodAnimator.hpp"
@@ -180,7 +181,7 @@ platform::View poseTimeline(const PlumiViewInputs& inputs, const std::shared_ptr
                             const platform::Environment& env) {
     const auto& clock = env[plumiClockKey];
     // A window drawing faster for something else draws it again only when it moved.
-    const platform::TimelineSpec timeline{
+    platform::TimelineSpec timeline{
         .minimumInterval = frameInterval,
         .paused = !clock && !state->inSight(),
         .steppedFrom = clock ? std::nullopt : std::optional<Time>(stepGrid),
@@ -192,7 +193,7 @@ platform::View poseTimeline(const PlumiViewInputs& inputs, const std::shared_ptr
         // pixel): a frame the window draws for something else, another
         // mascot beside it, leaves this one as it is.
         .unchangedExactly = !clock};
-    return platform::TimelineView(timeline, [inputs, state, env, live = !clock](Time d) -> platform::View {
+    return platform::TimelineView(std::move(timeline), [inputs, state, env, live = !clock](Time d) -> platform::View {
         const PlumiPose pose = plumiViewPose(inputs, *state, env, d);
         if (!live) return PlumiStill(inputs.day, pose);
         // The still takes the whole square it is offered, as this reader
