@@ -15,28 +15,13 @@
 #include "LivingMascotSupport.hpp"
 #include "Platform/Canvas.hpp"
 #include "Platform/Image.hpp"
+#include "Support/NewCounting.hpp"
 #include "Support/Sanitizers.hpp"
 #include "Tamboro/Plumi/SoftPlumi.hpp"
 #include "Tamboro/Plumi/SoftPlumiLayerCache.hpp"
 
-// Counts this program's operator new calls on a thread while it asks to.
-// The drawing library's own mallocs are not ours to count. The sanitizers
-// bring their own operator new, so under them nothing is replaced.
-namespace {
-thread_local bool countingNews = false;
-thread_local std::uint64_t newsCounted = 0;
-}  // namespace
-
-#if !TAMBORO_TESTS_SANITIZED
-// Not inlined: the compiler would take the free inside for a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    if (countingNews) ++newsCounted;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#endif
+using testsupport::countingNews;
+using testsupport::newsCounted;
 
 namespace plumi {
 namespace {

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "Platform/Host/FrameDrawing.hpp"
 #include "Platform/View/AnimationFrames.hpp"
+#include "HostFrames.hpp"
 #include "ViewKitTestSupport.hpp"
 
 using namespace plumi;
@@ -27,22 +27,9 @@ namespace {
 constexpr Size windowSize{400, 300};
 const Time start{800000000};
 
-// A host's frames: the buffer, the last layout and the view state it keeps.
-struct Frames {
-    FrameBuffer buffer;
-    std::unique_ptr<ViewLayout> layout;
-    ViewStateStore state;
-    bool lastPartial = false;
-
-    void draw(const View& view, Time at, bool onlyTimePassed) {
-        BufferedFrame frame = onlyTimePassed ? drawViewFrameAfter(
-                                                   buffer, std::move(layout), [&] { return view; }, windowSize, 2, at,
-                                                   Environment{}, state, sharedResources())
-                                             : drawViewFrame(buffer, nullptr, view, windowSize, 2, at, Environment{},
-                                                             state, sharedResources());
-        layout = std::move(frame.layout);
-        lastPartial = frame.partial;
-    }
+// A host's frames of the test window.
+struct Frames : HostFrames {
+    Frames() : HostFrames(windowSize) {}
 };
 
 // What a layout tells about its views: each id with its frame, and the texts.

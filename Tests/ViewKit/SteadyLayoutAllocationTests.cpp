@@ -15,28 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Host/FrameDrawing.hpp"
+#include "Support/NewCounting.hpp"
 #include "Support/Sanitizers.hpp"
+#include "HostFrames.hpp"
 #include "ViewKitTestSupport.hpp"
 
-// Counts this program's operator new calls on a thread while it asks to.
-// The sanitizers bring their own operator new: under them nothing is
-// replaced (and the kit keeps no room of its own, for them to see each use).
-namespace {
-thread_local bool countingNews = false;
-thread_local std::uint64_t newsCounted = 0;
-}  // namespace
-
-#if !TAMBORO_TESTS_SANITIZED
-// Not inlined: the compiler would take the free inside for a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    if (countingNews) ++newsCounted;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#endif
+using testsupport::countingNews;
+using testsupport::newsCounted;
 
 using namespace plumi;
 using namespace plumi::platform;
@@ -86,26 +71,14 @@ std::vector<std::string> described(const ViewLayout& layout) {
     return out;
 }
 
-// A host's frames of the page into a frame buffer, as a window draws them.
-struct HostFrames {
-    FrameBuffer buffer;
-    std::unique_ptr<ViewLayout> layout;
-    ViewStateStore state;
-
-    BufferedFrame draw(const View& view, Time at, bool onlyTimePassed) {
-        BufferedFrame frame = onlyTimePassed ? drawViewFrameAfter(
-                                                   buffer, std::move(layout), [&] { return view; }, windowSize, 2, at,
-                                                   Environment{}, state, sharedResources())
-                                             : drawViewFrame(buffer, nullptr, view, windowSize, 2, at, Environment{},
-                                                             state, sharedResources());
-        layout = std::move(frame.layout);
-        return frame;
-    }
+// A host's frames of the page, as a window draws them.
+struct PageFrames : HostFrames {
+    PageFrames() : HostFrames(windowSize) {}
 };
 
 TEST(SteadyLayout, ACarriedFrameAsksTheHeapForNothingAndDrawsWhatAWholeFrameDraws) {
     const View view = page();
-    HostFrames live;
+    PageFrames live;
     Time t = start;
     live.draw(view, t, false);
     // The first frames make the room the later ones take.
@@ -127,7 +100,7 @@ TEST(SteadyLayout, ACarriedFrameAsksTheHeapForNothingAndDrawsWhatAWholeFrameDraw
         }
         // Every third frame: the same picture and views as a whole frame.
         if (frame % 3 != 0) continue;
-        HostFrames whole;
+        PageFrames whole;
         whole.draw(view, t, false);
         EXPECT_EQ(described(*live.layout), described(*whole.layout));
         ASSERT_EQ(live.buffer.picture()->premultipliedRGBA(), whole.buffer.picture()->premultipliedRGBA());
