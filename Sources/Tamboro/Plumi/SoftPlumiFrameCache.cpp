@@ -103,13 +103,22 @@ void FrameCache::clear() {
 std::uint32_t FrameCache::sighted(const PlumiPose& pose) {
     for (Seen& s : seen_)
         if (s.uses > 0 && drawsSame(s.pose, pose)) return ++s.uses;
+    remember(pose, 1);
+    return 1;
+}
+
+void FrameCache::remember(const PlumiPose& pose, std::uint32_t uses) {
     // Oldest first: a pose that has not come back within as many other
     // poses as the cache holds is forgotten.
-    if (maxFrames_ == 0) return 1;
-    if (seen_.size() < maxFrames_) seen_.push_back({.pose = pose, .uses = 1});
-    else seen_[seenNext_] = {.pose = pose, .uses = 1};
+    if (maxFrames_ == 0) return;
+    if (seen_.size() < maxFrames_) seen_.push_back({.pose = pose, .uses = uses});
+    else seen_[seenNext_] = {.pose = pose, .uses = uses};
     seenNext_ = (seenNext_ + 1) % maxFrames_;
-    return 1;
+}
+
+void FrameCache::forgetSeen(const PlumiPose& pose) {
+    for (Seen& s : seen_)
+        if (s.uses > 0 && drawsSame(s.pose, pose)) s.uses = 0;
 }
 
 void FrameCache::age() {
@@ -148,18 +157,14 @@ FrameCache::Frame* FrameCache::keep(Frame&& frame, std::size_t size) {
     std::sort(out.begin(), out.end(), std::greater<>());
     for (std::size_t i : out) {
         Frame& f = frames_[i];
-        for (Seen& s : seen_)
-            if (s.uses > 0 && drawsSame(s.pose, f.pose)) s.uses = 0;
-        if (seen_.size() < maxFrames_) seen_.push_back({.pose = f.pose, .uses = f.uses});
-        else seen_[seenNext_] = {.pose = f.pose, .uses = f.uses};
-        seenNext_ = (seenNext_ + 1) % maxFrames_;
+        forgetSeen(f.pose);
+        remember(f.pose, f.uses);
         bytes_ -= bytesOf(f.picture);
         if (i + 1 != frames_.size()) f = std::move(frames_.back());
         frames_.pop_back();
     }
     // A kept pose is no longer only seen.
-    for (Seen& s : seen_)
-        if (s.uses > 0 && drawsSame(s.pose, frame.pose)) s.uses = 0;
+    forgetSeen(frame.pose);
     if (frames_.capacity() == 0) frames_.reserve(maxFrames_);
     bytes_ += size;
     frames_.push_back(std::move(frame));

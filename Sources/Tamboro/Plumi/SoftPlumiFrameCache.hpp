@@ -104,6 +104,11 @@ private:
     void clear();
     // Notes that a pose not kept was drawn; how often it was seen so far.
     std::uint32_t sighted(const PlumiPose& pose);
+    // Adds a pose to those seen, in place of the oldest once there are as
+    // many as the cache holds frames.
+    void remember(const PlumiPose& pose, std::uint32_t uses);
+    // A pose seen before counts as not seen (it is kept, or seen anew).
+    void forgetSeen(const PlumiPose& pose);
     void age();
     // Keeps a frame, in place of those worth less when the cache is full;
     // null when every kept frame is worth more.
