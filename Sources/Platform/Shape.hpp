@@ -30,6 +30,8 @@ struct Shape {
     }
 
     Path path(const Rect& r) const;
+    // The same path written into `out`, reusing its room.
+    void path(const Rect& r, Path& out) const;
 
     friend bool operator==(const Shape&, const Shape&) = default;
 };

@@ -179,9 +179,8 @@ public:
     void draw(const LayoutNode& self, DrawContext& context) const override {
         Appearance appearance = appearanceOf(self.env);
         Paint paint = style_.paint(self.frame, appearance, self.env[foregroundColorKey]);
-        // Kept from drawing to drawing: a shape drawn every frame then asks
-        // the heap for no path.
-        thread_local Path path;
+        // A shape drawn every frame then asks the heap for no path.
+        Path& path = keptPath();
         if (!stroke_) {
             shape_.path(self.frame, path);
             context.canvas.fill(path, paint);

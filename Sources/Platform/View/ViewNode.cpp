@@ -200,9 +200,14 @@ bool insideControl(const LayoutNode& self) {
     return false;
 }
 
-const Path& rectanglePath(const Rect& r) {
+Path& keptPath() {
     thread_local Path path;
     path.clear();
+    return path;
+}
+
+const Path& rectanglePath(const Rect& r) {
+    Path& path = keptPath();
     path.addRect(r);
     return path;
 }

@@ -244,8 +244,10 @@ double clampDimension(double v, std::optional<double> lo, std::optional<double> 
 // Whether a control holds the node: drawn content takes hits only as part
 // of a control's label; elsewhere it is decoration that clicks pass through.
 bool insideControl(const LayoutNode& self);
-// The path of `r` in room this thread keeps, for drawing that clips or
-// fills a rectangle every frame: valid until the next call.
+// An empty path in room this thread keeps, for drawing that clips or fills
+// with a path every frame: valid until the next call of either function.
+Path& keptPath();
+// The path of `r` in that room.
 const Path& rectanglePath(const Rect& r);
 // Gives the node the identity `id` (a string that lives as long as the
 // node's view) within its environment's id scope.

@@ -42,23 +42,12 @@ void ViewShape::path(const Rect& r, Path& out) const {
         out = path(r);
         return;
     }
-    out.clear();
     if (circle_) {
+        out.clear();
         out.addEllipse(circleRect(r.insetBy(extraInset_, extraInset_)));
         return;
     }
-    // As Shape::path makes it.
-    const double in = shape_.insetAmount;
-    const Rect box = r.insetBy(in, in);
-    switch (shape_.kind) {
-        case Shape::Kind::rectangle: out.addRect(box); return;
-        case Shape::Kind::roundedRectangle:
-            out.addRoundedRect(box, std::max(0.0, shape_.cornerRadius - in), shape_.style);
-            return;
-        case Shape::Kind::capsule: out.addCapsule(box, shape_.style); return;
-        case Shape::Kind::ellipse: out.addEllipse(box); return;
-    }
-    out.addRect(box);
+    shape_.path(r, out);
 }
 
 bool ViewShape::contains(const Rect& r, Point p) const {
