@@ -8,6 +8,7 @@
 
 #include "Tamboro/Plumi/PlumiInk.hpp"
 #include "Tamboro/Plumi/SoftPlumi.hpp"
+#include "PlumiCore/Foundation/Verify.hpp"
 
 namespace plumi::SoftPlumi {
 
@@ -111,6 +112,7 @@ void FrameCache::remember(const PlumiPose& pose, std::uint32_t uses) {
     // Oldest first: a pose that has not come back within as many other
     // poses as the cache holds is forgotten.
     if (maxFrames_ == 0) return;
+    PLUMI_VERIFY(seenNext_ < maxFrames_ && seen_.size() <= maxFrames_);
     if (seen_.size() < maxFrames_) seen_.push_back({.pose = pose, .uses = uses});
     else seen_[seenNext_] = {.pose = pose, .uses = uses};
     seenNext_ = (seenNext_ + 1) % maxFrames_;
@@ -159,6 +161,9 @@ FrameCache::Frame* FrameCache::keep(Frame&& frame, std::size_t size) {
         Frame& f = frames_[i];
         forgetSeen(f.pose);
         remember(f.pose, f.uses);
+        // The count of bytes kept decides what goes next: one that wrapped
+        // below zero would keep every frame from then on.
+        PLUMI_VERIFY(bytes_ >= bytesOf(f.picture));
         bytes_ -= bytesOf(f.picture);
         if (i + 1 != frames_.size()) f = std::move(frames_.back());
         frames_.pop_back();
@@ -168,6 +173,7 @@ FrameCache::Frame* FrameCache::keep(Frame&& frame, std::size_t size) {
     if (frames_.capacity() == 0) frames_.reserve(maxFrames_);
     bytes_ += size;
     frames_.push_back(std::move(frame));
+    PLUMI_VERIFY(frames_.size() <= maxFrames_ && bytes_ <= maxBytes_);
     return &frames_.back();
 }
 
