@@ -20,8 +20,10 @@
 #include <sstream>
 #include <thread>
 
+#include "Support/Needs.hpp"
 #include "Platform/Shell/GLibScheduler.hpp"
 #include "Platform/View/ViewLayout.hpp"
+#include "Support/HermeticBus.hpp"
 #include "Support/PrivateDisplay.hpp"
 #include "Support/Sanitizers.hpp"
 #include "Support/TempFolder.hpp"
@@ -142,10 +144,6 @@ std::string lastLine(const std::string& text) {
                        end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
-// Under the sanitizers every frame costs many times what it costs in the
-// app: the probe then still runs through and reports, but its verdict on
-// the frame rate says nothing.
-constexpr bool slowedDown = TAMBORO_TESTS_SANITIZED;
 
 const std::string failed = "live motion: something didn't move live (see above)";
 const std::string passed =
@@ -185,12 +183,13 @@ struct ProbeRun {
 };
 
 // Runs the probe as CI does, in a session of its own under dbus-run-session
-// (when installed), on `display`; then waits a little for the session's
-// processes to end and notes any that stay.
-ProbeRun runProbe(const std::string& display, const fs::path& root, const fs::path& frames) {
-    std::vector<std::string> arguments;
-    if (auto bus = testsupport::findProgram("dbus-run-session")) arguments = {*bus, "--"};
-    arguments.insert(arguments.end(), {TAMBORO_EXECUTABLE, "--live-motion-probe", frames.string()});
+// on `display`, with a bus that starts none of the machine's services; then
+// waits a little for the session's processes to end and notes any that stay.
+ProbeRun runProbe(const std::string& session, const std::string& display, const fs::path& root,
+                  const fs::path& frames) {
+    const fs::path config = testsupport::writeHermeticBusConfig(root / "bus");
+    std::vector<std::string> arguments{session, "--config-file=" + config.string(), "--", TAMBORO_EXECUTABLE,
+                                       "--live-motion-probe", frames.string()};
     const std::map<std::string, std::string> changes{{"DISPLAY", display},
                                                      {"TMPDIR", (root / "tmp").string()},
                                                      {"PLUMI_DATA_DIR", (root / "data").string()},
@@ -267,7 +266,9 @@ TEST(LiveMotionProbeRun, FailsWhenNotesJumpWithoutInBetweenFrames) {
 
 TEST(LiveMotionProbeRun, PassesOnAPrivateDisplayAndLeavesNothingBehind) {
     testsupport::PrivateDisplay display;
-    if (!display.start()) GTEST_SKIP() << "no Xvfb";
+    TESTS_NEED(display.start(), "Xvfb (Debian package xvfb)");
+    const auto session = testsupport::findProgram("dbus-run-session");
+    TESTS_NEED(session, "dbus-run-session (Debian package dbus-bin)");
     testsupport::TempFolder root;
     fs::create_directories(root / "tmp");
     const fs::path frames = root / "out" / "nested";
@@ -275,17 +276,14 @@ TEST(LiveMotionProbeRun, PassesOnAPrivateDisplayAndLeavesNothingBehind) {
     // for a while gets another go.
     ProbeRun run;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        run = runProbe(display.name(), root.path(), frames);
+        run = runProbe(*session, display.name(), root.path(), frames);
         EXPECT_TRUE(run.leftBehind.empty()) << run.leftBehind.size() << " processes stayed";
-        if (run.status == 0 || slowedDown) break;
+        if (run.status == 0) break;
     }
-    if (slowedDown) {
-        ASSERT_TRUE(run.status == 0 || run.status == 1) << run.out << run.err;
-        EXPECT_EQ(lastLine(run.out), run.status == 0 ? passed : failed) << run.out;
-    } else {
-        ASSERT_EQ(run.status, 0) << run.out << run.err;
-        EXPECT_EQ(lastLine(run.out), passed) << run.out;
-    }
+    // Only a pass passes: the sanitized suite leaves this run out (see
+    // Tests/Tools/CMakeLists.txt), as its frames are too slow for the probe.
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(lastLine(run.out), passed) << run.out;
     std::size_t at = 0;
     for (const char* block : {"blink:\n", "sit-up:\n", "breathe:\n", "heads-up answer:\n", "hidden Plumi:\n"}) {
         const auto found = run.out.find(block, at);
