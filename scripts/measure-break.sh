@@ -26,6 +26,7 @@ if [[ "${MEASURE_BREAK_INNER:-}" != 1 ]]; then
 fi
 
 # shellcheck source=measure-common.sh
+# shellcheck source=measure-common.sh source-path=SCRIPTDIR
 source "$here/scripts/measure-common.sh"
 make_scratch break
 # Greeted today already: the day's greeting note would otherwise sit over the
@@ -62,7 +63,7 @@ PY
     for _ in $(seq 100); do [[ -s "$data/tray" ]] && break; sleep 0.05; done
     [[ -s "$data/tray" ]] || { echo "the stand-in tray did not start" >&2; exit 1; }
 fi
-stop_tray() { [[ -n "$tray_pid" ]] && kill "$tray_pid" 2>/dev/null && wait "$tray_pid" 2>/dev/null || true; }
+stop_tray() { if [[ -n "$tray_pid" ]]; then { kill "$tray_pid" && wait "$tray_pid"; } 2>/dev/null || true; fi }
 trap 'stop_tray; stop_and_clean' EXIT
 
 PLUMI_DATA_DIR="$data" "$app" --demo-break >"$data/app.log" 2>&1 &

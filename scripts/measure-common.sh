@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the measuring scripts (sourced, not run): a private X server and
 # the CPU a process used.
 
@@ -10,7 +11,8 @@ start_private_xvfb() {
     xvfb_pid=$!
     for _ in $(seq 100); do [[ -s "$display_file" ]] && break; sleep 0.05; done
     [[ -s "$display_file" ]] || { echo "Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=":$(head -n1 "$display_file")"
+    DISPLAY=":$(head -n1 "$display_file")"
+    export DISPLAY
 }
 
 # Nanoseconds on a CPU, all threads together.
@@ -26,8 +28,8 @@ make_scratch() {
     trap stop_and_clean EXIT
 }
 stop_and_clean() {
-    [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null || true
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
+    if [[ -n "$app_pid" ]]; then { kill "$app_pid" && wait "$app_pid"; } 2>/dev/null || true; fi
+    if [[ -n "$xvfb_pid" ]]; then { kill "$xvfb_pid" && wait "$xvfb_pid"; } 2>/dev/null || true; fi
     rm -rf "$data"
 }
 

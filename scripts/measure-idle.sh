@@ -18,7 +18,10 @@ seconds="${2:-30}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 app="${3:-$here/build/tamboro}"
 [[ "$lines" =~ ^[0-9]+$ ]] || { echo "LINES must be a whole number" >&2; exit 2; }
-[[ "$seconds" =~ ^[0-9]+$ ]] && ((seconds > 0)) || { echo "SECONDS must be a positive whole number" >&2; exit 2; }
+if ! [[ "$seconds" =~ ^[0-9]+$ ]] || ((seconds == 0)); then
+    echo "SECONDS must be a positive whole number" >&2
+    exit 2
+fi
 [[ -x "$app" ]] || { echo "no app at $app (build it first)" >&2; exit 2; }
 
 if [[ "${MEASURE_IDLE_INNER:-}" != 1 ]]; then
@@ -31,9 +34,9 @@ xvfb_pid=""
 app_pid=""
 monitor_pid=""
 cleanup() {
-    [[ -n "$monitor_pid" ]] && kill "$monitor_pid" 2>/dev/null || true
-    [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null || true
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
+    if [[ -n "$monitor_pid" ]]; then kill "$monitor_pid" 2>/dev/null || true; fi
+    if [[ -n "$app_pid" ]]; then { kill "$app_pid" && wait "$app_pid"; } 2>/dev/null || true; fi
+    if [[ -n "$xvfb_pid" ]]; then { kill "$xvfb_pid" && wait "$xvfb_pid"; } 2>/dev/null || true; fi
     rm -rf "$data"
 }
 trap cleanup EXIT
@@ -59,6 +62,7 @@ PY
 printf '{"days":{},"name":"Plumi","welcomed":true}' > "$data/plumi.json"
 
 # shellcheck source=measure-common.sh
+# shellcheck source=measure-common.sh source-path=SCRIPTDIR
 source "$here/scripts/measure-common.sh"
 
 # The shared libraries' part of resident memory in groups worth watching, in
@@ -138,7 +142,7 @@ start_app
 if [[ "${MEASURE_IDLE_AGAIN:-}" == 1 ]]; then
     # The first start with a history keeps its day summary; measure the next.
     first_tray_ms="$tray_ms"
-    kill "$app_pid" && wait "$app_pid" 2>/dev/null || true
+    { kill "$app_pid" && wait "$app_pid"; } 2>/dev/null || true
     start_app
 fi
 kill "$monitor_pid" 2>/dev/null || true

@@ -29,6 +29,7 @@ if [[ "${MEASURE_WINDOW_INNER:-}" != 1 ]]; then
 fi
 
 # shellcheck source=measure-common.sh
+# shellcheck source=measure-common.sh source-path=SCRIPTDIR
 source "$here/scripts/measure-common.sh"
 make_scratch window
 # The welcome opens only on a first launch; every other window is measured

@@ -5,7 +5,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(
-  build-essential cmake ninja-build pkg-config git lld clang clang-format libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config git lld clang clang-format clang-tidy shellcheck libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libicu-dev
   libcairo2-dev libpng-dev libpango1.0-dev libgtk-3-dev librsvg2-dev
@@ -14,6 +14,11 @@ packages=(
   at-spi2-core libatspi2.0-dev
   ffmpeg woff2 python3 python3-fonttools
   desktop-file-utils appstream lintian dpkg-dev
+  # Not used by the tests: on the machine so that CI proves the tests keep
+  # to their own bus and display with a desktop's services installed (the
+  # portal, and with at-spi2-core above the accessibility bus, and a
+  # notification daemon).
+  xdg-desktop-portal xdg-desktop-portal-gtk notification-daemon
 )
 # Node.js may come from elsewhere with its own npm; only ask Debian when absent.
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
