@@ -8,22 +8,36 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/setup.sh"
 jobs="$(nproc)"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
+# Every test runs: one that would skip for want of a tool or library fails
+# instead, naming it (setup.sh installs them all), and a test folder left
+# out of the build for want of a library stops the configure step.
+export TAMBORO_TESTS_REQUIRE_ALL=1
 
 # The sources keep the house format (.clang-format); scripts/format.sh
 # applies it.
 "$here/scripts/format.sh" --check
 
+# The shell scripts pass shellcheck, and the C++ files this branch changed
+# since it left main pass clang-tidy (scripts/tidy.sh run by hand checks
+# them all).
+(cd "$here" && shellcheck -x scripts/*.sh .ci/run)
+"$here/scripts/tidy.sh" -j "$jobs" --changed
+
 # Both builds compile each library's files in batches (TAMBORO_UNITY): about
 # half the compile time of a from-scratch build.
-"$here/scripts/build.sh" "$here/build" -DTAMBORO_UNITY=ON -- tamboro AllBenchmarks UxReviewRunTests
+"$here/scripts/build.sh" "$here/build" -DTAMBORO_UNITY=ON -- tamboro AllBenchmarks UxReviewRunTests \
+  SteadyAllocationTests ProbeRunTests
 
 # The release build's quick run: the checks that cost minutes under the
 # sanitizers for little they would find there (the UX review in its second
-# look; the sanitized suite runs it in one).
+# look; the sanitized suite runs it in one), and those that hold only at
+# full speed without the sanitizers: a carried frame asks the heap for
+# nothing, and the live-motion probe passes on the real app.
 ctest --test-dir "$here/build" -L quick --output-on-failure -j "$jobs"
 
 # The suite runs once, in the build that checks the most: under the
-# sanitizers, and in Debug so assertions and debug checks stay on. (A second
+# sanitizers, and in Debug so assertions and debug checks stay on (the
+# standard library's own too: TAMBORO_SANITIZE defines _GLIBCXX_ASSERTIONS). (A second
 # run in the normal build cost as much again.)
 # Clang builds it: with the sanitizers on it compiles our code in less than
 # half of GCC's time, and its instrumented tests run faster too; the app

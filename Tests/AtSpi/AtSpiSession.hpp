@@ -3,8 +3,8 @@
 // The real app on a private X server in a D-Bus session of its own, read
 // from the desktop's accessibility tree (libatspi) as a screen reader reads
 // it. Each test runs twice: the outer run (what ctest starts) makes the X
-// server and runs the same test again under dbus-run-session, which brings
-// up the accessibility bus on demand; the inner run starts the app and walks
+// server and runs the same test again under dbus-run-session, whose bus
+// brings up the accessibility bus on demand (and starts nothing else); the inner run starts the app and walks
 // the tree. Every wait has a deadline, and the outer run ends the whole
 // session when the inner one overruns.
 
@@ -28,6 +28,8 @@
 #include <thread>
 #include <vector>
 
+#include "Support/Needs.hpp"
+#include "Support/HermeticBus.hpp"
 #include "Support/PrivateDisplay.hpp"
 #include "Support/TempFolder.hpp"
 
@@ -43,14 +45,19 @@ inline bool inner() { return std::getenv(innerVariable) != nullptr; }
 // X server; its failures are this test's.
 inline void runInSession(double seconds) {
     testsupport::PrivateDisplay display;
-    if (!display.start()) GTEST_SKIP() << "Xvfb is not available";
+    TESTS_NEED(display.start(), "Xvfb (Debian package xvfb)");
     const auto session = testsupport::findProgram("dbus-run-session");
-    if (!session) GTEST_SKIP() << "dbus-run-session is not installed";
+    TESTS_NEED(session, "dbus-run-session (Debian package dbus-bin)");
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     char self[4096] = {};
     const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(length, 0);
-    std::vector<std::string> arguments{*session, "--", self,
+    // The session's bus starts the accessibility bus and nothing else the
+    // machine has installed.
+    testsupport::TempFolder bus;
+    const std::filesystem::path config = testsupport::writeHermeticBusConfig(bus.path());
+    testsupport::addAccessibilityBus(bus / "services");
+    std::vector<std::string> arguments{*session, "--config-file=" + config.string(), "--", self,
                                        std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()};
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/Needs.hpp"
 #include "CrewFixtures.hpp"
 #include "Platform/Image.hpp"
 #include "Tamboro/UI/Crew/ShareExport.hpp"
@@ -56,7 +57,7 @@ TEST(ShareExport, PictureAndVideoLandInAPrivateFolder) {
     EXPECT_EQ(image->height(), 1920);
 
     if (!exporter.canMakeVideos()) {
-        GTEST_SKIP() << "ffmpeg is not installed";
+        TESTS_MISSING("ffmpeg (Debian package ffmpeg)");
     }
     std::vector<double> reports;
     const fs::path video = exporter.video(week, ShareShape::wide, [&](double f) { reports.push_back(f); });
@@ -91,7 +92,7 @@ TEST(ShareExport, CancelledOrFailedVideoLeavesNoFile) {
     EXPECT_FALSE(fs::exists(runtime.path() / "Tamboro share" / "My week with Plumi.mp4"));
 
     ShareExport exporter({runtime.path(), {}, [now] { return now; }, utc()});
-    if (!exporter.canMakeVideos()) GTEST_SKIP() << "ffmpeg is not installed";
+    if (!exporter.canMakeVideos()) TESTS_MISSING("ffmpeg (Debian package ffmpeg)");
     std::vector<double> reports;
     EXPECT_THROW(exporter.video(
                      week, ShareShape::tall, [&](double f) { reports.push_back(f); }, [] { return true; }),

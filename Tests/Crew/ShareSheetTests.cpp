@@ -10,6 +10,7 @@
 #include <fstream>
 #include <thread>
 
+#include "Support/Needs.hpp"
 #include "CrewFixtures.hpp"
 #include "Support/BundledFonts.hpp"
 #include "Support/HitTesting.hpp"
@@ -210,7 +211,7 @@ TEST(ShareSheet, CopyAndSaveSayWhatHappenedAndTheWordsClear) {
 
 TEST(ShareSheet, AVideoIsMadeOffTheMainThreadAndItsCopyOutlivesTheNextSheet) {
     Sheet s("", 48);
-    if (!s.exporter.canMakeVideos()) GTEST_SKIP() << "ffmpeg is not installed";
+    if (!s.exporter.canMakeVideos()) TESTS_MISSING("ffmpeg (Debian package ffmpeg)");
     s.sheet->appeared();
     s.click("share.format.1");
     s.click("share.copy");
@@ -240,7 +241,7 @@ TEST(ShareSheet, AVideoIsMadeOffTheMainThreadAndItsCopyOutlivesTheNextSheet) {
 
 TEST(ShareSheet, ClosingStopsAVideoSilentlyAndAFailureSaysSo) {
     Sheet s("", 48);
-    if (!s.exporter.canMakeVideos()) GTEST_SKIP() << "ffmpeg is not installed";
+    if (!s.exporter.canMakeVideos()) TESTS_MISSING("ffmpeg (Debian package ffmpeg)");
     s.sheet->appeared();
     s.click("share.format.1");
     s.click("share.save");

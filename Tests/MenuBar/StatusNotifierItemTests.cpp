@@ -2,6 +2,8 @@
 #include <set>
 #include <gtest/gtest.h>
 
+#include "Support/HermeticBus.hpp"
+#include "Support/Needs.hpp"
 #include "MenuBar/FakeTrayWatcher.hpp"
 
 #include "../Shell/ShellTesting.hpp"
@@ -13,22 +15,15 @@ using namespace plumi;
 
 namespace {
 
-// A session bus of the test's own, with connections made to it directly.
+// A session bus of the test's own, with connections made to it directly;
+// no tray watcher the machine has installed can start on it.
 class PrivateBus {
 public:
-    PrivateBus() {
-        if (auto daemon = shelltest::findProgram("dbus-daemon")) {
-            server_ = std::make_unique<shelltest::Server>(
-                *daemon, std::vector<std::string>{"--session", "--nofork", "--nopidfile", "--print-address=@FD@"},
-                "@FD@");
-            if (server_->line() && !server_->line()->empty()) address_ = *server_->line();
-        }
-    }
-    bool running() const { return !address_.empty(); }
+    bool running() const { return bus_.running(); }
     GDBusConnection* connect() const {
         GError* error = nullptr;
         GDBusConnection* c = g_dbus_connection_new_for_address_sync(
-            address_.c_str(),
+            bus_.address().c_str(),
             static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                               G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
             nullptr, nullptr, &error);
@@ -37,8 +32,7 @@ public:
     }
 
 private:
-    std::unique_ptr<shelltest::Server> server_;
-    std::string address_;
+    testsupport::HermeticBus bus_;
 };
 
 // Calls the item and runs the main loop meanwhile: the item answers from it.
@@ -90,7 +84,7 @@ std::string stringProperty(GDBusConnection* c, const std::string& service, const
 
 TEST(StatusNotifierItem, RegistersWithTheWatcherAndShowsItsTitle) {
     PrivateBus bus;
-    if (!bus.running()) GTEST_SKIP() << "needs dbus-daemon (Debian package dbus)";
+    TESTS_NEED(bus.running(), "dbus-daemon (Debian package dbus)");
     GDBusConnection* panel = bus.connect();
     GDBusConnection* app = bus.connect();
     ASSERT_TRUE(panel && app);
@@ -163,7 +157,7 @@ TEST(StatusNotifierItem, RegistersWithTheWatcherAndShowsItsTitle) {
 
 TEST(StatusNotifierItem, TellsWhenNoWatcherIsThereAndRegistersWhenOneComes) {
     PrivateBus bus;
-    if (!bus.running()) GTEST_SKIP() << "needs dbus-daemon (Debian package dbus)";
+    TESTS_NEED(bus.running(), "dbus-daemon (Debian package dbus)");
     GDBusConnection* panel = bus.connect();
     GDBusConnection* app = bus.connect();
     ASSERT_TRUE(panel && app);
@@ -203,7 +197,7 @@ TEST(StatusNotifierItem, PixmapsAreStraightArgbInNetworkOrder) {
 // two names the change signal goes by.
 TEST(StatusNotifierItem, TheLabelComesWithItsGuideUnderBothSignalNames) {
     PrivateBus bus;
-    if (!bus.running()) GTEST_SKIP() << "needs dbus-daemon (Debian package dbus)";
+    TESTS_NEED(bus.running(), "dbus-daemon (Debian package dbus)");
     GDBusConnection* panel = bus.connect();
     GDBusConnection* app = bus.connect();
     ASSERT_TRUE(panel && app);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/Needs.hpp"
 #include "Support/FakesWorld.hpp"
 #include "../Shell/ShellTesting.hpp"
 #include "Platform/Canvas.hpp"
@@ -226,7 +227,7 @@ TEST(ToastOnXvfb, WithoutACompositorTheNoteIsCutToItsCardAndWithOneItIsSeeThroug
     EXPECT_FALSE(plainClear);
 
     const auto xcompmgr = shelltest::findProgram("xcompmgr");
-    if (!xcompmgr) GTEST_SKIP() << "needs xcompmgr (scripts/setup.sh installs it)";
+    TESTS_NEED(xcompmgr, "xcompmgr (Debian package xcompmgr)");
     shelltest::Child manager({*xcompmgr}, shelltest::environmentWith({}), true);
     ASSERT_TRUE(shelltest::spinUntil([] { return gdk_screen_is_composited(gdk_screen_get_default()); }, 5))
         << "the compositing manager did not start";

@@ -1,3 +1,5 @@
+#include "Support/HermeticBus.hpp"
+#include "Support/Needs.hpp"
 #include "Support/TempFolder.hpp"
 #include <gtest/gtest.h>
 
@@ -163,37 +165,16 @@ private:
     BusConnection bus_;
 };
 
+// A session bus of the test's own that starts none of the machine's services.
 class PrivateBus {
 public:
-    PrivateBus() {
-        if (access("/usr/bin/dbus-daemon", X_OK) != 0) return;
-        dir_ = testsupport::makeTempDir("tamboro-bus");
-        address = "unix:path=" + (dir_ / "bus").string();
-        const std::string listen = "--address=" + address;
-        const char* argv[] = {"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile", listen.c_str(), nullptr};
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid_, argv[0], &files, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&files);
-        for (int i = 0; i < 500 && pid_ > 0 && !std::filesystem::exists(dir_ / "bus"); ++i)
-            std::this_thread::sleep_for(10ms);
-    }
-    ~PrivateBus() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
-    }
-    bool running() const { return pid_ > 0 && std::filesystem::exists(dir_ / "bus"); }
-    std::string address;
+    bool running() const { return bus_.running(); }
 
 private:
-    std::filesystem::path dir_;
-    pid_t pid_ = -1;
+    testsupport::HermeticBus bus_;
+
+public:
+    const std::string address = bus_.address();
 };
 
 template <class F>
@@ -212,7 +193,7 @@ bool eventuallyWithMainContext(F condition) {
 
 TEST(Logind, LockAndSleepFollowTheSession) {
     PrivateBus bus;
-    if (!bus.running()) GTEST_SKIP() << "needs dbus-daemon (Debian package dbus)";
+    TESTS_NEED(bus.running(), "dbus-daemon (Debian package dbus)");
     FakeLogind logind(bus.address, 0);
 
     LogindActivityMonitor monitor(bus.address);
@@ -246,7 +227,7 @@ TEST(Logind, LockAndSleepFollowTheSession) {
 
 TEST(Logind, ScreenLockAsksLogind) {
     PrivateBus bus;
-    if (!bus.running()) GTEST_SKIP() << "needs dbus-daemon (Debian package dbus)";
+    TESTS_NEED(bus.running(), "dbus-daemon (Debian package dbus)");
     FakeLogind logind(bus.address, 0);
     LogindScreenLock lock(bus.address, "/nonexistent/loginctl");
     lock.lockNow();
@@ -255,7 +236,7 @@ TEST(Logind, ScreenLockAsksLogind) {
 
 TEST(Logind, VideoFromIdleInhibitors) {
     PrivateBus bus;
-    if (!bus.running()) GTEST_SKIP() << "needs dbus-daemon (Debian package dbus)";
+    TESTS_NEED(bus.running(), "dbus-daemon (Debian package dbus)");
     FakeProcTree tree;
     tree.addDesktopEntry(
         "firefox-esr.desktop",
@@ -280,7 +261,7 @@ TEST(Logind, VideoFromIdleInhibitors) {
 
 TEST(Logind, KeepAwakeHoldsAnIdleInhibitorWhileItLives) {
     PrivateBus bus;
-    if (!bus.running()) GTEST_SKIP() << "needs dbus-daemon (Debian package dbus)";
+    TESTS_NEED(bus.running(), "dbus-daemon (Debian package dbus)");
     FakeLogind logind(bus.address, 0);
     auto hold = IdleHold::hold("Long break", bus.address);
     ASSERT_TRUE(hold);

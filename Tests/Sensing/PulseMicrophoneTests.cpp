@@ -1,3 +1,4 @@
+#include "Support/Needs.hpp"
 #include "Support/TempFolder.hpp"
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ bool pulseEventually(F condition, std::chrono::milliseconds limit = 10000ms) {
 TEST(PulseMicrophone, RecordingClientHoldsBreaks) {
     const std::string server = "/usr/bin/pulseaudio", parec = "/usr/bin/parec";
     if (access(server.c_str(), X_OK) != 0 || access(parec.c_str(), X_OK) != 0)
-        GTEST_SKIP() << "needs the PulseAudio server and parec (Debian packages pulseaudio, pulseaudio-utils)";
+        TESTS_MISSING("the PulseAudio server and parec (Debian packages pulseaudio, pulseaudio-utils)");
 
     const std::filesystem::path dir = testsupport::makeTempDir("tamboro-pulse");
     const std::string socket = (dir / "native").string();

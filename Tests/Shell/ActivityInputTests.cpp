@@ -1,6 +1,7 @@
 // X11 input as the tick reads it: idle time, key presses and held buttons,
 // from synthetic input on the private X server.
 
+#include "Support/Needs.hpp"
 #include "Platform/Shell/X11ActivityInput.hpp"
 #include "ShellTesting.hpp"
 #include "SyntheticInput.hpp"
@@ -38,7 +39,7 @@ TEST(X11ActivityInput, NoDisplayMeansNoX11Source) {
 TEST(X11ActivityInput, AKeyPressBringsTheKeyTimeBackToZero) {
     SHELL_NEEDS_DISPLAY();
     SyntheticInput user;
-    if (!user.ready()) GTEST_SKIP() << "no XTest on this server";
+    TESTS_NEED(user.ready(), "XTest on the private X server");
     HandClock hand;
     auto input = X11ActivityInput::open(nullptr, hand.clock());
     ASSERT_TRUE(input);
@@ -68,7 +69,7 @@ TEST(X11ActivityInput, AKeyPressBringsTheKeyTimeBackToZero) {
 TEST(X11ActivityInput, AHeldButtonCountsFromItsPress) {
     SHELL_NEEDS_DISPLAY();
     SyntheticInput user;
-    if (!user.ready()) GTEST_SKIP() << "no XTest on this server";
+    TESTS_NEED(user.ready(), "XTest on the private X server");
     HandClock hand;
     auto input = X11ActivityInput::open(nullptr, hand.clock());
     ASSERT_TRUE(input);
@@ -103,7 +104,7 @@ TEST(X11ActivityInput, AHeldButtonCountsFromItsPress) {
 TEST(X11ActivityInput, KeysArriveOnTheLoopBetweenReads) {
     SHELL_NEEDS_DISPLAY();
     SyntheticInput user;
-    if (!user.ready()) GTEST_SKIP() << "no XTest on this server";
+    TESTS_NEED(user.ready(), "XTest on the private X server");
     HandClock hand;
     auto input = X11ActivityInput::open(nullptr, hand.clock());
     ASSERT_TRUE(input);

@@ -2,6 +2,7 @@
 // server and session bus: the settings window shows its view, and a break
 // falls due, shows its screen and ends in the history.
 
+#include "Support/Needs.hpp"
 #include "ShellTesting.hpp"
 #include "Design/DesignTestSupport.hpp"
 #include "MenuBar/FakeTrayWatcher.hpp"
@@ -293,8 +294,11 @@ TEST(AppIntegration, OpenSettingsShowsTheSettingsViewInItsWindow) {
 TEST(AppIntegration, AScreenReaderFindsALabelledSwitchInTheSettingsAndPressesIt) {
     SHELL_NEEDS_DISPLAY();
     SHELL_NEEDS_BUS();
-    if (!std::filesystem::exists("/usr/bin/python3") || !std::filesystem::exists("/usr/libexec/at-spi-bus-launcher"))
-        GTEST_SKIP() << "no AT-SPI here (scripts/setup.sh installs it)";
+    if (!std::filesystem::exists("/usr/bin/python3") ||
+        !std::filesystem::exists(testsupport::accessibilityBusLauncher))
+        TESTS_MISSING("python3 and the accessibility bus (Debian packages python3, at-spi2-core)");
+    // The test's bus starts only what the test lists: here the accessibility bus.
+    testsupport::addAccessibilityBus(Session::shared().bus().services());
     TemporaryFolder root;
     const auto data = root.path() / "data";
     std::filesystem::create_directories(data);
@@ -577,11 +581,11 @@ TEST(AppIntegration, DuringACallThePopoverOffersNotToWaitAndUndoPutsTheHoldBack)
     SHELL_NEEDS_DISPLAY();
     SHELL_NEEDS_BUS();
 #ifndef TAMBORO_HAVE_XTEST
-    GTEST_SKIP() << "needs the XTest extension's library";
+    TESTS_MISSING("the XTest extension (Debian package libxtst-dev)");
 #endif
     TemporaryFolder audio;
     FakeCall call(audio.path());
-    if (!call.ready()) GTEST_SKIP() << "needs the PulseAudio server and parec";
+    TESTS_NEED(call.ready(), "the PulseAudio server and parec (Debian packages pulseaudio, pulseaudio-utils)");
     PopoverSession session;
     ASSERT_TRUE(session.start({{"PULSE_SERVER", call.serverAddress()}}));
     call.startCall();
@@ -613,7 +617,7 @@ TEST(AppIntegration, ThePopoversPrivacyLinkOpensTheLegalWindow) {
     SHELL_NEEDS_DISPLAY();
     SHELL_NEEDS_BUS();
 #ifndef TAMBORO_HAVE_XTEST
-    GTEST_SKIP() << "needs the XTest extension's library";
+    TESTS_MISSING("the XTest extension (Debian package libxtst-dev)");
 #endif
     PopoverSession session;
     ASSERT_TRUE(session.start());

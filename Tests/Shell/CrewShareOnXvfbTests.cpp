@@ -1,10 +1,14 @@
 // The crew page and its share sheet under a real X server, driven by pointer
 // events sent to the windows: a click on a past day tells its story, and the
-// share sheet saves a tall 8-second video through the save dialog.
+// share sheet saves a tall 8-second video through the save dialog and hands
+// its picture to the desktop portal's app chooser.
 
 #include <cstdio>
 #include <fstream>
 
+#include <gio/gunixfdlist.h>
+
+#include "Support/Needs.hpp"
 #include "GtkTesting.hpp"
 #include "Platform/Host/ViewArea.hpp"
 #include "Platform/Shell/SheetWindow.hpp"
@@ -90,7 +94,7 @@ std::string run(std::vector<std::string> argv) {
 
 TEST(CrewOnXvfb, APastDayTellsItsStoryAndTheSheetSavesATallVideo) {
     SHELL_NEEDS_GTK();
-    if (!findProgram("ffmpeg") || !findProgram("ffprobe")) GTEST_SKIP() << "no ffmpeg here";
+    if (!findProgram("ffmpeg") || !findProgram("ffprobe")) TESTS_MISSING("ffmpeg (Debian package ffmpeg)");
     TemporaryFolder folder;
     TemporaryFolder saved;
     const Calendar calendar = Calendar::current();
@@ -175,64 +179,220 @@ TEST(CrewOnXvfb, APastDayTellsItsStoryAndTheSheetSavesATallVideo) {
     delegate.settingsWindow()->close();
 }
 
+namespace {
+
+// A stand-in for the desktop portal's app chooser: it owns the portal's name
+// on the test's bus and keeps what each OpenFile call handed it.
+class StandInPortal {
+public:
+    struct Call {
+        std::string parent;
+        std::string content;  // read from the descriptor it was handed
+        bool ask = false;
+    };
+
+    StandInPortal() {
+        connection_ = g_dbus_connection_new_for_address_sync(
+            Session::shared().busAddress().c_str(),
+            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, nullptr);
+        if (!connection_) return;
+        GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(
+            "<node><interface name='org.freedesktop.portal.OpenURI'><method name='OpenFile'>"
+            "<arg type='s' direction='in'/><arg type='h' direction='in'/><arg type='a{sv}' direction='in'/>"
+            "<arg type='o' direction='out'/></method></interface></node>",
+            nullptr);
+        static const GDBusInterfaceVTable vtable{&StandInPortal::answer, nullptr, nullptr, {}};
+        object_ = g_dbus_connection_register_object(connection_, "/org/freedesktop/portal/desktop",
+                                                    node->interfaces[0], &vtable, this, nullptr, nullptr);
+        g_dbus_node_info_unref(node);
+        // The portal's well-known name, asked for directly: no queue, no replacing.
+        GVariant* reply = g_dbus_connection_call_sync(
+            connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+            g_variant_new("(su)", "org.freedesktop.portal.Desktop", 4u), G_VARIANT_TYPE("(u)"),
+            G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+        if (reply) {
+            guint32 result = 0;
+            g_variant_get(reply, "(u)", &result);
+            owned_ = result == 1;
+            g_variant_unref(reply);
+        }
+    }
+    ~StandInPortal() {
+        if (!connection_) return;
+        if (object_) g_dbus_connection_unregister_object(connection_, object_);
+        g_dbus_connection_close_sync(connection_, nullptr, nullptr);
+        g_object_unref(connection_);
+    }
+    StandInPortal(const StandInPortal&) = delete;
+    StandInPortal& operator=(const StandInPortal&) = delete;
+
+    bool ready() const { return owned_ && object_ != 0; }
+    const std::vector<Call>& calls() const { return calls_; }
+
+private:
+    static void answer(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+                       GDBusMethodInvocation* invocation, gpointer data) {
+        auto* self = static_cast<StandInPortal*>(data);
+        const gchar* parent = nullptr;
+        gint32 handle = -1;
+        GVariant* options = nullptr;
+        g_variant_get(parameters, "(&sh@a{sv})", &parent, &handle, &options);
+        Call call{.parent = parent};
+        gboolean ask = FALSE;
+        if (g_variant_lookup(options, "ask", "b", &ask)) call.ask = ask;
+        g_variant_unref(options);
+        GUnixFDList* fds = g_dbus_message_get_unix_fd_list(g_dbus_method_invocation_get_message(invocation));
+        const int fd = fds ? g_unix_fd_list_get(fds, handle, nullptr) : -1;
+        if (fd >= 0) {
+            char buffer[65536];
+            ssize_t n = 0;
+            while ((n = ::read(fd, buffer, sizeof buffer)) > 0) call.content.append(buffer, static_cast<size_t>(n));
+            ::close(fd);
+        }
+        self->calls_.push_back(std::move(call));
+        g_dbus_method_invocation_return_value(invocation,
+                                              g_variant_new("(o)", "/org/freedesktop/portal/desktop/request/1_1/t"));
+    }
+
+    GDBusConnection* connection_ = nullptr;
+    guint object_ = 0;
+    bool owned_ = false;
+    std::vector<Call> calls_;
+};
+
+// Names the bus could start on demand.
+std::vector<std::string> activatableNames() {
+    std::vector<std::string> names;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus) return names;
+    GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                  "org.freedesktop.DBus", "ListActivatableNames", nullptr,
+                                                  G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+    if (reply) {
+        GVariantIter* iter = nullptr;
+        const gchar* name = nullptr;
+        g_variant_get(reply, "(as)", &iter);
+        while (g_variant_iter_loop(iter, "&s", &name)) names.emplace_back(name);
+        g_variant_iter_free(iter);
+        g_variant_unref(reply);
+    }
+    g_object_unref(bus);
+    return names;
+}
+
+// The app with a few past days, its crew page of a past week open, and
+// Share… clicked on the share sheet: the menu under it, and its first item.
+struct ShareMenu {
+    TemporaryFolder folder;
+    platform::AppPresence presence;
+    std::unique_ptr<AppDelegate> delegate;
+    ShareSheet* sheet = nullptr;
+    platform::ViewArea* sheetArea = nullptr;
+    GtkMenuShell* menu = nullptr;
+    GtkWidget* openWith = nullptr;
+
+    // Whether it got that far; each step says what failed.
+    ::testing::AssertionResult open() {
+        const Calendar calendar = Calendar::current();
+        const Time now = wallNow();
+        {
+            PlumiLife life = PlumiLife::fresh();
+            life.welcomed = true;
+            for (int i = 12; i >= 8; --i) {
+                const Time day = calendar.addingDays(now, -i).value_or(now);
+                const std::string key = DayKey::string(day, calendar);
+                life.days.emplace(key, PlumiDay(key, dailyBases()[static_cast<std::size_t>(i) % dailyBases().size()],
+                                                PlumiTraits::seeded(key), 3, 0, PlumiDay::currentSpriteVersion));
+            }
+            Storage(folder.path()).save(life);
+        }
+        AppModel::Services services;
+        services.scheduler = std::make_shared<ManualScheduler>();
+        delegate = std::make_unique<AppDelegate>(
+            presence, AppDelegate::Setup{{"Tamboro"}, folder.path(), std::move(services), {}, [] {}});
+        delegate->launch();
+        delegate->openCollage(Recap::Period::week, calendar.addingDays(now, -10).value_or(now));
+        platform::ViewArea* area = delegate->settingsArea();
+        if (!area) return ::testing::AssertionFailure() << "no crew page";
+        if (!clickControl(*area, "crew.share")) return ::testing::AssertionFailure() << "no Share button";
+        if (!spinUntil([&] { return delegate->sharePresenter() && delegate->sharePresenter()->window(); }, 10))
+            return ::testing::AssertionFailure() << "no share sheet";
+        sheetArea = &delegate->sharePresenter()->window()->area();
+        sheet = delegate->sharePresenter()->sheet();
+        if (!clickControl(*sheetArea, ShareSheet::shareButtonId))
+            return ::testing::AssertionFailure() << "no Share… button";
+        const bool shown = spinUntil(
+            [&] {
+                GList* menus = gtk_menu_get_for_attach_widget(sheetArea->widget());
+                for (GList* m = menus; m; m = m->next)
+                    if (gtk_widget_get_visible(GTK_WIDGET(m->data))) menu = GTK_MENU_SHELL(m->data);
+                return menu != nullptr;
+            },
+            20);
+        if (!shown) return ::testing::AssertionFailure() << "no menu under Share…";
+        GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
+        if (!items) return ::testing::AssertionFailure() << "an empty menu";
+        openWith = GTK_WIDGET(items->data);
+        g_list_free(items);
+        return ::testing::AssertionSuccess();
+    }
+    ~ShareMenu() {
+        if (delegate && delegate->sharePresenter()) delegate->sharePresenter()->close();
+    }
+};
+
+}  // namespace
+
 // Share… then "Open With Another App…" on a desktop without the portal that
-// holds the app chooser: the sheet's own line says why nothing opened.
+// holds the app chooser: the sheet's own line says why nothing opened. The
+// test's bus starts none of the machine's services, so an installed portal
+// stays out of it.
 TEST(CrewOnXvfb, OpenWithAnotherAppSaysWhyWhenTheDesktopHasNoChooser) {
     SHELL_NEEDS_GTK();
     SHELL_NEEDS_BUS();
-    TemporaryFolder folder;
-    const Calendar calendar = Calendar::current();
-    const Time now = wallNow();
-    {
-        PlumiLife life = PlumiLife::fresh();
-        life.welcomed = true;
-        for (int i = 12; i >= 8; --i) {
-            const Time day = calendar.addingDays(now, -i).value_or(now);
-            const std::string key = DayKey::string(day, calendar);
-            life.days.emplace(key, PlumiDay(key, dailyBases()[static_cast<std::size_t>(i) % dailyBases().size()],
-                                            PlumiTraits::seeded(key), 3, 0, PlumiDay::currentSpriteVersion));
-        }
-        Storage(folder.path()).save(life);
-    }
-    platform::AppPresence presence;
-    AppModel::Services services;
-    services.scheduler = std::make_shared<ManualScheduler>();
-    AppDelegate delegate(presence, AppDelegate::Setup{{"Tamboro"}, folder.path(), std::move(services), {}, [] {}});
-    delegate.launch();
-    delegate.openCollage(Recap::Period::week, calendar.addingDays(now, -10).value_or(now));
-    platform::ViewArea* area = delegate.settingsArea();
-    ASSERT_NE(area, nullptr);
-    ASSERT_TRUE(clickControl(*area, "crew.share"));
-    ASSERT_TRUE(spinUntil([&] { return delegate.sharePresenter() && delegate.sharePresenter()->window(); }, 10));
-    platform::ViewArea& sheetArea = delegate.sharePresenter()->window()->area();
-    ShareSheet* sheet = delegate.sharePresenter()->sheet();
-    ASSERT_TRUE(clickControl(sheetArea, ShareSheet::shareButtonId));
-
-    // The menu under Share…: its first item.
-    GtkMenuShell* shareMenu = nullptr;
-    ASSERT_TRUE(spinUntil(
-        [&] {
-            GList* menus = gtk_menu_get_for_attach_widget(sheetArea.widget());
-            for (GList* m = menus; m; m = m->next)
-                if (gtk_widget_get_visible(GTK_WIDGET(m->data))) shareMenu = GTK_MENU_SHELL(m->data);
-            return shareMenu != nullptr;
-        },
-        20));
-    GList* items = gtk_container_get_children(GTK_CONTAINER(shareMenu));
-    ASSERT_NE(items, nullptr);
-    GtkWidget* openWith = GTK_WIDGET(items->data);
-    g_list_free(items);
-    EXPECT_STREQ(gtk_menu_item_get_label(GTK_MENU_ITEM(openWith)), "Open With Another App\u2026");
+    const auto activatable = activatableNames();
+    ASSERT_EQ(std::count(activatable.begin(), activatable.end(), "org.freedesktop.portal.Desktop"), 0)
+        << "the test's bus could start the machine's portal";
+    ShareMenu share;
+    ASSERT_TRUE(share.open());
+    ShareSheet* sheet = share.sheet;
+    platform::ViewArea& sheetArea = *share.sheetArea;
+    EXPECT_STREQ(gtk_menu_item_get_label(GTK_MENU_ITEM(share.openWith)), "Open With Another App\u2026");
     EXPECT_FALSE(sheet->said());
-    gtk_menu_shell_activate_item(shareMenu, openWith, TRUE);
+    gtk_menu_shell_activate_item(share.menu, share.openWith, TRUE);
 
     EXPECT_TRUE(spinUntil([&] { return sheet->said().has_value(); }, 10));
     EXPECT_EQ(sheet->said().value_or(""), SharePresenter::noChooserWords);
     // The words fit the button row beside the buttons.
     ASSERT_TRUE(spinUntil([&] { return sheetArea.lastLayout() && sheetArea.lastLayout()->find("share.said"); }, 5));
     const platform::Rect said = sheetArea.lastLayout()->find("share.said")->frame;
-    const platform::Rect share = sheetArea.lastLayout()->control(ShareSheet::shareButtonId)->frame;
+    const platform::Rect shareButton = sheetArea.lastLayout()->control(ShareSheet::shareButtonId)->frame;
     EXPECT_GE(said.x, 0);
-    EXPECT_LE(said.maxX(), std::min(share.x, ShareSheet::width));
-    delegate.sharePresenter()->close();
+    EXPECT_LE(said.maxX(), std::min(shareButton.x, ShareSheet::width));
+}
+
+// With the portal there, "Open With Another App…" hands it the sheet's
+// picture, asks for the chooser over the sheet's window, and the sheet says
+// nothing of a missing chooser.
+TEST(CrewOnXvfb, OpenWithAnotherAppHandsThePictureToThePortalsChooser) {
+    SHELL_NEEDS_GTK();
+    SHELL_NEEDS_BUS();
+    StandInPortal portal;
+    ASSERT_TRUE(portal.ready());
+    ShareMenu share;
+    ASSERT_TRUE(share.open());
+    gtk_menu_shell_activate_item(share.menu, share.openWith, TRUE);
+
+    ASSERT_TRUE(spinUntil([&] { return !portal.calls().empty(); }, 20)) << "the portal was not asked";
+    const StandInPortal::Call& call = portal.calls().front();
+    EXPECT_TRUE(call.ask) << "the chooser, not the default app";
+    EXPECT_EQ(call.parent.rfind("x11:", 0), 0u) << call.parent;
+    EXPECT_GT(call.content.size(), 1000u);
+    EXPECT_EQ(call.content.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << "the picture, whole";
+    // The portal's answer came back: no words of a missing chooser follow.
+    spinFor(0.5);
+    EXPECT_EQ(portal.calls().size(), 1u);
+    EXPECT_FALSE(share.sheet->said()) << share.sheet->said().value_or("");
 }

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include "Support/Needs.hpp"
 #include "Platform/Shell/MainLoop.hpp"
 #include "ShellTesting.hpp"
 
@@ -9,7 +10,7 @@
 #define SHELL_NEEDS_GTK()                                                              \
     do {                                                                               \
         SHELL_NEEDS_DISPLAY();                                                         \
-        if (!::plumi::platform::connectDisplay()) GTEST_SKIP() << "GTK can't connect"; \
+        TESTS_NEED(::plumi::platform::connectDisplay(), "GTK on Xvfb (Debian package xvfb)"); \
     } while (0)
 
 namespace shelltest {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/Needs.hpp"
+#include "Support/HermeticBus.hpp"
 #include "Support/TempFolder.hpp"
 
 // A private X server and session bus for the shell's tests, started on first
@@ -198,6 +200,7 @@ private:
 
 // The private X server and session bus of this test process. Both are
 // announced in the environment, so GTK, GDBus and child processes use them.
+// The bus starts only services the tests put in bus().services().
 class Session {
 public:
     static Session& shared() {
@@ -208,6 +211,7 @@ public:
     bool hasBus() const { return busAddress_.has_value(); }
     const std::string& display() const { return *display_; }
     const std::string& busAddress() const { return *busAddress_; }
+    const testsupport::HermeticBus& bus() const { return *bus_; }
 
     // The servers stop as the process ends. A library that still holds a
     // connection to the bus may answer its loss with SIGTERM; by then the
@@ -227,20 +231,19 @@ private:
                 ::setenv("DISPLAY", display_->c_str(), 1);
             }
         }
-        if (auto daemon = findProgram("dbus-daemon")) {
-            bus_ = std::make_unique<Server>(
-                *daemon, std::vector<std::string>{"--session", "--nofork", "--nopidfile", "--print-address=@FD@"},
-                "@FD@");
-            if (bus_->line() && !bus_->line()->empty()) {
-                busAddress_ = *bus_->line();
-                ::setenv("DBUS_SESSION_BUS_ADDRESS", busAddress_->c_str(), 1);
-                // Libraries in this process share one session-bus connection,
-                // which by default raises SIGTERM when the bus goes away; the
-                // bus stops before the process ends, so the tests keep it quiet.
-                if (GDBusConnection* shared = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
-                    g_dbus_connection_set_exit_on_close(shared, FALSE);
-                    g_object_unref(shared);
-                }
+        // A bus that can start none of the machine's services (the desktop
+        // portal, the accessibility bus, notification daemons): only the
+        // test's own stand-ins answer on it.
+        bus_ = std::make_unique<testsupport::HermeticBus>();
+        if (bus_->running()) {
+            busAddress_ = bus_->address();
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", busAddress_->c_str(), 1);
+            // Libraries in this process share one session-bus connection,
+            // which by default raises SIGTERM when the bus goes away; the
+            // bus stops before the process ends, so the tests keep it quiet.
+            if (GDBusConnection* shared = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+                g_dbus_connection_set_exit_on_close(shared, FALSE);
+                g_object_unref(shared);
             }
         }
         // GTK's accessibility bridge would start its own bus services.
@@ -248,18 +251,18 @@ private:
     }
 
     std::unique_ptr<Server> x_;
-    std::unique_ptr<Server> bus_;
+    std::unique_ptr<testsupport::HermeticBus> bus_;
     std::optional<std::string> display_;
     std::optional<std::string> busAddress_;
 };
 
 #define SHELL_NEEDS_DISPLAY()                                                             \
     do {                                                                                  \
-        if (!::shelltest::Session::shared().hasDisplay()) GTEST_SKIP() << "no Xvfb here"; \
+        TESTS_NEED(::shelltest::Session::shared().hasDisplay(), "Xvfb (Debian package xvfb)"); \
     } while (0)
 #define SHELL_NEEDS_BUS()                                                                    \
     do {                                                                                     \
-        if (!::shelltest::Session::shared().hasBus()) GTEST_SKIP() << "no dbus-daemon here"; \
+        TESTS_NEED(::shelltest::Session::shared().hasBus(), "dbus-daemon (Debian package dbus)"); \
     } while (0)
 
 // Runs the default main context until `done` answers true or the time is up.

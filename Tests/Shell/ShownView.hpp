@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "Support/Needs.hpp"
 #include "GtkTesting.hpp"
 #include "Platform/Host/ViewArea.hpp"
 #include "Platform/View/ViewResources.hpp"
@@ -77,7 +78,7 @@ struct ShownView {
 };
 
 #define NEEDS_XTEST(user) \
-    if (!(user).ready()) GTEST_SKIP() << "no XTest on this server"
+    TESTS_NEED((user).ready(), "XTest on the private X server")
 
 }  // namespace shelltest
 #endif

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "Support/Needs.hpp"
 #include "Support/Sanitizers.hpp"
 
 #if TAMBORO_TESTS_SANITIZED
@@ -77,7 +78,7 @@ protected:
         gtk_ = nullptr;
     }
     void SetUp() override {
-        if (!gtk_ || !gtk_->started()) GTEST_SKIP() << "Xvfb is not available";
+        TESTS_NEED(gtk_ && gtk_->started(), "GTK on Xvfb (Debian package xvfb)");
     }
     static const std::string& displayName() { return gtk_->name(); }
 

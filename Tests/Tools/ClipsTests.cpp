@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "Support/Needs.hpp"
 #include "Platform/View/Views.hpp"
 #include "PlumiCore/Mascot/DayKey.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
@@ -312,7 +313,7 @@ TEST(MotionClipsDriver, UnknownClipNameListsTheClipsAndWritesNothing) {
 }
 
 TEST(NudgeClips, OneClipEndToEndThroughFfmpeg) {
-    if (!output({"ffprobe", "-version"}) || !output({"ffmpeg", "-version"})) GTEST_SKIP() << "no ffmpeg here";
+    if (!output({"ffprobe", "-version"}) || !output({"ffmpeg", "-version"})) TESTS_MISSING("ffmpeg (Debian package ffmpeg)");
     testsupport::registerBundledFontsOnce();
     testsupport::TempFolder temp;
     const PlumiDay day = SpriteSheet::showcase().front();
