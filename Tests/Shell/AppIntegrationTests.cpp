@@ -294,8 +294,7 @@ TEST(AppIntegration, OpenSettingsShowsTheSettingsViewInItsWindow) {
 TEST(AppIntegration, AScreenReaderFindsALabelledSwitchInTheSettingsAndPressesIt) {
     SHELL_NEEDS_DISPLAY();
     SHELL_NEEDS_BUS();
-    if (!std::filesystem::exists("/usr/bin/python3") ||
-        !std::filesystem::exists(testsupport::accessibilityBusLauncher))
+    if (!std::filesystem::exists("/usr/bin/python3") || !std::filesystem::exists(testsupport::accessibilityBusLauncher))
         TESTS_MISSING("python3 and the accessibility bus (Debian packages python3, at-spi2-core)");
     // The test's bus starts only what the test lists: here the accessibility bus.
     testsupport::addAccessibilityBus(Session::shared().bus().services());

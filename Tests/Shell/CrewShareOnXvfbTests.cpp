@@ -204,14 +204,14 @@ public:
             "<arg type='o' direction='out'/></method></interface></node>",
             nullptr);
         static const GDBusInterfaceVTable vtable{&StandInPortal::answer, nullptr, nullptr, {}};
-        object_ = g_dbus_connection_register_object(connection_, "/org/freedesktop/portal/desktop",
-                                                    node->interfaces[0], &vtable, this, nullptr, nullptr);
+        object_ = g_dbus_connection_register_object(connection_, "/org/freedesktop/portal/desktop", node->interfaces[0],
+                                                    &vtable, this, nullptr, nullptr);
         g_dbus_node_info_unref(node);
         // The portal's well-known name, asked for directly: no queue, no replacing.
         GVariant* reply = g_dbus_connection_call_sync(
             connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-            g_variant_new("(su)", "org.freedesktop.portal.Desktop", 4u), G_VARIANT_TYPE("(u)"),
-            G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+            g_variant_new("(su)", "org.freedesktop.portal.Desktop", 4u), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE,
+            5000, nullptr, nullptr);
         if (reply) {
             guint32 result = 0;
             g_variant_get(reply, "(u)", &result);
@@ -267,9 +267,9 @@ std::vector<std::string> activatableNames() {
     std::vector<std::string> names;
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     if (!bus) return names;
-    GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                  "org.freedesktop.DBus", "ListActivatableNames", nullptr,
-                                                  G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListActivatableNames", nullptr,
+        G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
     if (reply) {
         GVariantIter* iter = nullptr;
         const gchar* name = nullptr;

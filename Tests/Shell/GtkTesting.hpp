@@ -7,9 +7,9 @@
 #include "ShellTesting.hpp"
 
 // GTK on the private X server; skips the test when there is none.
-#define SHELL_NEEDS_GTK()                                                              \
-    do {                                                                               \
-        SHELL_NEEDS_DISPLAY();                                                         \
+#define SHELL_NEEDS_GTK()                                                                     \
+    do {                                                                                      \
+        SHELL_NEEDS_DISPLAY();                                                                \
         TESTS_NEED(::plumi::platform::connectDisplay(), "GTK on Xvfb (Debian package xvfb)"); \
     } while (0)
 

@@ -256,12 +256,12 @@ private:
     std::optional<std::string> busAddress_;
 };
 
-#define SHELL_NEEDS_DISPLAY()                                                             \
-    do {                                                                                  \
+#define SHELL_NEEDS_DISPLAY()                                                                  \
+    do {                                                                                       \
         TESTS_NEED(::shelltest::Session::shared().hasDisplay(), "Xvfb (Debian package xvfb)"); \
     } while (0)
-#define SHELL_NEEDS_BUS()                                                                    \
-    do {                                                                                     \
+#define SHELL_NEEDS_BUS()                                                                         \
+    do {                                                                                          \
         TESTS_NEED(::shelltest::Session::shared().hasBus(), "dbus-daemon (Debian package dbus)"); \
     } while (0)
 

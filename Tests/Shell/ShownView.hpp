@@ -77,8 +77,7 @@ struct ShownView {
     }
 };
 
-#define NEEDS_XTEST(user) \
-    TESTS_NEED((user).ready(), "XTest on the private X server")
+#define NEEDS_XTEST(user) TESTS_NEED((user).ready(), "XTest on the private X server")
 
 }  // namespace shelltest
 #endif

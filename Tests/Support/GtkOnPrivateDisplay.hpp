@@ -77,9 +77,7 @@ protected:
         delete gtk_;
         gtk_ = nullptr;
     }
-    void SetUp() override {
-        TESTS_NEED(gtk_ && gtk_->started(), "GTK on Xvfb (Debian package xvfb)");
-    }
+    void SetUp() override { TESTS_NEED(gtk_ && gtk_->started(), "GTK on Xvfb (Debian package xvfb)"); }
     static const std::string& displayName() { return gtk_->name(); }
 
 private:

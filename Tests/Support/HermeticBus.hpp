@@ -109,8 +109,12 @@ private:
         std::string program = *daemon;
         std::string configArgument = "--config-file=" + config_.string();
         std::string printArgument = "--print-address=" + std::to_string(announce[1]);
-        char* argv[] = {program.data(), configArgument.data(), const_cast<char*>("--nofork"),
-                        const_cast<char*>("--nopidfile"), printArgument.data(), nullptr};
+        char* argv[] = {program.data(),
+                        configArgument.data(),
+                        const_cast<char*>("--nofork"),
+                        const_cast<char*>("--nopidfile"),
+                        printArgument.data(),
+                        nullptr};
         pid_ = ::fork();
         if (pid_ == 0) {
             ::prctl(PR_SET_PDEATHSIG, SIGTERM);

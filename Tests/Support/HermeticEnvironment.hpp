@@ -62,8 +62,8 @@ inline void enterHermeticEnvironment() {
 inline void leaveHermeticEnvironment() {
     if (hermeticRoot().empty()) return;
     std::error_code ignored;
-    std::filesystem::permissions(hermeticRoot(), std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::permissions(hermeticRoot(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ignored);
     std::filesystem::remove_all(hermeticRoot(), ignored);
     hermeticRoot().clear();
 }

@@ -42,17 +42,17 @@ inline constexpr int skippedExitCode = 77;
 
 }  // namespace testsupport
 
-#define TESTS_MISSING(what)                                                                               \
-    do {                                                                                                  \
-        const std::string tests_missing_what_ = (what);                                                   \
-        if (::testsupport::requireAll())                                                                  \
-            GTEST_FAIL() << "missing " << tests_missing_what_                                             \
+#define TESTS_MISSING(what)                                                                                  \
+    do {                                                                                                     \
+        const std::string tests_missing_what_ = (what);                                                      \
+        if (::testsupport::requireAll())                                                                     \
+            GTEST_FAIL() << "missing " << tests_missing_what_                                                \
                          << " (TAMBORO_TESTS_REQUIRE_ALL is set; scripts/setup.sh installs what is needed)"; \
-        ::testsupport::noteMissing(tests_missing_what_);                                                  \
-        GTEST_SKIP() << "missing " << tests_missing_what_;                                                \
+        ::testsupport::noteMissing(tests_missing_what_);                                                     \
+        GTEST_SKIP() << "missing " << tests_missing_what_;                                                   \
     } while (0)
 
-#define TESTS_NEED(condition, what)             \
-    do {                                        \
-        if (!(condition)) TESTS_MISSING(what);  \
+#define TESTS_NEED(condition, what)            \
+    do {                                       \
+        if (!(condition)) TESTS_MISSING(what); \
     } while (0)

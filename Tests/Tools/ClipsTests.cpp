@@ -313,7 +313,8 @@ TEST(MotionClipsDriver, UnknownClipNameListsTheClipsAndWritesNothing) {
 }
 
 TEST(NudgeClips, OneClipEndToEndThroughFfmpeg) {
-    if (!output({"ffprobe", "-version"}) || !output({"ffmpeg", "-version"})) TESTS_MISSING("ffmpeg (Debian package ffmpeg)");
+    if (!output({"ffprobe", "-version"}) || !output({"ffmpeg", "-version"}))
+        TESTS_MISSING("ffmpeg (Debian package ffmpeg)");
     testsupport::registerBundledFontsOnce();
     testsupport::TempFolder temp;
     const PlumiDay day = SpriteSheet::showcase().front();

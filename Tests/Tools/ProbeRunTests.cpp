@@ -144,7 +144,6 @@ std::string lastLine(const std::string& text) {
                        end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
-
 const std::string failed = "live motion: something didn't move live (see above)";
 const std::string passed =
     "live motion: every nudge lands, moves and peels, the heads-up folds into its answer, and a hidden Plumi rests, "
@@ -188,8 +187,8 @@ struct ProbeRun {
 ProbeRun runProbe(const std::string& session, const std::string& display, const fs::path& root,
                   const fs::path& frames) {
     const fs::path config = testsupport::writeHermeticBusConfig(root / "bus");
-    std::vector<std::string> arguments{session, "--config-file=" + config.string(), "--", TAMBORO_EXECUTABLE,
-                                       "--live-motion-probe", frames.string()};
+    std::vector<std::string> arguments{
+        session, "--config-file=" + config.string(), "--", TAMBORO_EXECUTABLE, "--live-motion-probe", frames.string()};
     const std::map<std::string, std::string> changes{{"DISPLAY", display},
                                                      {"TMPDIR", (root / "tmp").string()},
                                                      {"PLUMI_DATA_DIR", (root / "data").string()},
