@@ -26,8 +26,8 @@ public:
                 const gchar* service = nullptr;
                 g_variant_get(parameters, "(&s)", &service);
                 auto* watcher = static_cast<FakeWatcher*>(self);
-                watcher->registered.push_back(service);
-                watcher->senders.push_back(sender);
+                watcher->registered.emplace_back(service);
+                watcher->senders.emplace_back(sender);
                 g_dbus_method_invocation_return_value(invocation, nullptr);
             },
             nullptr,

@@ -128,7 +128,7 @@ TEST(CrewOnXvfb, APastDayTellsItsStoryAndTheSheetSavesATallVideo) {
     const Recap week = Recap::containing(weekAgo, Recap::Period::week, delegate.model()->life(), {}, calendar);
     const auto present = week.presentPlumis();
     ASSERT_GE(present.size(), 2u);
-    const PlumiDay first = present.front();
+    const PlumiDay& first = present.front();
     const std::string firstDate = LocaleFormat::skeleton(DayKey::date(first.day, calendar).value_or(now), calendar,
                                                          "EEEEMMMd");
     ASSERT_TRUE(spinUntil([&] { return textAt(*area, "story.date").has_value(); }, 30));

@@ -21,11 +21,14 @@
 // Xlib's two calls this needs, declared as Xlib declares them: a test that
 // includes this header gets none of X11's names (Time, Window, Font), which
 // clash with ours when test files compile in one batch.
+// The reserved name is Xlib's own: it must be the same type.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" {
 struct _XDisplay;
 _XDisplay* XOpenDisplay(const char* name);
 int XCloseDisplay(_XDisplay* display);
 }
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace testsupport {
 
