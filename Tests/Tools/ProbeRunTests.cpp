@@ -200,7 +200,7 @@ ProbeRun runProbe(const std::string& session, const std::string& display, const 
         if (!changes.count(name) && name != "DBUS_SESSION_BUS_ADDRESS" && name != "WAYLAND_DISPLAY")
             environment.push_back(entry);
     }
-    for (const auto& [name, value] : changes) environment.push_back(name + "=" + value);
+    for (const auto& [name, value] : changes) environment.push_back(std::string(name).append("=").append(value));
 
     const fs::path out = root / "stdout", err = root / "stderr";
     posix_spawn_file_actions_t actions;
