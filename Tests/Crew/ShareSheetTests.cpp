@@ -67,7 +67,7 @@ struct Sheet {
             chosen(desk.saveTo);
         };
         services.copyToClipboard = [this](const fs::path& file, ShareFormat format) {
-            desk.copied.push_back({file, format});
+            desk.copied.emplace_back(file, format);
             return desk.copyWorks;
         };
         services.share = [this](const fs::path& file) { desk.shared.push_back(file); };

@@ -278,7 +278,7 @@ void FrameCache::draw(Canvas& canvas, LayerCache& layers, double side, const Plu
         if (Frame* kept = keep(std::move(moved), size)) frame = kept;
         else {
             // keep() leaves a frame it refuses as it was.
-            spare_ = std::move(moved);
+            spare_ = std::move(moved);  // NOLINT(bugprone-use-after-move): keep() moved nothing
             frame = &*spare_;
         }
     } else if (frame) {
@@ -305,7 +305,7 @@ void FrameCache::draw(Canvas& canvas, LayerCache& layers, double side, const Plu
         fresh.lastDrawn = draws_;
         if (Frame* kept = keep(std::move(fresh), size)) frame = kept;
         else {
-            spare_ = std::move(fresh);
+            spare_ = std::move(fresh);  // NOLINT(bugprone-use-after-move): refused, so not moved from
             frame = &*spare_;
         }
     }
