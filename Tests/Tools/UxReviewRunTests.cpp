@@ -4,10 +4,10 @@
 // no two controls of a still sharing an id, no scratch folder left, and the
 // user's data folder untouched.
 //
-// A run of the review costs minutes under the sanitizers: the sanitized suite
-// runs it in the light look (UxReviewRun), the release build's quick run
-// (label "quick") in both looks (UxReviewRunBothLooks). Tests/Tools/CMakeLists.txt
-// registers each suite in its build.
+// A run of the review costs minutes under the sanitizers: the release
+// build's quick run (label "quick") runs it in both looks
+// (UxReviewRunBothLooks); UxReviewRun, the light look alone, is the quicker
+// run by hand. Tests/Tools/CMakeLists.txt registers the suite.
 
 #include <gtest/gtest.h>
 
