@@ -242,9 +242,10 @@ public:
     void sync();
 
     // --- The tick ---
-    // Called once by the shell after the presenters are attached. With
-    // ticking, starts the capture-log reader and runs the first tick at once;
-    // the shell then calls tick() after every nextTickDelay().
+    // Called once by the shell after the presenters are attached. Sets every
+    // mascot's poke hook to play the poke's cue; with ticking, also starts
+    // the capture-log reader and runs the first tick at once; the shell then
+    // calls tick() after every nextTickDelay().
     void start(bool ticking);
     // One timer fire: reads the clock and the input, then ticks.
     void tick();
