@@ -235,6 +235,9 @@ public:
     std::function<void(Recap::Period, Time)> openCollage;
     // Told of every surface the model puts on screen.
     std::function<void(const Shown&)> didShow = [](const Shown&) {};
+    // Whether the desktop shows the menu-bar item; empty: it does. Without
+    // one no text sends the user there.
+    std::function<bool()> statusItemHosted;
 
     // --- State and construction ---
     // Copies the engine's state into the mirrors and keeps the countdown
