@@ -71,7 +71,7 @@ TEST(AppModelWelcome, WithoutAMenuBarNoToastSendsTheUserThere) {
         m.start(true);
         m.completeWelcome(std::nullopt, std::nullopt, start);
         ASSERT_EQ(w.toasts.shown.size(), 1u);
-        const std::string& said = w.toasts.shown[0].subtitle;
+        const std::string said = w.toasts.shown[0].subtitle.value_or("");
         EXPECT_EQ(said, start ? "First break in 20 min. Start Tamboro again to open its settings."
                               : "Breaks stay off until you wake Plumi up in Settings. Start Tamboro again to open "
                                 "its settings.");
