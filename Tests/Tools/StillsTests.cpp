@@ -102,7 +102,8 @@ TEST(StillCapture, GrowsWhereTheSubjectReachesBeyondItsFrame) {
             expectNear(image.pixel(image.width() - 1, image.height() / 2), 127, 144, 174, c.what);
         }
     }
-    const platform::Image hanging = PreviewRenderer::capture(cases[2].view, {.size = {60, 40}}, resources());
+    const platform::Image hanging = PreviewRenderer::capture(cases[2].view, {.size = {60, 40}, .growsToSubject = true},
+                                                             resources());
     EXPECT_EQ(hanging.pixel(60, 2 * 69).alpha, 255) << "the card's lowest row";
     EXPECT_EQ(hanging.pixel(60, hanging.height() - 1).alpha, 0) << "room below it";
 }
