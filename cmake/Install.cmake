@@ -6,6 +6,7 @@
 #   share/icons/hicolor/NxN/status/<id>-tray.png   the tray's icon
 #   share/metainfo/<id>.metainfo.xml       for software centres
 #   share/doc/tamboro/{copyright,changelog.gz}
+#   share/tamboro/{uninstall.sh,installed.txt}   a `cmake --install`'s own way out
 # `cmake --build <build> --target tamboro desktop-files` makes what it needs.
 set(TAMBORO_APP_ID app.tamboro.Tamboro)
 set(TAMBORO_ICON_SIDES 16 24 32 48 64 128 256 512)
@@ -16,7 +17,15 @@ set(staged ${CMAKE_BINARY_DIR}/Packaging)
 
 # Two components, which the Debian packaging makes two packages of: "app"
 # (the command and its desktop files) and "data" (fonts and symbols, the
-# same on every architecture). `cmake --install` installs both.
+# same on every architecture). `cmake --install` installs both, and a third,
+# "uninstall", that the packages leave out (their package manager removes
+# them).
+
+# A prefix the menu entry could not name is refused before anything is copied.
+install(CODE "
+  set(TAMBORO_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  include(\"${CMAKE_SOURCE_DIR}/cmake/InstallPrefixCheck.cmake\")"
+  COMPONENT app)
 install(TARGETS tamboro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT app)
 
 # Fonts and symbols as setup placed them in the checkout; install fails
@@ -80,3 +89,12 @@ install(CODE "
   set(TAMBORO_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
   include(\"${CMAKE_SOURCE_DIR}/cmake/InstallDesktopEntry.cmake\")"
   COMPONENT app)
+
+# Last: the list of what this install wrote and a script that removes it and
+# the folders that are Tamboro's own, so uninstalling needs nothing from the
+# build folder.
+install(CODE "
+  set(TAMBORO_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+  set(TAMBORO_UNINSTALL_SCRIPT \"${packaging}/uninstall.sh\")
+  include(\"${CMAKE_SOURCE_DIR}/cmake/InstallUninstallList.cmake\")"
+  COMPONENT uninstall)

@@ -7,18 +7,15 @@ else()
 endif()
 # Exec quoting: a path of plain characters as it is; any other in double
 # quotes with ", `, $ and \ escaped, then the desktop file's own escaping of
-# backslashes. A literal % is doubled in either case.
-string(REPLACE "%" "%%" exec "${command}")
-if(NOT exec MATCHES "^[A-Za-z0-9/._+%-]+$")
+# backslashes. InstallPrefixCheck.cmake refused line breaks and %.
+set(exec "${command}")
+if(NOT exec MATCHES "^[A-Za-z0-9/._+-]+$")
   string(REPLACE "\\" "\\\\" exec "${exec}")
   string(REPLACE "\"" "\\\"" exec "${exec}")
   string(REPLACE "`" "\\`" exec "${exec}")
   string(REPLACE "$" "\\$" exec "${exec}")
   set(exec "\"${exec}\"")
   string(REPLACE "\\" "\\\\" exec "${exec}")
-endif()
-if(command MATCHES "[\n\r\t]")
-  message(FATAL_ERROR "The install prefix holds a line break or tab, which no desktop entry can name: ${command}")
 endif()
 set(TAMBORO_EXEC "${exec}")
 # One staging folder per destination, so two installs at once never share a file.

@@ -61,6 +61,24 @@ TEST(AppModelWelcome, FinishingTheWelcomeStartsPlumi) {
     EXPECT_EQ(w.toasts.shown.size(), 1u);
 }
 
+// Where the desktop shows no menu-bar item, the welcome's last toast sends
+// the user where Tamboro is found instead.
+TEST(AppModelWelcome, WithoutAMenuBarNoToastSendsTheUserThere) {
+    for (const bool start : {true, false}) {
+        World w;
+        AppModel& m = w.make();
+        m.statusItemHosted = [] { return false; };
+        m.start(true);
+        m.completeWelcome(std::nullopt, std::nullopt, start);
+        ASSERT_EQ(w.toasts.shown.size(), 1u);
+        const std::string said = w.toasts.shown[0].subtitle.value_or("");
+        EXPECT_EQ(said, start ? "First break in 20 min. Start Tamboro again to open its settings."
+                              : "Breaks stay off until you wake Plumi up in Settings. Start Tamboro again to open "
+                                "its settings.");
+        EXPECT_EQ(said.find("menu bar"), std::string::npos);
+    }
+}
+
 TEST(AppModelWelcome, ClosingTheWelcomeUnfinishedLeavesEverythingButTheMark) {
     World w;
     AppModel& m = w.make();

@@ -353,6 +353,48 @@ TEST_F(InstalledCopy, LoginItemStartsTheInstalledCommand) {
     EXPECT_FALSE(item.isEnabled());
 }
 
+// Installed into a prefix of its own and uninstalled with the one command
+// the README gives, with the build and source trees out of reach: nothing of
+// Tamboro's is left, and the desktop's shared folders and what else they
+// hold stay.
+TEST(LocalInstall, UninstallsWithoutTheBuildFolder) {
+    const Scratch scratch;
+    const fs::path prefix = scratch.root() / "home/.local";
+    const fs::path others = prefix / "share/applications/other.desktop";
+    fs::create_directories(others.parent_path());
+    std::ofstream(others) << "[Desktop Entry]\n";
+    const Outcome installed = run({TAMBORO_CMAKE, "--install", buildFolder.string(), "--prefix", prefix.string()});
+    ASSERT_TRUE(installed.ok()) << installed;
+    ASSERT_TRUE(fs::is_regular_file(prefix / "share/doc/tamboro-data/copyright"));
+
+    const Outcome removed = runBlind({"sh", (prefix / "share/tamboro/uninstall.sh").string()}, scratch.root() / "home");
+    ASSERT_TRUE(removed.ok()) << removed;
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(prefix))
+        if (!entry.is_directory() && entry.path() != others) left.push_back(entry.path().string());
+    EXPECT_EQ(left, std::vector<std::string>{});
+    for (const char* own : {"share/tamboro", "share/doc/tamboro", "share/doc/tamboro-data"})
+        EXPECT_FALSE(fs::exists(prefix / own)) << own;
+    EXPECT_TRUE(fs::is_regular_file(others));
+    EXPECT_TRUE(fs::is_directory(prefix / "share/icons/hicolor/48x48/apps")) << "shared folders stay";
+}
+
+// A prefix with a % is refused before anything is copied: its menu entry
+// could not be started. So is one with a line break.
+TEST(LocalInstall, RefusesAPrefixNoMenuEntryCouldStart) {
+    const Scratch scratch;
+    for (const std::string name : {"100%", "two\nlines"}) {
+        const fs::path prefix = scratch.root() / name;
+        const Outcome r = run({TAMBORO_CMAKE, "--install", buildFolder.string(), "--prefix", prefix.string()});
+        EXPECT_FALSE(r.ok()) << r;
+        EXPECT_NE(r.err.find(name.find('%') != std::string::npos ? "holds a %" : "holds a line break"),
+                  std::string::npos)
+            << r;
+        EXPECT_FALSE(fs::exists(prefix / "bin/tamboro")) << name;
+        EXPECT_FALSE(fs::exists(prefix / "share")) << name;
+    }
+}
+
 // The Debian packages, made from this build folder: their files at /usr, the
 // command's Depends from its libraries, unpacked and run like the install,
 // and no errors from lintian.
@@ -387,6 +429,7 @@ TEST(DebianPackage, InstallsIntoUsrAndPassesLintian) {
                            appId + ".png");
     for (const auto& path : expected) EXPECT_NE(listed.find(" " + path + "\n"), std::string::npos) << path;
     EXPECT_EQ(listed.find(" ./usr/local/"), std::string::npos);
+    EXPECT_EQ(listed.find("uninstall"), std::string::npos) << "the package manager removes the packages";
     EXPECT_EQ(listed.find("/.installed"), std::string::npos);
 
     const Outcome depends = run({"dpkg-deb", "-f", app, "Depends"});

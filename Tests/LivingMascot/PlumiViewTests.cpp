@@ -114,9 +114,8 @@ TEST(PlumiView, PokesAreTapsOnAPokableMascot) {
     Time wall{5000};
     auto state = std::make_shared<PlumiViewState>([&wall] { return wall; });
     PlumiView pokable(PlumiViewInputs{.day = sampleDay(), .pokable = true}, state);
-    Environment env = Environment{}.with(
-        plumiPokeHandlerKey, std::function<void(PlumiGesture)>([&heard](PlumiGesture g) { heard.push_back(g); }));
-    platform::ViewLayout layout(pokable, {200, 200}, Time{4999}, sharedResources(), env);
+    PlumiView::onPoke = [&heard](PlumiGesture g) { heard.push_back(g); };
+    platform::ViewLayout layout(pokable, {200, 200}, Time{4999}, sharedResources(), Environment{});
     // The whole rectangle takes the tap, transparent corners included.
     for (platform::Point p : {platform::Point{100, 100}, platform::Point{2, 2}, platform::Point{198, 198}}) {
         auto hit = layout.controlAt(p);
@@ -129,6 +128,7 @@ TEST(PlumiView, PokesAreTapsOnAPokableMascot) {
         hit->actions->onTap();
         wall = wall + 0.4;
     }
+    PlumiView::onPoke = nullptr;
     // Playful with paws greets with a hop.
     EXPECT_EQ(heard, (std::vector<PlumiGesture>{PlumiGesture::boop, PlumiGesture::hop, PlumiGesture::giggle,
                                                 PlumiGesture::giggle, PlumiGesture::dizzy}));

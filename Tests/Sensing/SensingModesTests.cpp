@@ -4,6 +4,7 @@
 
 #include "FakeSensors.hpp"
 #include "Tamboro/System/Capture/CaptureLog.hpp"
+#include "Tamboro/System/Modes/KeyPressTime.hpp"
 #include "Tamboro/System/Modes/SensingModes.hpp"
 #include "Support/TextFiles.hpp"
 
@@ -122,4 +123,50 @@ TEST(Diagnose, RunsOnThisMachine) {
                             "video/keep-awake: ", "game in front:    ", "frontmost app:    ", "auto-pause now:  "};
     for (int i = 0; i < 12; ++i) EXPECT_EQ(text[i].rfind(labels[i], 0), 0u) << text[i];
     EXPECT_EQ(text[0], "data folder:      /tmp/data");
+}
+
+// The key-press time from the smart pause's input source: as it read it, at
+// least the time it listened (and the idle time) when it heard no key, and
+// "unavailable" with the reason where it hears no keys at all.
+TEST(Diagnose, TheKeyPressTimeIsTheInputSourcesOrWhyItHasNone) {
+    struct Source final : platform::ActivitySource {
+        const char* name;
+        bool keys;
+        Source(const char* n, bool k) : name(n), keys(k) {}
+        platform::ActivityReading read() override { return {}; }
+        const char* sourceName() const override { return name; }
+        bool seesKeys() const override { return keys; }
+    };
+    struct Case {
+        const char* source;
+        bool keys;
+        double sinceKeyDown;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"x11", true, 2.3, "since key press:  2.3"},
+        {"x11", true, platform::noKeyPressSeen, "since key press:  4.5 or more (no key press since the report began)"},
+        {"x11", false, platform::noKeyPressSeen,
+         "since key press:  unavailable (the X server has no XInput2 to tell key presses)"},
+        {"mutter", false, platform::noKeyPressSeen,
+         "since key press:  unavailable (a Wayland session tells no app of key presses)"},
+        {"screensaver", false, platform::noKeyPressSeen,
+         "since key press:  unavailable (a Wayland session tells no app of key presses)"},
+        {"none", false, platform::noKeyPressSeen, "since key press:  unavailable (no input source in this session)"},
+    };
+    for (const Case& c : cases) {
+        const Source source(c.source, c.keys);
+        const KeyPressTime time = keyPressTime(source, {.idleSeconds = 4.5, .secondsSinceKeyDown = c.sinceKeyDown},
+                                               1.5);
+        Diagnosis d;
+        d.secondsSinceKeyPress = time.seconds;
+        d.keyPressNote = time.note;
+        std::ostringstream out;
+        writeDiagnosis(out, d);
+        EXPECT_EQ(lines(out.str())[2], c.line) << c.source;
+    }
+    // Listening longer than the session was idle bounds it by the listening.
+    const Source x11("x11", true);
+    EXPECT_EQ(keyPressTime(x11, {.idleSeconds = 0.5, .secondsSinceKeyDown = platform::noKeyPressSeen}, 1.5).seconds,
+              1.5);
 }

@@ -1,8 +1,11 @@
 // X11 input as the tick reads it: idle time, key presses and held buttons,
 // from synthetic input on the private X server.
 
+#include <sstream>
+
 #include "Support/Needs.hpp"
 #include "Platform/Shell/X11ActivityInput.hpp"
+#include "Tamboro/System/Modes/SensingModes.hpp"
 #include "ShellTesting.hpp"
 #include "SyntheticInput.hpp"
 
@@ -64,6 +67,36 @@ TEST(X11ActivityInput, AKeyPressBringsTheKeyTimeBackToZero) {
     hand.seconds += 1;
     ActivityReading later = readUntil(*input, [](const ActivityReading&) { return true; });
     EXPECT_DOUBLE_EQ(later.secondsSinceKeyDown, 8.5);
+}
+
+// The diagnosis reads the key-press time from the source the smart pause
+// reads: a key pressed while it listens is a time in tenths of a second.
+TEST(X11ActivityInput, TheDiagnosisTellsTheTimeSinceAKeyPressItHeard) {
+    SHELL_NEEDS_DISPLAY();
+    SyntheticInput user;
+    if (!user.ready()) GTEST_SKIP() << "no XTest on this server";
+    auto input = X11ActivityInput::open(nullptr, systemMonotonicClock());
+    ASSERT_TRUE(input);
+    const std::string label = "since key press:  ";
+    const auto keyLine = [&] {
+        std::ostringstream out;
+        plumi::runDiagnose("/tmp/data", plumi::DetectorSettings{}, out, input.get());
+        std::istringstream lines(out.str());
+        std::string line;
+        while (std::getline(lines, line))
+            if (line.rfind(label, 0) == 0) return line.substr(label.size());
+        return std::string("(no line)");
+    };
+    EXPECT_NE(keyLine().find(" or more (no key press since the report began)"), std::string::npos);
+
+    user.key(XK_a);
+    readUntil(*input, [](const ActivityReading& r) { return r.secondsSinceKeyDown < noKeyPressSeen; });
+    const std::string heard = keyLine();
+    std::size_t used = 0;
+    const double seconds = std::stod(heard, &used);
+    EXPECT_EQ(used, heard.size()) << heard;  // only the number
+    EXPECT_GE(seconds, 0);
+    EXPECT_LT(seconds, 60);
 }
 
 TEST(X11ActivityInput, AHeldButtonCountsFromItsPress) {

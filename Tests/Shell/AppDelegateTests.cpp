@@ -7,7 +7,9 @@
 #include "GtkTesting.hpp"
 #include "Platform/Shell/BusSignal.hpp"
 #include "PlumiCore/Storage/DataFolderLock.hpp"
+#include "ShownView.hpp"
 #include "Tamboro/Shell/AppDelegate.hpp"
+#include "Tamboro/System/Sound/CuePlayer.hpp"
 #include "Tamboro/App/MainMenu.hpp"
 #include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
 #include "Tamboro/UI/Settings/SettingsWindow.hpp"
@@ -49,6 +51,15 @@ struct EnabledLogin final : app::LoginItem {
     }
 };
 
+// Stands in for the sound server: keeps each cue it was asked to play.
+struct HeardSounds final : SoundOutput {
+    std::vector<std::pair<std::vector<std::uint8_t>, float>> started;
+    std::unique_ptr<PlayingSound> start(const std::vector<std::uint8_t>& wav, float volume) override {
+        started.emplace_back(wav, volume);
+        return nullptr;
+    }
+};
+
 // A delegate as the entry makes it, on its own folder.
 struct Launched {
     TemporaryFolder folder;
@@ -57,6 +68,7 @@ struct Launched {
     int terminations = 0;
     CaptureDetector* detector = nullptr;
     EnabledLogin* login = nullptr;
+    HeardSounds* heard = nullptr;
     std::unique_ptr<AppDelegate> delegate;
     std::unique_ptr<MainMenu> menu;
 
@@ -72,6 +84,9 @@ struct Launched {
         auto loginService = std::make_unique<EnabledLogin>();
         login = loginService.get();
         services.loginItem = std::move(loginService);
+        auto output = std::make_unique<HeardSounds>();
+        heard = output.get();
+        services.sounds = std::make_unique<CuePlayer>(std::move(output));
         services.scheduler = std::make_shared<ManualScheduler>();
         AppPresenters presenters;
         presenters.toasts = &toasts;
@@ -275,6 +290,51 @@ TEST(AppDelegate, ARunningCopyDoesWhatTheSecondStartAsks) {
         EXPECT_EQ(!app.toasts.shown.empty(), c.toast);
     }
 }
+
+#ifdef TAMBORO_HAVE_XTEST
+// A click on the welcome's mascot, as the user makes it on the screen, plays
+// a poke's cue at the poke share of the volume; with poke sounds off, none.
+TEST(AppDelegate, APokeOnAMascotPlaysItsCueWhilePokeSoundsAreOn) {
+    SHELL_NEEDS_GTK();
+    SyntheticInput user;
+    NEEDS_XTEST(user);
+    Launched app;
+    app.launch();
+    platform::ViewArea* area = app.delegate->welcomeArea();
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return area->lastLayout() && area->lastLayout()->find("welcome.mascot"); }));
+    const platform::Rect tile = area->lastLayout()->find("welcome.mascot")->frame;
+    auto hit = area->lastLayout()->controlAt(tile.center());
+    ASSERT_TRUE(hit && hit->actions && hit->actions->onTap) << "the mascot takes the press";
+    const auto poke = [&] {
+        int x = 0, y = 0;
+        gdk_window_get_origin(gtk_widget_get_window(area->widget()), &x, &y);
+        user.click(x + static_cast<int>(tile.midX()), y + static_cast<int>(tile.midY()));
+    };
+
+    CuePlayer cues(nullptr);
+    std::set<std::vector<std::uint8_t>> pokeCues;
+    for (auto cue : {app::SoundPlayer::Cue::dizzy, app::SoundPlayer::Cue::giggle, app::SoundPlayer::Cue::boop,
+                     app::SoundPlayer::Cue::hello})
+        pokeCues.insert(cues.wav(cue));
+    const auto pokeIsHeard = [&] {
+        app.heard->started.clear();
+        poke();
+        if (!spinUntil([&] { return !app.heard->started.empty(); }, 5)) return false;
+        spinFor(0.2);
+        EXPECT_EQ(app.heard->started.size(), 1u);
+        EXPECT_TRUE(pokeCues.contains(app.heard->started[0].first));
+        EXPECT_FLOAT_EQ(app.heard->started[0].second, float(0.7 * app.model().settings().volume));
+        return true;
+    };
+    EXPECT_TRUE(pokeIsHeard());
+    app.model().update([](PlumiSettings& s) { s.pokeSoundsEnabled = false; });
+    EXPECT_FALSE(pokeIsHeard());
+    // The same press is heard again once the switch is back on.
+    app.model().update([](PlumiSettings& s) { s.pokeSoundsEnabled = true; });
+    EXPECT_TRUE(pokeIsHeard());
+}
+#endif
 
 TEST(AppDelegate, TheMenuIsLockedOnlyDuringARealBreak) {
     SHELL_NEEDS_GTK();

@@ -111,6 +111,14 @@ TEST(EntryProcess, SecondCopyPostsItsStandardizedFolderOnTheBus) {
     EXPECT_TRUE(spinUntil([&] { return !heard.empty(); }));
     spinFor(0.1);
     EXPECT_EQ(heard, std::vector<std::string>{"ours"});
+
+    // A start option passed on is all that was asked: nothing to say.
+    heard.clear();
+    Child asking = launch({"--open-settings"}, folder);
+    EXPECT_EQ(asking.wait(), 0);
+    EXPECT_EQ(asking.out(), "");
+    EXPECT_EQ(asking.err(), "");
+    EXPECT_TRUE(spinUntil([&] { return !heard.empty(); }));
 }
 
 TEST(EntryProcess, AnUnusableDataFolderIsAClearErrorNotAnUnguardedRun) {

@@ -183,11 +183,9 @@ TEST(LandingShots, FiveImagesHeadlessAndNoScratchLeft) {
     for (const auto& [name, height] : {std::pair{"nudge-blink", 292}, {"nudge-sit-up", 396}, {"nudge-breathe", 292}}) {
         const auto image = platform::Image::readPNG(out / "more" / (std::string(name) + ".png"));
         ASSERT_TRUE(image) << name;
-        // A card that ends on its picture's edge gets a few points of room.
-        EXPECT_GE(image->width(), 680) << name;
-        EXPECT_LE(image->width(), 680 + 40) << name;
-        EXPECT_GE(image->height(), height) << name;
-        EXPECT_LE(image->height(), height + 40) << name;
+        // Exactly its size: a shadow past the frame is cut by it.
+        EXPECT_EQ(image->width(), 680) << name;
+        EXPECT_EQ(image->height(), height) << name;
     }
     EXPECT_TRUE(fs::is_empty(setting.tmp)) << "the scratch folders are removed";
     EXPECT_FALSE(fs::exists(setting.data)) << "the user's data folder is never touched";

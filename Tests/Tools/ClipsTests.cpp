@@ -361,19 +361,24 @@ TEST(NudgeClips, CardsRepeatByteForByte) {
     }
     const auto image = platform::Image::readPNG(temp.path() / "a" / "playful-blink.png");
     ASSERT_TRUE(image);
-    EXPECT_GE(image->width(), 680);
-    EXPECT_GE(image->height(), 292);
-    // Each card is whole: no ink on a card's edge (the sit-up card hangs
-    // lower than its 146-point frame, and its still grows to hold it). Only
-    // the sit-up card's string comes in from above.
+    EXPECT_EQ(image->width(), 680);
+    EXPECT_EQ(image->height(), 292);
+    // Every card is exactly its size, a shadow past its frame cut by it;
+    // only the sit-up card, whose steps hang lower than its 146-point
+    // frame, grows its still to hold them whole, its string coming in from
+    // above.
     for (const auto& name : names) {
         const auto card = platform::Image::readPNG(temp.path() / "a" / (name + ".png"));
         ASSERT_TRUE(card) << name;
-        EXPECT_GE(card->height(), 292) << name;
         const bool hangs = name.find("posture") != std::string::npos;
+        if (!hangs) {
+            EXPECT_EQ(card->width(), 680) << name;
+            EXPECT_EQ(card->height(), 292) << name;
+            continue;
+        }
+        EXPECT_GT(card->height(), 292) << name;
         int inkOnEdge = 0;
-        for (int x = 0; x < card->width(); ++x)
-            inkOnEdge += (!hangs && card->pixel(x, 0).alpha >= 8) + (card->pixel(x, card->height() - 1).alpha >= 8);
+        for (int x = 0; x < card->width(); ++x) inkOnEdge += card->pixel(x, card->height() - 1).alpha >= 8;
         for (int y = 0; y < card->height(); ++y)
             inkOnEdge += (card->pixel(0, y).alpha >= 8) + (card->pixel(card->width() - 1, y).alpha >= 8);
         EXPECT_EQ(inkOnEdge, 0) << name << " is cut at its edge";

@@ -56,8 +56,9 @@ TEST(StillCapture, BackdropGradientFillsTheWholeFrameAtDensityTwo) {
 
 // A subject that reaches beyond its still's size (a pill wider than its
 // frame, laid out from the leading edge; a card hanging below its frame) gets
-// the room it needs with a few points to spare; one that only fills its
-// frame, or stays inside it, keeps the size asked for.
+// the room it needs with a few points to spare where its still grows to its
+// subject; one that only fills its frame, or stays inside it, keeps the size
+// asked for. Any other still is exactly its size, whatever its subject.
 TEST(StillCapture, GrowsWhereTheSubjectReachesBeyondItsFrame) {
     using platform::Alignment, platform::FrameSpec;
     const platform::View wide = platform::Fill(platform::Color{1, 0, 0, 1}).frame(FrameSpec{100, 40});
@@ -87,8 +88,12 @@ TEST(StillCapture, GrowsWhereTheSubjectReachesBeyondItsFrame) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PreviewRenderer::inkBeyondFrame(c.view, {60, 40}, Time{}, {}, resources()), c.room) << c.what;
-        const platform::Image image = PreviewRenderer::capture(c.view, {.size = {60, 40}, .backdrop = true},
+        const platform::Image image = PreviewRenderer::capture(
+            c.view, {.size = {60, 40}, .backdrop = true, .growsToSubject = true}, resources());
+        const platform::Image exact = PreviewRenderer::capture(c.view, {.size = {60, 40}, .backdrop = true},
                                                                resources());
+        EXPECT_EQ(exact.width(), 120) << c.what;
+        EXPECT_EQ(exact.height(), 80) << c.what;
         EXPECT_EQ(image.width(), int(60 + c.room.horizontal()) * 2) << c.what;
         EXPECT_EQ(image.height(), int(40 + c.room.vertical()) * 2) << c.what;
         // The whole subject shows: its edges are the backdrop's.
@@ -97,7 +102,8 @@ TEST(StillCapture, GrowsWhereTheSubjectReachesBeyondItsFrame) {
             expectNear(image.pixel(image.width() - 1, image.height() / 2), 127, 144, 174, c.what);
         }
     }
-    const platform::Image hanging = PreviewRenderer::capture(cases[2].view, {.size = {60, 40}}, resources());
+    const platform::Image hanging = PreviewRenderer::capture(cases[2].view, {.size = {60, 40}, .growsToSubject = true},
+                                                             resources());
     EXPECT_EQ(hanging.pixel(60, 2 * 69).alpha, 255) << "the card's lowest row";
     EXPECT_EQ(hanging.pixel(60, hanging.height() - 1).alpha, 0) << "room below it";
 }

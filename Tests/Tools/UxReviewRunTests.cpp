@@ -64,6 +64,21 @@ bool reachesAnEdge(const plumi::platform::Image& image, bool fromAbove) {
     return false;
 }
 
+// The only stills whose subject cannot fit the size the review gives them
+// with our fonts, and so grow by the room it needs: the countdown pill's
+// (wider than its still) and the sit-up card's steps (hanging below its
+// 146-point frame). Those that reach well beyond it.
+constexpr const char* grownStills[] = {
+    "03-countdown",           "03b-countdown-typing",    "03e-countdown-typing-early",
+    "03c-countdown-dragging", "03d-countdown-dictating", "03f-countdown-long-snooze-typing",
+    "07-reminder-posture",    "07i-reminder-posture-x"};
+constexpr const char* wellBeyond[] = {"03-countdown", "03f-countdown-long-snooze-typing", "07-reminder-posture",
+                                      "07i-reminder-posture-x"};
+
+bool listed(const auto& list, const std::string& name) {
+    return std::find(std::begin(list), std::end(list), name) != std::end(list);
+}
+
 Written runReview(testsupport::HeadlessSetting& setting, const fs::path& out, const std::string& appearance) {
     // Every surface of the review is checked for controls sharing an id,
     // which would report on the error output.
@@ -83,21 +98,16 @@ Written runReview(testsupport::HeadlessSetting& setting, const fs::path& out, co
         written.sizes[name] = {image->width(), image->height()};
         const bool onBackdrop = near(image->pixel(0, 0), plumi::PreviewRenderer::backdropTop, 4) &&
                                 near(image->pixel(0, image->height() - 1), plumi::PreviewRenderer::backdropBottom, 4);
-        // The sit-up card hangs from a string that comes in from above.
+        // The sit-up card hangs from a string that comes in from above. A
+        // still of its own size cuts what draws past it (a shadow) on purpose.
         const bool fromAbove = name.find("posture") != std::string::npos;
-        if (onBackdrop && reachesAnEdge(*image, fromAbove)) written.cut.push_back(name);
+        if (onBackdrop && listed(grownStills, name) && reachesAnEdge(*image, fromAbove)) written.cut.push_back(name);
     }
     return written;
 }
 
-// The stills whose subject reaches beyond the size the review asks for, and
-// so get the room it needs: the countdown pill is wider than 184 points, the
-// sit-up card hangs below its 146-point frame.
-constexpr const char* grownStills[] = {"03-countdown", "03f-countdown-long-snooze-typing", "07-reminder-posture",
-                                       "07i-reminder-posture-x"};
-
-// The light run: every still in order, at the size asked for or grown where
-// its subject needs the room, none cut by the frame.
+// The light run: every still in order, exactly at the size the table gives
+// it, or grown where its subject needs the room and then whole.
 Written checkLight(testsupport::HeadlessSetting& setting, const std::string& expected) {
     Written light = runReview(setting, setting.root.path() / "light" / "nested", "light");
     EXPECT_EQ(light.lines, expected);
@@ -107,13 +117,13 @@ Written checkLight(testsupport::HeadlessSetting& setting, const std::string& exp
         EXPECT_NE(found, light.sizes.end()) << still.name;
         if (found == light.sizes.end()) continue;
         const auto [width, height] = found->second;
-        if (still.width > 0) {
-            // The still's size, grown where its subject needs the room.
+        if (still.width > 0 && !listed(grownStills, still.name)) {
+            EXPECT_EQ(width, static_cast<int>(still.width * 2)) << still.name;
+            EXPECT_EQ(height, static_cast<int>(still.height * 2)) << still.name;
+        } else if (still.width > 0) {
             EXPECT_GE(width, static_cast<int>(still.width * 2)) << still.name;
             EXPECT_GE(height, static_cast<int>(still.height * 2)) << still.name;
-            const bool grows = std::find(std::begin(grownStills), std::end(grownStills), still.name) !=
-                               std::end(grownStills);
-            if (grows) {
+            if (listed(wellBeyond, still.name)) {
                 EXPECT_GT(width * height, static_cast<int>(still.width * 2 * still.height * 2) + 16 * 16 * 4)
                     << still.name << " reaches well beyond the size asked for";
             }

@@ -398,9 +398,9 @@ TEST(WebAssetsMode, WritesTheSiteHeadlessTheSameInEveryTimeZone) {
                 continue;
             }
             ASSERT_TRUE(image) << p.file;
-            // The screenshots grow where their subject needs the room.
-            const bool screenshot = std::string(p.file).rfind("img/", 0) == 0;
-            if (p.width && screenshot) {
+            // Exactly their size; only the countdown pill, wider than its
+            // still with our fonts, grows to hold it.
+            if (p.width && std::string(p.file) == "img/countdown.png") {
                 EXPECT_GE(image->width(), p.width) << p.file;
                 EXPECT_GE(image->height(), p.height) << p.file;
             } else if (p.width) {

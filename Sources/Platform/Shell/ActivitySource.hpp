@@ -30,6 +30,8 @@ public:
     virtual ActivityReading read() = 0;
     // "x11", "mutter", "screensaver" or "none", for the diagnosis report.
     virtual const char* sourceName() const = 0;
+    // Whether it hears key presses (else its key-down time never changes).
+    virtual bool seesKeys() const { return false; }
 };
 
 // The best source this session offers: X11 (idle time, raw key and button

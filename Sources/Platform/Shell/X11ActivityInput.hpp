@@ -27,7 +27,7 @@ public:
     ActivityReading read() override;
     const char* sourceName() const override { return "x11"; }
 
-    bool seesKeys() const { return xinputOpcode_ >= 0; }
+    bool seesKeys() const override { return xinputOpcode_ >= 0; }
     // Handles the events the server has sent so far. `read` does it too.
     void drainEvents();
 

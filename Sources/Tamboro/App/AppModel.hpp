@@ -235,6 +235,9 @@ public:
     std::function<void(Recap::Period, Time)> openCollage;
     // Told of every surface the model puts on screen.
     std::function<void(const Shown&)> didShow = [](const Shown&) {};
+    // Whether the desktop shows the menu-bar item; empty: it does. Without
+    // one no text sends the user there.
+    std::function<bool()> statusItemHosted;
 
     // --- State and construction ---
     // Copies the engine's state into the mirrors and keeps the countdown
@@ -242,9 +245,10 @@ public:
     void sync();
 
     // --- The tick ---
-    // Called once by the shell after the presenters are attached. With
-    // ticking, starts the capture-log reader and runs the first tick at once;
-    // the shell then calls tick() after every nextTickDelay().
+    // Called once by the shell after the presenters are attached. Sets every
+    // mascot's poke hook to play the poke's cue; with ticking, also starts
+    // the capture-log reader and runs the first tick at once; the shell then
+    // calls tick() after every nextTickDelay().
     void start(bool ticking);
     // One timer fire: reads the clock and the input, then ticks.
     void tick();

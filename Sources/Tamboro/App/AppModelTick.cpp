@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "PlumiCore/Mascot/DayKey.hpp"
+#include "Tamboro/Plumi/PlumiView.hpp"
 
 namespace plumi {
 
@@ -23,6 +24,12 @@ constexpr double pokeShare = 0.7;
 }  // namespace
 
 void AppModel::start(bool ticking) {
+    // Every mascot's poke plays its cue, for as long as this model lives.
+    auto gesture = std::make_shared<PlumiGesture>();
+    PlumiView::onPoke = [gesture, play = alive_.guard([this, gesture] { poked(*gesture); })](PlumiGesture g) {
+        *gesture = g;
+        play();
+    };
     if (ticking) {
         services_.detector->setCaptureChangeHandler(alive_.guard([this] { captureChanged(); }));
         services_.detector->startCaptureLog();

@@ -48,15 +48,19 @@ void AppModel::completeWelcome(std::optional<WelcomeRhythm> rhythm, std::optiona
     if (start && std::holds_alternative<phase::Stopped>(engine_->phase())) engine_->start(now());
     sync();
 
+    const bool inMenuBar = !statusItemHosted || statusItemHosted();
+    // Without a menu bar, the way back is the one the shell's toast gives.
+    const std::string findMe = "Start Tamboro again to open its settings.";
     if (std::holds_alternative<phase::Stopped>(engine_->phase())) {
         showToast(plainToast("Take a look around",
-                             "Breaks stay off until you wake Plumi up, in Settings or the menu bar.",
+                             inMenuBar ? "Breaks stay off until you wake Plumi up, in Settings or the menu bar."
+                                       : "Breaks stay off until you wake Plumi up in Settings. " + findMe,
                              PlumiMood::sleeping, false));
     } else {
-        showToast(plainToast(
-            "Plumi's on",
-            "First break in " + Format::duration(engine_->secondsUntilBreak()) + ". I'll be up in the menu bar.",
-            PlumiMood::peek, false));
+        showToast(plainToast("Plumi's on",
+                             "First break in " + Format::duration(engine_->secondsUntilBreak()) + ". " +
+                                 (inMenuBar ? "I'll be up in the menu bar." : findMe),
+                             PlumiMood::peek, false));
     }
 }
 

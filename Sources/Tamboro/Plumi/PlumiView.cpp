@@ -236,12 +236,11 @@ PlumiView::PlumiView(PlumiViewInputs inputs, std::shared_ptr<PlumiViewState> giv
             content = content.contentShape(platform::ViewShape::rectangle());
             if (!inputs.pokable || id.empty()) return content;
 
-            auto onPoke = env[plumiPokeHandlerKey];
             platform::ControlActions actions;
             actions.cursor = platform::CursorStyle::pointingHand;
-            actions.onTap = [state, day = inputs.day, onPoke] {
+            actions.onTap = [state, day = inputs.day] {
                 const PlumiGesture gesture = state->poked(day);
-                if (onPoke) onPoke(gesture);
+                if (PlumiView::onPoke) PlumiView::onPoke(gesture);
             };
             return platform::View(platform::Control(id, std::move(actions),
                                                     [content](const platform::ControlState&) { return content; }));

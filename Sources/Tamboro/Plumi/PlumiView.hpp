@@ -20,10 +20,6 @@
 
 namespace plumi {
 
-// Called after each poke with the gesture it started; the app plays a sound
-// cue for it. Set once for every window's environment; none by default.
-inline const platform::EnvironmentKey<std::function<void(PlumiGesture)>> plumiPokeHandlerKey{nullptr};
-
 // What one mascot view remembers between frames. Each value takes its
 // starting value the first time it is read and then lives as long as the
 // view keeps this state: whoever shows a living mascot keeps one per mascot
@@ -109,6 +105,11 @@ public:
     // The identity of its tap target, within its container's id scope;
     // empty without a kept state (such a mascot takes no taps).
     const std::string& controlId() const { return controlId_; }
+
+    // Called after each poke of any mascot with the gesture it started; the
+    // app model sets it when it starts, to play a sound cue. Read at the
+    // tap, so mascots shown before it was set call it too. Main thread only.
+    static inline std::function<void(PlumiGesture)> onPoke;
 
 private:
     PlumiViewInputs inputs_;

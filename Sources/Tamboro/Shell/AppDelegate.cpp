@@ -128,6 +128,7 @@ void AppDelegate::launch() {
     // The model and the listener below live inside the delegate, so their
     // callbacks never outlive it.
     model.openCollage = [this](Recap::Period period, Time date) { openCollage(period, date); };
+    model.statusItemHosted = [this] { return hasTray(); };
 
     attachPresenters();
 

@@ -11,6 +11,7 @@ set(listed_sources
   Capture/PipeWireCapture.cpp
   Login/AutostartLoginItem.cpp
   Modes/ExportSounds.cpp
+  Modes/KeyPressTime.cpp
   Modes/OutputFolder.cpp
   Modes/SensingModes.cpp
   Modes/SystemModes.cpp

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "Tamboro/System/Capture/CaptureLog.hpp"
+#include "Tamboro/System/Modes/KeyPressTime.hpp"
 #include "Tamboro/System/Sensing/LinuxDetection.hpp"
 
 namespace plumi {
@@ -106,7 +107,7 @@ void writeDiagnosis(std::ostream& out, const Diagnosis& d) {
     const DetectorStatus& s = d.status;
     out << "data folder:      " << d.dataFolder << "\n";
     out << "idle seconds:     " << seconds(d.idleSeconds) << "\n";
-    out << "since key press:  " << seconds(d.secondsSinceKeyPress) << "\n";
+    out << "since key press:  " << seconds(d.secondsSinceKeyPress) << d.keyPressNote << "\n";
     out << "microphone:       " << (s.microphoneInUse ? "in use" : "idle") << "  apps: " << joined(s.microphoneApps)
         << (s.dictating ? " (dictation)" : "") << "\n";
     out << "screen capture:   ";
@@ -150,7 +151,8 @@ int runWatchCapture(double seconds, const DetectorSettings& settings, std::ostre
 }
 
 int runDiagnose(const std::filesystem::path& dataFolder, const DetectorSettings& settings, std::ostream& out,
-                std::optional<double> secondsSinceKeyPress) {
+                platform::ActivitySource* input) {
+    const Time began = currentTime();
     LinuxDetection detector;
     detector.captureLog().lookBackNow();
     Diagnosis diagnosis;
@@ -159,7 +161,11 @@ int runDiagnose(const std::filesystem::path& dataFolder, const DetectorSettings&
     diagnosis.status = detector.status();
     diagnosis.capturers = detector.captureLog().latest();
     if (auto desktop = detector.sensors().desktop()) diagnosis.idleSeconds = desktop->idleSeconds();
-    diagnosis.secondsSinceKeyPress = secondsSinceKeyPress;
+    if (input) {
+        const KeyPressTime keyPress = keyPressTime(*input, input->read(), currentTime() - began);
+        diagnosis.secondsSinceKeyPress = keyPress.seconds;
+        diagnosis.keyPressNote = keyPress.note;
+    }
     writeDiagnosis(out, diagnosis);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Shell/ActivitySource.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
 #include "PlumiCore/Sensing/DetectorSettings.hpp"
 #include "PlumiCore/Sensing/SmartPauseRules.hpp"
@@ -26,10 +27,10 @@ int runWatchMic(double seconds, const DetectorSettings& settings, std::ostream& 
 // what it and the detector say about screen capture changes (looked at every 0.25 s).
 int runWatchCapture(double seconds, const DetectorSettings& settings, std::ostream& out = std::cout);
 // `--diagnose`: looks back once, polls once and prints twelve lines. The time
-// since the last key press is only known to a running input monitor; without
-// one the line says "unavailable".
+// since the last key press is read from `input` (opened just before) after
+// the poll; without one the line says "unavailable".
 int runDiagnose(const std::filesystem::path& dataFolder, const DetectorSettings& settings,
-                std::ostream& out = std::cout, std::optional<double> secondsSinceKeyPress = std::nullopt);
+                std::ostream& out = std::cout, platform::ActivitySource* input = nullptr);
 
 // The same modes, with the clock, the sleep and the time stamps passed in.
 struct WatchClock {
@@ -54,6 +55,7 @@ struct Diagnosis {
     std::string dataFolder;
     std::optional<double> idleSeconds;
     std::optional<double> secondsSinceKeyPress;
+    std::string keyPressNote;  // said after the time
     DetectorStatus status;
     std::optional<std::vector<std::string>> capturers;
     std::optional<SmartActivity> activity;

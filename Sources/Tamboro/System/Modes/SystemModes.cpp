@@ -30,7 +30,11 @@ constexpr DeveloperModeInfo table[] = {
     {watchCapture, "--watch-capture", "[seconds]", "print screen capture", nullptr, Reads::seconds, Display::none,
      false, [](const ModeRun& run) { return runWatchCapture(run.seconds, folderSettings()); }},
     {diagnose, "--diagnose", "", "one report of what auto-pause sees", nullptr, Reads::none, Display::none, false,
-     [](const ModeRun&) { return runDiagnose(Storage::defaultDirectory(), folderSettings()); }},
+     [](const ModeRun&) {
+         // The input source the smart pause reads, listening while the report runs.
+         const auto input = platform::openActivitySource();
+         return runDiagnose(Storage::defaultDirectory(), folderSettings(), std::cout, input.get());
+     }},
 };
 
 }  // namespace

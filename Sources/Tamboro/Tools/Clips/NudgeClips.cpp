@@ -136,9 +136,13 @@ int exportCards(const fs::path& folder, const Options& options) {
         const View view = ReminderView{.toast = nudgeToast(kind, day), .day = day, .scale = 1.0}.body();
         return scheme(withClock(view, base + t, base), options.dark);
     };
-    auto still = [&](const View& view, const std::string& name) {
-        PreviewRenderer::snap(view, name, folder, PreviewRenderer::Snap{.size = size, .start = base}, output,
-                              resources);
+    // Only the sit-up card's steps hang below the card's frame and grow
+    // its still; every other card is exactly its size.
+    auto still = [&](const View& view, const std::string& name, WellnessKind kind) {
+        PreviewRenderer::snap(
+            view, name, folder,
+            PreviewRenderer::Snap{.size = size, .growsToSubject = kind == WellnessKind::posture, .start = base}, output,
+            resources);
     };
     auto withRests = [](PlumiDay day, std::int64_t rests) {
         day.rests = rests;
@@ -147,11 +151,12 @@ int exportCards(const fs::path& folder, const Options& options) {
     const std::vector<std::string> names = cardNames();
     std::size_t next = 0;
     const PlumiDay sample = SpriteSheet::showcase().front();
-    still(card(WellnessKind::blink, withRests(sample, 0), 2.0), names[next++]);
+    still(card(WellnessKind::blink, withRests(sample, 0), 2.0), names[next++], WellnessKind::blink);
     for (const CardMoment& moment : cardMoments)
-        still(card(moment.kind, withRests(sample, 2), moment.at), names[next++]);
+        still(card(moment.kind, withRests(sample, 2), moment.at), names[next++], moment.kind);
     for (const PlumiDay& day : SpriteSheet::showcase())
-        for (const CardMoment& moment : cardMoments) still(card(moment.kind, day, moment.at), names[next++]);
+        for (const CardMoment& moment : cardMoments)
+            still(card(moment.kind, day, moment.at), names[next++], moment.kind);
     return output.exitStatus();
 }
 

@@ -139,11 +139,11 @@ platform::Image capture(const platform::View& view, const Snap& snap, platform::
         if (snap.scheduler) snap.scheduler->advance(afterPoke);
         now = now + afterPoke;
     }
-    // A subject that draws beyond its frame (a pill wider than its still, a
-    // card that hangs below it) gets the room it needs: a still shows its
-    // whole subject.
+    // A subject that cannot fit its frame (a pill wider than its still, a
+    // card that hangs below it) gets the room it needs.
     const platform::Environment environment = atInstant(snap.environment, now, snap.start);
-    const platform::EdgeInsets grow = inkBeyondFrame(view, snap.size, now, environment, resources);
+    const platform::EdgeInsets grow = snap.growsToSubject ? inkBeyondFrame(view, snap.size, now, environment, resources)
+                                                          : platform::EdgeInsets{};
     if (grow == platform::EdgeInsets{})
         return platform::render(root, snap.size, stillScale, now, environment, &resources);
     const platform::Size size{snap.size.width + grow.horizontal(), snap.size.height + grow.vertical()};

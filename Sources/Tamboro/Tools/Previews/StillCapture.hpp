@@ -36,9 +36,13 @@ inline constexpr std::uint32_t backdropBottom = 0xA3B4CC;  // (163, 180, 204)
 // through the same hit-testing as a live window), lives 0.2 s more after
 // the click, and is drawn at density 2. A still that is only looked at by a
 // developer is written `quick`; one that may be shipped stays `small`.
+// A still is exactly its size: a shadow, a glow or a string drawn past the
+// frame is cut by it. Only a subject that cannot fit its frame with our
+// fonts (the countdown pill, a posture card's steps) `growsToSubject`.
 struct Snap {
     platform::Size size;
     bool backdrop = false;
+    bool growsToSubject = false;
     double settle = 0.5;
     std::optional<platform::Point> poke;
     Time start;
@@ -55,9 +59,9 @@ struct Snap {
 platform::EdgeInsets inkBeyondFrame(const platform::View& view, platform::Size size, Time now,
                                     const platform::Environment& environment, platform::ViewResources& resources);
 
-// The image of a capture, without writing it. A subject whose ink reaches
-// beyond `size` is given that room (the still grows on those sides), so no
-// still cuts its subject off.
+// The image of a capture, without writing it. When it `growsToSubject`, a
+// subject whose ink reaches beyond `size` is given that room (the still
+// grows on those sides).
 platform::Image capture(const platform::View& view, const Snap& snap, platform::ViewResources& resources);
 // Captures and writes <name>.png into `folder`; prints "wrote <name>".
 void snap(const platform::View& view, const std::string& name, const std::filesystem::path& folder, const Snap& snap,

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Tamboro/Tools/Previews/StillCapture.hpp"
+#include "Tamboro/Tools/Review/UxReview.hpp"
 #include "Tamboro/UI/MenuBar/FittingSize.hpp"
 #include "Tamboro/UI/MenuBar/MenuView.hpp"
 
@@ -37,8 +38,11 @@ std::unique_ptr<AppModel> ReviewStage::model(const fs::path& dataDir) const {
 
 void ReviewStage::snap(const platform::View& view, platform::Size size, const std::string& name, bool backdrop,
                        double settle, std::optional<platform::Point> poke, const platform::Environment* environment) {
+    const bool grows = std::ranges::any_of(uxReviewStillsGrownToSubject,
+                                           [&name](const char* still) { return name == still; });
     const Snap still{.size = size,
                      .backdrop = backdrop,
+                     .growsToSubject = grows,
                      .settle = settle,
                      .poke = poke,
                      .start = now(),

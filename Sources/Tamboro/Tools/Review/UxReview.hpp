@@ -140,6 +140,16 @@ inline constexpr ReviewStill uxReviewStills[] = {
     {"40b-welcome-your-own", 0, 0},
 };
 
+// The stills above whose subject cannot fit its size with our fonts, each
+// grown by the least that holds it, on the side it needs: the countdown
+// pill runs wider than its still, the sit-up card's steps hang below its
+// frame. Every other still is exactly its size.
+inline constexpr const char* uxReviewStillsGrownToSubject[] = {
+    "03-countdown",           "03b-countdown-typing",    "03e-countdown-typing-early",
+    "03c-countdown-dragging", "03d-countdown-dictating", "03f-countdown-long-snooze-typing",
+    "07-reminder-posture",    "07i-reminder-posture-x",
+};
+
 // `--ux-review`: walks the app's surfaces through a fixed script of
 // situations on seeded scratch data and writes each as a PNG still into
 // `folder` (made with its parents), headless, in the given look, on the

@@ -53,11 +53,13 @@ public:
     Shooter(const fs::path& folder, StillOutput& output, platform::ViewResources& resources)
         : folder_(folder), output_(output), resources_(resources) {}
 
-    void snap(const platform::View& view, platform::Size size, const std::string& name, double settle, Time start) {
+    void snap(const platform::View& view, platform::Size size, const std::string& name, double settle, Time start,
+              bool growsToSubject = false) {
         // The website shows the light look of every surface.
         const platform::View light = lightRoles(view).colorScheme(platform::ColorScheme::light);
-        PreviewRenderer::snap(light, name, folder_, {.size = size, .settle = settle, .start = start}, output_,
-                              resources_);
+        PreviewRenderer::snap(light, name, folder_,
+                              {.size = size, .growsToSubject = growsToSubject, .settle = settle, .start = start},
+                              output_, resources_);
     }
 
     platform::Size fitting(const platform::View& view, Time now) {
@@ -113,7 +115,8 @@ void screens(const fs::path& folder, StillOutput& output, platform::ViewResource
         ModelStaging(m).runForward(55);
         const platform::View pill = CountdownView{.model = &m}.body().frame(platform::FlexFrameSpec{
             .maxWidth = std::numeric_limits<double>::infinity(), .alignment = platform::Alignment::leading()});
-        shooter.snap(pill, {184, 56}, "countdown", 0.6, m.now());
+        // The pill runs wider than its still with our fonts.
+        shooter.snap(pill, {184, 56}, "countdown", 0.6, m.now(), true);
     }
 
     if (auto s = staged([&] { return model(2, 4, AppModel::systemNow(), calendar); })) {
