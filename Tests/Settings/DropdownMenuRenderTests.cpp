@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 #include "Platform/View/Views.hpp"
 #include "Support/HitTesting.hpp"
