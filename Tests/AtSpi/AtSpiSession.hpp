@@ -232,6 +232,7 @@ struct Node {
         g_free(rect);
         return out;
     }
+    Node parent() const { return adopt(atspi_accessible_get_parent(get(), nullptr)); }
     std::vector<Node> children() const {
         std::vector<Node> out;
         const int n = atspi_accessible_get_child_count(get(), nullptr);

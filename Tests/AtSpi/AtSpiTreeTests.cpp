@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 
@@ -212,14 +213,15 @@ TEST(AtSpiTree, ADropdownReadsExpandedWhileItsMenuIsOpen) {
         [&] {
             const auto now = first();
             // The entry it shows ("20 min (recommended)" for "20 min").
-            for (const Node& n : withRole(everything(root), ATSPI_ROLE_PUSH_BUTTON))
+            for (const Node& n : withRole(everything(root), ATSPI_ROLE_MENU_ITEM))
                 if (n.name().rfind(value, 0) == 0) current = n;
             return now && now->name() == row && now->has(ATSPI_STATE_EXPANDED) && current;
         },
         10))
         << row << " does not read expanded with its menu open";
-    // The menu's entries are named too.
+    // The menu's entries are named menu items, the one it shows checked.
     expectReadable(everything(root), true);
+    EXPECT_TRUE(current->has(ATSPI_STATE_CHECKED)) << current->name();
     // Choosing the entry it shows closes the menu without a change.
     ASSERT_TRUE(current->press());
     EXPECT_TRUE(waitFor(
@@ -382,7 +384,7 @@ TEST(AtSpiTree, ThePopoverKeepsTheKeyboardAndOpensItsMenusUnderTheirControl) {
     std::optional<AtspiRect> item;
     ASSERT_TRUE(waitFor(
         [&] {
-            auto quit = named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "Quit Tamboro");
+            auto quit = named(everything(root), ATSPI_ROLE_MENU_ITEM, "Quit Tamboro");
             if (quit) item = quit->extents();
             return item && item->width > 0;
         },
@@ -397,7 +399,7 @@ TEST(AtSpiTree, ThePopoverKeepsTheKeyboardAndOpensItsMenusUnderTheirControl) {
     keys.press(XK_Escape);
     EXPECT_TRUE(waitFor(
         [&] {
-            auto quit = named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "Quit Tamboro");
+            auto quit = named(everything(root), ATSPI_ROLE_MENU_ITEM, "Quit Tamboro");
             auto now = named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "More");
             return !quit && now && !now->has(ATSPI_STATE_EXPANDED);
         },
@@ -411,6 +413,149 @@ TEST(AtSpiTree, ThePopoverKeepsTheKeyboardAndOpensItsMenusUnderTheirControl) {
         << "the second Escape left the popover open";
     // The keyboard goes back to whoever had it.
     EXPECT_TRUE(waitFor([&] { return keys.keyboardFree(); }, 5)) << "the popover kept the keyboard";
+}
+
+namespace {
+
+// Tabs until the control named `name` has the focus; false when a round of
+// the popover's controls misses it.
+bool tabTo(Keyboard& keys, const Node& root, const std::string& name) {
+    for (int i = 0; i < 40; ++i) {
+        if (auto focused = focusedIn(everything(root)); focused && focused->name() == name) return true;
+        keys.press(XK_Tab);
+        waitFor([] { return false; }, 0.15);
+    }
+    return false;
+}
+
+// The name of the menu entry that has the focus; empty when none has.
+std::string focusedEntry(const Node& root) {
+    for (const Node& n : withRole(everything(root), ATSPI_ROLE_MENU_ITEM))
+        if (n.has(ATSPI_STATE_FOCUSED)) return n.name();
+    return {};
+}
+
+bool focusedEntryIs(const Node& root, const std::string& name) {
+    return waitFor([&] { return focusedEntry(root) == name; }, 10);
+}
+
+bool menuShows(const Node& root) { return !withRole(everything(root), ATSPI_ROLE_MENU_ITEM).empty(); }
+
+// The countdowns shown ("m:ss"), in seconds.
+std::vector<int> clocks(const Node& root) {
+    std::vector<int> out;
+    for (const Node& n : everything(root)) {
+        if (!n.has(ATSPI_STATE_SHOWING)) continue;
+        int minutes = 0, seconds = 0;
+        char end = 0;
+        const std::string name = n.name();
+        if (std::sscanf(name.c_str(), "%d:%2d%c", &minutes, &seconds, &end) == 2 && name.size() <= 6)
+            out.push_back(minutes * 60 + seconds);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(AtSpiTree, ThePopoversMenusAreChosenFromTheKeyboardAsGtkMenusAre) {
+    ATSPI_IN_SESSION(240);
+    start();
+    Keyboard keys;
+    ASSERT_TRUE(keys.ready());
+    App app({});
+    Node root = applicationOf(app, 60);
+    ASSERT_TRUE(root);
+    keys.movePointer(20, 780);
+    ASSERT_TRUE(waitFor([&] { return clickPanelItem(app.pid()); }, 20)) << "the panel item never showed on the bus";
+    ASSERT_TRUE(waitFor([&] { return named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "More").has_value(); }, 15));
+
+    // "More": KP_Enter on "Restart break timers" restarts the countdown.
+    int before = 0;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const auto shown = clocks(root);
+            if (!shown.empty() && before == 0) before = shown.front();
+            return !shown.empty() && shown.front() <= before - 2;
+        },
+        20))
+        << "no countdown runs in the popover";
+    ASSERT_TRUE(tabTo(keys, root, "More"));
+    keys.press(XK_Return);
+    ASSERT_TRUE(focusedEntryIs(root, "Restart break timers")) << "the menu's first entry did not take the focus";
+    {
+        const auto entry = named(everything(root), ATSPI_ROLE_MENU_ITEM, "Restart break timers");
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->parent().role(), ATSPI_ROLE_MENU) << "the entries are not inside a menu";
+    }
+    keys.press(XK_KP_Enter);
+    EXPECT_TRUE(waitFor([&] { return !menuShows(root); }, 10)) << "KP_Enter left the menu open";
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const auto shown = clocks(root);
+            return !shown.empty() && shown.front() >= before;
+        },
+        10))
+        << "the timers did not restart";
+    EXPECT_EQ(focusedIn(everything(root)).value_or(Node{}).name(), "More");
+
+    // "Pause": the arrows go round, Home and End reach the ends, Escape puts
+    // the menu away with the focus back on its button.
+    ASSERT_TRUE(tabTo(keys, root, "Pause"));
+    keys.press(XK_Return);
+    ASSERT_TRUE(waitFor([&] { return menuShows(root); }, 10)) << "Return did not open the pause menu";
+    keys.press(XK_End);
+    EXPECT_TRUE(focusedEntryIs(root, "Until I resume"));
+    keys.press(XK_Down);
+    const std::string first = (waitFor([&] { return focusedEntry(root) != "Until I resume"; }, 10), focusedEntry(root));
+    keys.press(XK_End);
+    keys.press(XK_Home);
+    EXPECT_TRUE(focusedEntryIs(root, first)) << "Home did not go back to the first entry";
+    keys.press(XK_Up);
+    EXPECT_TRUE(focusedEntryIs(root, "Until I resume")) << "Up at the top did not go round";
+    keys.press(XK_Escape);
+    EXPECT_TRUE(waitFor([&] { return !menuShows(root); }, 10)) << "Escape left the menu open";
+    EXPECT_TRUE(waitFor([&] { return focusedIn(everything(root)).value_or(Node{}).name() == "Pause"; }, 10))
+        << "the focus did not come back to \"Pause\"";
+    // Opened again, a typed digit reaches "30 minutes" and Return pauses.
+    keys.press(XK_Return);
+    ASSERT_TRUE(waitFor([&] { return menuShows(root); }, 10));
+    keys.press(XK_3);
+    EXPECT_TRUE(focusedEntryIs(root, "30 minutes")) << "a typed character did not reach its entry";
+    keys.press(XK_Return);
+    EXPECT_TRUE(waitFor([&] { return !menuShows(root); }, 10)) << "Return left the menu open";
+    EXPECT_TRUE(waitFor([&] { return named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "Resume now").has_value(); }, 10))
+        << "Return on \"30 minutes\" did not pause";
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const auto shown = clocks(root);
+            return !shown.empty() && shown.front() > 29 * 60 && shown.front() <= 30 * 60;
+        },
+        10))
+        << "not paused for 30 minutes";
+    ASSERT_TRUE(tabTo(keys, root, "Resume now"));
+    keys.press(XK_space);
+    ASSERT_TRUE(waitFor([&] { return !named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "Resume now"); }, 10));
+
+    // "Other breaks": a letter reaches the first entry it starts, Down the
+    // next, and Space starts a 5-minute break.
+    ASSERT_TRUE(tabTo(keys, root, "Other breaks"));
+    keys.press(XK_Return);
+    ASSERT_TRUE(waitFor([&] { return menuShows(root); }, 10)) << "Return did not open the breaks menu";
+    keys.press(XK_b);
+    EXPECT_TRUE(focusedEntryIs(root, "Break \u00B7 2 min"));
+    keys.press(XK_Down);
+    EXPECT_TRUE(focusedEntryIs(root, "Break \u00B7 5 min"));
+    keys.press(XK_space);
+    EXPECT_TRUE(waitFor([&] { return !named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "More"); }, 10))
+        << "the popover stayed up";
+    EXPECT_TRUE(waitFor(
+        [&] {
+            for (int shown : clocks(root))
+                if (shown > 4 * 60 && shown <= 5 * 60) return true;
+            return false;
+        },
+        20))
+        << "no 5-minute break started";
 }
 
 namespace {

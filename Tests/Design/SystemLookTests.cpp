@@ -4,7 +4,7 @@
 
 using namespace plumi::platform;
 
-TEST(SystemLookSettings, PortalFirstThenGnomeKeysThenDefaults) {
+TEST(SystemLookSettings, GtkThemeVariantThenPortalThenGnomeKeysThenGtkSettingsThenDefaults) {
     struct Case {
         const char* what;
         SystemLookSources sources;
@@ -26,6 +26,18 @@ TEST(SystemLookSettings, PortalFirstThenGnomeKeysThenDefaults) {
         {"portal reduced motion", {.portalReducedMotion = 1u, .gnomeEnableAnimations = true}, {.reduceMotion = true}},
         {"GNOME animations off", {.gnomeEnableAnimations = false}, {.reduceMotion = true}},
         {"GNOME animations on", {.gnomeEnableAnimations = true}, {}},
+        // GTK draws a dark variant of GTK_THEME whatever it is asked: the
+        // content follows it, so header bar and content agree.
+        {"GTK_THEME's dark variant alone", {.gtkThemeVariant = "dark"}, {.scheme = SchemePreference::dark}},
+        {"GTK_THEME's dark variant over the portal's light",
+         {.portalColorScheme = 2u, .gtkThemeVariant = "dark"},
+         {.scheme = SchemePreference::dark}},
+        {"GTK_THEME's other variants state nothing", {.gtkThemeVariant = "hc"}, {}},
+        {"GTK's prefer-dark setting alone", {.gtkPrefersDark = true}, {.scheme = SchemePreference::dark}},
+        {"GNOME's light over GTK's prefer-dark",
+         {.gnomeColorScheme = "prefer-light", .gtkPrefersDark = true},
+         {.scheme = SchemePreference::light}},
+        {"GTK's light setting states nothing", {.gtkPrefersDark = false}, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(resolveSystemLook(c.sources), c.expected) << c.what;
 }

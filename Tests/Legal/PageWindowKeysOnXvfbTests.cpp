@@ -7,6 +7,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "../Shell/GtkTesting.hpp"
@@ -140,5 +141,111 @@ TEST(PageWindowKeys, TheLegalTitleFollowsTheTabAndControlASelectsThePage) {
     ASSERT_GE(copied.size(), last.size());
     EXPECT_EQ(copied.substr(copied.size() - last.size()), last);
     EXPECT_NE(copied.find("\n" + *doc.parts[1].heading + "\n"), std::string::npos) << "a heading on its own line";
+    window->close();
+}
+
+TEST(PageWindowKeys, F10OpensTheWindowsPrimaryMenu) {
+    SHELL_NEEDS_GTK();
+    App app(true);
+    app.delegate->showLegal(Page::privacy);
+    platform::AppWindow* window = app.delegate->legalWindow();
+    ASSERT_NE(window, nullptr);
+    platform::ViewArea* area = app.delegate->legalArea();
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return area->lastLayout() != nullptr; }));
+    GtkWidget* bar = gtk_window_get_titlebar(window->window());
+    ASSERT_NE(bar, nullptr);
+    GtkWidget* button = nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(bar));
+    for (GList* l = children; l != nullptr; l = l->next)
+        if (GTK_IS_MENU_BUTTON(l->data)) button = GTK_WIDGET(l->data);
+    g_list_free(children);
+    ASSERT_NE(button, nullptr) << "no menu button in the header bar";
+    // F10 opens the menu while the page has the keys, with its first item
+    // selected; it closes again.
+    pressIn(window, GDK_KEY_Tab);
+    GtkMenu* menu = gtk_menu_button_get_popup(GTK_MENU_BUTTON(button));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(menu)));
+    pressIn(window, GDK_KEY_F10);
+    EXPECT_TRUE(spinUntil([&] { return gtk_widget_get_visible(GTK_WIDGET(menu)); })) << "F10 did not open the menu";
+    EXPECT_NE(gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(menu)), nullptr) << "no item takes the keyboard";
+    gtk_menu_shell_cancel(GTK_MENU_SHELL(menu));
+    EXPECT_TRUE(spinUntil([&] { return !gtk_widget_get_visible(GTK_WIDGET(menu)); }));
+    window->close();
+}
+
+TEST(PageWindowKeys, TheLegalPageScrollsByTheKeysAsATextViewDoesAndReadsItsHeadings) {
+    SHELL_NEEDS_GTK();
+    App app(true);
+    app.delegate->showLegal(Page::privacy);
+    platform::AppWindow* window = app.delegate->legalWindow();
+    ASSERT_NE(window, nullptr);
+    platform::ViewArea* area = app.delegate->legalArea();
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return area->lastLayout() != nullptr; }));
+    // How far the page is scrolled, read off where its title stands.
+    const auto titleY = [&] { return area->lastLayout()->find("legal.text.0")->visualFrame.y; };
+    const double top = titleY();
+    const auto offset = [&] {
+        spinUntil([] { return false; }, 0.05);
+        return top - titleY();
+    };
+    const double line = LegalView::lineStep, page = LegalView::pageStep();
+    // With the page switcher focused too: the arrows scroll, not switch.
+    for (bool switcherFocused : {false, true}) {
+        SCOPED_TRACE(switcherFocused);
+        if (switcherFocused) {
+            pressIn(window, GDK_KEY_Tab);
+            ASSERT_EQ(area->interaction().focused.rfind("legal.page", 0), 0u);
+        }
+        pressIn(window, GDK_KEY_Down);
+        EXPECT_DOUBLE_EQ(offset(), line);
+        pressIn(window, GDK_KEY_Up);
+        EXPECT_DOUBLE_EQ(offset(), 0);
+        pressIn(window, GDK_KEY_Page_Down);
+        EXPECT_DOUBLE_EQ(offset(), page);
+        pressIn(window, GDK_KEY_Page_Up);
+        EXPECT_DOUBLE_EQ(offset(), 0);
+        pressIn(window, GDK_KEY_End);
+        const double end = offset();
+        EXPECT_GT(end, page) << "the page is shorter than the test thinks";
+        pressIn(window, GDK_KEY_Down);
+        EXPECT_DOUBLE_EQ(offset(), end) << "scrolled past the end";
+        pressIn(window, GDK_KEY_Home);
+        EXPECT_DOUBLE_EQ(offset(), 0);
+        pressIn(window, GDK_KEY_End, GDK_CONTROL_MASK);
+        EXPECT_DOUBLE_EQ(offset(), end);
+        pressIn(window, GDK_KEY_Home, GDK_CONTROL_MASK);
+        EXPECT_DOUBLE_EQ(offset(), 0);
+    }
+    EXPECT_STREQ(gtk_window_get_title(window->window()), "Tamboro \u00B7 Privacy") << "an arrow switched the page";
+    // Space pages down and Shift-Space up where no control takes it.
+    area->focus({});
+    pressIn(window, GDK_KEY_space);
+    EXPECT_DOUBLE_EQ(offset(), page);
+    pressIn(window, GDK_KEY_space, GDK_SHIFT_MASK);
+    EXPECT_DOUBLE_EQ(offset(), 0);
+
+    // Tab goes to controls only, never to the page's texts.
+    for (const std::string& id : area->lastLayout()->focusableControls())
+        EXPECT_NE(id.rfind("legal.text.", 0), 0u) << id << " takes the focus";
+    // The title and the parts' headings read as headings with their level;
+    // the bullets are not read.
+    const Legal::Document doc = Legal::document(Page::privacy);
+    std::vector<std::pair<std::string, int>> headings;
+    for (const platform::AccessibleElement& e : area->lastLayout()->accessibleElements()) {
+        if (e.info.role == platform::AccessibleRole::heading) headings.emplace_back(e.info.label, e.info.headingLevel);
+        EXPECT_NE(e.info.label, "\u2022") << "a bullet is read";
+    }
+    std::vector<std::pair<std::string, int>> expected{{doc.title, 1}};
+    for (const Legal::Part& part : doc.parts)
+        if (part.heading) expected.emplace_back(*part.heading, 2);
+    // Those the page lays out, at least the title and the first part's.
+    ASSERT_GE(headings.size(), 2u);
+    for (const auto& heading : headings)
+        EXPECT_NE(std::find(expected.begin(), expected.end(), heading), expected.end())
+            << heading.first << " at level " << heading.second;
+    EXPECT_EQ(headings.front(), expected.front());
     window->close();
 }

@@ -70,6 +70,8 @@ TEST(LegalSelection, DragSelectsAndControlCCopies) {
     LegalView view(Page::privacy);
     platform::ViewArea area([&] { return view.body(); }, menutest::resources());
     view.changed = [&] { area.invalidate(); };
+    // The texts take no focus: the window's keys copy, as the app wires them.
+    area.setKeyHandler([&](const platform::KeyEvent& key) { return view.key(key, menutest::resources()); });
     area.setSize({LegalView::width, LegalView::height});
     Window window(area);
     ASSERT_TRUE(drawnAfter(area, 0));
@@ -132,6 +134,8 @@ TEST(LegalSelection, ADragCarriesTheSelectionAcrossParagraphs) {
     LegalView view(Page::privacy);
     platform::ViewArea area([&] { return view.body(); }, menutest::resources());
     view.changed = [&] { area.invalidate(); };
+    // The texts take no focus: the window's keys copy, as the app wires them.
+    area.setKeyHandler([&](const platform::KeyEvent& key) { return view.key(key, menutest::resources()); });
     area.setSize({LegalView::width, LegalView::height});
     Window window(area);
     ASSERT_TRUE(drawnAfter(area, 0));

@@ -312,6 +312,53 @@ TEST_F(WindowRedrawOnXvfb, KeysKindsOfControlDoWithSpaceAndReturnWhatAClickDoes)
     EXPECT_TRUE(testsupport::pumpUntil([&] { return !h.area->lastLayout()->focusTrap(); }, 5));
 }
 
+TEST_F(WindowRedrawOnXvfb, KeysADropdownsMenuGoesRoundWithTheArrowsAndJumpsWithHomeEndAndLetters) {
+    Keyed h;
+    h.key(GDK_KEY_Tab);
+    h.showPage(0);
+    std::string dropdown;
+    for (const auto& e : h.area->lastLayout()->accessibleElements())
+        if (e.info.role == plumi::platform::AccessibleRole::comboBox && e.enabled && dropdown.empty()) dropdown = e.id;
+    ASSERT_FALSE(dropdown.empty());
+    ASSERT_TRUE(h.tabTo(dropdown));
+    h.key(GDK_KEY_Return);
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return h.area->lastLayout()->focusTrap().has_value(); }, 5));
+    // The entries as a screen reader finds them: menu items, in order.
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const auto& e : h.area->lastLayout()->accessibleElements())
+        if (e.info.role == plumi::platform::AccessibleRole::menuItem) entries.emplace_back(e.id, e.info.label);
+    ASSERT_GE(entries.size(), 3u);
+    const std::string first = entries.front().first, last = entries.back().first;
+    EXPECT_EQ(h.focused(), first);
+    h.key(GDK_KEY_Up);
+    EXPECT_EQ(h.focused(), last) << "Up at the top did not go round";
+    h.key(GDK_KEY_Down);
+    EXPECT_EQ(h.focused(), first) << "Down at the bottom did not go round";
+    h.key(GDK_KEY_Down);
+    EXPECT_EQ(h.focused(), entries[1].first);
+    h.key(GDK_KEY_End);
+    EXPECT_EQ(h.focused(), last);
+    h.key(GDK_KEY_Home);
+    EXPECT_EQ(h.focused(), first);
+    // A letter goes to the next entry whose name starts with it (the
+    // second's: the last may open a popover of its own).
+    const std::string& target = entries[1].second;
+    ASSERT_FALSE(target.empty());
+    const guint letter = gdk_unicode_to_keyval(g_unichar_tolower(g_utf8_get_char(target.c_str())));
+    std::string expected;
+    for (std::size_t i = 1; i <= entries.size() && expected.empty(); ++i) {
+        const auto& entry = entries[i % entries.size()];
+        if (g_unichar_tolower(g_utf8_get_char(entry.second.c_str())) == gdk_keyval_to_unicode(letter))
+            expected = entry.first;
+    }
+    h.key(letter);
+    EXPECT_EQ(h.focused(), expected);
+    // Space chooses it and the menu closes, the focus back on the dropdown.
+    h.key(GDK_KEY_space);
+    EXPECT_TRUE(testsupport::pumpUntil([&] { return !h.area->lastLayout()->focusTrap(); }, 5));
+    EXPECT_EQ(h.focused(), dropdown);
+}
+
 TEST_F(WindowRedrawOnXvfb, KeysTheAccessibleTreeNamesEveryActionableNodeAndReportsStates) {
     Keyed h;
     h.key(GDK_KEY_Tab);

@@ -46,6 +46,8 @@ AtkRole atkRole(AccessibleRole role) {
         case AccessibleRole::comboBox: return ATK_ROLE_COMBO_BOX;
         case AccessibleRole::tab: return ATK_ROLE_PAGE_TAB;
         case AccessibleRole::listItem: return ATK_ROLE_LIST_ITEM;
+        case AccessibleRole::menu: return ATK_ROLE_MENU;
+        case AccessibleRole::heading: return ATK_ROLE_HEADING;
         case AccessibleRole::none: break;
     }
     return ATK_ROLE_UNKNOWN;
@@ -109,11 +111,18 @@ AtkStateSet* elementStates(AtkObject* object) {
 
 AtkAttributeSet* elementAttributes(AtkObject* object) {
     const AccessibleElement* e = asElement(object)->element;
-    if (!e || e->info.value.empty()) return nullptr;
-    auto* attribute = static_cast<AtkAttribute*>(g_malloc(sizeof(AtkAttribute)));
-    attribute->name = g_strdup("value");
-    attribute->value = g_strdup(e->info.value.c_str());
-    return g_slist_append(nullptr, attribute);
+    if (!e) return nullptr;
+    AtkAttributeSet* set = nullptr;
+    const auto add = [&set](const char* name, const std::string& value) {
+        auto* attribute = static_cast<AtkAttribute*>(g_malloc(sizeof(AtkAttribute)));
+        attribute->name = g_strdup(name);
+        attribute->value = g_strdup(value.c_str());
+        set = g_slist_append(set, attribute);
+    };
+    if (!e->info.value.empty()) add("value", e->info.value);
+    // A heading's level, as web pages and GTK's own headings say it.
+    if (e->info.headingLevel > 0) add("level", std::to_string(e->info.headingLevel));
+    return set;
 }
 
 // The element's rectangle on screen or in its top-level window.
@@ -400,6 +409,11 @@ GtkWidget* makeAccessibleViewWidget(ViewHost* host) {
 void detachAccessibleViewWidget(GtkWidget* widget) {
     g_object_set_data(G_OBJECT(widget), "plumi-view-host", nullptr);
     accessibleViewChanged(widget);
+}
+
+void setAccessibleViewRole(GtkWidget* widget, AccessibleRole role) {
+    atk_object_set_role(gtk_widget_get_accessible(widget),
+                        role == AccessibleRole::none ? ATK_ROLE_PANEL : atkRole(role));
 }
 
 void accessibleViewChanged(GtkWidget* widget) {

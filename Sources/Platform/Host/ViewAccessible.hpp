@@ -5,6 +5,8 @@
 // role, label, value, hint and actions, so screen readers can read and
 // press them over AT-SPI.
 
+#include "Platform/View/Accessibility.hpp"
+
 typedef struct _GtkWidget GtkWidget;
 
 namespace plumi::platform {
@@ -17,6 +19,9 @@ class ViewHost;
 GtkWidget* makeAccessibleViewWidget(ViewHost* host);
 // The host is going: the accessible objects stop reading it.
 void detachAccessibleViewWidget(GtkWidget* widget);
+// What the widget's own accessible is (a panel unless set): a window that
+// holds one menu reads as that menu.
+void setAccessibleViewRole(GtkWidget* widget, AccessibleRole role);
 // A new frame was laid out: the accessible children are rebuilt on demand.
 void accessibleViewChanged(GtkWidget* widget);
 

@@ -259,6 +259,8 @@ void ViewHost::setEnvironment(Environment env) {
     invalidate();
 }
 
+void ViewHost::setAccessibleRole(AccessibleRole role) { setAccessibleViewRole(area_, role); }
+
 void ViewHost::invalidate() {
     stale_ = true;
     if (gtk_widget_get_mapped(area_)) gtk_widget_queue_draw(area_);
@@ -599,6 +601,7 @@ void ViewHost::scrolled(double dx, double dy, Point at) {
 }
 
 bool ViewHost::keyPressed(const KeyEvent& key) {
+    if (keyInterceptor_ && keyInterceptor_(key)) return true;
     InteractionState& interaction = *interaction_;
     std::optional<ControlHit> focused;
     if (layout_ && !interaction.focused.empty()) focused = layout_->control(interaction.focused);
@@ -629,6 +632,7 @@ bool ViewHost::keyPressed(const KeyEvent& key) {
         tap();
         return true;
     }
+    if (menuKey(key)) return true;
     if (keyHandler_ && keyHandler_(key)) return true;
     if (!layout_) return false;
     if (named == Key::enter && key.modifiers == 0) {
@@ -683,6 +687,57 @@ bool ViewHost::keyPressed(const KeyEvent& key) {
         return true;
     }
     return false;
+}
+
+bool ViewHost::menuKey(const KeyEvent& key) {
+    if (!layout_ || (key.modifiers & ~modShift) != 0) return false;
+    const Key named = key.key();
+    const bool letter = named == Key::other && !key.text.empty();
+    if (!letter && named != Key::upArrow && named != Key::downArrow && named != Key::home && named != Key::end)
+        return false;
+    // The menu the focus is in; with none focused (a menu opened by the
+    // pointer), the menu that comes first.
+    const auto order = layout_->focusOrder();
+    const std::string& focused = interaction_->focused;
+    auto it = std::find_if(order.begin(), order.end(), [&](const ViewLayout::FocusStop& s) { return s.id == focused; });
+    const ArrowGroup group = it != order.end() ? it->group : order.empty() ? ArrowGroup{} : order.front().group;
+    if (!group.menu) return false;
+    std::vector<std::string> entries;
+    std::ptrdiff_t at = -1;
+    for (const auto& stop : order) {
+        if (stop.group.id != group.id) continue;
+        if (stop.id == focused) at = static_cast<std::ptrdiff_t>(entries.size());
+        entries.push_back(stop.id);
+    }
+    const auto n = static_cast<std::ptrdiff_t>(entries.size());
+    if (n == 0) return false;
+    std::ptrdiff_t to = 0;
+    if (named == Key::upArrow) to = at < 0 ? n - 1 : (at + n - 1) % n;
+    else if (named == Key::downArrow) to = at < 0 ? 0 : (at + 1) % n;
+    else if (named == Key::end) to = n - 1;
+    else if (letter) {
+        // Names as a screen reader reads them, compared case-blind.
+        const auto folded = [](const std::string& text) {
+            gchar* f = g_utf8_casefold(text.c_str(), -1);
+            std::string out = f ? f : "";
+            g_free(f);
+            return out;
+        };
+        const std::string typed = folded(key.text);
+        std::map<std::string, std::string> names;
+        for (const AccessibleElement& e : layout_->accessibleElements())
+            if (!e.id.empty()) names.emplace(e.id, folded(e.info.label));
+        to = -1;
+        for (std::ptrdiff_t step = 1; step <= n && to < 0; ++step) {
+            const std::ptrdiff_t i = (at + step + n) % n;
+            const std::string& name = names[entries[static_cast<std::size_t>(i)]];
+            if (name.compare(0, typed.size(), typed) == 0) to = i;
+        }
+        // A letter no entry starts with is used all the same.
+        if (to < 0) return true;
+    }
+    moveFocus(entries[static_cast<std::size_t>(to)]);
+    return true;
 }
 
 void ViewHost::showFocusRing() {

@@ -62,9 +62,14 @@ public:
     // once for each host made after it is set; the app sets it at start.
     using WindowValues = std::function<Environment(const Environment&)>;
     static void setWindowValuesMaker(std::function<WindowValues(GtkWidget* viewWidget)> maker);
+    // What the host's widget reads as to a screen reader (a panel unless set).
+    void setAccessibleRole(AccessibleRole role);
     // The model changed: lay out and draw again at the next frame.
     void invalidate();
 
+    // Keys for something shown over the window in one of its own (a menu
+    // the window opened): they go there before any control here sees them.
+    void setKeyInterceptor(std::function<bool(const KeyEvent&)> handler) { keyInterceptor_ = std::move(handler); }
     // Keys no focused control used.
     void setKeyHandler(std::function<bool(const KeyEvent&)> handler) { keyHandler_ = std::move(handler); }
     // A wheel turn (in points, down and right positive) that no scroll view
@@ -76,6 +81,8 @@ public:
     void setDrawnHandler(std::function<void()> handler) { drawnHandler_ = std::move(handler); }
 
     void focus(const std::string& controlId);
+    // The keyboard moved the focus: its ring shows, and it scrolls into view.
+    void moveFocus(const std::string& controlId);
     // What a screen reader's "press" does: focuses a focusable control and
     // runs its tap action. False when the last frame has no such control.
     bool activate(const std::string& controlId);
@@ -142,8 +149,8 @@ private:
     void drawTimedFrame();
     void updateCursor(CursorStyle style);
     void focusChanged();
-    // The keyboard moved the focus: its ring shows, and it scrolls into view.
-    void moveFocus(const std::string& controlId);
+    // Up, Down, Home, End and letters among a menu's entries.
+    bool menuKey(const KeyEvent& key);
     void showFocusRing();
     // After each layout: a popover that came or went takes or gives back the
     // focus, and a control the keyboard reached scrolls into view.
@@ -168,6 +175,7 @@ private:
     std::shared_ptr<InteractionState> interaction_;
     ViewStateStore state_;
     std::map<std::string, std::function<void(bool)>> hovering_;
+    std::function<bool(const KeyEvent&)> keyInterceptor_;
     std::function<bool(const KeyEvent&)> keyHandler_;
     std::function<void(double, double)> scrollHandler_;
     std::function<void(Size)> sizeHandler_;

@@ -5,6 +5,18 @@
 
 namespace plumi::platform {
 
+namespace {
+
+// F10 opens the window's primary menu, as in GTK's own apps; the menu
+// takes the keyboard on its first item.
+gboolean primaryMenuKey(GtkWidget*, GdkEventKey* event, gpointer button) {
+    if (event->keyval != GDK_KEY_F10 || (event->state & gtk_accelerator_get_default_mod_mask()) != 0) return FALSE;
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(button), TRUE);
+    return TRUE;
+}
+
+}  // namespace
+
 AppWindow::AppWindow(const std::string& title, AppPresence& presence, const MenuBarModel* menu)
     : presence_(presence), window_(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL))) {
     // Keep our own reference: GTK holds toplevels only while they live, and
@@ -19,7 +31,11 @@ AppWindow::AppWindow(const std::string& title, AppPresence& presence, const Menu
     GtkWidget* header = gtk_header_bar_new();
     gtk_header_bar_set_title(GTK_HEADER_BAR(header), title.c_str());
     gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(header), TRUE);
-    if (menu != nullptr) gtk_header_bar_pack_end(GTK_HEADER_BAR(header), buildMenuButton(*menu, window_));
+    if (menu != nullptr) {
+        GtkWidget* button = buildMenuButton(*menu, window_);
+        gtk_header_bar_pack_end(GTK_HEADER_BAR(header), button);
+        g_signal_connect(window_, "key-press-event", G_CALLBACK(primaryMenuKey), button);
+    }
     gtk_widget_show_all(header);
     gtk_window_set_titlebar(window_, header);
     header_ = GTK_HEADER_BAR(header);

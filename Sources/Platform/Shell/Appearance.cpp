@@ -12,7 +12,10 @@ void applyApplicationLook(std::optional<bool> dark) {
     // GTK 3 reads no desktop preference of its own (the portal's colour
     // scheme, GNOME's key): without a choice of the app's, the header bars
     // follow the preference the views follow.
-    if (!dark && SystemLook::current().scheme == SchemePreference::dark) dark = true;
+    // The desktop's look is read before the app changes GTK's setting: its
+    // first reading takes GTK's own preference in.
+    const bool systemDark = SystemLook::current().scheme == SchemePreference::dark;
+    if (!dark && systemDark) dark = true;
     // Every change of the preference has GTK parse its whole theme again
     // (over a megabyte, at each start): it is reset only where the app set
     // it, and set only when it differs.

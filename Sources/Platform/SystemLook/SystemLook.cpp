@@ -23,7 +23,9 @@ Environment withSystemLook(const Environment& env, const SystemLookValues& look)
 
 SystemLookValues resolveSystemLook(const SystemLookSources& s) {
     SystemLookValues v;
-    if (s.portalColorScheme == 1u) {
+    if (s.gtkThemeVariant == "dark") {
+        v.scheme = SchemePreference::dark;
+    } else if (s.portalColorScheme == 1u) {
         v.scheme = SchemePreference::dark;
     } else if (s.portalColorScheme == 2u) {
         v.scheme = SchemePreference::light;
@@ -31,6 +33,8 @@ SystemLookValues resolveSystemLook(const SystemLookSources& s) {
         v.scheme = SchemePreference::dark;
     } else if (s.gnomeColorScheme == "prefer-light") {
         v.scheme = SchemePreference::light;
+    } else if (s.gtkPrefersDark == true) {
+        v.scheme = SchemePreference::dark;
     }
 
     if (s.portalContrast && *s.portalContrast != 0) {

@@ -38,10 +38,17 @@ struct SystemLookSources {
     std::optional<std::string> gnomeColorScheme;  // "default", "prefer-dark", "prefer-light"
     std::optional<bool> gnomeEnableAnimations;
     std::optional<bool> gnomeHighContrast;
+    // GTK's own: the variant GTK_THEME names ("dark" of "Adwaita:dark"),
+    // and whether its settings ask for a dark theme (a settings file's
+    // gtk-application-prefer-dark-theme, or a theme named "...-dark").
+    std::optional<std::string> gtkThemeVariant;
+    std::optional<bool> gtkPrefersDark;
 };
 
-// The portal speaks first; a missing answer, or one that states no
-// preference, leaves the word to GNOME's keys; without either, the defaults
+// One decision for the header bars and the content alike. A dark variant in
+// GTK_THEME comes first: GTK draws it whatever the app asks. Then the portal
+// speaks; a missing answer, or one that states no preference, leaves the
+// word to GNOME's keys, then to GTK's settings; without any, the defaults
 // (no scheme preference, normal contrast, full motion).
 SystemLookValues resolveSystemLook(const SystemLookSources& sources);
 

@@ -1,10 +1,12 @@
 // Reads the look settings from the desktop portal and from GNOME's settings.
 
 #include <gio/gio.h>
+#include <gtk/gtk.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "Platform/Handles.hpp"
 #include "Platform/Shell/SessionBus.hpp"
@@ -128,6 +130,31 @@ std::optional<std::string> gsettingsString(const char* schemaId, const char* key
     return std::nullopt;
 }
 
+// The variant after the colon of GTK_THEME ("Adwaita:dark"); none without one.
+std::optional<std::string> gtkThemeVariant() {
+    const char* theme = std::getenv("GTK_THEME");
+    if (theme == nullptr) return std::nullopt;
+    const std::string name = theme;
+    const auto colon = name.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    return name.substr(colon + 1);
+}
+
+// What GTK's settings resolved (its settings files and the desktop's
+// XSettings); none before the display is open. Read before the app sets the
+// preference of its own.
+std::optional<bool> gtkPrefersDark() {
+    GtkSettings* settings = gdk_screen_get_default() ? gtk_settings_get_default() : nullptr;
+    if (settings == nullptr) return std::nullopt;
+    gboolean dark = FALSE;
+    gchar* name = nullptr;
+    g_object_get(settings, "gtk-application-prefer-dark-theme", &dark, "gtk-theme-name", &name, nullptr);
+    const std::string theme = name ? name : "";
+    g_free(name);
+    constexpr std::string_view suffix = "-dark";
+    return dark != FALSE || (theme.size() > suffix.size() && theme.ends_with(suffix));
+}
+
 constexpr const char* interfaceSchema = "org.gnome.desktop.interface";
 constexpr const char* a11ySchema = "org.gnome.desktop.a11y.interface";
 
@@ -147,6 +174,8 @@ SystemLookSources readSystemLookSources() {
     if (!s.gnomeColorScheme) s.gnomeColorScheme = gsettingsString(interfaceSchema, "color-scheme");
     if (!s.gnomeEnableAnimations) s.gnomeEnableAnimations = gsettingsFlag(interfaceSchema, "enable-animations");
     if (!s.gnomeHighContrast) s.gnomeHighContrast = gsettingsFlag(a11ySchema, "high-contrast");
+    s.gtkThemeVariant = gtkThemeVariant();
+    s.gtkPrefersDark = gtkPrefersDark();
     return s;
 }
 

@@ -24,6 +24,8 @@ enum class AccessibleRole {
     comboBox,     // opens a list of choices (a dropdown)
     tab,          // a page of a window (a sidebar row)
     listItem,     // one item of a list (a shelf's day)
+    menu,         // a list of menu items
+    heading,      // a section's title in a document
 };
 
 struct AccessibilityInfo {
@@ -35,6 +37,7 @@ struct AccessibilityInfo {
     std::optional<bool> checked;   // a switch, a chosen segment
     std::optional<bool> selected;  // the chosen segment, sidebar row or day
     std::optional<bool> expanded;  // a control that opens a menu or unfolds rows
+    int headingLevel = 0;          // a heading's level, 1 the document's title
 };
 
 // Accessibility set on a view for the controls inside it: role, value and

@@ -52,6 +52,9 @@ struct ArrowGroup {
     // A grid of this many columns, in reading order: up and down move by a
     // row, left and right by a cell. None: every arrow moves by one.
     int columns = 0;
+    // A menu's entries: up and down go round, Home and End reach the ends,
+    // and a typed letter reaches the next entry whose name starts with it.
+    bool menu = false;
     friend bool operator==(const ArrowGroup&, const ArrowGroup&) = default;
 };
 inline const EnvironmentKey<ArrowGroup> arrowGroupKey{ArrowGroup{}};

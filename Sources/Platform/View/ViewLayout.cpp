@@ -149,8 +149,9 @@ void walkAccessible(const LayoutNode* node, std::vector<AccessibleElement>& out,
     }
     const ControlActions* actions = node->view->controlActions();
     // The area around a popover is no control to read: Escape says what a
-    // click there says.
-    if (actions && actions->skipsFocus) return;
+    // click there says. One that skips the focus but says what it is (a
+    // page's text) is read all the same.
+    if (actions && actions->skipsFocus && actions->accessibility.role == AccessibleRole::none) return;
     if (actions && node->identity) {
         AccessibleElement e;
         e.id = *node->identity;
@@ -331,6 +332,7 @@ AccessibilityInfo mergedAccessibility(const AccessibilityInfo& inner, const Acce
     if (outer.checked) out.checked = outer.checked;
     if (outer.selected) out.selected = outer.selected;
     if (outer.expanded) out.expanded = outer.expanded;
+    if (outer.headingLevel != 0) out.headingLevel = outer.headingLevel;
     return out;
 }
 

@@ -419,7 +419,10 @@ std::unique_ptr<WindowPage> AppDelegate::makeLegalPage(Legal::Page page) {
     content->area->setSize({LegalView::width, LegalView::height});
     content->area->setEnvironment(viewEnvironment(model_ ? model_->settings().appearance : Appearance::system));
     content->area->setScrollHandler([this, l](double, double dy) { l->view->scroll(dy, resources()); });
-    content->area->setKeyHandler([l](const platform::KeyEvent& key) { return l->view->key(key); });
+    content->area->setKeyHandler([this, l](const platform::KeyEvent& key) { return l->view->key(key, resources()); });
+    // The page scrolls by the keys whatever control has the focus.
+    content->area->setKeyInterceptor(
+        [this, l](const platform::KeyEvent& key) { return l->view->scrollKey(key, resources()); });
     return content;
 }
 

@@ -86,6 +86,7 @@ set(listed_sources
   Settings/LiveStatusCard.cpp
   Settings/SettingsBindings.cpp
   Settings/SettingsKit.cpp
+  Settings/SettingsMenu.cpp
   Settings/SettingsPageInfo.cpp
   Settings/SettingsPages.cpp
   Settings/SettingsPagesMore.cpp

@@ -29,6 +29,9 @@ const VStackSpec leading(double spacing) { return {.alignment = platform::HAlign
 
 View styled(View view, TypeToken token) { return typeStyle(view, token); }
 
+// A glyph that only decorates (a bullet, a dot between links): not read.
+View decoration(const View& view) { return platform::accessibilityElement(view, platform::AccessibleChildren::ignore); }
+
 constexpr double segmentsHeight = 40 + 30 + 16;  // padding above, the picker, padding below
 
 }  // namespace
@@ -85,7 +88,30 @@ void LegalView::show(Legal::Page page) {
     changed();
 }
 
-bool LegalView::key(const platform::KeyEvent& key) {
+double LegalView::pageStep() { return height - segmentsHeight - lineStep; }
+
+bool LegalView::scrollKey(const platform::KeyEvent& key, platform::ViewResources& resources) {
+    using platform::Key;
+    const unsigned mods = key.modifiers & ~platform::modControl;
+    if (mods != 0) return false;
+    const bool control = key.modifiers & platform::modControl;
+    constexpr double far = 1e9;  // past either end: kept within the document
+    switch (key.key()) {
+        case Key::upArrow: scroll(control ? 0 : -lineStep, resources); return !control;
+        case Key::downArrow: scroll(control ? 0 : lineStep, resources); return !control;
+        case Key::pageUp: scroll(-pageStep(), resources); return true;
+        case Key::pageDown: scroll(pageStep(), resources); return true;
+        case Key::home: scroll(-far, resources); return true;
+        case Key::end: scroll(far, resources); return true;
+        default: return false;
+    }
+}
+
+bool LegalView::key(const platform::KeyEvent& key, platform::ViewResources& resources) {
+    if (key.key() == platform::Key::space && (key.modifiers & ~platform::modShift) == 0) {
+        scroll(key.modifiers & platform::modShift ? -pageStep() : pageStep(), resources);
+        return true;
+    }
     if (!(key.modifiers & platform::modControl)) return false;
     if (key.keyval == 'a' || key.keyval == 'A') {
         selection_->selectAll();
@@ -114,22 +140,25 @@ View LegalView::document() {
     // to the next; the ids count the texts in reading order.
     int count = 0;
     LegalView* self = this;  // the host keeps the view while it shows it
-    const auto text = [&](LinkedText linkedText) {
-        return selectableText({.id = "legal.text." + std::to_string(count++),
-                               .text = std::move(linkedText),
-                               .selection = selection_,
-                               .openLink = [self](const std::string& target) { self->follow(target); }});
+    const auto text = [&](LinkedText linkedText, int headingLevel = 0) {
+        return selectableText(
+            {.id = "legal.text." + std::to_string(count++),
+             .text = std::move(linkedText),
+             .selection = selection_,
+             .openLink = [self](const std::string& target) { self->follow(target); },
+             .role = headingLevel > 0 ? platform::AccessibleRole::heading : platform::AccessibleRole::text,
+             .headingLevel = headingLevel});
     };
     const auto plainText = [](const std::string& words) { return LinkedText{.spans = {{words}}}; };
     std::vector<View> rows;
     rows.push_back(
-        VStack(leading(4), {styled(text(plainText(doc.title)), TypeToken::windowTitle),
+        VStack(leading(4), {styled(text(plainText(doc.title), 1), TypeToken::windowTitle),
                             styled(text(plainText("Updated " + std::string(Legal::updated))), TypeToken::caption)
                                 .foregroundColor(Role::textMuted())}));
     rows.push_back(styled(text(linked(doc.summary)), TypeToken::lead).fixedSize(false, true));
     for (const Legal::Part& part : doc.parts) {
         std::vector<View> group;
-        if (part.heading) group.push_back(styled(text(plainText(*part.heading)), TypeToken::title));
+        if (part.heading) group.push_back(styled(text(plainText(*part.heading), 2), TypeToken::title));
         for (const Legal::Block& block : part.blocks) {
             if (block.kind == Legal::Block::Kind::text) {
                 group.push_back(styled(text(linked(block.text)), TypeToken::body).fixedSize(false, true));
@@ -137,9 +166,10 @@ View LegalView::document() {
             }
             std::vector<View> items;
             for (const std::string& item : block.items) {
-                items.push_back(HStack(HStackSpec{.alignment = platform::VAlign::firstTextBaseline, .spacing = 8.0},
-                                       {styled(Text("\u2022"), TypeToken::body).foregroundColor(Role::textMuted()),
-                                        styled(text(linked(item)), TypeToken::body).fixedSize(false, true)}));
+                items.push_back(
+                    HStack(HStackSpec{.alignment = platform::VAlign::firstTextBaseline, .spacing = 8.0},
+                           {decoration(styled(Text("\u2022"), TypeToken::body).foregroundColor(Role::textMuted())),
+                            styled(text(linked(item)), TypeToken::body).fixedSize(false, true)}));
             }
             group.push_back(VStack(leading(4), std::move(items)));
         }
@@ -182,7 +212,8 @@ View LegalView::body() {
 View legalLinks(std::function<void(Legal::Page)> openLegal, std::function<void()> close) {
     std::vector<View> row;
     for (Legal::Page page : Legal::allPages) {
-        if (!row.empty()) row.push_back(styled(Text("\u00B7"), TypeToken::caption).foregroundColor(Role::textMuted()));
+        if (!row.empty())
+            row.push_back(decoration(styled(Text("\u00B7"), TypeToken::caption).foregroundColor(Role::textMuted())));
         row.push_back(stickerButton("legal.link." + std::string(Legal::rawValue(page)),
                                     {std::string(Legal::linkTitle(page)), ""},
                                     [openLegal, close, page] {

@@ -41,8 +41,15 @@ public:
     void follow(const std::string& target);
     const TextSelection& selection() const { return *selection_; }
     // The window's keys that no control took: Control-A selects the whole
-    // page, Control-C copies the selection.
-    bool key(const platform::KeyEvent& key);
+    // page, Control-C copies the selection, Space pages down (Shift-Space up).
+    bool key(const platform::KeyEvent& key, platform::ViewResources& resources);
+    // The keys that scroll the page as a text view's do, whatever has the
+    // focus: the arrows up and down by a line, Page Up and Page Down by a
+    // page, Home and End (with Control too) to the ends.
+    bool scrollKey(const platform::KeyEvent& key, platform::ViewResources& resources);
+    static constexpr double lineStep = 40;
+    // What a page step moves: the visible part less a line, which stays.
+    static double pageStep();
 
     platform::View body();
     // The document alone, at its full height.

@@ -374,14 +374,15 @@ View selectableText(SelectableTextParts parts) {
                                                       platform::Text(parts.text.spans)));
     const Gestures gestures{parts.id, parts.text.links, plain, parts.selection, parts.openLink};
     const std::string id = parts.id;
-    return platform::EnvironmentReader([drawn, gestures, id, plain](const platform::Environment& env) {
+    const platform::AccessibilityInfo spoken{.role = parts.role, .label = plain, .headingLevel = parts.headingLevel};
+    return platform::EnvironmentReader([drawn, gestures, id, spoken](const platform::Environment& env) {
         const std::shared_ptr<platform::TextClipboard> clipboard = env[platform::clipboardKey];
         platform::ControlActions actions{
             .onDrag = [gestures](const platform::DragEvent& e) { gestures.drag(e); },
             .onKey = [gestures, clipboard](const platform::KeyEvent& e) { return gestures.key(e, clipboard); },
-            .focusable = true,
+            .skipsFocus = true,
             .cursor = platform::CursorStyle::text,
-            .accessibility = {.role = platform::AccessibleRole::text, .label = plain},
+            .accessibility = spoken,
         };
         return View(
             platform::Control(id, std::move(actions), [drawn](const platform::ControlState&) { return drawn; }));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Platform/Geometry.hpp"
+#include "Platform/View/Accessibility.hpp"
 #include "Platform/View/TextSettings.hpp"
 #include "Platform/View/View.hpp"
 
@@ -116,12 +117,17 @@ struct SelectableTextParts {
     std::shared_ptr<TextSelection> selection;
     // A click on a link, with its target.
     std::function<void(const std::string&)> openLink;
+    // How a screen reader reads it (a heading, with its level); plain text
+    // by default.
+    platform::AccessibleRole role = platform::AccessibleRole::text;
+    int headingLevel = 0;
 };
 
 // A text in the environment's text settings that the pointer selects (a
 // drag, on into the texts that share its selection, or shift-click to
 // extend) and Control-C copies (Control-A selects all the texts); its links are underlined and a click opens them. A
-// screen reader reads it as text.
+// screen reader reads it as text. It takes no keyboard focus: the window's
+// keys copy and select, and Tab goes only to controls.
 platform::View selectableText(SelectableTextParts parts);
 
 }  // namespace plumi

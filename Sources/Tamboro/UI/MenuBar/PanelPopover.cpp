@@ -68,6 +68,10 @@ public:
                 options, [this] { return content_(); }, resources_);
             // The keys come here while it shows (its grab takes the
             // keyboard): Escape closes the menu, then the popover.
+            // The keys come here while it shows (its grab takes the
+            // keyboard): an open menu takes them first, then Escape closes
+            // the popover.
+            window_->setKeyInterceptor([this](const platform::KeyEvent& key) { return menuKey(key); });
             window_->setKeyHandler([this](const platform::KeyEvent& key) { return onKey(key); });
             g_signal_connect(window_->widget(), "event",
                              G_CALLBACK(+[](GtkWidget* widget, GdkEvent* event, gpointer self) {
@@ -122,6 +126,7 @@ public:
             options.identifier = "tamboro.popover.menu";
             menu_ = std::make_unique<platform::HostWindow>(
                 options, [] { return platform::View(); }, resources_);
+            menu_->setAccessibleRole(platform::AccessibleRole::menu);
         }
         menu_->setEnvironment(env);
         menu_->setContent([view] { return view.body(); });
@@ -155,8 +160,16 @@ public:
         // The control that opened it reads as expanded while it shows.
         window_->setEnvironment(environment());
         window_->invalidate();
-        // From the keyboard its first item takes the focus at once.
-        if (keyboardMenu_) menu_->keyPressed(platform::KeyEvent::named(platform::Key::tab));
+        // From the keyboard its first item takes the focus at once; from
+        // the pointer none has it until an arrow key moves there.
+        menu_->focus({});
+        if (keyboardMenu_) {
+            for (std::size_t i = 0; i < items_.size(); ++i) {
+                if (items_[i].separator || !items_[i].isEnabled()) continue;
+                menu_->moveFocus(PopoverMenuView::itemId(i));
+                break;
+            }
+        }
     }
 
 private:
@@ -212,22 +225,20 @@ private:
         return env;
     }
 
-    bool onKey(const platform::KeyEvent& key) {
-        if (menu_ && menu_->isVisible()) {
-            if (key.key() == platform::Key::escape) {
-                closeMenu();
-                return true;
-            }
-            if (key.key() == platform::Key::upArrow || key.key() == platform::Key::downArrow) {
-                const bool up = key.key() == platform::Key::upArrow;
-                menu_->keyPressed(platform::KeyEvent::named(platform::Key::tab, up ? platform::modShift : 0u));
-                return true;
-            }
-            // The menu's own window gets the rest (Tab, Return, Space); an
-            // item chosen may close the popover.
-            menu_->keyPressed(key);
+    // While a menu shows it takes every key, as a GTK menu does: Escape puts
+    // it away and the focus stays on the control that opened it.
+    bool menuKey(const platform::KeyEvent& key) {
+        if (!menu_ || !menu_->isVisible()) return false;
+        if (key.key() == platform::Key::escape) {
+            closeMenu();
             return true;
         }
+        // An item chosen may close the popover.
+        menu_->keyPressed(key);
+        return true;
+    }
+
+    bool onKey(const platform::KeyEvent& key) {
         if (key.key() == platform::Key::escape && key.modifiers == 0) {
             close();
             return true;

@@ -1,5 +1,7 @@
 #include "Tamboro/UI/Settings/SettingsWindow.hpp"
 
+#include "Tamboro/UI/Settings/SettingsMenu.hpp"
+
 #include <algorithm>
 
 #include "Tamboro/Plumi/PlumiView.hpp"
@@ -169,38 +171,8 @@ void SettingsWindow::setLoginOn(bool on) {
 // --- Popovers, menus, text ---------------------------------------------------
 
 void SettingsWindow::showMenu(const std::string& anchor, std::vector<MenuEntry> entries) {
-    showPopover(anchor, [this, anchor, entries](std::function<void()> close) {
-        std::vector<View> items;
-        int index = 0;
-        for (const MenuEntry& entry : entries) {
-            if (entry.divider) {
-                // As wide as the items (their least width, less the inset).
-                items.push_back(ShapeView(ViewShape::rectangle(), ShapeStyle(Role::line()))
-                                    .frame(FlexFrameSpec{
-                                        .minWidth = 160 - 16, .maxWidth = unbounded, .minHeight = 1, .maxHeight = 1})
-                                    .padding(EdgeInsets{4, 8, 4, 8}));
-                continue;
-            }
-            auto action = entry.action;
-            View label = HStack(HStackSpec{.alignment = VAlign::center, .spacing = 6},
-                                {SymbolView("checkmark", 11).opacity(entry.marked ? 1 : 0),
-                                 typeStyle(Text(entry.title), TypeToken::callout), Spacer()})
-                             .padding(EdgeInsets{4, 8, 4, 12})
-                             .frame(FlexFrameSpec{.minWidth = 160, .maxWidth = unbounded});
-            items.push_back(Button(
-                anchor + ".item." + std::to_string(index++),
-                [action, close] {
-                    close();
-                    if (action) action();
-                },
-                [label](const ControlState& state) {
-                    if (!state.hovered) return label;
-                    return label.background(ShapeView(ViewShape::roundedRectangle(6), ShapeStyle(Role::field())));
-                }));
-        }
-        (void)this;
-        return View(
-            VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 0}, std::move(items)).padding(6).fixedSize());
+    showPopover(anchor, [anchor, entries](std::function<void()> close) {
+        return SettingsMenu{.anchor = anchor, .entries = entries, .close = std::move(close)}.body();
     });
 }
 

@@ -1,0 +1,150 @@
+// Every dropdown of the settings opened as a click opens it and drawn off
+// screen: its menu is one column (each title at the same x, the check marks
+// in a column of their own), as wide as its widest entry, inside the window,
+// and nothing is drawn on its card but the entries and its dividers.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+
+#include "Platform/View/Views.hpp"
+#include "Support/HitTesting.hpp"
+#include "Support/RendersFolder.hpp"
+#include "Support/SettingsWindowFixture.hpp"
+#include "Support/ViewResources.hpp"
+#include "Tamboro/UI/Settings/SettingsMenu.hpp"
+#include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
+
+namespace plumi {
+namespace {
+
+using platform::AccessibleElement;
+using platform::AccessibleRole;
+using platform::ColorScheme;
+using platform::Environment;
+using platform::Image;
+using platform::Pixel;
+using platform::Point;
+using platform::Rect;
+using platform::Size;
+using platform::ViewLayout;
+using settingsui::SettingsMenu;
+using settingsui::SettingsWindow;
+
+bool near(const Pixel& a, const Pixel& b) {
+    return std::abs(a.red - b.red) <= 6 && std::abs(a.green - b.green) <= 6 && std::abs(a.blue - b.blue) <= 6 &&
+           std::abs(a.alpha - b.alpha) <= 6;
+}
+
+bool inside(const std::vector<Rect>& rects, double x, double y) {
+    return std::any_of(rects.begin(), rects.end(), [&](const Rect& r) { return r.contains({x, y}); });
+}
+
+TEST(DropdownMenuRender, EveryMenuIsOneColumnAsWideAsItsWidestEntryAndDrawsNothingElse) {
+    testsupport::SettingsWindowFixture f;
+    // Tall enough for every row of a page to show without scrolling.
+    const Size size{SettingsWindow::width, 2600};
+    int menus = 0;
+    for (SettingsPage page : settingsui::allSettingsPages) {
+        f.window.setTab(settingsui::rawValue(page));
+        for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+            const Environment env =
+                Environment{}.with(platform::colorSchemeKey, scheme).with(settingsui::settingsShowsAllKey, true);
+            std::vector<std::string> dropdowns;
+            {
+                ViewLayout layout(f.window.view(), size, f.world.clock, testsupport::sharedViewResources(), env);
+                for (const AccessibleElement& e : layout.accessibleElements())
+                    if (e.info.role == AccessibleRole::comboBox && e.enabled) dropdowns.push_back(e.id);
+            }
+            for (const std::string& dropdown : dropdowns) {
+                SCOPED_TRACE(dropdown);
+                {
+                    ViewLayout layout(f.window.view(), size, f.world.clock, testsupport::sharedViewResources(), env);
+                    testsupport::clickThroughHitTest(layout, dropdown);
+                }
+                ViewLayout layout(f.window.view(), size, f.world.clock, testsupport::sharedViewResources(), env);
+                const auto card = layout.find("settings.popover");
+                ASSERT_TRUE(card) << "no menu opened";
+                const Rect box = card->frame;
+                const auto body = layout.find(dropdown + ".menu");
+                ASSERT_TRUE(body);
+                // Where the menu is drawn, inside its card.
+                const Rect menu = body->visualFrame;
+                ++menus;
+                EXPECT_GE(box.minX(), 0);
+                EXPECT_GE(box.minY(), 0);
+                EXPECT_LE(box.maxX(), size.width) << "the menu is cut by the window's edge";
+                EXPECT_LE(box.maxY(), size.height);
+
+                std::vector<Rect> drawn;  // where the entries may draw: marks, titles, dividers
+                std::optional<double> titleX;
+                double widest = 0;
+                int entries = 0;
+                for (int i = 0;; ++i) {
+                    const std::string item = SettingsMenu::itemId(dropdown, i);
+                    const auto row = layout.control(item);
+                    if (!row) break;
+                    ++entries;
+                    const auto title = layout.find(item + ".title");
+                    const auto mark = layout.find(item + ".mark");
+                    ASSERT_TRUE(title && mark) << item;
+                    if (!titleX) titleX = title->frame.minX();
+                    EXPECT_NEAR(title->frame.minX(), *titleX, 0.01) << item << " does not line up";
+                    EXPECT_LE(mark->frame.maxX(), title->frame.minX() + 0.01) << item << ": mark over the title";
+                    EXPECT_LE(title->frame.maxX(), box.maxX() - SettingsMenu::rowTrailing + 0.5)
+                        << item << " runs past the menu's edge";
+                    EXPECT_GE(row->frame.minX(), box.minX());
+                    EXPECT_LE(row->frame.maxX(), box.maxX() + 0.01);
+                    widest = std::max(widest, title->frame.width);
+                    drawn.push_back(title->visualFrame.insetBy(-1.5, -1.5));
+                    drawn.push_back(mark->visualFrame.insetBy(-1.5, -1.5));
+                }
+                ASSERT_GT(entries, 1);
+                // The menu is as wide as its widest entry with its room, and no wider.
+                const double room = 2 * SettingsMenu::inset + SettingsMenu::rowLeading + SettingsMenu::checkColumn +
+                                    SettingsMenu::rowTrailing;
+                EXPECT_NEAR(body->frame.width, std::max(SettingsMenu::minWidth, widest + room), 0.5);
+                const Image image = platform::render(f.window.view(), size, 1, f.world.clock, env,
+                                                     &testsupport::sharedViewResources());
+                const std::string name = "DropdownMenu-" + dropdown +
+                                         (scheme == ColorScheme::dark ? "-dark" : "-light");
+                std::string error;
+                image.writePNG(testsupport::rendersFolder("SettingsRenders") / (name + ".png"), &error);
+                // The card's own ground, read in the menu's padding.
+                const Pixel ground = image.pixel(static_cast<int>(menu.minX() + 2), static_cast<int>(menu.midY()));
+                // A divider's hairline: a whole row of one colour across the column.
+                const auto hairline = [&](int y) {
+                    const Pixel left = image.pixel(
+                        static_cast<int>(menu.minX() + SettingsMenu::inset + SettingsMenu::rowLeading + 1), y);
+                    const Pixel right = image.pixel(
+                        static_cast<int>(menu.maxX() - SettingsMenu::inset - SettingsMenu::rowLeading - 2), y);
+                    return !near(left, ground) && near(left, right);
+                };
+                int stray = 0;
+                std::optional<Point> firstStray;
+                constexpr double corner = 8;
+                for (int y = static_cast<int>(menu.minY() + 1); y < static_cast<int>(menu.maxY() - 1); ++y) {
+                    for (int x = static_cast<int>(menu.minX() + 1); x < static_cast<int>(menu.maxX() - 1); ++x) {
+                        const double px = x + 0.5, py = y + 0.5;
+                        const bool nearCorner = (px < menu.minX() + corner || px > menu.maxX() - corner) &&
+                                                (py < menu.minY() + corner || py > menu.maxY() - corner);
+                        if (nearCorner || inside(drawn, px, py)) continue;
+                        if (near(image.pixel(x, y), ground) || hairline(y)) continue;
+                        if (!firstStray) firstStray = Point{px, py};
+                        ++stray;
+                    }
+                }
+                EXPECT_EQ(stray, 0) << "pixels drawn outside the entries, the first at " << firstStray->x << ","
+                                    << firstStray->y << " (see " << name << ".png)";
+                f.window.closePopover();
+            }
+        }
+    }
+    EXPECT_GE(menus, 10) << "fewer dropdowns than the settings have";
+}
+
+}  // namespace
+}  // namespace plumi
