@@ -7,6 +7,7 @@ set(listed_sources
   WindowAutoPauseTests.cpp
   WindowLabelsAndBindingsTests.cpp
   WindowPlumiPageTests.cpp
+  WindowReadingTests.cpp
   WindowRedrawTests.cpp
   WindowRenderTests.cpp
   WindowTimePickerTests.cpp
