@@ -400,3 +400,36 @@ TEST(AtSpiWalk, TheBreakWindowIsNamedForTheBreakAndReadsItsTimeLeft) {
     }
     EXPECT_TRUE(titled) << "the break's window is not named by the break's title";
 }
+
+TEST(AtSpiWalk, TheWelcomeSaysWhatItsFoldShowsAndWhyItCannotOpenAtLogin) {
+    ATSPI_IN_SESSION(200);
+    start();
+    App app({}, false);
+    Node root = applicationOf(app, 60);
+    ASSERT_TRUE(root);
+    std::optional<Node> customize;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            customize = named(withRole(everything(root), ATSPI_ROLE_PUSH_BUTTON), "customize");
+            return customize.has_value();
+        },
+        30))
+        << "no welcome with its \"customize\" button";
+    EXPECT_TRUE(customize->has(ATSPI_STATE_EXPANDABLE));
+    EXPECT_FALSE(customize->has(ATSPI_STATE_EXPANDED));
+    const auto login = named(withRole(everything(root), ATSPI_ROLE_TOGGLE_BUTTON), "Open Tamboro when I log in");
+    ASSERT_TRUE(login);
+    EXPECT_FALSE(login->has(ATSPI_STATE_SENSITIVE));
+    EXPECT_EQ(description(*login), "Not for a copy on its own data folder.");
+    ASSERT_TRUE(customize->press());
+    EXPECT_TRUE(waitFor(
+        [&] {
+            auto fewer = named(withRole(everything(root), ATSPI_ROLE_PUSH_BUTTON), "fewer options");
+            return fewer && fewer->has(ATSPI_STATE_EXPANDED);
+        },
+        10))
+        << "the unfolded welcome does not read expanded";
+    Seen seen;
+    for (const WindowTree& w : windowsOf(root)) expectReadable(w, seen);
+    EXPECT_GE(seen.disclosures, 1);
+}

@@ -59,7 +59,10 @@ ViewHost* hostOf(GtkWidget* widget) {
 
 void elementFinalize(GObject* object) {
     delete asElement(object)->element;
-    G_OBJECT_CLASS(g_type_class_peek_parent(G_OBJECT_GET_CLASS(object)))->finalize(object);
+    asElement(object)->element = nullptr;
+    // The class above the element's own, also for a subclass's instance
+    // (whose own parent class would run this again).
+    G_OBJECT_CLASS(g_type_class_peek(ATK_TYPE_OBJECT))->finalize(object);
 }
 
 const gchar* elementName(AtkObject* object) {
