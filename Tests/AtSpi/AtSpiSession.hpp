@@ -110,16 +110,18 @@ inline void runInSession(double seconds) {
 
 // --- The app --------------------------------------------------------------
 
-// The app with a fresh data folder that has seen the welcome and today's
-// greeting, so only the window asked for opens.
+// The app with a fresh data folder that has seen the welcome (unless
+// `welcomed` is false) and today's greeting, so only the window asked for
+// opens.
 class App {
 public:
-    explicit App(std::vector<std::string> options) : options_(std::move(options)) {
+    explicit App(std::vector<std::string> options, bool welcomed = true) : options_(std::move(options)) {
         const std::time_t now = std::time(nullptr);
         char today[16];
         std::strftime(today, sizeof today, "%F", std::localtime(&now));
         std::ofstream(folder_ / "plumi.json")
-            << R"({"days":{},"greetedDay":")" << today << R"(","name":"Plumi","welcomed":true})";
+            << R"({"days":{},"greetedDay":")" << today << R"(","name":"Plumi","welcomed":)"
+            << (welcomed ? "true" : "false") << "}";
         start();
     }
     // Starts it again after it quit.

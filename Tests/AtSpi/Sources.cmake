@@ -1,4 +1,5 @@
 # This folder's sources, one a line: a new file is a reviewed line.
 set(listed_sources
   AtSpiTreeTests.cpp
+  AtSpiWalkTests.cpp
 )

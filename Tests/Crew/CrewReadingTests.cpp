@@ -49,7 +49,7 @@ TEST(CrewReading, EveryPressableControlIsNamedAndInTabsOrder) {
         if (e.info.label.find(" Plumi") != std::string::npos) ++days;
     }
     EXPECT_GE(days, 6) << "the days of the shelf are not named for their Plumis";
-    for (const auto& arrow : {std::pair{"crew.previous", "Previous"}, std::pair{"crew.next", "Next"}}) {
+    for (const auto& arrow : {std::pair{"crew.previous", "Previous week"}, std::pair{"crew.next", "Next week"}}) {
         const std::string id = arrow.first, name = arrow.second;
         auto it = std::find_if(elements.begin(), elements.end(), [&](const auto& e) { return e.id == id; });
         ASSERT_NE(it, elements.end()) << id;
@@ -59,4 +59,80 @@ TEST(CrewReading, EveryPressableControlIsNamedAndInTabsOrder) {
     int grouped = 0;
     for (const auto& stop : layout.focusOrder()) grouped += stop.group.id == "crew.days";
     EXPECT_GE(grouped, 6);
+}
+
+namespace {
+
+const platform::AccessibleElement* elementOf(const std::vector<platform::AccessibleElement>& elements,
+                                             const std::string& id) {
+    auto it = std::find_if(elements.begin(), elements.end(), [&](const auto& e) { return e.id == id; });
+    return it == elements.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+// The names, help and states the crew's buttons carry, in both periods and
+// both states of the Wiggle/Still button, pressed as a pointer presses them.
+TEST(CrewReading, TheButtonsCarryTheirWordsAndStates) {
+    (void)fontsForReading;
+    const Time now = at(2026, 12, 13, 15);
+    CrewWorld world(now, someDays());
+    CollageView page(*world.model, Recap::Period::week, at(2026, 12, 10));
+    page.appeared();
+    platform::ViewResources resources;
+    const auto read = [&] {
+        return platform::ViewLayout(page.view().padding(20), {760, 980}, now, resources).accessibleElements();
+    };
+    const auto press = [&](const std::string& id) {
+        platform::ViewLayout layout(page.view().padding(20), {760, 980}, now, resources);
+        const auto control = layout.control(id);
+        ASSERT_TRUE(control && control->actions && control->actions->onTap) << id;
+        control->actions->onTap();
+    };
+    auto elements = read();
+    struct Expected {
+        const char* id;
+        const char* label;
+        const char* help;
+    };
+    for (const Expected& e : {Expected{"crew.sayHi", "Say hi", "Everyone says hi in their own way"},
+                              Expected{"crew.silly", "Silly", "Everyone does something silly, all different"},
+                              Expected{"crew.previous", "Previous week", "Previous week"},
+                              Expected{"crew.next", "Next week", "Next week"}}) {
+        const auto* element = elementOf(elements, e.id);
+        ASSERT_TRUE(element) << e.id;
+        EXPECT_EQ(element->info.label, e.label);
+        EXPECT_EQ(element->info.hint, e.help);
+    }
+    // One switch, whatever its face says: on while the crew keeps still.
+    const auto* still = elementOf(elements, "crew.ambient");
+    ASSERT_TRUE(still);
+    EXPECT_EQ(still->info.role, platform::AccessibleRole::toggle);
+    EXPECT_EQ(still->info.label, "Keep the Plumis still");
+    EXPECT_EQ(still->info.value, "Off");
+    EXPECT_EQ(still->info.hint, "Keep the Plumis still (they just breathe and blink)");
+    press("crew.ambient");
+    elements = read();
+    still = elementOf(elements, "crew.ambient");
+    ASSERT_TRUE(still);
+    EXPECT_EQ(still->info.label, "Keep the Plumis still");
+    EXPECT_EQ(still->info.value, "On");
+    EXPECT_EQ(still->info.hint, "Let the Plumis wiggle and say hi to each other");
+
+    // The totals' fold says whether it is open.
+    if (const auto* more = elementOf(elements, "crew.moreNumbers")) {
+        EXPECT_EQ(more->info.expanded, false);
+        press("crew.moreNumbers");
+        elements = read();
+        more = elementOf(elements, "crew.moreNumbers");
+        ASSERT_TRUE(more);
+        EXPECT_EQ(more->info.expanded, true);
+    }
+
+    // A month's arrows say so.
+    page.setPeriod(Recap::Period::month);
+    elements = read();
+    ASSERT_TRUE(elementOf(elements, "crew.previous"));
+    EXPECT_EQ(elementOf(elements, "crew.previous")->info.label, "Previous month");
+    EXPECT_EQ(elementOf(elements, "crew.next")->info.label, "Next month");
 }

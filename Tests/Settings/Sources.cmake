@@ -8,6 +8,7 @@ set(listed_sources
   WindowAutoPauseTests.cpp
   WindowLabelsAndBindingsTests.cpp
   WindowPlumiPageTests.cpp
+  WindowReadingTests.cpp
   WindowRedrawTests.cpp
   WindowRenderTests.cpp
   WindowTimePickerTests.cpp

@@ -208,6 +208,24 @@ TEST(Accessibility, ControlsAndTextsExposeRoleLabelValueAndHint) {
     EXPECT_TRUE(elements[3].focusable);
 }
 
+// A countdown made one element keeps the role, value and number it is given;
+// a copy kept hidden for its size is not read at all.
+TEST(Accessibility, AnElementKeepsItsNumberAndAHiddenCopyIsNotRead) {
+    const AccessibleRange range{.minimum = 0, .maximum = 60, .current = 42, .step = 1};
+    const View countdown = accessibilityElement(
+        Text("0:42"), AccessibleChildren::combine,
+        {.role = AccessibleRole::timer, .label = "Time left", .value = "0:42", .range = range});
+    const View hidden = Button(
+        "copy.skip", [] {}, Text("Skip"));
+    const auto elements =
+        layOut(VStack({countdown, hidden.hidden(), Text("Rest your eyes").hidden()}), {300, 300}).accessibleElements();
+    ASSERT_EQ(elements.size(), 1u);
+    EXPECT_EQ(elements[0].info.role, AccessibleRole::timer);
+    EXPECT_EQ(elements[0].info.label, "Time left");
+    EXPECT_EQ(elements[0].info.value, "0:42");
+    EXPECT_EQ(elements[0].info.range, range);
+}
+
 TEST(Accessibility, WhatOpensSomethingReadsExpandedExactlyWhileItIsOpen) {
     const auto control = [](const std::string& id, AccessibilityInfo info) {
         return Control(id, ControlActions{.onTap = [] {}, .accessibility = info},
@@ -229,7 +247,9 @@ TEST(Accessibility, WhatOpensSomethingReadsExpandedExactlyWhileItIsOpen) {
         SCOPED_TRACE(c.what);
         View tree = VStack(
             {control("dropdown", {.role = AccessibleRole::comboBox, .label = "Every", .value = "20 min"}),
-             control("menu", {.label = "More", .expanded = false}), control("plain", {.label = "Go"})});
+             control("menu", {.label = "More", .expanded = false}), control("plain", {.label = "Go"}),
+             // An open fold: nothing it opens is a pop-up, its own state stands.
+             control("fold", {.label = "fewer options", .expanded = true})});
         if (!c.popoverAnchor.empty())
             tree = tree.overlay(Popover(PopoverSpec{.anchor = c.popoverAnchor, .id = "pop", .dismiss = [] {}},
                                         Button(
@@ -241,6 +261,7 @@ TEST(Accessibility, WhatOpensSomethingReadsExpandedExactlyWhileItIsOpen) {
         EXPECT_EQ(expanded["dropdown"], c.dropdown);
         EXPECT_EQ(expanded["menu"], c.menuButton);
         EXPECT_EQ(expanded["plain"], c.plain);
+        EXPECT_EQ(expanded["fold"], true);
         if (!c.popoverAnchor.empty()) {
             EXPECT_EQ(expanded["pop.item"], std::nullopt);
             // The area around it is no control to read.

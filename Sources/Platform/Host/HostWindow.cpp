@@ -44,6 +44,7 @@ HostWindow::HostWindow(HostWindowOptions options, std::function<View()> content,
     if (options_.level != WindowLevel::normal) gtk_window_set_keep_above(w, TRUE);
     if (options_.allWorkspaces) gtk_window_stick(w);
     if (!options_.identifier.empty()) gtk_window_set_role(w, options_.identifier.c_str());
+    if (!options_.title.empty()) setTitle(options_.title);
     gtk_widget_set_app_paintable(window_, TRUE);
     GdkScreen* screen = gtk_widget_get_screen(window_);
     GdkVisual* rgba = screen ? gdk_screen_get_rgba_visual(screen) : nullptr;
@@ -69,6 +70,13 @@ HostWindow::~HostWindow() {
     gtk_container_remove(GTK_CONTAINER(window_), viewWidget());
     gtk_widget_destroy(window_);
     g_object_unref(window_);
+}
+
+void HostWindow::setTitle(const std::string& title) {
+    GtkWindow* w = GTK_WINDOW(window_);
+    gtk_window_set_title(w, title.c_str());
+    // A pop-up window has no title of its own to a screen reader.
+    atk_object_set_name(gtk_widget_get_accessible(window_), title.c_str());
 }
 
 void HostWindow::setFrameOrigin(Point origin) {

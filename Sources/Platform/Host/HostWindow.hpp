@@ -26,6 +26,7 @@ struct HostWindowOptions {
     bool allWorkspaces = true;
     bool fullscreen = false;
     std::string identifier;  // the window's role
+    std::string title;       // what window lists and screen readers call it
 };
 
 // Initialises GTK once for the process; false without a display.
@@ -47,6 +48,7 @@ public:
     void setAlpha(double alpha);
     double alpha() const;
     void setClickThrough(bool on);
+    void setTitle(const std::string& title);
     // Only this rectangle (window points, y down) takes the mouse; nothing
     // for the whole window.
     void setInputRegion(std::optional<Rect> region);

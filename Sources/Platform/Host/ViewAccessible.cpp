@@ -48,6 +48,8 @@ AtkRole atkRole(AccessibleRole role) {
         case AccessibleRole::listItem: return ATK_ROLE_LIST_ITEM;
         case AccessibleRole::menu: return ATK_ROLE_MENU;
         case AccessibleRole::heading: return ATK_ROLE_HEADING;
+        case AccessibleRole::progressBar: return ATK_ROLE_PROGRESS_BAR;
+        case AccessibleRole::timer: return ATK_ROLE_TIMER;
         case AccessibleRole::none: break;
     }
     return ATK_ROLE_UNKNOWN;
@@ -59,7 +61,10 @@ ViewHost* hostOf(GtkWidget* widget) {
 
 void elementFinalize(GObject* object) {
     delete asElement(object)->element;
-    G_OBJECT_CLASS(g_type_class_peek_parent(G_OBJECT_GET_CLASS(object)))->finalize(object);
+    asElement(object)->element = nullptr;
+    // The class above the element's own, also for a subclass's instance
+    // (whose own parent class would run this again).
+    G_OBJECT_CLASS(g_type_class_peek(ATK_TYPE_OBJECT))->finalize(object);
 }
 
 const gchar* elementName(AtkObject* object) {
@@ -109,19 +114,24 @@ AtkStateSet* elementStates(AtkObject* object) {
     return set;
 }
 
+AtkAttributeSet* withAttribute(AtkAttributeSet* set, const char* name, const std::string& value) {
+    auto* attribute = static_cast<AtkAttribute*>(g_malloc(sizeof(AtkAttribute)));
+    attribute->name = g_strdup(name);
+    attribute->value = g_strdup(value.c_str());
+    return g_slist_append(set, attribute);
+}
+
 AtkAttributeSet* elementAttributes(AtkObject* object) {
     const AccessibleElement* e = asElement(object)->element;
     if (!e) return nullptr;
     AtkAttributeSet* set = nullptr;
-    const auto add = [&set](const char* name, const std::string& value) {
-        auto* attribute = static_cast<AtkAttribute*>(g_malloc(sizeof(AtkAttribute)));
-        attribute->name = g_strdup(name);
-        attribute->value = g_strdup(value.c_str());
-        set = g_slist_append(set, attribute);
-    };
-    if (!e->info.value.empty()) add("value", e->info.value);
+    if (!e->info.value.empty()) {
+        set = withAttribute(set, "value", e->info.value);
+        // Screen readers say a number's own words ("40%", "1:05") over the bare number.
+        if (e->info.range) set = withAttribute(set, "valuetext", e->info.value);
+    }
     // A heading's level, as web pages and GTK's own headings say it.
-    if (e->info.headingLevel > 0) add("level", std::to_string(e->info.headingLevel));
+    if (e->info.headingLevel > 0) set = withAttribute(set, "level", std::to_string(e->info.headingLevel));
     return set;
 }
 
@@ -259,6 +269,80 @@ GType elementAccessibleType() {
     return type;
 }
 
+// --- An element with a value on a scale -----------------------------------------
+
+// A slider, a countdown or a progress bar: the same element that also reads
+// as a number with its bounds (read-only; the keys change it).
+const AccessibleRange* rangeOf(gpointer p) {
+    const AccessibleElement* e = asElement(p)->element;
+    return e && e->info.range ? &*e->info.range : nullptr;
+}
+
+void valueAndText(AtkValue* value, gdouble* current, gchar** text) {
+    const AccessibleRange* r = rangeOf(value);
+    if (current) *current = r ? r->current : 0;
+    if (text) {
+        const AccessibleElement* e = asElement(value)->element;
+        *text = e && !e->info.value.empty() ? g_strdup(e->info.value.c_str()) : nullptr;
+    }
+}
+
+AtkRange* valueRange(AtkValue* value) {
+    const AccessibleRange* r = rangeOf(value);
+    return r ? atk_range_new(r->minimum, r->maximum, nullptr) : nullptr;
+}
+
+gdouble valueIncrement(AtkValue* value) {
+    const AccessibleRange* r = rangeOf(value);
+    return r ? r->step : 0;
+}
+
+// The older calls, which the bridge and the "accessible-value" property use.
+void putDouble(GValue* out, double v) {
+    g_value_init(out, G_TYPE_DOUBLE);
+    g_value_set_double(out, v);
+}
+void currentValue(AtkValue* value, GValue* out) {
+    const AccessibleRange* r = rangeOf(value);
+    putDouble(out, r ? r->current : 0);
+}
+void minimumValue(AtkValue* value, GValue* out) {
+    const AccessibleRange* r = rangeOf(value);
+    putDouble(out, r ? r->minimum : 0);
+}
+void maximumValue(AtkValue* value, GValue* out) {
+    const AccessibleRange* r = rangeOf(value);
+    putDouble(out, r ? r->maximum : 0);
+}
+void minimumIncrement(AtkValue* value, GValue* out) { putDouble(out, valueIncrement(value)); }
+
+void valueInit(gpointer g, gpointer) {
+    auto* iface = static_cast<AtkValueIface*>(g);
+    iface->get_value_and_text = valueAndText;
+    iface->get_range = valueRange;
+    iface->get_increment = valueIncrement;
+    iface->get_current_value = currentValue;
+    iface->get_minimum_value = minimumValue;
+    iface->get_maximum_value = maximumValue;
+    iface->get_minimum_increment = minimumIncrement;
+}
+
+GType valueElementAccessibleType() {
+    static GType type = [] {
+        GType t = g_type_register_static_simple(elementAccessibleType(), "PlumiViewValueElementAccessible",
+                                                sizeof(ElementAccessibleClass), nullptr, sizeof(ElementAccessible),
+                                                nullptr, GTypeFlags(0));
+        const GInterfaceInfo value{valueInit, nullptr, nullptr};
+        g_type_add_interface_static(t, ATK_TYPE_VALUE, &value);
+        return t;
+    }();
+    return type;
+}
+
+GType accessibleTypeFor(const AccessibleElement& e) {
+    return e.info.range ? valueElementAccessibleType() : elementAccessibleType();
+}
+
 // --- The host widget's accessible -----------------------------------------------
 
 // Lets go of an element: it reads as defunct to whoever still holds it.
@@ -273,9 +357,11 @@ struct ViewAccessibleChildren {
     std::vector<AtkObject*> list;  // referenced
     bool stale = true;
     std::string focused;  // the control last said to have the keys
-    // Its checked and selected states as last said, so a change while it
-    // keeps the keys (Space on a switch) is told too.
+    // Its checked and selected states and its value as last said, so a
+    // change while it keeps the keys (Space on a switch, an arrow on a
+    // slider) is told too.
     std::optional<bool> checked, selected;
+    std::optional<double> value;
 
     AtkObject* find(const std::string& id) const {
         if (id.empty()) return nullptr;
@@ -326,12 +412,13 @@ void refresh(AtkObject* accessible) {
     for (AccessibleElement& e : elements) {
         const std::string key = e.id.empty() ? "text:" + e.info.label : e.id;
         AtkObject* object = nullptr;
-        if (auto it = previous.find(key); it != previous.end()) {
+        if (auto it = previous.find(key);
+            it != previous.end() && G_TYPE_FROM_INSTANCE(it->second) == accessibleTypeFor(e)) {
             object = it->second;
             previous.erase(it);
             *asElement(object)->element = std::move(e);
         } else {
-            object = ATK_OBJECT(g_object_new(elementAccessibleType(), nullptr));
+            object = ATK_OBJECT(g_object_new(accessibleTypeFor(e), nullptr));
             asElement(object)->element = new AccessibleElement(std::move(e));
             asElement(object)->widget = widget;
             g_object_add_weak_pointer(G_OBJECT(widget), reinterpret_cast<gpointer*>(&asElement(object)->widget));
@@ -426,26 +513,34 @@ void accessibleViewChanged(GtkWidget* widget) {
     ViewHost* host = hostOf(widget);
     const std::string focused = host ? host->interaction().focused : std::string();
     std::optional<bool> checked, selected;
+    std::optional<double> value;
     if (!focused.empty() && host->lastLayout()) {
         if (const auto control = host->lastLayout()->control(focused); control && control->actions) {
             checked = control->actions->accessibility.checked;
             selected = control->actions->accessibility.selected;
+            if (const auto& range = control->actions->accessibility.range) value = range->current;
         }
     }
     if (focused == children.focused) {
-        if (checked == children.checked && selected == children.selected) return;
+        if (checked == children.checked && selected == children.selected && value == children.value) return;
         const bool checkedChanged = checked != children.checked, selectedChanged = selected != children.selected;
+        const bool valueChanged = value != children.value;
         children.checked = checked;
         children.selected = selected;
+        children.value = value;
         refresh(accessible);
         if (AtkObject* now = children.find(focused)) {
             if (checkedChanged && checked) atk_object_notify_state_change(now, ATK_STATE_CHECKED, *checked);
             if (selectedChanged && selected) atk_object_notify_state_change(now, ATK_STATE_SELECTED, *selected);
+            // Only the value of the control in hand is told: a countdown
+            // elsewhere is read when asked, not every second.
+            if (valueChanged && value && ATK_IS_VALUE(now)) g_object_notify(G_OBJECT(now), "accessible-value");
         }
         return;
     }
     children.checked = checked;
     children.selected = selected;
+    children.value = value;
     AtkObject* before = children.find(children.focused);
     if (before) g_object_ref(before);
     children.focused = focused;

@@ -32,7 +32,8 @@ void markExpanded(std::vector<AccessibleElement>& elements, const std::set<std::
     for (AccessibleElement& e : elements) {
         if (e.id.empty()) continue;
         if (open.contains(e.id)) e.info.expanded = true;
-        else if (e.info.expanded || e.info.role == AccessibleRole::comboBox) e.info.expanded = false;
+        // A disclosure says itself whether its rows are out.
+        else if (!e.info.expanded && e.info.role == AccessibleRole::comboBox) e.info.expanded = false;
     }
 }
 

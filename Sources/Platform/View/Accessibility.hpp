@@ -26,6 +26,17 @@ enum class AccessibleRole {
     listItem,     // one item of a list (a shelf's day)
     menu,         // a list of menu items
     heading,      // a section's title in a document
+    progressBar,  // how far something has come, read when asked
+    timer,        // a running countdown, read when asked
+};
+
+// A value on a scale: a slider's, a countdown's, a bar's progress.
+struct AccessibleRange {
+    double minimum = 0;
+    double maximum = 1;
+    double current = 0;
+    double step = 0;  // the smallest change; 0 for any
+    friend bool operator==(const AccessibleRange&, const AccessibleRange&) = default;
 };
 
 struct AccessibilityInfo {
@@ -38,6 +49,9 @@ struct AccessibilityInfo {
     std::optional<bool> selected;  // the chosen segment, sidebar row or day
     std::optional<bool> expanded;  // a control that opens a menu or unfolds rows
     int headingLevel = 0;          // a heading's level, 1 the document's title
+
+    // Read as a number with its bounds (a slider, a countdown, a progress bar).
+    std::optional<AccessibleRange> range;
 };
 
 // Accessibility set on a view for the controls inside it: role, value and
@@ -80,7 +94,8 @@ struct AccessibleElement {
 
 // Controls that open something read expanded while it is open (their ids in
 // `open`) and collapsed otherwise: a dropdown always opens something, other
-// controls say so by setting `expanded`.
+// controls say so by setting `expanded` (false; a disclosure sets its own
+// state, which stands when nothing it opens is in `open`).
 void markExpanded(std::vector<AccessibleElement>& elements, const std::set<std::string>& open);
 
 }  // namespace plumi::platform

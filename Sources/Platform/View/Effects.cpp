@@ -179,6 +179,11 @@ public:
     }
     void draw(const LayoutNode&, DrawContext&) const override {}
     std::optional<Point> innerPoint(const LayoutNode&, Point) const override { return std::nullopt; }
+    // What is not drawn is not read either (a copy kept only for its size).
+    const AccessibleGrouping* accessibleGrouping() const override {
+        static const AccessibleGrouping unread{AccessibleChildren::ignore, {}};
+        return &unread;
+    }
 };
 
 }  // namespace

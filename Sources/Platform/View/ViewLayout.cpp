@@ -134,8 +134,13 @@ void walkAccessible(const LayoutNode* node, std::vector<AccessibleElement>& out,
                                              AccessibilityInfo{grouping->info.role, label, "", grouping->info.hint});
         } else if (grouping->children == AccessibleChildren::combine) {
             if (texts) texts->push_back(label);
-            else if (!label.empty())
-                out.push_back({.info = {.role = AccessibleRole::text, .label = label}, .frame = frame});
+            else if (!label.empty()) {
+                // A text, or what the element says it is (a countdown's timer).
+                AccessibilityInfo info = grouping->info;
+                if (info.role == AccessibleRole::none) info.role = AccessibleRole::text;
+                info.label = label;
+                out.push_back({.info = std::move(info), .frame = frame});
+            }
         } else {
             AccessibleElement group;
             group.info = grouping->info;
@@ -333,6 +338,7 @@ AccessibilityInfo mergedAccessibility(const AccessibilityInfo& inner, const Acce
     if (outer.selected) out.selected = outer.selected;
     if (outer.expanded) out.expanded = outer.expanded;
     if (outer.headingLevel != 0) out.headingLevel = outer.headingLevel;
+    if (outer.range) out.range = outer.range;
     return out;
 }
 

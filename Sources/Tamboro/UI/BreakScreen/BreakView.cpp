@@ -356,17 +356,36 @@ View BreakView::secondary(Time at, const RevealBeats& beats) const {
         std::vector<View> countdown{typeStyle(platform::Text(Format::clock(0)), TypeToken::numeral).hidden()};
         View left;
         if (resting && current)
-            left = this->countdown(at, [end = current->startedAt + current->duration](Time t) {
-                return typeStyle(platform::Text(Format::clock(std::max(end - t, 0.0))), TypeToken::numeral)
-                    .foregroundColor(Role::text())
-                    .id("break.countdown");
-            });
+            left = this->countdown(
+                at, [end = current->startedAt + current->duration, duration = current->duration](Time t) {
+                    const double remaining = std::max(end - t, 0.0);
+                    return readableTimeLeft(typeStyle(platform::Text(Format::clock(remaining)), TypeToken::numeral)
+                                                .foregroundColor(Role::text()),
+                                            remaining, duration)
+                        .id("break.countdown");
+                });
         countdown.push_back(platform::TransitionView("break.countdown.presence", left, platform::Transition::opacity(),
                                                      platform::Animation::curve(quickFade)));
         content = platform::VStack(platform::VStackSpec{.alignment = platform::HAlign::center, .spacing = 24.0},
                                    {mascot, platform::ZStack(std::move(countdown))});
     }
     return breakEntrance(content, BreakPart::words(0), stage_);
+}
+
+std::string BreakView::windowTitle() const {
+    const std::string& title = model_->breakTitle();
+    return title.empty() ? std::string("Break") : title;
+}
+
+View BreakView::readableTimeLeft(const View& shown, double left, double duration) {
+    const double whole = std::max(duration, 0.0);
+    return platform::accessibilityElement(
+        shown, platform::AccessibleChildren::combine,
+        {.role = platform::AccessibleRole::timer,
+         .label = "Time left",
+         .value = Format::clock(left),
+         .range = platform::AccessibleRange{
+             .minimum = 0, .maximum = whole, .current = std::clamp(left, 0.0, whole), .step = 1}});
 }
 
 View BreakView::countdown(Time at, std::function<View(Time)> make) const {

@@ -86,6 +86,8 @@ public:
               Options options = {}, std::shared_ptr<BreakViewMemory> memory = nullptr);
 
     platform::View body() const;
+    // What the window is called: the break's title.
+    std::string windowTitle() const;
 
     // The break is over and waits for the user to end it.
     bool isFinished(const ActiveBreak& activeBreak, Time at) const;
@@ -145,6 +147,9 @@ private:
     // While a break simply runs: how many whole seconds from `step` the
     // page shows the same apart from its countdown.
     int secondsAlike(Time step) const;
+    // The countdown as a screen reader finds it: a timer of the break's
+    // seconds, read when asked.
+    static platform::View readableTimeLeft(const platform::View& shown, double left, double duration);
 
     BreakModel* model_;
     bool isPrimary_;

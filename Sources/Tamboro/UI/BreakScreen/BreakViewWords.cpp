@@ -58,18 +58,19 @@ View BreakView::restingWords(const ActiveBreak& b, Time t, const std::shared_ptr
                                       .id("break.line"),
                                   BreakPart::words(1), stage)
                         .padding(platform::edgeTop, 12);
-    View ring = breakEntrance(countdown(t,
-                                        [b, paths = memory_->ring](Time at) {
-                                            const double progress = b.duration > 0
-                                                                        ? std::clamp((at - b.startedAt) / b.duration,
-                                                                                     0.0, 1.0)
-                                                                        : 1.0;
-                                            const double left = std::max((b.startedAt + b.duration) - at, 0.0);
-                                            return CountdownRing{progress, Format::clock(left), paths}.view();
-                                        })
-                                  .frame(platform::FrameSpec{104, 104})
-                                  .id("break.ring"),
-                              BreakPart::words(2), stage)
+    View ring = breakEntrance(
+                    countdown(t,
+                              [b, paths = memory_->ring](Time at) {
+                                  const double progress = b.duration > 0
+                                                              ? std::clamp((at - b.startedAt) / b.duration, 0.0, 1.0)
+                                                              : 1.0;
+                                  const double left = std::max((b.startedAt + b.duration) - at, 0.0);
+                                  return readableTimeLeft(CountdownRing{progress, Format::clock(left), paths}.view(),
+                                                          left, b.duration);
+                              })
+                        .frame(platform::FrameSpec{104, 104})
+                        .id("break.ring"),
+                    BreakPart::words(2), stage)
                     .padding(platform::edgeTop, 24);
     return platform::VStack(platform::VStackSpec{.alignment = platform::HAlign::center, .spacing = 0.0},
                             {titleView, lineView, ring});

@@ -21,7 +21,7 @@ public:
                     std::function<bool(std::uint32_t)> keys, platform::ViewResources& resources)
         : host_(
               options(screen, primary), [view] { return view.body(); }, resources),
-          primary_(primary) {
+          view_(view), primary_(primary) {
         host_.setFrame(screen.frame);
         host_.setAlpha(1.0);
         // The system's look like every other window (Reduce Motion drops the
@@ -32,6 +32,7 @@ public:
     }
 
     void show(bool takesKeyboard) override {
+        nameWindow();
         host_.show();
         GtkWindow* window = GTK_WINDOW(host_.widget());
         gtk_window_fullscreen(window);
@@ -51,7 +52,10 @@ public:
     platform::Rect frame() const override { return host_.frame(); }
     double alpha() const override { return host_.alpha(); }
     void setAlpha(double alpha) override { host_.setAlpha(alpha); }
-    void invalidate() override { host_.invalidate(); }
+    void invalidate() override {
+        nameWindow();
+        host_.invalidate();
+    }
 
 private:
     static platform::HostWindowOptions options(const platform::Screen& screen, bool primary) {
@@ -67,7 +71,17 @@ private:
         return o;
     }
 
+    // Screen readers call the window by the break's title.
+    void nameWindow() {
+        std::string title = view_.windowTitle();
+        if (title == title_) return;
+        title_ = std::move(title);
+        host_.setTitle(title_);
+    }
+
     platform::HostWindow host_;
+    BreakView view_;
+    std::string title_;
     bool primary_;
     // Declared after the window: released before it goes.
     std::unique_ptr<platform::KeyboardGrab> grab_;

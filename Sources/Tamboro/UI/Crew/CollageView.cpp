@@ -196,10 +196,10 @@ View CollageView::header(const Recap& r) {
                                     [](const Recap::Period& p) { return p == Recap::Period::week ? "Week" : "Month"; }};
     const StickerButtonStyle nav{StickerButtonStyle::Kind::secondary, StickerButtonStyle::Size::regular, false, true};
     View previous = stickerButton(
-        "crew.previous", {"", "chevron.left"}, [this] { move(-1); }, nav, "Previous");
+        "crew.previous", {"", "chevron.left"}, [this] { move(-1); }, nav, "Previous " + unit);
     if (!hasEarlierDays(r)) previous = previous.environment(isEnabledKey, false);
     View next = stickerButton(
-        "crew.next", {"", "chevron.right"}, [this] { move(1); }, nav, "Next");
+        "crew.next", {"", "chevron.right"}, [this] { move(1); }, nav, "Next " + unit);
     if (!(r.end <= model_->now())) next = next.environment(isEnabledKey, false);
     return HStack(HStackSpec{VAlign::center, 8.0},
                   {typeStyle(Text("Your crew \u00B7 " + rangeText(r)), TypeToken::label)
@@ -213,20 +213,28 @@ View CollageView::header(const Recap& r) {
 View CollageView::actions(const Recap& r) {
     const StickerButtonStyle chip{StickerButtonStyle::Kind::chip, StickerButtonStyle::Size::regular};
     const StickerButtonStyle secondary{StickerButtonStyle::Kind::secondary, StickerButtonStyle::Size::regular};
-    View buttons = HStack(HStackSpec{VAlign::center, 8.0},
-                          {stickerButton(
-                               "crew.sayHi", {"Say hi", "hand.wave.fill"}, [this, r] { sayHi(r); }, chip),
-                           stickerButton(
-                               "crew.silly", {"Silly", "wand.and.stars"}, [this, r] { beSilly(r); }, chip),
-                           stickerButton(
-                               "crew.ambient",
-                               ambient_ ? ButtonLabel{"Still", "pause.fill"} : ButtonLabel{"Wiggle", "play.fill"},
-                               [this] {
-                                   ambient_ = !ambient_;
-                                   changed();
-                               },
-                               secondary)})
-                       .fixedSize();
+    View buttons =
+        HStack(HStackSpec{VAlign::center, 8.0},
+               {stickerButton(
+                    "crew.sayHi", {"Say hi", "hand.wave.fill"}, [this, r] { sayHi(r); }, chip,
+                    "Everyone says hi in their own way"),
+                stickerButton(
+                    "crew.silly", {"Silly", "wand.and.stars"}, [this, r] { beSilly(r); }, chip,
+                    "Everyone does something silly, all different"),
+                stickerButton("crew.ambient",
+                              ambient_ ? ButtonLabel{"Still", "pause.fill"} : ButtonLabel{"Wiggle", "play.fill"},
+                              [this] {
+                                  ambient_ = !ambient_;
+                                  changed();
+                              },
+                              secondary,
+                              ambient_ ? "Keep the Plumis still (they just breathe and blink)"
+                                       : "Let the Plumis wiggle and say hi to each other",
+                              // One switch whatever its face says: on while they keep still.
+                              {.role = platform::AccessibleRole::toggle,
+                               .label = "Keep the Plumis still",
+                               .value = ambient_ ? "Off" : "On"})})
+            .fixedSize();
     if (r.isEmpty()) buttons = buttons.environment(isEnabledKey, false);
     View share = stickerButton(
                      "crew.share", {"Share\u2026", "square.and.arrow.up"},
@@ -254,15 +262,14 @@ View CollageView::totalsView(const Recap& r) {
         }
         if (!t.extras.empty()) {
             const StickerButtonStyle quiet{StickerButtonStyle::Kind::quiet, StickerButtonStyle::Size::regular};
-            row.push_back(stickerButton(
-                              "crew.moreNumbers",
-                              allNumbers_ ? ButtonLabel{"fewer numbers", "chevron.up"}
-                                          : ButtonLabel{"more numbers", "chevron.down"},
-                              [this] {
-                                  allNumbers_ = !allNumbers_;
-                                  changed();
-                              },
-                              quiet)
+            row.push_back(stickerButton("crew.moreNumbers",
+                                        allNumbers_ ? ButtonLabel{"fewer numbers", "chevron.up"}
+                                                    : ButtonLabel{"more numbers", "chevron.down"},
+                                        [this] {
+                                            allNumbers_ = !allNumbers_;
+                                            changed();
+                                        },
+                                        quiet, {}, {.expanded = allNumbers_})
                               .padding(EdgeInsets{0, -12, 0, 0}));
         }
         parts.push_back(HStack(HStackSpec{VAlign::center, 16.0}, row));

@@ -1,6 +1,8 @@
 #include "Tamboro/UI/Design/Segments.hpp"
 
+#include "Platform/View/Accessibility.hpp"
 #include "Platform/View/Controls.hpp"
+#include "Platform/View/Dynamic.hpp"
 #include "Platform/View/Leaves.hpp"
 #include "Platform/View/Stacks.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
@@ -28,16 +30,23 @@ View segmentsView(const std::string& id, const std::vector<std::string>& labels,
                    .background(platform::ShapeView(
                        capsule, isSelected ? Role::selected() : platform::ViewColor(platform::Color::clear())))
                    .contentShape(capsule);
-        segments.push_back(
-            platform::Control(id + "." + std::to_string(i),
-                              platform::ControlActions{.onTap =
-                                                           [onSelect, i] {
-                                                               if (onSelect) onSelect(i);
-                                                           },
-                                                       .accessibility = {.role = platform::AccessibleRole::radioButton,
-                                                                         .checked = isSelected,
-                                                                         .selected = isSelected}},
-                              [text](const platform::ControlState&) { return text; }));
+        // A choice says its row too ("Appearance: System"): a screen reader
+        // lands on it without passing the row's title.
+        segments.push_back(platform::EnvironmentReader([id, i, onSelect, isSelected, text,
+                                                        choice = labels[i]](const platform::Environment& env) {
+            const std::string& row = env[platform::accessibilityKey].label;
+            return View(platform::Control(
+                id + "." + std::to_string(i),
+                platform::ControlActions{.onTap =
+                                             [onSelect, i] {
+                                                 if (onSelect) onSelect(i);
+                                             },
+                                         .accessibility = {.role = platform::AccessibleRole::radioButton,
+                                                           .label = row.empty() ? std::string() : row + ": " + choice,
+                                                           .checked = isSelected,
+                                                           .selected = isSelected}},
+                [text](const platform::ControlState&) { return text; }));
+        }));
     }
     // The arrows choose the next segment, as in a set of radio buttons.
     return platform::HStack(platform::HStackSpec{.spacing = 0}, std::move(segments))

@@ -167,12 +167,14 @@ View stickerLabel(const ButtonLabel& label, IconSize icon) {
 }
 
 View stickerButton(std::string id, ButtonLabel label, std::function<void()> action, StickerButtonStyle style,
-                   std::string help) {
+                   std::string help, platform::AccessibilityInfo accessibility) {
     View content = stickerLabel(label, style.metrics().icon);
     return platform::Control(
         std::move(id),
-        platform::ControlActions{
-            .onTap = std::move(action), .cursor = platform::CursorStyle::arrow, .help = std::move(help)},
+        platform::ControlActions{.onTap = std::move(action),
+                                 .cursor = platform::CursorStyle::arrow,
+                                 .help = std::move(help),
+                                 .accessibility = std::move(accessibility)},
         [style, content](const platform::ControlState& state) {
             return View(platform::EnvironmentReader(
                 [style, content, state](const platform::Environment& env) { return style.body(content, state, env); }));

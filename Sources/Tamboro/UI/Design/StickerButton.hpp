@@ -77,9 +77,11 @@ struct ButtonLabel {
 // Icon and title in a row, 4 apart for small icons and 6 otherwise.
 platform::View stickerLabel(const ButtonLabel& label, IconSize icon);
 
-// A push button in the sticker style, with a hover help when `help` is set.
+// A push button in the sticker style, with a hover help when `help` is set;
+// `accessibility` says what the label and help do not (a name, a state).
 platform::View stickerButton(std::string id, ButtonLabel label, std::function<void()> action,
-                             StickerButtonStyle style = {}, std::string help = {});
+                             StickerButtonStyle style = {}, std::string help = {},
+                             platform::AccessibilityInfo accessibility = {});
 
 // Hover's timing curve and the spring a released button comes back with.
 inline constexpr double hoverSeconds = 0.14;

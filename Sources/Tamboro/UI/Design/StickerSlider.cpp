@@ -69,13 +69,20 @@ View stickerSlider(std::string id, double value, double lower, double upper, std
                 default: return false;
             }
         };
-        const double fraction = upper > lower ? (value - lower) / (upper - lower) : 0;
+        // Held to the range (and 0 for no number), so the words stay whole.
+        const double fraction = upper > lower ? SliderMath::fraction(value, lower, upper) : 0;
         const std::string percent = std::to_string(static_cast<long long>(std::round(fraction * 100))) + " percent";
+        // Its number and bounds too, and the arrows' step.
+        const platform::AccessibleRange range{.minimum = lower,
+                                              .maximum = upper,
+                                              .current = lower + fraction * (upper - lower),
+                                              .step = (upper - lower) / 10};
         return View(platform::Control(
             id,
-            platform::ControlActions{.onDrag = drag,
-                                     .onKey = key,
-                                     .accessibility = {.role = platform::AccessibleRole::slider, .value = percent}},
+            platform::ControlActions{
+                .onDrag = drag,
+                .onKey = key,
+                .accessibility = {.role = platform::AccessibleRole::slider, .value = percent, .range = range}},
             [label](const platform::ControlState&) { return label; }));
     });
     return slider.frame(platform::FrameSpec{.height = 24});

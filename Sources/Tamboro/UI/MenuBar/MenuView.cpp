@@ -90,9 +90,17 @@ View cardValue(const MenuState& s) {
     }
     if (card.countdown) {
         const bool onPop = surface == Surface::time;
-        ProgressBar bar{MenuRules::progress(s.secondsUntilBreak, s.breakTarget), onPop,
-                        onPop ? std::nullopt : std::optional<Surface>(Surface::time)};
-        value = HStack(HStackSpec{.spacing = 16.0}, {value.id("menu.cardValue"), bar.view().id("menu.progress")});
+        const double done = MenuRules::progress(s.secondsUntilBreak, s.breakTarget);
+        ProgressBar bar{done, onPop, onPop ? std::nullopt : std::optional<Surface>(Surface::time)};
+        // Read as a progress bar whose words are the time the card shows;
+        // read when asked, never told each second.
+        View readable = platform::accessibilityElement(
+            bar.view(), platform::AccessibleChildren::combine,
+            {.role = platform::AccessibleRole::progressBar,
+             .label = card.label.value_or("Until the break"),
+             .value = card.value,
+             .range = platform::AccessibleRange{.minimum = 0, .maximum = 100, .current = done * 100, .step = 1}});
+        value = HStack(HStackSpec{.spacing = 16.0}, {value.id("menu.cardValue"), readable.id("menu.progress")});
     } else {
         value = value.id("menu.cardValue");
     }

@@ -64,6 +64,7 @@ public:
             options.panel = true;
             options.level = platform::WindowLevel::status;
             options.identifier = "tamboro.popover";
+            options.title = "Tamboro";
             window_ = std::make_unique<platform::HostWindow>(
                 options, [this] { return content_(); }, resources_);
             // The keys come here while it shows (its grab takes the

@@ -32,7 +32,9 @@ public:
                                                                             .clickThrough = false,
                                                                             .level = platform::WindowLevel::status,
                                                                             .allWorkspaces = true,
-                                                                            .identifier = identifier},
+                                                                            .identifier = identifier,
+                                                                            // What a screen reader calls it.
+                                                                            .title = "Tamboro"},
                                                 [] { return platform::View(); }, *resources_),
           size_(size) {
         host_.setFrame({0, 0, size.width, size.height});

@@ -263,11 +263,14 @@ View moreOptions(SettingsPage page, std::int64_t count, std::vector<View> conten
             else pages.insert(page);
             unfolded.set(pages);
         };
-        std::vector<View> parts{stickerButton("settings.fold." + std::to_string(static_cast<int>(page)),
-                                              open ? ButtonLabel{"fewer options", "chevron.up"}
-                                                   : ButtonLabel{foldedText(count), "chevron.down"},
-                                              toggle, compactSecondary)
-                                    .fixedSize()};
+        std::vector<View> parts{
+            stickerButton(
+                "settings.fold." + std::to_string(static_cast<int>(page)),
+                open ? ButtonLabel{"fewer options", "chevron.up"} : ButtonLabel{foldedText(count), "chevron.down"},
+                toggle, compactSecondary, {},
+                {.hint = open ? "Hides the rest of this page's settings" : "Shows the rest of this page's settings",
+                 .expanded = open})
+                .fixedSize()};
         // The rest of the page comes down into place and fades in; it leaves
         // the same way (a plain fade with Reduce Motion).
         const Transition fold = env[reduceMotionKey] ? Transition::opacity()

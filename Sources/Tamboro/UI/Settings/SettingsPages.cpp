@@ -60,6 +60,14 @@ View nudgeCount(SettingsModel& m) {
         .view();
 }
 
+// A row's dropdowns are named for what each sets ("Quick breaks: every",
+// "Quick breaks: for"), not all for the row.
+std::function<Environment(const Environment&)> namedFor(std::string name) {
+    return [name](const Environment& env) {
+        return env.with(accessibilityKey, mergedAccessibility(env[accessibilityKey], {.label = name}));
+    };
+}
+
 View group(std::vector<View> pieces) {
     return HStack(HStackSpec{.alignment = VAlign::center, .spacing = 8}, std::move(pieces)).fixedSize();
 }
@@ -91,40 +99,44 @@ View breakLayersCard(SettingsModel& m) {
                                  std::string(s.nudgeInterval > 0 ? "nudges only" : "off"),
                                  CustomRange{"Quick breaks every", 300, 5400, 60, 1200}, BreakLayers::moveLabel,
                                  nullptr}
-                        .view("settings.quickEvery"));
+                        .view("settings.quickEvery")
+                        .transformEnvironment(namedFor("Quick breaks: every")));
     if (s.eyeBreaksEnabled) {
         quick.push_back(word("for"));
         quick.push_back(TimingChoice{some(m, &PlumiSettings::shortBreakDuration), BreakLayers::eyeLengthMenu(),
                                      d.shortBreakDuration, std::nullopt,
                                      CustomRange{"Each quick break", 10, 120, 5, 45}, BreakLayers::lengthLabel, nullptr}
-                            .view("settings.quickLength"));
+                            .view("settings.quickLength")
+                            .transformEnvironment(namedFor("Quick breaks: for")));
     }
     std::vector<View> lng;
     if (s.longBreaksEnabled) lng.push_back(word("every"));
     if (s.eyeBreaksEnabled) {
         const double eye = s.workInterval;
-        lng.push_back(TimingChoice{
-            longEvery(m), BreakLayers::longEveryMenu(s), PlumiSettings::fittedMove(d.moveInterval, eye),
-            std::string("never"), std::nullopt,
-            [eye](double v) {
-                const std::int64_t n = eye != 0 ? checkedInt64(std::round(v / eye)).value_or(0) : 0;
-                return n >= 2 ? BreakLayers::ordinal(n) + " break" : std::string("break");
-            },
-            [eye](double v) {
-                return BreakLayers::longEveryMenuLabel(v, eye);
-            }}.view("settings.longEvery"));
+        lng.push_back(TimingChoice{longEvery(m), BreakLayers::longEveryMenu(s),
+                                   PlumiSettings::fittedMove(d.moveInterval, eye), std::string("never"), std::nullopt,
+                                   [eye](double v) {
+                                       const std::int64_t n = eye != 0 ? checkedInt64(std::round(v / eye)).value_or(0)
+                                                                       : 0;
+                                       return n >= 2 ? BreakLayers::ordinal(n) + " break" : std::string("break");
+                                   },
+                                   [eye](double v) { return BreakLayers::longEveryMenuLabel(v, eye); }}
+                          .view("settings.longEvery")
+                          .transformEnvironment(namedFor("Long breaks: every")));
     } else {
         lng.push_back(TimingChoice{some(m, &PlumiSettings::moveInterval), BreakLayers::moveEveryMenu(), d.moveInterval,
                                    std::nullopt, CustomRange{"Long breaks every", 1200, 10800, 300, 3600},
                                    BreakLayers::moveLabel, nullptr}
-                          .view("settings.moveEvery"));
+                          .view("settings.moveEvery")
+                          .transformEnvironment(namedFor("Long breaks: every")));
     }
     if (s.longBreaksEnabled) {
         lng.push_back(word("for"));
         lng.push_back(TimingChoice{some(m, &PlumiSettings::longBreakDuration), BreakLayers::moveLengthMenu(),
                                    d.longBreakDuration, std::nullopt, CustomRange{"Each long break", 60, 1800, 60, 300},
                                    BreakLayers::lengthLabel, nullptr}
-                          .view("settings.longLength"));
+                          .view("settings.longLength")
+                          .transformEnvironment(namedFor("Long breaks: for")));
     }
     View nudges = s.nudgesOnly() ? nudgeEveryView(m) : group({nudgeCount(m), word("between breaks")});
     return card("Rhythm", "Plumi waits for a pause in your work before any break.", std::nullopt,
@@ -151,12 +163,12 @@ View titleList(SettingsModel& m, const std::string& label, const std::string& pl
                 titles.set(current);
             }
         };
-        parts.push_back(
-            HStack(HStackSpec{.alignment = VAlign::center, .spacing = 12},
-                   {typeStyle(Text(list[i]), TypeToken::body, FontWeight::semibold), Spacer(12),
-                    stickerButton(fieldId + ".remove." + std::to_string(i), ButtonLabel{"", "xmark"}, remove, quiet)})
-                .padding(edgesHorizontal, 16)
-                .frame(FlexFrameSpec{.minHeight = 44}));
+        parts.push_back(HStack(HStackSpec{.alignment = VAlign::center, .spacing = 12},
+                               {typeStyle(Text(list[i]), TypeToken::body, FontWeight::semibold), Spacer(12),
+                                stickerButton(fieldId + ".remove." + std::to_string(i), ButtonLabel{"", "xmark"},
+                                              remove, quiet, "Remove", {.label = "Remove " + list[i]})})
+                            .padding(edgesHorizontal, 16)
+                            .frame(FlexFrameSpec{.minHeight = 44}));
         parts.push_back(dashedRule(Role::rule()).padding(edgesHorizontal, 16));
     }
     auto add = [&m, titles, fieldId] {
@@ -186,8 +198,9 @@ View titleList(SettingsModel& m, const std::string& label, const std::string& pl
                                                     .placeholder = placeholder,
                                                     .submitted = [add, ui] { add(ui); },
                                                     .label = "Add a title for " + lower}),
-                            stickerButton(
-                                fieldId + ".add", ButtonLabel{"Add", "plus"}, [add, ui] { add(ui); }, secondary)
+                            // Named for its list: the two lists' buttons look alike.
+                            stickerButton(fieldId + ".add", ButtonLabel{"Add", "plus"}, [add, ui] { add(ui); },
+                                          secondary, {}, {.label = "Add to " + lower})
                                 .fixedSize()}));
     });
     parts.push_back(entry.padding(EdgeInsets{12, 16, 12, 16}));
@@ -301,15 +314,16 @@ std::string capitalised(std::string_view s) {
 View remindersPage(SettingsModel& m) {
     const PlumiSettings s = m.settings();
     const StickerButtonStyle quiet{StickerButtonStyle::Kind::quiet, Size_::compact, false, false};
-    auto preview = [&m, quiet](const std::string& id, std::function<Toast()> make) {
-        return stickerButton(
-            id, ButtonLabel{"Preview", "play.fill"}, [&m, make] { m.previewToast(make()); }, quiet);
+    // The three rows' buttons look alike; each is named for its nudge.
+    auto preview = [&m, quiet](const std::string& id, const std::string& title, std::function<Toast()> make) {
+        return stickerButton(id, ButtonLabel{"Preview", "play.fill"}, [&m, make] { m.previewToast(make()); }, quiet, {},
+                             {.label = "Preview: " + title});
     };
     auto nudgeRow = [&](const char* title, const char* detail, const char* id, std::function<Toast()> make,
                         bool PlumiSettings::*field) {
         return row({title, std::string(detail), true, true},
                    HStack(HStackSpec{.alignment = VAlign::center, .spacing = 12},
-                          {preview(std::string("settings.preview.") + id, make),
+                          {preview(std::string("settings.preview.") + id, title, make),
                            sw(m, field, std::string("settings.") + id)}));
     };
     std::vector<View> first;

@@ -3,6 +3,7 @@
 #include "PlumiCore/Foundation/LocaleFormat.hpp"
 #include "PlumiCore/Mascot/PlumiBase.hpp"
 #include "Tamboro/App/Format.hpp"
+#include "Tamboro/App/Services/LoginItem.hpp"
 #include "Tamboro/UI/Design/RevealDots.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
 #include "Tamboro/UI/Design/Segments.hpp"
@@ -137,11 +138,23 @@ View generalPage(SettingsModel& m, SettingsWindow* window) {
                         [window](bool on) {
                             if (window) window->setLoginOn(on);
                         }};
+    // A copy that cannot open at login shows the switch off and out of
+    // reach, and tells a screen reader why (a page drawn without a window
+    // has no login item to ask).
+    const app::LoginItem* loginItem = window ? window->services().loginItem : nullptr;
+    const std::optional<std::string> loginUnavailable =
+        !window                    ? std::nullopt
+        : !loginItem               ? std::optional<std::string>(app::LoginItem::notInstalled)
+        : loginItem->canRegister() ? std::nullopt
+                                   : std::optional<std::string>(loginItem->unavailableReason());
+    View loginSwitch = settingSwitch("settings.login", login);
+    if (loginUnavailable)
+        loginSwitch = accessibility(loginSwitch.environment(isEnabledKey, false), {.hint = *loginUnavailable});
     auto appearance = binding(m, &PlumiSettings::appearance);
     auto setAppearance = appearance.set;
     View basics = card(
         "Basics", m.loginItemError(), std::nullopt,
-        {row({"Open Tamboro when I log in", std::nullopt, true, true}, settingSwitch("settings.login", login)),
+        {row({"Open Tamboro when I log in", std::nullopt, true, true}, loginSwitch),
          row({"Appearance", "The break screen is dark in all three.", true, true},
              Segments<plumi::Appearance>{"settings.appearance",
                                          {plumi::Appearance::system, plumi::Appearance::light, plumi::Appearance::dark},
@@ -178,15 +191,17 @@ View generalPage(SettingsModel& m, SettingsWindow* window) {
     }
     View work = card("Work hours", "Outside these hours Plumi sleeps and no breaks appear.", std::nullopt,
                      std::move(hours));
+    // The switches say the card's question too: "Nudges" alone is also a page.
+    auto soundRow = [&m](const std::string& title, bool PlumiSettings::*field, const std::string& id, bool divider) {
+        return row({title, std::nullopt, divider, true},
+                   accessibility(sw(m, field, id), {.label = "What makes a sound: " + title}));
+    };
     View sound = card(
         "What makes a sound", std::nullopt, std::nullopt,
-        {row({"A break starting and ending", std::nullopt, true, true},
-             sw(m, &PlumiSettings::breakSoundsEnabled, "settings.snd.break")),
-         row({"The heads-up", std::nullopt, true, true},
-             sw(m, &PlumiSettings::alertSoundsEnabled, "settings.snd.alert")),
-         row({"Nudges", std::nullopt, true, true}, sw(m, &PlumiSettings::reminderSoundsEnabled, "settings.snd.nudge")),
-         row({"Poking Plumi", std::nullopt, false, true},
-             sw(m, &PlumiSettings::pokeSoundsEnabled, "settings.snd.poke"))});
+        {soundRow("A break starting and ending", &PlumiSettings::breakSoundsEnabled, "settings.snd.break", true),
+         soundRow("The heads-up", &PlumiSettings::alertSoundsEnabled, "settings.snd.alert", true),
+         soundRow("Nudges", &PlumiSettings::reminderSoundsEnabled, "settings.snd.nudge", true),
+         soundRow("Poking Plumi", &PlumiSettings::pokeSoundsEnabled, "settings.snd.poke", false)});
     View away = card("Stepping away", steppingAwayHelp(s), std::nullopt,
                      {row({"Pause the timer after no activity for", std::nullopt, true, true},
                           durationChoice(binding(m, &PlumiSettings::pauseAfterInactivity), {60, 120, 180, 300})
@@ -208,8 +223,9 @@ View plumiPage(SettingsModel& m, std::optional<CrewAnchor> crew, SettingsWindow*
                       .frame(FlexFrameSpec{.maxWidth = unbounded, .minHeight = 120})
                       .background(ShapeView(ViewShape::roundedRectangle(16), ShapeStyle(Role::field())));
     }
+    // Named by its row: its placeholder is also the sidebar's "Plumi".
     View name = textField(TextFieldSpec{plumiNameField, "Plumi", FontWeight::semibold, true,
-                                        [&m](const std::string& text) { m.renamePlumi(text); }, nullptr})
+                                        [&m](const std::string& text) { m.renamePlumi(text); }, nullptr, "Name"})
                     .frame(FrameSpec{.width = 180});
     View companion = card("Your companion", std::nullopt, std::nullopt,
                           {row({"Name", std::nullopt, true, true}, name),

@@ -31,6 +31,11 @@ std::string weekdayName(std::int64_t weekday, const Calendar& calendar) {
     return day ? LocaleFormat::weekdayName(*day, calendar) : "Day " + std::to_string(weekday);
 }
 
+std::string lowerCased(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 // The mascot in the still pose, 64 pt square.
 View still(const PlumiDay& day) { return PlumiStill(day, PlumiPose{}).frame(FrameSpec{.width = 64, .height = 64}); }
 
@@ -81,13 +86,14 @@ static View appEntryRow(const std::string& entry, const std::optional<InstalledA
     const StickerButtonStyle quiet{StickerButtonStyle::Kind::quiet, StickerButtonStyle::Size::compact, false, true};
     View icon = app && app->icon ? View(ImageView(app->icon, true))
                                  : View(SymbolView("app.dashed", 15).foregroundColor(Role::textMuted()));
-    std::vector<View> names{typeStyle(Text(app ? app->name : appName(entry)), TypeToken::body, FontWeight::semibold)};
+    const std::string name = app ? app->name : appName(entry);
+    std::vector<View> names{typeStyle(Text(name), TypeToken::body, FontWeight::semibold)};
     if (!app) names.push_back(captionText("not installed").id("settings.apps.notInstalled"));
     return HStack(HStackSpec{.alignment = VAlign::center, .spacing = 12},
                   {icon.frame(FrameSpec{.width = 24, .height = 24}),
                    VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 2}, std::move(names)), Spacer(),
                    stickerButton("settings.apps." + title + "." + entry, ButtonLabel{"", "xmark"}, std::move(remove),
-                                 quiet, "Remove")})
+                                 quiet, "Remove", {.label = "Remove " + name})})
         .padding(edgesHorizontal, 16)
         .frame(FlexFrameSpec{.minHeight = 44});
 }
@@ -111,18 +117,19 @@ View appListCard(SettingsModel& m, const std::string& title, const std::string& 
     }
     View add = EnvironmentReader([apps, title](const Environment& env) {
         SettingsUi* ui = env[settingsUiKey];
-        return View(HStack({stickerButton(
-                                "settings.apps.add." + title, ButtonLabel{"Add an app", "plus"},
-                                [ui, apps] {
-                                    if (!ui) return;
-                                    for (const std::string& id : ui->chooseApps()) {
-                                        auto list = apps();
-                                        if (std::find(list.begin(), list.end(), id) != list.end()) continue;
-                                        list.push_back(id);
-                                        apps.set(list);
-                                    }
-                                },
-                                compactSecondary),
+        return View(HStack({stickerButton("settings.apps.add." + title, ButtonLabel{"Add an app", "plus"},
+                                          [ui, apps] {
+                                              if (!ui) return;
+                                              for (const std::string& id : ui->chooseApps()) {
+                                                  auto list = apps();
+                                                  if (std::find(list.begin(), list.end(), id) != list.end()) continue;
+                                                  list.push_back(id);
+                                                  apps.set(list);
+                                              }
+                                          },
+                                          compactSecondary, {},
+                                          // The three lists' buttons look alike; their names say which list.
+                                          {.label = "Add an app to " + lowerCased(title)}),
                             Spacer()}));
     });
     content.push_back(add.padding(EdgeInsets{12, 16, 12, 16}));
@@ -148,9 +155,12 @@ View dayRow(SettingsModel& m, std::size_t index) {
     std::vector<View> parts;
     if (day.enabled) {
         const std::string id = "settings.day." + std::to_string(index);
-        parts.push_back(timeChoice(id + ".start", minuteBinding(&DaySchedule::startMinute), m.calendar()));
+        const std::string weekday = weekdayName(day.weekday, m.calendar());
+        parts.push_back(accessibility(timeChoice(id + ".start", minuteBinding(&DaySchedule::startMinute), m.calendar()),
+                                      {.label = weekday + ": from"}));
         parts.push_back(captionText("to").fixedSize());
-        parts.push_back(timeChoice(id + ".end", minuteBinding(&DaySchedule::endMinute), m.calendar()));
+        parts.push_back(accessibility(timeChoice(id + ".end", minuteBinding(&DaySchedule::endMinute), m.calendar()),
+                                      {.label = weekday + ": to"}));
     } else {
         parts.push_back(captionText("Day off").fixedSize());
     }

@@ -236,9 +236,10 @@ View SettingsWindow::header(SettingsPage page) {
         Spacer()};
     if (info.headerMood) {
         PlumiViewInputs inputs{model_.today(), *info.headerMood, std::nullopt, true, std::nullopt, false};
+        // The sidebar's tile shows the same Plumi: this one says where it stands.
+        const PlumiAccessibility spoken = plumiAccessibility(model_.today(), true);
         parts.push_back(accessibility(View(PlumiView(inputs, headerMascot_)),
-                                      {.label = plumiAccessibility(model_.today(), true).label,
-                                       .hint = plumiAccessibility(model_.today(), true).hint})
+                                      {.label = spoken.label + ", in the page header", .hint = spoken.hint})
                             .frame(FrameSpec{.width = 88, .height = 88})
                             .id("settings.header.plumi"));
     }

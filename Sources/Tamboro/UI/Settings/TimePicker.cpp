@@ -188,14 +188,20 @@ View timeChoice(const std::string& id, const Binding<std::int64_t>& minute, cons
         View label = HStack(
             HStackSpec{.alignment = VAlign::center, .spacing = 8},
             {Text(shortTimeText(minute(), calendar)), SymbolView("chevron.down", rawValue(IconSize::small))});
-        View button = Button(
+        // Named by what it sets ("Monday: from"), its value the time shown:
+        // a row's two times read alike.
+        const std::string shown = shortTimeText(minute(), calendar);
+        const std::string name = env[accessibilityKey].label;
+        View button = Control(
             id,
-            [ui, id, minute, calendar] {
-                if (!ui) return;
-                ui->showPopover(id, [id, minute, calendar](std::function<void()> close) {
-                    return TimeGrid::view(id, minute, calendar, close);
-                });
-            },
+            ControlActions{.onTap =
+                               [ui, id, minute, calendar] {
+                                   if (!ui) return;
+                                   ui->showPopover(id, [id, minute, calendar](std::function<void()> close) {
+                                       return TimeGrid::view(id, minute, calendar, close);
+                                   });
+                               },
+                           .accessibility = {.label = name.empty() ? shown : name, .value = shown}},
             [label](const ControlState& state) {
                 return EnvironmentReader([label, state](const Environment& e) {
                     return compactSecondary.body(typeStyle(label, compactSecondary.metrics().token, FontWeight::bold),

@@ -52,7 +52,8 @@ View question(const std::string& id, const std::string& title, const std::string
                             {VStack(leading(2), {styled(title, TypeToken::body, FontWeight::bold),
                                                  muted(styled(detail, TypeToken::caption))})
                                  .layoutPriority(1),
-                             platform::Spacer(), control})
+                             // Its choices say the row's title too.
+                             platform::Spacer(), platform::accessibility(control, {.label = title})})
                          .padding(EdgeInsets{12, 16, 12, 16})
                          .frame(platform::FlexFrameSpec{.minHeight = 48})
                          .id(id);
@@ -249,7 +250,7 @@ View WelcomeView::layers() {
         stickerButton(
             "welcome.customize",
             customizing_ ? ButtonLabel{"fewer options", "chevron.up"} : ButtonLabel{"customize", "chevron.down"},
-            [self] { self->toggleCustomizing(); }, {Kind::secondary, Size::compact})
+            [self] { self->toggleCustomizing(); }, {Kind::secondary, Size::compact}, {}, {.expanded = customizing_})
             .fixedSize(),
         {.hint = customizing_ ? "Hides the break lengths and nudges" : "Shows the break lengths and nudges"});
     View below = HStack(HStackSpec{.spacing = 12.0},
@@ -261,17 +262,23 @@ View WelcomeView::layers() {
 
 View WelcomeView::login() {
     WelcomeView* self = this;
+    // A copy that cannot open at login shows the switch out of reach; its
+    // reason, shown beside it, is the switch's description.
+    View toggle = stickerSwitch("welcome.login", openAtLogin_, [self](bool on) { self->setOpenAtLogin(on); });
+    if (loginUnavailable_) toggle = toggle.environment(platform::isEnabledKey, false);
+    platform::AccessibilityInfo named;
+    if (loginUnavailable_) named = {.label = "Open Tamboro when I log in", .hint = *loginUnavailable_};
     // The switch and its words are one element: the switch, labelled by them.
     return platform::accessibilityElement(
         HStack(HStackSpec{.spacing = 12.0},
-               {stickerSwitch("welcome.login", openAtLogin_, [self](bool on) { self->setOpenAtLogin(on); }),
+               {toggle,
                 VStack(leading(2),
                        {styled("Open Tamboro when I log in", TypeToken::body, FontWeight::bold),
                         loginUnavailable_
                             ? muted(styled(*loginUnavailable_, TypeToken::caption)).id("welcome.loginReason")
                             : muted(styled("So your breaks keep their rhythm from day to day.", TypeToken::caption))})})
             .id("welcome.loginRow"),
-        platform::AccessibleChildren::combine);
+        platform::AccessibleChildren::combine, named);
 }
 
 View WelcomeView::actions() {

@@ -1,0 +1,435 @@
+#include <map>
+#include <set>
+
+#include "AtSpi/AtSpiSession.hpp"
+
+// After the test framework: Xlib's macros (None, Bool) clash with its names.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+// Every window of the app walked as a screen reader walks it: each window
+// has a name, no two of its controls share one, every slider reads as a
+// number with its bounds, and every button that unfolds something says
+// whether it is unfolded.
+
+using namespace atspitest;
+
+namespace {
+
+bool actionable(const Node& n) {
+    switch (n.role()) {
+        case ATSPI_ROLE_PUSH_BUTTON:
+        case ATSPI_ROLE_TOGGLE_BUTTON:
+        case ATSPI_ROLE_RADIO_BUTTON:
+        case ATSPI_ROLE_COMBO_BOX:
+        case ATSPI_ROLE_PAGE_TAB:
+        case ATSPI_ROLE_MENU_ITEM:
+        case ATSPI_ROLE_SLIDER:
+        case ATSPI_ROLE_LIST_ITEM:
+        case ATSPI_ROLE_ENTRY: return true;
+        default: return n.actions() > 0;
+    }
+}
+
+std::string description(const Node& n) {
+    gchar* text = atspi_accessible_get_description(n.get(), nullptr);
+    std::string out = text ? text : "";
+    g_free(text);
+    return out;
+}
+
+struct Reading {
+    double minimum = 0, maximum = 0, current = 0, step = 0;
+};
+
+std::optional<Reading> valueOf(const Node& n) {
+    AtspiValue* value = atspi_accessible_get_value_iface(n.get());
+    if (!value) return std::nullopt;
+    Reading out{atspi_value_get_minimum_value(value, nullptr), atspi_value_get_maximum_value(value, nullptr),
+                atspi_value_get_current_value(value, nullptr), atspi_value_get_minimum_increment(value, nullptr)};
+    g_object_unref(value);
+    return out;
+}
+
+// A button that shows or hides more of its page.
+bool disclosure(const Node& n) {
+    const std::string name = n.name();
+    return name == "fewer options" || name == "customize" || name == "more numbers" || name == "fewer numbers" ||
+           name.find("more option") != std::string::npos;
+}
+
+// The app's windows now, each with everything in it.
+struct WindowTree {
+    Node frame;
+    std::vector<Node> nodes;
+};
+
+std::vector<WindowTree> windowsOf(const Node& app) {
+    atspi_accessible_clear_cache(app.get());
+    std::vector<WindowTree> out;
+    for (Node& w : app.children()) {
+        if (!w.has(ATSPI_STATE_SHOWING) && !w.has(ATSPI_STATE_VISIBLE)) continue;
+        WindowTree window{w, {}};
+        collect(w, window.nodes);
+        out.push_back(std::move(window));
+    }
+    return out;
+}
+
+// The rules every window keeps; `seen` counts what was checked.
+struct Seen {
+    int windows = 0, controls = 0, sliders = 0, disclosures = 0;
+};
+
+void expectReadable(const WindowTree& window, Seen& seen) {
+    const std::string title = window.frame.name();
+    EXPECT_FALSE(title.empty()) << "a " << window.frame.roleName() << " window has no name";
+    ++seen.windows;
+    std::map<std::string, int> names;
+    for (const Node& n : window.nodes) {
+        if (!n.has(ATSPI_STATE_SHOWING) || !actionable(n)) continue;
+        ++seen.controls;
+        ++names[n.name()];
+        if (n.role() == ATSPI_ROLE_SLIDER) {
+            ++seen.sliders;
+            const auto value = valueOf(n);
+            EXPECT_TRUE(value) << n.name() << " reads no value";
+            if (value) {
+                EXPECT_LT(value->minimum, value->maximum) << n.name();
+                EXPECT_GE(value->current, value->minimum) << n.name();
+                EXPECT_LE(value->current, value->maximum) << n.name();
+                EXPECT_GT(value->step, 0) << n.name();
+            }
+        }
+        if (disclosure(n)) {
+            ++seen.disclosures;
+            EXPECT_TRUE(n.has(ATSPI_STATE_EXPANDABLE)) << n.name() << " does not say it unfolds";
+        }
+    }
+    for (const auto& [name, count] : names)
+        EXPECT_EQ(count, 1) << "\"" << name << "\" names " << count << " controls in the window \"" << title << "\"";
+}
+
+std::vector<Node> withRole(const std::vector<Node>& nodes, AtspiRole role) {
+    std::vector<Node> out;
+    for (const Node& n : nodes)
+        if (n.role() == role && n.has(ATSPI_STATE_SHOWING)) out.push_back(n);
+    return out;
+}
+
+std::optional<Node> named(const std::vector<Node>& nodes, const std::string& name) {
+    for (const Node& n : nodes)
+        if (n.has(ATSPI_STATE_SHOWING) && n.name() == name) return n;
+    return std::nullopt;
+}
+
+std::vector<Node> tabsOf(const Node& app) {
+    std::vector<Node> tabs;
+    waitFor(
+        [&] {
+            tabs = withRole(everything(app), ATSPI_ROLE_PAGE_TAB);
+            return tabs.size() >= 5;
+        },
+        45);
+    return tabs;
+}
+
+// Presses a page's tab and waits until the sidebar reports it chosen.
+bool openPage(const Node& app, const std::string& page) {
+    auto tab = named(withRole(everything(app), ATSPI_ROLE_PAGE_TAB), page);
+    if (!tab || !tab->press()) return false;
+    return waitFor(
+        [&] {
+            auto now = named(withRole(everything(app), ATSPI_ROLE_PAGE_TAB), page);
+            return now && now->has(ATSPI_STATE_SELECTED);
+        },
+        20);
+}
+
+// Opens the panel item's popover as a panel does: Activate on the app's
+// StatusNotifierItem.
+bool clickPanelItem(pid_t app) {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus) return false;
+    bool done = false;
+    GVariant* names = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                  "org.freedesktop.DBus", "ListNames", nullptr, G_VARIANT_TYPE("(as)"),
+                                                  G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+    if (names) {
+        GVariantIter* iter = nullptr;
+        const gchar* name = nullptr;
+        g_variant_get(names, "(as)", &iter);
+        while (!done && g_variant_iter_loop(iter, "&s", &name)) {
+            if (name[0] != ':') continue;
+            GVariant* owner = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                          "org.freedesktop.DBus", "GetConnectionUnixProcessID",
+                                                          g_variant_new("(s)", name), G_VARIANT_TYPE("(u)"),
+                                                          G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+            guint32 pid = 0;
+            if (owner) {
+                g_variant_get(owner, "(u)", &pid);
+                g_variant_unref(owner);
+            }
+            if (pid != static_cast<guint32>(app)) continue;
+            GVariant* reply = g_dbus_connection_call_sync(
+                bus, name, "/StatusNotifierItem", "org.kde.StatusNotifierItem", "Activate",
+                g_variant_new("(ii)", 1100, 0), nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+            if (reply) {
+                g_variant_unref(reply);
+                done = true;
+            }
+        }
+        g_variant_iter_free(iter);
+        g_variant_unref(names);
+    }
+    g_object_unref(bus);
+    return done;
+}
+
+}  // namespace
+
+TEST(AtSpiWalk, EverySettingsPageReadsAsOneNamedWindowOfUniquelyNamedControls) {
+    ATSPI_IN_SESSION(300);
+    start();
+    App app({"--open-settings"});
+    Node root = applicationOf(app, 60);
+    ASSERT_TRUE(root) << "the app never showed on the accessibility bus";
+    const std::vector<Node> tabs = tabsOf(root);
+    ASSERT_GE(tabs.size(), 5u) << "no settings sidebar in the tree";
+    std::vector<std::string> pages;
+    for (const Node& t : tabs) pages.push_back(t.name());
+    Seen seen;
+    bool sawLogin = false, sawAppearance = false, sawQuickEvery = false;
+    for (const std::string& page : pages) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(openPage(root, page));
+        // Every fold of the page open too, so what it hides is walked.
+        for (const Node& n : withRole(everything(root), ATSPI_ROLE_PUSH_BUTTON)) {
+            if (n.name().find("more option") == std::string::npos) continue;
+            EXPECT_FALSE(n.has(ATSPI_STATE_EXPANDED)) << n.name();
+            EXPECT_EQ(description(n), "Shows the rest of this page's settings");
+            ASSERT_TRUE(n.press());
+            std::optional<Node> fold;
+            EXPECT_TRUE(waitFor(
+                [&] {
+                    fold = named(everything(root), "fewer options");
+                    return fold && fold->has(ATSPI_STATE_EXPANDED);
+                },
+                10))
+                << "the fold does not read expanded once open";
+            if (fold) {
+                EXPECT_EQ(description(*fold), "Hides the rest of this page's settings");
+            }
+        }
+        for (const WindowTree& w : windowsOf(root)) expectReadable(w, seen);
+        const std::vector<Node> nodes = everything(root);
+        if (auto login = named(withRole(nodes, ATSPI_ROLE_TOGGLE_BUTTON), "Open Tamboro when I log in")) {
+            // A copy on its own data folder cannot open at login: out of reach, and says why.
+            sawLogin = true;
+            EXPECT_FALSE(login->has(ATSPI_STATE_SENSITIVE));
+            EXPECT_EQ(description(*login), "Not for a copy on its own data folder.");
+        }
+        sawAppearance = sawAppearance || named(nodes, "Appearance: System").has_value();
+        sawQuickEvery = sawQuickEvery || (named(nodes, "Quick breaks: every").has_value() &&
+                                          named(nodes, "Quick breaks: for").has_value());
+    }
+    EXPECT_TRUE(sawLogin) << "no \"Open Tamboro when I log in\" switch";
+    EXPECT_TRUE(sawAppearance) << "the appearance choices do not say their row";
+    EXPECT_TRUE(sawQuickEvery) << "the quick breaks' two dropdowns are not named for what they set";
+    EXPECT_GE(seen.sliders, 1) << "no slider walked";
+    EXPECT_GE(seen.disclosures, 1) << "no fold walked";
+}
+
+TEST(AtSpiWalk, AChangeOfTheVolumeIsToldAndReadAsANumber) {
+    ATSPI_IN_SESSION(200);
+    start();
+    App app({"--open-settings"});
+    Node root = applicationOf(app, 60);
+    ASSERT_TRUE(root);
+    ASSERT_GE(tabsOf(root).size(), 5u);
+    ASSERT_TRUE(openPage(root, "General"));
+    std::optional<Node> volume;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const auto sliders = withRole(everything(root), ATSPI_ROLE_SLIDER);
+            if (!sliders.empty()) volume = sliders.front();
+            return volume.has_value();
+        },
+        10));
+    EXPECT_EQ(volume->name(), "Volume");
+    const auto before = valueOf(*volume);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->minimum, 0);
+    EXPECT_EQ(before->maximum, 1);
+    EXPECT_NEAR(before->step, 0.1, 1e-9);
+    EXPECT_FALSE(volume->attribute("valuetext").empty());
+
+    // The keys reach the slider once it has the focus; an arrow moves it and
+    // the new value is told.
+    AtspiComponent* component = atspi_accessible_get_component_iface(volume->get());
+    ASSERT_TRUE(component);
+    EXPECT_TRUE(atspi_component_grab_focus(component, nullptr));
+    g_object_unref(component);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            auto now = named(withRole(everything(root), ATSPI_ROLE_SLIDER), "Volume");
+            return now && now->has(ATSPI_STATE_FOCUSED);
+        },
+        10));
+    std::vector<std::string> heard;
+    AtspiEventListener* listener = atspi_event_listener_new(
+        +[](AtspiEvent* event, void* out) {
+            static_cast<std::vector<std::string>*>(out)->push_back(event->type);
+            g_boxed_free(ATSPI_TYPE_EVENT, event);
+        },
+        &heard, nullptr);
+    atspi_event_listener_register(listener, "object:property-change:accessible-value", nullptr);
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const KeySym key = before->current > 0.5 ? XK_Left : XK_Right;
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), True, 0);
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), False, 0);
+    XSync(display, False);
+    XCloseDisplay(display);
+    EXPECT_TRUE(waitFor([&] { return !heard.empty(); }, 10)) << "the volume's change was not told";
+    atspi_event_listener_deregister(listener, "object:property-change:accessible-value", nullptr);
+    g_object_unref(listener);
+    const auto after = valueOf(*named(withRole(everything(root), ATSPI_ROLE_SLIDER), "Volume"));
+    ASSERT_TRUE(after);
+    EXPECT_NEAR(std::abs(after->current - before->current), 0.1, 1e-6);
+}
+
+TEST(AtSpiWalk, TheCrewPageNamesItsArrowsForThePeriodAndItsButtonsAsThePartsSay) {
+    ATSPI_IN_SESSION(200);
+    start();
+    App app({"--open-collage"});
+    Node root = applicationOf(app, 60);
+    ASSERT_TRUE(root);
+    ASSERT_GE(tabsOf(root).size(), 5u);
+    std::vector<Node> nodes;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            nodes = everything(root);
+            return named(nodes, "Previous week").has_value();
+        },
+        15))
+        << "no \"Previous week\" arrow";
+    EXPECT_TRUE(named(nodes, "Next week"));
+    const auto still = named(nodes, "Keep the Plumis still");
+    ASSERT_TRUE(still);
+    EXPECT_EQ(still->role(), ATSPI_ROLE_TOGGLE_BUTTON);
+    EXPECT_EQ(still->attribute("value"), "Off");
+    EXPECT_EQ(description(*still), "Keep the Plumis still (they just breathe and blink)");
+    const auto hi = named(nodes, "Say hi");
+    ASSERT_TRUE(hi);
+    EXPECT_EQ(description(*hi), "Everyone says hi in their own way");
+    Seen seen;
+    for (const WindowTree& w : windowsOf(root)) expectReadable(w, seen);
+    // The month's arrows say so.
+    auto month = named(withRole(nodes, ATSPI_ROLE_RADIO_BUTTON), "Month");
+    ASSERT_TRUE(month);
+    ASSERT_TRUE(month->press());
+    EXPECT_TRUE(waitFor([&] { return named(everything(root), "Previous month").has_value(); }, 10));
+}
+
+TEST(AtSpiWalk, ThePopoverIsNamedAndReadsItsProgress) {
+    ATSPI_IN_SESSION(200);
+    start();
+    App app({});
+    Node root = applicationOf(app, 60);
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(waitFor([&] { return clickPanelItem(app.pid()); }, 20)) << "the panel item never showed on the bus";
+    std::optional<Node> bar;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const auto bars = withRole(everything(root), ATSPI_ROLE_PROGRESS_BAR);
+            if (!bars.empty()) bar = bars.front();
+            return bar.has_value();
+        },
+        15))
+        << "the popover's progress is not in the tree";
+    const auto value = valueOf(*bar);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->minimum, 0);
+    EXPECT_EQ(value->maximum, 100);
+    EXPECT_FALSE(bar->name().empty());
+    EXPECT_FALSE(bar->attribute("valuetext").empty()) << "the progress does not say the time it shows";
+    Seen seen;
+    bool popover = false;
+    for (const WindowTree& w : windowsOf(root)) {
+        expectReadable(w, seen);
+        popover = popover || w.frame.name() == "Tamboro";
+    }
+    EXPECT_TRUE(popover) << "no window named \"Tamboro\"";
+}
+
+TEST(AtSpiWalk, TheBreakWindowIsNamedForTheBreakAndReadsItsTimeLeft) {
+    ATSPI_IN_SESSION(200);
+    start();
+    App app({"--demo-break"});
+    Node root = applicationOf(app, 60);
+    ASSERT_TRUE(root);
+    std::optional<Node> timer;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const auto timers = withRole(everything(root), ATSPI_ROLE_TIMER);
+            if (!timers.empty()) timer = timers.front();
+            return timer.has_value();
+        },
+        30))
+        << "the break's countdown is not in the tree";
+    const auto value = valueOf(*timer);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->minimum, 0);
+    EXPECT_GT(value->maximum, 0);
+    EXPECT_LE(value->current, value->maximum);
+    EXPECT_EQ(timer->name(), "Time left");
+    Seen seen;
+    bool titled = false;
+    for (const WindowTree& w : windowsOf(root)) {
+        expectReadable(w, seen);
+        bool hasTimer = false;
+        std::set<std::string> texts;
+        for (const Node& n : w.nodes) {
+            hasTimer = hasTimer || n.role() == ATSPI_ROLE_TIMER;
+            if (n.role() == ATSPI_ROLE_LABEL) texts.insert(n.name());
+        }
+        // Named by the title the break shows.
+        if (hasTimer) titled = texts.contains(w.frame.name());
+    }
+    EXPECT_TRUE(titled) << "the break's window is not named by the break's title";
+}
+
+TEST(AtSpiWalk, TheWelcomeSaysWhatItsFoldShowsAndWhyItCannotOpenAtLogin) {
+    ATSPI_IN_SESSION(200);
+    start();
+    App app({}, false);
+    Node root = applicationOf(app, 60);
+    ASSERT_TRUE(root);
+    std::optional<Node> customize;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            customize = named(withRole(everything(root), ATSPI_ROLE_PUSH_BUTTON), "customize");
+            return customize.has_value();
+        },
+        30))
+        << "no welcome with its \"customize\" button";
+    EXPECT_TRUE(customize->has(ATSPI_STATE_EXPANDABLE));
+    EXPECT_FALSE(customize->has(ATSPI_STATE_EXPANDED));
+    const auto login = named(withRole(everything(root), ATSPI_ROLE_TOGGLE_BUTTON), "Open Tamboro when I log in");
+    ASSERT_TRUE(login);
+    EXPECT_FALSE(login->has(ATSPI_STATE_SENSITIVE));
+    EXPECT_EQ(description(*login), "Not for a copy on its own data folder.");
+    ASSERT_TRUE(customize->press());
+    EXPECT_TRUE(waitFor(
+        [&] {
+            auto fewer = named(withRole(everything(root), ATSPI_ROLE_PUSH_BUTTON), "fewer options");
+            return fewer && fewer->has(ATSPI_STATE_EXPANDED);
+        },
+        10))
+        << "the unfolded welcome does not read expanded";
+    Seen seen;
+    for (const WindowTree& w : windowsOf(root)) expectReadable(w, seen);
+    EXPECT_GE(seen.disclosures, 1);
+}
