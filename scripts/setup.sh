@@ -14,6 +14,7 @@ packages=(
   at-spi2-core libatspi2.0-dev
   ffmpeg woff2 python3 python3-fonttools
   desktop-file-utils appstream lintian dpkg-dev
+  mutter sway xwayland wayland-protocols plasma-wayland-protocols libwayland-dev libwayland-bin weston
 )
 # Node.js may come from elsewhere with its own npm; only ask Debian when absent.
 command -v node >/dev/null 2>&1 || packages+=(nodejs)

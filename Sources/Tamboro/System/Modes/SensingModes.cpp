@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "Platform/Shell/ActivitySource.hpp"
 #include "Tamboro/System/Capture/CaptureLog.hpp"
 #include "Tamboro/System/Sensing/LinuxDetection.hpp"
 
@@ -54,6 +55,18 @@ WatchClock WatchClock::system() {
         return out;
     };
     return clock;
+}
+
+bool idleSourceTellsOnlyWhileRunning(const std::string& source) {
+    return source == "ext-idle-notify-v1" || source == "org_kde_kwin_idle";
+}
+
+std::string idleSourceText(const std::string& source, const std::string& whyNone) {
+    if (source == "none") return whyNone.empty() ? source : source + " (" + whyNone + ")";
+    // The Wayland idle protocols only say when the user went idle after the
+    // app asked, so a one-off look has no idle time to show.
+    if (idleSourceTellsOnlyWhileRunning(source)) return source + " (Wayland; idle time seen while the app runs)";
+    return source;
 }
 
 std::string activityText(const std::optional<SmartActivity>& activity) { return activity ? activity->title() : "none"; }
@@ -134,6 +147,7 @@ void writeDiagnosis(std::ostream& out, const Diagnosis& d) {
     out << "\n";
     out << "frontmost app:    " << s.frontmostName.value_or("?") << " [" << s.frontmostBundleID.value_or("?") << "]\n";
     out << "auto-pause now:  " << activityText(d.activity) << "\n";
+    out << "idle source:      " << (d.idleSource.empty() ? "none" : d.idleSource) << "\n";
     out << std::flush;
 }
 
@@ -158,7 +172,10 @@ int runDiagnose(const std::filesystem::path& dataFolder, const DetectorSettings&
     diagnosis.activity = detector.poll(settings);
     diagnosis.status = detector.status();
     diagnosis.capturers = detector.captureLog().latest();
-    if (auto desktop = detector.sensors().desktop()) diagnosis.idleSeconds = desktop->idleSeconds();
+    // The same source the app would read, chosen the same way.
+    auto source = platform::openActivitySource();
+    diagnosis.idleSource = idleSourceText(source->sourceName(), source->whyNone());
+    if (!idleSourceTellsOnlyWhileRunning(source->sourceName())) diagnosis.idleSeconds = source->read().idleSeconds;
     diagnosis.secondsSinceKeyPress = secondsSinceKeyPress;
     writeDiagnosis(out, diagnosis);
     return 0;

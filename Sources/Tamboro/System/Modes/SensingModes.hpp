@@ -25,9 +25,10 @@ int runWatchMic(double seconds, const DetectorSettings& settings, std::ostream& 
 // `--watch-capture SECONDS`: starts the capture log and prints a line whenever
 // what it and the detector say about screen capture changes (looked at every 0.25 s).
 int runWatchCapture(double seconds, const DetectorSettings& settings, std::ostream& out = std::cout);
-// `--diagnose`: looks back once, polls once and prints twelve lines. The time
-// since the last key press is only known to a running input monitor; without
-// one the line says "unavailable".
+// `--diagnose`: looks back once, polls once and prints twelve lines, then
+// where the idle time comes from (or "none" and why). The time since the
+// last key press is only known to a running input monitor; without one the
+// line says "unavailable".
 int runDiagnose(const std::filesystem::path& dataFolder, const DetectorSettings& settings,
                 std::ostream& out = std::cout, std::optional<double> secondsSinceKeyPress = std::nullopt);
 
@@ -40,6 +41,11 @@ struct WatchClock {
     static WatchClock system();
 };
 
+// The idle source line's value: the source's name, "none (why)", or a
+// Wayland protocol's name with a word on why the idle line is unavailable.
+std::string idleSourceText(const std::string& source, const std::string& whyNone);
+// The Wayland idle protocols: they tell a running app, not a one-off look.
+bool idleSourceTellsOnlyWhileRunning(const std::string& source);
 // "none" for no activity, else its title.
 std::string activityText(const std::optional<SmartActivity>& activity);
 // "unknown" before the log answered, "none" for an empty list, else the names.
@@ -57,6 +63,7 @@ struct Diagnosis {
     DetectorStatus status;
     std::optional<std::vector<std::string>> capturers;
     std::optional<SmartActivity> activity;
+    std::string idleSource;  // empty reads "none"
 };
 void writeDiagnosis(std::ostream& out, const Diagnosis& diagnosis);
 
