@@ -18,4 +18,5 @@ set(listed_sources
   StartReliabilityTests.cpp
   ViewAreaIntegrationTests.cpp
   ViewControlsOnXvfbTests.cpp
+  WaylandSessionTests.cpp
 )
