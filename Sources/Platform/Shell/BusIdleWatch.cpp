@@ -96,19 +96,21 @@ void BusIdleWatch::ownerChanged(GDBusConnection*, const gchar*, const gchar*, co
         const Call call = callFor(service.kind);
         g_dbus_connection_call(watch->bus_.get(), call.name, call.path, call.interface, call.method, nullptr,
                                G_VARIANT_TYPE(call.reply), G_DBUS_CALL_FLAGS_NO_AUTO_START, callTimeoutMs,
-                               watch->cancel_.get(), &BusIdleWatch::probed, &service);
+                               watch->cancel_.get(), &BusIdleWatch::probed, new Probe{watch->alive_, &service});
     }
 }
 
 void BusIdleWatch::probed(GObject* bus, GAsyncResult* result, gpointer data) {
+    const std::unique_ptr<Probe> probe(static_cast<Probe*>(data));
     GError* raw = nullptr;
     GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &raw);
     GErrorHandle error(raw);
-    // Cancelled: the watch is gone, and `data` with it.
-    if (error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
-    auto* service = static_cast<Service*>(data);
+    const bool answered = reply != nullptr;
     if (reply != nullptr) g_variant_unref(reply);
-    service->watch->set(*service, reply != nullptr);
+    // An answer that arrives after the watch went (cancelled or already
+    // queued) has nobody to tell.
+    if (probe->alive.expired()) return;
+    probe->service->watch->set(*probe->service, answered);
 }
 
 std::optional<double> BusIdleWatch::ask(GDBusConnection* bus, IdleSourceKind kind) {

@@ -38,6 +38,12 @@ private:
         guint subscription = 0;
     };
 
+    // An asked service, for the answer to find it while the watch stands.
+    struct Probe {
+        std::weak_ptr<bool> alive;
+        Service* service;
+    };
+
     explicit BusIdleWatch(GObjectHandle<GDBusConnection> bus);
     static std::optional<double> ask(GDBusConnection* bus, IdleSourceKind kind);
     static void ownerChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
@@ -49,6 +55,7 @@ private:
     GObjectHandle<GCancellable> cancel_;
     Service services_[2];
     std::function<void()> changed_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace plumi::platform
