@@ -19,6 +19,7 @@ tamboro_pkg(Xext xext)
 tamboro_pkg(XScrnSaver xscrnsaver)
 tamboro_pkg(Xi xi)
 tamboro_pkg(Xrandr xrandr)
+tamboro_pkg(WaylandClient wayland-client)
 tamboro_pkg(Pulse libpulse)
 tamboro_pkg(PulseSimple libpulse-simple)
 # Synthetic key presses for the shell's input tests; without it they skip.

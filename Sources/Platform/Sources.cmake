@@ -33,21 +33,24 @@ set(listed_sources
   Shell/ApplicationFolders.cpp
   Shell/AttachedSheets.cpp
   Shell/BusConnectWithin.cpp
+  Shell/BusIdleWatch.cpp
   Shell/BusSignal.cpp
   Shell/DesktopApps.cpp
   Shell/FileChooser.cpp
+  Shell/FollowingActivitySource.cpp
   Shell/FreedMemory.cpp
   Shell/GLibScheduler.cpp
+  Shell/IdleSourceChoice.cpp
   Shell/KeyboardGrab.cpp
   Shell/MainLoop.cpp
   Shell/MainLoopSource.cpp
   Shell/MenuBar.cpp
   Shell/QuitSignals.cpp
   Shell/SessionBus.cpp
-  Shell/SessionIdleInput.cpp
   Shell/SheetWindow.cpp
   Shell/TickTimer.cpp
   Shell/UriOpener.cpp
+  Shell/WaylandIdleWatch.cpp
   Shell/WindowShape.cpp
   Shell/X11ActivityInput.cpp
   SymbolMaskCache.cpp

@@ -3,6 +3,7 @@ set(listed_sources
   CanvasTests.cpp
   FrameBufferTests.cpp
   GlyphCacheTests.cpp
+  IdleSourceTests.cpp
   MonitorListTests.cpp
   PixelClipTests.cpp
   PngFileTests.cpp

@@ -65,7 +65,7 @@ TEST(WatchCapture, PrintsOnlyChanges) {
     EXPECT_EQ(clock.sleeps.size(), 4u);
 }
 
-TEST(Diagnose, TwelveLabelledLines) {
+TEST(Diagnose, TwelveLabelledLinesThenTheIdleSource) {
     Diagnosis d;
     d.dataFolder = "/home/u/.local/share/Tamboro";
     d.idleSeconds = 3.25;
@@ -81,6 +81,7 @@ TEST(Diagnose, TwelveLabelledLines) {
     d.status.frontmostName = "Firefox";
     d.capturers = std::vector<std::string>{};
     d.activity = SmartActivity::video("Firefox");
+    d.idleSource = "mutter";
     std::ostringstream out;
     writeDiagnosis(out, d);
     EXPECT_EQ(lines(out.str()), (std::vector<std::string>{
@@ -96,6 +97,7 @@ TEST(Diagnose, TwelveLabelledLines) {
                                     "game in front:    Hades (in a window)",
                                     "frontmost app:    Firefox [?]",
                                     "auto-pause now:  Watching video in Firefox",
+                                    "idle source:      mutter",
                                 }));
 
     d.status = DetectorStatus{};
@@ -117,11 +119,12 @@ TEST(Diagnose, RunsOnThisMachine) {
     std::ostringstream out;
     EXPECT_EQ(runDiagnose("/tmp/data", DetectorSettings{}, out), 0);
     const auto text = lines(out.str());
-    ASSERT_EQ(text.size(), 12u);
-    const char* labels[] = {"data folder:      ", "idle seconds:     ", "since key press:  ", "microphone:       ",
-                            "screen capture:   ", "capturers (log):  ", "camera:           ", "meeting app:      ",
-                            "video/keep-awake: ", "game in front:    ", "frontmost app:    ", "auto-pause now:  "};
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(text[i].rfind(labels[i], 0), 0u) << text[i];
+    ASSERT_EQ(text.size(), 13u);
+    const char* labels[] = {
+        "data folder:      ", "idle seconds:     ", "since key press:  ", "microphone:       ", "screen capture:   ",
+        "capturers (log):  ", "camera:           ", "meeting app:      ", "video/keep-awake: ", "game in front:    ",
+        "frontmost app:    ", "auto-pause now:  ",  "idle source:      "};
+    for (int i = 0; i < 13; ++i) EXPECT_EQ(text[i].rfind(labels[i], 0), 0u) << text[i];
     EXPECT_EQ(text[0], "data folder:      /tmp/data");
 }
 
@@ -169,4 +172,22 @@ TEST(Diagnose, TheKeyPressTimeIsTheInputSourcesOrWhyItHasNone) {
     const Source x11("x11", true);
     EXPECT_EQ(keyPressTime(x11, {.idleSeconds = 0.5, .secondsSinceKeyDown = platform::noKeyPressSeen}, 1.5).seconds,
               1.5);
+}
+
+TEST(Diagnose, TheIdleSourceOrWhyThereIsNone) {
+    struct Case {
+        const char* source;
+        const char* whyNone;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"x11", "", "x11"},
+        {"mutter", "", "mutter"},
+        {"screensaver", "", "screensaver"},
+        {"ext-idle-notify-v1", "", "ext-idle-notify-v1 (Wayland; idle time seen while the app runs)"},
+        {"org_kde_kwin_idle", "", "org_kde_kwin_idle (Wayland; idle time seen while the app runs)"},
+        {"none", "the compositor offers nothing", "none (the compositor offers nothing)"},
+        {"none", "", "none"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(idleSourceText(c.source, c.whyNone), c.expected) << c.source;
 }

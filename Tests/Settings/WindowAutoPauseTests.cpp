@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "Support/RendersFolder.hpp"
 #include "Support/ViewResources.hpp"
 #include "Support/SettingsWindowFixture.hpp"
 #include "Platform/View/Views.hpp"
@@ -131,6 +132,32 @@ TEST(LiveStatusCard, ShowsTheDetectorAndIgnoresACaptureWhenAsked) {
     EXPECT_TRUE(
         p.shows("\u201Cdon't wait this time\u201D lasts until your next break, then Plumi waits for calls, "
                 "videos, games and focus apps again."));
+}
+
+TEST(AutoPausePage, SaysOnceWhenTimeAwayCannotBeSeen) {
+    Page p(SettingsPage::smartPause);
+    EXPECT_FALSE(p.shows(timeAwayUnseenLine)) << "a desktop that tells idle time needs no word about it";
+
+    p.world.input->seesIdle = false;
+    p.poll();
+    const ViewLayout layout = p.layout();
+    const auto texts = layout.texts();
+    const auto line = std::find_if(texts.begin(), texts.end(),
+                                   [](const InspectedText& t) { return t.text == timeAwayUnseenLine; });
+    ASSERT_NE(line, texts.end());
+    EXPECT_FALSE(line->truncated);
+    // It comes first, above the first card's title.
+    const auto title = std::find_if(texts.begin(), texts.end(), [](const InspectedText& t) {
+        return folded(t.text) == "breaks wait while you're";
+    });
+    ASSERT_NE(title, texts.end());
+    EXPECT_LT(line->frame.maxY(), title->frame.minY() + 0.5);
+
+    Image image = render(p.window.view(), {SettingsWindow::width, 520}, 1, p.world.clock, p.env(),
+                         &autoPauseResources());
+    std::string error;
+    ASSERT_TRUE(image.writePNG(testsupport::rendersFolder("SettingsRenders") / "AutoPauseNoTimeAway.png", &error))
+        << error;
 }
 
 TEST(AppListCard, NamesIconsNotInstalledAndNeverItself) {

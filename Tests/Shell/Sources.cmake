@@ -4,6 +4,7 @@ set(listed_sources
   AppDelegateTests.cpp
   AppIntegrationTests.cpp
   AppWindowTests.cpp
+  BusIdleWatchTests.cpp
   BusSignalTests.cpp
   CrewShareOnXvfbTests.cpp
   EntryProcessTests.cpp
@@ -13,9 +14,9 @@ set(listed_sources
   MainMenuTests.cpp
   MenuBarTimeRowTests.cpp
   ModeTableTests.cpp
-  SessionIdleInputTests.cpp
   SettingsInputOnXvfbTests.cpp
   StartReliabilityTests.cpp
   ViewAreaIntegrationTests.cpp
   ViewControlsOnXvfbTests.cpp
+  WaylandSessionTests.cpp
 )

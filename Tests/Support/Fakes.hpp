@@ -37,10 +37,12 @@ struct Input final : ActivityInput {
     // Someone at the computer who is not typing.
     Reading reading{0, 1000, std::nullopt, std::nullopt};
     int reads = 0;
+    bool seesIdle = true;
     Reading read() override {
         ++reads;
         return reading;
     }
+    bool seesTimeAway() const override { return seesIdle; }
 };
 
 struct Detector final : SmartPauseDetector {

@@ -2,19 +2,50 @@
 
 #include <glib.h>
 
-#include "Platform/Shell/SessionIdleInput.hpp"
+#include "Platform/Shell/BusIdleWatch.hpp"
+#include "Platform/Shell/FollowingActivitySource.hpp"
+#include "Platform/Shell/WaylandIdleWatch.hpp"
 #include "Platform/Shell/X11ActivityInput.hpp"
 
 namespace plumi::platform {
+
+namespace {
+
+// The X server's input, always there once opened.
+class X11Idle final : public IdleProvider {
+public:
+    explicit X11Idle(std::unique_ptr<X11ActivityInput> input) : input_(std::move(input)) {}
+    std::set<IdleSourceKind> offered() const override { return {IdleSourceKind::x11}; }
+    void use(IdleSourceKind) override {}
+    ActivityReading read(IdleSourceKind) override { return input_->read(); }
+    bool seesKeys(IdleSourceKind) const override { return input_->seesKeys(); }
+    void setChangeHandler(std::function<void()>) override {}
+
+private:
+    std::unique_ptr<X11ActivityInput> input_;
+};
+
+}  // namespace
 
 MonotonicClock systemMonotonicClock() {
     return [] { return static_cast<double>(g_get_monotonic_time()) / 1.0e6; };
 }
 
 std::unique_ptr<ActivitySource> openActivitySource() {
-    if (auto x11 = X11ActivityInput::open(nullptr, systemMonotonicClock())) return x11;
-    if (auto session = SessionIdleInput::open()) return session;
-    return std::make_unique<NoActivitySource>();
+    const SessionKind session = currentSessionKind();
+    std::vector<std::unique_ptr<IdleProvider>> providers;
+    bool waylandConnected = false;
+    if (session == SessionKind::x11) {
+        if (auto x11 = X11ActivityInput::open(nullptr, systemMonotonicClock()))
+            providers.push_back(std::make_unique<X11Idle>(std::move(x11)));
+    } else if (auto wayland = WaylandIdleWatch::connect(systemMonotonicClock())) {
+        waylandConnected = wayland->connected();
+        providers.push_back(std::move(wayland));
+    }
+    if (auto bus = BusIdleWatch::open()) providers.push_back(std::move(bus));
+    return std::make_unique<FollowingActivitySource>(session, std::move(providers), [session, waylandConnected] {
+        return noIdleSourceReason(session, waylandConnected);
+    });
 }
 
 }  // namespace plumi::platform

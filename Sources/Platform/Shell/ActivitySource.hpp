@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace plumi::platform {
 
@@ -28,15 +29,21 @@ class ActivitySource {
 public:
     virtual ~ActivitySource() = default;
     virtual ActivityReading read() = 0;
-    // "x11", "mutter", "screensaver" or "none", for the diagnosis report.
+    // Where the idle time comes from now ("x11", "mutter", "screensaver",
+    // "ext-idle-notify-v1", "org_kde_kwin_idle") or "none".
     virtual const char* sourceName() const = 0;
     // Whether it hears key presses (else its key-down time never changes).
     virtual bool seesKeys() const { return false; }
+    // Why no idle time can be seen, when it cannot; empty otherwise.
+    virtual std::string whyNone() const { return {}; }
 };
 
-// The best source this session offers: X11 (idle time, raw key and button
-// events), else the desktop's idle time over the session bus, else a source
-// that sees no input at all (the user always reads as present).
+// The best source the session offers, followed while the app runs. An X11
+// session: the X server (idle time, raw key and button events), else the
+// desktop's idle time over the session bus. A Wayland session never asks
+// XWayland, which sees only X clients: Mutter's idle monitor, the Wayland
+// idle protocols, the freedesktop screensaver interface. Without any, the
+// user always reads as present.
 std::unique_ptr<ActivitySource> openActivitySource();
 
 // The last resort: no idle time, no keys, no buttons.

@@ -1,5 +1,7 @@
 #include "Tamboro/Shell/SystemServices.hpp"
 
+#include <string_view>
+
 #include "Platform/Accessibility/AtkAnnouncer.hpp"
 #include "Platform/Shell/ActivitySource.hpp"
 #include "Platform/Shell/GLibScheduler.hpp"
@@ -25,6 +27,7 @@ public:
         const platform::ActivityReading r = source_->read();
         return {r.idleSeconds, r.secondsSinceKeyDown, r.leftButtonHeldFor, r.rightButtonHeldFor};
     }
+    bool seesTimeAway() const override { return std::string_view(source_->sourceName()) != "none"; }
 
 private:
     std::unique_ptr<platform::ActivitySource> source_;

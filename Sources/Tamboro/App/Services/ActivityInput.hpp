@@ -20,6 +20,8 @@ public:
 
     virtual ~ActivityInput() = default;
     virtual Reading read() = 0;
+    // False while the session offers no idle time: time away goes unnoticed.
+    virtual bool seesTimeAway() const { return true; }
 };
 
 }  // namespace plumi::app

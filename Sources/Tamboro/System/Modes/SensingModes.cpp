@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "Platform/Shell/ActivitySource.hpp"
 #include "Tamboro/System/Capture/CaptureLog.hpp"
 #include "Tamboro/System/Modes/KeyPressTime.hpp"
 #include "Tamboro/System/Sensing/LinuxDetection.hpp"
@@ -55,6 +56,18 @@ WatchClock WatchClock::system() {
         return out;
     };
     return clock;
+}
+
+bool idleSourceTellsOnlyWhileRunning(const std::string& source) {
+    return source == "ext-idle-notify-v1" || source == "org_kde_kwin_idle";
+}
+
+std::string idleSourceText(const std::string& source, const std::string& whyNone) {
+    if (source == "none") return whyNone.empty() ? source : source + " (" + whyNone + ")";
+    // The Wayland idle protocols only say when the user went idle after the
+    // app asked, so a one-off look has no idle time to show.
+    if (idleSourceTellsOnlyWhileRunning(source)) return source + " (Wayland; idle time seen while the app runs)";
+    return source;
 }
 
 std::string activityText(const std::optional<SmartActivity>& activity) { return activity ? activity->title() : "none"; }
@@ -135,6 +148,7 @@ void writeDiagnosis(std::ostream& out, const Diagnosis& d) {
     out << "\n";
     out << "frontmost app:    " << s.frontmostName.value_or("?") << " [" << s.frontmostBundleID.value_or("?") << "]\n";
     out << "auto-pause now:  " << activityText(d.activity) << "\n";
+    out << "idle source:      " << (d.idleSource.empty() ? "none" : d.idleSource) << "\n";
     out << std::flush;
 }
 
@@ -160,9 +174,20 @@ int runDiagnose(const std::filesystem::path& dataFolder, const DetectorSettings&
     diagnosis.activity = detector.poll(settings);
     diagnosis.status = detector.status();
     diagnosis.capturers = detector.captureLog().latest();
-    if (auto desktop = detector.sensors().desktop()) diagnosis.idleSeconds = desktop->idleSeconds();
+    // The same source the app reads, chosen the same way: the caller's,
+    // opened before the report began so that it hears key presses, or one
+    // of its own for the idle time alone.
+    std::unique_ptr<platform::ActivitySource> opened;
+    platform::ActivitySource* source = input;
+    if (!source) {
+        opened = platform::openActivitySource();
+        source = opened.get();
+    }
+    const platform::ActivityReading reading = source->read();
+    diagnosis.idleSource = idleSourceText(source->sourceName(), source->whyNone());
+    if (!idleSourceTellsOnlyWhileRunning(source->sourceName())) diagnosis.idleSeconds = reading.idleSeconds;
     if (input) {
-        const KeyPressTime keyPress = keyPressTime(*input, input->read(), currentTime() - began);
+        const KeyPressTime keyPress = keyPressTime(*input, reading, currentTime() - began);
         diagnosis.secondsSinceKeyPress = keyPress.seconds;
         diagnosis.keyPressNote = keyPress.note;
     }

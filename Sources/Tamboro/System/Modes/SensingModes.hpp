@@ -26,9 +26,10 @@ int runWatchMic(double seconds, const DetectorSettings& settings, std::ostream& 
 // `--watch-capture SECONDS`: starts the capture log and prints a line whenever
 // what it and the detector say about screen capture changes (looked at every 0.25 s).
 int runWatchCapture(double seconds, const DetectorSettings& settings, std::ostream& out = std::cout);
-// `--diagnose`: looks back once, polls once and prints twelve lines. The time
-// since the last key press is read from `input` (opened just before) after
-// the poll; without one the line says "unavailable".
+// `--diagnose`: looks back once, polls once and prints twelve lines, then
+// where the idle time comes from (or "none" and why). The idle time and the
+// time since the last key press are read from `input` (opened just before)
+// after the poll; without one the key-press line says "unavailable".
 int runDiagnose(const std::filesystem::path& dataFolder, const DetectorSettings& settings,
                 std::ostream& out = std::cout, platform::ActivitySource* input = nullptr);
 
@@ -41,6 +42,11 @@ struct WatchClock {
     static WatchClock system();
 };
 
+// The idle source line's value: the source's name, "none (why)", or a
+// Wayland protocol's name with a word on why the idle line is unavailable.
+std::string idleSourceText(const std::string& source, const std::string& whyNone);
+// The Wayland idle protocols: they tell a running app, not a one-off look.
+bool idleSourceTellsOnlyWhileRunning(const std::string& source);
 // "none" for no activity, else its title.
 std::string activityText(const std::optional<SmartActivity>& activity);
 // "unknown" before the log answered, "none" for an empty list, else the names.
@@ -59,6 +65,7 @@ struct Diagnosis {
     DetectorStatus status;
     std::optional<std::vector<std::string>> capturers;
     std::optional<SmartActivity> activity;
+    std::string idleSource;  // empty reads "none"
 };
 void writeDiagnosis(std::ostream& out, const Diagnosis& diagnosis);
 

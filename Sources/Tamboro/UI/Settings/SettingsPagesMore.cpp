@@ -30,6 +30,9 @@ View sw(SettingsModel& m, bool PlumiSettings::*field, const std::string& id) {
 
 // --- Auto-pause -------------------------------------------------------------------
 
+const char* const timeAwayUnseenLine =
+    "Time away isn't noticed on this desktop: the timer keeps counting while you're gone.";
+
 View tagToggle(const std::string& title, const Binding<bool>& isOn) {
     const bool on = isOn();
     auto set = isOn.set;
@@ -104,22 +107,23 @@ View smartPausePage(SettingsModel& m) {
                                                              std::nullopt, Uuid::random()});
                           }};
     }
+    std::vector<View> parts;
+    // Said once, where a user looks for what pauses the timer.
+    if (!m.timeAwaySeen()) parts.push_back(captionText(timeAwayUnseenLine));
+    parts.push_back(waits);
     // App lists and the live card follow in the fold.
-    return stack24(
-        {waits,
-         moreOptions(
-             SettingsPage::smartPause, smartPauseMoreCount(s),
-             {card("Fine-tuning", footer, link, std::move(fine)),
-              appListCard(m, "Deep focus apps", "Breaks wait while one of these is in front.",
-                          &PlumiSettings::focusApps),
-              appListCard(m, "Dictation apps",
-                          "If one of these is using the mic, Plumi knows you're dictating, not on a call.",
-                          &PlumiSettings::dictationApps),
-              appListCard(
-                  m, "Never count as video",
-                  "Apps that keep the screen awake but aren't something you're watching, like editors and music.",
-                  &PlumiSettings::videoExcludedApps),
-              liveStatusCard(m)})});
+    parts.push_back(moreOptions(
+        SettingsPage::smartPause, smartPauseMoreCount(s),
+        {card("Fine-tuning", footer, link, std::move(fine)),
+         appListCard(m, "Deep focus apps", "Breaks wait while one of these is in front.", &PlumiSettings::focusApps),
+         appListCard(m, "Dictation apps",
+                     "If one of these is using the mic, Plumi knows you're dictating, not on a call.",
+                     &PlumiSettings::dictationApps),
+         appListCard(m, "Never count as video",
+                     "Apps that keep the screen awake but aren't something you're watching, like editors and music.",
+                     &PlumiSettings::videoExcludedApps),
+         liveStatusCard(m)}));
+    return stack24(std::move(parts));
 }
 
 // --- General -------------------------------------------------------------------------

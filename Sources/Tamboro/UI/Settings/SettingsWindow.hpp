@@ -172,6 +172,8 @@ platform::View sidebarStatus(SettingsModel& model);
 platform::View breaksPage(SettingsModel& model);
 platform::View remindersPage(SettingsModel& model);
 platform::View smartPausePage(SettingsModel& model);
+// The Auto-pause page's line where the desktop gives no idle time.
+extern const char* const timeAwayUnseenLine;
 platform::View generalPage(SettingsModel& model, SettingsWindow* window);
 // The Plumi page's name field.
 inline const std::string plumiNameField = "settings.plumi.name";
