@@ -14,6 +14,7 @@ set(TAMBORO_TESTS_UNITY_X11
   BreakScreen/MonitorSplit.cpp
   LivingMascot/WindowPlacementOnXvfbTests.cpp
   MenuBar/TrayIconOnXvfbTests.cpp
+  Notes/PanelRoomOnXvfbTests.cpp
   Shell/ActivityInputTests.cpp
   Shell/AppIntegrationTests.cpp
   Shell/FrontAppsTests.cpp

@@ -13,6 +13,7 @@ set(listed_sources
   Host/GtkTextClipboard.cpp
   Host/HostWindow.cpp
   Host/MonitorList.cpp
+  Host/PanelRoom.cpp
   Host/Screens.cpp
   Host/ViewAccessible.cpp
   Host/ViewArea.cpp

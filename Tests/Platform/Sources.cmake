@@ -4,6 +4,7 @@ set(listed_sources
   FrameBufferTests.cpp
   GlyphCacheTests.cpp
   MonitorListTests.cpp
+  PanelRoomTests.cpp
   PixelClipTests.cpp
   PngFileTests.cpp
   SymbolTests.cpp
