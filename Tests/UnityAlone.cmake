@@ -3,6 +3,7 @@
 # neighbour's. (The text tests' fixture is named Text, as is the view kit's
 # text view that other platform tests bring in with their using-directives.)
 set(TAMBORO_TESTS_UNITY_ALONE
+  BreakScreen/FocusUnderWindowManagersTests.cpp
   Platform/TextTests.cpp
 )
 

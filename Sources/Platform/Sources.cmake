@@ -49,6 +49,7 @@ set(listed_sources
   Shell/SheetWindow.cpp
   Shell/TickTimer.cpp
   Shell/UriOpener.cpp
+  Shell/WindowFocus.cpp
   Shell/WindowShape.cpp
   Shell/X11ActivityInput.cpp
   SymbolMaskCache.cpp
