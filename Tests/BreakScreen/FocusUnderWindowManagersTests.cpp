@@ -210,8 +210,9 @@ private:
                 XConfigureWindow(x_, e.xconfigurerequest.window, unsigned(e.xconfigurerequest.value_mask), &c);
             } else if (e.type == ClientMessage && e.xclient.message_type == atom("_NET_ACTIVE_WINDOW")) {
                 if (policy_ == Policy::pagerOnly && e.xclient.data.l[0] == 2) focus(e.xclient.window);
-            } else if (e.type == FocusIn && policy_ == Policy::putsFocusBack && e.xfocus.mode == NotifyNormal &&
-                       e.xfocus.window != chosen_) {
+            } else if (e.type == FocusIn && policy_ == Policy::putsFocusBack && e.xfocus.mode != NotifyGrab &&
+                       e.xfocus.mode != NotifyUngrab && e.xfocus.window != chosen_) {
+                // As weston's does: only a grab's own focus events are let be.
                 focus(chosen_);
             }
             XFlush(x_);
