@@ -347,6 +347,9 @@ private:
 }  // namespace
 
 TEST(BreakFocusUnderWeston, TheBreakTakesTheKeysAndHoldsTheFocusOrSaysItCouldNot) {
+    // The test's own session bus: without one the app's bus connections
+    // would start a bus tied to weston's X server, which goes before them.
+    SHELL_NEEDS_BUS();
     static HeadlessWeston weston;
     if (weston.display().empty()) GTEST_SKIP() << "no weston with Xwayland here";
     if (GdkDisplay* running = gdk_display_get_default(); running && gdk_display_get_name(running) != weston.display())
