@@ -3,6 +3,7 @@
 # neighbour's. (The text tests' fixture is named Text, as is the view kit's
 # text view that other platform tests bring in with their using-directives.)
 set(TAMBORO_TESTS_UNITY_ALONE
+  BreakScreen/FocusUnderWindowManagersTests.cpp
   Platform/TextTests.cpp
 )
 
@@ -14,6 +15,7 @@ set(TAMBORO_TESTS_UNITY_X11
   BreakScreen/MonitorSplit.cpp
   LivingMascot/WindowPlacementOnXvfbTests.cpp
   MenuBar/TrayIconOnXvfbTests.cpp
+  Notes/PanelRoomOnXvfbTests.cpp
   Shell/ActivityInputTests.cpp
   Shell/AppIntegrationTests.cpp
   Shell/FrontAppsTests.cpp

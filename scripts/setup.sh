@@ -11,6 +11,7 @@ packages=(
   libcairo2-dev libpng-dev libpango1.0-dev libgtk-3-dev librsvg2-dev
   libpulse-dev libxss-dev libxi-dev libx11-dev libxtst-dev
   xvfb xauth xcompmgr dbus dbus-x11 pulseaudio pulseaudio-utils
+  weston xwayland
   at-spi2-core libatspi2.0-dev
   ffmpeg woff2 python3 python3-fonttools
   desktop-file-utils appstream lintian dpkg-dev

@@ -13,6 +13,7 @@ set(listed_sources
   Host/GtkTextClipboard.cpp
   Host/HostWindow.cpp
   Host/MonitorList.cpp
+  Host/PanelRoom.cpp
   Host/Screens.cpp
   Host/ViewAccessible.cpp
   Host/ViewArea.cpp
@@ -51,6 +52,7 @@ set(listed_sources
   Shell/TickTimer.cpp
   Shell/UriOpener.cpp
   Shell/WaylandIdleWatch.cpp
+  Shell/WindowFocus.cpp
   Shell/WindowShape.cpp
   Shell/X11ActivityInput.cpp
   SymbolMaskCache.cpp

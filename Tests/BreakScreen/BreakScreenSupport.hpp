@@ -22,6 +22,9 @@ struct FakeWindow final : BreakWindow {
     bool mouseIgnored = false;
     bool hiddenByOthers = false;  // the check sees it as not showing
     double windowAlpha = 1;
+    bool focused = true;      // the window manager gave it the focus
+    bool focusSticks = true;  // taking it back holds
+    int focusTakes = 0;
     int fronts = 0;
     int invalidations = 0;
     int* orderedOut = nullptr;  // the display's count, which outlives the window
@@ -41,6 +44,11 @@ struct FakeWindow final : BreakWindow {
     platform::Rect frame() const override { return screen.frame; }
     double alpha() const override { return windowAlpha; }
     void setAlpha(double a) override { windowAlpha = a; }
+    bool holdsFocus() const override { return shown && focused; }
+    void takeFocus() override {
+        ++focusTakes;
+        focused = focusSticks;
+    }
     void invalidate() override { ++invalidations; }
 };
 

@@ -1,6 +1,6 @@
 // The break screen controller with a fake display: which screens it covers,
 // the keys by enforcement level, the hints and their times, rebuilds, the
-// exit, and overlay.log.
+// exit, the keyboard focus, and overlay.log.
 
 #include <gtest/gtest.h>
 
@@ -249,6 +249,56 @@ TEST(BreakOverlay, VisibilityCheckBringsBackAHiddenWindow) {
         << log;
     EXPECT_DOUBLE_EQ(s.display.made[1]->windowAlpha, 1.0);
     EXPECT_EQ(s.display.made[1]->fronts, fronts + 1);
+}
+
+TEST(BreakOverlay, ThePrimaryWindowKeepsTheKeyboardFocusUnderEveryEnforcement) {
+    const char* const couldNot = "Z break screen could not take the keyboard focus\n";
+    struct Case {
+        const char* name;
+        bool givenFocus;    // the window manager made it active
+        bool takingSticks;  // setting the focus back holds
+        int takes;          // within the first three seconds
+        bool logged;
+    };
+    const Case cases[] = {
+        {"the window manager made it active: left alone", true, true, 0, false},
+        {"kept from it: taken back once, quietly", false, true, 1, false},
+        {"handed straight back to another window: the log says so once", false, false, 3, true},
+    };
+    for (Enforcement level : {Enforcement::casual, Enforcement::balanced, Enforcement::hardcore}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", enforcement " + std::to_string(int(level)));
+            Stage s([level](PlumiSettings& p) { setEnforcement(p, level); });
+            s.startBreak(BreakKind::short_, 60);
+            breaktest::FakeWindow* primary = nullptr;
+            for (auto* w : s.display.made)
+                if (w->primary) primary = w;
+            ASSERT_NE(primary, nullptr);
+            primary->focused = c.givenFocus;
+            primary->focusSticks = c.takingSticks;
+            s.world.wait(3.0);
+            EXPECT_EQ(primary->focusTakes, c.takes);
+            for (auto* w : s.display.made) {
+                if (w != primary) {
+                    EXPECT_EQ(w->focusTakes, 0);
+                }
+            }
+            const std::string log = fakes::readFile(s.world.file("overlay.log"));
+            const std::size_t at = log.find(couldNot);
+            EXPECT_EQ(at != std::string::npos, c.logged) << log;
+            if (c.logged) {
+                EXPECT_EQ(log.find(couldNot, at + 1), std::string::npos) << "logged twice:\n" << log;
+            }
+            // The checks end with the break screen (its windows go soon after).
+            primary->focused = false;
+            primary->focusSticks = false;
+            const int takes = primary->focusTakes;
+            s.controller->hide(std::nullopt);
+            EXPECT_EQ(primary->focusTakes, takes);
+            s.world.wait(3.0);
+            EXPECT_EQ(fakes::readFile(s.world.file("overlay.log")).find(couldNot), at) << "checked after the end";
+        }
+    }
 }
 
 TEST(BreakOverlay, HideThenShowStartsAFreshStageWhileTheOldWindowsLeave) {

@@ -2,6 +2,7 @@
 set(listed_sources
   BreakViewRenderTests.cpp
   ControllerTests.cpp
+  FocusUnderWindowManagersTests.cpp
   KeyboardProbe.cpp
   LiveFramesTests.cpp
   MonitorSplit.cpp

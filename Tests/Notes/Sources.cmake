@@ -5,6 +5,7 @@ set(listed_sources
   LeaveStripTests.cpp
   NoteRulesTests.cpp
   PanelAndCountdownTests.cpp
+  PanelRoomOnXvfbTests.cpp
   PlacementTests.cpp
   RenderTests.cpp
   ToastOnXvfbTests.cpp

@@ -5,6 +5,7 @@ set(listed_sources
   GlyphCacheTests.cpp
   IdleSourceTests.cpp
   MonitorListTests.cpp
+  PanelRoomTests.cpp
   PixelClipTests.cpp
   PngFileTests.cpp
   SymbolTests.cpp

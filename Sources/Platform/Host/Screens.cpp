@@ -1,13 +1,18 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <X11/Xatom.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "Platform/Host/MonitorList.hpp"
+#include "Platform/Host/PanelRoom.hpp"
 #include "Platform/Host/ScreenSpace.hpp"
 
 namespace plumi::platform {
@@ -72,9 +77,102 @@ std::vector<RandrMonitorShape> randrMonitors(GdkDisplay* display, std::size_t gd
     return out;
 }
 
-std::vector<MonitorShape> readMonitors(GdkDisplay* display) {
+// A Wayland compositor draws its panels itself; its X server never sees them.
+bool waylandSession() {
+    const char* type = std::getenv("XDG_SESSION_TYPE");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (type && std::strcmp(type, "wayland") == 0) || (wayland && *wayland);
+}
+
+// A window property of 32-bit items; empty when missing or of another format.
+std::vector<long> cardinals(Display* x, Window window, Atom property, Atom type, long most) {
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* raw = nullptr;
+    std::vector<long> out;
+    if (XGetWindowProperty(x, window, property, 0, most, False, type, &actual, &format, &count, &after, &raw) ==
+            Success &&
+        raw && format == 32) {
+        const long* items = reinterpret_cast<const long*>(raw);
+        out.assign(items, items + count);
+    }
+    if (raw) XFree(raw);
+    return out;
+}
+
+// The strut a window keeps, scaled to layout pixels; none when it keeps none.
+std::optional<Strut> strutOf(Display* x, Window window, double scale, const DesktopPanels& panels) {
+    auto atom = [x](const char* name) { return XInternAtom(x, name, False); };
+    std::vector<long> s = cardinals(x, window, atom("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 12);
+    if (s.size() < 12) {
+        // The older strut runs along the whole edge.
+        s = cardinals(x, window, atom("_NET_WM_STRUT"), XA_CARDINAL, 4);
+        if (s.size() < 4) return std::nullopt;
+        const Rect& d = panels.desktop;
+        const double w = d.width * scale, h = d.height * scale;
+        s.insert(s.end(), {0, long(h), 0, long(h), 0, long(w), 0, long(w)});
+    }
+    auto band = [&](int size, int start) {
+        return Strut::Band{
+            .size = double(s[size]) / scale, .start = double(s[start]) / scale, .end = double(s[start + 1]) / scale};
+    };
+    Strut strut{.left = band(0, 4), .right = band(1, 6), .top = band(2, 8), .bottom = band(3, 10)};
+    if (strut.left.size <= 0 && strut.right.size <= 0 && strut.top.size <= 0 && strut.bottom.size <= 0)
+        return std::nullopt;
+    return strut;
+}
+
+bool isDock(Display* x, Window window) {
+    const Atom dock = XInternAtom(x, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    for (long type : cardinals(x, window, XInternAtom(x, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 16))
+        if (Atom(type) == dock) return true;
+    return false;
+}
+
+// What the desktop says of its panels, asked only when some monitor's work
+// area is its whole frame. Without a published usable area the panels among
+// the window manager's clients say what they keep; a Wayland compositor's
+// panels are not among them.
+DesktopPanels readPanels(GdkDisplay* display, const std::vector<MonitorShape>& monitors) {
+    DesktopPanels panels;
+    if (!GDK_IS_X11_DISPLAY(display)) return panels;
+    if (std::none_of(monitors.begin(), monitors.end(), [](const MonitorShape& m) { return m.workArea == m.geometry; }))
+        return panels;
+    Display* x = gdk_x11_display_get_xdisplay(display);
+    const Window root = DefaultRootWindow(x);
+    if (!cardinals(x, root, XInternAtom(x, "_NET_WORKAREA", False), XA_CARDINAL, 4).empty()) return panels;
+    panels.workAreaPublished = false;
+    const double scale = std::max(1, monitors.front().scale);
+    for (const MonitorShape& m : monitors) {
+        const Rect& d = panels.desktop;
+        const double x0 = std::min(d.minX(), m.geometry.minX()), y0 = std::min(d.minY(), m.geometry.minY());
+        const double x1 = std::max(d.maxX(), m.geometry.maxX()), y1 = std::max(d.maxY(), m.geometry.maxY());
+        panels.desktop = {x0, y0, x1 - x0, y1 - y0};
+    }
+    // Clients may go while they are read.
+    gdk_x11_display_error_trap_push(display);
+    for (long client : cardinals(x, root, XInternAtom(x, "_NET_CLIENT_LIST", False), XA_WINDOW, 4096)) {
+        if (auto strut = strutOf(x, Window(client), scale, panels)) panels.struts.push_back(*strut);
+        else if (isDock(x, Window(client))) panels.panelUnseen = true;
+    }
+    gdk_x11_display_error_trap_pop_ignored(display);
+    // The X server of a Wayland session runs with the compositor's window
+    // manager; a bare X server (a test's) has none and no panels.
+    if (waylandSession() &&
+        !cardinals(x, root, XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 1).empty())
+        panels.panelUnseen = true;
+    return panels;
+}
+
+// `panelsFromClients` tells whether the work areas came from the window
+// manager's clients, whose list then counts as a change of the screens.
+std::vector<MonitorShape> readMonitors(GdkDisplay* display, bool& panelsFromClients) {
     const std::vector<GdkMonitorShape> gdk = gdkMonitors(display);
-    return chooseMonitors(gdk, randrMonitors(display, gdk.size()));
+    std::vector<MonitorShape> monitors = chooseMonitors(gdk, randrMonitors(display, gdk.size()));
+    const DesktopPanels panels = readPanels(display, monitors);
+    panelsFromClients = !panels.workAreaPublished;
+    return keepClearOfPanels(std::move(monitors), panels);
 }
 
 // The default display's monitors as last read, kept until the display says
@@ -91,7 +189,7 @@ public:
         if (!display_) return monitors_;
         catchUp();
         if (!known_) {
-            monitors_ = readMonitors(display_);
+            monitors_ = readMonitors(display_, panelsFromClients_);
             known_ = true;
         }
         return monitors_;
@@ -116,6 +214,7 @@ private:
             if (!XRRQueryExtension(x_, &randrEvent_, &error)) randrEvent_ = -1;
             workArea_ = gdk_x11_get_xatom_by_name_for_display(display_, "_NET_WORKAREA");
             currentDesktop_ = gdk_x11_get_xatom_by_name_for_display(display_, "_NET_CURRENT_DESKTOP");
+            clientList_ = gdk_x11_get_xatom_by_name_for_display(display_, "_NET_CLIENT_LIST");
             // GDK listens to the root window for RandR and its size, not for
             // its properties; the mask is added to what the connection asks.
             XWindowAttributes attributes{};
@@ -156,6 +255,8 @@ private:
         if (e.type != PropertyNotify) return false;
         const Atom atom = e.xproperty.atom;
         if (atom == workArea_ || atom == currentDesktop_) return true;
+        // A panel that comes or goes, where panels give the work areas.
+        if (atom == clientList_) return panelsFromClients_;
         // GTK's own per-desktop work areas: _GTK_WORKAREAS_D0 and on. The
         // name of an atom is asked once; GDK keeps it.
         if (!askNames) return true;
@@ -190,10 +291,11 @@ private:
     Display* x_ = nullptr;
     Window root_ = 0;
     int randrEvent_ = -1;
-    Atom workArea_ = 0, currentDesktop_ = 0;
+    Atom workArea_ = 0, currentDesktop_ = 0, clientList_ = 0;
     gulong handlers_[2] = {};
     std::vector<MonitorShape> monitors_;
     bool known_ = false;
+    bool panelsFromClients_ = false;
     std::uint64_t changes_ = 0;
 };
 

@@ -128,6 +128,7 @@ void BreakOverlayController::buildWindows() {
     shownDay_.of(model_.now(), model_.calendar());
     for (auto& window : windows_) window->hide();
     windows_.clear();
+    keyWindow_ = nullptr;
     ++build_;
 
     const std::vector<platform::Screen> attached = setup_.display.screens ? setup_.display.screens()
@@ -151,6 +152,7 @@ void BreakOverlayController::buildWindows() {
             });
         if (!window) continue;
         window->show(isPrimary);
+        if (isPrimary) keyWindow_ = window.get();
         windows_.push_back(std::move(window));
     }
 
@@ -158,6 +160,27 @@ void BreakOverlayController::buildWindows() {
     setup_.scheduler->after(visibilityCheckDelay,
                             alive_.guard([this, build, count = covered.size(), all = attached.size(), primary,
                                           covered] { checkVisibility(build, count, all, primary, covered); }));
+    if (keyWindow_)
+        setup_.scheduler->after(focusCheckInterval, alive_.guard([this, build] { checkFocus(build, 0, false); }));
+}
+
+// Esc and Return reach the break only through the focused window (under any
+// enforcement), and a window manager may give the focus to another window
+// at any time: it is taken back while the screen is up. A miss on two checks
+// in a row means it did not stick, which the log says once per build.
+void BreakOverlayController::checkFocus(std::uint64_t build, int misses, bool reported) {
+    if (build != build_ || !keyWindow_) return;
+    if (keyWindow_->holdsFocus()) {
+        misses = 0;
+    } else {
+        if (++misses >= 2 && !reported) {
+            OverlayLog::write(model_.dataFolder(), now(), {"break screen could not take the keyboard focus"});
+            reported = true;
+        }
+        keyWindow_->takeFocus();
+    }
+    setup_.scheduler->after(focusCheckInterval,
+                            alive_.guard([this, build, misses, reported] { checkFocus(build, misses, reported); }));
 }
 
 void BreakOverlayController::checkVisibility(std::uint64_t build, std::size_t screenCount, std::size_t attached,
@@ -276,6 +299,7 @@ void BreakOverlayController::hide(const std::optional<BreakScreenPhase>& showing
     screenObserver_.reset();
     auto leaving = std::make_shared<std::vector<std::unique_ptr<BreakWindow>>>(std::move(windows_));
     windows_.clear();
+    keyWindow_ = nullptr;
     ++build_;
     stage_->leave(showing, now());
     for (auto& window : *leaving) {

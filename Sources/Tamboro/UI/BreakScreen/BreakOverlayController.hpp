@@ -41,6 +41,10 @@ public:
     virtual platform::Rect frame() const = 0;
     virtual double alpha() const = 0;
     virtual void setAlpha(double alpha) = 0;
+    // Whether the window holds the keyboard focus (the primary one should).
+    virtual bool holdsFocus() const = 0;
+    // Takes the keyboard focus back; `holdsFocus()` tells later whether it stuck.
+    virtual void takeFocus() = 0;
     // The model changed: draw again.
     virtual void invalidate() = 0;
 };
@@ -109,11 +113,15 @@ public:
     std::optional<std::string> escUnavailable(Time now) const;
 
     static constexpr double visibilityCheckDelay = 1.5;
+    // How often the primary window is checked for the keyboard focus while
+    // the break screen is up.
+    static constexpr double focusCheckInterval = 1.0;
 
 private:
     void buildWindows();
     void checkVisibility(std::uint64_t build, std::size_t screenCount, std::size_t attached,
                          std::optional<platform::Screen> primary, std::vector<platform::Screen> covered);
+    void checkFocus(std::uint64_t build, int misses, bool reported);
     void showHint(const std::string& text, double seconds);
     // Whether a change of the model's `property` can change what a window shows.
     bool shows(ModelProperty property);
@@ -131,6 +139,8 @@ private:
     std::shared_ptr<BreakStage> stage_ = std::make_shared<BreakStage>();
     std::optional<ActiveBreak> shownBreak_;
     std::uint64_t build_ = 0;
+    // The window of the build that takes the keyboard; none without one.
+    BreakWindow* keyWindow_ = nullptr;
     std::uint64_t modelListener_ = 0;
     CalendarDay shownDay_;
     std::uint64_t stageListener_ = 0;

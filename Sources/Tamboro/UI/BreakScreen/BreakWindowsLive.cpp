@@ -6,6 +6,7 @@
 #include "Platform/Host/HostWindow.hpp"
 #include "Platform/Shell/GLibScheduler.hpp"
 #include "Platform/Shell/KeyboardGrab.hpp"
+#include "Platform/Shell/WindowFocus.hpp"
 #include "Platform/SystemLook/SystemLook.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Tamboro/App/BreakModel.hpp"
@@ -40,11 +41,19 @@ public:
         // The primary window takes the keyboard while the break runs, so
         // Return and Esc reach it under any window manager.
         if (primary_ && !grab_) grab_ = std::make_unique<platform::KeyboardGrab>(host_.widget());
+        // Some window managers make a new window active only when a pager
+        // asks, others not at all.
+        if (takesKeyboard && !focus_) focus_ = std::make_unique<platform::WindowFocus>(host_.widget());
         host_.invalidate();
     }
     void hide() override {
+        focus_.reset();
         grab_.reset();
         host_.hide();
+    }
+    bool holdsFocus() const override { return focus_ && focus_->held(); }
+    void takeFocus() override {
+        if (focus_) focus_->take();
     }
     void ignoreMouse() override { host_.setClickThrough(true); }
     bool isVisible() const override { return host_.isVisible(); }
@@ -85,6 +94,7 @@ private:
     bool primary_;
     // Declared after the window: released before it goes.
     std::unique_ptr<platform::KeyboardGrab> grab_;
+    std::unique_ptr<platform::WindowFocus> focus_;
 };
 
 // Calls back while the token lives whenever monitors come, go or change.

@@ -1,0 +1,35 @@
+#pragma once
+
+typedef struct _GtkWidget GtkWidget;
+
+namespace plumi::platform {
+
+// Brings the keyboard focus to one window under any window manager and tells
+// whether it holds it. When the window shows, it asks for activation as a
+// pager would (window managers that refuse an application's own request
+// grant a pager's); when the window manager has not given it the focus a
+// moment later, it sets the focus itself. Main thread only.
+class WindowFocus {
+public:
+    explicit WindowFocus(GtkWidget* window);
+    ~WindowFocus();
+    WindowFocus(const WindowFocus&) = delete;
+    WindowFocus& operator=(const WindowFocus&) = delete;
+
+    // Whether the X input focus is on the window or inside it; asks the server.
+    bool held() const;
+    // Asks for the focus again, and sets it when the window manager does not
+    // grant it. A window manager may hand it back to another window at
+    // once: ask `held()` a moment later.
+    void take();
+
+private:
+    void requestActivation();
+    void setFocus();
+
+    GtkWidget* window_;
+    unsigned long mapHandler_ = 0;
+    unsigned fallback_ = 0;
+};
+
+}  // namespace plumi::platform
