@@ -69,189 +69,250 @@ bool needsPawsToPlay(PlumiGesture g) {
     }
 }
 
+// One moment of a gesture: its progress, the envelope most gestures ride
+// on, and what of the day shows.
+struct Beat {
+    double p;
+    double e;
+    bool paws;
+    std::int64_t revealed;
+
+    // The keyframes at this progress.
+    double at(std::span<const Key> keys) const { return track(keys, p); }
+};
+
+Motion stillMotion(const Beat& b) {
+    Motion m;
+    m.scaleX = 1 + 0.05 * b.e;
+    m.scaleY = 1 - 0.05 * b.e;
+    return m;
+}
+
+Motion waveMotion(const Beat& b) {
+    Motion m;
+    m.rightAngle = 110 + b.e * (b.at(Wv) - 165);
+    m.rightOut = b.e;
+    m.faceDrop = -2 * b.e;
+    return m;
+}
+
+Motion hopMotion(const Beat& b) {
+    Motion m;
+    m.bodyY = b.at(Hl);
+    m.scaleX = b.at(Hx);
+    m.scaleY = b.at(Hy);
+    m.leftAngle = m.rightAngle = 110 - 122 * b.e;
+    m.leftOut = m.rightOut = b.e;
+    return m;
+}
+
+Motion bowMotion(const Beat& b) {
+    Motion m;
+    const double bw = b.at(Bw);
+    m.scaleX = 1 + 0.07 * bw;
+    m.scaleY = 1 - 0.24 * bw;
+    m.leftAngle = m.rightAngle = 110 + 25 * bw;
+    m.faceDrop = 10 * bw;
+    m.eyesClosed = bw > 0.25;
+    return m;
+}
+
+Motion swayMotion(const Beat& b) {
+    Motion m;
+    const double sw = b.at(Sw);
+    m.bodyX = 9 * sw;
+    m.tilt = 8 * sw;
+    m.leftAngle = 110 + b.e * (12 * sw - 75);
+    m.rightAngle = 110 - b.e * (75 + 12 * sw);
+    m.leftOut = m.rightOut = 0.6 * b.e;
+    m.eyesClosed = b.e > 0.4;
+    return m;
+}
+
+Motion peekMotion(const Beat& b) {
+    Motion m;
+    const double pk = b.at(Pk);
+    m.bodyX = 11 * pk;
+    m.scaleY = 1 - 0.2 * b.e + 0.08 * pk;
+    m.tilt = -5 * pk;
+    m.leftAngle = 110 + 15 * b.e;
+    m.rightAngle = 110 + b.e * (15 - 95 * pk);
+    m.rightOut = 0.6 * b.e * pk;
+    m.faceDrop = 7 * b.e;
+    m.eyeShift = 9 * pk;
+    m.eyesClosed = b.e > 0.35 && pk < 0.25;
+    return m;
+}
+
+Motion stretchMotion(const Beat& b) {
+    Motion m;
+    const double st = b.at(St);
+    m.scaleX = 1 - 0.06 * st;
+    m.scaleY = 1 + 0.11 * st;
+    m.leftAngle = m.rightAngle = 110 - 182 * st;
+    m.leftOut = m.rightOut = st;
+    m.eyesClosed = st > 0.3;
+    return m;
+}
+
+Motion tidyMotion(const Beat& b) {
+    Motion m;
+    const double td = b.at(Td);
+    m.scaleX = 1 + 0.025 * b.e;
+    m.scaleY = 1 - 0.025 * b.e;
+    m.tilt = 0.4 * td;
+    m.leftAngle = 110 - 10 * b.e;
+    m.rightAngle = 110 + b.e * (td - 5);
+    m.eyeShift = 4 * b.e;
+    m.accessoryTilt = b.revealed >= 5 ? td : 0;
+    return m;
+}
+
+Motion boopMotion(const Beat& b) {
+    Motion m;
+    m.scaleX = b.at(Bx);
+    m.scaleY = b.at(By);
+    m.faceDrop = b.at(Bf);
+    if (b.paws) {
+        const double bl = b.at(Bl), br = b.at(Br);
+        m.leftAngle = 110 - 135 * bl;
+        m.rightAngle = 110 - 135 * br;
+        m.leftOut = 0.6 * bl;
+        m.rightOut = 0.6 * br;
+    }
+    return m;
+}
+
+Motion giggleMotion(const Beat& b) {
+    Motion m;
+    const double g = std::sin(9 * pi * b.p) * b.at(Gg);
+    m.bodyX = 3 * g;
+    m.tilt = 5 * g;
+    m.scaleX = 1 + 0.04 * b.e;
+    m.scaleY = 1 - 0.05 * b.e + 0.03 * std::abs(g);
+    if (b.paws) m.leftAngle = m.rightAngle = 110 + 50 * b.e;
+    return m;
+}
+
+Motion dizzyMotion(const Beat& b) {
+    Motion m;
+    const double phi = 6 * pi * b.p;
+    const double dz = b.at(Dz);
+    m.bodyX = 8 * std::cos(phi) * dz;
+    m.bodyY = -3 * std::abs(std::sin(phi)) * dz;
+    m.tilt = 7 * std::sin(phi) * dz;
+    m.faceDrop = 2 * dz;
+    if (b.paws) {
+        m.leftAngle = 110 + dz * (25 * std::sin(phi) - 70);
+        m.rightAngle = 110 - dz * (70 + 25 * std::sin(phi));
+        m.leftOut = m.rightOut = 0.5 * dz;
+    }
+    return m;
+}
+
+Motion okayMotion(const Beat& b) {
+    Motion m;
+    const double ok = b.at(Ok), op = b.at(Op);
+    m.scaleY = 1 - 0.04 * ok - 0.03 * op;
+    m.tilt = -3 * ok;
+    m.faceDrop = 3 * op - 2 * ok;
+    if (b.paws) {
+        m.rightAngle = 110 - ok * (190 + 14 * op);
+        m.rightOut = 0.9 * ok;
+    }
+    return m;
+}
+
+Motion tapMotion(const Beat& b) {
+    Motion m;
+    const double q = 4 * b.p;
+    const double whole = std::floor(q);
+    const double f = q - whole;
+    const double s = std::sin(pi * f);
+    const bool even = std::fmod(whole, 2.0) == 0;
+    const double d = even ? 1 : -1;
+    m.scaleX = 1 + 0.008 * s;
+    m.scaleY = 1 - 0.02 * s;
+    if (b.paws) {
+        m.leftIn = m.rightIn = 1;
+        m.leftAngle = 156 + 10 * d * s;
+        m.rightAngle = 156 - 10 * d * s;
+        m.leftDrop = even ? 3 * s : -4 * s;
+        m.rightDrop = even ? -4 * s : 3 * s;
+    }
+    return m;
+}
+
+Motion spinMotion(const Beat& b) {
+    Motion m;
+    const double a = std::fmod(b.at(Sa), 360.0);
+    m.bodyX = -65 * std::sin(radians(a));
+    m.bodyY = b.at(Sl) - 65 * (1 - std::cos(radians(a)));
+    m.scaleX = b.at(Sx);
+    m.scaleY = b.at(Sy);
+    m.tilt = a;
+    m.eyesClosed = 20 < a && a < 340;
+    if (b.paws) {
+        m.leftAngle = m.rightAngle = 110 - 150 * b.e;
+        m.leftOut = m.rightOut = b.e;
+    }
+    return m;
+}
+
+Motion flopMotion(const Beat& b) {
+    Motion m;
+    const double a = b.at(Fa);
+    const double sigma = a >= 0 ? 80 : -80;
+    m.bodyX = sigma * (1 - std::cos(radians(a))) - 28 * std::max(a / 62, 0.0);
+    m.bodyY = -sigma * std::sin(radians(a));
+    m.scaleY = b.at(Fy);
+    m.tilt = a;
+    m.eyesClosed = a > 40;
+    if (b.paws) {
+        m.leftAngle = 110 - 140 * b.e;
+        m.rightAngle = 110 + 40 * b.e;
+        m.leftOut = b.e;
+    }
+    return m;
+}
+
+Motion nodMotion(const Beat& b) {
+    Motion m;
+    const double nd = b.at(Nd);
+    m.scaleX = 1 + 0.025 * nd;
+    m.scaleY = 1 - 0.05 * nd;
+    m.faceDrop = 9 * nd;
+    m.eyesClosed = nd > 0.55;
+    return m;
+}
+
 }  // namespace
 
 Motion motion(PlumiGesture gesture, double progress, const PlumiTraits& traits, std::int64_t revealed) {
     (void)traits;
     const double p = std::isnan(progress) ? 0.0 : std::clamp(progress, 0.0, 1.0);
-    auto at = [p](std::span<const Key> keys) { return track(keys, p); };
-    const double e = at(E);
     const bool paws = revealed >= 3;
     if (needsPawsToPlay(gesture) && !paws) gesture = PlumiGesture::still;
-
-    Motion m;
+    const Beat beat{.p = p, .e = track(E, p), .paws = paws, .revealed = revealed};
     switch (gesture) {
-        case PlumiGesture::still:
-            m.scaleX = 1 + 0.05 * e;
-            m.scaleY = 1 - 0.05 * e;
-            break;
-        case PlumiGesture::wave:
-            m.rightAngle = 110 + e * (at(Wv) - 165);
-            m.rightOut = e;
-            m.faceDrop = -2 * e;
-            break;
-        case PlumiGesture::hop:
-            m.bodyY = at(Hl);
-            m.scaleX = at(Hx);
-            m.scaleY = at(Hy);
-            m.leftAngle = m.rightAngle = 110 - 122 * e;
-            m.leftOut = m.rightOut = e;
-            break;
-        case PlumiGesture::bow: {
-            const double bw = at(Bw);
-            m.scaleX = 1 + 0.07 * bw;
-            m.scaleY = 1 - 0.24 * bw;
-            m.leftAngle = m.rightAngle = 110 + 25 * bw;
-            m.faceDrop = 10 * bw;
-            m.eyesClosed = bw > 0.25;
-            break;
-        }
-        case PlumiGesture::sway: {
-            const double sw = at(Sw);
-            m.bodyX = 9 * sw;
-            m.tilt = 8 * sw;
-            m.leftAngle = 110 + e * (12 * sw - 75);
-            m.rightAngle = 110 - e * (75 + 12 * sw);
-            m.leftOut = m.rightOut = 0.6 * e;
-            m.eyesClosed = e > 0.4;
-            break;
-        }
-        case PlumiGesture::peek: {
-            const double pk = at(Pk);
-            m.bodyX = 11 * pk;
-            m.scaleY = 1 - 0.2 * e + 0.08 * pk;
-            m.tilt = -5 * pk;
-            m.leftAngle = 110 + 15 * e;
-            m.rightAngle = 110 + e * (15 - 95 * pk);
-            m.rightOut = 0.6 * e * pk;
-            m.faceDrop = 7 * e;
-            m.eyeShift = 9 * pk;
-            m.eyesClosed = e > 0.35 && pk < 0.25;
-            break;
-        }
-        case PlumiGesture::stretch: {
-            const double st = at(St);
-            m.scaleX = 1 - 0.06 * st;
-            m.scaleY = 1 + 0.11 * st;
-            m.leftAngle = m.rightAngle = 110 - 182 * st;
-            m.leftOut = m.rightOut = st;
-            m.eyesClosed = st > 0.3;
-            break;
-        }
-        case PlumiGesture::tidy: {
-            const double td = at(Td);
-            m.scaleX = 1 + 0.025 * e;
-            m.scaleY = 1 - 0.025 * e;
-            m.tilt = 0.4 * td;
-            m.leftAngle = 110 - 10 * e;
-            m.rightAngle = 110 + e * (td - 5);
-            m.eyeShift = 4 * e;
-            m.accessoryTilt = revealed >= 5 ? td : 0;
-            break;
-        }
-        case PlumiGesture::boop:
-            m.scaleX = at(Bx);
-            m.scaleY = at(By);
-            m.faceDrop = at(Bf);
-            if (paws) {
-                const double bl = at(Bl), br = at(Br);
-                m.leftAngle = 110 - 135 * bl;
-                m.rightAngle = 110 - 135 * br;
-                m.leftOut = 0.6 * bl;
-                m.rightOut = 0.6 * br;
-            }
-            break;
-        case PlumiGesture::giggle: {
-            const double g = std::sin(9 * pi * p) * at(Gg);
-            m.bodyX = 3 * g;
-            m.tilt = 5 * g;
-            m.scaleX = 1 + 0.04 * e;
-            m.scaleY = 1 - 0.05 * e + 0.03 * std::abs(g);
-            if (paws) m.leftAngle = m.rightAngle = 110 + 50 * e;
-            break;
-        }
-        case PlumiGesture::dizzy: {
-            const double phi = 6 * pi * p;
-            const double dz = at(Dz);
-            m.bodyX = 8 * std::cos(phi) * dz;
-            m.bodyY = -3 * std::abs(std::sin(phi)) * dz;
-            m.tilt = 7 * std::sin(phi) * dz;
-            m.faceDrop = 2 * dz;
-            if (paws) {
-                m.leftAngle = 110 + dz * (25 * std::sin(phi) - 70);
-                m.rightAngle = 110 - dz * (70 + 25 * std::sin(phi));
-                m.leftOut = m.rightOut = 0.5 * dz;
-            }
-            break;
-        }
-        case PlumiGesture::okay: {
-            const double ok = at(Ok), op = at(Op);
-            m.scaleY = 1 - 0.04 * ok - 0.03 * op;
-            m.tilt = -3 * ok;
-            m.faceDrop = 3 * op - 2 * ok;
-            if (paws) {
-                m.rightAngle = 110 - ok * (190 + 14 * op);
-                m.rightOut = 0.9 * ok;
-            }
-            break;
-        }
-        case PlumiGesture::tap: {
-            const double q = 4 * p;
-            const double whole = std::floor(q);
-            const double f = q - whole;
-            const double s = std::sin(pi * f);
-            const bool even = std::fmod(whole, 2.0) == 0;
-            const double d = even ? 1 : -1;
-            m.scaleX = 1 + 0.008 * s;
-            m.scaleY = 1 - 0.02 * s;
-            if (paws) {
-                m.leftIn = m.rightIn = 1;
-                m.leftAngle = 156 + 10 * d * s;
-                m.rightAngle = 156 - 10 * d * s;
-                m.leftDrop = even ? 3 * s : -4 * s;
-                m.rightDrop = even ? -4 * s : 3 * s;
-            }
-            break;
-        }
-        case PlumiGesture::spin: {
-            const double a = std::fmod(at(Sa), 360.0);
-            m.bodyX = -65 * std::sin(radians(a));
-            m.bodyY = at(Sl) - 65 * (1 - std::cos(radians(a)));
-            m.scaleX = at(Sx);
-            m.scaleY = at(Sy);
-            m.tilt = a;
-            m.eyesClosed = 20 < a && a < 340;
-            if (paws) {
-                m.leftAngle = m.rightAngle = 110 - 150 * e;
-                m.leftOut = m.rightOut = e;
-            }
-            break;
-        }
-        case PlumiGesture::flop: {
-            const double a = at(Fa);
-            const double sigma = a >= 0 ? 80 : -80;
-            m.bodyX = sigma * (1 - std::cos(radians(a))) - 28 * std::max(a / 62, 0.0);
-            m.bodyY = -sigma * std::sin(radians(a));
-            m.scaleY = at(Fy);
-            m.tilt = a;
-            m.eyesClosed = a > 40;
-            if (paws) {
-                m.leftAngle = 110 - 140 * e;
-                m.rightAngle = 110 + 40 * e;
-                m.leftOut = e;
-            }
-            break;
-        }
-        case PlumiGesture::nod: {
-            const double nd = at(Nd);
-            m.scaleX = 1 + 0.025 * nd;
-            m.scaleY = 1 - 0.05 * nd;
-            m.faceDrop = 9 * nd;
-            m.eyesClosed = nd > 0.55;
-            break;
-        }
+        case PlumiGesture::still: return stillMotion(beat);
+        case PlumiGesture::wave: return waveMotion(beat);
+        case PlumiGesture::hop: return hopMotion(beat);
+        case PlumiGesture::bow: return bowMotion(beat);
+        case PlumiGesture::sway: return swayMotion(beat);
+        case PlumiGesture::peek: return peekMotion(beat);
+        case PlumiGesture::stretch: return stretchMotion(beat);
+        case PlumiGesture::tidy: return tidyMotion(beat);
+        case PlumiGesture::boop: return boopMotion(beat);
+        case PlumiGesture::giggle: return giggleMotion(beat);
+        case PlumiGesture::dizzy: return dizzyMotion(beat);
+        case PlumiGesture::okay: return okayMotion(beat);
+        case PlumiGesture::tap: return tapMotion(beat);
+        case PlumiGesture::spin: return spinMotion(beat);
+        case PlumiGesture::flop: return flopMotion(beat);
+        case PlumiGesture::nod: return nodMotion(beat);
     }
-    return m;
+    return Motion{};
 }
 
 }  // namespace plumi::SoftPlumi

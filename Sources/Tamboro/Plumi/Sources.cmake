@@ -24,6 +24,7 @@ set(listed_sources
   SoftPlumiFrameCache.cpp
   SoftPlumiGrow.cpp
   SoftPlumiItems.cpp
+  SoftPlumiPlace.cpp
   SoftPlumiLayerCache.cpp
   SoftPlumiMotion.cpp
   SoftPlumiProps.cpp

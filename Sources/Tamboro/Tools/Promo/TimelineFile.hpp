@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -59,6 +60,21 @@ inline constexpr double maxFps = 240;
 inline constexpr double maxSeconds = 3600;
 inline constexpr double minSide = 16;
 inline constexpr double maxSide = 8192;
+
+// `read` applied to the parsed file; nothing when the file cannot be read or
+// `read` finds a fault, with what is wrong in `why`.
+template <class Read>
+auto readWhole(const std::filesystem::path& path, std::string* why, Read read)
+    -> std::optional<decltype(read(std::declval<const nlohmann::json&>()))> {
+    try {
+        return read(load(path));
+    } catch (const TimelineError& error) {
+        if (why) *why = error.what();
+    } catch (const nlohmann::json::exception& error) {
+        if (why) *why = error.what();
+    }
+    return std::nullopt;
+}
 
 // Whether writing `output` would overwrite the timeline itself.
 bool isSameFile(const std::filesystem::path& timeline, const std::filesystem::path& output);

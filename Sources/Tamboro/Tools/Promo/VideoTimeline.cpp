@@ -6,8 +6,7 @@ namespace plumi {
 
 std::optional<VideoTimeline> VideoTimeline::read(const std::filesystem::path& path, std::string* why) {
     using namespace TimelineFile;
-    try {
-        const nlohmann::json json = load(path);
+    return readWhole(path, why, [](const nlohmann::json& json) {
         VideoTimeline timeline;
         timeline.fps = positiveRate(json);
         std::size_t index = 0;
@@ -30,13 +29,7 @@ std::optional<VideoTimeline> VideoTimeline::read(const std::filesystem::path& pa
         if (!(timeline.total() <= maxSeconds))
             throw TimelineError("the scenes last over " + std::to_string(static_cast<int>(maxSeconds)) + " seconds");
         return timeline;
-    } catch (const TimelineError& error) {
-        if (why) *why = error.what();
-        return std::nullopt;
-    } catch (const nlohmann::json::exception& error) {
-        if (why) *why = error.what();
-        return std::nullopt;
-    }
+    });
 }
 
 double VideoTimeline::total() const {

@@ -6,8 +6,7 @@ namespace plumi {
 
 std::optional<SocialTimeline> SocialTimeline::read(const std::filesystem::path& path, std::string* why) {
     using namespace TimelineFile;
-    try {
-        const nlohmann::json json = load(path);
+    return readWhole(path, why, [](const nlohmann::json& json) {
         SocialTimeline timeline;
         timeline.width = within(number(json, "width"), minSide, maxSide, "width");
         timeline.height = within(number(json, "height"), minSide, maxSide, "height");
@@ -32,13 +31,7 @@ std::optional<SocialTimeline> SocialTimeline::read(const std::filesystem::path& 
                 return Word{.text = text(w, "text"), .start = number(w, "start"), .end = number(w, "end")};
             }));
         return timeline;
-    } catch (const TimelineError& error) {
-        if (why) *why = error.what();
-        return std::nullopt;
-    } catch (const nlohmann::json::exception& error) {
-        if (why) *why = error.what();
-        return std::nullopt;
-    }
+    });
 }
 
 }  // namespace plumi

@@ -21,6 +21,7 @@
 #include "Tamboro/UI/Design/TextModifiers.hpp"
 #include "Tamboro/UI/Design/Theme.hpp"
 #include "Tamboro/UI/Design/TypeToken.hpp"
+#include "Tamboro/UI/Design/WindowText.hpp"
 #include "Tamboro/UI/Legal/LegalView.hpp"
 #include "Tamboro/UI/MenuBar/AfterEachTick.hpp"
 #include "Tamboro/Plumi/PlumiViewAccessibility.hpp"
@@ -42,12 +43,6 @@ using Kind = StickerButtonStyle::Kind;
 using Size = StickerButtonStyle::Size;
 
 namespace {
-
-View styled(const std::string& text, TypeToken token, std::optional<FontWeight> weight = std::nullopt) {
-    return typeStyle(Text(text), token, weight);
-}
-
-View muted(const View& view) { return view.foregroundColor(Role::textMuted()); }
 
 // A button in the sticker style with a hover help, drawing any label.
 View helpButton(const std::string& id, const View& label, std::function<void()> action, StickerButtonStyle style,

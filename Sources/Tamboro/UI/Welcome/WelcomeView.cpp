@@ -16,6 +16,7 @@
 #include "Tamboro/UI/Design/StickerSwitch.hpp"
 #include "Tamboro/UI/Design/Theme.hpp"
 #include "Tamboro/UI/Design/TypeToken.hpp"
+#include "Tamboro/UI/Design/WindowText.hpp"
 #include "Tamboro/UI/Legal/LegalView.hpp"
 #include "Tamboro/UI/Settings/BreakLayers.hpp"
 #include "Tamboro/Plumi/PlumiViewAccessibility.hpp"
@@ -34,12 +35,6 @@ using Kind = StickerButtonStyle::Kind;
 using Size = StickerButtonStyle::Size;
 
 namespace {
-
-View styled(const std::string& text, TypeToken token, std::optional<FontWeight> weight = std::nullopt) {
-    return typeStyle(Text(text), token, weight);
-}
-
-View muted(const View& view) { return view.foregroundColor(Role::textMuted()); }
 
 VStackSpec leading(double spacing) { return {.alignment = platform::HAlign::leading, .spacing = spacing}; }
 
