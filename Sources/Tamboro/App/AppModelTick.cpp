@@ -84,6 +84,7 @@ void AppModel::step(const Signals& signals) {
     if (tickCount_ % greetingEvery == greetingTick) {
         announceFinishedRecaps();
         greetToday();
+        tellResetSettings();
     }
 }
 

@@ -74,6 +74,29 @@ void AppModel::greetToday() {
     showToast(Toast::arrival(today()));
 }
 
+Toast AppModel::resetSettingsToast(const std::vector<std::string>& keys, const std::string& keptAs) {
+    // The names as the file spells them: that is where the user will look.
+    std::string names;
+    const std::size_t named = keys.size() > 3 ? 2 : keys.size();
+    for (std::size_t i = 0; i < named; ++i) {
+        if (i > 0) names += i + 1 == keys.size() ? " and " : ", ";
+        names += keys[i];
+    }
+    if (named < keys.size()) names += " and " + std::to_string(keys.size() - named) + " more";
+    const std::string title = names + (keys.size() == 1 ? " was reset" : " were reset");
+    const std::string subtitle =
+        keptAs.empty()
+            ? "Its value couldn't be read, so it's back to the default."
+            : "Values that couldn't be read are back to their defaults. The old file is kept as " + keptAs + ".";
+    return plainToast(title, subtitle, PlumiMood::peek, true);
+}
+
+void AppModel::tellResetSettings() {
+    if (!resetSettingsNotice_ || hidesToasts()) return;
+    showToast(*resetSettingsNotice_);
+    resetSettingsNotice_.reset();
+}
+
 void AppModel::announceFinishedRecaps() {
     if (!std::holds_alternative<phase::Working>(phase()) || headsUpVisible() || hold()) return;
     if (hidesToasts()) return;
