@@ -200,9 +200,10 @@ TEST(AppModelLaunch, ResetSettingsAreToldOnceWithTheKeptCopy) {
     m.tellResetSettings();
     ASSERT_EQ(w.toasts.shown.size(), 1u);
     const Toast& toast = w.toasts.shown[0];
-    EXPECT_EQ(toast.title, "breakScreenStyle and nudgesOnAllScreens were reset");
+    EXPECT_EQ(toast.title, "2 settings were reset");
     ASSERT_TRUE(toast.subtitle.has_value());
-    EXPECT_NE(toast.subtitle->find("kept as " + kept[0].filename().string()), std::string::npos) << *toast.subtitle;
+    EXPECT_NE(toast.subtitle->find("the old file as " + kept[0].filename().string()), std::string::npos)
+        << *toast.subtitle;
 
     // The file was written back whole: the next start has nothing to tell.
     World again;

@@ -83,11 +83,13 @@ Toast AppModel::resetSettingsToast(const std::vector<std::string>& keys, const s
         names += keys[i];
     }
     if (named < keys.size()) names += " and " + std::to_string(keys.size() - named) + " more";
-    const std::string title = names + (keys.size() == 1 ? " was reset" : " were reset");
-    const std::string subtitle =
-        keptAs.empty()
-            ? "Its value couldn't be read, so it's back to the default."
-            : "Values that couldn't be read are back to their defaults. The old file is kept as " + keptAs + ".";
+    // Names that would not fit the card's one title line give way to a count;
+    // the kept copy still holds every value.
+    constexpr std::size_t longestNames = 28;
+    const std::string title = names.size() > longestNames ? std::to_string(keys.size()) + " settings were reset"
+                                                          : names + (keys.size() == 1 ? " was reset" : " were reset");
+    const std::string subtitle = keptAs.empty() ? "They couldn't be read, so they're back to their defaults."
+                                                : "They couldn't be read. Kept the old file as " + keptAs + ".";
     return plainToast(title, subtitle, PlumiMood::peek, true);
 }
 
