@@ -12,6 +12,7 @@ set(listed_sources
   Foundation/FirstWeekday.cpp
   Foundation/JsonCoding.cpp
   Foundation/LocaleFormat.cpp
+  Foundation/Sha256.cpp
   Foundation/TextLength.cpp
   Foundation/Time.cpp
   Foundation/TimeZoneCatalog.cpp

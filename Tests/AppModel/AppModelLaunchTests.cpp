@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "Support/FakesWorld.hpp"
 #include "Tamboro/App/ModelStaging.hpp"
 
@@ -171,4 +173,51 @@ TEST(AppModelLaunch, CountdownPillLeavesWhileWarningsAreHiddenFromACapturedScree
     w.detector->seen.screenCaptured = true;
     ASSERT_TRUE(w.tickUntil([&] { return !m.countdownVisible(); }, 3));
     EXPECT_EQ(w.countdown.hides, 1);
+}
+
+// A settings file with values of the wrong form costs those settings alone:
+// the model keeps every other value, the old file is kept aside at once, and
+// one toast names what was reset and the kept copy, once.
+TEST(AppModelLaunch, ResetSettingsAreToldOnceWithTheKeptCopy) {
+    World w;
+    w.saveWelcomedLife();
+    {
+        std::ofstream out(w.file("settings.json"));
+        out << R"({"breakScreenStyle":"solid","nudgesOnAllScreens":"yes","volume":0.2,"workInterval":1500})";
+    }
+    AppModel& m = w.make();
+    EXPECT_EQ(m.settings().volume, 0.2);
+    EXPECT_EQ(m.settings().workInterval, 1500);
+    EXPECT_EQ(m.settings().breakScreenStyle, PlumiSettings::defaults().breakScreenStyle);
+
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(w.folder.path()))
+        if (entry.path().filename().string().rfind("settings.json.unreadable", 0) == 0) kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+
+    m.start(true);
+    m.tellResetSettings();
+    m.tellResetSettings();
+    ASSERT_EQ(w.toasts.shown.size(), 1u);
+    const Toast& toast = w.toasts.shown[0];
+    EXPECT_EQ(toast.title, "2 settings were reset");
+    ASSERT_TRUE(toast.subtitle.has_value());
+    EXPECT_NE(toast.subtitle->find("the old file as " + kept[0].filename().string()), std::string::npos)
+        << *toast.subtitle;
+
+    // The file was written back whole: the next start has nothing to tell.
+    World again;
+    std::filesystem::copy_file(w.file("settings.json"), again.file("settings.json"));
+    again.saveWelcomedLife();
+    AppModel& next = again.make();
+    next.start(true);
+    next.tellResetSettings();
+    EXPECT_EQ(next.settings().volume, 0.2);
+    EXPECT_TRUE(again.toasts.shown.empty());
+}
+
+TEST(AppModelLaunch, ResetSettingsToastNamesAFewKeys) {
+    EXPECT_EQ(AppModel::resetSettingsToast({"volume"}, "k").title, "volume was reset");
+    EXPECT_EQ(AppModel::resetSettingsToast({"a", "b", "c"}, "k").title, "a, b and c were reset");
+    EXPECT_EQ(AppModel::resetSettingsToast({"a", "b", "c", "d", "e"}, "k").title, "a, b and 3 more were reset");
 }

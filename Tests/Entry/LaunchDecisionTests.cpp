@@ -109,7 +109,7 @@ TEST(LaunchDecision, SwitchOrderAndValues) {
     EXPECT_EQ(mode(decide({"--web-assets"})).second, webAssetsDefaultEpoch);
 
     EXPECT_EQ(mode(decide({"--watch-mic", "0"})).seconds, 0);
-    EXPECT_EQ(mode(decide({"--watch-mic", "soon"})).seconds, 120);
+    EXPECT_EQ(mode(decide({"--watch-mic"})).seconds, 120);
     EXPECT_EQ(mode(decide({"--watch-capture", "2.5"})).seconds, 2.5);
 
     // The video modes are passed over without both files; a later switch can still run.
@@ -143,7 +143,19 @@ TEST(LaunchDecision, ModeValuesThatCannotBeUsedAreRefused) {
           Case{{"--app-icon", "--sync"},
                "--sync takes the icon document to bring in step, such as Resources/AppIcon.icon"},
           Case{{"--app-icon", "out", "--check", "a.icon", "--sync"},
-               "--sync takes the icon document to bring in step, such as Resources/AppIcon.icon"}}) {
+               "--sync takes the icon document to bring in step, such as Resources/AppIcon.icon"},
+          // Durations are numbers within a day.
+          Case{{"--watch-mic", "abc"}, "--watch-mic takes a number of seconds from 0 to 86400, not abc"},
+          Case{{"--watch-mic", "1e308"}, "--watch-mic takes a number of seconds from 0 to 86400, not 1e308"},
+          Case{{"--watch-mic", "-5"}, "--watch-mic takes a number of seconds from 0 to 86400, not -5"},
+          Case{{"--watch-mic", "nan"}, "--watch-mic takes a number of seconds from 0 to 86400, not nan"},
+          Case{{"--watch-capture", "86401"}, "--watch-capture takes a number of seconds from 0 to 86400, not 86401"},
+          // A switch no mode knows is named, wherever it stands.
+          Case{{"--motion-clips", "out", "--nosuch"}, "--motion-clips doesn't take --nosuch"},
+          Case{{"--nosuch", "--motion-clips", "out", "only"}, "--motion-clips doesn't take --nosuch"},
+          Case{{"--diagnose", "-v"}, "--diagnose doesn't take -v"},
+          Case{{"--watch-mic", "5", "--demo-break"}, "--watch-mic doesn't take --demo-break"},
+          Case{{"--app-icon", "out", "--check", "a.png", "--force"}, "--app-icon doesn't take --force"}}) {
         const LaunchDecision d = decide(c.arguments);
         const auto* refusal = std::get_if<Refusal>(&d);
         ASSERT_NE(refusal, nullptr) << c.arguments.back();
@@ -151,6 +163,8 @@ TEST(LaunchDecision, ModeValuesThatCannotBeUsedAreRefused) {
         EXPECT_EQ(refusal->message, c.message);
     }
     EXPECT_EQ(mode(decide({"--web-assets", "out", "2026-02-01", "+7"})).days, 7);
+    EXPECT_EQ(mode(decide({"--watch-mic", "86400"})).seconds, 86400);
+    EXPECT_EQ(mode(decide({"--motion-clips", "out", "--appearance", "dark"})).mode, DeveloperMode::motionClips);
 }
 
 TEST(LaunchDecision, AppearanceIsReadBeforeTheLaterSwitches) {

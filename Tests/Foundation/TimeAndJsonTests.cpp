@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "PlumiCore/Foundation/Sha256.hpp"
 #include "PlumiCore/Foundation/JsonCoding.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
 #include "PlumiCore/Foundation/Uuid.hpp"
@@ -96,4 +97,13 @@ TEST(Uuid, TextIsUpperCaseAndReadsEitherCase) {
         EXPECT_FALSE(Uuid::parse(bad)) << bad;
     EXPECT_NE(Uuid::random(), Uuid::random());
     EXPECT_EQ(Uuid::random().text()[14], '4');
+}
+
+// The standard's test vectors, one of them across the padding's block edge.
+TEST(Sha256, KnownDigests) {
+    EXPECT_EQ(sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(sha256Hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+    EXPECT_EQ(sha256Hex(std::string(1000000, 'a')), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }

@@ -187,7 +187,12 @@ TEST_F(RenderFixture, ToastsWithAndWithoutSubtitle) {
     full.title = "Nice rest";
     full.subtitle = "3 breaks today \u00B7 Plumi grew its paws";
     full.closable = true;
-    for (const auto& [toast, name] : {std::pair{plain, "toast-title"}, std::pair{full, "toast-subtitle"}}) {
+    // The longest the reset-settings notice gets: two long keys and more.
+    const Toast reset = AppModel::resetSettingsToast(
+        {"hideRemindersFromScreenRecordings", "remindersDuringSmartPause", "volume", "workInterval"},
+        "settings.json.unreadable-20261216T124500Z-2");
+    for (const auto& [toast, name] : {std::pair{plain, "toast-title"}, std::pair{full, "toast-subtitle"},
+                                      std::pair{reset, "toast-settings-reset"}}) {
         ToastView view{toast, world.model->today(), [] {}, [] {}, nullptr, nullptr};
         auto r = draw(onPage(view.body().frame(platform::FrameSpec{420.0, 96.0})), {448, 124}, name);
         auto card = r.layout.find(ToastView::cardId);

@@ -4,6 +4,7 @@
 #include <glib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -148,4 +149,61 @@ TEST(LoginItem, ExecSurvivesTheLaunchersReading) {
         g_free(exec);
         g_key_file_free(file);
     }
+}
+
+// The entry is written under a fresh name of its own and renamed into place:
+// a link planted at the old fixed temporary name, or at the entry itself,
+// never has its target written.
+TEST(LoginItem, NoLinkIsFollowedWhenTheEntryIsWritten) {
+    Home home;
+    const fs::path folder = home.root / ".config/autostart";
+    fs::create_directories(folder);
+    const fs::path target = home.root / "precious";
+    std::ofstream(target) << "keep me";
+    fs::create_symlink(target, folder / ".tamboro.desktop.partial");
+    fs::create_symlink(target, folder / "tamboro.desktop");
+    auto item = home.item(home.program(".local/bin/tamboro"));
+    EXPECT_EQ(item.set(true), std::nullopt);
+    EXPECT_TRUE(item.isEnabled());
+    std::ifstream in(target);
+    std::stringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), "keep me");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "tamboro.desktop")));
+    EXPECT_NE(home.entry().find("Exec="), std::string::npos);
+    // Nothing of the write stays beside the entry.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".tamboro.desktop.partial", "tamboro.desktop"}));
+}
+
+// A path launchers would refuse (a "%" reads as a field code; an entry is
+// UTF-8) is refused with the reason, and the switch reads off.
+TEST(LoginItem, APathLaunchersRefuseIsRefusedWithTheReason) {
+    struct Case {
+        const char* folder;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {".local/bin/100%", AutostartLoginItem::percentInPath},
+        {".local/bin/%U", AutostartLoginItem::percentInPath},
+        {".local/bin/caf\xE9", AutostartLoginItem::pathNotUtf8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        Home home;
+        auto item = home.item(home.program(std::string(c.folder) + "/tamboro"));
+        EXPECT_FALSE(item.canRegister());
+        EXPECT_EQ(item.unavailableReason(), c.reason);
+        EXPECT_EQ(item.set(true), std::optional<std::string>(c.reason));
+        EXPECT_FALSE(fs::exists(item.entryPath()));
+        // An entry left from before reads as off: it would start nothing.
+        fs::create_directories(item.entryPath().parent_path());
+        std::ofstream(item.entryPath()) << "[Desktop Entry]\nExec=x\n";
+        EXPECT_FALSE(item.isEnabled());
+    }
+    // A UTF-8 name beyond ASCII is fine.
+    Home home;
+    EXPECT_TRUE(home.item(home.program(".local/bin/caf\xC3\xA9/tamboro")).canRegister());
 }

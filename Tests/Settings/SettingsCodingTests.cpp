@@ -6,6 +6,7 @@
 
 #include "PlumiCore/Settings/PlumiSettings.hpp"
 #include "PlumiCore/Foundation/JsonCoding.hpp"
+#include "PlumiCore/Settings/SettingsReading.hpp"
 
 using namespace plumi;
 
@@ -194,34 +195,86 @@ TEST(SettingsCoding, TolerantReading) {
     }
 }
 
-TEST(SettingsCoding, AValueOfTheWrongFormCostsTheWholeRecord) {
-    // Each beside a good value, which is lost with it.
-    const char* const bad[] = {
-        R"("enforcement":"strict")",
-        R"("workInterval":"1200")",
-        R"("workInterval":null)",
-        R"("eyeBreaksEnabled":1)",
-        R"("nudgesBetween":2.5)",
-        R"("nudgesBetween":1e300)",
-        R"("nudgesBetween":18446744073709551615)",
-        R"("headsUp":"LongOnly")",
-        R"("snoozesPerBreak":{"count":{"_0":2},"unlimited":{}})",
-        R"("snoozesPerBreak":{})",
-        R"("snoozesPerBreak":{"count":2})",
-        R"("snoozesPerBreak":{"count":{"_0":"2"}})",
-        R"("snoozesPerBreak":{"unlimited":true})",
-        R"("snoozesPerBreak":"unlimited")",
-        R"("officeHours":[{"weekday":2,"enabled":true,"startMinute":600}])",
-        R"("officeHours":[{"weekday":2,"enabled":"yes","startMinute":600,"endMinute":1140}])",
-        R"("officeHours":{})",
-        R"("dictationApps":[1])",
-        R"("customShortTitles":"Stretch")",
+// One value of the wrong form costs that setting alone: it reads as if the
+// key were missing, every other changed value stays, and the reading names it.
+TEST(SettingsCoding, AValueOfTheWrongFormCostsThatSettingAlone) {
+    struct Case {
+        const char* key;
+        const char* value;
     };
-    for (const char* entry : bad) {
-        const std::string file = std::string(R"({"volume":0.2,)") + entry + "}";
-        EXPECT_EQ(decoded(file), defaults()) << file;
-        EXPECT_EQ(PlumiSettings::decodeStored(file), std::nullopt) << file;
+    const Case bad[] = {
+        {"enforcement", R"("strict")"},
+        {"workInterval", R"("1200")"},
+        {"workInterval", "null"},
+        {"nudgesOnAllScreens", R"("yes")"},
+        {"eyeBreaksEnabled", "1"},
+        {"nudgesBetween", "2.5"},
+        {"nudgesBetween", "1e300"},
+        {"nudgesBetween", "18446744073709551615"},
+        {"headsUp", R"("LongOnly")"},
+        {"breakScreenStyle", R"("solid")"},
+        {"snoozesPerBreak", R"({"count":{"_0":2},"unlimited":{}})"},
+        {"snoozesPerBreak", "{}"},
+        {"snoozesPerBreak", R"({"count":2})"},
+        {"snoozesPerBreak", R"({"count":{"_0":"2"}})"},
+        {"snoozesPerBreak", R"({"unlimited":true})"},
+        {"snoozesPerBreak", R"("unlimited")"},
+        {"officeHours", R"([{"weekday":2,"enabled":true,"startMinute":600}])"},
+        {"officeHours", R"([{"weekday":2,"enabled":"yes","startMinute":600,"endMinute":1140}])"},
+        {"officeHours", "{}"},
+        {"dictationApps", "[1]"},
+        {"customShortTitles", R"("Stretch")"},
+        {"volume", "[0.2]"},
+    };
+    const json::Json good = everyFieldChanged().toJson();
+    for (const Case& c : bad) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+        json::Json withoutKey = good;
+        withoutKey.erase(c.key);
+        json::Json file = good;
+        file[c.key] = *json::parse(c.value);
+        const auto reading = SettingsReading::read(json::dump(file));
+        ASSERT_TRUE(reading.has_value());
+        EXPECT_EQ(reading->settings, decoded(json::dump(withoutKey)));
+        EXPECT_EQ(reading->reset, std::vector<std::string>{c.key});
+        // Every other value is the file's own.
+        const json::Json read = reading->settings.toJson();
+        for (auto it = good.begin(); it != good.end(); ++it)
+            if (it.key() != c.key && it.key() != "moveInterval") {
+                EXPECT_EQ(read[it.key()], *it) << it.key();
+            }
+        EXPECT_EQ(PlumiSettings::decodeStored(json::dump(file)), reading->settings);
     }
+    // Several bad values: each is named, in the order of the settings.
+    const auto several = SettingsReading::read(
+        std::string(R"({"volume":"loud","workInterval":null,"headsUpLead":30})"));
+    ASSERT_TRUE(several.has_value());
+    EXPECT_EQ(several->reset, (std::vector<std::string>{"workInterval", "volume"}));
+    EXPECT_EQ(several->settings.headsUpLead, 30);
+    // Missing keys and unknown keys are no fault.
+    EXPECT_TRUE(SettingsReading::read(std::string(R"({"volume":0.2,"someday":1})"))->reset.empty());
+}
+
+// Keys that name no setting come back from a reading, and a document made
+// from it writes them again beside every setting; old keys are not kept.
+TEST(SettingsCoding, UnknownKeysAreHandedBackForTheNextSave) {
+    const std::string file =
+        R"({"headsUpEnabled":false,"longBreakEvery":3,"someday":{"deep":[1,2]},"volume":0.2,"zebra":"z"})";
+    const auto reading = SettingsReading::read(file);
+    ASSERT_TRUE(reading.has_value());
+    EXPECT_EQ(reading->unknown, *json::parse(R"({"someday":{"deep":[1,2]},"zebra":"z"})"));
+    const json::Json document = settingsDocument(reading->settings, reading->unknown);
+    EXPECT_EQ(document.size(), 66u);
+    EXPECT_EQ(document["zebra"], "z");
+    EXPECT_EQ(document["volume"], 0.2);
+    // A stored setting always wins over a key of the same name.
+    EXPECT_EQ(settingsDocument(reading->settings, *json::parse(R"({"volume":"x"})"))["volume"], 0.2);
+    EXPECT_EQ(SettingsReading::read(json::dump(document))->settings, reading->settings);
+    // A value nested far deeper than any settings is not kept (nor copied).
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const auto nested = SettingsReading::read(R"({"deep":)" + deep + R"(,"kept":[[1]]})");
+    ASSERT_TRUE(nested.has_value());
+    EXPECT_EQ(nested->unknown, *json::parse(R"({"kept":[[1]]})"));
 }
 
 TEST(SettingsCoding, OldFilesAreBroughtOver) {
@@ -345,9 +398,12 @@ TEST(SettingsCoding, HandEditedExtremesAreClamped) {
              EXPECT_FALSE(s.isWithinOfficeHours(t, cal));
              EXPECT_EQ(s.nextOfficeHoursStart(t, cal), std::nullopt);
          }},
-        // An old rhythm whose multiple JSON cannot hold fails like any unreadable value.
+        // An old rhythm whose multiple JSON cannot hold costs that rhythm alone.
         {R"({"workInterval":1e308,"longBreakEvery":1e308,"volume":0.2})",
-         [](const PlumiSettings& s) { EXPECT_EQ(s, defaults()); }},
+         [](const PlumiSettings& s) {
+             EXPECT_EQ(s.volume, 0.2);
+             EXPECT_LT(s.moveInterval, 1e308);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -394,6 +450,7 @@ TEST(SettingsCoding, FuzzedFilesNeverCrash) {
     PlumiSettings system = defaults();
     system.volume = 0.2;
     EXPECT_EQ(decoded(R"({"volume":0.2,"appearance":)" + deep + "}"), system);
+    EXPECT_EQ(decoded(R"({"volume":0.2,"workInterval":)" + deep + "}"), system);
     EXPECT_EQ(decoded(R"({"unknown":)" + deep + "}"), defaults());
     EXPECT_EQ(decoded(std::string(depth, '[')), defaults());
 }

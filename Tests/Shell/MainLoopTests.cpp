@@ -3,6 +3,11 @@
 #include <cmath>
 #include <csignal>
 #include <limits>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "Platform/Shell/FreedMemory.hpp"
 #include "Platform/Shell/GLibScheduler.hpp"
@@ -10,6 +15,8 @@
 #include "Platform/Shell/MainLoopSource.hpp"
 #include "Platform/Shell/QuitSignals.hpp"
 #include "Platform/Shell/TickTimer.hpp"
+#include "Platform/Video/SignalCleanup.hpp"
+#include "Support/TempFolder.hpp"
 #include "ShellTesting.hpp"
 
 using namespace plumi::platform;
@@ -153,4 +160,47 @@ TEST(FreedMemoryReturn, ABurstOfAsksGivesBackOnceAfterTheLast) {
     EXPECT_TRUE(spinUntil([&] { return freedMemoryReturns() > before; }));
     spinFor(0.2);
     EXPECT_EQ(freedMemoryReturns(), before + 1) << "the earlier asks were dropped";
+}
+
+// One owner of the quit signals: with the app's watch in place a signal runs
+// the registered clean-ups (a scratch folder, an encoder child) and then the
+// app's own quit path, which saves and ends with status 0.
+TEST(QuitSignals, CleanUpsRunAndThenTheAppQuitsAsUsual) {
+    const std::filesystem::path root = testsupport::makeTempDir("tamboro-quit");
+    const std::filesystem::path scratch = root / "scratch";
+    const std::filesystem::path saved = root / "engine.json";
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t app = ::fork();
+    ASSERT_GE(app, 0);
+    if (app == 0) {
+        std::filesystem::create_directories(scratch / "frames");
+        std::ofstream(scratch / "frames" / "1.raw") << "x";
+        const pid_t encoder = ::fork();
+        if (encoder == 0) {
+            ::execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        SignalCleanup folder(scratch);
+        SignalCleanup child(encoder);
+        bool quit = false;
+        QuitSignalWatch watch([&](int) { quit = true; });
+        [[maybe_unused]] const ssize_t n = ::write(report[1], &encoder, sizeof encoder);
+        while (!quit) g_main_context_iteration(nullptr, TRUE);
+        std::ofstream(saved) << "{}";
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    pid_t encoder = 0;
+    ASSERT_EQ(::read(report[0], &encoder, sizeof encoder), static_cast<ssize_t>(sizeof encoder));
+    ::close(report[0]);
+    ASSERT_EQ(::kill(app, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(app, &status, 0), app);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_FALSE(std::filesystem::exists(scratch));
+    // The encoder was ended and reaped, never left running.
+    EXPECT_NE(::kill(encoder, 0), 0);
+    std::filesystem::remove_all(root);
 }

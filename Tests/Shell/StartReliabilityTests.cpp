@@ -6,7 +6,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "ShellTesting.hpp"
 #include "PlumiCore/Storage/DataFolderLock.hpp"
@@ -106,6 +108,30 @@ TEST(StartReliability, SIGTERMEndsAStartThatWaitsForTheBus) {
         ASSERT_TRUE(bus.awaitCaller(20));
         app.signal(SIGTERM);
         EXPECT_TRUE(app.wait(20).has_value()) << "bridge " << (bridgeOff ? "off" : "on") << "\n" << app.err();
+    }
+}
+
+// A quit signal at any point of a start against a bus that never answers,
+// from the bus wait through the display and the data files to the loop,
+// ends the app within a second (a little more on a loaded machine).
+TEST(StartReliability, SIGTERMAtEachPointOfAStartEndsItAtOnce) {
+    SHELL_NEEDS_DISPLAY();
+    for (const double after : {0.05, 0.3, 1.0, 2.5, 5.0, 8.0}) {
+        SCOPED_TRACE(after);
+        TemporaryFolder root;
+        SilentBus bus(root.path() / "bus");
+        ASSERT_TRUE(bus.listening());
+        Child app = launch(root.path() / "data",
+                           {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}, {"NO_AT_BRIDGE", std::nullopt}});
+        ASSERT_TRUE(app.started());
+        // Time passes while the bus is held unanswered.
+        const auto start = std::chrono::steady_clock::now();
+        bus.awaitCaller(after);
+        std::this_thread::sleep_until(start + std::chrono::duration<double>(after));
+        app.signal(SIGTERM);
+        const auto status = app.wait(1.5);
+        ASSERT_TRUE(status.has_value()) << app.err();
+        EXPECT_TRUE(*status == 0 || *status == 128 + SIGTERM) << *status << app.err();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "FileHelpers.hpp"
 #include "HistoryCacheFixtures.hpp"
 #include "PlumiCore/Storage/HistoryFile.hpp"
+#include "PlumiCore/Settings/SettingsReading.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
 #include "RecordFixtures.hpp"
 #include "SampleValues.hpp"
@@ -232,9 +233,9 @@ bool keptCopyExists(const std::filesystem::path& file) {
 }  // namespace
 
 // Settings: bytes that are no JSON object give the defaults; an object goes
-// through the tolerant decoder. Bytes that give no settings of their own (no
-// object, or an object with a value of the wrong form, which costs the whole
-// record) are kept aside on saving; anything else is read, so nothing is lost.
+// through the tolerant decoder, key by key. Bytes that give no settings of
+// their own (no object) or hold a value of the wrong form (which costs that
+// setting) are kept aside on saving; anything else is read, so nothing is lost.
 TEST(Fuzz, DamagedSettingsFiles) {
     PlumiSettings custom = PlumiSettings::defaults();
     custom.volume = 0.25;
@@ -253,8 +254,12 @@ TEST(Fuzz, DamagedSettingsFiles) {
                 EXPECT_EQ(loaded, PlumiSettings::defaults()) << bytes;
             }
             EXPECT_TRUE(object || givesNothing) << bytes;
+            // A value that could not be read costs that setting alone, and
+            // the file is kept aside like one that gives nothing.
+            const auto reading = SettingsReading::read(bytes);
+            const bool keptAside = !reading || !reading->reset.empty();
             storage.save(loaded);
-            EXPECT_EQ(keptCopyExists(temp / "settings.json"), givesNothing) << bytes;
+            EXPECT_EQ(keptCopyExists(temp / "settings.json"), keptAside) << bytes;
             EXPECT_EQ(Storage(temp.path()).loadSettings(), loaded) << bytes;
         }
     }

@@ -11,6 +11,7 @@
 #include "FileHelpers.hpp"
 #include "HistoryCacheFixtures.hpp"
 #include "PlumiCore/Foundation/JsonCoding.hpp"
+#include "PlumiCore/Foundation/Sha256.hpp"
 #include "PlumiCore/Mascot/DayKey.hpp"
 #include "PlumiCore/Storage/HistoryDaysFile.hpp"
 #include "Support/TempFolder.hpp"
@@ -142,6 +143,44 @@ TEST(HistoryCache, AStartGivesWhatEveryRecordGives) {
          [&](const std::filesystem::path& folder) {
              json::Json summary = keptSummary(folder);
              summary["ids"] = HistoryIdFilter::sizedFor(0).text();
+             writeSummary(folder, summary);
+         }},
+        // The forger's edits below keep every bound a summary could check and
+        // rewrite the checksum only where said: the checksum must catch them.
+        {"a day's counts moved between outcomes",
+         [&](const std::filesystem::path& folder) {
+             json::Json summary = keptSummary(folder);
+             for (auto& [key, day] : summary["days"].items())
+                 if (day["completed"].get<std::int64_t>() > 0) {
+                     day["completed"] = day["completed"].get<std::int64_t>() - 1;
+                     day["skipped"] = day["skipped"].get<std::int64_t>() + 1;
+                     break;
+                 }
+             writeSummary(folder, summary);
+         }},
+        {"an all-zero filter, then old lines appended",
+         [&](const std::filesystem::path& folder) {
+             json::Json summary = keptSummary(folder);
+             summary["ids"] = HistoryIdFilter::sizedFor(2000).text();
+             writeSummary(folder, summary);
+             const std::string bytes = readFile(history(folder));
+             std::size_t cut = 0;
+             for (int i = 0; i < 10; ++i) cut = bytes.find('\n', cut) + 1;
+             writeFile(history(folder), bytes + bytes.substr(0, cut));
+         }},
+        {"a filter far larger than its records need, with its checksum made anew",
+         [&](const std::filesystem::path& folder) {
+             json::Json summary = keptSummary(folder);
+             summary["ids"] = HistoryIdFilter::sizedFor(std::size_t(1) << 20).text();
+             summary.erase("checksum");
+             const std::string body = json::dump(summary);
+             writeFile(folder / Storage::historyDaysFileName,
+                       "{\"checksum\":\"" + sha256Hex(body) + "\"," + body.substr(1));
+         }},
+        {"no checksum at all",
+         [&](const std::filesystem::path& folder) {
+             json::Json summary = keptSummary(folder);
+             summary.erase("checksum");
              writeSummary(folder, summary);
          }},
     };

@@ -90,17 +90,8 @@ TEST(StorageSettings, AnUnreadableFileIsKeptBeforeItIsReplaced) {
         std::string bytes;
     };
     const Case cases[] = {
-        {"not JSON", "{\"volume\": 0.2,"},
-        {"empty", ""},
-        {"an array", "[1,2,3]"},
-        {"a string", "\"volume\""},
+        {"not JSON", "{\"volume\": 0.2,"},           {"empty", ""}, {"an array", "[1,2,3]"}, {"a string", "\"volume\""},
         {"binary", std::string("\x00\xFF\xFE{", 4)},
-        // JSON objects that still give no settings of their own: one value of
-        // the wrong form costs the whole record.
-        {"an enforcement that names no case", "{\"volume\":0.2,\"enforcement\":\"strict\"}"},
-        {"a limit with two keys",
-         "{\"focusApps\":[\"code\"],\"snoozesPerDay\":{\"count\":{\"_0\":2},\"unlimited\":{}}}"},
-        {"a duration held as text", "{\"workInterval\":\"1200\"}"},
     };
     for (const auto& c : cases) {
         for (bool loadFirst : {true, false}) {
@@ -122,6 +113,77 @@ TEST(StorageSettings, AnUnreadableFileIsKeptBeforeItIsReplaced) {
             storage.save(PlumiSettings::defaults());
             EXPECT_EQ(keptContents(temp.path(), "settings.json"), kept);
         }
+    }
+}
+
+// A value of the wrong form costs that setting alone: the load keeps every
+// other value and names the reset keys, and the first save keeps the old
+// file aside, says where, and writes back the keys it does not know.
+TEST(StorageSettings, ABadValueCostsOneSettingAndTheFileIsKept) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> reset;
+    };
+    const Case cases[] = {
+        {"an enforcement that names no case", R"({"enforcement":"strict","volume":0.2,"zz":1})", {"enforcement"}},
+        {"a limit with two keys",
+         R"({"snoozesPerDay":{"count":{"_0":2},"unlimited":{}},"volume":0.2,"zz":1})",
+         {"snoozesPerDay"}},
+        {"a flag held as text", R"({"nudgesOnAllScreens":"yes","volume":0.2,"zz":1})", {"nudgesOnAllScreens"}},
+        {"a duration that is null", R"({"volume":0.2,"workInterval":null,"zz":1})", {"workInterval"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        writeFile(temp / "settings.json", c.bytes);
+        Storage storage(temp.path());
+        EXPECT_EQ(storage.loadSettings(), quietSettings());
+        EXPECT_EQ(storage.resetSettings(), c.reset);
+        EXPECT_EQ(readFile(temp / "settings.json"), c.bytes) << "loading writes nothing";
+        EXPECT_TRUE(storage.keptSettingsCopy().empty());
+
+        storage.save(quietSettings());
+        const auto kept = keptCopies(temp.path(), "settings.json");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(storage.keptSettingsCopy(), kept[0]);
+        EXPECT_EQ(readFile(kept[0]), c.bytes);
+        const auto saved = json::parse(readFile(temp / "settings.json"));
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ((*saved)["zz"], 1) << "an unknown key survives the save";
+        EXPECT_EQ(saved->size(), 65u);
+
+        // The file is sound now: a new load resets nothing, and saves keep no more copies.
+        Storage again(temp.path());
+        EXPECT_EQ(again.loadSettings(), quietSettings());
+        EXPECT_TRUE(again.resetSettings().empty());
+        again.save(PlumiSettings::defaults());
+        EXPECT_EQ(keptCopies(temp.path(), "settings.json").size(), 1u);
+        EXPECT_EQ((*json::parse(readFile(temp / "settings.json")))["zz"], 1);
+    }
+}
+
+// A newer version's keys survive this one's saves, also a save without a load.
+TEST(StorageSettings, UnknownKeysSurviveASave) {
+    for (bool loadFirst : {true, false}) {
+        SCOPED_TRACE(loadFirst ? "loaded first" : "saved without a load");
+        TempFolder temp;
+        const std::string newer = R"({"futureFeature":{"on":true},"volume":0.4})";
+        writeFile(temp / "settings.json", newer);
+        Storage storage(temp.path());
+        if (loadFirst) {
+            EXPECT_EQ(storage.loadSettings().volume, 0.4);
+        }
+        storage.save(quietSettings());
+        const std::string saved = readFile(temp / "settings.json");
+        const auto document = json::parse(saved);
+        ASSERT_TRUE(document.has_value());
+        EXPECT_EQ((*document)["futureFeature"], *json::parse(R"({"on":true})"));
+        EXPECT_EQ((*document)["volume"], 0.2);
+        // Still the one stored form: compact, keys sorted.
+        EXPECT_EQ(saved, json::dump(*document));
+        EXPECT_LT(saved.find("\"focusApps\""), saved.find("\"futureFeature\""));
+        EXPECT_FALSE(hasKeptCopy(temp, "settings.json"));
     }
 }
 

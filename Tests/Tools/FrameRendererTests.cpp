@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <sys/stat.h>
 
 #include <bit>
@@ -238,6 +241,27 @@ TEST(SignalCleanup, RemovesATreeWithoutFollowingLinks) {
     std::ofstream(folder.path() / "single") << "x";
     platform::removeTreeNow((folder.path() / "single").c_str());
     EXPECT_FALSE(fs::exists(folder.path() / "single"));
+}
+
+// A tool without the app's loop: a quit signal removes what was registered,
+// then ends the process as it would have.
+TEST(SignalCleanup, WithoutTheAppsLoopASignalCleansUpThenEnds) {
+    testsupport::TempFolder folder;
+    const fs::path scratch = folder.path() / "tamboro-share-1-x";
+    for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+        const pid_t tool = ::fork();
+        ASSERT_GE(tool, 0);
+        if (tool == 0) {
+            fs::create_directories(scratch / "clips");
+            platform::SignalCleanup cleanup(scratch);
+            ::raise(number);
+            ::_exit(0);  // not reached
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(tool, &status, 0), tool);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number) << number << " " << status;
+        EXPECT_FALSE(fs::exists(scratch)) << number;
+    }
 }
 
 TEST(FrameRenderer, ScaleComesFromTheEnvironmentAndSidesRoundDownToEven) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Platform/Handles.hpp"
+#include "Platform/Shell/QuitSignals.hpp"
 
 namespace plumi::platform {
 
@@ -37,8 +38,10 @@ BoundedConnection connectWithin(int timeoutMs,
     auto attempt = std::make_shared<Attempt>();
     attempt->finish = finish;
     begin(cancellable, &connected, new std::shared_ptr<Attempt>(attempt));
+    // A quit signal ends the wait at once: the start then goes on to the
+    // loop, which quits, instead of holding the signal for the deadline.
     const auto waitUntil = [&](gint64 deadline) {
-        while (!attempt->done && g_get_monotonic_time() < deadline)
+        while (!attempt->done && g_get_monotonic_time() < deadline && !quitSignalArrived())
             if (!g_main_context_iteration(context, FALSE)) g_usleep(2000);
     };
     waitUntil(g_get_monotonic_time() + gint64{timeoutMs} * 1000);

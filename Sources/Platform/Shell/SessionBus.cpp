@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Platform/Shell/BusConnectWithin.hpp"
+#include "Platform/Shell/QuitSignals.hpp"
 
 namespace plumi::platform {
 
@@ -45,6 +46,8 @@ GObjectHandle<GDBusConnection> connect(Reach& state) {
     if (got.late) {
         if (got.bus) g_object_unref(got.bus);
         state.silent = true;
+        // Asked to quit meanwhile: the bus was not waited for, so nothing to tell.
+        if (quitSignalArrived()) return nullptr;
         std::fprintf(stderr,
                      "The session bus didn't answer within %d seconds, so Tamboro runs without it: no status "
                      "item on the bus, no accessibility bridge, and a second copy can't reach this one.\n",

@@ -1,5 +1,7 @@
 #include "Platform/Video/SignalCleanup.hpp"
 
+#include "Platform/Shell/QuitSignals.hpp"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -10,14 +12,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 
 namespace plumi::platform {
 
 namespace {
 
 constexpr int slotCount = 32;
-constexpr int fatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // One registration; the path is copied in before `state` says it is used,
 // so the handler never reads half a path. All zero until used (no child is
@@ -69,42 +69,24 @@ void removeAt(int parent, const char* name, int depth) {
     ::unlinkat(parent, name, AT_REMOVEDIR);
 }
 
-void onFatalSignal(int signal) {
+}  // namespace
+
+void removeTreeNow(const char* path) { removeAt(AT_FDCWD, path, 0); }
+
+void runSignalCleanups() {
     const int saved = errno;
     for (Slot& slot : slots)
         if (slot.state.load() == 3 && slot.child > 0) {
-            ::kill(slot.child, SIGKILL);
-            ::waitpid(slot.child, nullptr, 0);
+            const pid_t child = slot.child;
+            // Taken before it is reaped: a second signal never kills a reused id.
+            slot.child = 0;
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
         }
     for (Slot& slot : slots)
         if (slot.state.load() == 2) removeTreeNow(slot.path);
     errno = saved;
-    // The default action, as if nothing had been caught.
-    ::signal(signal, SIG_DFL);
-    ::raise(signal);
 }
-
-void installOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (const int signal : fatalSignals) {
-            struct sigaction current {};
-            ::sigaction(signal, nullptr, &current);
-            // A signal the process was told to ignore (nohup) stays ignored.
-            if (current.sa_handler == SIG_IGN) continue;
-            struct sigaction action {};
-            action.sa_handler = onFatalSignal;
-            ::sigemptyset(&action.sa_mask);
-            for (const int other : fatalSignals) ::sigaddset(&action.sa_mask, other);
-            action.sa_flags = SA_NODEFER | SA_RESETHAND;
-            ::sigaction(signal, &action, nullptr);
-        }
-    });
-}
-
-}  // namespace
-
-void removeTreeNow(const char* path) { removeAt(AT_FDCWD, path, 0); }
 
 SignalCleanup::SignalCleanup(const std::filesystem::path& path) {
     const std::filesystem::path absolute = std::filesystem::absolute(path);
@@ -113,7 +95,7 @@ SignalCleanup::SignalCleanup(const std::filesystem::path& path) {
     slot_ = take();
     if (slot_ < 0) return;
     std::memcpy(slots[slot_].path, text.c_str(), text.size() + 1);
-    installOnce();
+    takeQuitSignals();
     slots[slot_].state.store(2);
 }
 
@@ -122,7 +104,7 @@ SignalCleanup::SignalCleanup(pid_t child) {
     slot_ = take();
     if (slot_ < 0) return;
     slots[slot_].child = child;
-    installOnce();
+    takeQuitSignals();
     slots[slot_].state.store(3);
 }
 

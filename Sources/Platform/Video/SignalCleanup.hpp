@@ -3,8 +3,10 @@
 // What a tool leaves behind when a signal ends it: its private scratch
 // folders and half-written files. Paths registered here are removed, and
 // child processes registered here are killed, when SIGINT, SIGTERM, SIGHUP
-// or SIGQUIT arrives; the signal then ends the process as it would have.
-// The handler does only what is safe inside one: system calls, no memory.
+// or SIGQUIT arrives. The quit signals have one owner (QuitSignals): in the
+// app it then saves and quits as usual; without the app's loop the signal
+// then ends the process as it would have. The clean-up does only what is
+// safe inside a signal handler: system calls, no memory.
 // (SIGKILL cannot be caught: a half-written file then stays under its
 // temporary name, never under its final one.)
 
@@ -36,5 +38,9 @@ private:
 // Removes `path` with everything in it using system calls only (safe in a
 // signal handler); links are removed, never followed.
 void removeTreeNow(const char* path);
+
+// Kills and reaps every registered child, then removes every registered
+// path. Safe inside a signal handler; run by the quit-signal owner.
+void runSignalCleanups();
 
 }  // namespace plumi::platform

@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,8 +13,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-
-extern char** environ;
 
 namespace plumi::platform {
 
@@ -131,6 +129,61 @@ std::vector<std::string> VideoEncoder::arguments(const Options& options) {
     return args;
 }
 
+namespace {
+
+// Starts ffmpeg reading frames from `input`. The child asks for SIGKILL when
+// the thread that made it ends, so a killed tool never leaves ffmpeg running.
+// Between fork and exec only calls that are safe in a threaded process run.
+int spawnEncoder(const std::vector<char*>& argv, int input, bool quiet, pid_t* pid) {
+    const pid_t parent = ::getpid();
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return errno;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int error = errno;
+        ::close(report[0]);
+        ::close(report[1]);
+        return error;
+    }
+    if (child == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The parent may have ended before the request took hold.
+        if (::getppid() != parent) ::_exit(127);
+        // The quit signals' handlers do not carry over an exec, but their
+        // blocked state does: the encoder starts with them open.
+        sigset_t none;
+        ::sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        int error = 0;
+        if (::dup2(input, STDIN_FILENO) < 0) error = errno;
+        if (!error && quiet) {
+            const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+            if (null < 0 || ::dup2(null, STDOUT_FILENO) < 0 || ::dup2(null, STDERR_FILENO) < 0) error = errno;
+        }
+        if (!error) {
+            ::execvp(argv[0], argv.data());
+            error = errno;
+        }
+        [[maybe_unused]] const ssize_t n = ::write(report[1], &error, sizeof error);
+        ::_exit(127);
+    }
+    ::close(report[1]);
+    int error = 0;
+    ssize_t n;
+    while ((n = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
+    if (n == static_cast<ssize_t>(sizeof error)) {
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return error;
+    }
+    *pid = child;
+    return 0;
+}
+
+}  // namespace
+
 VideoEncoder::VideoEncoder(Options options) : options_(std::move(options)), fileCreationMask_(currentCreationMask()) {
     const VideoPixels& p = options_.pixels;
     if (p.width < 2 || p.height < 2 || p.width % 2 || p.height % 2 || p.width > maxVideoSide || p.height > maxVideoSide)
@@ -160,19 +213,11 @@ VideoEncoder::VideoEncoder(Options options) : options_(std::move(options)), file
     // instead of many 64 KiB ones, each a switch between the two processes.
     // The system may allow less; the default still works.
     ::fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
-    if (options_.quiet) {
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(options_.program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    const int rc = ::posix_spawnp(&pid_, options_.program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const int rc = spawnEncoder(argv, fds[0], options_.quiet, &pid_);
     ::close(fds[0]);
     if (rc != 0) {
         ::close(fds[1]);

@@ -155,13 +155,13 @@ struct PlumiSettings {
 
     // settings.json. toJson may throw json::EncodeError (a non-finite number).
     json::Json toJson() const;
-    // Tolerant: lays what it can read over the defaults, migrates old keys, and
-    // gives all defaults when a known key holds a value of the wrong form.
+    // Tolerant: lays what it can read over the defaults key by key, migrates
+    // old keys; a known key holding a value of the wrong form keeps its
+    // default (SettingsReading says which).
     static PlumiSettings fromJson(const json::Json& stored);
     static PlumiSettings decode(const std::string& bytes);
     // As `decode`, but nothing where `decode` falls back to the defaults
-    // because the bytes give no settings of their own: not JSON, not an
-    // object, or a known key holding a value of the wrong form.
+    // because the bytes give no settings of their own: not JSON or not an object.
     static std::optional<PlumiSettings> decodeStored(const std::string& bytes);
     // Compact text with sorted keys; may throw json::EncodeError.
     std::string encode() const;

@@ -1,14 +1,16 @@
 // settings.json: every field under its own name. Reading is tolerant: what the
 // file holds is laid over the defaults, older keys are brought over, and a
-// value of the wrong form under a known key costs the whole record.
+// value of the wrong form under a known key costs that key alone.
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "PlumiCore/Settings/PlumiSettings.hpp"
 #include "PlumiCore/Foundation/JsonCoding.hpp"
+#include "PlumiCore/Settings/SettingsReading.hpp"
 
 namespace plumi {
 
@@ -182,21 +184,46 @@ std::string PlumiSettings::encode() const { return json::dump(toJson()); }
 
 namespace {
 
-// The settings a stored object gives, or nothing when it gives none of its own.
-std::optional<PlumiSettings> readStored(const Json& stored) {
-    using S = PlumiSettings;
-    if (!stored.is_object()) return std::nullopt;
+// Keys of older files: read by the migrations, never written, never kept.
+bool oldKey(const std::string& key) { return key == "headsUpEnabled" || key == "longBreakEvery"; }
 
-    // The defaults as a document, holding every key: built once, never changed.
-    static const std::optional<Json> defaultDocument = []() -> std::optional<Json> {
-        try {
-            return S::defaults().toJson();
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
-    }();
-    if (!defaultDocument) return std::nullopt;
-    const Json& working = *defaultDocument;
+// Whether a value nests few enough levels to be copied and written again
+// (both recurse); a deeper one, which no settings of any version hold, is
+// not kept. Looked at without recursion.
+bool shallow(const Json& value) {
+    constexpr std::size_t deepest = 64;
+    std::vector<std::pair<const Json*, std::size_t>> pending{{&value, 1}};
+    while (!pending.empty()) {
+        const auto [at, depth] = pending.back();
+        pending.pop_back();
+        if (!at->is_structured()) continue;
+        if (depth > deepest) return false;
+        for (const Json& inner : *at) pending.emplace_back(&inner, depth + 1);
+    }
+    return true;
+}
+
+// Decodes one field from its value; a value of the wrong form leaves the
+// field as it was (its default) and names the key.
+template <class T>
+void decodeField(const Json& value, const char* key, T& field, std::vector<std::string>& reset) {
+    try {
+        T decoded = field;
+        decodeValue(value, decoded);
+        field = std::move(decoded);
+    } catch (const json::DecodeError&) {
+        reset.emplace_back(key);
+    } catch (const Json::exception&) {
+        reset.emplace_back(key);
+    }
+}
+
+}  // namespace
+
+SettingsReading SettingsReading::read(const Json& stored) {
+    using S = PlumiSettings;
+    SettingsReading out;
+    if (!stored.is_object()) return out;
 
     // Old keys, read from the stored object; they win over the stored values.
     Json migrated = Json::object();
@@ -206,42 +233,60 @@ std::optional<PlumiSettings> readStored(const Json& stored) {
     }
     if (!stored.contains("moveInterval") && stored.contains("workInterval")) bringOverLongBreaks(stored, migrated);
 
-    // The value each key reads from. Stored values are pointed at, never copied:
-    // a hand-edited file can nest deeper than a recursive copy can go.
-    std::map<std::string, const Json*, std::less<>> source;
-    for (auto it = working.begin(); it != working.end(); ++it) source[it.key()] = &*it;
-    for (const Json* layer : std::initializer_list<const Json*>{&stored, &migrated})
-        for (auto it = layer->begin(); it != layer->end(); ++it)
-            if (auto known = source.find(it.key()); known != source.end()) known->second = &*it;
-
-    PlumiSettings out;
-    try {
-#define PLUMI_DECODE_FIELD(name) decodeValue(*source.find(#name)->second, out.name);
-        PLUMI_SETTINGS_FIELDS(PLUMI_DECODE_FIELD)
+    // Each field reads the value its key holds, if any, else keeps its
+    // default. Stored values are pointed at, never copied: a hand-edited
+    // file can nest deeper than a recursive copy can go.
+    const auto valueOf = [&](const char* key) -> const Json* {
+        if (const auto it = migrated.find(key); it != migrated.end()) return &*it;
+        if (const auto it = stored.find(key); it != stored.end()) return &*it;
+        return nullptr;
+    };
+    PlumiSettings& s = out.settings;
+#define PLUMI_DECODE_FIELD(name) \
+    if (const Json* value = valueOf(#name)) decodeField(*value, #name, s.name, out.reset);
+    PLUMI_SETTINGS_FIELDS(PLUMI_DECODE_FIELD)
 #undef PLUMI_DECODE_FIELD
-    } catch (const json::DecodeError&) {
-        return std::nullopt;
-    } catch (const Json::exception&) {
-        return std::nullopt;
-    }
 
-    out.clampToSafeRanges();
-    if (out.eyeBreaksEnabled && out.longBreaksEnabled && out.workInterval > 0)
-        out.moveInterval = S::fittedMove(out.moveInterval, out.workInterval);
-    else out.fitNudgesToMoveBreaks();
+    static const std::vector<std::string> known = [] {
+        std::vector<std::string> names;
+#define PLUMI_NAME_FIELD(name) names.emplace_back(#name);
+        PLUMI_SETTINGS_FIELDS(PLUMI_NAME_FIELD)
+#undef PLUMI_NAME_FIELD
+        std::sort(names.begin(), names.end());
+        return names;
+    }();
+    for (auto it = stored.begin(); it != stored.end(); ++it)
+        if (!oldKey(it.key()) && !std::binary_search(known.begin(), known.end(), it.key()) && shallow(*it))
+            out.unknown[it.key()] = *it;
+
+    s.clampToSafeRanges();
+    if (s.eyeBreaksEnabled && s.longBreaksEnabled && s.workInterval > 0)
+        s.moveInterval = S::fittedMove(s.moveInterval, s.workInterval);
+    else s.fitNudgesToMoveBreaks();
     return out;
 }
 
-}  // namespace
+std::optional<SettingsReading> SettingsReading::read(const std::string& bytes) {
+    const auto parsed = json::parse(bytes);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    return read(*parsed);
+}
 
-PlumiSettings PlumiSettings::fromJson(const json::Json& stored) { return readStored(stored).value_or(defaults()); }
+Json settingsDocument(const PlumiSettings& settings, const Json& unknown) {
+    Json out = settings.toJson();
+    if (unknown.is_object())
+        for (auto it = unknown.begin(); it != unknown.end(); ++it) out.emplace(it.key(), *it);
+    return out;
+}
+
+PlumiSettings PlumiSettings::fromJson(const json::Json& stored) { return SettingsReading::read(stored).settings; }
 
 PlumiSettings PlumiSettings::decode(const std::string& bytes) { return decodeStored(bytes).value_or(defaults()); }
 
 std::optional<PlumiSettings> PlumiSettings::decodeStored(const std::string& bytes) {
-    const auto parsed = json::parse(bytes);
-    if (!parsed) return std::nullopt;
-    return readStored(*parsed);
+    auto reading = SettingsReading::read(bytes);
+    if (!reading) return std::nullopt;
+    return std::move(reading->settings);
 }
 
 }  // namespace plumi

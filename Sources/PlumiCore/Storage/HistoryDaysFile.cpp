@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string_view>
 
 #include "PlumiCore/Foundation/JsonCoding.hpp"
+#include "PlumiCore/Foundation/Sha256.hpp"
 #include "PlumiCore/Mascot/DayKey.hpp"
 
 namespace plumi::HistoryDaysFile {
@@ -140,6 +142,27 @@ std::optional<BreakHistory::GrowthTimes> readGrowth(const json::Json& in, std::u
 
 }  // namespace
 
+namespace {
+
+// The checksum leads the object (its key sorts first) and covers the text of
+// everything else: the same object without it.
+constexpr std::string_view checksumStart = "{\"checksum\":\"";
+constexpr std::size_t checksumDigits = 64;
+
+std::string withChecksum(const std::string& body) {
+    return std::string(checksumStart) + sha256Hex(body) + "\"," + body.substr(1);
+}
+
+bool checksumHolds(const std::string& text) {
+    const std::size_t after = checksumStart.size() + checksumDigits;
+    if (text.size() < after + 3 || text.compare(0, checksumStart.size(), checksumStart) != 0) return false;
+    if (text[after] != '"' || text[after + 1] != ',') return false;
+    const std::string body = "{" + text.substr(after + 2);
+    return text.compare(checksumStart.size(), checksumDigits, sha256Hex(body)) == 0;
+}
+
+}  // namespace
+
 std::optional<Prefix> prefix(const fileio::FileReader& history, std::uint64_t length) {
     if (length > history.size()) return std::nullopt;
     std::uint64_t hash = mixWord(0xCBF29CE484222325ull, length);
@@ -183,13 +206,15 @@ std::optional<std::string> encode(const Kept& kept, const fileio::FileReader& hi
                              {"ids", kept.ids.text()},
                              {"days", daysJson(history.summaries())},
                              {"growth", growthJson(history.growth())}};
-        return json::dump(out);
+        return withChecksum(json::dump(out));
     } catch (const std::exception&) {
         return std::nullopt;
     }
 }
 
 std::optional<Kept> decode(const std::string& text, const fileio::FileReader& historyFile, const Calendar& calendar) {
+    // Damaged or edited anywhere: read the whole history instead.
+    if (!checksumHolds(text)) return std::nullopt;
     const auto parsed = json::parse(text);
     if (!parsed || !parsed->is_object()) return std::nullopt;
     const json::Json& in = *parsed;
@@ -205,7 +230,11 @@ std::optional<Kept> decode(const std::string& text, const fileio::FileReader& hi
         if (!records) return std::nullopt;
         if (!in.at("ids").is_string()) return std::nullopt;
         auto ids = HistoryIdFilter::fromText(in.at("ids").get<std::string>());
-        if (!ids || ids->capacity() < *records) return std::nullopt;
+        // Room for the records, and no more than a summary of them makes:
+        // a huge filter would cost every start its reading.
+        if (!ids || ids->capacity() < *records ||
+            ids->capacity() > HistoryIdFilter::sizedFor(static_cast<std::size_t>(*records)).capacity())
+            return std::nullopt;
         const auto notCounted = count(in.at("uncounted"), *records);
         if (!notCounted) return std::nullopt;
         auto days = readDays(in.at("days"), *records, *notCounted, calendar);

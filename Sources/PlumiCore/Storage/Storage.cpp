@@ -162,7 +162,7 @@ void Storage::makeRoomForKeptCopy(const char* name) const {
     }
 }
 
-bool Storage::keepUnreadable(const char* name, const fileio::ReadResult& read) const {
+std::optional<std::filesystem::path> Storage::keepUnreadable(const char* name, const fileio::ReadResult& read) const {
     const auto path = fileURL(name);
     const long long time = fileio::modificationTime(path).value_or(0);
     makeRoomForKeptCopy(name);
@@ -173,17 +173,17 @@ bool Storage::keepUnreadable(const char* name, const fileio::ReadResult& read) c
         const auto kept = directory_ / (n == 1 ? base : base + "-" + std::to_string(n));
         if (read.status == fileio::ReadStatus::ok) {
             switch (fileio::createAtomically(kept, read.bytes)) {
-                case fileio::CreateResult::created: return true;
+                case fileio::CreateResult::created: return kept;
                 case fileio::CreateResult::exists: continue;
-                case fileio::CreateResult::failed: return false;
+                case fileio::CreateResult::failed: return std::nullopt;
             }
         }
         // Its bytes cannot be read (or are far too many): move the file itself aside.
-        if (fileio::moveAside(path, kept)) return true;
-        if (errno == ENOENT) return true;
-        if (errno != EEXIST) return false;
+        if (fileio::moveAside(path, kept)) return kept;
+        if (errno == ENOENT) return std::filesystem::path();
+        if (errno != EEXIST) return std::nullopt;
     }
-    return false;
+    return std::nullopt;
 }
 
 void Storage::writeGuarded(GuardedFile& file, const std::string& bytes, const Decodes& decodes) {
@@ -191,7 +191,11 @@ void Storage::writeGuarded(GuardedFile& file, const std::string& bytes, const De
         // Look at what is there now (a save may come without a load).
         const auto read = fileio::readWholeFile(fileURL(file.name), file.largest);
         noteLoad(file, read, read.status == fileio::ReadStatus::ok && decodes(read.bytes));
-        if (file.knowledge == Knowledge::unreadable && !keepUnreadable(file.name, read)) return;
+        if (file.knowledge == Knowledge::unreadable) {
+            const auto kept = keepUnreadable(file.name, read);
+            if (!kept) return;
+            file.keptAs = *kept;
+        }
     }
     if (fileio::writeAtomically(fileURL(file.name), bytes)) file.knowledge = Knowledge::sound;
 }
@@ -200,25 +204,37 @@ void Storage::writeGuarded(GuardedFile& file, const std::string& bytes, const De
 
 namespace {
 
-// Whether the bytes give settings of their own. An object with a single value
-// of the wrong form gives none: the decoder falls back to every default, and
-// the file must then be kept like one that is not JSON at all.
-bool settingsDecode(const std::string& bytes) { return PlumiSettings::decodeStored(bytes).has_value(); }
+// Whether the bytes give every setting they hold: a file with a value that
+// cannot be read is kept like one that is not JSON at all before it is replaced.
+bool settingsDecode(const std::string& bytes) {
+    const auto reading = SettingsReading::read(bytes);
+    return reading && reading->reset.empty();
+}
 
 }  // namespace
 
 PlumiSettings Storage::loadSettings() {
     const auto read = fileio::readWholeFile(fileURL(settingsFileName), settingsFile_.largest);
-    auto settings = read.status == fileio::ReadStatus::ok ? PlumiSettings::decodeStored(read.bytes) : std::nullopt;
-    noteLoad(settingsFile_, read, settings.has_value());
-    if (!settings) return PlumiSettings::defaults();
-    return std::move(*settings);
+    auto reading = read.status == fileio::ReadStatus::ok ? SettingsReading::read(read.bytes) : std::nullopt;
+    noteLoad(settingsFile_, read, reading && reading->reset.empty());
+    resetSettings_.clear();
+    unknownSettings_ = json::Json::object();
+    if (!reading) return PlumiSettings::defaults();
+    resetSettings_ = std::move(reading->reset);
+    unknownSettings_ = std::move(reading->unknown);
+    return std::move(reading->settings);
 }
 
 void Storage::save(const PlumiSettings& settings) {
+    if (!unknownSettings_) {
+        // A save without a load still keeps what the file holds for others.
+        const auto read = fileio::readWholeFile(fileURL(settingsFileName), settingsFile_.largest);
+        const auto reading = read.status == fileio::ReadStatus::ok ? SettingsReading::read(read.bytes) : std::nullopt;
+        unknownSettings_ = reading ? reading->unknown : json::Json::object();
+    }
     std::string bytes;
     try {
-        bytes = settings.encode();
+        bytes = json::dump(settingsDocument(settings, *unknownSettings_));
     } catch (const std::exception&) {
         return;
     }

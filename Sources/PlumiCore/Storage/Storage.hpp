@@ -12,6 +12,7 @@
 #include "PlumiCore/History/BreakRecord.hpp"
 #include "PlumiCore/Mascot/PlumiLife.hpp"
 #include "PlumiCore/Settings/PlumiSettings.hpp"
+#include "PlumiCore/Settings/SettingsReading.hpp"
 #include "PlumiCore/Storage/DataFileIO.hpp"
 
 namespace plumi {
@@ -82,9 +83,15 @@ public:
     bool hasSavedSettings() const;
 
     // The defaults when the file is missing or cannot be read; otherwise
-    // the tolerant settings decoder's best reading.
+    // the tolerant settings decoder's best reading, key by key. A file
+    // with values that could not be read is kept aside at the first save.
     PlumiSettings loadSettings();
+    // Keys the file holds that name no setting are written back with it.
     void save(const PlumiSettings& settings);
+    // The keys the last load of the settings had to give their defaults.
+    const std::vector<std::string>& resetSettings() const { return resetSettings_; }
+    // Where a save kept the settings file it replaced; empty when none was kept.
+    const std::filesystem::path& keptSettingsCopy() const { return settingsFile_.keptAs; }
 
     // A fresh life named "Plumi" when the file is missing or cannot be read
     // or decoded.
@@ -123,6 +130,7 @@ private:
         const char* name;
         std::uint64_t largest;
         Knowledge knowledge = Knowledge::unchecked;
+        std::filesystem::path keptAs;  // the copy the last replacing save kept
     };
 
     using Decodes = std::function<bool(const std::string& bytes)>;
@@ -133,13 +141,16 @@ private:
     // Writes `bytes` over the file atomically, keeping an unreadable old file
     // beside it first. When that copy cannot be made nothing is written.
     void writeGuarded(GuardedFile& file, const std::string& bytes, const Decodes& decodes);
-    bool keepUnreadable(const char* name, const fileio::ReadResult& read) const;
+    std::optional<std::filesystem::path> keepUnreadable(const char* name, const fileio::ReadResult& read) const;
     std::vector<std::filesystem::path> keptCopies(const char* name) const;
     void makeRoomForKeptCopy(const char* name) const;
 
     std::filesystem::path directory_;
     GuardedFile settingsFile_{settingsFileName, largestSettingsFile};
     GuardedFile lifeFile_{lifeFileName, largestLifeFile};
+    std::vector<std::string> resetSettings_;
+    // The settings file's keys that name no setting; none read yet when empty.
+    std::optional<json::Json> unknownSettings_;
 };
 
 }  // namespace plumi

@@ -72,6 +72,14 @@ AppModel::AppModel(Storage storage, Services services)
       revealToken_(registrar_, ModelProperty::revealToken, Uuid::random()),
       settingsTurn_(registrar_, ModelProperty::settingsTurn), screenCloseToken_(Uuid::random()) {
     settings_.set(storage_.loadSettings());
+    // Values the file held in a form that cannot be read took their defaults.
+    // Saving now keeps the old file aside (so the notice can say where) and
+    // writes the rest back whole, so the user is told once.
+    if (!storage_.resetSettings().empty()) {
+        storage_.save(settings());
+        resetSettingsNotice_ = resetSettingsToast(storage_.resetSettings(),
+                                                  storage_.keptSettingsCopy().filename().string());
+    }
 
     const Time start = clockNow();
     now_.set(start);

@@ -316,6 +316,11 @@ public:
     // --- Welcome and greeting ---
     void completeWelcome(std::optional<WelcomeRhythm> rhythm, std::optional<bool> openAtLogin, bool start) override;
     void greetToday();
+    // Says once which settings the file held in a form that could not be read
+    // (each took its default) and where the old file was kept.
+    void tellResetSettings();
+    // The toast for it: the keys that were reset and the kept copy's name.
+    static Toast resetSettingsToast(const std::vector<std::string>& keys, const std::string& keptAs);
     // The week or month that contains `date`.
     Recap recap(Recap::Period period, Time date) const;
     // The just-finished recap the user has not opened yet.
@@ -456,6 +461,7 @@ private:
     std::optional<HeldReveal> heldReveal_;
     std::uint32_t keepAwakeId_ = 0;
     std::optional<Toast> lastToast_;
+    std::optional<Toast> resetSettingsNotice_;
 
     // Last: delayed tasks check it, so it must go first when the model does.
     LifetimeGuard alive_;

@@ -91,6 +91,7 @@ void AppModel::step(const Signals& signals) {
     if (tickCount_ % greetingEvery == greetingTick) {
         announceFinishedRecaps();
         greetToday();
+        tellResetSettings();
     }
 }
 

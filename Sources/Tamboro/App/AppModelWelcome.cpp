@@ -78,6 +78,31 @@ void AppModel::greetToday() {
     showToast(Toast::arrival(today()));
 }
 
+Toast AppModel::resetSettingsToast(const std::vector<std::string>& keys, const std::string& keptAs) {
+    // The names as the file spells them: that is where the user will look.
+    std::string names;
+    const std::size_t named = keys.size() > 3 ? 2 : keys.size();
+    for (std::size_t i = 0; i < named; ++i) {
+        if (i > 0) names += i + 1 == keys.size() ? " and " : ", ";
+        names += keys[i];
+    }
+    if (named < keys.size()) names += " and " + std::to_string(keys.size() - named) + " more";
+    // Names that would not fit the card's one title line give way to a count;
+    // the kept copy still holds every value.
+    constexpr std::size_t longestNames = 28;
+    const std::string title = names.size() > longestNames ? std::to_string(keys.size()) + " settings were reset"
+                                                          : names + (keys.size() == 1 ? " was reset" : " were reset");
+    const std::string subtitle = keptAs.empty() ? "They couldn't be read, so they're back to their defaults."
+                                                : "They couldn't be read. Kept the old file as " + keptAs + ".";
+    return plainToast(title, subtitle, PlumiMood::peek, true);
+}
+
+void AppModel::tellResetSettings() {
+    if (!resetSettingsNotice_ || hidesToasts()) return;
+    showToast(*resetSettingsNotice_);
+    resetSettingsNotice_.reset();
+}
+
 void AppModel::announceFinishedRecaps() {
     if (!std::holds_alternative<phase::Working>(phase()) || headsUpVisible() || hold()) return;
     if (hidesToasts()) return;

@@ -147,6 +147,7 @@ void AppDelegate::launch() {
     // Reading the data and setting up free much the app at rest never asks
     // for again: it goes back once the start has settled.
     platform::returnFreedMemorySoon(startSettles);
+    model.tellResetSettings();
 
     if (model.life().welcomed == false) {
         showWelcome();

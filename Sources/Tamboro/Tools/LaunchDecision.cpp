@@ -97,6 +97,48 @@ std::optional<std::int64_t> wholeNumber(const std::optional<std::string>& text) 
     return v;
 }
 
+constexpr double longestWatch = 86400;
+
+// How many values after the switch the mode reads (an absent one reads none).
+size_t valuesRead(const DeveloperModeInfo& info, const Args& args, size_t at) {
+    const auto present = [&](size_t offset, bool guarded) { return value(args, at, offset, guarded).has_value(); };
+    switch (info.reads) {
+        case ModeArguments::none: return 0;
+        case ModeArguments::folder:
+        case ModeArguments::folderOrNothing:
+        case ModeArguments::seconds: return present(1, false) ? 1 : 0;
+        case ModeArguments::guardedFolder:
+        case ModeArguments::appIcon: return present(1, true) ? 1 : 0;
+        case ModeArguments::timelineAndOutput: return 2;
+        case ModeArguments::webAssets: return present(3, false) ? 3 : present(2, false) ? 2 : present(1, false);
+        case ModeArguments::folderAndOnly: return !present(1, true) ? 0 : present(2, true) ? 2 : 1;
+    }
+    return 0;
+}
+
+// A switch on the line that no mode and no option of the mode knows: it
+// would be passed over in silence, so the mode refuses it instead.
+std::optional<std::string> unknownSwitch(const DeveloperModeInfo& info, const Args& args, size_t at) {
+    const size_t own = valuesRead(info, args, at);
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (i >= at && i <= at + own) continue;
+        const std::string& a = args[i];
+        if (a.empty() || a[0] != '-') continue;
+        if (a == "--appearance") {
+            ++i;  // its value, read before the modes
+            continue;
+        }
+        if (info.reads == ModeArguments::appIcon && (a == "--check" || a == "--sync" || a == "--png")) {
+            ++i;
+            continue;
+        }
+        const auto& modes = developerModes();
+        if (std::any_of(modes.begin(), modes.end(), [&](const DeveloperModeInfo& m) { return a == m.name; })) continue;
+        return a;
+    }
+    return std::nullopt;
+}
+
 // Tests one switch; nothing when it is absent (or, for the two video modes,
 // when it lacks its two values and is passed over).
 std::optional<LaunchDecision> test(const DeveloperModeInfo& info, const Args& args, Appearance appearance) {
@@ -142,8 +184,19 @@ std::optional<LaunchDecision> test(const DeveloperModeInfo& info, const Args& ar
             folder(true);
             run.second = value(args, p, 2, true);
             break;
-        case ModeArguments::seconds: run.seconds = decimal(value(args, p, 1)).value_or(120); break;
+        case ModeArguments::seconds:
+            if (const auto given = value(args, p, 1)) {
+                // A day at most: a watch that never ends is no answer either.
+                const auto seconds = decimal(given);
+                if (!seconds || *seconds < 0 || *seconds > longestWatch)
+                    return Refusal{2, std::string(info.name) + " takes a number of seconds from 0 to " +
+                                          std::to_string(static_cast<int>(longestWatch)) + ", not " + *given};
+                run.seconds = *seconds;
+            }
+            break;
     }
+    if (const auto stray = unknownSwitch(info, args, p))
+        return Refusal{2, std::string(info.name) + " doesn't take " + *stray};
     return run;
 }
 

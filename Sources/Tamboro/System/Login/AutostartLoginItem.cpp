@@ -1,6 +1,8 @@
 #include "Tamboro/System/Login/AutostartLoginItem.hpp"
 
 #include <fcntl.h>
+#include <glib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -80,11 +82,24 @@ AutostartLoginItem AutostartLoginItem::forSession() {
     return AutostartLoginItem(folder, error ? std::filesystem::path() : executable);
 }
 
-bool AutostartLoginItem::canRegister() const {
-    if (folder_.empty() || executable_.empty()) return false;
+std::optional<std::filesystem::path> AutostartLoginItem::resolved() const {
+    if (folder_.empty() || executable_.empty()) return std::nullopt;
     std::error_code error;
-    const auto resolved = std::filesystem::canonical(executable_, error);
-    if (error || !isInstalled(resolved, environment_("HOME"))) return false;
+    auto path = std::filesystem::canonical(executable_, error);
+    if (error) return std::nullopt;
+    return path;
+}
+
+std::optional<std::string> AutostartLoginItem::pathProblem(const std::string& path) {
+    if (!g_utf8_validate(path.data(), static_cast<gssize>(path.size()), nullptr)) return std::string(pathNotUtf8);
+    if (path.find('%') != std::string::npos) return std::string(percentInPath);
+    return std::nullopt;
+}
+
+bool AutostartLoginItem::canRegister() const {
+    const auto path = resolved();
+    if (!path || !isInstalled(*path, environment_("HOME"))) return false;
+    if (pathProblem(path->string())) return false;
     // Any value counts, the empty one too: a scratch data folder must never
     // start at login.
     return environment_("PLUMI_DATA_DIR") == nullptr;
@@ -103,11 +118,18 @@ std::string AutostartLoginItem::entryText(const std::filesystem::path& executabl
 }
 
 std::string AutostartLoginItem::unavailableReason() const {
-    return environment_("PLUMI_DATA_DIR") != nullptr ? ownFolder : notInstalled;
+    if (environment_("PLUMI_DATA_DIR") != nullptr) return ownFolder;
+    if (const auto path = resolved(); path && isInstalled(*path, environment_("HOME")))
+        if (auto problem = pathProblem(path->string())) return *problem;
+    return notInstalled;
 }
 
 std::optional<std::string> AutostartLoginItem::set(bool enabled) {
-    if (!canRegister()) return std::string(refusal);
+    if (!canRegister()) {
+        if (const auto path = resolved())
+            if (auto problem = pathProblem(path->string())) return problem;
+        return std::string(refusal);
+    }
     std::error_code error;
     if (!enabled) {
         std::filesystem::remove(entryPath(), error);
@@ -116,30 +138,34 @@ std::optional<std::string> AutostartLoginItem::set(bool enabled) {
     }
     std::filesystem::create_directories(folder_, error);
     if (error) return error.message();
-    const auto resolved = std::filesystem::canonical(executable_, error);
-    if (error) return error.message();
-    // Written beside the entry and renamed, so a session never reads half a file.
-    const auto temporary = folder_ / ".tamboro.desktop.partial";
-    const std::string text = entryText(resolved);
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const auto executable = resolved();
+    if (!executable) return std::string(refusal);
+    // Written under a name of its own, made afresh (never through a link
+    // planted there), and renamed over the entry, so a session never reads
+    // half a file and nothing else is ever written.
+    std::string temporary = (folder_ / ".tamboro.desktop.XXXXXX").string();
+    const std::string text = entryText(*executable);
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return std::string(std::strerror(errno));
+    const bool readable = ::fchmod(fd, 0644) == 0;
     const ssize_t written = write(fd, text.data(), text.size());
     const int writeErrno = errno;
     const bool closed = close(fd) == 0;
-    if (written != static_cast<ssize_t>(text.size()) || !closed) {
-        std::filesystem::remove(temporary, error);
+    if (!readable || written != static_cast<ssize_t>(text.size()) || !closed) {
+        ::unlink(temporary.c_str());
         return std::string(std::strerror(written < 0 ? writeErrno : EIO));
     }
-    std::filesystem::rename(temporary, entryPath(), error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return error.message();
+    if (::rename(temporary.c_str(), entryPath().c_str()) != 0) {
+        const int renameErrno = errno;
+        ::unlink(temporary.c_str());
+        return std::string(std::strerror(renameErrno));
     }
     return std::nullopt;
 }
 
 bool AutostartLoginItem::isEnabled() const {
+    // An entry for a path launchers refuse starts nothing: the switch is off.
+    if (const auto path = resolved(); path && pathProblem(path->string())) return false;
     std::ifstream in(entryPath());
     if (!in) return false;
     for (std::string line; std::getline(in, line);) {

@@ -32,8 +32,18 @@ public:
     std::filesystem::path entryPath() const { return folder_ / "tamboro.desktop"; }
     // The entry's text: the executable quoted as an Exec line requires.
     static std::string entryText(const std::filesystem::path& executable);
+    // Why launchers would refuse an entry for this program path, if they would:
+    // a "%" reads as a field code, and an entry's text must be UTF-8.
+    static std::optional<std::string> pathProblem(const std::string& path);
+    static constexpr const char* percentInPath =
+        "Open at login can't start Tamboro from a folder whose path has a \"%\" in it.";
+    static constexpr const char* pathNotUtf8 =
+        "Open at login can't start Tamboro from a folder whose name isn't valid text (UTF-8).";
 
 private:
+    // The installed program's resolved path; nothing when it cannot be resolved.
+    std::optional<std::filesystem::path> resolved() const;
+
     std::filesystem::path folder_;
     std::filesystem::path executable_;
     Environment environment_;

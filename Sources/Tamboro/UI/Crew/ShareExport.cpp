@@ -101,6 +101,7 @@ fs::path ShareExport::parentFolder() {
             (temporaryFolder() / (std::string(privatePrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) throw ShareExportError("cannot make a private temporary folder");
         ownParent_ = fs::path(pattern);
+        ownParentCleanup_ = std::make_unique<platform::SignalCleanup>(*ownParent_);
     }
     return *ownParent_;
 }

@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "Platform/Geometry.hpp"
+#include "Platform/Video/SignalCleanup.hpp"
 #include "PlumiCore/Foundation/Calendar.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
 #include "PlumiCore/Mascot/Recap.hpp"
@@ -104,6 +106,8 @@ private:
     std::optional<std::filesystem::path> folder_;
     // The private parent made with mkdtemp when there is no runtime folder.
     std::optional<std::filesystem::path> ownParent_;
+    // A quit signal removes the private folder with everything in it.
+    std::unique_ptr<platform::SignalCleanup> ownParentCleanup_;
 };
 
 // Copies `file` to `target`, replacing what is there only once the new copy
