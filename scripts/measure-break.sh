@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Starts Tamboro under a private 1920x1080 Xvfb and D-Bus session with its
-# 12-second preview break, then prints the CPU the app and the X server use
-# while the break runs, over SECONDS (at most 9) after the screen settled,
-# and the frames a second the app sends (counted from the X server's damage
-# reports on the screen: the tiles of one frame arrive together, so reports
-# less than 4 ms apart count as one frame).
+# 12-second preview break, then prints what the break costs over SECONDS (at
+# most 9) after the screen settled: the CPU of the app and of the X server,
+# the frames a second and the pixels a frame the app sends (from the X
+# server's damage reports: the drawing of one frame arrives together, so
+# reports less than 4 ms apart count as one frame) and the app's wake-ups a
+# second. MEASURE_CHANGED=1 adds the pixels a frame changed (see
+# scripts/watch-damage.py).
+#
+# MEASURE_BREAK_REAL=1 measures a real scheduled break instead: work of a
+# minute, then a 20-second break, measured from 2 s in.
 #
 #   scripts/measure-break.sh [SECONDS] [APP]
 #
@@ -66,72 +71,33 @@ fi
 stop_tray() { if [[ -n "$tray_pid" ]]; then { kill "$tray_pid" && wait "$tray_pid"; } 2>/dev/null || true; fi }
 trap 'stop_tray; stop_and_clean' EXIT
 
-PLUMI_DATA_DIR="$data" "$app" --demo-break >"$data/app.log" 2>&1 &
+kind="preview break"
+options=(--demo-break)
+if [[ "${MEASURE_BREAK_REAL:-}" == 1 ]]; then
+    kind="real break"
+    options=()
+    # The shortest work the settings allow, then a short break with no countdown.
+    printf '{"workInterval":60,"shortBreakDuration":20,"longBreaksEnabled":false,"countdownDuration":0}' \
+        >"$data/settings.json"
+fi
+PLUMI_DATA_DIR="$data" "$app" "${options[@]}" >"$data/app.log" 2>&1 &
 app_pid=$!
 # The break screen comes in with its entrance; measure it running.
-sleep 2.5
+if [[ "${MEASURE_BREAK_REAL:-}" == 1 ]]; then
+    # Due once a minute of work is counted: wait for its window to cover the screen.
+    for _ in $(seq 240); do
+        xwininfo -root -children 2>/dev/null | grep -q '1920x1080+0+0' && break
+        sleep 0.5
+    done
+    xwininfo -root -children 2>/dev/null | grep -q '1920x1080+0+0' || { echo "no break came" >&2; exit 1; }
+    sleep 2
+else
+    sleep 2.5
+fi
 kill -0 "$app_pid" 2>/dev/null || { echo "the app quit:" >&2; cat "$data/app.log" >&2; exit 1; }
 if [[ -n "${MEASURE_BREAK_PERF:-}" ]]; then
     perf record --call-graph dwarf,16384 -F 1999 -o "$MEASURE_BREAK_PERF" -p "$app_pid" -- sleep "$seconds" >/dev/null 2>&1
     exit 0
 fi
-# Counts frames over the same seconds as the CPU below.
-/usr/bin/python3 - "$seconds" >"$data/frames" <<'PY' &
-import ctypes, select, sys, time
-seconds = float(sys.argv[1])
-x = ctypes.cdll.LoadLibrary("libX11.so.6")
-dmg = ctypes.cdll.LoadLibrary("libXdamage.so.1")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-x.XDefaultRootWindow.restype = ctypes.c_ulong
-x.XConnectionNumber.argtypes = [ctypes.c_void_p]
-x.XPending.argtypes = [ctypes.c_void_p]
-x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
-x.XFlush.argtypes = [ctypes.c_void_p]
-dmg.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
-dmg.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
-dmg.XDamageCreate.restype = ctypes.c_ulong
-dmg.XDamageSubtract.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
-d = x.XOpenDisplay(None)
-base, err = ctypes.c_int(), ctypes.c_int()
-if not d or not dmg.XDamageQueryExtension(d, ctypes.byref(base), ctypes.byref(err)):
-    print("?")
-    sys.exit(0)
-# XDamageReportNonEmpty: one report each time the screen goes from undamaged to damaged.
-damage = dmg.XDamageCreate(d, x.XDefaultRootWindow(d), 3)
-x.XFlush(d)
-event = ctypes.create_string_buffer(192)
-fd = x.XConnectionNumber(d)
-end = time.monotonic() + seconds
-frames, last = 0, -1.0
-while True:
-    left = end - time.monotonic()
-    if left <= 0:
-        break
-    if not x.XPending(d):
-        select.select([fd], [], [], left)
-        continue
-    x.XNextEvent(d, event)
-    if ctypes.c_int.from_buffer(event).value != base.value:
-        continue
-    now = time.monotonic()
-    if now - last > 0.004:
-        frames += 1
-    last = now
-    dmg.XDamageSubtract(d, damage, 0, 0)
-    x.XFlush(d)
-print(frames)
-PY
-frames_pid=$!
-app_before="$(cpu_ns "$app_pid")"
-x_before="$(cpu_ns "$xvfb_pid")"
-sleep "$seconds"
-app_after="$(cpu_ns "$app_pid")"
-x_after="$(cpu_ns "$xvfb_pid")"
-wait "$frames_pid" || true
-frames="$(cat "$data/frames")"
-awk -v secs="$seconds" -v app=$((app_after - app_before)) -v x=$((x_after - x_before)) -v frames="$frames" 'BEGIN {
-    fps = frames == "?" ? "?" : sprintf("%.1f", frames / secs)
-    printf "break running, over %ds: app %.2f%% of a core at %s fps, X server %.2f%%\n", secs, 100 * app / 1e9 / secs, fps, 100 * x / 1e9 / secs
-}'
+measure_cost "$app_pid" "$seconds"
+echo "$kind running, over ${seconds}s: $(cost_line)"

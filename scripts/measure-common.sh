@@ -59,66 +59,38 @@ memory_breakdown() {
         }' "/proc/$1/smaps"
 }
 
-# Counts the frames the app puts on the private display over SECONDS: each
-# burst of drawing (X damage) on a window of the screen's top level is one
-# frame. Prints the count.
-#   count_frames SECONDS
-count_frames() {
-    /usr/bin/python3 - "$1" <<'PY'
-import ctypes, select, sys, time
-x = ctypes.cdll.LoadLibrary("libX11.so.6")
-xd = ctypes.cdll.LoadLibrary("libXdamage.so.1")
-vp, ul, ci = ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int
-x.XOpenDisplay.restype = vp
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XDefaultRootWindow.argtypes = [vp]
-x.XDefaultRootWindow.restype = ul
-x.XConnectionNumber.argtypes = [vp]
-x.XPending.argtypes = [vp]
-x.XNextEvent.argtypes = [vp, vp]
-x.XFlush.argtypes = [vp]
-x.XQueryTree.argtypes = [vp, ul, ctypes.POINTER(ul), ctypes.POINTER(ul), ctypes.POINTER(ctypes.POINTER(ul)),
-                         ctypes.POINTER(ctypes.c_uint)]
-xd.XDamageQueryExtension.argtypes = [vp, ctypes.POINTER(ci), ctypes.POINTER(ci)]
-xd.XDamageCreate.argtypes = [vp, ul, ci]
-xd.XDamageCreate.restype = ul
-xd.XDamageSubtract.argtypes = [vp, ul, ul, ul]
-# Windows that take no drawing (input only) refuse a damage record: skipped.
-handler_type = ctypes.CFUNCTYPE(ci, vp, vp)
-ignore_errors = handler_type(lambda display, error: 0)
-x.XSetErrorHandler(ignore_errors)
-d = x.XOpenDisplay(None)
-event_base, error_base = ci(), ci()
-if not d or not xd.XDamageQueryExtension(d, ctypes.byref(event_base), ctypes.byref(error_base)):
-    sys.exit("no X damage extension")
-root, parent, children, count = ul(), ul(), ctypes.POINTER(ul)(), ctypes.c_uint()
-x.XQueryTree(d, x.XDefaultRootWindow(d), ctypes.byref(root), ctypes.byref(parent), ctypes.byref(children),
-             ctypes.byref(count))
-# Report once a window's damage goes from none to some; taking it away again
-# makes the next drawing report anew.
-damages = [xd.XDamageCreate(d, children[i], 3) for i in range(count.value)]
-x.XFlush(d)
-event = (ctypes.c_long * 32)()
-frames, last = 0, 0.0
-end = time.monotonic() + float(sys.argv[1])
-while True:
-    left = end - time.monotonic()
-    if left <= 0:
-        break
-    if not x.XPending(d):
-        select.select([x.XConnectionNumber(d)], [], [], left)
-        continue
-    x.XNextEvent(d, event)
-    if ctypes.cast(event, ctypes.POINTER(ci))[0] != event_base.value:
-        continue
-    now = time.monotonic()
-    # One frame's uploads arrive together.
-    if now - last > 0.004:
-        frames += 1
-    last = now
-    for damage in damages:
-        xd.XDamageSubtract(d, damage, 0, 0)
-    x.XFlush(d)
-print(frames)
-PY
+# The times a process's threads went to sleep and were woken again (their
+# voluntary context switches, the count `perf stat -e context-switches`
+# reads), all threads together.
+wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {sum += $2} END {print sum + 0}'; }
+
+# What a process and the X server cost over SECONDS while the screen is
+# watched: sets cost_app and cost_x (percent of a core), cost_wakeups (a
+# second), and cost_frames, cost_sent and cost_changed from
+# scripts/watch-damage.py (frames; median pixels sent and changed a frame).
+# MEASURE_CHANGED=1 reads the changed pixels back from the server, which
+# costs it: that run's X server figure is left out.
+#   measure_cost PID SECONDS
+measure_cost() {
+    local pid="$1" seconds="$2" changed=()
+    [[ "${MEASURE_CHANGED:-}" == 1 ]] && changed=(--changed)
+    local app_before x_before wake_before started elapsed watch
+    app_before="$(cpu_ns "$pid")"
+    x_before="$(cpu_ns "$xvfb_pid")"
+    wake_before="$(wakeups "$pid")"
+    started="$(date +%s%N)"
+    watch="$("$here/scripts/watch-damage.py" "$seconds" "${changed[@]}")"
+    elapsed=$(($(date +%s%N) - started))
+    read -r cost_frames cost_sent cost_changed <<<"$watch"
+    cost_app="$(awk -v ns="$(($(cpu_ns "$pid") - app_before))" -v t="$elapsed" 'BEGIN {printf "%.2f", 100 * ns / t}')"
+    cost_x="$(awk -v ns="$(($(cpu_ns "$xvfb_pid") - x_before))" -v t="$elapsed" 'BEGIN {printf "%.2f", 100 * ns / t}')"
+    [[ "${MEASURE_CHANGED:-}" == 1 ]] && cost_x="?"
+    cost_wakeups="$(awk -v n="$(($(wakeups "$pid") - wake_before))" -v t="$elapsed" 'BEGIN {printf "%.1f", n * 1e9 / t}')"
+    cost_fps="$(awk -v n="$cost_frames" -v t="$elapsed" 'BEGIN {printf "%.1f", n * 1e9 / t}')"
+}
+
+# One line of measure_cost's figures.
+cost_line() {
+    printf 'app %s%% of a core, X server %s%%, %s frames a second, %s pixels sent a frame (%s changed), %s wake-ups a second\n' \
+        "$cost_app" "$cost_x" "$cost_fps" "$cost_sent" "$cost_changed" "$cost_wakeups"
 }

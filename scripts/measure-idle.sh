@@ -152,6 +152,8 @@ kill "$monitor_pid" 2>/dev/null || true
 # five seconds, with a living mascot: the watch begins after it has gone.
 sleep 15
 before="$(cpu_ns "$app_pid")"
+x_before="$(cpu_ns "$xvfb_pid")"
+wake_before="$(wakeups "$app_pid")"
 peak_kb=0
 sum_kb=0
 samples=0
@@ -163,16 +165,20 @@ for _ in $(seq "$seconds"); do
     ((rss > peak_kb)) && peak_kb=$rss
 done
 after="$(cpu_ns "$app_pid")"
+x_after="$(cpu_ns "$xvfb_pid")"
+wake_after="$(wakeups "$app_pid")"
 hwm_kb="$(awk '/^VmHWM:/ {print $2}' "/proc/$app_pid/status")"
 breakdown="$(memory_breakdown "$app_pid")"
 libraries="$(library_breakdown "$app_pid")"
 
 awk -v lines="$lines" -v secs="$seconds" -v tray="${tray_ms:-none}" -v first="${first_tray_ms:-}" -v used=$((after - before)) \
+    -v xused=$((x_after - x_before)) -v woke=$((wake_after - wake_before)) \
     -v avg=$((sum_kb / samples)) -v peak="$peak_kb" -v hwm="$hwm_kb" 'BEGIN {
     printf "history lines:        %d\n", lines
     if (first != "") printf "first start to tray:  %s ms\n", first
     printf "start to tray:        %s%s\n", tray, (tray == "none" ? "" : " ms")
-    printf "idle CPU over %ds:    %.2f%% of a core\n", secs, 100 * used / 1e9 / secs
+    printf "idle CPU over %ds:    %.2f%% of a core (X server %.2f%%), %.1f wake-ups a second\n", secs,
+        100 * used / 1e9 / secs, 100 * xused / 1e9 / secs, woke / secs
     printf "resident memory:      %.1f MB (at most %.1f MB while idle, %.1f MB at the peak)\n",
         avg / 1024, peak / 1024, hwm / 1024
 }'

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts Tamboro under a private 1920x1080 Xvfb and D-Bus session with a fresh
 # data folder, opens one window the way a user would, waits for it to settle,
-# then prints the CPU the app and the X server use over SECONDS (at most 30)
-# and the frames a second the app puts on the screen.
+# then prints what it costs over SECONDS (at most 30): the CPU of the app and
+# of the X server, the frames a second and pixels a frame the app puts on the
+# screen, and its wake-ups a second (see measure_cost in measure-common.sh).
 #
 #   scripts/measure-window.sh welcome|popover|crew|settings [SECONDS] [APP]
 #
@@ -91,15 +92,5 @@ if [[ -n "${MEASURE_WINDOW_PERF:-}" ]]; then
     perf record --call-graph dwarf,16384 -F 1999 -o "$MEASURE_WINDOW_PERF" -p "$app_pid" -- sleep "$seconds" >/dev/null 2>&1
     exit 0
 fi
-app_before="$(cpu_ns "$app_pid")"
-x_before="$(cpu_ns "$xvfb_pid")"
-started="$(date +%s%N)"
-frames="$(count_frames "$seconds")"
-elapsed=$(($(date +%s%N) - started))
-app_after="$(cpu_ns "$app_pid")"
-x_after="$(cpu_ns "$xvfb_pid")"
-awk -v which="$which" -v secs="$seconds" -v ns="$elapsed" -v frames="$frames" \
-    -v app=$((app_after - app_before)) -v x=$((x_after - x_before)) 'BEGIN {
-    printf "%s open, over %ds: app %.2f%% of a core, X server %.2f%%, %.1f frames a second\n", which, secs,
-        100 * app / ns, 100 * x / ns, frames * 1e9 / ns
-}'
+measure_cost "$app_pid" "$seconds"
+echo "$which open, over ${seconds}s: $(cost_line)"

@@ -188,3 +188,42 @@ TEST(FrameBuffer, RedrawingAreasKeepsTheRestAndSendsOnlyWhatChangedInThem) {
     EXPECT_FALSE(buffer.redraw({200, 120}, 2, {{20, 30, 40, 40}}, page(50, 160)));
     EXPECT_EQ(buffer.picture()->premultipliedRGBA(), whole.picture()->premultipliedRGBA());
 }
+
+TEST(FrameBuffer, SendsTheBoundsOfThePixelsThatChangedNotTheirTiles) {
+    // A still page at scale 1 where a few pixels change between two frames:
+    // the damage is exactly where they differ.
+    struct Case {
+        const char* name;
+        std::vector<Rect> changes;  // filled with blue in the second frame
+        std::vector<Rect> damage;
+    };
+    const std::vector<Case> cases = {
+        {"one pixel", {{100, 70, 1, 1}}, {{100, 70, 1, 1}}},
+        {"across a tile's edge: one rectangle", {{60, 10, 10, 2}}, {{60, 10, 10, 2}}},
+        {"far apart: each its own", {{5, 5, 2, 2}, {250, 150, 3, 1}}, {{5, 5, 2, 2}, {250, 150, 3, 1}}},
+        {"down across a tile's edge", {{30, 60, 4, 8}}, {{30, 60, 4, 4}, {30, 64, 4, 4}}},
+    };
+    const auto page = [](const std::vector<Rect>& changes) {
+        return [changes](cairo_t* cr) {
+            cairo_set_source_rgb(cr, 0.95, 0.93, 0.9);
+            cairo_paint(cr);
+            cairo_set_source_rgb(cr, 0, 0, 1);
+            for (const Rect& r : changes) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+            cairo_fill(cr);
+        };
+    };
+    for (const Case& c : cases) {
+        FrameBuffer buffer;
+        buffer.render({300, 200}, 1, page({}));
+        Image window(300, 200, 1);
+        presentDamage(buffer, window);
+        buffer.render({300, 200}, 1, page(c.changes));
+        EXPECT_EQ(buffer.damage(), c.damage) << c.name;
+        presentDamage(buffer, window);
+        EXPECT_EQ(window.premultipliedRGBA(), buffer.picture()->premultipliedRGBA()) << c.name;
+        // A redraw around the change finds the same.
+        buffer.render({300, 200}, 1, page({}));
+        ASSERT_TRUE(buffer.redraw({300, 200}, 1, {{0, 0, 150, 100}, {200, 100, 100, 100}}, page(c.changes)));
+        EXPECT_EQ(buffer.damage(), c.damage) << c.name << ", redrawn";
+    }
+}

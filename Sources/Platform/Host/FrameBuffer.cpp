@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "PlumiCore/Foundation/Time.hpp"
 
@@ -204,40 +206,70 @@ void FrameBuffer::compareBox(const Box& box, const unsigned char* before, std::p
         damage_.push_back({box.x / scale_, box.y / scale_, box.width / scale_, box.height / scale_});
         return;
     }
-    // Row by row of tiles (on the frame's grid, cut to the box); a run of
-    // changed tiles in a row is one rectangle. Most pixel rows are the same
-    // as before: each is compared whole first.
+    // Row by row of tiles (on the frame's grid, cut to the box); each tile
+    // that changed sends only the bounds of its pixels that differ, so a
+    // ring's thin arc or a digit costs its own pixels, not its tiles'. Most
+    // pixel rows are the same as before: each is compared whole first.
     const int firstColumn = box.x / tile;
     const int columns = (box.x + box.width + tile - 1) / tile - firstColumn;
-    std::vector<char>& changed = changedTiles_;
+    // At most a rectangle a tile: room for the frame's, made once, so that
+    // a steady run of frames asks the heap for none as the changes vary.
+    const std::size_t across = static_cast<std::size_t>((width_ + tile - 1) / tile);
+    damage_.reserve(across * static_cast<std::size_t>((height_ + tile - 1) / tile));
+    std::vector<Bounds>& changed = changedTiles_;
+    changed.reserve(across + 1);
     changed.resize(static_cast<std::size_t>(columns));
     const std::size_t rowBytes = static_cast<std::size_t>(box.width) * 4;
     const auto tileLeft = [&](int column) { return std::max(box.x, (firstColumn + column) * tile); };
     const auto tileRight = [&](int column) { return std::min(box.x + box.width, (firstColumn + column + 1) * tile); };
     for (int top = box.y; top < box.y + box.height;) {
         const int bottom = std::min(box.y + box.height, (top / tile + 1) * tile);
-        std::fill(changed.begin(), changed.end(), 0);
+        std::fill(changed.begin(), changed.end(), Bounds{});
         for (int y = top; y < bottom; ++y) {
             const unsigned char* rowNow = a + y * stride + static_cast<std::ptrdiff_t>(box.x) * 4;
             const unsigned char* rowBefore = before + (y - box.y) * beforeStride;
             if (std::memcmp(rowNow, rowBefore, rowBytes) == 0) continue;
             for (int column = 0; column < columns; ++column) {
-                if (changed[column]) continue;
-                const std::ptrdiff_t from = static_cast<std::ptrdiff_t>(tileLeft(column) - box.x) * 4;
-                const std::size_t bytes = static_cast<std::size_t>(tileRight(column) - tileLeft(column)) * 4;
-                if (std::memcmp(rowNow + from, rowBefore + from, bytes) != 0) changed[column] = 1;
+                const int from = tileLeft(column) - box.x;
+                const int to = tileRight(column) - box.x;
+                const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(from) * 4;
+                if (std::memcmp(rowNow + offset, rowBefore + offset, static_cast<std::size_t>(to - from) * 4) == 0)
+                    continue;
+                Bounds& bounds = changed[column];
+                // A tile changed across its whole width already needs only its rows.
+                if (bounds.left <= from && bounds.right >= to) {
+                    bounds.bottom = y + 1;
+                    continue;
+                }
+                const auto pixel = [&](const unsigned char* row, int x) {
+                    std::uint32_t value;
+                    std::memcpy(&value, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
+                    return value;
+                };
+                int first = from;
+                while (first < to && pixel(rowNow, first) == pixel(rowBefore, first)) ++first;
+                if (first == to) continue;
+                int last = to - 1;
+                while (last > first && pixel(rowNow, last) == pixel(rowBefore, last)) --last;
+                if (bounds.empty()) bounds.top = y;
+                bounds.bottom = y + 1;
+                bounds.left = std::min(bounds.left, first);
+                bounds.right = std::max(bounds.right, last + 1);
             }
         }
+        // Neighbouring tiles whose changes meet join into one rectangle.
         for (int column = 0; column < columns;) {
-            if (!changed[column]) {
+            Bounds run = changed[column];
+            ++column;
+            if (run.empty()) continue;
+            while (column < columns && !changed[column].empty() && changed[column].left == tileLeft(column) - box.x &&
+                   run.right == tileLeft(column) - box.x && changed[column].top == run.top &&
+                   changed[column].bottom == run.bottom) {
+                run.right = changed[column].right;
                 ++column;
-                continue;
             }
-            const int first = column;
-            while (column < columns && changed[column]) ++column;
-            const int left = tileLeft(first);
-            damage_.push_back(
-                {left / scale_, top / scale_, (tileRight(column - 1) - left) / scale_, (bottom - top) / scale_});
+            damage_.push_back({(box.x + run.left) / scale_, run.top / scale_, (run.right - run.left) / scale_,
+                               (run.bottom - run.top) / scale_});
         }
         top = bottom;
     }

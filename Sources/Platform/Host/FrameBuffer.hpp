@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -47,11 +48,18 @@ public:
     cairo_surface_t* surface() const { return surfaces_[current_].get(); }
 
     // The side of the square tiles compared, in pixels.
-    static constexpr int tile = 64;
+    static constexpr int tile = 16;
 
 private:
     struct Box {
         int x, y, width, height;
+    };
+    // Where a tile's pixels changed: columns from the box's left edge, rows
+    // of the frame; empty until one did.
+    struct Bounds {
+        int left = std::numeric_limits<int>::max(), right = std::numeric_limits<int>::min();
+        int top = 0, bottom = 0;
+        bool empty() const { return bottom <= top; }
     };
     struct Group {
         Box bounds;
@@ -75,7 +83,7 @@ private:
     // Kept from frame to frame, so that a steady frame allocates nothing.
     std::vector<Box> boxes_;
     std::vector<std::size_t> starts_;
-    std::vector<char> changedTiles_;
+    std::vector<Bounds> changedTiles_;
     std::vector<Group> groups_;
     std::vector<std::size_t> groupOf_;  // each box's group
     CairoRegion region_;                // the areas of a redraw joined
