@@ -79,7 +79,7 @@ measure_cost() {
     x_before="$(cpu_ns "$xvfb_pid")"
     wake_before="$(wakeups "$pid")"
     started="$(date +%s%N)"
-    watch="$("$here/scripts/watch-damage.py" "$seconds" "${changed[@]}")"
+    watch="$("$(dirname "${BASH_SOURCE[0]}")/watch-damage.py" "$seconds" "${changed[@]}")"
     elapsed=$(($(date +%s%N) - started))
     read -r cost_frames cost_sent cost_changed <<<"$watch"
     cost_app="$(awk -v ns="$(($(cpu_ns "$pid") - app_before))" -v t="$elapsed" 'BEGIN {printf "%.2f", 100 * ns / t}')"
