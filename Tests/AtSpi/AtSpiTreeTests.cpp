@@ -2,12 +2,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "AtSpi/AtSpiSession.hpp"
-
-// After the test framework: Xlib's macros (None, Bool) clash with its names.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
+#include "AtSpi/AtSpiFinding.hpp"
 
 // The app's windows as a screen reader finds them on the desktop's
 // accessibility bus: every node that can be pressed has a name, choices
@@ -18,21 +13,6 @@
 using namespace atspitest;
 
 namespace {
-
-bool pressable(const Node& n) {
-    switch (n.role()) {
-        case ATSPI_ROLE_PUSH_BUTTON:
-        case ATSPI_ROLE_TOGGLE_BUTTON:
-        case ATSPI_ROLE_RADIO_BUTTON:
-        case ATSPI_ROLE_COMBO_BOX:
-        case ATSPI_ROLE_PAGE_TAB:
-        case ATSPI_ROLE_MENU_ITEM:
-        case ATSPI_ROLE_SLIDER:
-        case ATSPI_ROLE_LIST_ITEM:
-        case ATSPI_ROLE_ENTRY: return true;
-        default: return n.actions() > 0;
-    }
-}
 
 // A page's tree against the rules every page keeps; the settings' dropdowns
 // show a value (a menu button of the popover has none to show).
@@ -55,88 +35,11 @@ void expectReadable(const std::vector<Node>& nodes, bool dropdownsShowValues) {
     }
 }
 
-std::vector<Node> withRole(const std::vector<Node>& nodes, AtspiRole role) {
-    std::vector<Node> out;
-    for (const Node& n : nodes)
-        if (n.role() == role && n.has(ATSPI_STATE_SHOWING)) out.push_back(n);
-    return out;
-}
-
-std::optional<Node> named(const std::vector<Node>& nodes, AtspiRole role, const std::string& name) {
-    for (const Node& n : withRole(nodes, role))
-        if (n.name() == name) return n;
-    return std::nullopt;
-}
-
-// The app on the bus, its settings window up with its sidebar.
-std::vector<Node> settingsTabs(const Node& app) {
-    std::vector<Node> tabs;
-    waitFor(
-        [&] {
-            tabs = withRole(everything(app), ATSPI_ROLE_PAGE_TAB);
-            return tabs.size() >= 5;
-        },
-        45);
-    return tabs;
-}
-
 std::vector<Node> selectedTabs(const Node& app) {
     std::vector<Node> out;
     for (const Node& t : withRole(everything(app), ATSPI_ROLE_PAGE_TAB))
         if (t.has(ATSPI_STATE_SELECTED)) out.push_back(t);
     return out;
-}
-
-// A key pressed and let go as the keyboard does it (through XTest).
-void typeKey(KeySym symbol) {
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    const KeyCode code = XKeysymToKeycode(display, symbol);
-    XTestFakeKeyEvent(display, code, True, 0);
-    XTestFakeKeyEvent(display, code, False, 0);
-    XSync(display, False);
-    XCloseDisplay(display);
-}
-
-// Opens the panel item's popover as a panel does on a click: Activate on the
-// connection of the app that serves the item.
-bool clickPanelItem(pid_t app) {
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    if (!bus) return false;
-    bool done = false;
-    GVariant* names = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                  "org.freedesktop.DBus", "ListNames", nullptr, G_VARIANT_TYPE("(as)"),
-                                                  G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
-    if (names) {
-        GVariantIter* iter = nullptr;
-        const gchar* name = nullptr;
-        g_variant_get(names, "(as)", &iter);
-        while (!done && g_variant_iter_loop(iter, "&s", &name)) {
-            if (name[0] != ':') continue;
-            GVariant* owner = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                          "org.freedesktop.DBus", "GetConnectionUnixProcessID",
-                                                          g_variant_new("(s)", name), G_VARIANT_TYPE("(u)"),
-                                                          G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
-            guint32 pid = 0;
-            if (owner) {
-                g_variant_get(owner, "(u)", &pid);
-                g_variant_unref(owner);
-            }
-            if (pid != static_cast<guint32>(app)) continue;
-            // Near the top right corner, where a panel's item sits.
-            GVariant* reply = g_dbus_connection_call_sync(
-                bus, name, "/StatusNotifierItem", "org.kde.StatusNotifierItem", "Activate",
-                g_variant_new("(ii)", 1100, 0), nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
-            if (reply) {
-                g_variant_unref(reply);
-                done = true;
-            }
-        }
-        g_variant_iter_free(iter);
-        g_variant_unref(names);
-    }
-    g_object_unref(bus);
-    return done;
 }
 
 }  // namespace

@@ -1,12 +1,7 @@
 #include <map>
 #include <set>
 
-#include "AtSpi/AtSpiSession.hpp"
-
-// After the test framework: Xlib's macros (None, Bool) clash with its names.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
+#include "AtSpi/AtSpiFinding.hpp"
 
 // Every window of the app walked as a screen reader walks it: each window
 // has a name, no two of its controls share one, every slider reads as a
@@ -16,21 +11,6 @@
 using namespace atspitest;
 
 namespace {
-
-bool actionable(const Node& n) {
-    switch (n.role()) {
-        case ATSPI_ROLE_PUSH_BUTTON:
-        case ATSPI_ROLE_TOGGLE_BUTTON:
-        case ATSPI_ROLE_RADIO_BUTTON:
-        case ATSPI_ROLE_COMBO_BOX:
-        case ATSPI_ROLE_PAGE_TAB:
-        case ATSPI_ROLE_MENU_ITEM:
-        case ATSPI_ROLE_SLIDER:
-        case ATSPI_ROLE_LIST_ITEM:
-        case ATSPI_ROLE_ENTRY: return true;
-        default: return n.actions() > 0;
-    }
-}
 
 std::string description(const Node& n) {
     gchar* text = atspi_accessible_get_description(n.get(), nullptr);
@@ -88,7 +68,7 @@ void expectReadable(const WindowTree& window, Seen& seen) {
     ++seen.windows;
     std::map<std::string, int> names;
     for (const Node& n : window.nodes) {
-        if (!n.has(ATSPI_STATE_SHOWING) || !actionable(n)) continue;
+        if (!n.has(ATSPI_STATE_SHOWING) || !pressable(n)) continue;
         ++seen.controls;
         ++names[n.name()];
         if (n.role() == ATSPI_ROLE_SLIDER) {
@@ -111,30 +91,6 @@ void expectReadable(const WindowTree& window, Seen& seen) {
         EXPECT_EQ(count, 1) << "\"" << name << "\" names " << count << " controls in the window \"" << title << "\"";
 }
 
-std::vector<Node> withRole(const std::vector<Node>& nodes, AtspiRole role) {
-    std::vector<Node> out;
-    for (const Node& n : nodes)
-        if (n.role() == role && n.has(ATSPI_STATE_SHOWING)) out.push_back(n);
-    return out;
-}
-
-std::optional<Node> named(const std::vector<Node>& nodes, const std::string& name) {
-    for (const Node& n : nodes)
-        if (n.has(ATSPI_STATE_SHOWING) && n.name() == name) return n;
-    return std::nullopt;
-}
-
-std::vector<Node> tabsOf(const Node& app) {
-    std::vector<Node> tabs;
-    waitFor(
-        [&] {
-            tabs = withRole(everything(app), ATSPI_ROLE_PAGE_TAB);
-            return tabs.size() >= 5;
-        },
-        45);
-    return tabs;
-}
-
 // Presses a page's tab and waits until the sidebar reports it chosen.
 bool openPage(const Node& app, const std::string& page) {
     auto tab = named(withRole(everything(app), ATSPI_ROLE_PAGE_TAB), page);
@@ -147,46 +103,6 @@ bool openPage(const Node& app, const std::string& page) {
         20);
 }
 
-// Opens the panel item's popover as a panel does: Activate on the app's
-// StatusNotifierItem.
-bool clickPanelItem(pid_t app) {
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    if (!bus) return false;
-    bool done = false;
-    GVariant* names = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                  "org.freedesktop.DBus", "ListNames", nullptr, G_VARIANT_TYPE("(as)"),
-                                                  G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
-    if (names) {
-        GVariantIter* iter = nullptr;
-        const gchar* name = nullptr;
-        g_variant_get(names, "(as)", &iter);
-        while (!done && g_variant_iter_loop(iter, "&s", &name)) {
-            if (name[0] != ':') continue;
-            GVariant* owner = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                          "org.freedesktop.DBus", "GetConnectionUnixProcessID",
-                                                          g_variant_new("(s)", name), G_VARIANT_TYPE("(u)"),
-                                                          G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
-            guint32 pid = 0;
-            if (owner) {
-                g_variant_get(owner, "(u)", &pid);
-                g_variant_unref(owner);
-            }
-            if (pid != static_cast<guint32>(app)) continue;
-            GVariant* reply = g_dbus_connection_call_sync(
-                bus, name, "/StatusNotifierItem", "org.kde.StatusNotifierItem", "Activate",
-                g_variant_new("(ii)", 1100, 0), nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
-            if (reply) {
-                g_variant_unref(reply);
-                done = true;
-            }
-        }
-        g_variant_iter_free(iter);
-        g_variant_unref(names);
-    }
-    g_object_unref(bus);
-    return done;
-}
-
 }  // namespace
 
 TEST(AtSpiWalk, EverySettingsPageReadsAsOneNamedWindowOfUniquelyNamedControls) {
@@ -195,7 +111,7 @@ TEST(AtSpiWalk, EverySettingsPageReadsAsOneNamedWindowOfUniquelyNamedControls) {
     App app({"--open-settings"});
     Node root = applicationOf(app, 60);
     ASSERT_TRUE(root) << "the app never showed on the accessibility bus";
-    const std::vector<Node> tabs = tabsOf(root);
+    const std::vector<Node> tabs = settingsTabs(root);
     ASSERT_GE(tabs.size(), 5u) << "no settings sidebar in the tree";
     std::vector<std::string> pages;
     for (const Node& t : tabs) pages.push_back(t.name());
@@ -247,7 +163,7 @@ TEST(AtSpiWalk, AChangeOfTheVolumeIsToldAndReadAsANumber) {
     App app({"--open-settings"});
     Node root = applicationOf(app, 60);
     ASSERT_TRUE(root);
-    ASSERT_GE(tabsOf(root).size(), 5u);
+    ASSERT_GE(settingsTabs(root).size(), 5u);
     ASSERT_TRUE(openPage(root, "General"));
     std::optional<Node> volume;
     ASSERT_TRUE(waitFor(
@@ -306,7 +222,7 @@ TEST(AtSpiWalk, TheCrewPageNamesItsArrowsForThePeriodAndItsButtonsAsThePartsSay)
     App app({"--open-collage"});
     Node root = applicationOf(app, 60);
     ASSERT_TRUE(root);
-    ASSERT_GE(tabsOf(root).size(), 5u);
+    ASSERT_GE(settingsTabs(root).size(), 5u);
     std::vector<Node> nodes;
     ASSERT_TRUE(waitFor(
         [&] {

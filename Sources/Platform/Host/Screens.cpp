@@ -13,6 +13,7 @@
 
 #include "Platform/Host/MonitorList.hpp"
 #include "Platform/Host/PanelRoom.hpp"
+#include "Platform/Shell/IdleSourceChoice.hpp"
 #include "Platform/Host/ScreenSpace.hpp"
 
 namespace plumi::platform {
@@ -78,11 +79,7 @@ std::vector<RandrMonitorShape> randrMonitors(GdkDisplay* display, std::size_t gd
 }
 
 // A Wayland compositor draws its panels itself; its X server never sees them.
-bool waylandSession() {
-    const char* type = std::getenv("XDG_SESSION_TYPE");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (type && std::strcmp(type, "wayland") == 0) || (wayland && *wayland);
-}
+bool waylandSession() { return currentSessionKind() == SessionKind::wayland; }
 
 // A window property of 32-bit items; empty when missing or of another format.
 std::vector<long> cardinals(Display* x, Window window, Atom property, Atom type, long most) {

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Platform/Shell/IdleSourceChoice.hpp"
+
 namespace plumi {
 
 namespace {
@@ -80,12 +82,7 @@ struct X11Desktop::Impl {
     }
 };
 
-bool X11Desktop::isWaylandSession() {
-    const char* type = std::getenv("XDG_SESSION_TYPE");
-    if (type && std::strcmp(type, "wayland") == 0) return true;
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return wayland && *wayland;
-}
+bool X11Desktop::isWaylandSession() { return platform::currentSessionKind() == platform::SessionKind::wayland; }
 
 X11Desktop::X11Desktop() : impl_(std::make_unique<Impl>()) {
     if (isWaylandSession()) return;
