@@ -349,10 +349,12 @@ std::vector<int> clocks(const Node& root) {
     std::vector<int> out;
     for (const Node& n : everything(root)) {
         if (!n.has(ATSPI_STATE_SHOWING)) continue;
+        // A label reads its clock as its name; the break's countdown is a
+        // timer named for what it counts, with the clock as its value.
+        const std::string text = n.role() == ATSPI_ROLE_TIMER ? n.attribute("value") : n.name();
         int minutes = 0, seconds = 0;
         char end = 0;
-        const std::string name = n.name();
-        if (std::sscanf(name.c_str(), "%d:%2d%c", &minutes, &seconds, &end) == 2 && name.size() <= 6)
+        if (std::sscanf(text.c_str(), "%d:%2d%c", &minutes, &seconds, &end) == 2 && text.size() <= 6)
             out.push_back(minutes * 60 + seconds);
     }
     return out;

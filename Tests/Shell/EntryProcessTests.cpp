@@ -61,9 +61,12 @@ TEST(EntryProcess, DeveloperModesRunWithoutTheDataFolder) {
         std::string error;
     };
     // The live-motion probe shows real panels: without a display it fails.
-    for (const Case& c : {Case{{"--sprite-sheet", (root.path() / "s").string()}, 0, ""},
-                          Case{{"--live-motion-probe"}, 1, "live motion: no display to show the notes on\n"},
-                          Case{{"--demo", "--looks-sheets", (root.path() / "l").string()}, 0, ""}}) {
+    // A switch the mode cannot use is refused before anything is drawn.
+    for (const Case& c :
+         {Case{{"--sprite-sheet", (root.path() / "s").string()}, 0, ""},
+          Case{{"--live-motion-probe"}, 1, "live motion: no display to show the notes on\n"},
+          Case{
+              {"--demo", "--looks-sheets", (root.path() / "l").string()}, 2, "--looks-sheets doesn't take --demo\n"}}) {
         Child child = launch(c.options, folder, {{"DISPLAY", std::nullopt}});
         // The sheets draw many mascots: a sanitized build on a busy machine
         // needs far more than the usual 20 s. The wait only bounds a hang.

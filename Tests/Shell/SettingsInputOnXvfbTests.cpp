@@ -100,6 +100,9 @@ TEST(SettingsOnXvfb, ThePageScrollsToItsEndAndAnotherPageStartsAtTheTop) {
     ASSERT_TRUE(spinUntil([&] { return shownPage(s.window.tab()) == SettingsPage::plumi; }));
     const std::string column = "settings.column";
     ASSERT_TRUE(spinUntil([&] { return shown.frame(column).height > SettingsWindow::minHeight; }));
+    // The new page comes in with a transition: a wheel turned while it runs
+    // has no page at rest to move.
+    shown.settledFrame(column);
     shown.hover(user, {500, 300});
     wheel(user, 5, 60);
     // The column's end meets the window's bottom and stays there.
