@@ -156,7 +156,7 @@ inline constexpr const char* uxReviewStillsGrownToSubject[] = {
 // review's own virtual clock. Never touches the user's data folder; every
 // scratch folder is removed. One "wrote <name>" line per still; answers 0,
 // or 1 when anything could not be written or removed.
-int uxReview(const std::filesystem::path& folder, Appearance appearance, std::ostream* out = nullptr,
+int uxReview(const std::filesystem::path& folder, plumi::Appearance appearance, std::ostream* out = nullptr,
              std::ostream* err = nullptr);
 
 }  // namespace plumi::PreviewRenderer
