@@ -4,6 +4,7 @@
 # text view that other platform tests bring in with their using-directives.)
 set(TAMBORO_TESTS_UNITY_ALONE
   BreakScreen/FocusUnderWindowManagersTests.cpp
+  Shell/AppDelegateTests.cpp
   Platform/TextTests.cpp
 )
 
