@@ -8,7 +8,7 @@ endif()
 if(command MATCHES "[\n\r\t]")
   message(FATAL_ERROR "The install prefix holds a line break or tab, which no desktop entry can name: ${command}")
 endif()
-# Escaped as %% it is right by the Desktop Entry spec, yet GLib and the
+# Escaped as %% it is right by the Desktop Entry format, yet GLib and the
 # launchers built on it cannot start such an entry.
 if(command MATCHES "%")
   message(FATAL_ERROR "The install prefix holds a %, which launchers cannot start from a desktop entry; "

@@ -35,7 +35,7 @@ const ServiceSpec mutterSpec{"org.gnome.Mutter.IdleMonitor", "/org/gnome/Mutter/
 // idle time). The name goes when the stand-in does.
 class StandInService {
 public:
-    StandInService(const ServiceSpec& spec, long long idle) : spec_(spec), idle_(idle) {
+    StandInService(const ServiceSpec& service, long long idle) : spec_(service), idle_(idle) {
         thread_ = std::thread([this] { serve(); });
         while (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
