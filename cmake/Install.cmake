@@ -69,7 +69,12 @@ add_custom_command(OUTPUT ${staged}/changelog.gz
   COMMAND gzip -9nf ${staged}/changelog
   DEPENDS ${staged}/changelog.in
   VERBATIM)
-add_custom_target(desktop-files ALL DEPENDS ${icon_files} ${staged}/changelog.gz)
+# A sanitized build is never installed: it leaves them to be asked for.
+if(TAMBORO_SANITIZE)
+  add_custom_target(desktop-files DEPENDS ${icon_files} ${staged}/changelog.gz)
+else()
+  add_custom_target(desktop-files ALL DEPENDS ${icon_files} ${staged}/changelog.gz)
+endif()
 # Each package carries its own copy, as Debian asks.
 install(FILES ${packaging}/copyright ${staged}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tamboro
   COMPONENT app)

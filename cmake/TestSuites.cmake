@@ -12,7 +12,7 @@
 # "<Target>/<SuiteA>+<SuiteB>+...": the output of a failing one still names
 # its failed cases ("[  FAILED  ] Suite.Case").
 #
-#   tests_discover_suites(TARGET [COST n] [ENVIRONMENT var=value])
+#   tests_discover_suites(TARGET [COST n] [ENVIRONMENT var=value] [LABELS label])
 #
 # COST orders the tests of a fresh build folder (ctest keeps no timings there
 # yet, as on CI): the costlier start first, so the long ones do not trail at
@@ -21,7 +21,7 @@
 set(TAMBORO_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestSuitesList.cmake)
 
 function(tests_discover_suites target)
-  cmake_parse_arguments(arg "" "COST;ENVIRONMENT" "" ${ARGN})
+  cmake_parse_arguments(arg "" "COST;ENVIRONMENT;LABELS" "" ${ARGN})
   if(NOT DEFINED arg_COST)
     set(arg_COST 0)
   endif()
@@ -57,6 +57,7 @@ function(tests_discover_suites target)
       -D "COST=${arg_COST}"
       -D "SUITE_COSTS=${suite_costs}"
       -D "ENVIRONMENT=${arg_ENVIRONMENT}"
+      -D "LABELS=${arg_LABELS}"
       -D "SOURCES_FILE=${sources_file}"
       -D "TESTS_ROOT=${CMAKE_SOURCE_DIR}/Tests"
       -D "GROUP_SIZE=8"

@@ -83,11 +83,15 @@ set(group_size 0)
 # Writes one ctest test running the suites `filter` picks. A run that
 # skipped a test for a missing tool ends with 77 (Tests/Support/TestMain.cpp):
 # ctest reports it as skipped, not passed.
+set(labels "")
+if(LABELS)
+  set(labels " LABELS [=[${LABELS}]=]")
+endif()
 macro(write_test name filter cost)
   string(APPEND content
     "add_test([=[${name}]=] [=[${EXECUTABLE}]=] [=[--gtest_filter=${filter}]=])\n"
     "set_tests_properties([=[${name}]=] PROPERTIES WORKING_DIRECTORY [=[${WORKING_DIRECTORY}]=]"
-    " COST ${cost} ENVIRONMENT [=[${ENVIRONMENT}]=] SKIP_RETURN_CODE 77)\n")
+    " COST ${cost} ENVIRONMENT [=[${ENVIRONMENT}]=] SKIP_RETURN_CODE 77${labels})\n")
 endmacro()
 # Writes one test for the suites gathered so far. Its name lists them
 # ("<Target>/<A>+<B>+..."), so `ctest -R <Suite>` still picks it, and a

@@ -26,11 +26,12 @@ export TAMBORO_TESTS_REQUIRE_ALL=1
 # Both builds compile each library's files in batches (TAMBORO_UNITY): about
 # half the compile time of a from-scratch build.
 "$here/scripts/build.sh" "$here/build" -DTAMBORO_UNITY=ON -- tamboro AllBenchmarks UxReviewRunTests \
-  SteadyAllocationTests ProbeRunTests
+  SteadyAllocationTests ProbeRunTests InstallTests
 
 # The release build's quick run: the checks that cost minutes under the
 # sanitizers for little they would find there (the UX review in its second
-# look; the sanitized suite runs it in one), and those that hold only at
+# look; the sanitized suite runs it in one), the install and the Debian
+# packages, made from the build users install, and those that hold only at
 # full speed without the sanitizers: a carried frame asks the heap for
 # nothing, and the live-motion probe passes on the real app.
 ctest --test-dir "$here/build" -L quick --output-on-failure -j "$jobs"
@@ -57,9 +58,15 @@ ctest --test-dir "$here/build" -L quick --output-on-failure -j "$jobs"
 # the run's CPU). The suppressions name libraries, so they match without it.
 # Tests that fail show their output, then run again symbolized, so their
 # reports name our code.
+# The run also keeps ten frames of each allocation's stack (of 30) and 64 MB
+# of freed memory in quarantine (of 256): the tests make and drop many
+# frame-sized buffers, and the deeper stacks and the fresh pages a larger
+# quarantine asks the kernel for cost about a sixth of the tests' CPU. The
+# symbolized run of a failed test below keeps the full defaults.
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 checks=detect_leaks=1:abort_on_error=1
-if ! ASAN_OPTIONS="$checks:symbolize=0" ctest --test-dir "$here/build-sanitize" --output-on-failure -j "$jobs"; then
+if ! ASAN_OPTIONS="$checks:symbolize=0:malloc_context_size=10:quarantine_size_mb=64" \
+  ctest --test-dir "$here/build-sanitize" --output-on-failure -j "$jobs"; then
   ASAN_OPTIONS="$checks" ctest --test-dir "$here/build-sanitize" --rerun-failed --output-on-failure -j "$jobs" || true
   exit 1
 fi

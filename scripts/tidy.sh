@@ -18,8 +18,10 @@ while [[ $# -gt 0 ]]; do
 done
 dir="$here/build-tidy"
 # Configuring is enough: the database needs no object built.
-cmake -S "$here" -B "$dir" -G Ninja -DTAMBORO_UNITY=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+configure() {
+    cmake -S "$here" -B "$dir" -G Ninja -DTAMBORO_UNITY=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+}
 files=("$@")
 if $changed; then
     cd "$here"
@@ -28,21 +30,28 @@ if $changed; then
         echo "tidy: no main branch to compare with" >&2
         exit 2
     fi
+    mapfile -t touched < <(git diff --name-only --diff-filter=d "$base" -- Sources Tests Benchmarks |
+        grep -E '\.(cpp|hpp)$' | sort -u || true)
+    # Nothing to check needs no database either.
+    [[ ${#touched[@]} -gt 0 ]] && configure
     # Only what the compile database builds: a header's own file, when it has one.
-    while IFS= read -r path; do
+    for path in "${touched[@]}"; do
         [[ "$path" == *.hpp ]] && path="${path%.hpp}.cpp"
         if [[ -f "$path" ]] && grep -qF "\"file\": \"$here/$path\"" "$dir/compile_commands.json"; then
             files+=("$path")
         fi
-    done < <(git diff --name-only --diff-filter=d "$base" -- Sources Tests Benchmarks | grep -E '\.(cpp|hpp)$' | sort -u)
+    done
     if [[ ${#files[@]} -eq 0 ]]; then
         echo "tidy: no C++ file changed since main"
         exit 0
     fi
     mapfile -t files < <(printf '%s\n' "${files[@]}" | sort -u)
     echo "tidy: ${#files[@]} files changed since main"
-elif [[ ${#files[@]} -eq 0 ]]; then
-    mapfile -t files < <(cd "$here" && find Sources Tests Benchmarks -name '*.cpp' | sort)
+else
+    configure
+    if [[ ${#files[@]} -eq 0 ]]; then
+        mapfile -t files < <(cd "$here" && find Sources Tests Benchmarks -name '*.cpp' | sort)
+    fi
 fi
 status=0
 printf '%s\n' "${files[@]}" | (cd "$here" && xargs -P "$jobs" -n 8 clang-tidy -p "$dir" --quiet) || status=1
