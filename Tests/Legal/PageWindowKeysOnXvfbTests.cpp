@@ -175,7 +175,7 @@ TEST(PageWindowKeys, F10OpensTheWindowsPrimaryMenu) {
     window->close();
 }
 
-TEST(PageWindowKeys, TheLegalPageScrollsByTheKeysAsATextViewDoesAndReadsItsHeadings) {
+TEST(PageWindowKeys, TheLegalPageScrollsByTheKeysAsATextViewDoesAndReadsAsOneTextWithHeadings) {
     SHELL_NEEDS_GTK();
     App app(true);
     app.delegate->showLegal(Page::privacy);
@@ -234,10 +234,33 @@ TEST(PageWindowKeys, TheLegalPageScrollsByTheKeysAsATextViewDoesAndReadsItsHeadi
     // the bullets are not read.
     const Legal::Document doc = Legal::document(Page::privacy);
     std::vector<std::pair<std::string, int>> headings;
+    std::vector<std::string> documents;
     for (const platform::AccessibleElement& e : area->lastLayout()->accessibleElements()) {
         if (e.info.role == platform::AccessibleRole::heading) headings.emplace_back(e.info.label, e.info.headingLevel);
+        if (e.info.role == platform::AccessibleRole::document) documents.push_back(e.info.value);
+        EXPECT_NE(e.info.role, platform::AccessibleRole::text) << "\"" << e.info.label << "\" reads on its own";
         EXPECT_NE(e.info.label, "\u2022") << "a bullet is read";
     }
+    // The page's text is one object, a line for each paragraph, heading and
+    // item, without the bullets; the links' and bold runs' markup gone.
+    ASSERT_EQ(documents.size(), 1u);
+    const std::string& text = documents.front();
+    EXPECT_EQ(text.rfind(doc.title + "\nUpdated ", 0), 0u);
+    EXPECT_NE(text.find("\n" + Legal::plain(doc.summary) + "\n"), std::string::npos);
+    for (const Legal::Part& part : doc.parts) {
+        if (part.heading) {
+            EXPECT_NE(text.find("\n" + *part.heading + "\n"), std::string::npos) << *part.heading;
+        }
+        for (const Legal::Block& block : part.blocks) {
+            for (const std::string& item : block.items)
+                EXPECT_NE(text.find("\n" + Legal::plain(item)), std::string::npos) << item;
+            if (!block.text.empty()) {
+                EXPECT_NE(text.find(Legal::plain(block.text)), std::string::npos) << block.text;
+            }
+        }
+    }
+    EXPECT_EQ(text.find("\u2022"), std::string::npos);
+    EXPECT_EQ(text.find("**"), std::string::npos);
     std::vector<std::pair<std::string, int>> expected{{doc.title, 1}};
     for (const Legal::Part& part : doc.parts)
         if (part.heading) expected.emplace_back(*part.heading, 2);

@@ -50,6 +50,8 @@ AtkRole atkRole(AccessibleRole role) {
         case AccessibleRole::heading: return ATK_ROLE_HEADING;
         case AccessibleRole::progressBar: return ATK_ROLE_PROGRESS_BAR;
         case AccessibleRole::timer: return ATK_ROLE_TIMER;
+        // As a read-only text view reads: one text, lines at its line breaks.
+        case AccessibleRole::document: return ATK_ROLE_TEXT;
         case AccessibleRole::none: break;
     }
     return ATK_ROLE_UNKNOWN;
@@ -95,6 +97,10 @@ AtkStateSet* elementStates(AtkObject* object) {
     if (e->info.role == AccessibleRole::textField) {
         atk_state_set_add_state(set, ATK_STATE_EDITABLE);
         atk_state_set_add_state(set, ATK_STATE_SINGLE_LINE);
+    }
+    if (e->info.role == AccessibleRole::document) {
+        atk_state_set_add_state(set, ATK_STATE_MULTI_LINE);
+        atk_state_set_add_state(set, ATK_STATE_READ_ONLY);
     }
     const bool checked = e->info.checked.value_or(e->info.role == AccessibleRole::toggle &&
                                                   (e->info.value == "on" || e->info.value == "On"));
@@ -226,11 +232,69 @@ gint characterCount(AtkText* text) {
 
 gint caretOffset(AtkText*) { return -1; }
 
+gunichar characterAt(AtkText* text, gint offset) {
+    const AccessibleElement* e = asElement(text)->element;
+    if (!e || offset < 0 || offset >= characterCount(text)) return 0;
+    return g_utf8_get_char(g_utf8_offset_to_pointer(e->info.value.c_str(), offset));
+}
+
+// The piece of the text around `offset` that a screen reader asks for: a
+// character, a word, or a line (lines end at the text's line breaks, which
+// a document puts between its paragraphs). Sentences and paragraphs read
+// as lines.
+gchar* pieceAt(AtkText* text, gint offset, AtkTextGranularity granularity, gint* start, gint* end) {
+    *start = *end = 0;
+    const AccessibleElement* e = asElement(text)->element;
+    if (!e) return g_strdup("");
+    const std::string& value = e->info.value;
+    std::vector<gunichar> chars;
+    for (const char* p = value.c_str(); *p; p = g_utf8_next_char(p)) chars.push_back(g_utf8_get_char(p));
+    const auto n = static_cast<gint>(chars.size());
+    offset = std::clamp<gint>(offset, 0, n);
+    gint from = offset, to = offset;
+    switch (granularity) {
+        case ATK_TEXT_GRANULARITY_CHAR: to = std::min(n, offset + 1); break;
+        case ATK_TEXT_GRANULARITY_WORD: {
+            const auto space = [&](gint i) { return g_unichar_isspace(chars[static_cast<std::size_t>(i)]); };
+            while (from > 0 && !space(from - 1)) --from;
+            while (to < n && !space(to)) ++to;
+            while (to < n && space(to) && chars[static_cast<std::size_t>(to)] != '\n') ++to;
+            break;
+        }
+        default: {
+            // A line takes its break with it, as GTK's text views give it.
+            while (from > 0 && chars[static_cast<std::size_t>(from - 1)] != '\n') --from;
+            while (to < n && chars[static_cast<std::size_t>(to)] != '\n') ++to;
+            if (to < n) ++to;
+            break;
+        }
+    }
+    *start = from;
+    *end = to;
+    return textOf(text, from, to);
+}
+
+gchar* stringAt(AtkText* text, gint offset, AtkTextGranularity granularity, gint* start, gint* end) {
+    return pieceAt(text, offset, granularity, start, end);
+}
+
+// The older call, which some screen readers still make.
+gchar* textAt(AtkText* text, gint offset, AtkTextBoundary boundary, gint* start, gint* end) {
+    AtkTextGranularity granularity = ATK_TEXT_GRANULARITY_LINE;
+    if (boundary == ATK_TEXT_BOUNDARY_CHAR) granularity = ATK_TEXT_GRANULARITY_CHAR;
+    else if (boundary == ATK_TEXT_BOUNDARY_WORD_START || boundary == ATK_TEXT_BOUNDARY_WORD_END)
+        granularity = ATK_TEXT_GRANULARITY_WORD;
+    return pieceAt(text, offset, granularity, start, end);
+}
+
 void textInit(gpointer g, gpointer) {
     auto* iface = static_cast<AtkTextIface*>(g);
     iface->get_text = textOf;
     iface->get_character_count = characterCount;
     iface->get_caret_offset = caretOffset;
+    iface->get_character_at_offset = characterAt;
+    iface->get_string_at_offset = stringAt;
+    iface->get_text_at_offset = textAt;
 }
 
 // Where the element stands among the host's elements (defined below).

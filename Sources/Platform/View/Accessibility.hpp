@@ -28,6 +28,7 @@ enum class AccessibleRole {
     heading,      // a section's title in a document
     progressBar,  // how far something has come, read when asked
     timer,        // a running countdown, read when asked
+    document,     // a page's whole text as one object (its value), read line by line
 };
 
 // A value on a scale: a slider's, a countdown's, a bar's progress.
