@@ -307,9 +307,15 @@ gint elementIndex(AtkObject* object) {
     return parent && asElement(object)->widget ? indexAmongElements(parent, object) : -1;
 }
 
+// The elements it holds (a menu's items), from the host's list (defined below).
+gint heldCount(AtkObject* object);
+AtkObject* heldChild(AtkObject* object, gint i);
+
 void elementClassInit(gpointer klass, gpointer) {
     G_OBJECT_CLASS(klass)->finalize = elementFinalize;
     AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+    atk->get_n_children = heldCount;
+    atk->ref_child = heldChild;
     atk->get_name = elementName;
     atk->get_description = elementDescription;
     atk->ref_state_set = elementStates;
@@ -449,13 +455,17 @@ ViewAccessibleChildren& childrenOf(AtkObject* accessible) {
     return *children;
 }
 
-gint indexAmongElements(AtkObject* parent, AtkObject* element) {
-    const auto& list = childrenOf(parent).list;
-    const auto it = std::find(list.begin(), list.end(), element);
-    return it == list.end() ? -1 : static_cast<gint>(it - list.begin());
-}
-
 GtkWidget* widgetOf(AtkObject* accessible) { return gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible)); }
+
+// The elements `holder` holds, in order: the host's own children when it is
+// the host's accessible (those no element holds), an element's otherwise.
+std::vector<AtkObject*> heldBy(AtkObject* holder);
+
+gint indexAmongElements(AtkObject* parent, AtkObject* element) {
+    const auto held = heldBy(parent);
+    const auto it = std::find(held.begin(), held.end(), element);
+    return it == held.end() ? -1 : static_cast<gint>(it - held.begin());
+}
 
 // The elements of the host's last frame, reusing the objects of the same
 // control (or the same text) so a screen reader keeps its place.
@@ -486,10 +496,17 @@ void refresh(AtkObject* accessible) {
             asElement(object)->element = new AccessibleElement(std::move(e));
             asElement(object)->widget = widget;
             g_object_add_weak_pointer(G_OBJECT(widget), reinterpret_cast<gpointer*>(&asElement(object)->widget));
-            atk_object_set_parent(object, accessible);
         }
         object->role = atkRole(asElement(object)->element->info.role);
         next.push_back(object);
+    }
+    // Each under what holds it: a menu's items under the menu.
+    for (AtkObject* object : next) {
+        const int container = asElement(object)->element->container;
+        AtkObject* parent = container >= 0 && static_cast<std::size_t>(container) < next.size()
+                                ? next[static_cast<std::size_t>(container)]
+                                : accessible;
+        if (atk_object_get_parent(object) != parent) atk_object_set_parent(object, parent);
     }
     for (auto& [key, object] : previous) forget(object);
     const bool changed = next.size() != children.list.size() ||
@@ -498,17 +515,38 @@ void refresh(AtkObject* accessible) {
     if (changed) g_signal_emit_by_name(accessible, "visible-data-changed");
 }
 
-gint viewChildCount(AtkObject* accessible) {
-    refresh(accessible);
-    return static_cast<gint>(childrenOf(accessible).list.size());
-}
-
-AtkObject* viewChild(AtkObject* accessible, gint i) {
+std::vector<AtkObject*> heldBy(AtkObject* holder) {
+    std::vector<AtkObject*> out;
+    const bool host = !G_TYPE_CHECK_INSTANCE_TYPE(holder, elementAccessibleType());
+    GtkWidget* widget = host ? widgetOf(holder) : asElement(holder)->widget;
+    if (!widget) return out;
+    AtkObject* accessible = gtk_widget_get_accessible(widget);
     refresh(accessible);
     const auto& list = childrenOf(accessible).list;
-    if (i < 0 || static_cast<std::size_t>(i) >= list.size()) return nullptr;
-    return ATK_OBJECT(g_object_ref(list[static_cast<std::size_t>(i)]));
+    int self = -1;
+    if (!host) {
+        const auto it = std::find(list.begin(), list.end(), holder);
+        if (it == list.end()) return out;
+        self = static_cast<int>(it - list.begin());
+    }
+    for (AtkObject* o : list) {
+        const int container = asElement(o)->element->container;
+        if (host ? container < 0 : container == self) out.push_back(o);
+    }
+    return out;
 }
+
+gint heldCount(AtkObject* object) { return static_cast<gint>(heldBy(object).size()); }
+
+AtkObject* heldChild(AtkObject* object, gint i) {
+    const auto held = heldBy(object);
+    if (i < 0 || static_cast<std::size_t>(i) >= held.size()) return nullptr;
+    return ATK_OBJECT(g_object_ref(held[static_cast<std::size_t>(i)]));
+}
+
+gint viewChildCount(AtkObject* accessible) { return heldCount(accessible); }
+
+AtkObject* viewChild(AtkObject* accessible, gint i) { return heldChild(accessible, i); }
 
 void viewAccessibleClassInit(gpointer klass, gpointer) {
     AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);

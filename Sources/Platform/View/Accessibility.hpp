@@ -91,6 +91,9 @@ struct AccessibleElement {
     bool enabled = true;
     bool pressable = false;  // has a tap action
     bool focusable = false;
+    // The element that holds it (a menu its items), as an index into the
+    // same list; -1 for one that stands on its own.
+    int container = -1;
 };
 
 // Controls that open something read expanded while it is open (their ids in
