@@ -122,9 +122,20 @@ TEST(AtSpiTree, ADropdownReadsExpandedWhileItsMenuIsOpen) {
         },
         10))
         << row << " does not read expanded with its menu open";
-    // The menu's entries are named menu items, the one it shows checked.
+    // The menu's entries are named menu items inside a menu, the one it
+    // shows checked.
     expectReadable(everything(root), true);
     EXPECT_TRUE(current->has(ATSPI_STATE_CHECKED)) << current->name();
+    const Node menu = current->parent();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu.role(), ATSPI_ROLE_MENU) << "the entry's parent is a " << menu.roleName();
+    int items = 0;
+    for (const Node& n : menu.children()) {
+        EXPECT_EQ(n.role(), ATSPI_ROLE_MENU_ITEM) << n.name();
+        ++items;
+    }
+    EXPECT_GE(items, 2);
+    EXPECT_GE(atspi_accessible_get_index_in_parent(current->get(), nullptr), 0);
     // Choosing the entry it shows closes the menu without a change.
     ASSERT_TRUE(current->press());
     EXPECT_TRUE(waitFor(

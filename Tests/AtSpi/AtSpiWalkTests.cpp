@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -317,7 +318,7 @@ TEST(AtSpiWalk, TheBreakWindowIsNamedForTheBreakAndReadsItsTimeLeft) {
     EXPECT_TRUE(titled) << "the break's window is not named by the break's title";
 }
 
-TEST(AtSpiWalk, TheWelcomeSaysWhatItsFoldShowsAndWhyItCannotOpenAtLogin) {
+TEST(AtSpiWalk, TheWelcomeSaysWhatItsFoldShowsAndWhyItCannotOpenAtLoginAndItsPrivacyPageReadsByLine) {
     ATSPI_IN_SESSION(200);
     start();
     App app({}, false);
@@ -348,4 +349,56 @@ TEST(AtSpiWalk, TheWelcomeSaysWhatItsFoldShowsAndWhyItCannotOpenAtLogin) {
     Seen seen;
     for (const WindowTree& w : windowsOf(root)) expectReadable(w, seen);
     EXPECT_GE(seen.disclosures, 1);
+
+    // The welcome's "privacy" link opens the legal page, whose text reads as
+    // one text object, line by line; its headings read as headings; the
+    // dot between the welcome's links and the page's bullets are not read.
+    const auto privacy = named(withRole(everything(root), ATSPI_ROLE_PUSH_BUTTON), "privacy");
+    ASSERT_TRUE(privacy) << "no privacy link on the welcome";
+    ASSERT_TRUE(privacy->press());
+    std::optional<Node> page;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            atspi_accessible_clear_cache(root.get());
+            const auto texts = withRole(everything(root), ATSPI_ROLE_TEXT);
+            if (texts.size() == 1) page = texts.front();
+            return texts.size() == 1;
+        },
+        30))
+        << "the legal page does not read as one text";
+    AtspiText* text = atspi_accessible_get_text_iface(page->get());
+    ASSERT_NE(text, nullptr);
+    gchar* all = atspi_text_get_text(text, 0, -1, nullptr);
+    const std::string whole = all ? all : "";
+    g_free(all);
+    EXPECT_EQ(whole.rfind("Privacy", 0), 0u) << whole.substr(0, 80);
+    EXPECT_GT(std::count(whole.begin(), whole.end(), '\n'), 10) << "the page has too few lines";
+    // Line by line from the top: each line is one of the page's, to its break.
+    std::vector<std::string> lines;
+    for (int at = 0, guard = 0; guard < 200; ++guard) {
+        AtspiTextRange* line = atspi_text_get_string_at_offset(text, at, ATSPI_TEXT_GRANULARITY_LINE, nullptr);
+        if (!line || line->end_offset <= at) {
+            if (line) g_boxed_free(ATSPI_TYPE_TEXT_RANGE, line);
+            break;
+        }
+        lines.emplace_back(line->content ? line->content : "");
+        at = line->end_offset;
+        g_boxed_free(ATSPI_TYPE_TEXT_RANGE, line);
+    }
+    g_object_unref(text);
+    std::string joined;
+    for (const std::string& l : lines) joined += l;
+    EXPECT_EQ(joined, whole) << "the lines do not add up to the page";
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1].rfind("Updated ", 0), 0u) << lines[1];
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), '\n'), 1) << lines[i];
+    const auto headings = withRole(everything(root), ATSPI_ROLE_HEADING);
+    ASSERT_FALSE(headings.empty());
+    EXPECT_EQ(headings.front().attribute("level"), "1");
+    for (const Node& n : everything(root)) {
+        const std::string name = n.name();
+        EXPECT_TRUE(name != "\u2022" && name != "\u00B7") << "a " << n.roleName() << " reads \"" << name << "\"";
+    }
+    EXPECT_EQ(whole.find("\u2022"), std::string::npos);
 }

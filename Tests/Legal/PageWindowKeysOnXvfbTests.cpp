@@ -1,16 +1,24 @@
 // The app's page windows (welcome, settings, legal) as the delegate makes
 // them, driven by real key events through GTK's dispatch on the private
 // display: the window's menu shortcuts, the legal page's switcher, its
-// title and its whole-page selection. Skipped when Xvfb is not installed.
+// title and its whole-page selection; and the look they take from the
+// desktop, header bar and page alike. Skipped when Xvfb is not installed.
 
 #include <gtest/gtest.h>
 
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstdint>
 #include <fstream>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "../Shell/GtkTesting.hpp"
+#include "Platform/Shell/Appearance.hpp"
+#include "Platform/SystemLook/SystemLook.hpp"
 #include "PlumiCore/Foundation/Scheduler.hpp"
 #include "Tamboro/App/MainMenu.hpp"
 #include "Tamboro/Shell/AppDelegate.hpp"
@@ -46,6 +54,123 @@ struct App {
 void pressIn(platform::AppWindow* window, guint keyval, guint state = 0) {
     testsupport::pressKey(GTK_WIDGET(window->window()), keyval, state);
     spinUntil([] { return false; }, 0.05);  // the frame the key asked for
+}
+
+// A stand-in for the desktop portal's settings on the test's bus, which
+// answers the colour scheme it is given. It runs on a thread of its own:
+// the app asks the portal synchronously from the main thread.
+class PortalSettings {
+public:
+    explicit PortalSettings(std::uint32_t scheme) : scheme_(scheme) {
+        thread_ = std::thread([this] { serve(); });
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return started_; });
+    }
+    ~PortalSettings() {
+        g_main_context_invoke(
+            context_,
+            +[](gpointer loop) -> gboolean {
+                g_main_loop_quit(static_cast<GMainLoop*>(loop));
+                return G_SOURCE_REMOVE;
+            },
+            loop_);
+        thread_.join();
+    }
+    PortalSettings(const PortalSettings&) = delete;
+    PortalSettings& operator=(const PortalSettings&) = delete;
+    bool ready() const { return owned_; }
+
+private:
+    void serve() {
+        context_ = g_main_context_new();
+        g_main_context_push_thread_default(context_);
+        loop_ = g_main_loop_new(context_, FALSE);
+        GDBusConnection* connection = g_dbus_connection_new_for_address_sync(
+            Session::shared().busAddress().c_str(),
+            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, nullptr);
+        guint object = 0;
+        if (connection) {
+            GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(
+                "<node><interface name='org.freedesktop.portal.Settings'>"
+                "<method name='ReadOne'><arg type='s' direction='in'/><arg type='s' direction='in'/>"
+                "<arg type='v' direction='out'/></method>"
+                "<method name='Read'><arg type='s' direction='in'/><arg type='s' direction='in'/>"
+                "<arg type='v' direction='out'/></method></interface></node>",
+                nullptr);
+            static const GDBusInterfaceVTable vtable{&PortalSettings::answer, nullptr, nullptr, {}};
+            object = g_dbus_connection_register_object(connection, "/org/freedesktop/portal/desktop",
+                                                       node->interfaces[0], &vtable, this, nullptr, nullptr);
+            g_dbus_node_info_unref(node);
+            GVariant* reply = g_dbus_connection_call_sync(
+                connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+                g_variant_new("(su)", "org.freedesktop.portal.Desktop", 4u), G_VARIANT_TYPE("(u)"),
+                G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+            if (reply) {
+                guint32 result = 0;
+                g_variant_get(reply, "(u)", &result);
+                owned_ = result == 1;
+                g_variant_unref(reply);
+            }
+        }
+        {
+            std::lock_guard lock(mutex_);
+            started_ = true;
+        }
+        changed_.notify_all();
+        g_main_loop_run(loop_);
+        if (connection) {
+            if (object) g_dbus_connection_unregister_object(connection, object);
+            g_dbus_connection_close_sync(connection, nullptr, nullptr);
+            g_object_unref(connection);
+        }
+        g_main_loop_unref(loop_);
+        g_main_context_pop_thread_default(context_);
+        g_main_context_unref(context_);
+    }
+
+    static void answer(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+                       GDBusMethodInvocation* invocation, gpointer data) {
+        const gchar* space = nullptr;
+        const gchar* key = nullptr;
+        g_variant_get(parameters, "(&s&s)", &space, &key);
+        if (g_str_equal(space, "org.freedesktop.appearance") && g_str_equal(key, "color-scheme")) {
+            GVariant* scheme = g_variant_new_uint32(static_cast<PortalSettings*>(data)->scheme_);
+            g_dbus_method_invocation_return_value(invocation, g_variant_new("(v)", scheme));
+            return;
+        }
+        g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.portal.Error.NotFound",
+                                                   "Requested setting not found");
+    }
+
+    std::uint32_t scheme_;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool started_ = false;
+    bool owned_ = false;
+    GMainContext* context_ = nullptr;
+    GMainLoop* loop_ = nullptr;
+};
+
+// The mean lightness (0 black, 1 white) of a strip of the window as the X
+// server shows it; negative when it cannot be read.
+double lightness(GtkWidget* window, GdkRectangle strip) {
+    GdkPixbuf* pixels = gdk_pixbuf_get_from_window(gtk_widget_get_window(window), strip.x, strip.y, strip.width,
+                                                   strip.height);
+    if (!pixels) return -1;
+    const int channels = gdk_pixbuf_get_n_channels(pixels), stride = gdk_pixbuf_get_rowstride(pixels);
+    const guchar* data = gdk_pixbuf_get_pixels(pixels);
+    double sum = 0;
+    for (int y = 0; y < strip.height; ++y) {
+        for (int x = 0; x < strip.width; ++x) {
+            const guchar* p = data + y * stride + x * channels;
+            sum += (0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) / 255;
+        }
+    }
+    g_object_unref(pixels);
+    return sum / (strip.width * strip.height);
 }
 
 std::string copiedText() {
@@ -175,7 +300,7 @@ TEST(PageWindowKeys, F10OpensTheWindowsPrimaryMenu) {
     window->close();
 }
 
-TEST(PageWindowKeys, TheLegalPageScrollsByTheKeysAsATextViewDoesAndReadsItsHeadings) {
+TEST(PageWindowKeys, TheLegalPageScrollsByTheKeysAsATextViewDoesAndReadsAsOneTextWithHeadings) {
     SHELL_NEEDS_GTK();
     App app(true);
     app.delegate->showLegal(Page::privacy);
@@ -234,10 +359,33 @@ TEST(PageWindowKeys, TheLegalPageScrollsByTheKeysAsATextViewDoesAndReadsItsHeadi
     // the bullets are not read.
     const Legal::Document doc = Legal::document(Page::privacy);
     std::vector<std::pair<std::string, int>> headings;
+    std::vector<std::string> documents;
     for (const platform::AccessibleElement& e : area->lastLayout()->accessibleElements()) {
         if (e.info.role == platform::AccessibleRole::heading) headings.emplace_back(e.info.label, e.info.headingLevel);
+        if (e.info.role == platform::AccessibleRole::document) documents.push_back(e.info.value);
+        EXPECT_NE(e.info.role, platform::AccessibleRole::text) << "\"" << e.info.label << "\" reads on its own";
         EXPECT_NE(e.info.label, "\u2022") << "a bullet is read";
     }
+    // The page's text is one object, a line for each paragraph, heading and
+    // item, without the bullets; the links' and bold runs' markup gone.
+    ASSERT_EQ(documents.size(), 1u);
+    const std::string& text = documents.front();
+    EXPECT_EQ(text.rfind(doc.title + "\nUpdated ", 0), 0u);
+    EXPECT_NE(text.find("\n" + Legal::plain(doc.summary) + "\n"), std::string::npos);
+    for (const Legal::Part& part : doc.parts) {
+        if (part.heading) {
+            EXPECT_NE(text.find("\n" + *part.heading + "\n"), std::string::npos) << *part.heading;
+        }
+        for (const Legal::Block& block : part.blocks) {
+            for (const std::string& item : block.items)
+                EXPECT_NE(text.find("\n" + Legal::plain(item)), std::string::npos) << item;
+            if (!block.text.empty()) {
+                EXPECT_NE(text.find(Legal::plain(block.text)), std::string::npos) << block.text;
+            }
+        }
+    }
+    EXPECT_EQ(text.find("\u2022"), std::string::npos);
+    EXPECT_EQ(text.find("**"), std::string::npos);
     std::vector<std::pair<std::string, int>> expected{{doc.title, 1}};
     for (const Legal::Part& part : doc.parts)
         if (part.heading) expected.emplace_back(*part.heading, 2);
@@ -248,4 +396,73 @@ TEST(PageWindowKeys, TheLegalPageScrollsByTheKeysAsATextViewDoesAndReadsItsHeadi
             << heading.first << " at level " << heading.second;
     EXPECT_EQ(headings.front(), expected.front());
     window->close();
+}
+
+// Each way a desktop says it prefers dark, on its own, gives a dark header
+// bar over a dark page; saying nothing gives both light.
+TEST(PageWindowKeys, EachDarkPreferenceDarkensTheHeaderBarAndThePageAlike) {
+    SHELL_NEEDS_GTK();
+    ASSERT_TRUE(Session::shared().hasBus());
+    struct Case {
+        const char* name;
+        const char* gtkTheme;                 // GTK_THEME, or none
+        std::optional<std::uint32_t> portal;  // the portal's colour scheme, or no portal
+        const char* gnomeScheme;              // GNOME's color-scheme key, or left alone
+        bool dark;
+    };
+    const Case cases[] = {
+        {"nothing said", nullptr, std::nullopt, nullptr, false},
+        {"GTK_THEME=Adwaita:dark", "Adwaita:dark", std::nullopt, nullptr, true},
+        {"the portal prefers dark", nullptr, 1u, nullptr, true},
+        {"GNOME's key prefers dark", nullptr, std::nullopt, "prefer-dark", true},
+    };
+    GSettings* interface = g_settings_new("org.gnome.desktop.interface");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.gtkTheme) ::setenv("GTK_THEME", c.gtkTheme, 1);
+        else ::unsetenv("GTK_THEME");
+        if (c.gnomeScheme) g_settings_set_string(interface, "color-scheme", c.gnomeScheme);
+        else g_settings_reset(interface, "color-scheme");
+        std::optional<PortalSettings> portal;
+        if (c.portal) {
+            portal.emplace(*c.portal);
+            ASSERT_TRUE(portal->ready()) << "the stand-in did not get the portal's name";
+        }
+        {
+            // The look as the app reads it at its start.
+            platform::SystemLook::Override look(platform::resolveSystemLook(platform::readSystemLookSources()));
+            App app(true);
+            app.delegate->showLegal(Page::license);
+            platform::AppWindow* window = app.delegate->legalWindow();
+            ASSERT_NE(window, nullptr);
+            platform::ViewArea* area = app.delegate->legalArea();
+            ASSERT_TRUE(spinUntil([&] { return area->drawCount() > 0; }));
+            GtkWidget* top = GTK_WIDGET(window->window());
+            GtkAllocation bar, page;
+            gtk_widget_get_allocation(gtk_window_get_titlebar(window->window()), &bar);
+            gtk_widget_translate_coordinates(area->widget(), top, 0, 0, &page.x, &page.y);
+            page.width = gtk_widget_get_allocated_width(area->widget());
+            page.height = gtk_widget_get_allocated_height(area->widget());
+            // Strips where nothing is drawn over the ground: left of the
+            // header's title, and the page's bottom left margin.
+            const GdkRectangle barStrip{bar.x + bar.width / 8, bar.y + bar.height / 2 - 2, 24, 4};
+            const GdkRectangle pageStrip{page.x + 8, page.y + page.height - 20, 24, 8};
+            double barLight = -1, pageLight = -1;
+            const auto matches = [&] {
+                barLight = lightness(top, barStrip);
+                pageLight = lightness(top, pageStrip);
+                const auto is = [&](double l) { return c.dark ? l >= 0 && l < 0.4 : l > 0.6; };
+                return is(barLight) && is(pageLight);
+            };
+            EXPECT_TRUE(spinUntil(matches, 5)) << "header bar " << barLight << ", page " << pageLight;
+            window->close();
+        }
+        // GTK's theme back to the app's own choice, with nothing said.
+        ::unsetenv("GTK_THEME");
+        g_settings_reset(interface, "color-scheme");
+        portal.reset();
+        platform::SystemLook::Override light(platform::SystemLookValues{});
+        platform::applyApplicationLook(std::nullopt);
+    }
+    g_object_unref(interface);
 }

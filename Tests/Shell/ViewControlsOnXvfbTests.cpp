@@ -5,6 +5,7 @@
 
 #include "GtkTesting.hpp"
 #include "Platform/Host/ViewArea.hpp"
+#include "Platform/Shell/AppWindow.hpp"
 #include "Platform/View/ViewResources.hpp"
 #include "Platform/View/Views.hpp"
 #include "ShownView.hpp"
@@ -124,6 +125,66 @@ TEST(ViewControlsOnXvfb, APopoverOpensUnderItsButtonAndAClickOutsideDismissesIt)
     EXPECT_LT(content.y, menu.maxY() + 10);
     shown.click(user, {380, 380});
     EXPECT_TRUE(spinUntil([&] { return !open; }));
+}
+
+TEST(ViewControlsOnXvfb, TabGoesFromTheViewsControlsToTheHeaderBarsMenuButtonAndBack) {
+    SHELL_NEEDS_GTK();
+    SyntheticInput user;
+    NEEDS_XTEST(user);
+    AppPresence presence;
+    const MenuBarModel menus{{"Tamboro", {MenuItemSpec{.title = "Quit Tamboro", .action = [] {}}}}};
+    AppWindow window("Tamboro settings", presence, &menus);
+    ViewArea area(
+        [] {
+            return HStack({Button(
+                               "first", [] {}, Text("First").padding(6)),
+                           Button(
+                               "last", [] {}, Text("Last").padding(6))})
+                .frame(FrameSpec{.width = 300, .height = 120});
+        },
+        viewResources());
+    area.setSize({300, 120});
+    gtk_box_pack_start(window.content(), area.widget(), TRUE, TRUE, 0);
+    window.present();
+    ASSERT_TRUE(spinUntil([&] { return area.drawCount() > 0; }));
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window.window()));
+    XSetInputFocus(GDK_WINDOW_XDISPLAY(gdk), GDK_WINDOW_XID(gdk), RevertToParent, CurrentTime);
+    gdk_display_sync(gdk_window_get_display(gdk));
+    GtkWidget* button = nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(gtk_window_get_titlebar(window.window())));
+    for (GList* l = children; l != nullptr; l = l->next)
+        if (GTK_IS_MENU_BUTTON(l->data)) button = GTK_WIDGET(l->data);
+    g_list_free(children);
+    ASSERT_NE(button, nullptr);
+
+    // Where the keys are: a control of the view, or the menu button.
+    const auto at = [&]() -> std::string {
+        if (gtk_window_get_focus(window.window()) == button) return "menu button";
+        return gtk_widget_has_focus(area.widget()) ? area.interaction().focused : "?";
+    };
+    // One key at a time, each seen to land before the next.
+    const auto press = [&](KeySym key, std::initializer_list<KeySym> held, const std::string& to) {
+        const std::string from = at();
+        user.key(key, held);
+        return spinUntil([&] { return at() != from; }) && at() == to;
+    };
+    ASSERT_TRUE(spinUntil([&] { return gtk_widget_has_focus(area.widget()); }));
+    EXPECT_TRUE(press(XK_Tab, {}, "first")) << at();
+    EXPECT_TRUE(press(XK_Tab, {}, "last")) << at();
+    EXPECT_TRUE(press(XK_Tab, {}, "menu button")) << at();
+    EXPECT_TRUE(area.interaction().focused.empty()) << "the view still shows a control focused";
+    EXPECT_TRUE(press(XK_Tab, {}, "first")) << at();
+    EXPECT_TRUE(area.interaction().focusVisible) << "the control came back without its ring";
+    EXPECT_TRUE(press(XK_Tab, {XK_Shift_L}, "menu button")) << at();
+    EXPECT_TRUE(press(XK_Tab, {XK_Shift_L}, "last")) << at();
+    EXPECT_TRUE(press(XK_Tab, {}, "menu button")) << at();
+    // The button opens its menu from the keyboard, as GTK's do.
+    GtkWidget* menu = GTK_WIDGET(gtk_menu_button_get_popup(GTK_MENU_BUTTON(button)));
+    user.key(XK_space);
+    EXPECT_TRUE(spinUntil([&] { return gtk_widget_get_visible(menu); })) << "Space did not open the menu";
+    user.key(XK_Escape);
+    EXPECT_TRUE(spinUntil([&] { return !gtk_widget_get_visible(menu); }));
+    window.close();
 }
 
 TEST(ViewControlsOnXvfb, HelpShowsAsATooltipAfterTheHoverDelay) {

@@ -226,6 +226,30 @@ TEST(Accessibility, AnElementKeepsItsNumberAndAHiddenCopyIsNotRead) {
     EXPECT_EQ(elements[0].info.range, range);
 }
 
+// A menu holds its items; what stands beside it, and a menu inside a group,
+// are counted from where they land in the list.
+TEST(Accessibility, AMenuHoldsItsItemsAndNothingElse) {
+    const auto item = [](const std::string& id) {
+        return Button(
+            id, [] {}, Text(id));
+    };
+    const View menu = accessibilityElement(VStack({item("a"), item("b")}), AccessibleChildren::contain,
+                                           {.role = AccessibleRole::menu});
+    const View tree = VStack(
+        {item("before"),
+         accessibilityElement(VStack({item("inner"), menu}), AccessibleChildren::contain, {.label = "Row"}),
+         item("after")});
+    const auto elements = layOut(tree, {300, 300}).accessibleElements();
+    std::vector<std::pair<std::string, int>> seen;
+    for (const auto& e : elements) seen.emplace_back(e.id.empty() ? e.info.label : e.id, e.container);
+    // before, the row, inner, the menu (no name), a, b, after.
+    const std::vector<std::pair<std::string, int>> expected{{"before", -1}, {"Row", -1}, {"inner", -1}, {"", -1},
+                                                            {"a", 3},       {"b", 3},    {"after", -1}};
+    EXPECT_EQ(seen, expected);
+    ASSERT_EQ(elements.size(), 7u);
+    EXPECT_EQ(elements[3].info.role, AccessibleRole::menu);
+}
+
 TEST(Accessibility, WhatOpensSomethingReadsExpandedExactlyWhileItIsOpen) {
     const auto control = [](const std::string& id, AccessibilityInfo info) {
         return Control(id, ControlActions{.onTap = [] {}, .accessibility = info},

@@ -50,6 +50,8 @@ AtkRole atkRole(AccessibleRole role) {
         case AccessibleRole::heading: return ATK_ROLE_HEADING;
         case AccessibleRole::progressBar: return ATK_ROLE_PROGRESS_BAR;
         case AccessibleRole::timer: return ATK_ROLE_TIMER;
+        // As a read-only text view reads: one text, lines at its line breaks.
+        case AccessibleRole::document: return ATK_ROLE_TEXT;
         case AccessibleRole::none: break;
     }
     return ATK_ROLE_UNKNOWN;
@@ -95,6 +97,10 @@ AtkStateSet* elementStates(AtkObject* object) {
     if (e->info.role == AccessibleRole::textField) {
         atk_state_set_add_state(set, ATK_STATE_EDITABLE);
         atk_state_set_add_state(set, ATK_STATE_SINGLE_LINE);
+    }
+    if (e->info.role == AccessibleRole::document) {
+        atk_state_set_add_state(set, ATK_STATE_MULTI_LINE);
+        atk_state_set_add_state(set, ATK_STATE_READ_ONLY);
     }
     const bool checked = e->info.checked.value_or(e->info.role == AccessibleRole::toggle &&
                                                   (e->info.value == "on" || e->info.value == "On"));
@@ -226,11 +232,69 @@ gint characterCount(AtkText* text) {
 
 gint caretOffset(AtkText*) { return -1; }
 
+gunichar characterAt(AtkText* text, gint offset) {
+    const AccessibleElement* e = asElement(text)->element;
+    if (!e || offset < 0 || offset >= characterCount(text)) return 0;
+    return g_utf8_get_char(g_utf8_offset_to_pointer(e->info.value.c_str(), offset));
+}
+
+// The piece of the text around `offset` that a screen reader asks for: a
+// character, a word, or a line (lines end at the text's line breaks, which
+// a document puts between its paragraphs). Sentences and paragraphs read
+// as lines.
+gchar* pieceAt(AtkText* text, gint offset, AtkTextGranularity granularity, gint* start, gint* end) {
+    *start = *end = 0;
+    const AccessibleElement* e = asElement(text)->element;
+    if (!e) return g_strdup("");
+    const std::string& value = e->info.value;
+    std::vector<gunichar> chars;
+    for (const char* p = value.c_str(); *p; p = g_utf8_next_char(p)) chars.push_back(g_utf8_get_char(p));
+    const auto n = static_cast<gint>(chars.size());
+    offset = std::clamp<gint>(offset, 0, n);
+    gint from = offset, to = offset;
+    switch (granularity) {
+        case ATK_TEXT_GRANULARITY_CHAR: to = std::min(n, offset + 1); break;
+        case ATK_TEXT_GRANULARITY_WORD: {
+            const auto space = [&](gint i) { return g_unichar_isspace(chars[static_cast<std::size_t>(i)]); };
+            while (from > 0 && !space(from - 1)) --from;
+            while (to < n && !space(to)) ++to;
+            while (to < n && space(to) && chars[static_cast<std::size_t>(to)] != '\n') ++to;
+            break;
+        }
+        default: {
+            // A line takes its break with it, as GTK's text views give it.
+            while (from > 0 && chars[static_cast<std::size_t>(from - 1)] != '\n') --from;
+            while (to < n && chars[static_cast<std::size_t>(to)] != '\n') ++to;
+            if (to < n) ++to;
+            break;
+        }
+    }
+    *start = from;
+    *end = to;
+    return textOf(text, from, to);
+}
+
+gchar* stringAt(AtkText* text, gint offset, AtkTextGranularity granularity, gint* start, gint* end) {
+    return pieceAt(text, offset, granularity, start, end);
+}
+
+// The older call, which some screen readers still make.
+gchar* textAt(AtkText* text, gint offset, AtkTextBoundary boundary, gint* start, gint* end) {
+    AtkTextGranularity granularity = ATK_TEXT_GRANULARITY_LINE;
+    if (boundary == ATK_TEXT_BOUNDARY_CHAR) granularity = ATK_TEXT_GRANULARITY_CHAR;
+    else if (boundary == ATK_TEXT_BOUNDARY_WORD_START || boundary == ATK_TEXT_BOUNDARY_WORD_END)
+        granularity = ATK_TEXT_GRANULARITY_WORD;
+    return pieceAt(text, offset, granularity, start, end);
+}
+
 void textInit(gpointer g, gpointer) {
     auto* iface = static_cast<AtkTextIface*>(g);
     iface->get_text = textOf;
     iface->get_character_count = characterCount;
     iface->get_caret_offset = caretOffset;
+    iface->get_character_at_offset = characterAt;
+    iface->get_string_at_offset = stringAt;
+    iface->get_text_at_offset = textAt;
 }
 
 // Where the element stands among the host's elements (defined below).
@@ -243,9 +307,15 @@ gint elementIndex(AtkObject* object) {
     return parent && asElement(object)->widget ? indexAmongElements(parent, object) : -1;
 }
 
+// The elements it holds (a menu's items), from the host's list (defined below).
+gint heldCount(AtkObject* object);
+AtkObject* heldChild(AtkObject* object, gint i);
+
 void elementClassInit(gpointer klass, gpointer) {
     G_OBJECT_CLASS(klass)->finalize = elementFinalize;
     AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+    atk->get_n_children = heldCount;
+    atk->ref_child = heldChild;
     atk->get_name = elementName;
     atk->get_description = elementDescription;
     atk->ref_state_set = elementStates;
@@ -385,13 +455,17 @@ ViewAccessibleChildren& childrenOf(AtkObject* accessible) {
     return *children;
 }
 
-gint indexAmongElements(AtkObject* parent, AtkObject* element) {
-    const auto& list = childrenOf(parent).list;
-    const auto it = std::find(list.begin(), list.end(), element);
-    return it == list.end() ? -1 : static_cast<gint>(it - list.begin());
-}
-
 GtkWidget* widgetOf(AtkObject* accessible) { return gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible)); }
+
+// The elements `holder` holds, in order: the host's own children when it is
+// the host's accessible (those no element holds), an element's otherwise.
+std::vector<AtkObject*> heldBy(AtkObject* holder);
+
+gint indexAmongElements(AtkObject* parent, AtkObject* element) {
+    const auto held = heldBy(parent);
+    const auto it = std::find(held.begin(), held.end(), element);
+    return it == held.end() ? -1 : static_cast<gint>(it - held.begin());
+}
 
 // The elements of the host's last frame, reusing the objects of the same
 // control (or the same text) so a screen reader keeps its place.
@@ -422,10 +496,17 @@ void refresh(AtkObject* accessible) {
             asElement(object)->element = new AccessibleElement(std::move(e));
             asElement(object)->widget = widget;
             g_object_add_weak_pointer(G_OBJECT(widget), reinterpret_cast<gpointer*>(&asElement(object)->widget));
-            atk_object_set_parent(object, accessible);
         }
         object->role = atkRole(asElement(object)->element->info.role);
         next.push_back(object);
+    }
+    // Each under what holds it: a menu's items under the menu.
+    for (AtkObject* object : next) {
+        const int container = asElement(object)->element->container;
+        AtkObject* parent = container >= 0 && static_cast<std::size_t>(container) < next.size()
+                                ? next[static_cast<std::size_t>(container)]
+                                : accessible;
+        if (atk_object_get_parent(object) != parent) atk_object_set_parent(object, parent);
     }
     for (auto& [key, object] : previous) forget(object);
     const bool changed = next.size() != children.list.size() ||
@@ -434,17 +515,38 @@ void refresh(AtkObject* accessible) {
     if (changed) g_signal_emit_by_name(accessible, "visible-data-changed");
 }
 
-gint viewChildCount(AtkObject* accessible) {
-    refresh(accessible);
-    return static_cast<gint>(childrenOf(accessible).list.size());
-}
-
-AtkObject* viewChild(AtkObject* accessible, gint i) {
+std::vector<AtkObject*> heldBy(AtkObject* holder) {
+    std::vector<AtkObject*> out;
+    const bool host = !G_TYPE_CHECK_INSTANCE_TYPE(holder, elementAccessibleType());
+    GtkWidget* widget = host ? widgetOf(holder) : asElement(holder)->widget;
+    if (!widget) return out;
+    AtkObject* accessible = gtk_widget_get_accessible(widget);
     refresh(accessible);
     const auto& list = childrenOf(accessible).list;
-    if (i < 0 || static_cast<std::size_t>(i) >= list.size()) return nullptr;
-    return ATK_OBJECT(g_object_ref(list[static_cast<std::size_t>(i)]));
+    int self = -1;
+    if (!host) {
+        const auto it = std::find(list.begin(), list.end(), holder);
+        if (it == list.end()) return out;
+        self = static_cast<int>(it - list.begin());
+    }
+    for (AtkObject* o : list) {
+        const int container = asElement(o)->element->container;
+        if (host ? container < 0 : container == self) out.push_back(o);
+    }
+    return out;
 }
+
+gint heldCount(AtkObject* object) { return static_cast<gint>(heldBy(object).size()); }
+
+AtkObject* heldChild(AtkObject* object, gint i) {
+    const auto held = heldBy(object);
+    if (i < 0 || static_cast<std::size_t>(i) >= held.size()) return nullptr;
+    return ATK_OBJECT(g_object_ref(held[static_cast<std::size_t>(i)]));
+}
+
+gint viewChildCount(AtkObject* accessible) { return heldCount(accessible); }
+
+AtkObject* viewChild(AtkObject* accessible, gint i) { return heldChild(accessible, i); }
 
 void viewAccessibleClassInit(gpointer klass, gpointer) {
     AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);

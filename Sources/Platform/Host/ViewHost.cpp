@@ -92,6 +92,17 @@ struct ViewHostSignals {
         // A hidden window keeps no shared picture of itself.
         of(self).presenter_.forget();
     }
+    // GTK moves the focus along the window's widgets (Tab left the view at
+    // its round's end, or comes back from the header bar).
+    static gboolean focusMove(GtkWidget* w, GtkDirectionType direction, gpointer self) {
+        // Already here: the round is over, on to the window's other widgets.
+        if (gtk_widget_has_focus(w)) return FALSE;
+        gtk_widget_grab_focus(w);
+        // Coming back from another widget in a window in sight: the first
+        // control (the last, going back) takes the keys, with its ring.
+        if (gtk_widget_get_mapped(w)) of(self).enterFocus(direction == GTK_DIR_TAB_BACKWARD);
+        return TRUE;
+    }
     static gboolean focusIn(GtkWidget*, GdkEventFocus*, gpointer self) {
         gtk_im_context_focus_in(of(self).im_);
         return FALSE;
@@ -225,6 +236,7 @@ void ViewHost::connectSignals() {
     g_signal_connect(area_, "unrealize", G_CALLBACK(S::unrealize), this);
     g_signal_connect(area_, "map", G_CALLBACK(S::map), this);
     g_signal_connect(area_, "unmap", G_CALLBACK(S::unmap), this);
+    g_signal_connect(area_, "focus", G_CALLBACK(S::focusMove), this);
     g_signal_connect(area_, "focus-in-event", G_CALLBACK(S::focusIn), this);
     g_signal_connect(area_, "focus-out-event", G_CALLBACK(S::focusOut), this);
     g_signal_connect(area_, "motion-notify-event", G_CALLBACK(S::motion), this);
@@ -650,6 +662,14 @@ bool ViewHost::keyPressed(const KeyEvent& key) {
         const bool back = (key.modifiers & modShift) || key.keyval == GDK_KEY_ISO_Left_Tab;
         const std::size_t n = order.size();
         const std::size_t at = static_cast<std::size_t>(it - order.begin());
+        // At the round's end the keys go on to the window's other widgets
+        // (its header bar's buttons), as along GTK's own focus chain; a
+        // popover in front, or a window with nothing else, goes round.
+        const bool roundEnds = it != order.end() && at == (back ? 0 : n - 1);
+        if (roundEnds && !layout_->focusTrap() && windowHasOtherStops()) {
+            focus({});
+            return false;
+        }
         const std::size_t i = it == order.end() ? (back ? n - 1 : 0) : back ? (at + n - 1) % n : (at + 1) % n;
         moveFocus(order[i]);
         return true;
@@ -738,6 +758,35 @@ bool ViewHost::menuKey(const KeyEvent& key) {
     }
     moveFocus(entries[static_cast<std::size_t>(to)]);
     return true;
+}
+
+namespace {
+
+// Whether the keyboard can focus `widget` or something inside it.
+bool focusableInside(GtkWidget* widget) {
+    if (!gtk_widget_get_visible(widget) || !gtk_widget_is_sensitive(widget)) return false;
+    if (gtk_widget_get_can_focus(widget)) return true;
+    if (!GTK_IS_CONTAINER(widget)) return false;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    bool found = false;
+    for (GList* l = children; l != nullptr && !found; l = l->next) found = focusableInside(GTK_WIDGET(l->data));
+    g_list_free(children);
+    return found;
+}
+
+}  // namespace
+
+bool ViewHost::windowHasOtherStops() const {
+    GtkWidget* top = gtk_widget_get_toplevel(area_);
+    if (!GTK_IS_WINDOW(top)) return false;
+    GtkWidget* bar = gtk_window_get_titlebar(GTK_WINDOW(top));
+    return bar != nullptr && focusableInside(bar);
+}
+
+void ViewHost::enterFocus(bool fromEnd) {
+    const auto order = layout_ ? layout_->focusableControls() : std::vector<std::string>{};
+    if (order.empty()) return;
+    moveFocus(fromEnd ? order.back() : order.front());
 }
 
 void ViewHost::showFocusRing() {

@@ -152,6 +152,12 @@ private:
     // Up, Down, Home, End and letters among a menu's entries.
     bool menuKey(const KeyEvent& key);
     void showFocusRing();
+    // Whether the window holds other widgets the keyboard reaches (a header
+    // bar's buttons): Tab then leaves the view at its round's end.
+    bool windowHasOtherStops() const;
+    // The keys came back from another widget of the window: the first
+    // control takes them, or the last one going back.
+    void enterFocus(bool fromEnd);
     // After each layout: a popover that came or went takes or gives back the
     // focus, and a control the keyboard reached scrolls into view.
     void settleFocus();

@@ -28,6 +28,7 @@ enum class AccessibleRole {
     heading,      // a section's title in a document
     progressBar,  // how far something has come, read when asked
     timer,        // a running countdown, read when asked
+    document,     // a page's whole text as one object (its value), read line by line
 };
 
 // A value on a scale: a slider's, a countdown's, a bar's progress.
@@ -90,6 +91,9 @@ struct AccessibleElement {
     bool enabled = true;
     bool pressable = false;  // has a tap action
     bool focusable = false;
+    // The element that holds it (a menu its items), as an index into the
+    // same list; -1 for one that stands on its own.
+    int container = -1;
 };
 
 // Controls that open something read expanded while it is open (their ids in

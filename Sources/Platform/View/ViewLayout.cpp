@@ -116,6 +116,17 @@ AccessibleRole inferredRole(const ControlActions& a) {
 // Collects controls and the texts outside them; a control with no label
 // takes the texts drawn inside it as its label. With `texts`, the texts
 // outside controls go there instead (an element that reads them as one).
+// Appends elements gathered on their own list: who holds whom is counted
+// anew from where they land (-2: the element just before them).
+void appendHeld(std::vector<AccessibleElement>& out, std::vector<AccessibleElement> inner) {
+    const int base = static_cast<int>(out.size());
+    for (auto& e : inner) {
+        if (e.container == -2) e.container = base - 1;
+        else if (e.container >= 0) e.container += base;
+        out.push_back(std::move(e));
+    }
+}
+
 void walkAccessible(const LayoutNode* node, std::vector<AccessibleElement>& out, AccessibleElement* control = nullptr,
                     std::vector<std::string>* texts = nullptr) {
     if (!node->placed) return;
@@ -147,9 +158,14 @@ void walkAccessible(const LayoutNode* node, std::vector<AccessibleElement>& out,
             if (group.info.role == AccessibleRole::none) group.info.role = AccessibleRole::group;
             group.info.label = label;
             group.frame = frame;
+            // A menu holds its items, as a toolkit's menu does.
+            if (group.info.role == AccessibleRole::menu) {
+                for (auto& c : controls)
+                    if (c.container < 0) c.container = -2;  // this group, numbered below
+            }
             out.push_back(std::move(group));
         }
-        for (auto& c : controls) out.push_back(std::move(c));
+        appendHeld(out, std::move(controls));
         return;
     }
     const ControlActions* actions = node->view->controlActions();
@@ -179,7 +195,7 @@ void walkAccessible(const LayoutNode* node, std::vector<AccessibleElement>& out,
         if (e.info.label.empty()) e.info.label = actions->help;
         // Controls inside controls stand on their own.
         out.push_back(std::move(e));
-        for (auto& i : inner) out.push_back(std::move(i));
+        appendHeld(out, std::move(inner));
         return;
     }
     if (auto text = node->view->accessibleText(); text && !text->empty()) {

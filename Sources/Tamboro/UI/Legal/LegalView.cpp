@@ -146,7 +146,9 @@ View LegalView::document() {
              .text = std::move(linkedText),
              .selection = selection_,
              .openLink = [self](const std::string& target) { self->follow(target); },
-             .role = headingLevel > 0 ? platform::AccessibleRole::heading : platform::AccessibleRole::text,
+             // The page reads as one text (see body()); headings also stand
+             // on their own, for a screen reader's jumps between them.
+             .role = headingLevel > 0 ? platform::AccessibleRole::heading : platform::AccessibleRole::none,
              .headingLevel = headingLevel});
     };
     const auto plainText = [](const std::string& words) { return LinkedText{.spans = {{words}}}; };
@@ -181,6 +183,19 @@ View LegalView::document() {
         .frame(platform::FrameSpec{.width = width});
 }
 
+std::string LegalView::pageText() const {
+    const Legal::Document doc = Legal::document(page_);
+    std::string out = doc.title + "\nUpdated " + std::string(Legal::updated) + "\n" + Legal::plain(doc.summary);
+    for (const Legal::Part& part : doc.parts) {
+        if (part.heading) out += "\n" + *part.heading;
+        for (const Legal::Block& block : part.blocks) {
+            if (block.kind == Legal::Block::Kind::text) out += "\n" + Legal::plain(block.text);
+            for (const std::string& item : block.items) out += "\n" + Legal::plain(item);
+        }
+    }
+    return out;
+}
+
 View LegalView::body() {
     LegalView* self = this;  // the host keeps the view while it shows it
     selection_->changed = [self] { self->changed(); };
@@ -198,6 +213,11 @@ View LegalView::body() {
                             .width = width, .height = height - segmentsHeight, .alignment = platform::Alignment::top()})
                         .clipped()
                         .id("legal.document");
+    // One text a screen reader reads line by line, as a text view's; the
+    // bullets and the paragraphs' own elements are not read apart from it.
+    scrolled = platform::accessibilityElement(
+        scrolled, platform::AccessibleChildren::contain,
+        {.role = platform::AccessibleRole::document, .label = Legal::document(page_).title, .value = pageText()});
     // The host's clipboard, for the keys no control takes.
     View page = platform::EnvironmentReader([scrolled, clipboard = clipboard_](const platform::Environment& env) {
         *clipboard = env[platform::clipboardKey];

@@ -51,6 +51,10 @@ public:
     // What a page step moves: the visible part less a line, which stays.
     static double pageStep();
 
+    // The page as plain text, one line per title, paragraph, heading and
+    // list item: what a screen reader reads.
+    std::string pageText() const;
+
     platform::View body();
     // The document alone, at its full height.
     platform::View document();

@@ -118,7 +118,8 @@ struct SelectableTextParts {
     // A click on a link, with its target.
     std::function<void(const std::string&)> openLink;
     // How a screen reader reads it (a heading, with its level); plain text
-    // by default.
+    // by default, and not at all with no role (a page that reads its text
+    // as one).
     platform::AccessibleRole role = platform::AccessibleRole::text;
     int headingLevel = 0;
 };

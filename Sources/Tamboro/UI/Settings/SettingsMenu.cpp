@@ -46,12 +46,14 @@ View SettingsMenu::body() const {
             return label.background(ShapeView(ViewShape::roundedRectangle(6), ShapeStyle(Role::field())));
         }));
     }
-    return VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 0}, std::move(rows))
-        .environment(arrowGroupKey, ArrowGroup{.id = anchor + ".menu", .menu = true})
-        .padding(inset)
-        .frame(FlexFrameSpec{.minWidth = minWidth, .alignment = Alignment::leading()})
-        .fixedSize()
-        .id(anchor + ".menu");
+    View menu = VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 0}, std::move(rows))
+                    .environment(arrowGroupKey, ArrowGroup{.id = anchor + ".menu", .menu = true})
+                    .padding(inset)
+                    .frame(FlexFrameSpec{.minWidth = minWidth, .alignment = Alignment::leading()})
+                    .fixedSize()
+                    .id(anchor + ".menu");
+    // To a screen reader a menu that holds its entries, as a toolkit's menu.
+    return accessibilityElement(menu, AccessibleChildren::contain, {.role = AccessibleRole::menu});
 }
 
 }  // namespace plumi::settingsui

@@ -13,7 +13,8 @@ namespace plumi::settingsui {
 // check mark, every entry's title starting at the same x, and as wide as
 // its widest entry (never narrower than `minWidth`). Its entries are a
 // menu's items to the keyboard (the arrows go round, Home and End, a letter)
-// and to screen readers; choosing one calls `close`, then its action.
+// and to screen readers (items inside a menu); choosing one calls `close`,
+// then its action.
 struct SettingsMenu {
     std::string anchor;  // the dropdown's id; the entries are `anchor.item.N`, the menu `anchor.menu`
     std::vector<MenuEntry> entries;
