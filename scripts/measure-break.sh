@@ -77,7 +77,9 @@ if [[ "${MEASURE_BREAK_REAL:-}" == 1 ]]; then
     kind="real break"
     options=()
     # The shortest work the settings allow, then a short break with no countdown.
-    printf '{"workInterval":60,"shortBreakDuration":20,"longBreaksEnabled":false,"countdownDuration":0}' \
+    # Nobody touches this display: with the default pause after a minute
+    # without input, the work would stop counting just as the break fell due.
+    printf '{"workInterval":60,"shortBreakDuration":20,"longBreaksEnabled":false,"countdownDuration":0,"pauseAfterInactivity":300}' \
         >"$data/settings.json"
 fi
 PLUMI_DATA_DIR="$data" "$app" "${options[@]}" >"$data/app.log" 2>&1 &

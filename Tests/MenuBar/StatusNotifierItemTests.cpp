@@ -222,6 +222,13 @@ TEST(StatusNotifierItem, TheLabelComesWithItsGuideUnderBothSignalNames) {
             &heard, nullptr);
         // A call through the bus after the subscription: the match is in place.
         EXPECT_EQ(stringProperty(panel, item.serviceName(), "Title"), "Tamboro");
+        // With no watcher there is no panel to tell: the item stays quiet.
+        item.setLabel("7m");
+        EXPECT_EQ(stringProperty(panel, item.serviceName(), "XAyatanaLabel"), "7m");
+        shelltest::spinFor(0.05);
+        EXPECT_TRUE(heard.empty());
+        menutest::FakeWatcher watcher(panel);
+        ASSERT_TRUE(shelltest::spinUntil([&] { return item.registered(); }));
         struct Case {
             const char* label;
             const char* guide;

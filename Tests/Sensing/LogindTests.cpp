@@ -242,7 +242,6 @@ TEST(Logind, VideoFromIdleInhibitors) {
         "firefox-esr.desktop",
         "[Desktop Entry]\nType=Application\nName=Firefox ESR\nExec=/usr/lib/firefox-esr/firefox-esr\n");
     tree.add({321, "/usr/lib/firefox-esr/firefox-esr", {"/usr/lib/firefox-esr/firefox-esr"}, "firefox-esr"});
-    FakeLogind logind(bus.address, 321);
 
     LinuxSensorsConfig config;
     config.procRoot = tree.proc;
@@ -251,7 +250,18 @@ TEST(Logind, VideoFromIdleInhibitors) {
     config.systemBusAddress = bus.address;
     config.applicationFolders = std::vector<std::filesystem::path>{tree.applications};
     LinuxSensors sensors(config, nullptr);
-    const auto holders = sensors.displaySleepHolders();
+    // A logind that is not on the bus is not asked; one that comes later is,
+    // once the bus has told the main loop.
+    EXPECT_TRUE(sensors.displaySleepHolders().empty());
+    FakeLogind logind(bus.address, 321);
+    std::vector<AppRef> holders;
+    for (const auto deadline = std::chrono::steady_clock::now() + 10s;
+         holders.empty() && std::chrono::steady_clock::now() < deadline;) {
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        holders = sensors.displaySleepHolders();
+        if (holders.empty()) std::this_thread::sleep_for(5ms);
+    }
     // Not the keep-awake tool, not a sleep-only inhibitor, not this app, not a non-video reason.
     ASSERT_EQ(holders.size(), 1u);
     EXPECT_EQ(holders[0].pid, 321);

@@ -106,6 +106,15 @@ TEST(X11ActivityInput, AHeldButtonCountsFromItsPress) {
     HandClock hand;
     auto input = X11ActivityInput::open(nullptr, hand.clock());
     ASSERT_TRUE(input);
+    // With no button down an idle read waits on the server once: the
+    // pointer's state is asked only at the first read and while one is held.
+    const auto roundTripsOfARead = [&] {
+        const int before = input->roundTrips();
+        input->read();
+        return input->roundTrips() - before;
+    };
+    EXPECT_EQ(roundTripsOfARead(), 2);
+    EXPECT_EQ(roundTripsOfARead(), 1);
 
     user.button(1, true);
     ActivityReading pressed = readUntil(*input,
@@ -113,6 +122,7 @@ TEST(X11ActivityInput, AHeldButtonCountsFromItsPress) {
     ASSERT_TRUE(pressed.leftButtonHeldFor);
     EXPECT_EQ(*pressed.leftButtonHeldFor, 0);
     EXPECT_FALSE(pressed.rightButtonHeldFor);
+    EXPECT_EQ(roundTripsOfARead(), 2) << "a held button is checked at every read";
 
     hand.seconds += 0.5;
     user.button(3, true);
@@ -126,12 +136,21 @@ TEST(X11ActivityInput, AHeldButtonCountsFromItsPress) {
         *input, [](const ActivityReading& r) { return !r.leftButtonHeldFor && !r.rightButtonHeldFor; });
     EXPECT_FALSE(released.leftButtonHeldFor);
     EXPECT_FALSE(released.rightButtonHeldFor);
+    EXPECT_EQ(roundTripsOfARead(), 1);
 
     // The scroll wheel is a press and release at once: never a hold.
     user.button(4, true);
     user.button(4, false);
     hand.seconds += 1;
     EXPECT_FALSE(readUntil(*input, [](const ActivityReading&) { return true; }).leftButtonHeldFor);
+
+    // A button already down when the input opens sent no raw event: the
+    // first read still sees it.
+    user.button(1, true);
+    auto later = X11ActivityInput::open(nullptr, hand.clock());
+    ASSERT_TRUE(later);
+    EXPECT_TRUE(later->read().leftButtonHeldFor.has_value());
+    user.button(1, false);
 }
 
 TEST(X11ActivityInput, KeysArriveOnTheLoopBetweenReads) {

@@ -88,6 +88,7 @@ unsigned int X11ActivityInput::buttonMask() {
     int x = 0;
     int y = 0;
     unsigned int mask = 0;
+    ++roundTrips_;
     // False only when the pointer is on another screen; its buttons still count.
     XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &rootX, &rootY, &x, &y, &mask);
     return mask;
@@ -100,6 +101,7 @@ ActivityReading X11ActivityInput::read() {
 
     XScreenSaverInfo* info = XScreenSaverAllocInfo();
     if (info != nullptr) {
+        ++roundTrips_;
         if (XScreenSaverQueryInfo(display_, DefaultRootWindow(display_), info))
             reading.idleSeconds = static_cast<double>(info->idle) / 1000.0;
         XFree(info);
@@ -109,8 +111,12 @@ ActivityReading X11ActivityInput::read() {
 
     // The raw events say since when; the pointer's state says whether a
     // button is down now, which also covers a release we never heard and a
-    // press from before the app started (counted from now).
-    const unsigned int mask = buttonMask();
+    // press from before the app started (counted from now). Every press
+    // comes as a raw event, so while none is down the state is asked only at
+    // the first read: the idle tick then waits on the server once, not twice.
+    const bool heldOrUnknown = xinputOpcode_ < 0 || !pointerAsked_ || left_.downSince || right_.downSince;
+    const unsigned int mask = heldOrUnknown ? buttonMask() : 0;
+    pointerAsked_ = pointerAsked_ || heldOrUnknown;
     for (Button* button : {&left_, &right_}) {
         if ((mask & button->mask) == 0) {
             button->downSince.reset();

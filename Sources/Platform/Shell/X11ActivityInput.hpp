@@ -30,6 +30,8 @@ public:
     bool seesKeys() const override { return xinputOpcode_ >= 0; }
     // Handles the events the server has sent so far. `read` does it too.
     void drainEvents();
+    // The questions `read` has waited on the server for, so far.
+    int roundTrips() const { return roundTrips_; }
 
 private:
     X11ActivityInput(Display* display, MonotonicClock clock);
@@ -50,6 +52,8 @@ private:
     std::optional<double> lastKeyDown_;
     Button left_;
     Button right_;
+    bool pointerAsked_ = false;
+    int roundTrips_ = 0;
     MainLoopSource watch_;
 };
 

@@ -19,15 +19,40 @@ bool inhibitsIdle(const char* what) {
     }
     return false;
 }
+
+constexpr const char* logind = "org.freedesktop.login1";
+constexpr const char* sessionManager = "org.gnome.SessionManager";
 }  // namespace
 
 Inhibitors::Inhibitors(const std::string& systemBusAddress, bool useSessionBus)
-    : system_(connectSystemBus(systemBusAddress)), session_(useSessionBus ? connectSessionBus() : nullptr) {}
+    : system_(connectSystemBus(systemBusAddress)), session_(useSessionBus ? connectSessionBus() : nullptr) {
+    follow(system_.get(), logind, logindThere_, logindWatch_);
+    follow(session_.get(), sessionManager, sessionManagerThere_, sessionManagerWatch_);
+}
+
+Inhibitors::~Inhibitors() {
+    for (unsigned watch : {logindWatch_, sessionManagerWatch_})
+        if (watch != 0) g_bus_unwatch_name(watch);
+}
+
+void Inhibitors::follow(GDBusConnection* bus, const char* name, std::atomic<bool>& there, unsigned& watch) {
+    if (bus == nullptr) return;
+    there = nameHasOwner(bus, name);
+    watch = g_bus_watch_name_on_connection(
+        bus, name, G_BUS_NAME_WATCHER_FLAGS_NONE,
+        +[](GDBusConnection*, const gchar*, const gchar*, gpointer flag) {
+            static_cast<std::atomic<bool>*>(flag)->store(true);
+        },
+        +[](GDBusConnection*, const gchar*, gpointer flag) { static_cast<std::atomic<bool>*>(flag)->store(false); },
+        &there, nullptr);
+}
 
 std::vector<IdleInhibitor> Inhibitors::idleInhibitors() {
     std::vector<IdleInhibitor> result;
-    if (auto reply = callMethod(system_.get(), "org.freedesktop.login1", "/org/freedesktop/login1",
-                                "org.freedesktop.login1.Manager", "ListInhibitors", nullptr, "(a(ssssuu))")) {
+    if (auto reply = !logindThere_
+                         ? nullptr
+                         : callMethod(system_.get(), logind, "/org/freedesktop/login1",
+                                      "org.freedesktop.login1.Manager", "ListInhibitors", nullptr, "(a(ssssuu))")) {
         GVariantIter* iter = nullptr;
         g_variant_get(reply.get(), "(a(ssssuu))", &iter);
         const char *what, *who, *why, *mode;
@@ -38,8 +63,9 @@ std::vector<IdleInhibitor> Inhibitors::idleInhibitors() {
         }
         g_variant_iter_free(iter);
     }
-    if (auto reply = callMethod(session_.get(), "org.gnome.SessionManager", "/org/gnome/SessionManager",
-                                "org.gnome.SessionManager", "GetInhibitors", nullptr, "(ao)")) {
+    if (auto reply = !sessionManagerThere_ ? nullptr
+                                           : callMethod(session_.get(), sessionManager, "/org/gnome/SessionManager",
+                                                        "org.gnome.SessionManager", "GetInhibitors", nullptr, "(ao)")) {
         GVariantIter* iter = nullptr;
         g_variant_get(reply.get(), "(ao)", &iter);
         const char* path = nullptr;

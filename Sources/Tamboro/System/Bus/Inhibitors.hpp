@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,13 +25,28 @@ struct IdleInhibitor {
 class Inhibitors {
 public:
     // The system bus (or the bus at `systemBusAddress`) and the session bus.
+    // Whether logind and the session manager are on them is asked once here,
+    // then followed on the main loop, so that a service that is not there is
+    // never asked.
     explicit Inhibitors(const std::string& systemBusAddress = "", bool useSessionBus = true);
+    ~Inhibitors();
+    Inhibitors(const Inhibitors&) = delete;
+    Inhibitors& operator=(const Inhibitors&) = delete;
 
+    // May be asked from any thread.
     std::vector<IdleInhibitor> idleInhibitors();
+    // Whether either service is on its bus now.
+    bool anyoneToAsk() const { return logindThere_ || sessionManagerThere_; }
 
 private:
+    static void follow(GDBusConnection* bus, const char* name, std::atomic<bool>& there, unsigned& watch);
+
     BusConnection system_;
     BusConnection session_;
+    std::atomic<bool> logindThere_ = false;
+    std::atomic<bool> sessionManagerThere_ = false;
+    unsigned logindWatch_ = 0;
+    unsigned sessionManagerWatch_ = 0;
 };
 
 }  // namespace plumi

@@ -134,7 +134,8 @@ std::vector<GameDetection::Display> LinuxSensors::displays() {
 
 std::vector<AppRef> LinuxSensors::displaySleepHolders() {
     std::vector<AppRef> holders;
-    if (!inhibitors_) return holders;
+    // Nobody to ask: the query's thread stays asleep.
+    if (!inhibitors_ || !inhibitors_->anyoneToAsk()) return holders;
     std::set<std::string> seen;
     const std::vector<IdleInhibitor> inhibitors = inhibitorsQuery_ ? inhibitorsQuery_->latest().value_or(
                                                                          std::vector<IdleInhibitor>{})

@@ -34,7 +34,10 @@ public:
         previous_ = XSetErrorHandler(countError);
     }
     ~ErrorTrap() {
-        XSync(display_, False);
+        // An error comes before the reply of its request: once the last
+        // request sent has had its reply, every error has been counted and a
+        // sync would only wait on the server once more.
+        if (LastKnownRequestProcessed(display_) != NextRequest(display_) - 1) XSync(display_, False);
         XSetErrorHandler(previous_);
     }
     ErrorTrap(const ErrorTrap&) = delete;

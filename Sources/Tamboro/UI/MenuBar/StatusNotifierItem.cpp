@@ -153,7 +153,10 @@ void StatusNotifierItem::registerWithWatcher() {
 }
 
 void StatusNotifierItem::emit(const char* signal, void* parameters) {
-    if (registrationId_ == 0) {
+    // Only a panel behind a watcher listens; one that comes later reads every
+    // property when the item registers. The tooltip's countdown changes every
+    // second, and each signal wakes the bus thread and the bus.
+    if (registrationId_ == 0 || !watcherPresent_) {
         if (parameters != nullptr) g_variant_unref(g_variant_ref_sink(static_cast<GVariant*>(parameters)));
         return;
     }
