@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Tamboro/Tools/LaunchDecision.hpp"
+#include "Tamboro/Tools/StartOptions.hpp"
 
 using namespace plumi;
 
@@ -74,15 +75,32 @@ TEST(LaunchDecision, HelpAndVersionAnswerWithoutStarting) {
 
     // One line per start option and per developer switch, each named.
     const std::string usage = usageText();
-    for (const char* option :
-         {"--open-settings", "--open-collage", "--demo-break", "--enable-launch-at-login", "--e2e-review", "--version"})
-        EXPECT_NE(usage.find("\n  " + std::string(option)), std::string::npos) << option;
+    for (const StartOptionInfo& info : startOptions())
+        EXPECT_NE(usage.find("\n  " + std::string(info.name) + " "), std::string::npos) << info.name;
     for (int i = 0; i <= static_cast<int>(DeveloperMode::diagnose); ++i) {
         const std::string name = switchName(static_cast<DeveloperMode>(i));
         EXPECT_NE(usage.find("\n  " + name + " "), std::string::npos) << name;
     }
     for (std::size_t from = 0, end; (end = usage.find('\n', from)) != std::string::npos; from = end + 1)
         EXPECT_LE(end - from, 80u) << usage.substr(from, end - from);
+}
+
+// Every start option's row is one the entry knows: one that starts the app
+// reaches the delegate among the normal start's options, one that answers
+// answers, and the delegate finds it by its row.
+TEST(LaunchDecision, EveryStartOptionRowIsHeard) {
+    for (const StartOptionInfo& info : startOptions()) {
+        const LaunchDecision d = decide({info.name});
+        if (info.starts) {
+            const auto* start = std::get_if<NormalStart>(&d);
+            ASSERT_NE(start, nullptr) << info.name;
+            EXPECT_EQ(start->options, std::vector<std::string>{info.name});
+            EXPECT_TRUE(asks(start->options, info.option)) << info.name;
+        } else {
+            EXPECT_TRUE(std::holds_alternative<Answer>(d)) << info.name;
+        }
+        EXPECT_STREQ(switchName(info.option), info.name);
+    }
 }
 
 TEST(LaunchDecision, SwitchOrderAndValues) {

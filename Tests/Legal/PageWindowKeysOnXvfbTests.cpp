@@ -182,30 +182,17 @@ std::string copiedText() {
 
 }  // namespace
 
+// Every row of the delegate's window table opens the way the menus open it
+// and closes by Ctrl+W.
 TEST(PageWindowKeys, ControlWClosesEachPageWindow) {
     SHELL_NEEDS_GTK();
-    struct Case {
-        const char* name;
-        bool welcomed;
-        std::function<platform::AppWindow*(AppDelegate&)> open;
-    };
-    const Case cases[] = {
-        {"welcome", false, [](AppDelegate& d) { return d.welcomeWindow(); }},
-        {"settings", true,
-         [](AppDelegate& d) {
-             d.showSettings();
-             return d.settingsWindow();
-         }},
-        {"legal", true,
-         [](AppDelegate& d) {
-             d.showLegal(Page::license);
-             return d.legalWindow();
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        App app(c.welcomed);
-        platform::AppWindow* window = c.open(*app.delegate);
+    for (int k = 0; k < static_cast<int>(AppWindowKind::count); ++k) {
+        const auto kind = static_cast<AppWindowKind>(k);
+        SCOPED_TRACE(k);
+        // The welcome opens at the launch while the user is not welcomed.
+        App app(kind != AppWindowKind::welcome);
+        app.delegate->open(kind);
+        platform::AppWindow* window = app.delegate->window(kind);
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(
             spinUntil([&] { return gtk_widget_get_realized(GTK_WIDGET(window->window())) && window->shown(); }));

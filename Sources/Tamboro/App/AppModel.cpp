@@ -44,33 +44,7 @@ Time AppModel::systemNow() {
 AppModel::AppModel(Storage storage, Services services)
     : services_(withDefaults(std::move(services))),
       calendar_(services_.calendar ? *services_.calendar : Calendar::current()), storage_(std::move(storage)),
-      settings_(registrar_, ModelProperty::settings), life_(registrar_, ModelProperty::life), history_(calendar_),
-      now_(registrar_, ModelProperty::now), phase_(registrar_, ModelProperty::phase, phase::Working{}),
-      secondsUntilBreak_(registrar_, ModelProperty::secondsUntilBreak, 0.0),
-      upcomingKind_(registrar_, ModelProperty::upcomingKind, BreakKind::short_), hold_(registrar_, ModelProperty::hold),
-      typingHoldEnds_(registrar_, ModelProperty::typingHoldEnds), dragging_(registrar_, ModelProperty::dragging, false),
-      typingNow_(registrar_, ModelProperty::typingNow, false),
-      snoozesRemaining_(registrar_, ModelProperty::snoozesRemaining),
-      canSnooze_(registrar_, ModelProperty::canSnooze, true),
-      longestStretchToday_(registrar_, ModelProperty::longestStretchToday, 0.0),
-      ignoringSmartPause_(registrar_, ModelProperty::ignoringSmartPause, false),
-      rawSmartActivity_(registrar_, ModelProperty::rawSmartActivity),
-      canIgnoreSmartPause_(registrar_, ModelProperty::canIgnoreSmartPause, false),
-      liveShare_(registrar_, ModelProperty::liveShare), overdue_(registrar_, ModelProperty::overdue, 0.0),
-      breatherAfter_(registrar_, ModelProperty::breatherAfter), nodUntil_(registrar_, ModelProperty::nodUntil),
-      okayUntil_(registrar_, ModelProperty::okayUntil),
-      today_(registrar_, ModelProperty::today,
-             PlumiDay("", PlumiBase::plain, std::nullopt, 0, 0, PlumiDay::currentSpriteVersion)),
-      headsUpVisible_(registrar_, ModelProperty::headsUpVisible, false),
-      breakScreen_(registrar_, ModelProperty::breakScreen), breakTitle_(registrar_, ModelProperty::breakTitle),
-      breakSubtitle_(registrar_, ModelProperty::breakSubtitle), readingUntil_(registrar_, ModelProperty::readingUntil),
-      celebrateUntil_(registrar_, ModelProperty::celebrateUntil),
-      detectorStatus_(registrar_, ModelProperty::detectorStatus),
-      loginItemError_(registrar_, ModelProperty::loginItemError),
-      menuBarShowsText_(registrar_, ModelProperty::menuBarShowsText, true),
-      breakHint_(registrar_, ModelProperty::breakHint),
-      revealToken_(registrar_, ModelProperty::revealToken, Uuid::random()),
-      settingsTurn_(registrar_, ModelProperty::settingsTurn), screenCloseToken_(Uuid::random()) {
+      history_(calendar_), screenCloseToken_(Uuid::random()) {
     settings_.set(storage_.loadSettings());
     // Values the file held in a form that cannot be read took their defaults.
     // Saving now keeps the old file aside (so the notice can say where) and

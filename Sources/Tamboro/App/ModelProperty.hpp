@@ -1,14 +1,17 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
 #include "Tamboro/App/Observed.hpp"
 
 namespace plumi {
 
-// The app model's observable properties, as its listeners hear of them. A
-// listener that sorts them does so in a switch without a default, so a new
-// property must be placed before the code builds.
+// The app model's observable properties, as its listeners hear of them. Each
+// has one row in `modelPropertyRows` below, in this order; the build stops
+// until a new one has its row.
 enum class ModelProperty : std::uint8_t {
     settings,
     life,
@@ -45,10 +48,136 @@ enum class ModelProperty : std::uint8_t {
     breakHint,
     revealToken,
     settingsTurn,
+    // Not a property: how many there are. New ones go above it.
+    count,
 };
+
+// How often a property is written: with the moment (the tick writes it
+// again every second, whether or not anything moved on screen), or only when
+// something happens. A window that shows a moment property through a
+// summary of its own compares the summary before drawing again.
+enum class PropertyPace : std::uint8_t { moment, event };
+
+// What a break window shows of a property: nothing, all of it, or only its
+// day (the streak counts days; the running page follows the time through its
+// own timelines).
+enum class BreakScreenSight : std::uint8_t { unseen, shown, dayOnly };
+
+// One property and what its listeners need to know of it.
+struct ModelPropertyRow {
+    ModelProperty property;
+    PropertyPace pace;
+    BreakScreenSight breakScreen;
+};
+
+namespace modelproperty {
+using enum ModelProperty;
+using enum PropertyPace;
+using enum BreakScreenSight;
+
+inline constexpr ModelPropertyRow rows[] = {
+    {.property = settings, .pace = event, .breakScreen = shown},
+    {.property = life, .pace = event, .breakScreen = shown},
+    {.property = history, .pace = event, .breakScreen = shown},
+    {.property = now, .pace = moment, .breakScreen = dayOnly},
+    {.property = phase, .pace = moment, .breakScreen = shown},
+    {.property = secondsUntilBreak, .pace = moment, .breakScreen = unseen},
+    {.property = upcomingKind, .pace = moment, .breakScreen = unseen},
+    {.property = hold, .pace = moment, .breakScreen = unseen},
+    {.property = typingHoldEnds, .pace = moment, .breakScreen = unseen},
+    {.property = dragging, .pace = moment, .breakScreen = unseen},
+    {.property = typingNow, .pace = moment, .breakScreen = unseen},
+    {.property = snoozesRemaining, .pace = moment, .breakScreen = unseen},
+    {.property = canSnooze, .pace = moment, .breakScreen = shown},
+    {.property = longestStretchToday, .pace = moment, .breakScreen = unseen},
+    {.property = ignoringSmartPause, .pace = moment, .breakScreen = unseen},
+    {.property = rawSmartActivity, .pace = moment, .breakScreen = unseen},
+    {.property = canIgnoreSmartPause, .pace = moment, .breakScreen = unseen},
+    {.property = liveShare, .pace = moment, .breakScreen = unseen},
+    {.property = overdue, .pace = moment, .breakScreen = unseen},
+    {.property = breatherAfter, .pace = moment, .breakScreen = unseen},
+    {.property = nodUntil, .pace = moment, .breakScreen = unseen},
+    {.property = okayUntil, .pace = moment, .breakScreen = unseen},
+    {.property = today, .pace = event, .breakScreen = shown},
+    {.property = headsUpVisible, .pace = moment, .breakScreen = unseen},
+    {.property = breakScreen, .pace = event, .breakScreen = shown},
+    {.property = breakTitle, .pace = event, .breakScreen = shown},
+    {.property = breakSubtitle, .pace = event, .breakScreen = shown},
+    {.property = readingUntil, .pace = event, .breakScreen = unseen},
+    {.property = celebrateUntil, .pace = event, .breakScreen = unseen},
+    {.property = detectorStatus, .pace = event, .breakScreen = unseen},
+    {.property = loginItemError, .pace = event, .breakScreen = unseen},
+    {.property = menuBarShowsText, .pace = event, .breakScreen = unseen},
+    {.property = breakHint, .pace = event, .breakScreen = shown},
+    {.property = revealToken, .pace = event, .breakScreen = shown},
+    {.property = settingsTurn, .pace = event, .breakScreen = unseen},
+};
+}  // namespace modelproperty
+
+inline constexpr auto& modelPropertyRows = modelproperty::rows;
+inline constexpr std::size_t modelPropertyCount = std::size(modelPropertyRows);
+
+// One row for each property, in the enum's order: every row sits at its own
+// property's place.
+consteval bool rowsFollowTheEnum() {
+    if (modelPropertyCount != static_cast<std::size_t>(ModelProperty::count)) return false;
+    for (std::size_t i = 0; i < modelPropertyCount; ++i)
+        if (static_cast<std::size_t>(modelPropertyRows[i].property) != i) return false;
+    return true;
+}
+static_assert(rowsFollowTheEnum(), "each ModelProperty needs its row in modelPropertyRows, in the enum's order");
+
+constexpr const ModelPropertyRow& rowOf(ModelProperty property) {
+    return modelPropertyRows[static_cast<std::size_t>(property)];
+}
+
+// A set of properties: what a listener reads.
+class ModelProperties {
+public:
+    constexpr ModelProperties() = default;
+    constexpr ModelProperties(std::initializer_list<ModelProperty> properties) {
+        for (ModelProperty property : properties) bits_ |= bit(property);
+    }
+    static constexpr ModelProperties all() {
+        ModelProperties set;
+        for (const ModelPropertyRow& row : modelPropertyRows) set.bits_ |= bit(row.property);
+        return set;
+    }
+    // The properties whose row passes `test`.
+    template <class Test>
+    static constexpr ModelProperties where(Test test) {
+        ModelProperties set;
+        for (const ModelPropertyRow& row : modelPropertyRows)
+            if (test(row)) set.bits_ |= bit(row.property);
+        return set;
+    }
+    constexpr bool contains(ModelProperty property) const { return (bits_ & bit(property)) != 0; }
+    friend constexpr bool operator==(ModelProperties, ModelProperties) = default;
+
+private:
+    static constexpr std::uint64_t bit(ModelProperty property) {
+        return std::uint64_t{1} << static_cast<unsigned>(property);
+    }
+    std::uint64_t bits_ = 0;
+};
+static_assert(modelPropertyCount <= 64, "ModelProperties holds a set in 64 bits");
+
+// The properties the tick writes again every second.
+inline constexpr ModelProperties momentProperties = ModelProperties::where(
+    [](const ModelPropertyRow& row) { return row.pace == PropertyPace::moment; });
+// The properties a break window shows, whole or by the day.
+inline constexpr ModelProperties breakScreenProperties = ModelProperties::where(
+    [](const ModelPropertyRow& row) { return row.breakScreen != BreakScreenSight::unseen; });
 
 using ModelChanges = Changes<ModelProperty>;
 template <class T>
 using ModelObserved = Observed<T, ModelProperty>;
+
+// Subscribes `listener` to the changes of the properties it reads only.
+inline std::uint64_t subscribe(ModelChanges& changes, ModelProperties reads, ModelChanges::Listener listener) {
+    return changes.subscribe([reads, listener = std::move(listener)](ModelProperty property) {
+        if (reads.contains(property)) listener(property);
+    });
+}
 
 }  // namespace plumi

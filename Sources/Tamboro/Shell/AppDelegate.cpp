@@ -31,6 +31,7 @@
 #include "Tamboro/UI/Welcome/WelcomeView.hpp"
 #include "Tamboro/Tools/EndToEnd/ReviewScenario.hpp"
 #include "Tamboro/Tools/EndToEnd/ReviewText.hpp"
+#include "Tamboro/Tools/StartOptions.hpp"
 
 namespace plumi {
 
@@ -46,6 +47,45 @@ std::string legalTitle(Legal::Page page) { return "Tamboro \u00B7 " + Legal::doc
 platform::Environment viewEnvironment(Appearance appearance) { return appearanceEnvironment(appearance); }
 
 }  // namespace
+
+// The app's page windows, one row each, in the order of `AppWindowKind`. The
+// settings window is kept between visits (it remembers where the user put
+// it); each visit is a page of its own. The welcome and legal windows go when
+// they close.
+struct AppDelegate::WindowRow {
+    AppWindowKind kind;
+    PageWindow::Life life;
+    // How the app's menus open it.
+    void (AppDelegate::*open)();
+    // What its close does before the page is retired; nothing when null.
+    void (AppDelegate::*closing)();
+};
+
+std::span<const AppDelegate::WindowRow> AppDelegate::windowRows() {
+    static constexpr WindowRow rows[] = {
+        {.kind = AppWindowKind::settings,
+         .life = PageWindow::Life::kept,
+         .open = &AppDelegate::showSettings,
+         .closing = &AppDelegate::settingsClosing},
+        {.kind = AppWindowKind::welcome,
+         .life = PageWindow::Life::oneShowing,
+         .open = &AppDelegate::showWelcome,
+         .closing = &AppDelegate::welcomeClosing},
+        {.kind = AppWindowKind::legal,
+         .life = PageWindow::Life::oneShowing,
+         .open = &AppDelegate::showFirstLegalPage,
+         .closing = nullptr},
+    };
+    // One row for each kind, in the enum's order: a kind finds its row and
+    // its window by place.
+    static_assert([] {
+        if (std::size(rows) != static_cast<std::size_t>(AppWindowKind::count)) return false;
+        for (std::size_t i = 0; i < std::size(rows); ++i)
+            if (static_cast<std::size_t>(rows[i].kind) != i) return false;
+        return true;
+    }());
+    return rows;
+}
 
 struct AppDelegate::SettingsVisit : WindowPage {
     std::unique_ptr<CollageView> collage;
@@ -65,8 +105,11 @@ struct AppDelegate::LegalPage : WindowPage {
 
 AppDelegate::AppDelegate(platform::AppPresence& presence, Setup setup)
     : presence_(presence), setup_(std::move(setup)), later_(std::make_unique<platform::GLibScheduler>()) {
-    settings_.closing = [this] { settingsClosing(); };
-    welcome_.closing = [this] { welcomeClosing(); };
+    for (const WindowRow& row : windowRows()) {
+        auto& made = windows_[static_cast<std::size_t>(row.kind)];
+        made = std::make_unique<PageWindow>(presence_, menu_, row.life);
+        if (row.closing) made->closing = [this, closing = row.closing] { (this->*closing)(); };
+    }
     // The living mascots in the app's windows pause while their window can't
     // be seen and look toward the pointer.
     lendHostWindowsToMascots();
@@ -81,9 +124,7 @@ AppDelegate::~AppDelegate() {
     later_.reset();
     timer_.reset();
     anotherCopy_.reset();
-    settings_.dropPages();
-    welcome_.dropPages();
-    legal_.dropPages();
+    for (auto& pageWindow : windows_) pageWindow->dropPages();
     detachPresenters();
     model_.reset();
 }
@@ -93,11 +134,10 @@ platform::ViewResources& AppDelegate::resources() {
     return *resources_;
 }
 
-AppDelegate::SettingsVisit* AppDelegate::visit() const { return settings_.page<SettingsVisit>(); }
+AppDelegate::SettingsVisit* AppDelegate::visit() const {
+    return windowOf(AppWindowKind::settings).page<SettingsVisit>();
+}
 settingsui::SettingsWindow* AppDelegate::settingsView() { return visit() ? visit()->window.get() : nullptr; }
-platform::ViewArea* AppDelegate::settingsArea() { return settings_.area(); }
-platform::ViewArea* AppDelegate::welcomeArea() { return welcome_.area(); }
-platform::ViewArea* AppDelegate::legalArea() { return legal_.area(); }
 
 void AppDelegate::applyAppearance(Appearance appearance) {
     switch (appearance) {
@@ -123,7 +163,7 @@ void AppDelegate::launch() {
     model.appearanceChanged = [this](Appearance appearance) {
         applyAppearance(appearance);
         const platform::Environment env = viewEnvironment(appearance);
-        for (PageWindow* window : {&settings_, &welcome_, &legal_}) window->setEnvironment(env);
+        for (auto& pageWindow : windows_) pageWindow->setEnvironment(env);
     };
     // The model and the listener below live inside the delegate, so their
     // callbacks never outlive it.
@@ -200,25 +240,23 @@ void AppDelegate::tick() {
 
 bool AppDelegate::actOn(const std::vector<std::string>& options) {
     AppModel& model = *model_;
-    const auto asked = [&](const char* option) {
-        return std::find(options.begin(), options.end(), option) != options.end();
-    };
+    const auto asked = [&](StartOption option) { return asks(options, option); };
     bool acted = false;
-    if (asked("--demo-break")) {
+    if (asked(StartOption::demoBreak)) {
         const Time now = clock_();
         model.setNow(now);
         model.handle(model.engine().startPreview(demoBreakLength, now));
         acted = true;
     }
     // The crew is a page of the settings: one window for both.
-    if (asked("--open-collage")) {
+    if (asked(StartOption::openCollage)) {
         openCollage(Recap::Period::week, clock_());
         acted = true;
-    } else if (asked("--open-settings")) {
+    } else if (asked(StartOption::openSettings)) {
         showSettings();
         acted = true;
     }
-    if (asked("--enable-launch-at-login")) {
+    if (asked(StartOption::enableLaunchAtLogin)) {
         if (loginItem_ != nullptr) model.setLoginItemError(loginItem_->set(true));
         acted = true;
     }
@@ -253,13 +291,19 @@ void AppDelegate::reopen() {
 
 void AppDelegate::releaseRetired() {
     // Not called from inside a window's close: the retired ones can go.
-    for (PageWindow* window : {&settings_, &welcome_, &legal_}) window->releaseRetired();
+    for (auto& pageWindow : windows_) pageWindow->releaseRetired();
+}
+
+void AppDelegate::open(AppWindowKind kind) { (this->*windowRows()[static_cast<std::size_t>(kind)].open)(); }
+
+void AppDelegate::show(AppWindowKind kind, const std::string& title, const PageWindow::MakePage& make) {
+    releaseRetired();
+    windowOf(kind).show(title, make);
 }
 
 void AppDelegate::showSettings() {
     if (!model_) return;
-    releaseRetired();
-    settings_.show("Tamboro settings", [this] { return makeSettingsVisit(); });
+    show(AppWindowKind::settings, "Tamboro settings", [this] { return makeSettingsVisit(); });
 }
 
 std::unique_ptr<WindowPage> AppDelegate::makeSettingsVisit() {
@@ -319,7 +363,8 @@ platform::View AppDelegate::crewSlot(SettingsVisit& visit, std::optional<CrewAnc
 }
 
 void AppDelegate::presentShare(const Recap& recap) {
-    if (!model_ || !settings_.window()) return;
+    platform::AppWindow* settings = settingsWindow();
+    if (!model_ || !settings) return;
     if (!shareExport_) {
         shareExport_ = std::make_unique<ShareExport>(
             ShareExport::Options{.now = clock_, .calendar = model_->calendar()});
@@ -333,7 +378,7 @@ void AppDelegate::presentShare(const Recap& recap) {
                                   .resources = &resources(),
                                   .environment = viewEnvironment(model_->settings().appearance)});
     }
-    share_->present(settings_.window()->window(), recap);
+    share_->present(settings->window(), recap);
 }
 
 void AppDelegate::scheduleAmbient(SettingsVisit& visit) {
@@ -355,7 +400,7 @@ std::vector<std::string> AppDelegate::chooseApps() {
                                    .patterns = {"*.desktop"},
                                    .folders = folders,
                                    .multiple = true},
-        settings_.window() ? settings_.window()->window() : nullptr);
+        settingsWindow() ? settingsWindow()->window() : nullptr);
     std::vector<std::string> ids;
     std::set<std::string> seen;
     for (const std::filesystem::path& file : files) {
@@ -367,8 +412,7 @@ std::vector<std::string> AppDelegate::chooseApps() {
 
 void AppDelegate::showWelcome() {
     if (!model_) return;
-    releaseRetired();
-    welcome_.show("Welcome to Tamboro", [this] { return makeWelcomePage(); });
+    show(AppWindowKind::welcome, "Welcome to Tamboro", [this] { return makeWelcomePage(); });
 }
 
 std::unique_ptr<WindowPage> AppDelegate::makeWelcomePage() {
@@ -396,16 +440,19 @@ void AppDelegate::sizeWelcome(WelcomePage& page) {
 void AppDelegate::welcomeDone(bool started) {
     // Runs inside the page's own button: the window closes now, the page is
     // released later.
-    welcome_.close();
+    windowOf(AppWindowKind::welcome).close();
     if (!started) later_->after(0, [this] { showSettings(); });
 }
 
 void AppDelegate::showLegal(Legal::Page page) {
     releaseRetired();
     // Another document is a new window: the one open closes first.
-    legal_.close();
-    legal_.show(legalTitle(page), [this, page] { return makeLegalPage(page); });
+    PageWindow& legal = windowOf(AppWindowKind::legal);
+    legal.close();
+    legal.show(legalTitle(page), [this, page] { return makeLegalPage(page); });
 }
+
+void AppDelegate::showFirstLegalPage() { showLegal(Legal::allPages.front()); }
 
 std::unique_ptr<WindowPage> AppDelegate::makeLegalPage(Legal::Page page) {
     auto content = std::make_unique<LegalPage>();
@@ -414,7 +461,8 @@ std::unique_ptr<WindowPage> AppDelegate::makeLegalPage(Legal::Page page) {
     content->view->changed = [this, l] {
         if (l->area) l->area->invalidate();
         // The title follows the page the switcher shows.
-        if (legal_.window() && legal_.page<LegalPage>() == l) legal_.window()->setTitle(legalTitle(l->view->page()));
+        const PageWindow& legal = windowOf(AppWindowKind::legal);
+        if (legal.window() && legal.page<LegalPage>() == l) legal.window()->setTitle(legalTitle(l->view->page()));
     };
     content->area = std::make_unique<platform::ViewArea>([l] { return l->view->body(); }, resources());
     content->area->setSize({LegalView::width, LegalView::height});

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,10 @@ struct AppPresenters {
     ToastController* toasts = nullptr;
     CountdownController* countdown = nullptr;
 };
+
+// The app's page windows. Each is one row of the delegate's window table
+// (AppDelegate.cpp): how long it lives, how it opens, what its close does.
+enum class AppWindowKind { settings, welcome, legal, count };
 
 // The application's delegate: builds the app model over the data folder at
 // launch, attaches the presenters, runs the tick, answers a second copy on
@@ -122,16 +128,22 @@ public:
     // True while a break that is not a preview runs; false before launch.
     bool onBreak() const;
 
+    // Opens a window the way the app's menus do (the legal window at its
+    // first page).
+    void open(AppWindowKind kind);
+
     AppModel* model() { return model_.get(); }
-    platform::AppWindow* settingsWindow() { return settings_.window(); }
-    platform::AppWindow* welcomeWindow() { return welcome_.window(); }
-    platform::AppWindow* legalWindow() { return legal_.window(); }
-    // The settings view of the current visit and the area that shows it;
-    // none while the window is closed.
+    // A window and the area that shows its page; none while it is closed.
+    platform::AppWindow* window(AppWindowKind kind) const { return windowOf(kind).window(); }
+    platform::ViewArea* area(AppWindowKind kind) const { return windowOf(kind).area(); }
+    platform::AppWindow* settingsWindow() const { return window(AppWindowKind::settings); }
+    platform::AppWindow* welcomeWindow() const { return window(AppWindowKind::welcome); }
+    platform::AppWindow* legalWindow() const { return window(AppWindowKind::legal); }
+    platform::ViewArea* settingsArea() const { return area(AppWindowKind::settings); }
+    platform::ViewArea* welcomeArea() const { return area(AppWindowKind::welcome); }
+    platform::ViewArea* legalArea() const { return area(AppWindowKind::legal); }
+    // The settings view of the current visit; none while the window is closed.
     settingsui::SettingsWindow* settingsView();
-    platform::ViewArea* settingsArea();
-    platform::ViewArea* welcomeArea();
-    platform::ViewArea* legalArea();
     // Counts the closings of the settings window: each opening after one
     // starts from a fresh settings view.
     std::int64_t settingsVisit() const { return settingsVisit_; }
@@ -142,10 +154,16 @@ public:
     static constexpr double demoBreakLength = 12;
 
 private:
+    struct WindowRow;
+    static std::span<const WindowRow> windowRows();
     struct SettingsVisit;
     struct WelcomePage;
     struct LegalPage;
 
+    PageWindow& windowOf(AppWindowKind kind) const { return *windows_[static_cast<std::size_t>(kind)]; }
+    // Shows a window, its page made by `make` when it has none.
+    void show(AppWindowKind kind, const std::string& title, const PageWindow::MakePage& make);
+    void showFirstLegalPage();
     void attachPresenters();
     void detachPresenters();
     std::unique_ptr<WindowPage> makeWelcomePage();
@@ -186,11 +204,8 @@ private:
     std::unique_ptr<BreakOverlayController> overlay_;
     std::unique_ptr<FloatingNotes> notes_;
     std::unique_ptr<StatusItem> statusItem_;
-    // The settings window is kept between visits; each visit is a page of
-    // its own. The welcome and legal windows go when they close.
-    PageWindow settings_{presence_, menu_, PageWindow::Life::kept};
-    PageWindow welcome_{presence_, menu_, PageWindow::Life::oneShowing};
-    PageWindow legal_{presence_, menu_, PageWindow::Life::oneShowing};
+    // One for each row of the window table, in its order.
+    std::array<std::unique_ptr<PageWindow>, static_cast<std::size_t>(AppWindowKind::count)> windows_;
     // Work that must wait until the code that asked for it has returned.
     std::unique_ptr<platform::GLibScheduler> later_;
     std::unique_ptr<platform::BusSignalListener> anotherCopy_;

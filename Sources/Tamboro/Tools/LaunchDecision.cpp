@@ -1,5 +1,7 @@
 #include "Tamboro/Tools/LaunchDecision.hpp"
 
+#include "Tamboro/Tools/StartOptions.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -16,15 +18,16 @@ std::string usageText() {
     std::string text =
         "Usage: tamboro [option...]\n"
         "\n"
-        "Start options (also sent to a copy that is already running):\n"
-        "  --open-settings            open the settings window\n"
-        "  --open-collage             open the settings at this week's crew\n"
-        "  --demo-break               show a 12-second preview break\n"
-        "  --enable-launch-at-login   open Tamboro when you log in\n"
-        "  --e2e-review [folder]      run the end-to-end review in the live app\n"
-        "                             (not sent: the review needs a copy of its own)\n"
-        "  --help                     show this help\n"
-        "  --version                  show the version\n"
+        "Start options (also sent to a copy that is already running):\n";
+    constexpr std::size_t optionColumn = 27;
+    for (const StartOptionInfo& info : startOptions()) {
+        std::string left = info.name;
+        if (*info.arguments != '\0') left += std::string(" ") + info.arguments;
+        const std::size_t gap = left.size() < optionColumn ? optionColumn - left.size() : 3;
+        text += "  " + left + std::string(gap, ' ') + info.summary + "\n";
+        if (info.moreUsage) text += std::string(2 + optionColumn, ' ') + info.moreUsage + "\n";
+    }
+    text +=
         "\n"
         "Developer modes (each runs on its own, then exits):\n";
     // The summaries start in one column; a switch too long for it keeps
@@ -209,8 +212,8 @@ std::string lowercased(std::string s) {
 
 LaunchDecision decideLaunch(const Args& args) {
     // Asking for help or the version never starts anything.
-    if (position(args, "--help")) return Answer{usageText()};
-    if (position(args, "--version")) return Answer{std::string("Tamboro ") + appVersion + "\n"};
+    if (position(args, switchName(StartOption::help))) return Answer{usageText()};
+    if (position(args, switchName(StartOption::version))) return Answer{std::string("Tamboro ") + appVersion + "\n"};
 
     for (const DeveloperModeInfo& info : developerModes())
         if (info.beforeAppearance)
@@ -228,15 +231,17 @@ LaunchDecision decideLaunch(const Args& args) {
         if (!info.beforeAppearance)
             if (auto run = test(info, args, appearance)) return *run;
 
-    static const std::array<std::string, 5> appOptions{"--demo-break", "--open-settings", "--open-collage",
-                                                       "--enable-launch-at-login", "--e2e-review"};
+    const auto startOptionNamed = [](const std::string& a) {
+        const auto options = startOptions();
+        return std::any_of(options.begin(), options.end(),
+                           [&](const StartOptionInfo& info) { return info.starts && a == info.name; });
+    };
     NormalStart start;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         // A single dash ("-h", "-open-settings") is no option of ours either.
         if (a.empty() || a[0] != '-') continue;
-        if (std::find(appOptions.begin(), appOptions.end(), a) == appOptions.end())
-            return Refusal{64, "Unknown option " + a + ", so Tamboro isn't starting."};
+        if (!startOptionNamed(a)) return Refusal{64, "Unknown option " + a + ", so Tamboro isn't starting."};
         start.options.push_back(a);
     }
     return start;

@@ -75,6 +75,7 @@ set(listed_sources
   Social/SocialSticker.cpp
   Social/SocialText.cpp
   Social/SocialTimeline.cpp
+  StartOptions.cpp
   TokenSheet/TokenSheet.cpp
   TokenSheet/TokenSheetComponents.cpp
   TokenSheet/TokenSheetParts.cpp

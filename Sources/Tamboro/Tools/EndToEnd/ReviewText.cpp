@@ -1,5 +1,7 @@
 #include "Tamboro/Tools/EndToEnd/ReviewText.hpp"
 
+#include "Tamboro/Tools/StartOptions.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -121,12 +123,13 @@ const char* moodName(PlumiMood mood) {
 }
 
 bool asksForReview(const std::vector<std::string>& arguments) {
-    return std::find(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end(), "--e2e-review") !=
-           arguments.end();
+    return std::find(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end(),
+                     switchName(StartOption::e2eReview)) != arguments.end();
 }
 
 std::filesystem::path reviewFolder(const std::vector<std::string>& arguments) {
-    const auto at = std::find(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end(), "--e2e-review");
+    const auto at = std::find(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end(),
+                              switchName(StartOption::e2eReview));
     if (at != arguments.end() && at + 1 != arguments.end() && !(at + 1)->empty() && (*(at + 1))[0] != '-')
         return *(at + 1);
     return "build/e2e";

@@ -18,59 +18,16 @@ std::string screenName(const platform::Screen& screen, std::size_t index) {
     return screen.name.empty() ? "Screen " + std::to_string(index + 1) : screen.name;
 }
 
-// What the model holds that no break window shows. The app's tick rewrites
-// some of these every second; redrawing a whole screen for them would
-// change nothing on it. A new property must be placed here to build.
-bool unseenOnBreakScreen(ModelProperty property) {
-    using enum ModelProperty;
-    switch (property) {
-        case secondsUntilBreak:
-        case upcomingKind:
-        case hold:
-        case typingHoldEnds:
-        case dragging:
-        case typingNow:
-        case snoozesRemaining:
-        case longestStretchToday:
-        case ignoringSmartPause:
-        case rawSmartActivity:
-        case canIgnoreSmartPause:
-        case liveShare:
-        case overdue:
-        case breatherAfter:
-        case nodUntil:
-        case okayUntil:
-        case headsUpVisible:
-        case readingUntil:
-        case celebrateUntil:
-        case detectorStatus:
-        case loginItemError:
-        case menuBarShowsText:
-        case settingsTurn: return true;
-        case settings:
-        case life:
-        case history:
-        case now:
-        case phase:
-        case canSnooze:
-        case today:
-        case breakScreen:
-        case breakTitle:
-        case breakSubtitle:
-        case breakHint:
-        case revealToken: return false;
-    }
-    return false;
-}
-
 }  // namespace
 
 BreakOverlayController::BreakOverlayController(BreakModel& model, Setup setup)
     : model_(model), setup_(std::move(setup)) {
     if (!setup_.scheduler) setup_.scheduler = std::make_shared<ManualScheduler>();
     if (!setup_.viewOptions.clock) setup_.viewOptions.clock = setup_.clock ? setup_.clock : model_.clock();
-    // Every window follows the model: a change it shows redraws them.
-    modelListener_ = model_.registrar().subscribe([this](ModelProperty property) {
+    // Every window follows the model: a change it shows redraws them. The
+    // tick rewrites much that no break window shows every second; redrawing
+    // a whole screen for it would change nothing on it.
+    modelListener_ = subscribe(model_.registrar(), breakScreenProperties, [this](ModelProperty property) {
         if (!shows(property)) return;
         for (auto& window : windows_) window->invalidate();
     });
@@ -82,15 +39,17 @@ BreakOverlayController::~BreakOverlayController() {
 }
 
 bool BreakOverlayController::shows(ModelProperty property) {
-    if (property == ModelProperty::now) {
-        // The running page follows the time through its own timelines; of
-        // the model's time the windows show only the day (the streak counts
-        // days).
-        const bool sameDay = shownDay_.contains(model_.now());
-        shownDay_.of(model_.now(), model_.calendar());
-        return !sameDay;
+    switch (rowOf(property).breakScreen) {
+        case BreakScreenSight::unseen: return false;
+        case BreakScreenSight::shown: return true;
+        case BreakScreenSight::dayOnly: {
+            // Of the model's time the windows show only the day.
+            const bool sameDay = shownDay_.contains(model_.now());
+            shownDay_.of(model_.now(), model_.calendar());
+            return !sameDay;
+        }
     }
-    return !unseenOnBreakScreen(property);
+    return true;
 }
 
 Time BreakOverlayController::now() const { return setup_.clock ? setup_.clock() : model_.clock()(); }

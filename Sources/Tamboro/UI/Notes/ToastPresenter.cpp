@@ -39,12 +39,12 @@ ToastPresenter::ToastPresenter(NotesModel& model, NoteDesk& desk)
     : model_(model), desk_(desk), self_(std::make_shared<ToastPresenter*>(this)) {
     // The cards read today's mascot and the look from the model: redraw when
     // those change, not at every tick of its clock.
-    subscription_ = model_.registrar().subscribe([this](ModelProperty property) {
-        if (property == ModelProperty::breakScreen) {
+    using enum ModelProperty;
+    subscription_ = subscribe(model_.registrar(), {breakScreen, today, settings}, [this](ModelProperty property) {
+        if (property == breakScreen) {
             showWaiting();
             return;
         }
-        if (property != ModelProperty::today && property != ModelProperty::settings) return;
         for (auto& [placement, entry] : shown_)
             for (auto& card : entry.cards) card.panel->invalidate();
     });

@@ -35,56 +35,6 @@ void SettingsWindow::changed() {
     if (services_.invalidate) services_.invalidate();
 }
 
-namespace {
-
-// What every tick writes again, even when nothing moved on screen: the
-// window reads these only through its glance. Any other change (a
-// setting, the life, the day's Plumi, the history, the detector) draws the
-// window again at once.
-bool passesWithTheMoment(ModelProperty property) {
-    using enum ModelProperty;
-    switch (property) {
-        case now:
-        case phase:
-        case secondsUntilBreak:
-        case upcomingKind:
-        case hold:
-        case typingHoldEnds:
-        case dragging:
-        case typingNow:
-        case snoozesRemaining:
-        case canSnooze:
-        case longestStretchToday:
-        case overdue:
-        case ignoringSmartPause:
-        case rawSmartActivity:
-        case canIgnoreSmartPause:
-        case liveShare:
-        case breatherAfter:
-        case nodUntil:
-        case okayUntil:
-        case headsUpVisible: return true;
-        case settings:
-        case life:
-        case history:
-        case today:
-        case breakScreen:
-        case breakTitle:
-        case breakSubtitle:
-        case readingUntil:
-        case celebrateUntil:
-        case detectorStatus:
-        case loginItemError:
-        case menuBarShowsText:
-        case breakHint:
-        case revealToken:
-        case settingsTurn: return false;
-    }
-    return false;
-}
-
-}  // namespace
-
 SettingsWindow::Glance SettingsWindow::glance() const {
     return Glance{.mood = model_.mood(),
                   .stopped = std::holds_alternative<phase::Stopped>(model_.phase()),
@@ -102,7 +52,11 @@ void SettingsWindow::modelChanged(ModelProperty property) {
         handleTurn();
         return;
     }
-    if (passesWithTheMoment(property) && shownGlance_ && *shownGlance_ == glance()) return;
+    // What the tick writes again every second the window reads only through
+    // its glance: unless the glance moved, nothing on it did. Any other
+    // change (a setting, the life, the day's Plumi, the history, the
+    // detector) draws the window again at once.
+    if (momentProperties.contains(property) && shownGlance_ && *shownGlance_ == glance()) return;
     changed();
 }
 

@@ -1,0 +1,42 @@
+#include "Tamboro/Tools/StartOptions.hpp"
+
+#include <algorithm>
+#include <iterator>
+
+namespace plumi {
+
+namespace {
+
+constexpr StartOptionInfo startOptionRows[] = {
+    {StartOption::openSettings, "--open-settings", "", "open the settings window", true},
+    {StartOption::openCollage, "--open-collage", "", "open the settings at this week's crew", true},
+    {StartOption::demoBreak, "--demo-break", "", "show a 12-second preview break", true},
+    {StartOption::enableLaunchAtLogin, "--enable-launch-at-login", "", "open Tamboro when you log in", true},
+    {StartOption::e2eReview, "--e2e-review", "[folder]", "run the end-to-end review in the live app", true,
+     "(not sent: the review needs a copy of its own)"},
+    {StartOption::help, "--help", "", "show this help", false},
+    {StartOption::version, "--version", "", "show the version", false},
+};
+
+// One row for each option, in the enum's order: an option finds its own by place.
+consteval bool startOptionRowsInOrder() {
+    if (std::size(startOptionRows) != static_cast<std::size_t>(StartOption::count)) return false;
+    for (std::size_t i = 0; i < std::size(startOptionRows); ++i)
+        if (static_cast<std::size_t>(startOptionRows[i].option) != i) return false;
+    return true;
+}
+static_assert(startOptionRowsInOrder(), "each StartOption has its row, in the enum's order");
+
+}  // namespace
+
+std::span<const StartOptionInfo> startOptions() { return startOptionRows; }
+
+const StartOptionInfo& startOption(StartOption option) { return startOptionRows[static_cast<std::size_t>(option)]; }
+
+const char* switchName(StartOption option) { return startOption(option).name; }
+
+bool asks(const std::vector<std::string>& options, StartOption option) {
+    return std::find(options.begin(), options.end(), switchName(option)) != options.end();
+}
+
+}  // namespace plumi
