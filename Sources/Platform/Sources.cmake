@@ -48,6 +48,7 @@ set(listed_sources
   Shell/MenuBar.cpp
   Shell/QuitSignals.cpp
   Shell/SessionBus.cpp
+  Shell/SystemClock.cpp
   Shell/SheetWindow.cpp
   Shell/TickTimer.cpp
   Shell/UriOpener.cpp

@@ -107,7 +107,8 @@ TEST(ShareClips, EveryClipOrItsFailureAndNothingLeftBehind) {
     std::ofstream(out.path() / "notes.txt") << "mine";
     std::ostringstream lines;
     // An encoder that quits at once: every video fails, and says so.
-    const int status = reviewShareClips(out.path(), lines, {runtime.path(), "/bin/true", {}, utc()});
+    const int status = reviewShareClips(out.path(), lines, {runtime.path(), "/bin/true", {}, utc()},
+                                        [] { return 0.0; });
     EXPECT_EQ(status, 1) << "a failed clip is no success";
     const std::string text = lines.str();
     EXPECT_EQ(text.find("week-wide failed: "), 0u) << text;

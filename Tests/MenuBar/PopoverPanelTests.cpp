@@ -2,6 +2,7 @@
 
 #include "../Shell/GtkTesting.hpp"
 #include "MenuTesting.hpp"
+#include "Platform/Shell/SystemClock.hpp"
 #include "Platform/Host/HostWindow.hpp"
 #include "Platform/SystemLook/SystemLook.hpp"
 #include "Tamboro/UI/MenuBar/LinuxStatusItem.hpp"
@@ -43,7 +44,7 @@ TEST(PopoverPanel, HangsUnderTheClickAndClosesOnAClickOutside) {
     // A fixed look: the desktop's is read over the session bus, whose
     // closing at the end of the run would end the process.
     platform::SystemLook::Override look({});
-    auto popover = makePopoverWindow(menutest::resources());
+    auto popover = makePopoverWindow(menutest::resources(), platform::systemClock().wall);
     int closed = 0, outside = 0;
     popover->didClose = [&] { ++closed; };
     popover->clickedOutside = [&] {
@@ -120,7 +121,7 @@ void pointerEvent(GtkWindow* window, GdkEventType type, double x, double y) {
 TEST(PopoverPanel, TakesItsContentsHeightWheneverItChanges) {
     SHELL_NEEDS_GTK();
     platform::SystemLook::Override look({});
-    auto popover = makePopoverWindow(menutest::resources());
+    auto popover = makePopoverWindow(menutest::resources(), platform::systemClock().wall);
     double height = 120;
     popover->show(
         [&height] {
@@ -145,7 +146,7 @@ TEST(PopoverPanel, TakesItsContentsHeightWheneverItChanges) {
 TEST(PopoverPanel, ItsMenusAreItsOwnAndRunTheChosenItem) {
     SHELL_NEEDS_GTK();
     platform::SystemLook::Override look({});
-    auto popover = makePopoverWindow(menutest::resources());
+    auto popover = makePopoverWindow(menutest::resources(), platform::systemClock().wall);
     popover->show([] { return platform::View(platform::Spacer()).frame(platform::FrameSpec{200, 200}); }, {640, 24});
     ASSERT_TRUE(shelltest::spinUntil([&] { return popoverWindow() != nullptr; }));
     std::vector<std::string> ran;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "Platform/Shell/SystemClock.hpp"
 #include "../Shell/ShellTesting.hpp"
 #include "Platform/Host/HostWindow.hpp"
 #include "Platform/Host/ScreenSpace.hpp"
@@ -41,7 +42,8 @@ std::optional<int> toastTop(Display* x) {
     world.saveWelcomedLife();
     world.make();
     world.model->update([](PlumiSettings& s) { s.hideRemindersFromScreenRecordings = false; });
-    GtkNoteDesk desk({}, [](const std::string&) {});
+    GtkNoteDesk desk(
+        {}, [](const std::string&) {}, platform::systemClock());
     ToastPresenter toasts(*world.model, desk);
     Toast toast;
     toast.title = "Plumi's up!";

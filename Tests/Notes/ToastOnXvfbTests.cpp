@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/Shell/SystemClock.hpp"
 #include "Support/Needs.hpp"
 #include "Support/FakesWorld.hpp"
 #include "../Shell/ShellTesting.hpp"
@@ -53,7 +54,8 @@ TEST(ToastOnXvfb, ShowsNearTheTopWithoutTakingFocusAndLeavesAfterItsTime) {
     world.make();
     world.model->update([](PlumiSettings& s) { s.hideRemindersFromScreenRecordings = false; });
     std::vector<std::string> announced;
-    GtkNoteDesk desk({}, [&](const std::string& text) { announced.push_back(text); });
+    GtkNoteDesk desk(
+        {}, [&](const std::string& text) { announced.push_back(text); }, platform::systemClock());
     EXPECT_FALSE(desk.holdsResources()) << "nothing is made for notes before the first";
     const int returnsBefore = platform::freedMemoryReturns();
     {
@@ -125,7 +127,8 @@ std::pair<int, bool> toastShape(Display* x) {
     world.saveWelcomedLife();
     world.make();
     world.model->update([](PlumiSettings& s) { s.hideRemindersFromScreenRecordings = false; });
-    GtkNoteDesk desk({}, [](const std::string&) {});
+    GtkNoteDesk desk(
+        {}, [](const std::string&) {}, platform::systemClock());
     ToastPresenter toasts(*world.model, desk);
     Toast toast;
     toast.title = "Plumi's up!";

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "Platform/Shell/SystemClock.hpp"
 #include "FakeSensors.hpp"
 #include "Tamboro/System/Capture/CaptureLog.hpp"
 #include "Tamboro/System/Modes/KeyPressTime.hpp"
@@ -36,7 +37,7 @@ using testsupport::lines;
 
 TEST(WatchMic, ZeroSecondsPrintsNothing) {
     std::ostringstream out;
-    EXPECT_EQ(runWatchMic(0, DetectorSettings{}, out), 0);
+    EXPECT_EQ(runWatchMic(0, DetectorSettings{}, platform::systemClock(), out), 0);
     EXPECT_EQ(out.str(), "");
 }
 
@@ -56,7 +57,7 @@ TEST(WatchMic, LineEveryTwoSeconds) {
 
 TEST(WatchCapture, PrintsOnlyChanges) {
     FakeSensors sensors;
-    CaptureLog log(CaptureSource{{"/nonexistent/tool"}, {"/nonexistent/tool"}, makeLogEventDecoder});
+    CaptureLog log(CaptureSource{{"/nonexistent/tool"}, {"/nonexistent/tool"}, makeLogEventDecoder}, {});
     SmartPauseRules detector(sensors, &log);
     ScriptedClock clock;
     std::ostringstream out;
@@ -117,7 +118,7 @@ TEST(Diagnose, TwelveLabelledLinesThenTheIdleSource) {
 
 TEST(Diagnose, RunsOnThisMachine) {
     std::ostringstream out;
-    EXPECT_EQ(runDiagnose("/tmp/data", DetectorSettings{}, out), 0);
+    EXPECT_EQ(runDiagnose("/tmp/data", DetectorSettings{}, platform::systemClock(), out), 0);
     const auto text = lines(out.str());
     ASSERT_EQ(text.size(), 13u);
     const char* labels[] = {

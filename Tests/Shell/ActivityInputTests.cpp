@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "Platform/Shell/SystemClock.hpp"
 #include "Support/Needs.hpp"
 #include "Platform/Shell/X11ActivityInput.hpp"
 #include "Tamboro/System/Modes/SensingModes.hpp"
@@ -80,7 +81,7 @@ TEST(X11ActivityInput, TheDiagnosisTellsTheTimeSinceAKeyPressItHeard) {
     const std::string label = "since key press:  ";
     const auto keyLine = [&] {
         std::ostringstream out;
-        plumi::runDiagnose("/tmp/data", plumi::DetectorSettings{}, out, input.get());
+        plumi::runDiagnose("/tmp/data", plumi::DetectorSettings{}, plumi::platform::systemClock(), out, input.get());
         std::istringstream lines(out.str());
         std::string line;
         while (std::getline(lines, line))

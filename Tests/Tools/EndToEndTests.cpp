@@ -216,8 +216,9 @@ struct StagedReview {
     std::ostringstream out;
     AppModel model;
     int quits = 0;
-    e2e::ReviewScenario review{e2e::ReviewApp{.model = &model, .terminate = [this] { ++quits; }}, temp / "review",
-                               scheduler, out, [s = scheduler] { return s->elapsed(); }};
+    e2e::ReviewScenario review{
+        e2e::ReviewApp{.model = &model, .clock = model.clock(), .terminate = [this] { ++quits; }}, temp / "review",
+        scheduler, [s = scheduler] { return s->elapsed(); }, out};
 };
 
 }  // namespace

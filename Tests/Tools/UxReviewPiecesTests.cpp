@@ -94,7 +94,7 @@ struct StageFixture {
     testsupport::TempFolder root;
     std::ostringstream out, err;
     StillOutput output{&out, &err};
-    PreviewRenderer::ReviewStage stage{root.path() / "out", platform::Environment{}, output, Time{820000000}};
+    PreviewRenderer::ReviewStage stage{root.path() / "out", platform::Environment{}, output, Time{820000000}, {}};
     StageFixture() { fs::create_directories(root.path() / "out"); }
 };
 

@@ -19,8 +19,6 @@ namespace plumi::platform {
 
 namespace {
 
-Time wallNow() { return Time::fromUnix(static_cast<double>(g_get_real_time()) / 1e6); }
-
 unsigned modifiersOf(guint state) {
     unsigned m = 0;
     if (state & GDK_SHIFT_MASK) m |= modShift;
@@ -58,8 +56,8 @@ Point wheelDelta(const GdkEventScroll* e) {
 // Whether a frame is due, `frameInterval` seconds after the last one drawn
 // at `lastFrameMicros` (monotonic): frames come at the display's rate, views
 // that asked for fewer get fewer.
-bool frameDue(std::int64_t lastFrameMicros, double frameInterval) {
-    std::int64_t elapsed = g_get_monotonic_time() - lastFrameMicros;
+bool frameDue(std::int64_t nowMicros, std::int64_t lastFrameMicros, double frameInterval) {
+    std::int64_t elapsed = nowMicros - lastFrameMicros;
     return static_cast<double>(elapsed) >= frameInterval * 1e6 - 2000;
 }
 
@@ -171,7 +169,7 @@ struct ViewHostSignals {
     }
     static gboolean tick(GtkWidget*, GdkFrameClock*, gpointer self) {
         ViewHost& host = of(self);
-        if (!frameDue(host.lastFrameMicros_, host.frameInterval_)) return G_SOURCE_CONTINUE;
+        if (!frameDue(host.monotonicMicros(), host.lastFrameMicros_, host.frameInterval_)) return G_SOURCE_CONTINUE;
         host.drawTimedFrame();
         if (host.tickId_ != 0) return G_SOURCE_CONTINUE;
         return G_SOURCE_REMOVE;  // the motion stopped, or the timer took over
@@ -179,7 +177,7 @@ struct ViewHostSignals {
     static gboolean timer(gpointer self) {
         ViewHost& host = of(self);
         host.timerId_ = 0;
-        host.timerLateMicros_ = std::max<std::int64_t>(g_get_monotonic_time() - host.timerDueMicros_, 0);
+        host.timerLateMicros_ = std::max<std::int64_t>(host.monotonicMicros() - host.timerDueMicros_, 0);
         host.drawTimedFrame();
         return G_SOURCE_REMOVE;  // the frame drawn asks for the next one
     }
@@ -320,6 +318,10 @@ void ViewHost::drawTimedFrame() {
     if (!presentDamage()) queueDamage();
 }
 
+std::int64_t ViewHost::monotonicMicros() const {
+    return static_cast<std::int64_t>(std::llround(resources_.clock().seconds() * 1e6));
+}
+
 bool ViewHost::presentDamage() {
     const WindowPresenter::Ground ground{
         .clear = ground_.kind == Ground::Kind::clear,
@@ -328,10 +330,10 @@ bool ViewHost::presentDamage() {
 }
 
 void ViewHost::renderFrame() {
-    frameStartMicros_ = g_get_monotonic_time();
+    frameStartMicros_ = monotonicMicros();
     const Size size{double(gtk_widget_get_allocated_width(area_)), double(gtk_widget_get_allocated_height(area_))};
     const double scale = gtk_widget_get_scale_factor(area_);
-    const Time time = wallNow();
+    const Time time = resources_.clock().now();
     if (frameEnvironmentStale_) {
         frameEnvironment_ = environment_.with(interactionKey, std::shared_ptr<const InteractionState>(interaction_))
                                 .with(clipboardKey, std::shared_ptr<TextClipboard>(clipboard_));
@@ -355,7 +357,7 @@ void ViewHost::renderFrame() {
     layout_ = std::move(drawn.layout);
     ++drawCount_;
     if (drawn.partial) ++partialDrawCount_;
-    lastFrameMicros_ = g_get_monotonic_time();
+    lastFrameMicros_ = monotonicMicros();
     // A layout carried on moved only what animates: the controls, the focus
     // and what a screen reader reads are as they were, and each search
     // below would walk the whole layout again for nothing.
@@ -403,7 +405,7 @@ void ViewHost::updateFrameClock(std::optional<double> interval) {
     const double late = double(std::exchange(timerLateMicros_, 0)) / 1e6;
     if (*interval + late >= timedFrames || *interval < displayFrame - 0.001) {
         stopFrameClock();
-        const std::int64_t now = g_get_monotonic_time();
+        const std::int64_t now = monotonicMicros();
         const double elapsed = double(now - frameStartMicros_) / 1000;
         const double delay = std::ceil(std::clamp(*interval * 1000 - elapsed, 1.0, 24.0 * 3600 * 1000));
         timerDueMicros_ = now + static_cast<std::int64_t>(delay) * 1000;
@@ -500,7 +502,7 @@ void ViewHost::preeditChanged(std::string text, int cursor) {
 
 void ViewHost::pointerMoved(Point p) {
     if (!layout_) return;
-    const Time t = wallNow();
+    const Time t = resources_.clock().now();
     // Hover regions: report entering and leaving.
     std::set<std::string> inside;
     for (const HoverHit& h : layout_->hoverAt(p)) {
@@ -549,7 +551,7 @@ void ViewHost::pointerLeft() {
         action(false);
     }
     if (!interaction.hovered.empty()) {
-        interaction.hoverChanged[interaction.hovered] = wallNow();
+        interaction.hoverChanged[interaction.hovered] = resources_.clock().now();
         interaction.hovered.clear();
         invalidate();
     }
@@ -562,7 +564,7 @@ void ViewHost::pointerPressed(Point p, unsigned modifiers) {
     if (!hit) return;
     InteractionState& interaction = *interaction_;
     interaction.pressed = hit->id;
-    interaction.pressChanged[hit->id] = wallNow();
+    interaction.pressChanged[hit->id] = resources_.clock().now();
     interaction.focusVisible = false;
     pressStart_ = hit->local;
     if (hit->actions->focusable && interaction.focused != hit->id) {
@@ -583,7 +585,7 @@ void ViewHost::pointerReleased(Point p) {
     if (!layout_ || interaction.pressed.empty()) return;
     std::string id = interaction.pressed;
     interaction.pressed.clear();
-    interaction.pressChanged[id] = wallNow();
+    interaction.pressChanged[id] = resources_.clock().now();
     invalidate();
     auto c = layout_->control(id, p);
     if (!c) return;

@@ -192,6 +192,8 @@ private:
     unsigned tickId_ = 0;
     unsigned timerId_ = 0;
     double frameInterval_ = 1.0 / 60;
+    // The resources' clock, monotonic, in microseconds.
+    std::int64_t monotonicMicros() const;
     std::int64_t lastFrameMicros_ = 0;
     std::int64_t frameStartMicros_ = 0;
     // When the timer was due, and how late the frame it drew came.

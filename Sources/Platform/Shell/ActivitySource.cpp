@@ -4,6 +4,7 @@
 
 #include "Platform/Shell/BusIdleWatch.hpp"
 #include "Platform/Shell/FollowingActivitySource.hpp"
+#include "Platform/Shell/SystemClock.hpp"
 #include "Platform/Shell/WaylandIdleWatch.hpp"
 #include "Platform/Shell/X11ActivityInput.hpp"
 
@@ -27,9 +28,7 @@ private:
 
 }  // namespace
 
-MonotonicClock systemMonotonicClock() {
-    return [] { return static_cast<double>(g_get_monotonic_time()) / 1.0e6; };
-}
+MonotonicClock systemMonotonicClock() { return systemClock().monotonic; }
 
 std::unique_ptr<ActivitySource> openActivitySource() {
     const SessionKind session = currentSessionKind();

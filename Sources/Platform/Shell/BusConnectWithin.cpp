@@ -5,6 +5,7 @@
 
 #include "Platform/Handles.hpp"
 #include "Platform/Shell/QuitSignals.hpp"
+#include "Platform/Shell/SystemClock.hpp"
 
 namespace plumi::platform {
 
@@ -40,17 +41,17 @@ BoundedConnection connectWithin(int timeoutMs,
     begin(cancellable, &connected, new std::shared_ptr<Attempt>(attempt));
     // A quit signal ends the wait at once: the start then goes on to the
     // loop, which quits, instead of holding the signal for the deadline.
-    const auto waitUntil = [&](gint64 deadline) {
-        while (!attempt->done && g_get_monotonic_time() < deadline && !quitSignalArrived())
+    const auto waitUntil = [&](const Deadline& deadline) {
+        while (!attempt->done && !deadline.passed() && !quitSignalArrived())
             if (!g_main_context_iteration(context, FALSE)) g_usleep(2000);
     };
-    waitUntil(g_get_monotonic_time() + gint64{timeoutMs} * 1000);
+    waitUntil(Deadline(timeoutMs / 1000.0));
     const bool late = !attempt->done;
     if (late) {
         // Called off, which ends the handshake at once; the short wait lets
         // it hand back what it holds.
         g_cancellable_cancel(cancellable);
-        waitUntil(g_get_monotonic_time() + 500 * 1000);
+        waitUntil(Deadline(0.5));
     }
     g_object_unref(cancellable);
     g_main_context_pop_thread_default(context);

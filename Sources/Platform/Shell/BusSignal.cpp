@@ -1,6 +1,7 @@
 #include "Platform/Shell/BusSignal.hpp"
 
 #include "Platform/Shell/SessionBus.hpp"
+#include "Platform/Shell/SystemClock.hpp"
 
 #include <memory>
 
@@ -33,8 +34,8 @@ bool flushWithin(GDBusConnection* bus, int deadlineMs) {
     GCancellable* cancellable = g_cancellable_new();
     auto flush = std::make_shared<Flush>();
     g_dbus_connection_flush(bus, cancellable, &flushed, new std::shared_ptr<Flush>(flush));
-    const gint64 deadline = g_get_monotonic_time() + gint64{deadlineMs} * 1000;
-    while (!flush->done && g_get_monotonic_time() < deadline)
+    const Deadline deadline(deadlineMs / 1000.0);
+    while (!flush->done && !deadline.passed())
         if (!g_main_context_iteration(context, FALSE)) g_usleep(2000);
     if (!flush->done) g_cancellable_cancel(cancellable);
     g_object_unref(cancellable);

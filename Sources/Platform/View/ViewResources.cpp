@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Platform/Resources.hpp"
+#include "Platform/Shell/SystemClock.hpp"
 
 namespace plumi::platform {
 namespace {
@@ -42,7 +43,7 @@ void put(std::string& key, const Color& c) {
 }  // namespace
 
 ViewResources::ViewResources(std::filesystem::path symbolsFolder)
-    : symbols_(defaultSymbols(std::move(symbolsFolder))) {}
+    : clock_(systemClock()), symbols_(defaultSymbols(std::move(symbolsFolder))) {}
 
 std::shared_ptr<const TextLayout> ViewResources::layout(const std::vector<TextRun>& runs, const TextStyle& style,
                                                         const TextWrap& wrap) {

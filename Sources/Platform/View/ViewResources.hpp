@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/Symbols.hpp"
+#include "PlumiCore/Foundation/Clock.hpp"
 #include "Platform/TextLayout.hpp"
 #include "Platform/TextStyle.hpp"
 #include "Platform/Typesetter.hpp"
@@ -26,6 +27,10 @@ public:
     ViewResources& operator=(const ViewResources&) = delete;
 
     Typesetter& typesetter() { return typesetter_; }
+    // The clock the hosts drawing with these pace and date their frames by:
+    // the system's until the owner hands its own in.
+    const Clock& clock() const { return clock_; }
+    void setClock(Clock clock) { clock_ = std::move(clock); }
     SymbolLibrary& symbols() { return symbols_; }
 
     std::shared_ptr<const TextLayout> layout(const std::vector<TextRun>& runs, const TextStyle& style,
@@ -47,6 +52,7 @@ private:
         std::shared_ptr<const TextLayout> layout;
         std::uint64_t lastUse = 0;
     };
+    Clock clock_;
     Typesetter typesetter_;
     SymbolLibrary symbols_;
     std::unordered_map<std::string, Entry> texts_;

@@ -14,6 +14,8 @@ using RandomIndex = std::function<std::int64_t(std::int64_t)>;
 // The app's uniform generator, seeded once from the system's entropy source.
 // Each returned function owns its own generator.
 RandomIndex systemRandomIndex();
+// The same generator from a fixed seed: the same draws on every run.
+RandomIndex seededRandomIndex(std::uint64_t seed);
 
 // One draw from a list of `count` entries: calls `random` exactly once with
 // `count`. An answer outside 0 ... count - 1 breaks the caller's contract; it

@@ -2,8 +2,7 @@
 
 #include "Tamboro/App/AppModel.hpp"
 
-#include <chrono>
-
+#include "Platform/Shell/SystemClock.hpp"
 #include "Tamboro/App/Format.hpp"
 #include "Tamboro/App/Services/Inert.hpp"
 
@@ -36,10 +35,7 @@ AppModel::Services withDefaults(AppModel::Services services) {
 
 }  // namespace
 
-Time AppModel::systemNow() {
-    const auto since = std::chrono::system_clock::now().time_since_epoch();
-    return Time::fromUnix(std::chrono::duration<double>(since).count());
-}
+Time AppModel::systemNow() { return platform::systemClock().now(); }
 
 AppModel::AppModel(Storage storage, Services services)
     : services_(withDefaults(std::move(services))),

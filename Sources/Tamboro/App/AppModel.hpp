@@ -132,7 +132,8 @@ public:
     AppModel(const AppModel&) = delete;
     AppModel& operator=(const AppModel&) = delete;
 
-    // The wall clock as the model reads it for commands.
+    // The system's wall clock, from the platform's clock: the default of a
+    // model made without one, and the date the developer modes start from.
     static Time systemNow();
     // The clock the model was given (the system's when none was): the one
     // the shell and the windows read too.

@@ -1,7 +1,6 @@
 #include "Tamboro/Plumi/PlumiView.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
@@ -16,11 +15,6 @@
 
 namespace plumi {
 namespace {
-
-Time systemNow() {
-    const auto since = std::chrono::system_clock::now().time_since_epoch();
-    return Time::fromUnix(std::chrono::duration<double>(since).count());
-}
 
 // At most 30 frames a second, and a frame only when the drawing changes.
 // A mascot that follows the pointer reads it at least every tenth of a
@@ -74,7 +68,7 @@ std::string controlIdFor(const void* state) {
 }  // namespace
 
 PlumiViewState::PlumiViewState(std::function<Time()> wallClock, WindowSight::Post post)
-    : wallClock_(wallClock ? std::move(wallClock) : systemNow), anchor_(std::make_shared<ScreenAnchor>()),
+    : wallClock_(std::move(wallClock)), anchor_(std::make_shared<ScreenAnchor>()),
       sight_(post ? std::move(post) : postToMainLoop) {
     sight_.setOnChange([this](bool inSight) {
         if (inSight == inSight_) return;
@@ -92,6 +86,7 @@ Time PlumiViewState::moodStart(Time now) {
 void PlumiViewState::showMood(PlumiMood mood, Time now, bool reduceMotion) {
     // The first frame is the first read of the mood's start.
     moodStart(now);
+    lastFrame_ = now;
     if (shownMood_ && *shownMood_ != mood) {
         if (*shownMood_ == PlumiMood::pulled)
             letGo_ = PlumiLetGo{now, PlumiAnimator::pullAmount(now - moodStart(now), reduceMotion)};
@@ -101,7 +96,7 @@ void PlumiViewState::showMood(PlumiMood mood, Time now, bool reduceMotion) {
 }
 
 PlumiGesture PlumiViewState::poked(const PlumiDay& day) {
-    const Time now = wallClock_();
+    const Time now = wallClock_ ? wallClock_() : lastFrame_;
     const PlumiGesture gesture = registerPoke(pokes_, now, day);
     poke_ = PlumiReaction{gesture, now};
     return gesture;

@@ -27,8 +27,9 @@ namespace plumi {
 // makes sensible). Main thread only.
 class PlumiViewState {
 public:
-    // `wallClock` gives the current date for pokes; `post` runs sight
-    // reports later on the main loop.
+    // `wallClock` gives the current date for pokes (without one, a poke is
+    // dated by the last frame shown); `post` runs sight reports later on the
+    // main loop.
     explicit PlumiViewState(std::function<Time()> wallClock = {}, WindowSight::Post post = {});
     PlumiViewState(const PlumiViewState&) = delete;
     PlumiViewState& operator=(const PlumiViewState&) = delete;
@@ -73,6 +74,7 @@ public:
 
 private:
     std::function<Time()> wallClock_;
+    Time lastFrame_;
     std::optional<Time> moodStart_;
     std::optional<PlumiMood> shownMood_;
     std::optional<PlumiLetGo> letGo_;

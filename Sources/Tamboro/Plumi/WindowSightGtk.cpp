@@ -15,6 +15,13 @@
 namespace plumi {
 namespace {
 
+// The frame clock's time (microseconds, monotonic), once the widget has one.
+std::optional<std::int64_t> frameMicros(GtkWidget* widget) {
+    GdkFrameClock* clock = widget ? gtk_widget_get_frame_clock(widget) : nullptr;
+    if (!clock) return std::nullopt;
+    return gdk_frame_clock_get_frame_time(clock);
+}
+
 // The major opcode of the X server's input extension on the display, which
 // GDK's pointer events come through; 0 when there is none. Asked once.
 int inputExtension(GdkDisplay* display) {
@@ -102,8 +109,9 @@ public:
     std::optional<platform::Point> pointerOnScreen() const override {
         if (!widget_) return std::nullopt;
         if (pointerInside_) return placement().space.pointToUp(pointerAt_);
-        const std::int64_t now = g_get_monotonic_time();
-        if (!pointerAskedAt_ || now - *pointerAskedAt_ >= pointerAskMicros) {
+        // Timed on the window's frame clock, which paces its drawing.
+        const std::optional<std::int64_t> now = frameMicros(widget_);
+        if (!now || !pointerAskedAt_ || *now - *pointerAskedAt_ >= pointerAskMicros) {
             GdkDisplay* display = gtk_widget_get_display(widget_);
             GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
             GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
@@ -219,7 +227,7 @@ private:
                 // A crossing under a grab sends the pointer's moves elsewhere.
                 self->pointerInside_ = cookie->evtype == XI_Enter && e->mode == XINotifyNormal;
                 self->pointerAt_ = {e->root_x / scale, e->root_y / scale};
-                self->pointerAskedAt_ = g_get_monotonic_time();
+                self->pointerAskedAt_ = frameMicros(self->widget_);
                 break;
             }
             default: break;

@@ -13,6 +13,7 @@
 #include "Platform/Shell/FreedMemory.hpp"
 #include "Platform/SystemLook/SystemLook.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
+#include "Platform/Shell/SystemClock.hpp"
 #include "Platform/View/ViewResources.hpp"
 #include "PlumiCore/Storage/DataFolderLock.hpp"
 #include "Tamboro/Plumi/PlumiView.hpp"
@@ -105,6 +106,7 @@ struct AppDelegate::LegalPage : WindowPage {
 
 AppDelegate::AppDelegate(platform::AppPresence& presence, Setup setup)
     : presence_(presence), setup_(std::move(setup)), later_(std::make_unique<platform::GLibScheduler>()) {
+    if (!setup_.clock.wall) setup_.clock = platform::systemClock();
     for (const WindowRow& row : windowRows()) {
         auto& made = windows_[static_cast<std::size_t>(row.kind)];
         made = std::make_unique<PageWindow>(presence_, menu_, row.life);
@@ -130,7 +132,10 @@ AppDelegate::~AppDelegate() {
 }
 
 platform::ViewResources& AppDelegate::resources() {
-    if (!resources_) resources_ = std::make_unique<platform::ViewResources>();
+    if (!resources_) {
+        resources_ = std::make_unique<platform::ViewResources>();
+        resources_->setClock(setup_.clock);
+    }
     return *resources_;
 }
 
@@ -151,6 +156,7 @@ void AppDelegate::launch() {
     // The app keeps nothing outside its data folder; windows report their
     // closing themselves.
     AppModel::Services services = std::move(setup_.services);
+    if (!services.clock) services.clock = setup_.clock.wall;
     loginItem_ = services.loginItem.get();
     sounds_ = services.sounds.get();
     screenLock_ = services.screenLock.get();
@@ -208,7 +214,7 @@ void AppDelegate::attachPresenters() {
         });
         model.overlay = overlay_.get();
     }
-    if (!given.headsUp || !given.countdown || !given.toasts) notes_ = makeFloatingNotes(model);
+    if (!given.headsUp || !given.countdown || !given.toasts) notes_ = makeFloatingNotes(model, setup_.clock);
     model.headsUp = given.headsUp ? given.headsUp : notes_->headsUp.get();
     model.countdown = given.countdown ? given.countdown : notes_->countdown.get();
     model.toasts = given.toasts ? given.toasts : notes_->toasts.get();
@@ -268,12 +274,12 @@ void AppDelegate::actOnStartOptions() {
     actOn(setup_.arguments);
     // The scripted review: its data folder was checked before the launch.
     if (e2e::asksForReview(setup_.arguments)) {
-        review_ = std::make_unique<e2e::ReviewScenario>(e2e::ReviewApp{.model = &model,
-                                                                       .clock = clock_,
-                                                                       .showSettings = [this] { showSettings(); },
-                                                                       .terminate = [this] { quitRequested(); }},
-                                                        e2e::reviewFolder(setup_.arguments),
-                                                        std::make_shared<platform::GLibScheduler>());
+        review_ = std::make_unique<e2e::ReviewScenario>(
+            e2e::ReviewApp{.model = &model,
+                           .clock = clock_,
+                           .showSettings = [this] { showSettings(); },
+                           .terminate = [this] { quitRequested(); }},
+            e2e::reviewFolder(setup_.arguments), std::make_shared<platform::GLibScheduler>(), setup_.clock.monotonic);
         review_->start();
     }
 }

@@ -16,6 +16,7 @@
 #include "Platform/Shell/MenuBarModel.hpp"
 #include "Platform/Shell/TickTimer.hpp"
 #include "Platform/View/View.hpp"
+#include "PlumiCore/Foundation/Clock.hpp"
 #include "Tamboro/App/AppModel.hpp"
 #include "Tamboro/Shell/PageWindow.hpp"
 #include "Tamboro/UI/Legal/Legal.hpp"
@@ -81,6 +82,9 @@ public:
         std::function<void()> terminate;
         // Whether the desktop shows the menu-bar item anywhere; empty: it does.
         std::function<bool()> hasTray;
+        // The process's clock; the system's when empty. The model runs on
+        // its wall clock unless the services bring their own.
+        Clock clock;
     };
 
     // How long after the launch the tray is looked for: a panel started

@@ -35,10 +35,11 @@ private:
 
 }  // namespace
 
-AppModel::Services makeSystemServices() {
+AppModel::Services makeSystemServices(const Clock& clock) {
     AppModel::Services services;
+    services.clock = clock.wall;
     services.input = std::make_unique<SessionInput>(platform::openActivitySource());
-    auto detector = std::make_unique<LinuxSmartPauseDetector>();
+    auto detector = std::make_unique<LinuxSmartPauseDetector>(clock);
     // Whether the displays sleep is asked on the sensors' connection to the
     // X server: both ask from the main loop, and each connection costs the
     // app and the server memory of its own.

@@ -13,6 +13,7 @@
 #include "Platform/Shell/FreedMemory.hpp"
 #include "Platform/Shell/MainLoop.hpp"
 #include "Platform/Shell/QuitSignals.hpp"
+#include "Platform/Shell/SystemClock.hpp"
 #include "PlumiCore/Storage/DataFolderLock.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
 #include "Tamboro/Shell/AppDelegate.hpp"
@@ -32,14 +33,19 @@ using namespace plumi;
 constexpr int folderUnusable = 73;
 // The status of a start without a display to show the app on.
 constexpr int noDisplay = 1;
+// The developer modes draw from this seed, so their stills repeat run to run.
+constexpr std::uint64_t modeSeed = 58;
 
 int runApplication(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
+    // The one clock of the process: the model, the notes and the sensors read it.
+    const Clock clock = platform::systemClock();
     platform::MainLoop loop;
     platform::AppPresence presence;  // a menu-bar accessory until a window opens
 
     AppDelegate delegate(
         presence,
-        AppDelegate::Setup{arguments, folder, makeSystemServices(), {}, [&loop] { loop.quit(); }, &desktopHasTray});
+        AppDelegate::Setup{
+            arguments, folder, makeSystemServices(clock), {}, [&loop] { loop.quit(); }, &desktopHasTray, clock});
     MainMenu menu([&delegate] { delegate.showSettings(); }, [&delegate] { return delegate.onBreak(); },
                   [&loop] { loop.quit(); });
     delegate.installMenu(menu.build());
@@ -128,7 +134,12 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv, argv + argc);
     platform::registerBundledFonts();
     const LaunchDecision decision = decideLaunch(arguments);
-    if (const auto* run = std::get_if<ModeRun>(&decision)) return runDeveloperMode(*run);
+    if (const auto* run = std::get_if<ModeRun>(&decision)) {
+        ModeRun handed = *run;
+        handed.clock = platform::systemClock();
+        handed.random = seededRandomIndex(modeSeed);
+        return runDeveloperMode(handed);
+    }
     if (const auto* refusal = std::get_if<Refusal>(&decision)) {
         std::cerr << refusal->message << '\n';
         return refusal->status;
@@ -139,7 +150,8 @@ int main(int argc, char** argv) {
     }
     // The review rewrites settings and records breaks: it refuses before
     // the app opens a data folder that is not a scratch one.
-    if (e2e::asksForReview(arguments) && e2e::refuseReviewBeforeStart(arguments, std::cout))
+    if (e2e::asksForReview(arguments) &&
+        e2e::refuseReviewBeforeStart(arguments, std::cout, platform::systemClock().monotonic))
         return e2e::reviewRefusedStatus;
     return start(arguments, std::get<NormalStart>(decision).options);
 }

@@ -64,7 +64,10 @@ constexpr DeveloperModeInfo toolsTable[] = {
     {renderPreviews, "--render-previews", "[folder]", "stills of every surface", "build/previews", Reads::folder,
      Display::none, true, [](const ModeRun& run) { return PreviewRenderer::exportPreviews(folderOf(run)); }},
     {uxReview, "--ux-review", "[folder]", "the design review stills", "build/ux", Reads::guardedFolder, Display::none,
-     false, [](const ModeRun& run) { return PreviewRenderer::uxReview(folderOf(run), run.reviewAppearance); }},
+     false,
+     [](const ModeRun& run) {
+         return PreviewRenderer::uxReview(folderOf(run), run.reviewAppearance, run.clock.now(), run.random);
+     }},
     {makeVideo, "--make-video", "timeline output", "a promo video from a timeline", nullptr, Reads::timelineAndOutput,
      Display::light, false,
      [](const ModeRun& run) { return VideoMaker::run(run.folder.value_or(""), run.second.value_or("")); }},
@@ -85,7 +88,7 @@ constexpr DeveloperModeInfo toolsTable[] = {
      Reads::timelineAndOutput, Display::light, false,
      [](const ModeRun& run) { return SocialCut::run(run.folder.value_or(""), run.second.value_or("")); }},
     {liveMotionProbe, "--live-motion-probe", "[folder]", "self-test of live motion", nullptr, Reads::folderOrNothing,
-     Display::none, false, [](const ModeRun& run) { return runLiveMotionProbe(run.folder); }},
+     Display::none, false, [](const ModeRun& run) { return runLiveMotionProbe(run.folder, run.clock); }},
     {looksSheets, "--looks-sheets", "[folder]", "look sheets", "build/looks", Reads::folder, Display::none, false,
      [](const ModeRun& run) { return LooksSheets::exportSheets(folderOf(run)); }},
 };

@@ -12,6 +12,8 @@
 #include <set>
 #include <sstream>
 
+#include "Platform/Shell/SystemClock.hpp"
+
 namespace plumi {
 
 namespace {
@@ -45,12 +47,11 @@ struct PulseRecorders::Connection {
     // or when the connection breaks.
     template <class F>
     bool runUntil(F finished) {
-        const auto deadline = std::chrono::steady_clock::now() + queryTimeout;
+        const platform::Deadline deadline(std::chrono::duration<double>(queryTimeout).count());
         while (!finished()) {
             const auto state = pa_context_get_state(context);
             if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) return false;
-            const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline -
-                                                                                    std::chrono::steady_clock::now());
+            const auto left = std::chrono::microseconds(static_cast<long long>(deadline.secondsLeft() * 1e6));
             if (left.count() <= 0) return false;
             if (pa_mainloop_prepare(loop, static_cast<int>(left.count())) < 0) return false;
             if (pa_mainloop_poll(loop) < 0) return false;

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <mutex>
 #include <thread>
@@ -18,11 +17,6 @@
 namespace plumi {
 
 namespace {
-
-Time wallClock() {
-    using namespace std::chrono;
-    return Time::fromUnix(duration<double>(system_clock::now().time_since_epoch()).count());
-}
 
 class LogEventDecoder final : public CaptureLineDecoder {
 public:
@@ -37,7 +31,8 @@ std::unique_ptr<CaptureLineDecoder> makeLogEventDecoder() { return std::make_uni
 
 struct CaptureLog::Core : std::enable_shared_from_this<Core> {
     Core(CaptureSource s, Options o) : source(std::move(s)), options(std::move(o)) {
-        if (!options.now) options.now = wallClock;
+        // Without a clock the log stamps nothing: every change settles at once.
+        if (!options.now) options.now = [] { return Time{}; };
     }
 
     const CaptureSource source;
@@ -236,8 +231,6 @@ struct CaptureLog::Core : std::enable_shared_from_this<Core> {
         stream.reset();
     }
 };
-
-CaptureLog::CaptureLog(CaptureSource source) : CaptureLog(std::move(source), Options{}) {}
 
 CaptureLog::CaptureLog(CaptureSource source, Options options)
     : core_(std::make_shared<Core>(std::move(source), std::move(options))) {}

@@ -28,10 +28,9 @@ public:
         double retryLimit = 600;
         std::size_t maxLineBytes = 1 << 20;  // a longer line is skipped, never kept
         double lookBackTimeout = 60;
-        std::function<Time()> now;  // the wall clock when empty
+        std::function<Time()> now;  // the owner's wall clock
     };
 
-    explicit CaptureLog(CaptureSource source);
     CaptureLog(CaptureSource source, Options options);
     // Stops the stream: a reader never leaves its child process behind.
     ~CaptureLog() override;

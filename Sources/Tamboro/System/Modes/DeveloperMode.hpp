@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "PlumiCore/Foundation/Clock.hpp"
+#include "PlumiCore/Mascot/RandomIndex.hpp"
 #include "PlumiCore/Settings/SettingsEnums.hpp"
 
 namespace plumi {
@@ -47,6 +49,10 @@ struct ModeRun {
     std::int64_t days = 120;
     double seconds = 120;
     Appearance reviewAppearance = Appearance::light;
+    // Handed in by the entry, not read from the command line: the process's
+    // clock, and a seeded source of chance so a mode's files repeat.
+    Clock clock;
+    RandomIndex random;
 };
 
 // How a mode reads the values after its switch. A guarded value is never

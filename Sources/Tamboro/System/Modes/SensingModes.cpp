@@ -41,9 +41,9 @@ std::string seconds(const std::optional<double>& value) {
 
 }  // namespace
 
-WatchClock WatchClock::system() {
+WatchClock WatchClock::of(const Clock& wall) {
     WatchClock clock;
-    clock.now = currentTime;
+    clock.now = wall.wall;
     clock.sleep = [](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); };
     clock.stamp = [](Time t) {
         UErrorCode status = U_ZERO_ERROR;
@@ -152,22 +152,22 @@ void writeDiagnosis(std::ostream& out, const Diagnosis& d) {
     out << std::flush;
 }
 
-int runWatchMic(double seconds, const DetectorSettings& settings, std::ostream& out) {
-    LinuxDetection detector;  // its capture log is never started here
-    watchMicrophone(seconds, detector.rules(), settings, out, WatchClock::system());
+int runWatchMic(double seconds, const DetectorSettings& settings, const Clock& clock, std::ostream& out) {
+    LinuxDetection detector(clock);  // its capture log is never started here
+    watchMicrophone(seconds, detector.rules(), settings, out, WatchClock::of(clock));
     return 0;
 }
 
-int runWatchCapture(double seconds, const DetectorSettings& settings, std::ostream& out) {
-    LinuxDetection detector;
-    watchCapture(seconds, detector.rules(), detector.captureLog(), settings, out, WatchClock::system());
+int runWatchCapture(double seconds, const DetectorSettings& settings, const Clock& clock, std::ostream& out) {
+    LinuxDetection detector(clock);
+    watchCapture(seconds, detector.rules(), detector.captureLog(), settings, out, WatchClock::of(clock));
     return 0;
 }
 
-int runDiagnose(const std::filesystem::path& dataFolder, const DetectorSettings& settings, std::ostream& out,
-                platform::ActivitySource* input) {
-    const Time began = currentTime();
-    LinuxDetection detector;
+int runDiagnose(const std::filesystem::path& dataFolder, const DetectorSettings& settings, const Clock& clock,
+                std::ostream& out, platform::ActivitySource* input) {
+    const Time began = clock.now();
+    LinuxDetection detector(clock);
     detector.captureLog().lookBackNow();
     Diagnosis diagnosis;
     diagnosis.dataFolder = dataFolder.string();
@@ -187,7 +187,7 @@ int runDiagnose(const std::filesystem::path& dataFolder, const DetectorSettings&
     diagnosis.idleSource = idleSourceText(source->sourceName(), source->whyNone());
     if (!idleSourceTellsOnlyWhileRunning(source->sourceName())) diagnosis.idleSeconds = reading.idleSeconds;
     if (input) {
-        const KeyPressTime keyPress = keyPressTime(*input, reading, currentTime() - began);
+        const KeyPressTime keyPress = keyPressTime(*input, reading, clock.now() - began);
         diagnosis.secondsSinceKeyPress = keyPress.seconds;
         diagnosis.keyPressNote = keyPress.note;
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Platform/Shell/ActivitySource.hpp"
+#include "PlumiCore/Foundation/Clock.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
 #include "PlumiCore/Sensing/DetectorSettings.hpp"
 #include "PlumiCore/Sensing/SmartPauseRules.hpp"
@@ -22,15 +23,17 @@ class CaptureLog;
 
 // `--watch-mic SECONDS`: a line every 2 s with the microphone users, whether
 // they dictate and what auto-pause says.
-int runWatchMic(double seconds, const DetectorSettings& settings, std::ostream& out = std::cout);
+// Each reads `clock` for its times.
+int runWatchMic(double seconds, const DetectorSettings& settings, const Clock& clock, std::ostream& out = std::cout);
 // `--watch-capture SECONDS`: starts the capture log and prints a line whenever
 // what it and the detector say about screen capture changes (looked at every 0.25 s).
-int runWatchCapture(double seconds, const DetectorSettings& settings, std::ostream& out = std::cout);
+int runWatchCapture(double seconds, const DetectorSettings& settings, const Clock& clock,
+                    std::ostream& out = std::cout);
 // `--diagnose`: looks back once, polls once and prints twelve lines, then
 // where the idle time comes from (or "none" and why). The idle time and the
 // time since the last key press are read from `input` (opened just before)
 // after the poll; without one the key-press line says "unavailable".
-int runDiagnose(const std::filesystem::path& dataFolder, const DetectorSettings& settings,
+int runDiagnose(const std::filesystem::path& dataFolder, const DetectorSettings& settings, const Clock& clock,
                 std::ostream& out = std::cout, platform::ActivitySource* input = nullptr);
 
 // The same modes, with the clock, the sleep and the time stamps passed in.
@@ -38,8 +41,8 @@ struct WatchClock {
     std::function<Time()> now;
     std::function<void(double)> sleep;
     std::function<std::string(Time)> stamp;
-    // The wall clock, real sleeps, the locale's medium time style.
-    static WatchClock system();
+    // `clock`'s wall time, real sleeps, the locale's medium time style.
+    static WatchClock of(const Clock& clock);
 };
 
 // The idle source line's value: the source's name, "none (why)", or a

@@ -26,14 +26,14 @@ constexpr DeveloperModeInfo table[] = {
     {exportSounds, "--export-sounds", "[folder]", "the sound cues as WAV files", "build/sounds", Reads::folder,
      Display::none, false, [](const ModeRun& run) { return runExportSounds(run.folder.value_or("")); }},
     {watchMic, "--watch-mic", "[seconds]", "print microphone use", nullptr, Reads::seconds, Display::none, false,
-     [](const ModeRun& run) { return runWatchMic(run.seconds, folderSettings()); }},
+     [](const ModeRun& run) { return runWatchMic(run.seconds, folderSettings(), run.clock); }},
     {watchCapture, "--watch-capture", "[seconds]", "print screen capture", nullptr, Reads::seconds, Display::none,
-     false, [](const ModeRun& run) { return runWatchCapture(run.seconds, folderSettings()); }},
+     false, [](const ModeRun& run) { return runWatchCapture(run.seconds, folderSettings(), run.clock); }},
     {diagnose, "--diagnose", "", "one report of what auto-pause sees", nullptr, Reads::none, Display::none, false,
-     [](const ModeRun&) {
+     [](const ModeRun& run) {
          // The input source the smart pause reads, listening while the report runs.
          const auto input = platform::openActivitySource();
-         return runDiagnose(Storage::defaultDirectory(), folderSettings(), std::cout, input.get());
+         return runDiagnose(Storage::defaultDirectory(), folderSettings(), run.clock, std::cout, input.get());
      }},
 };
 

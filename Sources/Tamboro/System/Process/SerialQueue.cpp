@@ -1,5 +1,6 @@
 #include "Tamboro/System/Process/SerialQueue.hpp"
 
+#include <chrono>
 #include <cmath>
 
 namespace plumi {
@@ -13,7 +14,7 @@ void SerialQueue::async(Task task) { asyncAfter(0, std::move(task)); }
 void SerialQueue::asyncAfter(double seconds, Task task) {
     if (!(seconds > 0)) seconds = 0;
     seconds = std::min(seconds, 365.0 * 24 * 3600);
-    const auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    const platform::Deadline due(seconds);
     {
         std::lock_guard guard(mutex_);
         if (stopping_) return;
@@ -30,7 +31,7 @@ void SerialQueue::sync(const Task& task) {
         std::lock_guard guard(mutex_);
         if (stopping_) return;
         // Due "now" at the latest: runs after everything already due.
-        tasks_.emplace(Clock::now(), [&] {
+        tasks_.emplace(platform::Deadline(0), [&] {
             task();
             std::lock_guard doneGuard(doneMutex);
             done = true;
@@ -62,9 +63,9 @@ void SerialQueue::run() {
         }
         auto first = tasks_.begin();
         // A copy: the task may be dropped while this thread waits.
-        const Clock::time_point due = first->first;
-        if (due > Clock::now()) {
-            wake_.wait_until(lock, due);
+        const platform::Deadline due = first->first;
+        if (const double left = due.secondsLeft(); left > 0) {
+            wake_.wait_for(lock, std::chrono::duration<double>(left));
             continue;
         }
         Task task = std::move(first->second);

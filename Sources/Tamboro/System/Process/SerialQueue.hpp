@@ -3,12 +3,13 @@
 // A serial work queue on its own thread: tasks run one at a time in the order
 // they were queued, delayed tasks when their time has come.
 
-#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
+
+#include "Platform/Shell/SystemClock.hpp"
 
 namespace plumi {
 
@@ -31,13 +32,12 @@ public:
     bool isCurrent() const { return std::this_thread::get_id() == worker_.get_id(); }
 
 private:
-    using Clock = std::chrono::steady_clock;
     void run();
 
     std::mutex mutex_;
     std::condition_variable wake_;
     // Keyed by due time, then by order of queueing, so equal times keep their order.
-    std::multimap<Clock::time_point, Task> tasks_;
+    std::multimap<platform::Deadline, Task> tasks_;
     bool stopping_ = false;
     std::thread worker_;
 };

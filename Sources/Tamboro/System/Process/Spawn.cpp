@@ -11,6 +11,8 @@
 #include <chrono>
 #include <thread>
 
+#include "Platform/Shell/SystemClock.hpp"
+
 extern char** environ;
 
 namespace plumi {
@@ -85,13 +87,12 @@ bool spawnDetached(const std::vector<std::string>& argv) {
 std::optional<std::string> runAndRead(const std::vector<std::string>& argv, double timeoutSeconds) {
     auto child = spawnChild(argv, true);
     if (!child) return std::nullopt;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    const platform::Deadline deadline(timeoutSeconds);
     std::string output;
     char buffer[65536];
     bool timedOut = false;
     while (true) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                std::chrono::steady_clock::now());
+        const auto left = std::chrono::milliseconds(static_cast<long long>(deadline.secondsLeft() * 1000));
         if (left.count() <= 0) {
             timedOut = true;
             break;

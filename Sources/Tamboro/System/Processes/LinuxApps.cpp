@@ -71,9 +71,8 @@ std::vector<std::string> LinuxApps::runningApplicationIDs() const {
     }
     // A known process is taken as it was; its executable is read again only
     // now and then, for the rare process that runs another program in place.
-    const auto now = std::chrono::steady_clock::now();
-    const bool recheck = now - lastRecheck_ >= recheckInterval_;
-    if (recheck) lastRecheck_ = now;
+    const bool recheck = !nextRecheck_ || nextRecheck_->passed();
+    if (recheck) nextRecheck_ = platform::Deadline(recheckInterval_.count());
     std::map<std::int32_t, KnownProcess> running;
     std::vector<std::string> ids;
     std::set<std::string> seen;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Shell/SystemClock.hpp"
 #include "PlumiCore/Sensing/AppRef.hpp"
 #include "PlumiCore/Sensing/SmartPauseSensors.hpp"
 #include "Tamboro/System/Processes/DesktopEntries.hpp"
@@ -23,7 +24,7 @@ public:
     // A known process's program is trusted for `recheckInterval` before it
     // is read again (a process can run another program in place).
     LinuxApps(const ProcFs& proc, const DesktopEntries& entries,
-              std::chrono::steady_clock::duration recheckInterval = std::chrono::seconds(30))
+              std::chrono::duration<double> recheckInterval = std::chrono::seconds(30))
         : proc_(proc), entries_(entries), recheckInterval_(recheckInterval) {}
 
     // The desktop entry of a process, or none.
@@ -58,8 +59,8 @@ private:
     };
     mutable std::map<std::int32_t, KnownProcess> known_;
     mutable std::uint64_t knownGeneration_ = 0;
-    std::chrono::steady_clock::duration recheckInterval_;
-    mutable std::chrono::steady_clock::time_point lastRecheck_;
+    std::chrono::duration<double> recheckInterval_;
+    mutable std::optional<platform::Deadline> nextRecheck_;
 };
 
 }  // namespace plumi

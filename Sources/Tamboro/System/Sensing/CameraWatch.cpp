@@ -77,14 +77,13 @@ bool CameraWatch::inUse() {
         cached_ = true;
         return true;
     }
-    const auto now = std::chrono::steady_clock::now();
-    if (holder_ || dirty_ || !everyDeviceWatched_ || now - lastScan_ >= rescanInterval) {
+    if (holder_ || dirty_ || !everyDeviceWatched_ || !nextScan_ || nextScan_->passed()) {
         // Events from now on mark the next reading; those that came before are
         // covered by this scan.
         dirty_ = false;
         holder_ = proc_.findOpenFile(prefix);
         cached_ = holder_.has_value();
-        lastScan_ = now;
+        nextScan_ = platform::Deadline(std::chrono::duration<double>(rescanInterval).count());
         ++scans_;
     }
     return cached_;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "Platform/Shell/SystemClock.hpp"
 #include "Tamboro/System/Processes/ProcFs.hpp"
 
 namespace plumi {
@@ -44,7 +45,7 @@ private:
     bool dirty_ = true;
     bool cached_ = false;
     std::optional<ProcFs::OpenFile> holder_;  // what showed the camera running
-    std::chrono::steady_clock::time_point lastScan_;
+    std::optional<platform::Deadline> nextScan_;
     int scans_ = 0;
 };
 

@@ -1,7 +1,5 @@
 #include "Tamboro/System/Sensing/LinuxDetection.hpp"
 
-#include <chrono>
-
 #include "Tamboro/System/Capture/PipeWireCapture.hpp"
 
 namespace plumi {
@@ -15,20 +13,16 @@ LinuxSensorsConfig liveConfig() {
 }
 }  // namespace
 
-Time currentTime() {
-    using namespace std::chrono;
-    return Time::fromUnix(duration<double>(system_clock::now().time_since_epoch()).count());
-}
+LinuxDetection::LinuxDetection(Clock clock) : LinuxDetection(std::move(clock), liveConfig(), pipeWireCaptureSource()) {}
 
-LinuxDetection::LinuxDetection() : LinuxDetection(liveConfig(), pipeWireCaptureSource()) {}
-
-LinuxDetection::LinuxDetection(LinuxSensorsConfig config, CaptureSource captureSource)
-    : captureLog_(std::make_unique<CaptureLog>(std::move(captureSource))),
+LinuxDetection::LinuxDetection(Clock clock, LinuxSensorsConfig config, CaptureSource captureSource)
+    : clock_(std::move(clock)),
+      captureLog_(std::make_unique<CaptureLog>(std::move(captureSource), CaptureLog::Options{.now = clock_.wall})),
       sensors_(std::make_unique<LinuxSensors>(std::move(config), captureLog_.get())),
       detector_(std::make_unique<SmartPauseRules>(*sensors_, captureLog_.get())) {}
 
 std::optional<SmartActivity> LinuxDetection::poll(const DetectorSettings& settings) {
-    return detector_->poll(settings, currentTime());
+    return detector_->poll(settings, clock_.now());
 }
 
 }  // namespace plumi

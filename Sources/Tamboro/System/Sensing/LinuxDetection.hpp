@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "PlumiCore/Foundation/Clock.hpp"
 #include "PlumiCore/Sensing/SmartPauseRules.hpp"
 #include "PlumiCore/Settings/PlumiSettings.hpp"
 #include "Tamboro/System/Capture/CaptureLog.hpp"
@@ -16,9 +17,10 @@ namespace plumi {
 
 class LinuxDetection {
 public:
-    // The live sensors and the PipeWire capture source.
-    LinuxDetection();
-    LinuxDetection(LinuxSensorsConfig config, CaptureSource captureSource);
+    // The live sensors and the PipeWire capture source. Polls and the
+    // capture log's stamps read `clock`.
+    explicit LinuxDetection(Clock clock);
+    LinuxDetection(Clock clock, LinuxSensorsConfig config, CaptureSource captureSource);
 
     // One pass at the current time.
     std::optional<SmartActivity> poll(const DetectorSettings& settings);
@@ -34,12 +36,10 @@ public:
     SmartPauseRules& rules() { return *detector_; }
 
 private:
+    Clock clock_;
     std::unique_ptr<CaptureLog> captureLog_;
     std::unique_ptr<LinuxSensors> sensors_;
     std::unique_ptr<SmartPauseRules> detector_;
 };
-
-// The wall clock as a `Time`.
-Time currentTime();
 
 }  // namespace plumi

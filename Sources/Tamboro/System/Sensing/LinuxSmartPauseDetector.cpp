@@ -38,7 +38,8 @@ struct LinuxSmartPauseDetector::Relay {
     }
 };
 
-LinuxSmartPauseDetector::LinuxSmartPauseDetector() : LinuxSmartPauseDetector(std::make_unique<LinuxDetection>()) {}
+LinuxSmartPauseDetector::LinuxSmartPauseDetector(Clock clock)
+    : LinuxSmartPauseDetector(std::make_unique<LinuxDetection>(std::move(clock))) {}
 
 LinuxSmartPauseDetector::LinuxSmartPauseDetector(std::unique_ptr<LinuxDetection> detector)
     : detector_(std::move(detector)), relay_(std::make_shared<Relay>()) {

@@ -11,7 +11,7 @@ namespace plumi {
 // notice moved onto the main loop before it reaches the model.
 class LinuxSmartPauseDetector final : public app::SmartPauseDetector {
 public:
-    LinuxSmartPauseDetector();
+    explicit LinuxSmartPauseDetector(Clock clock);
     explicit LinuxSmartPauseDetector(std::unique_ptr<LinuxDetection> detector);
     ~LinuxSmartPauseDetector() override;
 

@@ -65,7 +65,8 @@ bool markReviewFolder(const std::filesystem::path& folder) {
     return made != fileio::CreateResult::failed;
 }
 
-bool refuseReviewBeforeStart(const std::vector<std::string>& arguments, std::ostream& out) {
+bool refuseReviewBeforeStart(const std::vector<std::string>& arguments, std::ostream& out,
+                             const std::function<double()>& seconds) {
     const Storage::Environment environment = [](const std::string& name) -> std::optional<std::string> {
         const char* value = std::getenv(name.c_str());
         if (value == nullptr) return std::nullopt;
@@ -79,7 +80,7 @@ bool refuseReviewBeforeStart(const std::vector<std::string>& arguments, std::ost
         if (markReviewFolder(folder)) return false;
         refusal = "refusing to run: " + folder.string() + " can't be marked as a review folder";
     }
-    ReviewLog log(reviewFolder(arguments), out);
+    ReviewLog log(reviewFolder(arguments), out, seconds);
     log.note(*refusal);
     log.note("done");
     log.save();

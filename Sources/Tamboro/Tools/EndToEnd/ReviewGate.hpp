@@ -4,6 +4,7 @@
 // scratch data folder: one named by PLUMI_DATA_DIR that is not the default
 // folder and holds nothing but what earlier reviews made (they mark it).
 
+#include <functional>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -29,7 +30,9 @@ bool markReviewFolder(const std::filesystem::path& folder);
 // Before the app opens its data folder: a refused review writes its line and
 // "done" to `out` and to "log.txt" in the review folder and answers true
 // (the app does not start); otherwise the folder is marked and false.
-bool refuseReviewBeforeStart(const std::vector<std::string>& arguments, std::ostream& out);
+// `seconds` (monotonic) times its log.
+bool refuseReviewBeforeStart(const std::vector<std::string>& arguments, std::ostream& out,
+                             const std::function<double()>& seconds);
 
 // The exit status of a refused review, before the start or in the running
 // app: a script that runs the review learns it did not run.

@@ -1,16 +1,11 @@
 #include "Tamboro/Tools/EndToEnd/ReviewLog.hpp"
 
-#include <chrono>
 #include <system_error>
 
 #include "PlumiCore/Storage/DataFileIO.hpp"
 #include "Tamboro/Tools/EndToEnd/ReviewText.hpp"
 
 namespace plumi::e2e {
-
-double ReviewLog::wallClock() {
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 ReviewLog::ReviewLog(std::filesystem::path directory, std::ostream& out, Clock clock)
     : directory_(std::move(directory)), out_(out), clock_(std::move(clock)), began_(clock_()) {

@@ -12,11 +12,10 @@ namespace plumi::e2e {
 // is kept for "log.txt", which is written as a whole at the end.
 class ReviewLog {
 public:
-    // Seconds on the wall clock; tests pass their own.
+    // Seconds on the owner's monotonic clock; tests pass their own.
     using Clock = std::function<double()>;
-    static double wallClock();
 
-    ReviewLog(std::filesystem::path directory, std::ostream& out, Clock clock = &wallClock);
+    ReviewLog(std::filesystem::path directory, std::ostream& out, Clock clock);
 
     // Writes one line: the seconds since the log was made, then the text.
     void note(const std::string& text);

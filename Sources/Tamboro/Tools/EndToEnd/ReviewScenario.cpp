@@ -26,7 +26,7 @@ bool isStatusItemWindow(const std::string& className) {
 }  // namespace
 
 ReviewScenario::ReviewScenario(ReviewApp app, std::filesystem::path directory, std::shared_ptr<Scheduler> scheduler,
-                               std::ostream& out, ReviewLog::Clock clock)
+                               ReviewLog::Clock clock, std::ostream& out)
     : app_(std::move(app)), model_(*app_.model), scheduler_(std::move(scheduler)),
       log_(std::move(directory), out, std::move(clock)) {
     const std::filesystem::path settings = model_.storage().directory() / Storage::settingsFileName;

@@ -26,7 +26,7 @@ namespace plumi::e2e {
 // What the review drives of the running app.
 struct ReviewApp {
     AppModel* model = nullptr;
-    AppModel::Clock clock = &AppModel::systemNow;
+    AppModel::Clock clock;
     std::function<void()> showSettings = [] {};
     // The normal quit path (final saves included).
     std::function<void()> terminate = [] {};
@@ -41,7 +41,7 @@ public:
     // `scheduler` runs the pauses (the main loop's); `clock` gives the log's
     // and the waits' seconds.
     ReviewScenario(ReviewApp app, std::filesystem::path directory, std::shared_ptr<Scheduler> scheduler,
-                   std::ostream& out = std::cout, ReviewLog::Clock clock = &ReviewLog::wallClock);
+                   ReviewLog::Clock clock, std::ostream& out = std::cout);
     ~ReviewScenario();
     ReviewScenario(const ReviewScenario&) = delete;
     ReviewScenario& operator=(const ReviewScenario&) = delete;

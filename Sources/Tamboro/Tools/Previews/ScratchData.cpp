@@ -73,19 +73,20 @@ BreakRecord seeded(Time start, bool skipped) {
 
 }  // namespace
 
-void seedHistory(const fs::path& dataDir, Time now, const Calendar& calendar) {
+void seedHistory(const fs::path& dataDir, Time now, const Calendar& calendar, RandomIndex random) {
+    if (!random) random = systemRandomIndex();
     Storage storage(dataDir);
     PlumiLife life = storage.loadLife();
     const Time todayStart = calendar.startOfDay(now);
     auto add = [&](const BreakRecord& record) {
         storage.append(record);
-        life.record(record, calendar);
+        life.record(record, calendar, random);
     };
     for (int daysBack = 12; daysBack >= 1; --daysBack) {
         const std::optional<Time> dayStart = calendar.addingDays(todayStart, -daysBack);
         if (!dayStart || daysBack % 5 == 0) continue;
         // Picks and stores the day's mascot (09:00 on an ordinary day).
-        life.today(*dayStart + 32400, calendar);
+        life.today(*dayStart + 32400, calendar, random);
         const int count = seededDayTable[daysBack % 12];
         for (int j = 0; j <= count; ++j) add(seeded(*dayStart + 36000 + 1800.0 * j, j == count));
     }

@@ -8,6 +8,7 @@
 #include "Platform/Video/SignalCleanup.hpp"
 #include "PlumiCore/Foundation/Calendar.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
+#include "PlumiCore/Mascot/RandomIndex.hpp"
 #include "Tamboro/Tools/Previews/StillOutput.hpp"
 
 namespace plumi {
@@ -52,7 +53,8 @@ inline constexpr int seededDayTable[12] = {3, 6, 9, 2, 8, 5, 7, 4, 10, 6, 1, 8};
 // three rests today, through a Storage of its own: the history is appended,
 // the mascot life saved; settings and engine files are not touched. Counts
 // and times repeat from run to run; the mascots are drawn at random.
-void seedHistory(const std::filesystem::path& dataDir, Time now, const Calendar& calendar);
+// The days' mascots are drawn from `random`, the system's generator when empty.
+void seedHistory(const std::filesystem::path& dataDir, Time now, const Calendar& calendar, RandomIndex random = {});
 
 }  // namespace PreviewRenderer
 

@@ -42,12 +42,10 @@ constexpr double sampleRate = 60;
 // The answer's fold (0.3254 s) and a quarter of a second more.
 constexpr double answerWindow = 0.5753881644962973;
 
-double monotonic() { return static_cast<double>(g_get_monotonic_time()) / 1e6; }
-
 // Serves the main loop (drawing, frame clocks, timers, delayed work) until
-// the monotonic `deadline`; a deadline already past serves what is ready.
-void spinUntil(double deadline) {
-    const double left = deadline - monotonic();
+// the desk's monotonic `deadline`; a deadline already past serves what is ready.
+void spinUntil(NoteDesk& desk, double deadline) {
+    const double left = deadline - desk.monotonic();
     if (!(left > 0)) {
         g_main_context_iteration(nullptr, FALSE);
         return;
@@ -64,7 +62,7 @@ void spinUntil(double deadline) {
     while (!done) g_main_context_iteration(nullptr, TRUE);
 }
 
-void spinFor(double seconds) { spinUntil(monotonic() + seconds); }
+void spinFor(NoteDesk& desk, double seconds) { spinUntil(desk, desk.monotonic() + seconds); }
 
 // The processor time this process used so far, user and system, in seconds.
 double processorTime() {
@@ -100,17 +98,18 @@ std::optional<Pixels> capture(const FloatingPanel& panel, const std::optional<fs
 // catching up on ticks a slow capture missed. Numbered files carry on from
 // phase to phase.
 struct Sampler {
+    NoteDesk& desk;
     const FloatingPanel& panel;
     std::optional<fs::path> folder;
     int counter = 0;
 
     template <class Record>
     void run(double seconds, Record record) {
-        const double start = monotonic();
+        const double start = desk.monotonic();
         double n = 1;
-        while (monotonic() - start < seconds) {
-            spinUntil(start + n / sampleRate);
-            n = std::floor((monotonic() - start) * sampleRate) + 1;
+        while (desk.monotonic() - start < seconds) {
+            spinUntil(desk, start + n / sampleRate);
+            n = std::floor((desk.monotonic() - start) * sampleRate) + 1;
             auto pixels = capture(panel, frameFile(folder, counter));
             if (!pixels) continue;
             ++counter;
@@ -174,7 +173,7 @@ bool probeNudge(NoteDesk& desk, const std::string& name, const Toast& toast, con
             list.push_back(f);
         };
     };
-    Sampler sampler{*panel, frames};
+    Sampler sampler{desk, *panel, frames};
     sampler.run(timing.landing, into(run.landing));
     sampler.run(1.5, into(run.steps));
     presence->leave(desk.now());
@@ -228,7 +227,7 @@ bool probeHeadsUpAnswer(NoteDesk& desk, const std::optional<fs::path>& frames, s
         if (auto p = weakPanel.lock()) p->invalidate();
     };
 
-    spinFor(0.5);
+    spinFor(desk, 0.5);
     auto first = capture(*panel, frameFile(frames, 0));
     if (!first) {
         panel->hide();
@@ -237,7 +236,7 @@ bool probeHeadsUpAnswer(NoteDesk& desk, const std::optional<fs::path>& frames, s
     const Card before = first->card(44, 362.5);
     answer->set(Toast::snoozed(300), desk.now());
     std::vector<Card> cards;
-    Sampler sampler{*panel, frames, 1};
+    Sampler sampler{desk, *panel, frames, 1};
     sampler.run(answerWindow, [&](Pixels pixels) { cards.push_back(pixels.card(44, 362.5)); });
     panel->hide();
     if (cards.empty()) return false;
@@ -246,11 +245,11 @@ bool probeHeadsUpAnswer(NoteDesk& desk, const std::optional<fs::path>& frames, s
 
 // How many of ten captures, a tenth of a second apart, changed; a capture
 // that is missing compares with nothing.
-Moving moving(const FloatingPanel& panel) {
+Moving moving(NoteDesk& desk, const FloatingPanel& panel) {
     Moving m{.changed = 0, .of = 10, .compared = 0};
     auto previous = capture(panel, std::nullopt);
     for (int i = 0; i < m.of; ++i) {
-        spinFor(0.1);
+        spinFor(desk, 0.1);
         auto current = capture(panel, std::nullopt);
         if (previous && current) {
             ++m.compared;
@@ -262,9 +261,9 @@ Moving moving(const FloatingPanel& panel) {
 }
 
 // The share of one core the whole process used over `seconds` of the loop.
-double cpu(double seconds) {
+double cpu(NoteDesk& desk, double seconds) {
     const double before = processorTime();
-    spinFor(seconds);
+    spinFor(desk, seconds);
     return (processorTime() - before) / seconds;
 }
 
@@ -282,13 +281,13 @@ bool probeHiddenPlumi(NoteDesk& desk, const PlumiDay& day, std::ostream& out) {
             .frame(platform::FrameSpec{96.0, 96.0})
             .frame(platform::FrameSpec{160.0, 160.0});
     });
-    spinFor(0.3);
-    const Moving shown = moving(*panel);
-    const double shownShare = cpu(2);
+    spinFor(desk, 0.3);
+    const Moving shown = moving(desk, *panel);
+    const double shownShare = cpu(desk, 2);
     panel->hide();
-    spinFor(0.3);
-    const Moving hidden = moving(*panel);
-    const double hiddenShare = cpu(2);
+    spinFor(desk, 0.3);
+    const Moving hidden = moving(desk, *panel);
+    const double hiddenShare = cpu(desk, 2);
     return reportHiddenPlumi(shown, hidden, shownShare, hiddenShare, out);
 }
 
@@ -325,7 +324,7 @@ bool run(NoteDesk& desk, platform::ViewResources& resources, const std::optional
 
 }  // namespace LiveMotionProbe
 
-int runLiveMotionProbe(const std::optional<std::string>& folder) {
+int runLiveMotionProbe(const std::optional<std::string>& folder, const Clock& clock) {
     // A self-test nobody follows with a screen reader: without the bridge it
     // starts no accessibility bus daemons, and none stalls its first frames.
     g_setenv("NO_AT_BRIDGE", "1", TRUE);
@@ -333,7 +332,7 @@ int runLiveMotionProbe(const std::optional<std::string>& folder) {
         std::cerr << "live motion: no display to show the notes on\n";
         return 1;
     }
-    GtkNoteDesk desk(nullptr, nullptr);
+    GtkNoteDesk desk(nullptr, nullptr, clock);
     std::optional<fs::path> frames;
     if (folder) frames = fs::path(*folder);
     return LiveMotionProbe::run(desk, desk.resources(), frames, std::cout) ? 0 : 1;

@@ -10,6 +10,8 @@
 #include <ostream>
 #include <string>
 
+#include "PlumiCore/Foundation/Clock.hpp"
+
 namespace plumi {
 
 class NoteDesk;
@@ -29,6 +31,6 @@ bool run(NoteDesk& desk, platform::ViewResources& resources, const std::optional
 
 // The developer mode: the probe on the display's panels. Status 0 when every
 // check passed, 1 otherwise (also without a display to show them on).
-int runLiveMotionProbe(const std::optional<std::string>& folder);
+int runLiveMotionProbe(const std::optional<std::string>& folder, const Clock& clock);
 
 }  // namespace plumi

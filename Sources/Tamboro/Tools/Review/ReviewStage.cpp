@@ -22,8 +22,10 @@ std::int64_t workSeconds(double seconds, std::int64_t offset) {
     return count > 0 ? count : 0;
 }
 
-ReviewStage::ReviewStage(fs::path folder, platform::Environment environment, StillOutput& output, Time start)
-    : folder_(std::move(folder)), environment_(std::move(environment)), output_(output), start_(start) {}
+ReviewStage::ReviewStage(fs::path folder, platform::Environment environment, StillOutput& output, Time start,
+                         RandomIndex random)
+    : folder_(std::move(folder)), environment_(std::move(environment)), output_(output), start_(start),
+      random_(std::move(random)) {}
 
 AppModel::Clock ReviewStage::clock() const {
     return [start = start_, scheduler = scheduler_] { return start + scheduler->elapsed(); };
@@ -33,6 +35,7 @@ std::unique_ptr<AppModel> ReviewStage::model(const fs::path& dataDir) const {
     AppModel::Services services;
     services.scheduler = scheduler_;
     services.clock = clock();
+    services.random = random_;
     return std::make_unique<AppModel>(Storage(dataDir), std::move(services));
 }
 

@@ -30,7 +30,9 @@ std::int64_t workSeconds(double seconds, std::int64_t offset = 0);
 // scene that follows, never on the wall clock.
 class ReviewStage {
 public:
-    ReviewStage(std::filesystem::path folder, platform::Environment environment, StillOutput& output, Time start);
+    // Every model it makes draws from `random`, one generator for the run.
+    ReviewStage(std::filesystem::path folder, platform::Environment environment, StillOutput& output, Time start,
+                RandomIndex random);
 
     const std::filesystem::path& folder() const { return folder_; }
     StillOutput& output() { return output_; }
@@ -40,6 +42,7 @@ public:
 
     // The review's current time.
     Time now() const { return start_ + scheduler_->elapsed(); }
+    const RandomIndex& random() const { return random_; }
     AppModel::Clock clock() const;
 
     // A model on the data folder with no presenters, no timer, no sensors
@@ -65,6 +68,7 @@ private:
     StillOutput& output_;
     Time start_;
     std::shared_ptr<ManualScheduler> scheduler_ = std::make_shared<ManualScheduler>();
+    RandomIndex random_;
     platform::ViewResources resources_;
 };
 

@@ -43,7 +43,7 @@ void streakStill(ReviewStage& stage, int days) {
         const Calendar calendar = Calendar::current();
         for (const BreakRecord& record : streakRecords(days, stage.now(), calendar)) {
             storage.append(record);
-            life.record(record, calendar);
+            life.record(record, calendar, stage.random());
         }
         storage.save(life);
     }

@@ -24,12 +24,17 @@ platform::Environment reviewEnvironment(Appearance appearance) {
 
 }  // namespace
 
-int uxReview(const fs::path& folder, Appearance appearance, std::ostream* out, std::ostream* err) {
+int uxReview(const fs::path& folder, Appearance appearance, Time now, RandomIndex random, std::ostream* out,
+             std::ostream* err) {
     StillOutput output(out, err);
     makeOutputFolder(folder, output);
     std::optional<ScratchFolder> scratch = openScratch("plumi-review-", output);
     if (!scratch) return output.exitStatus();
-    ReviewStage stage(folder, reviewEnvironment(appearance), output, AppModel::systemNow());
+    // The virtual clock starts at 10:00 of the day: the mascots' motion
+    // runs on the clock, so two runs on one day draw the same stills.
+    const Calendar calendar = Calendar::current();
+    const Time morning = calendar.startOfDay(now) + 10 * 3600;
+    ReviewStage stage(folder, reviewEnvironment(appearance), output, morning, std::move(random));
 
     // The settings writer: break and alert sounds off are the only settings
     // the run itself changes.
@@ -38,7 +43,7 @@ int uxReview(const fs::path& folder, Appearance appearance, std::ostream* out, s
         s.breakSoundsEnabled = false;
         s.alertSoundsEnabled = false;
     });
-    seedHistory(scratch->path(), stage.now(), Calendar::current());
+    seedHistory(scratch->path(), stage.now(), calendar, stage.random());
 
     {
         const auto main = stage.model(scratch->path());

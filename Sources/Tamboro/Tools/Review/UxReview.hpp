@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <iosfwd>
 
+#include "PlumiCore/Foundation/Time.hpp"
+#include "PlumiCore/Mascot/RandomIndex.hpp"
 #include "PlumiCore/Settings/SettingsEnums.hpp"
 
 namespace plumi::PreviewRenderer {
@@ -153,10 +155,11 @@ inline constexpr const char* uxReviewStillsGrownToSubject[] = {
 // `--ux-review`: walks the app's surfaces through a fixed script of
 // situations on seeded scratch data and writes each as a PNG still into
 // `folder` (made with its parents), headless, in the given look, on the
-// review's own virtual clock. Never touches the user's data folder; every
+// review's own virtual clock from 10:00 on the day of `now`, drawing from
+// `random` (seeded, so two runs on one day write the same stills). Never touches the user's data folder; every
 // scratch folder is removed. One "wrote <name>" line per still; answers 0,
 // or 1 when anything could not be written or removed.
-int uxReview(const std::filesystem::path& folder, plumi::Appearance appearance, std::ostream* out = nullptr,
-             std::ostream* err = nullptr);
+int uxReview(const std::filesystem::path& folder, plumi::Appearance appearance, plumi::Time now,
+             plumi::RandomIndex random, std::ostream* out = nullptr, std::ostream* err = nullptr);
 
 }  // namespace plumi::PreviewRenderer

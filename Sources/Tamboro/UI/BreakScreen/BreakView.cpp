@@ -83,8 +83,10 @@ BreakView::BreakView(BreakModel& model, bool isPrimary, std::shared_ptr<BreakSta
                      std::shared_ptr<BreakViewMemory> memory)
     : model_(&model), isPrimary_(isPrimary), stage_(stage ? std::move(stage) : std::make_shared<BreakStage>()),
       options_(std::move(options)), memory_(memory ? std::move(memory) : std::make_shared<BreakViewMemory>()) {
-    if (!memory_->plumi) memory_->plumi = std::make_shared<PlumiViewState>();
-    if (!memory_->secondaryPlumi) memory_->secondaryPlumi = std::make_shared<PlumiViewState>();
+    // Pokes are dated by the clock the break's commands read.
+    const ModelClock clock = options_.clock ? options_.clock : model_->clock();
+    if (!memory_->plumi) memory_->plumi = std::make_shared<PlumiViewState>(clock);
+    if (!memory_->secondaryPlumi) memory_->secondaryPlumi = std::make_shared<PlumiViewState>(clock);
     if (!memory_->ring) memory_->ring = std::make_shared<CountdownRingPaths>();
 }
 

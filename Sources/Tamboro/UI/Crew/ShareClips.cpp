@@ -1,6 +1,5 @@
 #include "Tamboro/UI/Crew/ShareClips.hpp"
 
-#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -34,7 +33,8 @@ DemoCast DemoCast::make(const Calendar& calendar) {
             Recap::containing(now, Recap::Period::month, life, {}, calendar)};
 }
 
-int reviewShareClips(const fs::path& folder, std::ostream& out, ShareExport::Options options) {
+int reviewShareClips(const fs::path& folder, std::ostream& out, ShareExport::Options options,
+                     std::function<double()> seconds) {
     std::error_code ignored;
     fs::create_directories(folder, ignored);  // a failure shows in every copy
     const DemoCast cast = DemoCast::make(options.calendar);
@@ -47,18 +47,17 @@ int reviewShareClips(const fs::path& folder, std::ostream& out, ShareExport::Opt
             const std::string name = std::string(label) + "-" + std::string(rawValue(shape));
             try {
                 const fs::path picture = exporter.picture(*recap, shape);
-                const auto started = std::chrono::steady_clock::now();
+                const double started = seconds();
                 const fs::path video = exporter.video(*recap, shape);
-                const double seconds =
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+                const double took = seconds() - started;
                 for (const auto& [made, extension] : {std::pair{picture, ".png"}, std::pair{video, ".mp4"}}) {
                     const fs::path target = folder / (name + extension);
                     if (!saveShareCopy(made, target)) throw ShareExportError("cannot write " + target.string());
                 }
                 const ShareExport::Pixels pixels = exporter.pixels(*recap, shape);
-                char took[32];
-                std::snprintf(took, sizeof took, "%.1f", seconds);
-                out << name << ": " << pixels.width << "\u00D7" << pixels.height << ", video made in " << took
+                char tookText[32];
+                std::snprintf(tookText, sizeof tookText, "%.1f", took);
+                out << name << ": " << pixels.width << "\u00D7" << pixels.height << ", video made in " << tookText
                     << " s\n";
             } catch (const std::exception& error) {
                 allMade = false;
@@ -78,7 +77,7 @@ constexpr DeveloperModeInfo crewTable[] = {
      ModeArguments::folder, ModeDisplay::none, false,
      [](const ModeRun& run) {
          return reviewShareClips(run.folder.value_or(""), std::cout,
-                                 ShareExport::Options{.calendar = Calendar::current()});
+                                 ShareExport::Options{.calendar = Calendar::current()}, run.clock.monotonic);
      }},
 };
 

@@ -24,6 +24,8 @@ struct DemoCast {
 // and prints one line per clip: "week-tall: 1080×1920, video made in 4.2 s"
 // or "week-tall failed: <why>". The temporary share folder is removed at
 // the end. Returns 0 when every clip was made, 1 when any failed.
-int reviewShareClips(const std::filesystem::path& folder, std::ostream& out, ShareExport::Options options);
+// `seconds` (monotonic) times each video.
+int reviewShareClips(const std::filesystem::path& folder, std::ostream& out, ShareExport::Options options,
+                     std::function<double()> seconds);
 
 }  // namespace plumi

@@ -48,9 +48,7 @@ int evenPixels(double value) {
 
 }  // namespace
 
-ShareExport::ShareExport(Options options) : options_(std::move(options)) {
-    if (!options_.now) options_.now = [] { return Time::fromUnix(static_cast<double>(::time(nullptr))); };
-}
+ShareExport::ShareExport(Options options) : options_(std::move(options)) {}
 
 std::string ShareExport::fileName(const Recap& recap, ShareFormat format) {
     return shareTitle(recap) + (format == ShareFormat::video ? ".mp4" : ".png");

@@ -43,7 +43,8 @@ public:
         std::filesystem::path runtimeFolder;
         // The encoder; "ffmpeg" on PATH when empty.
         std::string ffmpeg;
-        // The summary sentence and "Today" are worded against these.
+        // The summary sentence and "Today" are worded against these; the
+        // owner's clock, which it must give.
         std::function<Time()> now;
         Calendar calendar;
         // Where private folders are made without a runtime folder; $TMPDIR

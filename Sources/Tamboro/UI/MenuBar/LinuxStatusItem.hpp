@@ -16,8 +16,9 @@ std::unique_ptr<StatusItem> makeStatusItem(MenuModel& model, platform::ViewResou
 
 // The parts on their own, for tests and other hosts.
 std::unique_ptr<TrayIcon> makeTrayIcon();
-// The popover's views start from `environment` (the system's look when none).
-std::unique_ptr<PopoverWindow> makePopoverWindow(platform::ViewResources& resources,
+// The popover's views start from `environment` (the system's look when none);
+// `now` dates the pictures its outline is cut from.
+std::unique_ptr<PopoverWindow> makePopoverWindow(platform::ViewResources& resources, std::function<Time()> now,
                                                  std::function<platform::Environment()> environment = nullptr);
 
 }  // namespace plumi

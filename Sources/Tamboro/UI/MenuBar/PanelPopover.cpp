@@ -42,8 +42,9 @@ platform::Rect placeAt(platform::Point anchor, platform::Size size) {
 
 class PanelPopover final : public PopoverWindow {
 public:
-    PanelPopover(platform::ViewResources& resources, std::function<platform::Environment()> environment)
-        : resources_(resources), environment_(std::move(environment)) {}
+    PanelPopover(platform::ViewResources& resources, std::function<Time()> now,
+                 std::function<platform::Environment()> environment)
+        : resources_(resources), now_(std::move(now)), environment_(std::move(environment)) {}
     ~PanelPopover() override {
         activeWatch_.reset();
         if (pendingClose_ != 0) g_source_remove(pendingClose_);
@@ -151,11 +152,8 @@ public:
         }
         menu_->setFrame(platform::currentScreenSpace().toUp(menuPlace(at, size)));
         if (!menu_->isComposited()) {
-            platform::shapeToPicture(
-                menu_->widget(),
-                platform::render(view.body(), size, 1, Time::fromUnix(static_cast<double>(g_get_real_time()) / 1e6),
-                                 env, &resources_),
-                false);
+            platform::shapeToPicture(menu_->widget(), platform::render(view.body(), size, 1, now_(), env, &resources_),
+                                     false);
         }
         menu_->show();
         // The control that opened it reads as expanded while it shows.
@@ -183,9 +181,7 @@ private:
     // Without a compositor the window cannot show the desktop through its
     // corners and shadow: it is cut to the sticker's outline instead.
     void shape(platform::Size size) {
-        const platform::Image picture = platform::render(content_(), size, 1,
-                                                         Time::fromUnix(static_cast<double>(g_get_real_time()) / 1e6),
-                                                         environment_(), &resources_);
+        const platform::Image picture = platform::render(content_(), size, 1, now_(), environment_(), &resources_);
         platform::shapeToPicture(window_->widget(), picture, false);
     }
 
@@ -304,6 +300,7 @@ private:
     }
 
     platform::ViewResources& resources_;
+    std::function<Time()> now_;
     std::function<platform::Environment()> environment_;
     std::function<platform::View()> content_;
     platform::Point anchor_;
@@ -320,17 +317,17 @@ private:
 
 }  // namespace
 
-std::unique_ptr<PopoverWindow> makePopoverWindow(platform::ViewResources& resources,
+std::unique_ptr<PopoverWindow> makePopoverWindow(platform::ViewResources& resources, std::function<Time()> now,
                                                  std::function<platform::Environment()> environment) {
     if (!environment) environment = [] { return platform::withSystemLook({}, platform::SystemLook::current()); };
-    return std::make_unique<PanelPopover>(resources, std::move(environment));
+    return std::make_unique<PanelPopover>(resources, std::move(now), std::move(environment));
 }
 
 std::unique_ptr<StatusItem> makeStatusItem(MenuModel& model, platform::ViewResources& resources) {
     StatusItem::Parts parts;
     parts.tray = makeTrayIcon();
     // The popover follows the app's appearance, like every other surface.
-    parts.popover = makePopoverWindow(resources,
+    parts.popover = makePopoverWindow(resources, model.clock(),
                                       [&model] { return appearanceEnvironment(model.settings().appearance); });
     parts.ownProcess = static_cast<long>(::getpid());
     parts.darkPanel = [] { return MenuBarIcon::isDark(platform::SystemLook::current().scheme); };

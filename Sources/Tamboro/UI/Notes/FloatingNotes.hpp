@@ -36,6 +36,6 @@ GtkNoteDesk::Capturers captureReaderOf(NotesModel& model);
 
 // With no announcer given, announcements go through the desktop's
 // accessibility layer.
-std::unique_ptr<FloatingNotes> makeFloatingNotes(NotesModel& model, GtkNoteDesk::Announce announce = {});
+std::unique_ptr<FloatingNotes> makeFloatingNotes(NotesModel& model, Clock clock, GtkNoteDesk::Announce announce = {});
 
 }  // namespace plumi

@@ -23,19 +23,20 @@ namespace {
 class HostPanelWindow final : public PanelWindow {
 public:
     HostPanelWindow(platform::Size size, const std::string& identifier,
-                    std::shared_ptr<platform::ViewResources> resources)
-        : resources_(std::move(resources)), host_(
-                                                platform::HostWindowOptions{.size = size,
-                                                                            .panel = true,
-                                                                            .acceptsFocus = false,
-                                                                            .transparent = true,
-                                                                            .clickThrough = false,
-                                                                            .level = platform::WindowLevel::status,
-                                                                            .allWorkspaces = true,
-                                                                            .identifier = identifier,
-                                                                            // What a screen reader calls it.
-                                                                            .title = "Tamboro"},
-                                                [] { return platform::View(); }, *resources_),
+                    std::shared_ptr<platform::ViewResources> resources, std::function<Time()> now)
+        : now_(std::move(now)), resources_(std::move(resources)),
+          host_(
+              platform::HostWindowOptions{.size = size,
+                                          .panel = true,
+                                          .acceptsFocus = false,
+                                          .transparent = true,
+                                          .clickThrough = false,
+                                          .level = platform::WindowLevel::status,
+                                          .allWorkspaces = true,
+                                          .identifier = identifier,
+                                          // What a screen reader calls it.
+                                          .title = "Tamboro"},
+              [] { return platform::View(); }, *resources_),
           size_(size) {
         host_.setFrame({0, 0, size.width, size.height});
         host_.setDrawnHandler([this] { frameDrawn(); });
@@ -132,7 +133,7 @@ private:
         followShape();
     }
     platform::Image renderNow() const {
-        return platform::render(content_(), size_, 1, now(), platform::Environment{}, resources_.get());
+        return platform::render(content_(), size_, 1, now_(), platform::Environment{}, resources_.get());
     }
     void applyShape(const platform::Image& picture) { applyShape(picture.surface()); }
     // Read in place: a moving note reshapes at every frame.
@@ -213,7 +214,8 @@ private:
     }
     // About two seconds of nothing to show: the note has gone.
     static constexpr int maxEmptyFrames = 120;
-    static Time now() { return Time::fromUnix(static_cast<double>(g_get_real_time()) / 1e6); }
+
+    std::function<Time()> now_;
 
     // Made before the host and let go after it: the host draws with them.
     std::shared_ptr<platform::ViewResources> resources_;
@@ -234,8 +236,8 @@ private:
 
 }  // namespace
 
-GtkNoteDesk::GtkNoteDesk(Capturers capturers, Announce announce)
-    : capturers_(std::move(capturers)), announce_(std::move(announce)) {}
+GtkNoteDesk::GtkNoteDesk(Capturers capturers, Announce announce, Clock clock)
+    : capturers_(std::move(capturers)), announce_(std::move(announce)), clock_(std::move(clock)) {}
 
 GtkNoteDesk::~GtkNoteDesk() = default;
 
@@ -250,6 +252,7 @@ std::shared_ptr<platform::ViewResources> GtkNoteDesk::sharedResources() {
         SoftPlumi::sharedLayerCache().clear();
         platform::returnFreedMemorySoon();
     });
+    made->setClock(clock_);
     resources_ = made;
     return made;
 }
@@ -260,7 +263,7 @@ platform::ViewResources& GtkNoteDesk::resources() {
 }
 
 std::unique_ptr<PanelWindow> GtkNoteDesk::makeWindow(platform::Size size, const std::string& identifier) {
-    return std::make_unique<HostPanelWindow>(size, identifier, sharedResources());
+    return std::make_unique<HostPanelWindow>(size, identifier, sharedResources(), clock_.wall);
 }
 
 std::vector<platform::Screen> GtkNoteDesk::screens() { return platform::currentScreens(); }
@@ -309,9 +312,9 @@ std::vector<NudgePlacement::ListedWindow> GtkNoteDesk::windowList() {
     return list;
 }
 
-Time GtkNoteDesk::now() { return Time::fromUnix(static_cast<double>(g_get_real_time()) / 1e6); }
+Time GtkNoteDesk::now() { return clock_.now(); }
 
-double GtkNoteDesk::monotonic() { return static_cast<double>(g_get_monotonic_time()) / 1e6; }
+double GtkNoteDesk::monotonic() { return clock_.seconds(); }
 
 bool GtkNoteDesk::composited() {
     GdkScreen* screen = gdk_screen_get_default();

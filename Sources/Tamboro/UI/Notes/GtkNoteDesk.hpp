@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/Shell/GLibScheduler.hpp"
+#include "PlumiCore/Foundation/Clock.hpp"
 #include "Platform/View/ViewResources.hpp"
 #include "Tamboro/UI/Notes/NoteDesk.hpp"
 
@@ -24,7 +25,7 @@ public:
     using Capturers = std::function<std::optional<std::vector<std::string>>()>;
     using Announce = std::function<void(const std::string&)>;
 
-    GtkNoteDesk(Capturers capturers, Announce announce);
+    GtkNoteDesk(Capturers capturers, Announce announce, Clock clock);
     ~GtkNoteDesk() override;
 
     std::unique_ptr<PanelWindow> makeWindow(platform::Size size, const std::string& identifier) override;
@@ -53,6 +54,7 @@ private:
 
     Capturers capturers_;
     Announce announce_;
+    Clock clock_;
     std::weak_ptr<platform::ViewResources> resources_;
     std::shared_ptr<platform::ViewResources> pinned_;
     platform::GLibScheduler scheduler_;

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Tests scripts/check-clock.sh: the sources and a tree that reads only the
+# clock it is given pass; each planted read of the system clock fails the
+# check and is named.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+check="$here/scripts/check-clock.sh"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# The platform's clock, the entry that makes it, and a view that reads the
+# clock it was handed (and names the frame clock and its own `time()`).
+make_tree() {
+  local root="$1"
+  mkdir -p "$root"/{Platform/Shell,Tamboro/{Shell,UI/Notes,System}}
+  echo 'Time now() { return fromUnix(g_get_real_time() / 1e6); }' >"$root/Platform/Shell/SystemClock.cpp"
+  echo 'const Clock clock = platform::systemClock();' >"$root/Tamboro/Shell/main.cpp"
+  printf '%s\n' 'Time Note::shown() const { return clock_.now(); }' \
+    '// Never g_get_real_time() here: the clock comes from the desk.' \
+    'const auto frame = gdk_frame_clock_get_frame_time(frameClock);' \
+    'double Note::time() const { return model.time(); }' >"$root/Tamboro/UI/Notes/Note.cpp"
+}
+
+failed=0
+expect_pass() {
+  if ! "$check" "$1" 2>"$work/out"; then
+    echo "FAIL: $2: the check failed:" >&2; cat "$work/out" >&2; failed=1
+  fi
+}
+# Plants `line` into `file` of a fresh tree; the check must fail and name it.
+expect_fail() {
+  local file="$1" line="$2" says="$3" tree="$work/tree$RANDOM"
+  make_tree "$tree"
+  mkdir -p "$(dirname "$tree/$file")"
+  echo "$line" >>"$tree/$file"
+  if "$check" "$tree" 2>"$work/out"; then
+    echo "FAIL: $file with '$line' passed the check" >&2; failed=1
+  elif ! grep -qF "$says" "$work/out"; then
+    echo "FAIL: $file with '$line': expected '$says' in:" >&2; cat "$work/out" >&2; failed=1
+  fi
+}
+
+make_tree "$work/clean"
+expect_pass "$work/clean" "a tree that reads the clock it is given"
+expect_pass "$here/Sources" "the sources"
+
+note=Tamboro/UI/Notes/Note.cpp
+expect_fail $note 'auto t = std::chrono::system_clock::now();' "$note:5: reads the system clock"
+expect_fail $note 'using Clock = std::chrono::steady_clock;' 'reads the system clock'
+expect_fail $note 'due = Clock::now();' 'reads the system clock'
+expect_fail $note 'return g_get_monotonic_time() / 1e6;' 'reads the system clock'
+expect_fail $note 'GDateTime* d = g_date_time_new_now_local();' 'reads the system clock'
+expect_fail $note 'clock_gettime(CLOCK_MONOTONIC, &ts);' 'reads the system clock'
+expect_fail $note 'gettimeofday(&tv, nullptr);' 'reads the system clock'
+expect_fail $note 'return Time::fromUnix(::time(nullptr));' 'reads the system clock'
+expect_fail $note 'const auto t = time(NULL);' 'reads the system clock'
+expect_fail $note 'const Time t = AppModel::systemNow();' "$note:5: fetches the system clock"
+expect_fail Tamboro/System/Log.cpp 'Log log(platform::systemClock());' 'Tamboro/System/Log.cpp:1: fetches the system clock'
+expect_fail Platform/Host/Host.cpp 'const gint64 t = g_get_monotonic_time();' 'Platform/Host/Host.cpp:1: reads the system clock'
+
+if [ "$failed" -ne 0 ]; then exit 1; fi
+echo "check-clock: all cases behave"

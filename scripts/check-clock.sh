@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Fails when a source file reads the system clock itself. The platform's
+# clock (Platform/Shell/SystemClock.cpp) is the one reader; the entry
+# (Tamboro/Shell) makes the clock from it and hands it down, so every other
+# file reads the time it was given and a test can give its own.
+#
+# Two rules, on code with its // comments taken off:
+#   1. No direct read: the std::chrono clocks, Clock::now, g_get_real_time,
+#      g_get_monotonic_time, the GDateTime and GTimer "now", clock_gettime,
+#      gettimeofday, timespec_get, time(nullptr). A window's frame clock
+#      (gdk_frame_clock_get_frame_time) is the toolkit's pacing, not a read.
+#   2. The platform's clock is fetched (systemClock(), AppModel::systemNow())
+#      only in the platform, the entry and the files listed in `fetchers`.
+# Usage: check-clock.sh [Sources folder]
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+sources="$(cd "${1:-$here/Sources}" && pwd)"
+
+# Where the clock may still be fetched rather than handed in, and why.
+fetchers=(
+  # The default of a model made without a clock, for headless tests.
+  Tamboro/App/AppModel.hpp
+  Tamboro/App/AppModel.cpp
+  # Developer modes that date their files by the day they run.
+  Tamboro/Tools/Art/LandingShots.cpp
+  Tamboro/Tools/Clips/BreakClips.cpp
+  Tamboro/Tools/DemoCast/VideoCast.cpp
+  Tamboro/Tools/Previews/PreviewExport.cpp
+  Tamboro/Tools/Web/WebScreens.cpp
+)
+
+cd "$sources"
+find . -type f \( -name '*.hpp' -o -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print0 | sort -z |
+  xargs -0 grep -HnE '' /dev/null |
+  awk -v fetchers="${fetchers[*]}" '
+    BEGIN {
+      n = split(fetchers, list, " ")
+      for (i = 1; i <= n; i++) mayFetch[list[i]] = 1
+      read = "(system_clock|steady_clock|high_resolution_clock|utc_clock|file_clock)|Clock::now[[:space:]]*\\(|" \
+             "g_get_real_time|g_get_monotonic_time|g_get_current_time|g_date_time_new_now|g_timer_new|" \
+             "clock_gettime|gettimeofday|timespec_get|" \
+             "(^|[^A-Za-z0-9_.>])(::)?(std::)?time[[:space:]]*\\([[:space:]]*(nullptr|NULL|0|&)"
+      fetch = "(^|[^A-Za-z0-9_])(systemClock|systemNow)[[:space:]]*\\("
+      failures = 0
+    }
+    {
+      # ./Tamboro/App/AppModel.cpp:12:    code
+      file = $0; sub(/^\.\//, "", file); sub(/:.*/, "", file)
+      rest = substr($0, length(file) + 4); number = rest; sub(/:.*/, "", number)
+      code = substr(rest, length(number) + 2); sub(/\/\/.*/, "", code)
+      if (file ~ /^Platform\/Shell\/SystemClock\.(cpp|hpp)$/ || file ~ /^Tamboro\/Shell\//) next
+      if (code ~ read) {
+        print "check-clock: " file ":" number ": reads the system clock; take the clock handed down" > "/dev/stderr"
+        failures++
+      } else if (code ~ fetch && file !~ /^Platform\// && !(file in mayFetch)) {
+        print "check-clock: " file ":" number ": fetches the system clock; take the clock handed down" > "/dev/stderr"
+        failures++
+      }
+    }
+    END {
+      if (failures > 0) {
+        print "check-clock: " failures " read(s) of the system clock outside its owner" > "/dev/stderr"
+        exit 1
+      }
+    }'
