@@ -21,24 +21,8 @@ make_tree() {
     'double Note::time() const { return model.time(); }' >"$root/Tamboro/UI/Notes/Note.cpp"
 }
 
-failed=0
-expect_pass() {
-  if ! "$check" "$1" 2>"$work/out"; then
-    echo "FAIL: $2: the check failed:" >&2; cat "$work/out" >&2; failed=1
-  fi
-}
-# Plants `line` into `file` of a fresh tree; the check must fail and name it.
-expect_fail() {
-  local file="$1" line="$2" says="$3" tree="$work/tree$RANDOM"
-  make_tree "$tree"
-  mkdir -p "$(dirname "$tree/$file")"
-  echo "$line" >>"$tree/$file"
-  if "$check" "$tree" 2>"$work/out"; then
-    echo "FAIL: $file with '$line' passed the check" >&2; failed=1
-  elif ! grep -qF "$says" "$work/out"; then
-    echo "FAIL: $file with '$line': expected '$says' in:" >&2; cat "$work/out" >&2; failed=1
-  fi
-}
+# shellcheck source=scripts/check-test-cases.sh
+source "$here/scripts/check-test-cases.sh"
 
 make_tree "$work/clean"
 expect_pass "$work/clean" "a tree that reads the clock it is given"
