@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "PlumiCore/Foundation/EnumRows.hpp"
 #include "Tamboro/App/Observed.hpp"
 
 namespace plumi {
@@ -117,15 +118,8 @@ inline constexpr ModelPropertyRow rows[] = {
 inline constexpr auto& modelPropertyRows = modelproperty::rows;
 inline constexpr std::size_t modelPropertyCount = std::size(modelPropertyRows);
 
-// One row for each property, in the enum's order: every row sits at its own
-// property's place.
-consteval bool rowsFollowTheEnum() {
-    if (modelPropertyCount != static_cast<std::size_t>(ModelProperty::count)) return false;
-    for (std::size_t i = 0; i < modelPropertyCount; ++i)
-        if (static_cast<std::size_t>(modelPropertyRows[i].property) != i) return false;
-    return true;
-}
-static_assert(rowsFollowTheEnum(), "each ModelProperty needs its row in modelPropertyRows, in the enum's order");
+static_assert(rowsFollowTheEnum(modelPropertyRows, &ModelPropertyRow::property),
+              "each ModelProperty needs its row in modelPropertyRows, in the enum's order");
 
 constexpr const ModelPropertyRow& rowOf(ModelProperty property) {
     return modelPropertyRows[static_cast<std::size_t>(property)];

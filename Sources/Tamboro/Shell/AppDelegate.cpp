@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "PlumiCore/Foundation/EnumRows.hpp"
 #include "Platform/Shell/Appearance.hpp"
 #include "Platform/Shell/AttachedSheets.hpp"
 #include "Platform/Shell/GLibScheduler.hpp"
@@ -77,14 +78,8 @@ std::span<const AppDelegate::WindowRow> AppDelegate::windowRows() {
          .open = &AppDelegate::showFirstLegalPage,
          .closing = nullptr},
     };
-    // One row for each kind, in the enum's order: a kind finds its row and
-    // its window by place.
-    static_assert([] {
-        if (std::size(rows) != static_cast<std::size_t>(AppWindowKind::count)) return false;
-        for (std::size_t i = 0; i < std::size(rows); ++i)
-            if (static_cast<std::size_t>(rows[i].kind) != i) return false;
-        return true;
-    }());
+    // A kind finds its row and its window by place.
+    static_assert(rowsFollowTheEnum(rows, &WindowRow::kind), "each AppWindowKind has its row, in the enum's order");
     return rows;
 }
 

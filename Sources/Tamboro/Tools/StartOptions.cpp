@@ -1,7 +1,8 @@
 #include "Tamboro/Tools/StartOptions.hpp"
 
 #include <algorithm>
-#include <iterator>
+
+#include "PlumiCore/Foundation/EnumRows.hpp"
 
 namespace plumi {
 
@@ -18,14 +19,8 @@ constexpr StartOptionInfo startOptionRows[] = {
     {StartOption::version, "--version", "", "show the version", false},
 };
 
-// One row for each option, in the enum's order: an option finds its own by place.
-consteval bool startOptionRowsInOrder() {
-    if (std::size(startOptionRows) != static_cast<std::size_t>(StartOption::count)) return false;
-    for (std::size_t i = 0; i < std::size(startOptionRows); ++i)
-        if (static_cast<std::size_t>(startOptionRows[i].option) != i) return false;
-    return true;
-}
-static_assert(startOptionRowsInOrder(), "each StartOption has its row, in the enum's order");
+static_assert(rowsFollowTheEnum(startOptionRows, &StartOptionInfo::option),
+              "each StartOption has its row, in the enum's order");
 
 }  // namespace
 
