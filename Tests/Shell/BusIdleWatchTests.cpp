@@ -5,8 +5,10 @@
 #include <gio/gio.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "Platform/Shell/BusIdleWatch.hpp"
 #include "Platform/Shell/FollowingActivitySource.hpp"
@@ -32,10 +34,13 @@ const ServiceSpec mutterSpec{"org.gnome.Mutter.IdleMonitor", "/org/gnome/Mutter/
 // Owns a desktop service's name on its own connection and thread, and
 // answers its idle method with `idle`, or with an error when `idle` is
 // negative (GNOME owns the screensaver name but does not answer for the
-// idle time). The name goes when the stand-in does.
+// idle time). It answers its first call only after `firstDelay` (a desktop
+// busy starting). The name goes when the stand-in does.
 class StandInService {
 public:
-    StandInService(const ServiceSpec& service, long long idle) : spec_(service), idle_(idle) {
+    StandInService(const ServiceSpec& service, long long idle,
+                   std::chrono::milliseconds firstDelay = std::chrono::milliseconds(0))
+        : spec_(service), idle_(idle), firstDelay_(firstDelay) {
         thread_ = std::thread([this] { serve(); });
         while (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -50,6 +55,7 @@ private:
     static void call(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*,
                      GDBusMethodInvocation* invocation, gpointer data) {
         auto* self = static_cast<StandInService*>(data);
+        std::this_thread::sleep_for(std::exchange(self->firstDelay_, std::chrono::milliseconds(0)));
         if (self->idle_ < 0) {
             g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.NotSupported",
                                                        "not supported");
@@ -99,6 +105,7 @@ private:
 
     ServiceSpec spec_;
     long long idle_;
+    std::chrono::milliseconds firstDelay_;
     std::thread thread_;
     GMainContext* context_ = nullptr;
     std::atomic<bool> ready_{false};
@@ -113,6 +120,18 @@ TEST(BusIdleWatch, NobodyAnsweringOffersNothing) {
     auto watch = BusIdleWatch::open();
     ASSERT_NE(watch, nullptr);
     EXPECT_TRUE(watch->offered().empty());
+}
+
+// A compositor busy at login answers its first call late; it is still the
+// idle source, and later reads are quick again.
+TEST(BusIdleWatch, AServiceSlowToAnswerAtFirstIsStillTakenUp) {
+    SHELL_NEEDS_BUS();
+    StandInService desktop(mutterSpec, 7000, std::chrono::milliseconds(800));
+    ASSERT_TRUE(desktop.owned());
+    auto watch = BusIdleWatch::open();
+    ASSERT_NE(watch, nullptr);
+    EXPECT_EQ(watch->offered(), std::set<IdleSourceKind>{IdleSourceKind::mutter});
+    EXPECT_EQ(watch->read(IdleSourceKind::mutter).idleSeconds, 7);
 }
 
 TEST(BusIdleWatch, TheScreenSaverInterfaceGivesTheIdleTimeButNoKeys) {

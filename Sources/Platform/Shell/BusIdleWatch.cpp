@@ -11,6 +11,10 @@ namespace {
 // A desktop that does not answer quickly is treated as having no answer:
 // the tick must not stall on it.
 constexpr int callTimeoutMs = 250;
+// Whether a service answers at all is asked once, at the start or when it
+// comes on the bus: when the desktop is busiest (a login, a compositor
+// starting), so it is given longer than a tick's read.
+constexpr int firstAnswerTimeoutMs = 2000;
 
 struct Call {
     const char* name;
@@ -59,7 +63,7 @@ BusIdleWatch::BusIdleWatch(GObjectHandle<GDBusConnection> bus)
             service.name, G_DBUS_SIGNAL_FLAGS_NONE, &BusIdleWatch::ownerChanged, this, nullptr);
         // Some desktops own the screensaver name without answering for
         // the idle time (GNOME's answers "not supported"): only an answer counts.
-        service.answered = ask(bus_.get(), service.kind).has_value();
+        service.answered = ask(bus_.get(), service.kind, firstAnswerTimeoutMs).has_value();
     }
 }
 
@@ -95,7 +99,7 @@ void BusIdleWatch::ownerChanged(GDBusConnection*, const gchar*, const gchar*, co
         if (*newOwner == '\0') continue;
         const Call call = callFor(service.kind);
         g_dbus_connection_call(watch->bus_.get(), call.name, call.path, call.interface, call.method, nullptr,
-                               G_VARIANT_TYPE(call.reply), G_DBUS_CALL_FLAGS_NO_AUTO_START, callTimeoutMs,
+                               G_VARIANT_TYPE(call.reply), G_DBUS_CALL_FLAGS_NO_AUTO_START, firstAnswerTimeoutMs,
                                watch->cancel_.get(), &BusIdleWatch::probed, new Probe{watch->alive_, &service});
     }
 }
@@ -113,12 +117,12 @@ void BusIdleWatch::probed(GObject* bus, GAsyncResult* result, gpointer data) {
     probe->service->watch->set(*probe->service, answered);
 }
 
-std::optional<double> BusIdleWatch::ask(GDBusConnection* bus, IdleSourceKind kind) {
+std::optional<double> BusIdleWatch::ask(GDBusConnection* bus, IdleSourceKind kind, int timeoutMs) {
     const Call call = callFor(kind);
     GError* raw = nullptr;
     GVariant* reply = g_dbus_connection_call_sync(bus, call.name, call.path, call.interface, call.method, nullptr,
                                                   G_VARIANT_TYPE(call.reply), G_DBUS_CALL_FLAGS_NO_AUTO_START,
-                                                  callTimeoutMs, nullptr, &raw);
+                                                  timeoutMs, nullptr, &raw);
     GErrorHandle error(raw);
     if (reply == nullptr) return std::nullopt;
     const double seconds = secondsFrom(kind, reply);
@@ -129,7 +133,7 @@ std::optional<double> BusIdleWatch::ask(GDBusConnection* bus, IdleSourceKind kin
 ActivityReading BusIdleWatch::read(IdleSourceKind kind) {
     ActivityReading reading{0, noKeyPressSeen, {}, {}};
     // A failed call reads as present: the timer keeps counting.
-    reading.idleSeconds = ask(bus_.get(), kind).value_or(0);
+    reading.idleSeconds = ask(bus_.get(), kind, callTimeoutMs).value_or(0);
     return reading;
 }
 

@@ -45,7 +45,7 @@ private:
     };
 
     explicit BusIdleWatch(GObjectHandle<GDBusConnection> bus);
-    static std::optional<double> ask(GDBusConnection* bus, IdleSourceKind kind);
+    static std::optional<double> ask(GDBusConnection* bus, IdleSourceKind kind, int timeoutMs);
     static void ownerChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
                              GVariant* parameters, gpointer self);
     static void probed(GObject* bus, GAsyncResult* result, gpointer service);
