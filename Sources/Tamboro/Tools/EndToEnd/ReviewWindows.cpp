@@ -157,7 +157,7 @@ void closeWindowTitled(const std::string& title) {
 void resetIdleTime() {
     GdkDisplay* display = gdk_display_get_default();
     if (!display || !GDK_IS_X11_DISPLAY(display)) return;
-    Display* x = gdk_x11_display_get_xdisplay(display);
+    ::Display* x = gdk_x11_display_get_xdisplay(display);
     XForceScreenSaver(x, ScreenSaverReset);
     XFlush(x);
 }

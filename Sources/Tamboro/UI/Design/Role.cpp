@@ -5,7 +5,6 @@
 namespace plumi {
 namespace {
 
-using platform::Appearance;
 using platform::ColorScheme;
 using platform::ViewColor;
 
@@ -83,7 +82,7 @@ const ViewColor& role(Index index) {
 
 }  // namespace
 
-std::uint32_t RoleValues::value(const Appearance& appearance) const {
+std::uint32_t RoleValues::value(const platform::Appearance& appearance) const {
     if (appearance.scheme == ColorScheme::dark) {
         return appearance.increasedContrast && darkContrast ? *darkContrast : dark;
     }
@@ -92,7 +91,7 @@ std::uint32_t RoleValues::value(const Appearance& appearance) const {
 
 ViewColor roleColor(const RoleValues& values) {
     return ViewColor::dynamic(
-        [values](const Appearance& appearance) { return platform::Color::rgb(values.value(appearance)); });
+        [values](const platform::Appearance& appearance) { return platform::Color::rgb(values.value(appearance)); });
 }
 
 std::span<const RoleValues> roleTable() { return table; }
