@@ -93,8 +93,8 @@ struct Launched {
         delegate = std::make_unique<AppDelegate>(
             presence,
             AppDelegate::Setup{options, folder.path(), std::move(services), presenters, [this] { ++terminations; }});
-        menu = std::make_unique<MainMenu>([this] { delegate->showSettings(); }, [this] { return delegate->onBreak(); },
-                                          [this] { ++terminations; });
+        menu = std::make_unique<MainMenu>([this](AppWindowKind kind) { delegate->open(kind); },
+                                          [this] { return delegate->onBreak(); }, [this] { ++terminations; });
         delegate->installMenu(menu->build());
     }
     void launch() { delegate->launch(); }
