@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 
+#include "Platform/Shell/SystemClock.hpp"
 #include "Platform/Fonts.hpp"
 #include "Platform/Image.hpp"
 #include "Platform/Resources.hpp"
@@ -35,7 +36,7 @@ const platform::Image& still(bool breakScreen) {
         static const int fonts = platform::registerFontFolder(platform::resourcesFolder() / "Fonts");
         (void)fonts;
         testsupport::TempFolder folder;
-        const Time now = AppModel::systemNow();
+        const Time now = platform::systemClock().now();
         PreviewRenderer::seedHistory(folder.path(), now, Calendar::current());
         AppModel model(Storage(folder.path()), AppModel::Services{});
         model.setNow(now);

@@ -9,6 +9,7 @@
 
 #include <fstream>
 
+#include "Platform/Shell/SystemClock.hpp"
 #include "Platform/Fonts.hpp"
 #include "Platform/Resources.hpp"
 #include "Platform/Video/VideoEncoder.hpp"
@@ -31,9 +32,9 @@ struct StagedBreak {
     StagedBreak() {
         static const int fonts = platform::registerFontFolder(platform::resourcesFolder() / "Fonts");
         (void)fonts;
-        PreviewRenderer::seedHistory(folder.path(), AppModel::systemNow(), Calendar::current());
+        PreviewRenderer::seedHistory(folder.path(), platform::systemClock().now(), Calendar::current());
         model = std::make_unique<AppModel>(Storage(folder.path()), AppModel::Services{});
-        const Time now = AppModel::systemNow();
+        const Time now = platform::systemClock().now();
         model->setNow(now);
         model->handle(model->engine().startBreak(BreakKind::short_, std::nullopt, now));
     }

@@ -39,6 +39,9 @@ expect_fail $note 'gettimeofday(&tv, nullptr);' 'reads the system clock'
 expect_fail $note 'return Time::fromUnix(::time(nullptr));' 'reads the system clock'
 expect_fail $note 'const auto t = time(NULL);' 'reads the system clock'
 expect_fail $note 'const Time t = AppModel::systemNow();' "$note:5: fetches the system clock"
+# The developer modes too take the clock their run was handed.
+expect_fail Tamboro/Tools/Web/WebScreens.cpp 'm.setNow(platform::systemClock().now());' \
+  'Tamboro/Tools/Web/WebScreens.cpp:1: fetches the system clock'
 expect_fail Tamboro/System/Log.cpp 'Log log(platform::systemClock());' 'Tamboro/System/Log.cpp:1: fetches the system clock'
 expect_fail Platform/Host/Host.cpp 'const gint64 t = g_get_monotonic_time();' 'Platform/Host/Host.cpp:1: reads the system clock'
 

@@ -9,8 +9,9 @@
 #      g_get_monotonic_time, the GDateTime and GTimer "now", clock_gettime,
 #      gettimeofday, timespec_get, time(nullptr). A window's frame clock
 #      (gdk_frame_clock_get_frame_time) is the toolkit's pacing, not a read.
-#   2. The platform's clock is fetched (systemClock(), AppModel::systemNow())
-#      only in the platform, the entry and the files listed in `fetchers`.
+#   2. The platform's clock is fetched (systemClock(), or the model's old
+#      systemNow()) only in the platform, the entry and the files listed in
+#      `fetchers`.
 # Usage: check-clock.sh [Sources folder]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -19,14 +20,7 @@ sources="$(cd "${1:-$here/Sources}" && pwd)"
 # Where the clock may still be fetched rather than handed in, and why.
 fetchers=(
   # The default of a model made without a clock, for headless tests.
-  Tamboro/App/AppModel.hpp
   Tamboro/App/AppModel.cpp
-  # Developer modes that date their files by the day they run.
-  Tamboro/Tools/Art/LandingShots.cpp
-  Tamboro/Tools/Clips/BreakClips.cpp
-  Tamboro/Tools/DemoCast/VideoCast.cpp
-  Tamboro/Tools/Previews/PreviewExport.cpp
-  Tamboro/Tools/Web/WebScreens.cpp
 )
 
 cd "$sources"

@@ -5,7 +5,6 @@ set(listed_sources
   Color.cpp
   Fonts.cpp
   GaussianBlur.cpp
-  Geometry.cpp
   GlyphCaches.cpp
   Host/FrameBuffer.cpp
   Host/FrameDrawing.cpp

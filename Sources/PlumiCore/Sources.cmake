@@ -10,6 +10,7 @@ set(listed_sources
   Foundation/Calendar.cpp
   Foundation/CalendarDay.cpp
   Foundation/FirstWeekday.cpp
+  Foundation/Geometry.cpp
   Foundation/JsonCoding.cpp
   Foundation/LocaleFormat.cpp
   Foundation/Sha256.cpp

@@ -44,8 +44,8 @@ struct App {
         services.scheduler = std::make_shared<ManualScheduler>();
         delegate = std::make_unique<AppDelegate>(
             presence, AppDelegate::Setup{{"Tamboro"}, folder.path(), std::move(services), AppPresenters{}, [] {}});
-        menu = std::make_unique<MainMenu>([this] { delegate->showSettings(); }, [this] { return delegate->onBreak(); },
-                                          [] {});
+        menu = std::make_unique<MainMenu>([this](AppWindowKind kind) { delegate->open(kind); },
+                                          [this] { return delegate->onBreak(); }, [] {});
         delegate->installMenu(menu->build());
         delegate->launch();
     }

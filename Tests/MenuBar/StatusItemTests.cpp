@@ -233,7 +233,9 @@ TEST(StatusItem, MenuActionsReachTheModel) {
     Rig rig;
     int settingsOpened = 0;
     std::optional<Recap::Period> collage;
-    rig.item->openSettings = [&] { ++settingsOpened; };
+    rig.item->openWindow = [&](AppWindowKind kind) {
+        if (kind == AppWindowKind::settings) ++settingsOpened;
+    };
     rig.item->openCollage = [&](Recap::Period p, Time) { collage = p; };
     rig.item->toggle();
     auto layout = menutest::layOut(rig.popover->content(), {350, 700});
@@ -258,6 +260,35 @@ TEST(StatusItem, MenuActionsReachTheModel) {
     EXPECT_FALSE(rig.item->popoverShown());
     EXPECT_TRUE(rig.world.onBreak());
     EXPECT_EQ(rig.world.overlay.shows.size(), 1u);
+}
+
+// A window row with a footer button is in the popover under its id, reads as
+// its word, and opens its own window after closing the popover.
+TEST(StatusItem, EveryWindowRowWithAFooterButtonOpensItsWindow) {
+    Rig rig;
+    std::vector<AppWindowKind> opened;
+    rig.item->openWindow = [&](AppWindowKind kind) { opened.push_back(kind); };
+    int listed = 0;
+    for (const WindowMenuEntry& entry : windowMenus()) {
+        if (!entry.inStatusItem()) continue;
+        ++listed;
+        const std::string id(entry.footerId);
+        SCOPED_TRACE(id);
+        rig.item->toggle();
+        const auto layout = menutest::layOut(rig.popover->content(), {350, 700});
+        const auto elements = layout.accessibleElements();
+        const auto it = std::find_if(elements.begin(), elements.end(), [&](const auto& e) { return e.id == id; });
+        ASSERT_NE(it, elements.end());
+        EXPECT_EQ(it->info.label, entry.footerHelp);
+        auto control = layout.control(id);
+        ASSERT_TRUE(control.has_value());
+        control->actions->onTap();
+        EXPECT_FALSE(rig.item->popoverShown());
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened.front(), entry.kind);
+        opened.clear();
+    }
+    EXPECT_GT(listed, 0);
 }
 
 TEST(StatusItem, PopUpMenusHoldTheirItems) {

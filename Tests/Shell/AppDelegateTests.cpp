@@ -6,6 +6,7 @@
 
 #include "GtkTesting.hpp"
 #include "Platform/Shell/BusSignal.hpp"
+#include "Platform/Shell/SystemClock.hpp"
 #include "PlumiCore/Storage/DataFolderLock.hpp"
 #include "ShownView.hpp"
 #include "Tamboro/Shell/AppDelegate.hpp"
@@ -93,8 +94,8 @@ struct Launched {
         delegate = std::make_unique<AppDelegate>(
             presence,
             AppDelegate::Setup{options, folder.path(), std::move(services), presenters, [this] { ++terminations; }});
-        menu = std::make_unique<MainMenu>([this] { delegate->showSettings(); }, [this] { return delegate->onBreak(); },
-                                          [this] { ++terminations; });
+        menu = std::make_unique<MainMenu>([this](AppWindowKind kind) { delegate->open(kind); },
+                                          [this] { return delegate->onBreak(); }, [this] { ++terminations; });
         delegate->installMenu(menu->build());
     }
     void launch() { delegate->launch(); }
@@ -235,7 +236,7 @@ TEST(AppDelegate, StartOptions) {
         EXPECT_TRUE(view->unfolded().empty()) << "no row to unfold";
         ASSERT_TRUE(view->crew());
         EXPECT_EQ(view->crew()->period, Recap::Period::week);
-        EXPECT_LT(std::abs(view->crew()->date - AppModel::systemNow()), 60);
+        EXPECT_LT(std::abs(view->crew()->date - platform::systemClock().now()), 60);
     }
     {
         Launched app({"--open-settings", "--enable-launch-at-login"}, "", welcomedLife);
@@ -342,7 +343,7 @@ TEST(AppDelegate, TheMenuIsLockedOnlyDuringARealBreak) {
     EXPECT_FALSE(app.delegate->onBreak()) << "before the model exists";
     app.launch();
     EXPECT_TRUE(app.menu->settingsAndQuitEnabled());
-    app.model().handle(app.model().engine().startBreak(BreakKind::short_, 20, AppModel::systemNow()));
+    app.model().handle(app.model().engine().startBreak(BreakKind::short_, 20, platform::systemClock().now()));
     EXPECT_TRUE(app.delegate->onBreak());
     EXPECT_FALSE(app.menu->settingsAndQuitEnabled());
     app.menu->quit();

@@ -116,7 +116,7 @@ TEST(CrewOnXvfb, APastDayTellsItsStoryAndTheSheetSavesATallVideo) {
     AppModel::Services services;
     services.scheduler = std::make_shared<ManualScheduler>();
     AppDelegate delegate(presence, AppDelegate::Setup{{"Tamboro"}, folder.path(), std::move(services), {}, [] {}});
-    MainMenu menu([&] { delegate.showSettings(); }, [&] { return delegate.onBreak(); }, [] {});
+    MainMenu menu([&](AppWindowKind kind) { delegate.open(kind); }, [&] { return delegate.onBreak(); }, [] {});
     delegate.installMenu(menu.build());
     delegate.launch();
 

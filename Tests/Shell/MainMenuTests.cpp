@@ -15,8 +15,13 @@ namespace {
 struct MenuWorld {
     bool breakRuns = false;
     int settingsOpened = 0;
+    std::vector<AppWindowKind> opened;
     int terminated = 0;
-    MainMenu menu{[this] { ++settingsOpened; }, [this] { return breakRuns; }, [this] { ++terminated; }};
+    MainMenu menu{[this](AppWindowKind kind) {
+                      opened.push_back(kind);
+                      if (kind == AppWindowKind::settings) ++settingsOpened;
+                  },
+                  [this] { return breakRuns; }, [this] { ++terminated; }};
 };
 
 }  // namespace
@@ -62,6 +67,39 @@ TEST(MainMenu, ItemsTitlesAndShortcuts) {
         EXPECT_EQ(item.command, row.command);
         EXPECT_EQ(static_cast<bool>(item.action), !row.command.has_value());
     }
+}
+
+// A window row with a menu entry is in the app menu with its title and key,
+// follows the break rule, and opens its own window; the items above Quit are
+// exactly those rows, in the table's order.
+TEST(MainMenu, EveryWindowRowWithAMenuEntryIsInTheMenus) {
+    MenuWorld world;
+    const platform::MenuBarModel bar = world.menu.build();
+    ASSERT_FALSE(bar.empty());
+    const std::vector<platform::MenuItemSpec>& app = bar[0].items;
+    std::vector<const WindowMenuEntry*> listed;
+    for (const WindowMenuEntry& entry : windowMenus())
+        if (entry.inMainMenu()) listed.push_back(&entry);
+    ASSERT_FALSE(listed.empty());
+    ASSERT_GE(app.size(), listed.size() + 2);
+    for (size_t i = 0; i < listed.size(); ++i) {
+        const WindowMenuEntry& entry = *listed[i];
+        const platform::MenuItemSpec& item = app[i];
+        SCOPED_TRACE(std::string(entry.menuTitle));
+        EXPECT_EQ(item.title, entry.menuTitle);
+        EXPECT_EQ(item.key, entry.menuKey);
+        world.breakRuns = true;
+        EXPECT_FALSE(item.isEnabled());
+        item.action();
+        EXPECT_TRUE(world.opened.empty());
+        world.breakRuns = false;
+        EXPECT_TRUE(item.isEnabled());
+        item.action();
+        ASSERT_EQ(world.opened.size(), 1u);
+        EXPECT_EQ(world.opened.front(), entry.kind);
+        world.opened.clear();
+    }
+    EXPECT_TRUE(app[listed.size()].separator) << "the windows' items, then Quit";
 }
 
 TEST(MainMenu, SettingsAndQuitAreRefusedOnlyDuringABreak) {

@@ -19,6 +19,7 @@
 #include "PlumiCore/Storage/Storage.hpp"
 #include "Support/BundledFonts.hpp"
 #include "Support/TempFolder.hpp"
+#include "Tools/StagedClock.hpp"
 #include "Support/ViewResources.hpp"
 #include "Tamboro/Tools/Clips/ClipFrames.hpp"
 #include "Tamboro/Tools/Clips/MotionClips.hpp"

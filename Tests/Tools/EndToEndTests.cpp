@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "Platform/Shell/SystemClock.hpp"
 #include "PlumiCore/Foundation/Scheduler.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
 #include "Shell/ShellTesting.hpp"
@@ -256,7 +257,7 @@ TEST(EndToEndWaits, AWaitThatHoldsReturnsAtOnceAndOneThatNeverHoldsGivesUpWithIt
 TEST(EndToEndWaits, SkipUnlocksOnlyOnARunningBreak) {
     StagedReview staged;
     AppModel& model = staged.model;
-    const Time now = AppModel::systemNow();
+    const Time now = platform::systemClock().now();
     EXPECT_FALSE(e2e::skipUnlocked(model, now)) << "no break ever started";
     model.update([](PlumiSettings& s) { s.enforcement = Enforcement::balanced; });
     model.setNow(now);

@@ -13,6 +13,7 @@
 #include "Platform/Geometry.hpp"
 #include "Platform/Image.hpp"
 #include "Support/TempFolder.hpp"
+#include "Tools/StagedClock.hpp"
 #include "Support/TextFiles.hpp"
 #include "Tamboro/Tools/Promo/SceneRamp.hpp"
 #include "Tamboro/Tools/Social/FlowLayout.hpp"

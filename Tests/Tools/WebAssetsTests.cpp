@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/Image.hpp"
+#include "Platform/Shell/SystemClock.hpp"
 #include "Platform/View/ViewResources.hpp"
 #include "PlumiCore/Mascot/BreakWords.hpp"
 #include "PlumiCore/Mascot/DayKey.hpp"
@@ -295,7 +296,8 @@ TEST(WebAssetsMode, RefusesADayCountOutsideAHundredYears) {
     for (std::int64_t days : {std::int64_t{-1}, std::int64_t{36501}, std::int64_t{1} << 40}) {
         testsupport::TempFolder folder;
         std::ostringstream out, err;
-        EXPECT_EQ(WebAssets::run(folder.path() / "out", "2026-10-01", days, &out, &err), 2) << days;
+        EXPECT_EQ(WebAssets::run(folder.path() / "out", "2026-10-01", days, platform::systemClock(), &out, &err), 2)
+            << days;
         EXPECT_EQ(out.str(), "");
         EXPECT_EQ(err.str(), "--web-assets takes a number of days from 0 to 36500, not " + std::to_string(days) + "\n");
         EXPECT_FALSE(fs::exists(folder.path() / "out")) << "nothing is written";
@@ -309,7 +311,7 @@ TEST(WebAssetsMode, RefusesAnEpochOrADayCountThatIsNoDay) {
     for (const char* epoch : {"notadate", "99999-01-01", "2026-02-30", "2026-1-01", "", "+2026-01-01"}) {
         testsupport::TempFolder folder;
         std::ostringstream out, err;
-        EXPECT_EQ(WebAssets::run(folder.path() / "out", epoch, 7, &out, &err), 2) << epoch;
+        EXPECT_EQ(WebAssets::run(folder.path() / "out", epoch, 7, platform::systemClock(), &out, &err), 2) << epoch;
         EXPECT_EQ(err.str(),
                   std::string("--web-assets takes the schedule's first day as YYYY-MM-DD, not ") + epoch + "\n");
         EXPECT_FALSE(fs::exists(folder.path() / "out")) << epoch;

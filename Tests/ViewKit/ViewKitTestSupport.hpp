@@ -31,9 +31,10 @@ inline View box(double w, double h) { return Fill(Color::rgb(0x808080)).frame(Fr
 
 }  // namespace plumi::platform::testing
 
-namespace plumi::platform {
+// Beside the types, where the test printer looks for them.
+namespace plumi::geometry {
 inline std::ostream& operator<<(std::ostream& os, const Rect& r) {
     return os << "{" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << "}";
 }
 inline std::ostream& operator<<(std::ostream& os, const Size& s) { return os << s.width << "x" << s.height; }
-}  // namespace plumi::platform
+}  // namespace plumi::geometry

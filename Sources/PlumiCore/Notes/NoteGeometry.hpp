@@ -1,39 +1,20 @@
 #pragma once
 
-// Points, sizes and rectangles of the notes' placement rules, in the app's
-// screen space: origin at the bottom-left corner of the first screen, y up
-// (window-list rectangles excepted, where a rule says so).
+// The notes' placement rules use the core's points, sizes and rectangles in
+// the app's screen space: origin at the bottom-left corner of the first
+// screen, y up (window-list rectangles excepted, where a rule says so). With
+// y up, `Rect::contains` counts the wrong horizontal edges: test pointers
+// with `pointerIn`.
 
 #include <algorithm>
 
+#include "PlumiCore/Foundation/Geometry.hpp"
+
 namespace plumi::notes {
 
-struct Point {
-    double x = 0;
-    double y = 0;
-    friend bool operator==(const Point&, const Point&) = default;
-};
-
-struct Size {
-    double width = 0;
-    double height = 0;
-    friend bool operator==(const Size&, const Size&) = default;
-};
-
-struct Rect {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-
-    double minX() const { return x; }
-    double minY() const { return y; }
-    double maxX() const { return x + width; }
-    double maxY() const { return y + height; }
-    double midX() const { return x + width / 2; }
-    double midY() const { return y + height / 2; }
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
+using geometry::Point;
+using geometry::Rect;
+using geometry::Size;
 
 // The overlap of two rectangles, 0 when they do not meet.
 inline double overlapArea(const Rect& a, const Rect& b) {

@@ -28,14 +28,12 @@ AppModel::Services withDefaults(AppModel::Services services) {
     // Without a scheduler nothing delayed ever runs: a headless model is
     // driven by hand.
     if (!services.scheduler) services.scheduler = std::make_shared<ManualScheduler>();
-    if (!services.clock) services.clock = &AppModel::systemNow;
+    if (!services.clock) services.clock = platform::systemClock().wall;
     if (!services.random) services.random = systemRandomIndex();
     return services;
 }
 
 }  // namespace
-
-Time AppModel::systemNow() { return platform::systemClock().now(); }
 
 AppModel::AppModel(Storage storage, Services services)
     : services_(withDefaults(std::move(services))),

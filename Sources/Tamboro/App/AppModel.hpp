@@ -132,9 +132,6 @@ public:
     AppModel(const AppModel&) = delete;
     AppModel& operator=(const AppModel&) = delete;
 
-    // The system's wall clock, from the platform's clock: the default of a
-    // model made without one, and the date the developer modes start from.
-    static Time systemNow();
     // The clock the model was given (the system's when none was): the one
     // the shell and the windows read too.
     const Clock& clock() const override { return services_.clock; }

@@ -7,19 +7,26 @@ namespace plumi {
 using platform::MenuItemSpec;
 using platform::StandardCommand;
 
-MainMenu::MainMenu(std::function<void()> openSettings, std::function<bool()> onBreak, std::function<void()> terminate)
-    : openSettings_(std::move(openSettings)), onBreak_(std::move(onBreak)), terminate_(std::move(terminate)) {}
+MainMenu::MainMenu(std::function<void(AppWindowKind)> openWindow, std::function<bool()> onBreak,
+                   std::function<void()> terminate)
+    : openWindow_(std::move(openWindow)), onBreak_(std::move(onBreak)), terminate_(std::move(terminate)) {}
 
 platform::MenuBarModel MainMenu::build() {
     auto enabled = [this] { return settingsAndQuitEnabled(); };
     auto command = [](const char* title, char key, StandardCommand c, bool shift = false) {
         return MenuItemSpec{.title = title, .key = key, .shift = shift, .command = c};
     };
+    std::vector<MenuItemSpec> app;
+    for (const WindowMenuEntry& entry : windowMenus())
+        if (entry.inMainMenu())
+            app.push_back({.title = std::string(entry.menuTitle),
+                           .key = entry.menuKey,
+                           .action = [this, kind = entry.kind] { open(kind); },
+                           .enabled = enabled});
+    app.push_back(MenuItemSpec::divider());
+    app.push_back({.title = "Quit Tamboro", .key = 'q', .action = [this] { quit(); }, .enabled = enabled});
     return {
-        {"Tamboro",
-         {MenuItemSpec{.title = "Settings\u2026", .key = ',', .action = [this] { settings(); }, .enabled = enabled},
-          MenuItemSpec::divider(),
-          MenuItemSpec{.title = "Quit Tamboro", .key = 'q', .action = [this] { quit(); }, .enabled = enabled}}},
+        {"Tamboro", std::move(app)},
         {"File", {command("Close", 'w', StandardCommand::close)}},
         {"Edit",
          {command("Undo", 'z', StandardCommand::undo), command("Redo", 'z', StandardCommand::redo, true),
@@ -29,9 +36,9 @@ platform::MenuBarModel MainMenu::build() {
     };
 }
 
-void MainMenu::settings() {
+void MainMenu::open(AppWindowKind kind) {
     if (onBreak_()) return;
-    if (openSettings_) openSettings_();
+    if (openWindow_) openWindow_(kind);
 }
 
 void MainMenu::quit() {

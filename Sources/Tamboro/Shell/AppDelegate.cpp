@@ -50,10 +50,11 @@ platform::Environment viewEnvironment(Appearance appearance) { return appearance
 
 }  // namespace
 
-// The app's page windows, one row each, in the order of `AppWindowKind`. The
-// settings window is kept between visits (it remembers where the user put
-// it); each visit is a page of its own. The welcome and legal windows go when
-// they close.
+// The app's page windows, one row each, in the order of `AppWindowKind`;
+// where the menus offer each is its row in `windowMenus()`. The settings
+// window is kept between visits (it remembers where the user put it); each
+// visit is a page of its own. The welcome and legal windows go when they
+// close.
 struct AppDelegate::WindowRow {
     AppWindowKind kind;
     PageWindow::Life life;
@@ -217,7 +218,7 @@ void AppDelegate::attachPresenters() {
         model.statusItem = given.statusItem;
     } else {
         statusItem_ = makeStatusItem(model, resources());
-        statusItem_->openSettings = [this] { showSettings(); };
+        statusItem_->openWindow = [this](AppWindowKind kind) { open(kind); };
         statusItem_->openCollage = [this](Recap::Period period, Time date) { openCollage(period, date); };
         statusItem_->quit = [this] { quitRequested(); };
         statusItem_->openLegal = [this](Legal::Page page) { showLegal(page); };

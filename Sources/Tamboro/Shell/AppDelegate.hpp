@@ -18,6 +18,7 @@
 #include "Platform/View/View.hpp"
 #include "PlumiCore/Foundation/Clock.hpp"
 #include "Tamboro/App/AppModel.hpp"
+#include "Tamboro/App/AppWindows.hpp"
 #include "Tamboro/Shell/PageWindow.hpp"
 #include "Tamboro/UI/Legal/Legal.hpp"
 
@@ -54,10 +55,6 @@ struct AppPresenters {
     ToastController* toasts = nullptr;
     CountdownController* countdown = nullptr;
 };
-
-// The app's page windows. Each is one row of the delegate's window table
-// (AppDelegate.cpp): how long it lives, how it opens, what its close does.
-enum class AppWindowKind { settings, welcome, legal, count };
 
 // The application's delegate: builds the app model over the data folder at
 // launch, attaches the presenters, runs the tick, answers a second copy on

@@ -46,7 +46,7 @@ int runApplication(const std::vector<std::string>& arguments, const std::filesys
         presence,
         AppDelegate::Setup{
             arguments, folder, makeSystemServices(clock), {}, [&loop] { loop.quit(); }, &desktopHasTray, clock});
-    MainMenu menu([&delegate] { delegate.showSettings(); }, [&delegate] { return delegate.onBreak(); },
+    MainMenu menu([&delegate](AppWindowKind kind) { delegate.open(kind); }, [&delegate] { return delegate.onBreak(); },
                   [&loop] { loop.quit(); });
     delegate.installMenu(menu.build());
 

@@ -9,6 +9,7 @@
 #include "Tamboro/System/Modes/SystemModes.hpp"
 #include "Tamboro/UI/Crew/CrewModes.hpp"
 #include "Tamboro/Tools/Clips/ClipModes.hpp"
+#include "Tamboro/Tools/DemoCast/VideoCast.hpp"
 #include "Tamboro/Tools/Previews/PreviewExport.hpp"
 #include "Tamboro/Tools/Review/UxReview.hpp"
 #include "Tamboro/Tools/Art/AppIconArt.hpp"
@@ -62,7 +63,7 @@ constexpr DeveloperModeInfo toolsTable[] = {
      },
      "--app-icon folder --png 16,24,...    the icon and tray icon as plain PNGs"},
     {renderPreviews, "--render-previews", "[folder]", "stills of every surface", "build/previews", Reads::folder,
-     Display::none, true, [](const ModeRun& run) { return PreviewRenderer::exportPreviews(folderOf(run)); }},
+     Display::none, true, [](const ModeRun& run) { return PreviewRenderer::exportPreviews(folderOf(run), run.clock); }},
     {uxReview, "--ux-review", "[folder]", "the design review stills", "build/ux", Reads::guardedFolder, Display::none,
      false,
      [](const ModeRun& run) {
@@ -72,11 +73,11 @@ constexpr DeveloperModeInfo toolsTable[] = {
      Display::light, false,
      [](const ModeRun& run) { return VideoMaker::run(run.folder.value_or(""), run.second.value_or("")); }},
     {landingShots, "--landing-shots", "[folder]", "landing page images", "build/landing-kit/images", Reads::folder,
-     Display::none, false, [](const ModeRun& run) { return LandingShots::exportShots(folderOf(run)); }},
+     Display::none, false, [](const ModeRun& run) { return LandingShots::exportShots(folderOf(run), run.clock); }},
     {webAssets, "--web-assets", "[folder] [epoch] [days]", "the website's files", "build/web-assets", Reads::webAssets,
      Display::none, false,
      [](const ModeRun& run) {
-         return WebAssets::run(folderOf(run), run.second.value_or(WebAssets::defaultEpoch), run.days);
+         return WebAssets::run(folderOf(run), run.second.value_or(WebAssets::defaultEpoch), run.days, run.clock);
      }},
     {nudgeClips, "--nudge-clips", "[folder]", "nudge videos", "build/nudges", Reads::folder, Display::review, false,
      &runNudgeClips},
@@ -120,6 +121,8 @@ int runDeveloperMode(const ModeRun& run) {
     // A run made by hand rather than by the parser may leave the folder out.
     ModeRun filled = run;
     if (!filled.folder && info.defaultFolder) filled.folder = info.defaultFolder;
+    // The staged videos and clips are dated by the mode's clock.
+    VideoCast::stageClock(run.clock);
     return info.run(filled);
 }
 

@@ -119,42 +119,42 @@ void shoot(const View& view, const std::string& file, const fs::path& folder, Ti
 
 }  // namespace
 
-int exportShots(const fs::path& folder, std::ostream* out, std::ostream* err) {
+int exportShots(const fs::path& folder, const Clock& clock, std::ostream* out, std::ostream* err) {
     StillOutput output(out, err);
     std::error_code ec;
     fs::create_directories(folder, ec);
     platform::ViewResources resources;
     const Calendar calendar = Calendar::current();
-    const Time base = castBase(AppModel::systemNow(), calendar);
+    const Time base = castBase(clock.now(), calendar);
     try {
         ScratchFolder working("plumi-landing-"), firstRun("plumi-landing-");
         {
-            AppModel(Storage(working.path()), AppModel::Services{}).update([](PlumiSettings& s) {
+            AppModel(Storage(working.path()), AppModel::Services{.clock = clock.wall}).update([](PlumiSettings& s) {
                 s.breakSoundsEnabled = false;
                 s.alertSoundsEnabled = false;
             });
-            PreviewRenderer::seedHistory(working.path(), AppModel::systemNow(), calendar);
+            PreviewRenderer::seedHistory(working.path(), clock.now(), calendar);
             Storage storage(working.path());
             PlumiLife life = storage.loadLife();
-            const std::string key = DayKey::string(AppModel::systemNow(), calendar);
+            const std::string key = DayKey::string(clock.now(), calendar);
             if (auto found = life.days.find(key); found != life.days.end()) {
                 found->second.base = PlumiBase::ramune;
                 found->second.traits = SpriteSheet::showcase().front().traits;
             }
             storage.save(life);
-            AppModel model(Storage(working.path()), AppModel::Services{});
+            AppModel model(Storage(working.path()), AppModel::Services{.clock = clock.wall});
             ModelStaging(model).runForward(workTicks);
             shoot(todayShot(model, base), "app-today.png", folder, model.now(), output, resources);
         }
         {
             Storage storage(firstRun.path());
-            const std::string key = DayKey::string(AppModel::systemNow(), calendar);
+            const std::string key = DayKey::string(clock.now(), calendar);
             PlumiLife life;
             life.days.insert_or_assign(
                 key, PlumiDay(key, PlumiBase::sakura, PlumiTraits::seeded(key), 0, 0, PlumiDay::currentSpriteVersion));
             life.welcomed = false;
             storage.save(life);
-            AppModel model(Storage(firstRun.path()), AppModel::Services{});
+            AppModel model(Storage(firstRun.path()), AppModel::Services{.clock = clock.wall});
             WelcomeView welcome(model, false, [](bool) {});
             const View shot = platform::ZStack(platform::Alignment::center(),
                                                {desktop(), windowed(welcome.body(), 16)});

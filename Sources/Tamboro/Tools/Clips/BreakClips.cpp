@@ -125,7 +125,7 @@ std::vector<Film> handOff(VideoCast& cast, bool dark) {
         std::vector<std::unique_ptr<AppModel>> models;
     };
     auto pills = std::make_shared<Pills>();
-    const Time now = AppModel::systemNow();
+    const Time now = cast.model->now();
     for (int n = 1; n <= 5; ++n) {
         pills->folders.push_back(std::make_unique<ScratchFolder>("plumi-motion-"));
         auto model = stagedModel(pills->folders.back()->path());

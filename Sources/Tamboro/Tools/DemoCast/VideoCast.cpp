@@ -1,4 +1,7 @@
 #include "Tamboro/Tools/DemoCast/VideoCast.hpp"
+
+#include <stdexcept>
+
 #include "Tamboro/App/ModelStaging.hpp"
 
 #include "PlumiCore/History/BreakRecord.hpp"
@@ -60,12 +63,28 @@ Time VideoCast::baseFor(Time now, const Calendar& calendar) {
     return calendar.settingTime(calendar.startOfDay(now), 11, 0, 0).value_or(now);
 }
 
+namespace {
+
+Clock& stagedClock() {
+    static Clock clock;
+    return clock;
+}
+
+Time stagedNow() {
+    if (!stagedClock().wall) throw std::runtime_error("the staged videos were handed no clock");
+    return stagedClock().now();
+}
+
+}  // namespace
+
+void VideoCast::stageClock(Clock clock) { stagedClock() = std::move(clock); }
+
 Time VideoCast::base() {
-    static const Time fixed = baseFor(AppModel::systemNow(), Calendar::current());
+    static const Time fixed = baseFor(stagedNow(), Calendar::current());
     return fixed;
 }
 
-VideoCast VideoCast::make() { return make(AppModel::systemNow(), Calendar::current()); }
+VideoCast VideoCast::make() { return make(stagedNow(), Calendar::current()); }
 
 VideoCast VideoCast::make(Time now, const Calendar& calendar) {
     VideoCast cast{.scratch = std::make_unique<ScratchFolder>("plumi-video-"),

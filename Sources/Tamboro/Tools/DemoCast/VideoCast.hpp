@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PlumiCore/Foundation/Calendar.hpp"
+#include "PlumiCore/Foundation/Clock.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
 #include "PlumiCore/Mascot/PlumiDay.hpp"
 #include "PlumiCore/Mascot/Recap.hpp"
@@ -35,12 +36,18 @@ struct VideoCast {
     static constexpr int historyDays = 40;
     static constexpr int dayWithout = 7;  // no mascot, no records
 
-    // Throws std::runtime_error when no scratch folder can be made.
+    // The clock the staged videos are dated by: the developer mode's, handed
+    // in before a cast is made or `base` is read.
+    static void stageClock(Clock clock);
+
+    // Today by the staged clock. Throws std::runtime_error when no scratch
+    // folder can be made or no clock was handed in.
     static VideoCast make();
     static VideoCast make(Time now, const Calendar& calendar);
 
-    // Clip and scene time 0 of every staged clock: today at 11:00, fixed at
-    // first use (the current moment when the calendar has no such time).
+    // Clip and scene time 0 of every staged clock: today at 11:00 by the
+    // staged clock, fixed at first use (the current moment when the calendar
+    // has no such time). Throws std::runtime_error when no clock was handed in.
     static Time base();
     static Time baseFor(Time now, const Calendar& calendar);
 

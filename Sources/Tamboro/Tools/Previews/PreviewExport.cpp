@@ -25,9 +25,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // The scratch model of the tools: the folder's storage, no presenters, no
-// sensors, no login item, keep-awake or screen lock (inert services).
-std::unique_ptr<AppModel> stagedModel(const fs::path& folder) {
-    return std::make_unique<AppModel>(Storage(folder), AppModel::Services{});
+// sensors, no login item, keep-awake or screen lock (inert services); it
+// reads the mode's clock.
+std::unique_ptr<AppModel> stagedModel(const fs::path& folder, const Clock& clock) {
+    return std::make_unique<AppModel>(Storage(folder), AppModel::Services{.clock = clock.wall});
 }
 
 const platform::ViewColor& noteGround() {
@@ -65,29 +66,29 @@ platform::Size ownSize(const platform::View& view, platform::ViewResources& reso
 
 }  // namespace
 
-int exportPreviews(const fs::path& folder, std::ostream* out, std::ostream* err) {
+int exportPreviews(const fs::path& folder, const Clock& clock, std::ostream* out, std::ostream* err) {
     StillOutput output(out, err);
     makeOutputFolder(folder, output);
     std::optional<ScratchFolder> scratch = openScratch("plumi-preview-", output);
     if (!scratch) return output.exitStatus();
     {
-        auto first = stagedModel(scratch->path());
+        auto first = stagedModel(scratch->path(), clock);
         first->update([](PlumiSettings& s) {
             s.breakSoundsEnabled = false;
             s.alertSoundsEnabled = false;
             s.breakScreenStyle = BreakScreenStyle::gradient;
         });
-        seedHistory(scratch->path(), AppModel::systemNow(), Calendar::current());
+        seedHistory(scratch->path(), clock.now(), Calendar::current());
     }
-    auto model = stagedModel(scratch->path());
+    auto model = stagedModel(scratch->path(), clock);
     platform::ViewResources resources;
-    const Time now = AppModel::systemNow();
+    const Time now = clock.now();
     const Calendar calendar = Calendar::current();
 
     // Stills for a developer to look over, drawn from scratch data: written
     // for speed, not size.
     auto still = [&](const platform::View& view, platform::Size size, const char* name) {
-        save(view, size, name, folder, AppModel::systemNow(), output, resources, platform::PngCompression::quick);
+        save(view, size, name, folder, clock.now(), output, resources, platform::PngCompression::quick);
     };
 
     const platform::View menu = MenuView{.model = model.get()}.body();
@@ -102,9 +103,8 @@ int exportPreviews(const fs::path& folder, std::ostream* out, std::ostream* err)
     const platform::View toast = ToastView{.toast = sampleToast(), .day = model->today(), .onTap = [] {}}.body();
     still(toast.frame(platform::FrameSpec{380, 96}).background(platform::Fill(noteGround())), {380, 96}, "toast");
 
-    for (const auto& [period, date, name] :
-         {std::tuple{Recap::Period::week, AppModel::systemNow() - 604800, "collage-week"},
-          std::tuple{Recap::Period::month, AppModel::systemNow(), "collage-month"}}) {
+    for (const auto& [period, date, name] : {std::tuple{Recap::Period::week, clock.now() - 604800, "collage-week"},
+                                             std::tuple{Recap::Period::month, clock.now(), "collage-month"}}) {
         const Recap recap = Recap::containing(date, period, model->life(), model->history().summaries(), calendar);
         const platform::View card = RecapShareCard{recap, ShareMoment::still(), now, calendar}.view();
         still(card, ownSize(card, resources, now), name);
@@ -125,7 +125,7 @@ int exportPreviews(const fs::path& folder, std::ostream* out, std::ostream* err)
         s.breakSoundsEnabled = false;
         s.breakScreenStyle = BreakScreenStyle::gradient;
     });
-    const Time breakStart = AppModel::systemNow();
+    const Time breakStart = clock.now();
     model->setNow(breakStart);
     model->handle(model->engine().startBreak(BreakKind::short_, std::nullopt, breakStart));
     const auto stage = std::make_shared<BreakStage>();

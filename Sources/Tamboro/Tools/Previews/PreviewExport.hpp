@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <iosfwd>
 
+#include "PlumiCore/Foundation/Clock.hpp"
+
 namespace plumi::PreviewRenderer {
 
 // The stills of the preview export, in the order they are taken.
@@ -11,8 +13,10 @@ inline constexpr const char* exportStills[] = {"menu",          "heads-up", "toa
 
 // `--render-previews`: writes the app's main surfaces as PNG stills into
 // `folder` (made with its parents) from seeded scratch data, headless,
-// without touching the user's data folder. One line per still; answers the
-// exit status: 0, or 1 when anything could not be written or removed.
-int exportPreviews(const std::filesystem::path& folder, std::ostream* out = nullptr, std::ostream* err = nullptr);
+// without touching the user's data folder, dated by `clock`. One line per
+// still; answers the exit status: 0, or 1 when anything could not be written
+// or removed.
+int exportPreviews(const std::filesystem::path& folder, const Clock& clock, std::ostream* out = nullptr,
+                   std::ostream* err = nullptr);
 
 }  // namespace plumi::PreviewRenderer

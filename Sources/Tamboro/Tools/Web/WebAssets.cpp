@@ -32,8 +32,8 @@ bool isEpoch(const std::string& epoch) {
     return day && DayKey::string(*day, calendar) == epoch;
 }
 
-void exportAll(const fs::path& folder, const std::string& epoch, std::int64_t days, StillOutput& output,
-               platform::ViewResources& resources) {
+void exportAll(const fs::path& folder, const std::string& epoch, std::int64_t days, const Clock& clock,
+               StillOutput& output, platform::ViewResources& resources) {
     for (const char* sub : {"data", "img", "brand", "reference", "legal"}) {
         std::error_code ec;
         fs::create_directories(folder / sub, ec);
@@ -43,7 +43,7 @@ void exportAll(const fs::path& folder, const std::string& epoch, std::int64_t da
     writeText(pretty(schedule(epoch, days)), folder / "data" / "daily-check.json", output);
     references(folder / "reference", output, resources);
     brand(folder / "brand", output, resources);
-    screens(folder / "img", output, resources);
+    screens(folder / "img", clock, output, resources);
     for (Legal::Page page : Legal::allPages) {
         const fs::path file = folder / "legal" / (std::string(Legal::rawValue(page)) + ".html");
         // The pages are written quietly; only a failure is reported.
@@ -53,7 +53,8 @@ void exportAll(const fs::path& folder, const std::string& epoch, std::int64_t da
     }
 }
 
-int run(const fs::path& folder, const std::string& epoch, std::int64_t days, std::ostream* out, std::ostream* err) {
+int run(const fs::path& folder, const std::string& epoch, std::int64_t days, const Clock& clock, std::ostream* out,
+        std::ostream* err) {
     if (days < 0 || days > longestSchedule) {
         (err ? *err : std::cerr) << "--web-assets takes a number of days from 0 to " << longestSchedule << ", not "
                                  << days << '\n';
@@ -65,7 +66,7 @@ int run(const fs::path& folder, const std::string& epoch, std::int64_t days, std
     }
     StillOutput output(out, err);
     platform::ViewResources resources;
-    exportAll(folder, epoch, days, output, resources);
+    exportAll(folder, epoch, days, clock, output, resources);
     return output.exitStatus();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PlumiCore/Foundation/Clock.hpp"
 #include "PlumiCore/Foundation/JsonCoding.hpp"
 #include "PlumiCore/Mascot/PlumiDay.hpp"
 #include "Tamboro/Plumi/PlumiPose.hpp"
@@ -29,13 +30,14 @@ inline constexpr std::int64_t longestSchedule = 36500;
 // The mode: refuses a number of days outside 0 ... 36500, or an epoch that
 // is no real day written YYYY-MM-DD, with a message on the error stream and
 // status 2; otherwise exports and answers 0, or 1 when a file could not be
-// written. The files are for publishing: everyone may read them.
-int run(const std::filesystem::path& folder, const std::string& epoch, std::int64_t days, std::ostream* out = nullptr,
-        std::ostream* err = nullptr);
+// written. The files are for publishing: everyone may read them. The
+// screenshots are dated by `clock`.
+int run(const std::filesystem::path& folder, const std::string& epoch, std::int64_t days, const Clock& clock,
+        std::ostream* out = nullptr, std::ostream* err = nullptr);
 
 // Lays out the folder and writes every file (the days already checked).
-void exportAll(const std::filesystem::path& folder, const std::string& epoch, std::int64_t days, StillOutput& output,
-               platform::ViewResources& resources);
+void exportAll(const std::filesystem::path& folder, const std::string& epoch, std::int64_t days, const Clock& clock,
+               StillOutput& output, platform::ViewResources& resources);
 
 // Whether `epoch` is a real day written YYYY-MM-DD ("2026-10-01").
 bool isEpoch(const std::string& epoch);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "PlumiCore/Foundation/Clock.hpp"
 #include "Tamboro/App/AppModel.hpp"
 #include "Tamboro/Tools/Previews/ScratchData.hpp"
 #include "Tamboro/Tools/Previews/StillOutput.hpp"
@@ -27,8 +28,9 @@ StagedModel model(std::int64_t rests, std::int64_t streakDays, Time now, const C
 // Six weeks of seeded short breaks (none today, none 36, 25, 14 or 3 days back).
 StagedModel crewModel(Time now, const Calendar& calendar);
 
-// The twelve screenshots into `folder`.
-void screens(const std::filesystem::path& folder, StillOutput& output, platform::ViewResources& resources);
+// The twelve screenshots into `folder`, dated by `clock`.
+void screens(const std::filesystem::path& folder, const Clock& clock, StillOutput& output,
+             platform::ViewResources& resources);
 // The favicons, touch icon, social card and mascot picture into `folder`.
 void brand(const std::filesystem::path& folder, StillOutput& output, platform::ViewResources& resources);
 

@@ -74,7 +74,7 @@ private:
 
 }  // namespace
 
-void screens(const fs::path& folder, StillOutput& output, platform::ViewResources& resources) {
+void screens(const fs::path& folder, const Clock& clock, StillOutput& output, platform::ViewResources& resources) {
     const Calendar calendar = Calendar::current();
     Shooter shooter(folder, output, resources);
     // Models stay staged only inside this call; each scratch folder goes with its model.
@@ -87,7 +87,7 @@ void screens(const fs::path& folder, StillOutput& output, platform::ViewResource
         }
     };
 
-    if (auto crew = staged([&] { return crewModel(AppModel::systemNow(), calendar); })) {
+    if (auto crew = staged([&] { return crewModel(clock.now(), calendar); })) {
         AppModel& m = *crew->model;
         const Time now = m.now();
         const Time anchor = calendar.addingMonths(now, -1).value_or(now);
@@ -101,7 +101,7 @@ void screens(const fs::path& folder, StillOutput& output, platform::ViewResource
         shooter.snap(page, {608, 760}, "crew-month", 1.5, now);
     }
 
-    if (auto s = staged([&] { return model(2, 0, AppModel::systemNow(), calendar); })) {
+    if (auto s = staged([&] { return model(2, 0, clock.now(), calendar); })) {
         AppModel& m = *s->model;
         // The next break a long one, due at the work interval.
         m.update([](PlumiSettings& settings) {
@@ -119,21 +119,21 @@ void screens(const fs::path& folder, StillOutput& output, platform::ViewResource
         shooter.snap(pill, {184, 56}, "countdown", 0.6, m.now(), true);
     }
 
-    if (auto s = staged([&] { return model(2, 4, AppModel::systemNow(), calendar); })) {
+    if (auto s = staged([&] { return model(2, 4, clock.now(), calendar); })) {
         AppModel& m = *s->model;
-        m.setNow(AppModel::systemNow());
+        m.setNow(clock.now());
         m.handle(m.engine().startBreak(BreakKind::short_, std::nullopt, m.now()));
         const BreakWords::Words signature = BreakWords::signature();
         ModelStaging(m).setBreakTitle(signature.title);
         ModelStaging(m).setBreakSubtitle(signature.line);
         shooter.snap(BreakView(m, true, std::make_shared<BreakStage>()).body(), {1440, 900}, "break-resting", 2.5,
                      m.now());
-        m.setNow(AppModel::systemNow());
+        m.setNow(clock.now());
         m.handle(m.engine().endBreak(m.now()));
         m.closeBreakScreen();
     }
 
-    if (auto s = staged([&] { return model(3, 4, AppModel::systemNow(), calendar); })) {
+    if (auto s = staged([&] { return model(3, 4, clock.now(), calendar); })) {
         AppModel& m = *s->model;
         const Time now = m.now();
         const BreakRecord record{
@@ -151,7 +151,7 @@ void screens(const fs::path& folder, StillOutput& output, platform::ViewResource
     }
 
     for (const MenuScene& scene : menuScenes()) {
-        auto s = staged([&] { return model(3, 4, AppModel::systemNow(), calendar); });
+        auto s = staged([&] { return model(3, 4, clock.now(), calendar); });
         if (!s) continue;
         AppModel& m = *s->model;
         ModelStaging(m).runForward(ticksFrom(m, scene.tickOffset), {.smart = scene.activity, .typing = scene.typing});
@@ -162,7 +162,7 @@ void screens(const fs::path& folder, StillOutput& output, platform::ViewResource
     if (auto s = staged([&]() -> StagedModel {
             auto folder = std::make_unique<ScratchFolder>("plumi-web-");
             Storage storage(folder->path());
-            const Time now = AppModel::systemNow();
+            const Time now = clock.now();
             const std::string key = DayKey::string(now, calendar);
             PlumiLife life;
             life.days.insert_or_assign(

@@ -6,15 +6,11 @@
 
 namespace plumi {
 
-bool pointerIn(const platform::Rect& frame, platform::Point p) {
-    return notes::pointerIn({p.x, p.y}, {frame.x, frame.y, frame.width, frame.height});
-}
-
 std::optional<platform::Screen> screenUnderPointer(const std::vector<platform::Screen>& screens,
                                                    std::optional<platform::Point> pointer) {
     if (pointer)
         for (const platform::Screen& screen : screens)
-            if (pointerIn(screen.frame, *pointer)) return screen;
+            if (notes::pointerIn(*pointer, screen.frame)) return screen;
     if (screens.empty()) return std::nullopt;
     return screens.front();
 }

@@ -8,12 +8,9 @@
 
 namespace plumi {
 
-// Whether a pointer position lies in a screen frame, both in y-up screen
-// points: the left and top edges count, the right and bottom edges do not,
-// so a pointer on the line between two screens belongs to exactly one.
-bool pointerIn(const platform::Rect& frame, platform::Point pointer);
-
-// The first screen whose frame holds the pointer; else the main screen (the
+// The first screen whose frame holds the pointer (both in y-up screen points,
+// tested by the notes' rule, so a pointer on the line between two screens
+// belongs to exactly one); else the main screen (the
 // first of the list); nothing when there are no screens.
 std::optional<platform::Screen> screenUnderPointer(const std::vector<platform::Screen>& screens,
                                                    std::optional<platform::Point> pointer);

@@ -324,8 +324,14 @@ View MenuView::footer(const MenuState& s) const {
                            openCollage, {Kind::link, Size::regular}, MenuRules::crewHelp(unseenRecap))
                     .padding(platform::edgeLeading, -12)
                     .layoutPriority(1);
-    View settings = helpButton("menu.settings", platform::SymbolView("gearshape.fill", rawValue(IconSize::regular)),
-                               openSettings, {Kind::link, Size::regular, false, true}, "Settings");
+    std::vector<View> row{crew, platform::Spacer()};
+    for (const WindowMenuEntry& entry : windowMenus())
+        if (entry.inStatusItem())
+            row.push_back(helpButton(
+                std::string(entry.footerId),
+                platform::SymbolView(std::string(entry.footerSymbol), rawValue(IconSize::regular)),
+                [open = openWindow, kind = entry.kind] { open(kind); }, {Kind::link, Size::regular, false, true},
+                std::string(entry.footerHelp)));
     View more = platform::accessibility(helpButton(
                                             "menu.more", platform::SymbolView("ellipsis", rawValue(IconSize::regular)),
                                             [self = *this, s] { self.showMenu(self.moreMenu(s)); },
@@ -333,7 +339,8 @@ View MenuView::footer(const MenuState& s) const {
                                         {.expanded = false})
                     .fixedSize()
                     .padding(platform::edgeTrailing, -4);
-    return HStack(HStackSpec{.spacing = 4.0}, {crew, platform::Spacer(), settings, more}).id("menu.footer");
+    row.push_back(more);
+    return HStack(HStackSpec{.spacing = 4.0}, std::move(row)).id("menu.footer");
 }
 
 View MenuView::body(const MenuState& s) const {

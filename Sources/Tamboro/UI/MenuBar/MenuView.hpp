@@ -10,6 +10,7 @@
 #include "Platform/View/View.hpp"
 #include "PlumiCore/Foundation/Calendar.hpp"
 #include "PlumiCore/Mascot/Recap.hpp"
+#include "Tamboro/App/AppWindows.hpp"
 #include "Tamboro/App/MenuLines.hpp"
 #include "Tamboro/UI/Legal/Legal.hpp"
 #include "Tamboro/UI/MenuBar/MenuState.hpp"
@@ -24,7 +25,8 @@ class PlumiViewState;
 // popover opens; every redraw reads the model again.
 struct MenuView {
     MenuModel* model = nullptr;
-    std::function<void()> openSettings = [] {};
+    // Opens a window of `windowMenus()` (the footer's icon buttons).
+    std::function<void(AppWindowKind)> openWindow = [](AppWindowKind) {};
     std::function<void()> openCollage = [] {};
     std::optional<Recap::Period> unseenRecap;
     std::function<void()> close = [] {};

@@ -99,10 +99,10 @@ void StatusItem::toggle() {
     menu.close = [this, alive] {
         if (!alive.expired()) closePopover();
     };
-    menu.openSettings = [this, alive] {
+    menu.openWindow = [this, alive](AppWindowKind kind) {
         if (alive.expired()) return;
         closePopover();
-        openSettings();
+        openWindow(kind);
     };
     menu.openCollage = [this, alive, unseen] {
         if (alive.expired()) return;

@@ -12,6 +12,7 @@
 #include "Platform/View/View.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
 #include "PlumiCore/Mascot/Recap.hpp"
+#include "Tamboro/App/AppWindows.hpp"
 #include "Tamboro/App/Services/Presenters.hpp"
 #include "Tamboro/UI/Legal/Legal.hpp"
 #include "Tamboro/UI/MenuBar/MenuBarIcon.hpp"
@@ -81,7 +82,7 @@ public:
     void closePopover() override;
 
     // Set by the application delegate.
-    std::function<void()> openSettings = [] {};
+    std::function<void(AppWindowKind)> openWindow = [](AppWindowKind) {};
     std::function<void(Recap::Period, Time)> openCollage = [](Recap::Period, Time) {};
     std::function<void()> quit = [] {};
     std::function<void(Legal::Page)> openLegal = [](Legal::Page) {};

@@ -15,8 +15,6 @@ constexpr platform::Size contentSize{CountdownController::pillSize.width, Countd
 constexpr double typingLook = 0.1;
 constexpr double dictationLook = 0.25;
 
-notes::Rect toNotes(const platform::Rect& r) { return {r.x, r.y, r.width, r.height}; }
-
 }  // namespace
 
 CountdownPresenter::CountdownPresenter(NotesModel& model, NoteDesk& desk) : model_(model), desk_(desk) {
@@ -108,23 +106,19 @@ std::optional<platform::Point> CountdownPresenter::pillOrigin() const {
     const auto pointer = desk_.pointer();
     if (!pointer) return std::nullopt;
     std::vector<PillPlacement::ScreenArea> areas;
-    for (const auto& s : desk_.screens()) areas.push_back({toNotes(s.frame), toNotes(s.workArea)});
-    const auto screen = PillPlacement::screenFor({pointer->x, pointer->y}, areas);
-    const auto stage = PillPlacement::stageOrigin({pointer->x, pointer->y},
-                                                  screen ? std::optional(screen->visibleFrame) : std::nullopt);
-    return platform::Point{stage.x, stage.y};
+    for (const auto& s : desk_.screens()) areas.push_back({s.frame, s.workArea});
+    const auto screen = PillPlacement::screenFor(*pointer, areas);
+    return PillPlacement::stageOrigin(*pointer, screen ? std::optional(screen->visibleFrame) : std::nullopt);
 }
 
 void CountdownPresenter::place(double dt) {
     if (!shown_) return;
     const auto stage = pillOrigin();
     if (!stage) return;
-    const auto target = PillPlacement::panelOrigin({stage->x, stage->y});
-    std::optional<notes::Point> spot;
-    if (spot_) spot = notes::Point{spot_->x, spot_->y};
-    const auto next = PillPlacement::follow(spot, target, dt, desk_.reduceMotion());
+    const auto target = PillPlacement::panelOrigin(*stage);
+    const auto next = PillPlacement::follow(spot_, target, dt, desk_.reduceMotion());
     if (!next) return;
-    spot_ = platform::Point{next->x, next->y};
+    spot_ = next;
     shown_->panel->setFrameOrigin(*spot_);
 }
 

@@ -9,8 +9,6 @@ namespace {
 
 constexpr double fadeFrame = 1.0 / 60;
 
-notes::Rect toNotes(const platform::Rect& r) { return {r.x, r.y, r.width, r.height}; }
-
 }  // namespace
 
 FloatingPanel::FloatingPanel(NoteDesk& desk, std::unique_ptr<PanelWindow> window, std::string identifier)
@@ -76,7 +74,7 @@ std::optional<platform::Screen> FloatingPanel::workingScreen(NoteDesk& desk) {
     const auto screens = desk.screens();
     if (!front || screens.empty()) return screenUnderMouse(desk);
     std::vector<notes::Rect> frames;
-    for (const auto& s : screens) frames.push_back(toNotes(s.frame));
+    for (const auto& s : screens) frames.push_back(s.frame);
     const auto index = NudgePlacement::workingScreen(desk.windowList(), *front, frames);
     if (!index) return screenUnderMouse(desk);
     return screens[*index];

@@ -70,8 +70,7 @@ ToastPresenter::Card ToastPresenter::nudge(const Toast& toast, const platform::S
 
     card.presence = std::make_shared<NotePresence>(now + delay, previous != nullptr, entranceFor(toast.followAlong));
 
-    const auto origin = NudgePlacement::origin({w, h}, settings.nudgeSpot,
-                                               {visible.x, visible.y, visible.width, visible.height});
+    const auto origin = NudgePlacement::origin({w, h}, settings.nudgeSpot, visible);
     const bool posture = toast.followAlong && std::holds_alternative<Toast::Steps>(*toast.followAlong);
     const double top = posture ? std::max(screen.frame.maxY() - (origin.y + h + 14), 0.0) : 0;
     const double bottom = posture ? 52 * scale : 0;

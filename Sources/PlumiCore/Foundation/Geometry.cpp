@@ -1,9 +1,9 @@
-#include "Platform/Geometry.hpp"
+#include "PlumiCore/Foundation/Geometry.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-namespace plumi::platform {
+namespace plumi::geometry {
 
 Rect Rect::insetBy(double dx, double dy) const {
     Rect r{x + dx, y + dy, width - 2 * dx, height - 2 * dy};
@@ -76,4 +76,4 @@ std::optional<Transform> Transform::inverted() const {
     return Transform{ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
 }
 
-}  // namespace plumi::platform
+}  // namespace plumi::geometry
