@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "Platform/Canvas.hpp"
 #include "Platform/Host/FrameBuffer.hpp"
 
@@ -225,5 +231,66 @@ TEST(FrameBuffer, SendsTheBoundsOfThePixelsThatChangedNotTheirTiles) {
         buffer.render({300, 200}, 1, page({}));
         ASSERT_TRUE(buffer.redraw({300, 200}, 1, {{0, 0, 150, 100}, {200, 100, 100, 100}}, page(c.changes)));
         EXPECT_EQ(buffer.damage(), c.damage) << c.name << ", redrawn";
+    }
+}
+
+TEST(FrameBuffer, AMovingOutlineSendsAtMostTwiceThePixelsThatChanged) {
+    // Shapes whose smooth edges shift a little between two frames, as a
+    // breathing mascot's or a turning ring's do: the changed pixels lie
+    // along slanted edges, where a tile's bounds would take in many times
+    // their number.
+    struct Case {
+        const char* name;
+        std::function<void(cairo_t*)> first, second;
+    };
+    const auto disc = [](double x, double y, double radius) {
+        return [=](cairo_t* cr) {
+            cairo_set_source_rgb(cr, 0.95, 0.93, 0.9);
+            cairo_paint(cr);
+            cairo_set_source_rgb(cr, 0.4, 0.2, 0.7);
+            cairo_arc(cr, x, y, radius, 0, 2 * M_PI);
+            cairo_fill(cr);
+        };
+    };
+    const auto arc = [](double end) {
+        return [=](cairo_t* cr) {
+            cairo_set_source_rgb(cr, 0.95, 0.93, 0.9);
+            cairo_paint(cr);
+            cairo_set_source_rgb(cr, 0.1, 0.5, 0.4);
+            cairo_set_line_width(cr, 3);
+            cairo_arc(cr, 150, 100, 70, -M_PI / 2, end);
+            cairo_stroke(cr);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"a disc moved by a pixel", disc(150, 100, 60), disc(151, 101, 60)},
+        {"a disc grown by half a pixel", disc(150, 100, 60), disc(150, 100, 60.5)},
+        {"a ring's arc grown", arc(1.0), arc(1.3)},
+    };
+    for (const Case& c : cases) {
+        FrameBuffer buffer;
+        buffer.render({300, 200}, 1, c.first);
+        Image window(300, 200, 1);
+        presentDamage(buffer, window);
+        const std::vector<std::uint8_t> before = buffer.picture()->premultipliedRGBA();
+        buffer.render({300, 200}, 1, c.second);
+        const std::vector<std::uint8_t> after = buffer.picture()->premultipliedRGBA();
+        double changed = 0;
+        for (std::size_t i = 0; i < after.size(); i += 4)
+            changed += !std::equal(after.begin() + std::ptrdiff_t(i), after.begin() + std::ptrdiff_t(i + 4),
+                                   before.begin() + std::ptrdiff_t(i));
+        ASSERT_GT(changed, 0) << c.name;
+        EXPECT_LE(damagedArea(buffer), 2 * changed) << c.name;
+        // The rectangles never overlap: each pixel goes once.
+        const std::vector<Rect>& damage = buffer.damage();
+        for (std::size_t i = 0; i < damage.size(); ++i) {
+            for (std::size_t j = i + 1; j < damage.size(); ++j) {
+                EXPECT_FALSE(damage[i].minX() < damage[j].maxX() && damage[j].minX() < damage[i].maxX() &&
+                             damage[i].minY() < damage[j].maxY() && damage[j].minY() < damage[i].maxY())
+                    << c.name << ": " << i << " and " << j;
+            }
+        }
+        presentDamage(buffer, window);
+        EXPECT_EQ(window.premultipliedRGBA(), after) << c.name;
     }
 }

@@ -206,25 +206,39 @@ void FrameBuffer::compareBox(const Box& box, const unsigned char* before, std::p
         damage_.push_back({box.x / scale_, box.y / scale_, box.width / scale_, box.height / scale_});
         return;
     }
-    // Row by row of tiles (on the frame's grid, cut to the box); each tile
-    // that changed sends only the bounds of its pixels that differ, so a
-    // ring's thin arc or a digit costs its own pixels, not its tiles'. Most
-    // pixel rows are the same as before: each is compared whole first.
+    // Row by row of tiles (on the frame's grid, cut to the box). Each tile
+    // that changed sends rectangles around its changed pixels, so a ring's
+    // thin arc or a digit costs its own pixels, not its tiles': a row's span
+    // of changed pixels joins the rectangle above it while that stays
+    // within one and a half times the changed pixels it holds, otherwise
+    // it starts one of its own (a slanted edge is several thin ones, not
+    // one box). Most pixel rows are the same as before: each is compared
+    // whole first.
     const int firstColumn = box.x / tile;
     const int columns = (box.x + box.width + tile - 1) / tile - firstColumn;
-    // At most a rectangle a tile: room for the frame's, made once, so that
-    // a steady run of frames asks the heap for none as the changes vary.
+    // Room for a rectangle a tile, made once, so that a steady run of
+    // frames asks the heap for none as the changes vary (a frame of many
+    // slanted edges grows it once).
     const std::size_t across = static_cast<std::size_t>((width_ + tile - 1) / tile);
     damage_.reserve(across * static_cast<std::size_t>((height_ + tile - 1) / tile));
-    std::vector<Bounds>& changed = changedTiles_;
-    changed.reserve(across + 1);
-    changed.resize(static_cast<std::size_t>(columns));
+    std::vector<Bounds>& open = changedTiles_;
+    open.reserve(across + 1);
+    open.resize(static_cast<std::size_t>(columns));
+    std::vector<Piece>& pieces = pieces_;
+    pieces.reserve(2 * (across + 1));
     const std::size_t rowBytes = static_cast<std::size_t>(box.width) * 4;
     const auto tileLeft = [&](int column) { return std::max(box.x, (firstColumn + column) * tile); };
     const auto tileRight = [&](int column) { return std::min(box.x + box.width, (firstColumn + column + 1) * tile); };
+    const auto area = [](const Bounds& b) { return (b.right - b.left) * (b.bottom - b.top); };
+    const auto pixel = [&](const unsigned char* row, int x) {
+        std::uint32_t value;
+        std::memcpy(&value, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
+        return value;
+    };
     for (int top = box.y; top < box.y + box.height;) {
         const int bottom = std::min(box.y + box.height, (top / tile + 1) * tile);
-        std::fill(changed.begin(), changed.end(), Bounds{});
+        std::fill(open.begin(), open.end(), Bounds{});
+        pieces.clear();
         for (int y = top; y < bottom; ++y) {
             const unsigned char* rowNow = a + y * stride + static_cast<std::ptrdiff_t>(box.x) * 4;
             const unsigned char* rowBefore = before + (y - box.y) * beforeStride;
@@ -235,38 +249,53 @@ void FrameBuffer::compareBox(const Box& box, const unsigned char* before, std::p
                 const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(from) * 4;
                 if (std::memcmp(rowNow + offset, rowBefore + offset, static_cast<std::size_t>(to - from) * 4) == 0)
                     continue;
-                Bounds& bounds = changed[column];
-                // A tile changed across its whole width already needs only its rows.
-                if (bounds.left <= from && bounds.right >= to) {
-                    bounds.bottom = y + 1;
-                    continue;
-                }
-                const auto pixel = [&](const unsigned char* row, int x) {
-                    std::uint32_t value;
-                    std::memcpy(&value, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
-                    return value;
-                };
                 int first = from;
                 while (first < to && pixel(rowNow, first) == pixel(rowBefore, first)) ++first;
                 if (first == to) continue;
                 int last = to - 1;
                 while (last > first && pixel(rowNow, last) == pixel(rowBefore, last)) --last;
-                if (bounds.empty()) bounds.top = y;
-                bounds.bottom = y + 1;
-                bounds.left = std::min(bounds.left, first);
-                bounds.right = std::max(bounds.right, last + 1);
+                Bounds& bounds = open[column];
+                int differing = 2 - (first == last);
+                for (int x = first + 1; x < last; ++x) differing += pixel(rowNow, x) != pixel(rowBefore, x);
+                const Bounds span{.left = first, .right = last + 1, .top = y, .bottom = y + 1, .covered = differing};
+                if (bounds.empty()) {
+                    bounds = span;
+                    continue;
+                }
+                const Bounds joined{.left = std::min(bounds.left, span.left),
+                                    .right = std::max(bounds.right, span.right),
+                                    .top = bounds.top,
+                                    .bottom = span.bottom,
+                                    .covered = bounds.covered + span.covered};
+                if (2 * area(joined) <= 3 * joined.covered) {
+                    bounds = joined;
+                } else {
+                    pieces.push_back({column, bounds});
+                    bounds = span;
+                }
             }
         }
-        // Neighbouring tiles whose changes meet join into one rectangle.
-        for (int column = 0; column < columns;) {
-            Bounds run = changed[column];
-            ++column;
-            if (run.empty()) continue;
-            while (column < columns && !changed[column].empty() && changed[column].left == tileLeft(column) - box.x &&
-                   run.right == tileLeft(column) - box.x && changed[column].top == run.top &&
-                   changed[column].bottom == run.bottom) {
-                run.right = changed[column].right;
-                ++column;
+        for (int column = 0; column < columns; ++column) {
+            if (!open[column].empty()) pieces.push_back({column, open[column]});
+        }
+        // Left to right, and down within a tile: neighbouring tiles' pieces
+        // whose changes meet at the edge between them, row for row, join
+        // into one rectangle.
+        std::sort(pieces.begin(), pieces.end(), [](const Piece& p, const Piece& q) {
+            return p.column != q.column ? p.column < q.column : p.bounds.top < q.bounds.top;
+        });
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            if (pieces[i].column < 0) continue;
+            Bounds run = pieces[i].bounds;
+            int column = pieces[i].column;
+            for (std::size_t j = i + 1; j < pieces.size() && pieces[j].column <= column + 1; ++j) {
+                const Piece& next = pieces[j];
+                if (next.column == column + 1 && next.bounds.left == tileLeft(next.column) - box.x &&
+                    run.right == next.bounds.left && next.bounds.top == run.top && next.bounds.bottom == run.bottom) {
+                    run.right = next.bounds.right;
+                    column = next.column;
+                    pieces[j].column = -1;  // taken
+                }
             }
             damage_.push_back({(box.x + run.left) / scale_, run.top / scale_, (run.right - run.left) / scale_,
                                (run.bottom - run.top) / scale_});

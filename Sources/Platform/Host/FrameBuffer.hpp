@@ -54,12 +54,19 @@ private:
     struct Box {
         int x, y, width, height;
     };
-    // Where a tile's pixels changed: columns from the box's left edge, rows
-    // of the frame; empty until one did.
+    // Where some of a tile's pixels changed: columns from the box's left
+    // edge, rows of the frame; empty until one did. `covered` counts the
+    // pixels of the rows' spans of changed pixels it was made of.
     struct Bounds {
         int left = std::numeric_limits<int>::max(), right = std::numeric_limits<int>::min();
         int top = 0, bottom = 0;
+        int covered = 0;
         bool empty() const { return bottom <= top; }
+    };
+    // A rectangle of changes in a tile of the row of tiles being compared.
+    struct Piece {
+        int column;  // the tile's, from the box's first; -1 once joined to its left neighbour's
+        Bounds bounds;
     };
     struct Group {
         Box bounds;
@@ -83,7 +90,8 @@ private:
     // Kept from frame to frame, so that a steady frame allocates nothing.
     std::vector<Box> boxes_;
     std::vector<std::size_t> starts_;
-    std::vector<Bounds> changedTiles_;
+    std::vector<Bounds> changedTiles_;  // each tile's rectangle still growing
+    std::vector<Piece> pieces_;
     std::vector<Group> groups_;
     std::vector<std::size_t> groupOf_;  // each box's group
     CairoRegion region_;                // the areas of a redraw joined

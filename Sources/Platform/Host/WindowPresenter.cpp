@@ -190,9 +190,29 @@ bool WindowPresenter::present(GtkWidget* widget, cairo_surface_t* frame, const s
     // Only what this window shows: a toolkit window over it keeps its pixels.
     CairoRegion visible(gdk_window_get_visible_region(own));
     if (!visible) return false;
+    cairo_rectangle_int_t extents;
+    cairo_region_get_extents(region.get(), &extents);
+    const bool allVisible = cairo_region_contains_rectangle(visible.get(), &extents) == CAIRO_REGION_OVERLAP_IN;
     cairo_region_intersect(region.get(), visible.get());
     if (cairo_region_is_empty(region.get())) return true;
     cairo_region_translate(region.get(), -x, -y);
+    // The rectangles to copy. A region cuts rectangles into bands, one for
+    // each row where another starts or ends: the damage's own rectangles,
+    // which never overlap, are fewer, so they go as they are where the
+    // window shows them whole.
+    copies_.clear();
+    if (allVisible) {
+        for (const Rect& r : damage) {
+            const int left = int(std::floor(r.minX())), top = int(std::floor(r.minY()));
+            copies_.push_back({left, top, int(std::ceil(r.maxX())) - left, int(std::ceil(r.maxY())) - top});
+        }
+    } else {
+        for (int i = 0; i < cairo_region_num_rectangles(region.get()); ++i) {
+            cairo_rectangle_int_t r;
+            cairo_region_get_rectangle(region.get(), i, &r);
+            copies_.push_back(r);
+        }
+    }
     if (!ground.clear && !ground.color && !opaqueWithin(frame, region.get(), scale)) return false;
 
     // The native window under it, and where the widget lies in it.
@@ -210,14 +230,11 @@ bool WindowPresenter::present(GtkWidget* widget, cairo_surface_t* frame, const s
     const int width = int(std::ceil(gdk_window_get_width(native) * scale));
     const int height = int(std::ceil(gdk_window_get_height(native) * scale));
     // Draws the frame within the region onto `surface`, whose origin is the native window's.
-    const auto compose = [&](cairo_surface_t* surface) {
+    // Within `areas` (points).
+    const auto compose = [&](cairo_surface_t* surface, const std::vector<cairo_rectangle_int_t>& areas) {
         CairoContext cr(cairo_create(surface));
         cairo_translate(cr.get(), x, y);
-        for (int i = 0; i < cairo_region_num_rectangles(region.get()); ++i) {
-            cairo_rectangle_int_t r;
-            cairo_region_get_rectangle(region.get(), i, &r);
-            cairo_rectangle(cr.get(), r.x, r.y, r.width, r.height);
-        }
+        for (const cairo_rectangle_int_t& r : areas) cairo_rectangle(cr.get(), r.x, r.y, r.width, r.height);
         cairo_clip(cr.get());
         if (ground.color) {
             cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
@@ -241,11 +258,22 @@ bool WindowPresenter::present(GtkWidget* widget, cairo_surface_t* frame, const s
     // A window that went away under it is no reason to stop the app.
     gdk_x11_display_error_trap_push(display);
     if (shared_ && !sharingFailed_) {
-        compose(shared_->surface.get());
+        // Where the window shows it whole, the picture takes the damage's
+        // bounds in one piece: pixels there that did not change are the
+        // ones the window shows already, and a clip of many small
+        // rectangles costs more than the few pixels it leaves out.
+        cairo_rectangle_int_t bounds;
+        cairo_region_get_extents(region.get(), &bounds);
+        if (allVisible) {
+            composeAreas_.assign(1, bounds);
+            compose(shared_->surface.get(), composeAreas_);
+        } else {
+            compose(shared_->surface.get(), copies_);
+        }
         cairo_surface_flush(shared_->surface.get());
-        for (int i = 0; i < cairo_region_num_rectangles(region.get()); ++i) {
-            cairo_rectangle_int_t r;
-            cairo_region_get_rectangle(region.get(), i, &r);
+        // A copy a rectangle: one of the bounds clipped to them would be
+        // reported (and composited) whole.
+        for (const cairo_rectangle_int_t& r : copies_) {
             const int left = int((r.x + x) * scale), top = int((r.y + y) * scale);
             XCopyArea(shared_->display, shared_->pixmap, xid, shared_->gc, left, top, unsigned(r.width * scale),
                       unsigned(r.height * scale), left, top);
@@ -269,7 +297,7 @@ bool WindowPresenter::present(GtkWidget* widget, cairo_surface_t* frame, const s
             width_ = width;
             height_ = height;
         }
-        compose(target_.get());
+        compose(target_.get(), copies_);
         cairo_surface_flush(target_.get());
     }
     gdk_x11_display_error_trap_pop_ignored(display);

@@ -63,6 +63,9 @@ private:
     unsigned long window_ = 0;
     int width_ = 0;
     int height_ = 0;
+    // Kept from frame to frame: a steady frame allocates nothing.
+    std::vector<cairo_rectangle_int_t> copies_;  // what goes to the window
+    std::vector<cairo_rectangle_int_t> composeAreas_;
 };
 
 }  // namespace plumi::platform
