@@ -207,7 +207,11 @@ TEST(FrameBuffer, SendsTheBoundsOfThePixelsThatChangedNotTheirTiles) {
         {"one pixel", {{100, 70, 1, 1}}, {{100, 70, 1, 1}}},
         {"across a tile's edge: one rectangle", {{60, 10, 10, 2}}, {{60, 10, 10, 2}}},
         {"far apart: each its own", {{5, 5, 2, 2}, {250, 150, 3, 1}}, {{5, 5, 2, 2}, {250, 150, 3, 1}}},
-        {"down across a tile's edge", {{30, 60, 4, 8}}, {{30, 60, 4, 4}, {30, 64, 4, 4}}},
+        {"down across a tile's edge: one rectangle", {{30, 60, 4, 8}}, {{30, 60, 4, 8}}},
+        {"down across three tiles' edges: one rectangle", {{100, 60, 4, 40}}, {{100, 60, 4, 40}}},
+        {"down, wider past a tile's edge: each its own",
+         {{100, 40, 4, 8}, {100, 48, 10, 8}},
+         {{100, 40, 4, 8}, {100, 48, 10, 8}}},
     };
     const auto page = [](const std::vector<Rect>& changes) {
         return [changes](cairo_t* cr) {

@@ -226,6 +226,14 @@ void FrameBuffer::compareBox(const Box& box, const unsigned char* before, std::p
     open.resize(static_cast<std::size_t>(columns));
     std::vector<Piece>& pieces = pieces_;
     pieces.reserve(2 * (across + 1));
+    // The rectangles that reach the top of the row of tiles compared, and
+    // those that reach the next one.
+    std::vector<Reach>& reaching = reaching_;
+    std::vector<Reach>& reachingNext = reachingNext_;
+    reaching.clear();
+    reachingNext.clear();
+    reaching.reserve(across + 1);
+    reachingNext.reserve(across + 1);
     const std::size_t rowBytes = static_cast<std::size_t>(box.width) * 4;
     const auto tileLeft = [&](int column) { return std::max(box.x, (firstColumn + column) * tile); };
     const auto tileRight = [&](int column) { return std::min(box.x + box.width, (firstColumn + column + 1) * tile); };
@@ -297,9 +305,29 @@ void FrameBuffer::compareBox(const Box& box, const unsigned char* before, std::p
                     pieces[j].column = -1;  // taken
                 }
             }
-            damage_.push_back({(box.x + run.left) / scale_, run.top / scale_, (run.right - run.left) / scale_,
-                               (run.bottom - run.top) / scale_});
+            // A rectangle that goes on from one of the row of tiles above,
+            // as wide and where that one ends, lengthens it: a steep edge
+            // is one rectangle, not one a tile.
+            const auto above = run.top != top ? reaching.end()
+                                              : std::find_if(reaching.begin(), reaching.end(), [&](const Reach& r) {
+                                                    return r.left == run.left && r.right == run.right;
+                                                });
+            std::size_t index = damage_.size();
+            if (above != reaching.end()) {
+                index = above->index;
+                damage_[index].height = (run.bottom - above->top) / scale_;
+            } else {
+                damage_.push_back({(box.x + run.left) / scale_, run.top / scale_, (run.right - run.left) / scale_,
+                                   (run.bottom - run.top) / scale_});
+            }
+            if (run.bottom == bottom)
+                reachingNext.push_back({.index = index,
+                                        .left = run.left,
+                                        .right = run.right,
+                                        .top = above != reaching.end() ? above->top : run.top});
         }
+        std::swap(reaching, reachingNext);
+        reachingNext.clear();
         top = bottom;
     }
 }

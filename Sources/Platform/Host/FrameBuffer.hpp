@@ -92,6 +92,13 @@ private:
     std::vector<std::size_t> starts_;
     std::vector<Bounds> changedTiles_;  // each tile's rectangle still growing
     std::vector<Piece> pieces_;
+    // A rectangle of the damage that ends where the row of tiles being
+    // compared starts: its columns from the box's left edge, its first row.
+    struct Reach {
+        std::size_t index;
+        int left, right, top;
+    };
+    std::vector<Reach> reaching_, reachingNext_;
     std::vector<Group> groups_;
     std::vector<std::size_t> groupOf_;  // each box's group
     CairoRegion region_;                // the areas of a redraw joined
