@@ -19,16 +19,14 @@ namespace plumi::platform {
 
 namespace {
 
-// Whether every pixel of `frame` within `region` (points) covers what lies under it.
-bool opaqueWithin(cairo_surface_t* frame, const cairo_region_t* region, double scale) {
+// Whether every pixel of `frame` within `areas` (points) covers what lies under it.
+bool opaqueWithin(cairo_surface_t* frame, const std::vector<cairo_rectangle_int_t>& areas, double scale) {
     const unsigned char* data = cairo_image_surface_get_data(frame);
     if (data == nullptr || cairo_image_surface_get_format(frame) != CAIRO_FORMAT_ARGB32) return false;
     const int stride = cairo_image_surface_get_stride(frame);
     const int width = cairo_image_surface_get_width(frame);
     const int height = cairo_image_surface_get_height(frame);
-    for (int i = 0; i < cairo_region_num_rectangles(region); ++i) {
-        cairo_rectangle_int_t r;
-        cairo_region_get_rectangle(region, i, &r);
+    for (const cairo_rectangle_int_t& r : areas) {
         const int x0 = std::max(0, int(std::floor(r.x * scale)));
         const int y0 = std::max(0, int(std::floor(r.y * scale)));
         const int x1 = std::min(width, int(std::ceil((r.x + r.width) * scale)));
@@ -41,6 +39,12 @@ bool opaqueWithin(cairo_surface_t* frame, const cairo_region_t* region, double s
         }
     }
     return true;
+}
+
+// The whole points that cover `r`.
+cairo_rectangle_int_t wholePointsCovering(const Rect& r) {
+    const int left = int(std::floor(r.minX())), top = int(std::floor(r.minY()));
+    return {left, top, int(std::ceil(r.maxX())) - left, int(std::ceil(r.maxY())) - top};
 }
 
 }  // namespace
@@ -185,35 +189,43 @@ bool WindowPresenter::present(GtkWidget* widget, cairo_surface_t* frame, const s
         x = allocation.x;
         y = allocation.y;
     }
-    CairoRegion region = wholePointsCovering(damage);
-    cairo_region_translate(region.get(), x, y);
-    // Only what this window shows: a toolkit window over it keeps its pixels.
+    // The rectangles to copy, and their bounds. Only what this window
+    // shows: a toolkit window over it keeps its pixels. Where the window
+    // shows them whole, the damage's own rectangles go as they are: they
+    // never overlap, and a region made of them would cost the joining of
+    // each to all the others and cut them into bands, one for each row
+    // where another starts or ends.
     CairoRegion visible(gdk_window_get_visible_region(own));
     if (!visible) return false;
-    cairo_rectangle_int_t extents;
-    cairo_region_get_extents(region.get(), &extents);
-    const bool allVisible = cairo_region_contains_rectangle(visible.get(), &extents) == CAIRO_REGION_OVERLAP_IN;
-    cairo_region_intersect(region.get(), visible.get());
-    if (cairo_region_is_empty(region.get())) return true;
-    cairo_region_translate(region.get(), -x, -y);
-    // The rectangles to copy. A region cuts rectangles into bands, one for
-    // each row where another starts or ends: the damage's own rectangles,
-    // which never overlap, are fewer, so they go as they are where the
-    // window shows them whole.
     copies_.clear();
-    if (allVisible) {
-        for (const Rect& r : damage) {
-            const int left = int(std::floor(r.minX())), top = int(std::floor(r.minY()));
-            copies_.push_back({left, top, int(std::ceil(r.maxX())) - left, int(std::ceil(r.maxY())) - top});
-        }
-    } else {
+    cairo_rectangle_int_t bounds = wholePointsCovering(damage.front());
+    for (const Rect& r : damage) {
+        const cairo_rectangle_int_t box = wholePointsCovering(r);
+        copies_.push_back(box);
+        const int right = std::max(bounds.x + bounds.width, box.x + box.width);
+        const int bottom = std::max(bounds.y + bounds.height, box.y + box.height);
+        bounds.x = std::min(bounds.x, box.x);
+        bounds.y = std::min(bounds.y, box.y);
+        bounds.width = right - bounds.x;
+        bounds.height = bottom - bounds.y;
+    }
+    cairo_rectangle_int_t inWindow{bounds.x + x, bounds.y + y, bounds.width, bounds.height};
+    const bool allVisible = cairo_region_contains_rectangle(visible.get(), &inWindow) == CAIRO_REGION_OVERLAP_IN;
+    if (!allVisible) {
+        CairoRegion region = wholePointsCovering(damage);
+        cairo_region_translate(region.get(), x, y);
+        cairo_region_intersect(region.get(), visible.get());
+        if (cairo_region_is_empty(region.get())) return true;
+        cairo_region_translate(region.get(), -x, -y);
+        cairo_region_get_extents(region.get(), &bounds);
+        copies_.clear();
         for (int i = 0; i < cairo_region_num_rectangles(region.get()); ++i) {
             cairo_rectangle_int_t r;
             cairo_region_get_rectangle(region.get(), i, &r);
             copies_.push_back(r);
         }
     }
-    if (!ground.clear && !ground.color && !opaqueWithin(frame, region.get(), scale)) return false;
+    if (!ground.clear && !ground.color && !opaqueWithin(frame, copies_, scale)) return false;
 
     // The native window under it, and where the widget lies in it.
     GdkWindow* native = own;
@@ -229,8 +241,7 @@ bool WindowPresenter::present(GtkWidget* widget, cairo_surface_t* frame, const s
     const unsigned long xid = gdk_x11_window_get_xid(native);
     const int width = int(std::ceil(gdk_window_get_width(native) * scale));
     const int height = int(std::ceil(gdk_window_get_height(native) * scale));
-    // Draws the frame within the region onto `surface`, whose origin is the native window's.
-    // Within `areas` (points).
+    // Draws the frame within `areas` (points) onto `surface`, whose origin is the native window's.
     const auto compose = [&](cairo_surface_t* surface, const std::vector<cairo_rectangle_int_t>& areas) {
         CairoContext cr(cairo_create(surface));
         cairo_translate(cr.get(), x, y);
@@ -262,8 +273,6 @@ bool WindowPresenter::present(GtkWidget* widget, cairo_surface_t* frame, const s
         // bounds in one piece: pixels there that did not change are the
         // ones the window shows already, and a clip of many small
         // rectangles costs more than the few pixels it leaves out.
-        cairo_rectangle_int_t bounds;
-        cairo_region_get_extents(region.get(), &bounds);
         if (allVisible) {
             composeAreas_.assign(1, bounds);
             compose(shared_->surface.get(), composeAreas_);
