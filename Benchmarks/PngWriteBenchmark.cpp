@@ -38,7 +38,7 @@ const platform::Image& still(bool breakScreen) {
         testsupport::TempFolder folder;
         const Time now = platform::systemClock().now();
         PreviewRenderer::seedHistory(folder.path(), now, Calendar::current());
-        AppModel model(Storage(folder.path()), AppModel::Services{});
+        AppModel model(Storage(folder.path()), AppModel::Services{.clock = platform::systemClock().wall});
         model.setNow(now);
         platform::ViewResources resources;
         const PreviewRenderer::Snap snap{.size = {800, 600}, .start = now};

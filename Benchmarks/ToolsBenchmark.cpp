@@ -33,7 +33,8 @@ struct StagedBreak {
         static const int fonts = platform::registerFontFolder(platform::resourcesFolder() / "Fonts");
         (void)fonts;
         PreviewRenderer::seedHistory(folder.path(), platform::systemClock().now(), Calendar::current());
-        model = std::make_unique<AppModel>(Storage(folder.path()), AppModel::Services{});
+        model = std::make_unique<AppModel>(Storage(folder.path()),
+                                           AppModel::Services{.clock = platform::systemClock().wall});
         const Time now = platform::systemClock().now();
         model->setNow(now);
         model->handle(model->engine().startBreak(BreakKind::short_, std::nullopt, now));

@@ -17,11 +17,9 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 sources="$(cd "${1:-$here/Sources}" && pwd)"
 
-# Where the clock may still be fetched rather than handed in, and why.
-fetchers=(
-  # The default of a model made without a clock, for headless tests.
-  Tamboro/App/AppModel.cpp
-)
+# Where the clock may still be fetched rather than handed in, each with its
+# reason (none today).
+fetchers=()
 
 cd "$sources"
 find . -type f \( -name '*.hpp' -o -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print0 | sort -z |

@@ -2,7 +2,8 @@
 
 #include "Tamboro/App/AppModel.hpp"
 
-#include "Platform/Shell/SystemClock.hpp"
+#include <stdexcept>
+
 #include "Tamboro/App/Format.hpp"
 #include "Tamboro/App/Services/Inert.hpp"
 
@@ -28,7 +29,7 @@ AppModel::Services withDefaults(AppModel::Services services) {
     // Without a scheduler nothing delayed ever runs: a headless model is
     // driven by hand.
     if (!services.scheduler) services.scheduler = std::make_shared<ManualScheduler>();
-    if (!services.clock) services.clock = platform::systemClock().wall;
+    if (!services.clock) throw std::invalid_argument("a model needs the clock it reads");
     if (!services.random) services.random = systemRandomIndex();
     return services;
 }

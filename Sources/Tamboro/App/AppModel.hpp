@@ -117,7 +117,8 @@ public:
         // Runs the delayed closes and the screen lock. Without one, delayed
         // work never runs.
         std::shared_ptr<Scheduler> scheduler;
-        // The current time; the system clock when empty.
+        // The current time; required (the model never reads the system
+        // clock itself).
         Clock clock;
         // The user's calendar; the system's zone and locale when empty.
         std::optional<Calendar> calendar;
@@ -132,8 +133,8 @@ public:
     AppModel(const AppModel&) = delete;
     AppModel& operator=(const AppModel&) = delete;
 
-    // The clock the model was given (the system's when none was): the one
-    // the shell and the windows read too.
+    // The clock the model was given: the one the shell and the windows read
+    // too.
     const Clock& clock() const override { return services_.clock; }
 
     // --- Observation ---

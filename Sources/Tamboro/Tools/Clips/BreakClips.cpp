@@ -78,7 +78,7 @@ std::vector<Film> comparison(std::string file, const std::shared_ptr<VideoState>
 
 // A staged model nobody starts: no presenters, sensors or sounds.
 std::unique_ptr<AppModel> stagedModel(const fs::path& folder) {
-    return std::make_unique<AppModel>(Storage(folder), AppModel::Services{});
+    return std::make_unique<AppModel>(Storage(folder), AppModel::Services{.clock = VideoCast::stagedClock().wall});
 }
 
 }  // namespace

@@ -65,19 +65,21 @@ Time VideoCast::baseFor(Time now, const Calendar& calendar) {
 
 namespace {
 
-Clock& stagedClock() {
+Clock& handedClock() {
     static Clock clock;
     return clock;
 }
 
 Time stagedNow() {
-    if (!stagedClock().wall) throw std::runtime_error("the staged videos were handed no clock");
-    return stagedClock().now();
+    if (!handedClock().wall) throw std::runtime_error("the staged videos were handed no clock");
+    return handedClock().now();
 }
 
 }  // namespace
 
-void VideoCast::stageClock(Clock clock) { stagedClock() = std::move(clock); }
+void VideoCast::stageClock(Clock clock) { handedClock() = std::move(clock); }
+
+const Clock& VideoCast::stagedClock() { return handedClock(); }
 
 Time VideoCast::base() {
     static const Time fixed = baseFor(stagedNow(), Calendar::current());

@@ -39,6 +39,8 @@ struct VideoCast {
     // The clock the staged videos are dated by: the developer mode's, handed
     // in before a cast is made or `base` is read.
     static void stageClock(Clock clock);
+    // The clock handed in; empty before.
+    static const Clock& stagedClock();
 
     // Today by the staged clock. Throws std::runtime_error when no scratch
     // folder can be made or no clock was handed in.

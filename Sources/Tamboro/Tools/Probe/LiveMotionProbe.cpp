@@ -203,7 +203,7 @@ bool probeHeadsUpAnswer(NoteDesk& desk, const std::optional<fs::path>& frames, s
     } catch (const std::exception&) {
         return false;
     }
-    AppModel model(Storage(scratch->path()), AppModel::Services{});
+    AppModel model(Storage(scratch->path()), AppModel::Services{.clock = [&desk] { return desk.now(); }});
     model.update([](PlumiSettings& s) {
         s.breakSoundsEnabled = false;
         s.alertSoundsEnabled = false;

@@ -169,7 +169,7 @@ void screens(const fs::path& folder, const Clock& clock, StillOutput& output, pl
                 key, PlumiDay(key, PlumiBase::sakura, PlumiTraits::seeded(key), 0, 0, PlumiDay::currentSpriteVersion));
             life.welcomed = false;
             storage.save(life);
-            auto app = std::make_unique<AppModel>(Storage(folder->path()), AppModel::Services{});
+            auto app = std::make_unique<AppModel>(Storage(folder->path()), AppModel::Services{.clock = clock.wall});
             return {std::move(folder), std::move(app)};
         })) {
         WelcomeView welcome(*s->model, false, [](bool) {});
