@@ -196,7 +196,7 @@ public:
 };
 
 AppModel::Services servicesWith(bool locked) {
-    AppModel::Services services;
+    AppModel::Services services{.clock = platform::systemClock().wall};
     if (locked) services.activity = std::make_unique<LockedScreen>();
     return services;
 }
