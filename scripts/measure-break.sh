@@ -36,7 +36,7 @@ source "$here/scripts/measure-common.sh"
 make_scratch break
 # Greeted today already: the day's greeting note would otherwise sit over the
 # break for its first seconds and be measured with it.
-printf '{"days":{},"greetedDay":"%s","name":"Plumi","welcomed":true}' "$(date +%F)" > "$data/plumi.json"
+write_state "\"greetedDay\":\"$(date +%F)\",\"welcomed\":true"
 
 start_private_xvfb "$data"
 

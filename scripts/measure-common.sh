@@ -27,6 +27,16 @@ make_scratch() {
     app_pid=""
     trap stop_and_clean EXIT
 }
+# The app's saved state: today's mascot fixed (it is drawn at random
+# otherwise, and mascots differ in what they cost to draw, so runs would not
+# compare), plus the given fields.
+#   write_state '"welcomed":true,...'
+write_state() {
+    local today
+    today="$(date +%F)"
+    printf '{"days":{"%s":{"base":"strawberry","day":"%s","rests":0,"skips":0,"spriteVersion":3,"traits":{"accessory":"bandage","cheeks":"freckles","eyes":"droopy","keepsake":"book","mouth":"wavy","personality":"particular"}}},"name":"Plumi"%s}' \
+        "$today" "$today" "${1:+,$1}" >"$data/plumi.json"
+}
 stop_and_clean() {
     if [[ -n "$app_pid" ]]; then { kill "$app_pid" && wait "$app_pid"; } 2>/dev/null || true; fi
     if [[ -n "$xvfb_pid" ]]; then { kill "$xvfb_pid" && wait "$xvfb_pid"; } 2>/dev/null || true; fi

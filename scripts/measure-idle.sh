@@ -59,7 +59,7 @@ with open(path, "w") as out:
         out.write('{"end":"%s","id":"%s","kind":"%s","outcome":"%s","scheduledDuration":%d,"snoozes":%d,"start":"%s"}\n'
                   % (stamp(start + length), str(uuid.uuid4()).upper(), kind, outcome, length, i % 3, stamp(start)))
 PY
-printf '{"days":{},"name":"Plumi","welcomed":true}' > "$data/plumi.json"
+write_state '"welcomed":true'
 
 # shellcheck source=measure-common.sh
 # shellcheck source=measure-common.sh source-path=SCRIPTDIR

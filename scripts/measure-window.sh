@@ -11,6 +11,9 @@
 # popover  the panel item is clicked (its D-Bus Activate, as a panel host sends)
 # crew     --open-collage: the settings at this week's crew
 # settings --open-settings
+#
+# Instead of the figures, MEASURE_WINDOW_PERF=file.data records a profile of
+# the app and MEASURE_WINDOW_STRACE=file its system calls, thread by thread.
 set -euo pipefail
 
 which="${1:-}"
@@ -36,7 +39,9 @@ make_scratch window
 # The welcome opens only on a first launch; every other window is measured
 # with the welcome and today's greeting behind it, so they alone are drawn.
 if [[ "$which" != welcome ]]; then
-    printf '{"days":{},"greetedDay":"%s","name":"Plumi","welcomed":true}' "$(date +%F)" > "$data/plumi.json"
+    write_state "\"greetedDay\":\"$(date +%F)\",\"welcomed\":true"
+else
+    write_state '"welcomed":false'
 fi
 
 start_private_xvfb "$data"
@@ -90,6 +95,11 @@ kill -0 "$app_pid" 2>/dev/null || { echo "the app quit:" >&2; cat "$data/app.log
 if [[ -n "${MEASURE_WINDOW_PERF:-}" ]]; then
     # A profile instead of the figures: MEASURE_WINDOW_PERF=file.data.
     perf record --call-graph dwarf,16384 -F 1999 -o "$MEASURE_WINDOW_PERF" -p "$app_pid" -- sleep "$seconds" >/dev/null 2>&1
+    exit 0
+fi
+if [[ -n "${MEASURE_WINDOW_STRACE:-}" ]]; then
+    # Every system call of every thread instead: MEASURE_WINDOW_STRACE=file.
+    timeout "$seconds" strace -f -tt -o "$MEASURE_WINDOW_STRACE" -p "$app_pid" >/dev/null 2>&1 || true
     exit 0
 fi
 measure_cost "$app_pid" "$seconds"

@@ -7,6 +7,7 @@
 
 #include "Support/GtkOnPrivateDisplay.hpp"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
+#ifdef TAMBORO_HAVE_XTEST
+#include <X11/extensions/XTest.h>
+#endif
 
 namespace plumi {
 namespace {
@@ -42,6 +46,15 @@ struct OtherClient {
     OtherClient& operator=(const OtherClient&) = delete;
     ::Window root() const { return DefaultRootWindow(x); }
     Atom atom(const char* name) const { return XInternAtom(x, name, False); }
+    // Moves the pointer as a user's device does (a warp where XTest is
+    // missing: a warp moves no device, and is followed more slowly).
+    void movePointer(int toX, int toY) const {
+#ifdef TAMBORO_HAVE_XTEST
+        XTestFakeMotionEvent(x, -1, toX, toY, 0);
+#else
+        XWarpPointer(x, 0, root(), 0, 0, 0, 0, toX, toY);
+#endif
+    }
     void setCardinals(::Window w, const char* property, Atom type, std::vector<long> values) const {
         XChangeProperty(x, w, atom(property), type, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(values.data()), int(values.size()));
@@ -139,8 +152,7 @@ TEST_F(WindowPlacementOnXvfb, FollowsThePointerInAndOutOfTheWindow) {
         {"out and in at once", {{600, 600}, {250, 150}}},
     };
     for (const Moves& c : cases) {
-        for (const platform::Point& p : c.through)
-            XWarpPointer(other.x, 0, other.root(), 0, 0, 0, 0, int(p.x), int(p.y));
+        for (const platform::Point& p : c.through) other.movePointer(int(p.x), int(p.y));
         XFlush(other.x);
         const platform::Point expected = platform::currentScreenSpace().pointToUp(c.through.back());
         EXPECT_TRUE(pumpUntil([&] { return view->pointerOnScreen() == expected; }, deadline)) << c.where;
@@ -151,7 +163,7 @@ TEST_F(WindowPlacementOnXvfb, FollowsThePointerInAndOutOfTheWindow) {
 
     // Another client grabs the pointer over the window (a window manager's
     // drag): its moves go to that client, none to the window.
-    XWarpPointer(other.x, 0, other.root(), 0, 0, 0, 0, 150, 150);
+    other.movePointer(150, 150);
     XFlush(other.x);
     ASSERT_TRUE(pumpUntil(
         [&] {
@@ -164,7 +176,7 @@ TEST_F(WindowPlacementOnXvfb, FollowsThePointerInAndOutOfTheWindow) {
     ASSERT_EQ(XGrabPointer(other.x, grabber, False, PointerMotionMask, GrabModeAsync, GrabModeAsync, 0, 0, CurrentTime),
               GrabSuccess);
     for (int x : {180, 220, 260}) {
-        XWarpPointer(other.x, 0, other.root(), 0, 0, 0, 0, x, 200);
+        other.movePointer(x, 200);
         XFlush(other.x);
         const platform::Point expected = platform::currentScreenSpace().pointToUp({double(x), 200});
         EXPECT_TRUE(pumpUntil([&] { return view->pointerOnScreen() == expected; }, deadline)) << "grabbed, at " << x;
@@ -173,6 +185,40 @@ TEST_F(WindowPlacementOnXvfb, FollowsThePointerInAndOutOfTheWindow) {
     XDestroyWindow(other.x, grabber);
     XSync(other.x, False);
 }
+
+#ifdef TAMBORO_HAVE_XTEST
+// Outside its window the pointer is asked for again only once the server
+// saw it move: a user's moves (through an input device, here XTest's) are
+// followed as before, while a warp, which moves no device, is seen at the
+// slow ask a second after the last.
+TEST_F(WindowPlacementOnXvfb, AsksForAPointerOutsideOnlyOnceItMoved) {
+    ShownWindow shown;
+    std::shared_ptr<ViewWindow> view = gtkViewWindow(shown.view);
+    ASSERT_TRUE(followed(*view, viewAt(100, 120)));
+    OtherClient other(displayName());
+    ASSERT_TRUE(other.x);
+    const auto at = [](double x, double y) { return platform::currentScreenSpace().pointToUp({x, y}); };
+
+    // The window spans (100, 120) to (300, 280): every stop is outside it.
+    const platform::Point stops[] = {{700, 500}, {720, 520}, {10, 700}, {900, 100}, {901, 100}};
+    for (const platform::Point& p : stops) {
+        other.movePointer(int(p.x), int(p.y));
+        XFlush(other.x);
+        EXPECT_TRUE(pumpUntil([&] { return view->pointerOnScreen() == at(p.x, p.y); }, deadline))
+            << "moved to " << p.x << ", " << p.y;
+    }
+
+    const auto followedAt = std::chrono::steady_clock::now();
+    XWarpPointer(other.x, 0, other.root(), 0, 0, 0, 0, 600, 300);
+    XSync(other.x, False);
+    pump(0.3);
+    // Unless this machine was too slow to tell.
+    if (std::chrono::steady_clock::now() - followedAt < std::chrono::milliseconds(800)) {
+        EXPECT_EQ(view->pointerOnScreen(), at(901, 100)) << "asked again while no device moved";
+    }
+    EXPECT_TRUE(pumpUntil([&] { return view->pointerOnScreen() == at(600, 300); }, deadline)) << "warped";
+}
+#endif
 
 // A window manager puts the window into a frame of its own and moves the
 // frame: the window itself does not move in its parent, and only the

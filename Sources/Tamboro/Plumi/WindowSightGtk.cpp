@@ -34,6 +34,67 @@ int inputExtension(GdkDisplay* display) {
     return opcode;
 }
 
+// Counts the pointer's moves anywhere on the display, from the X server's
+// raw motion events on the root window, so a mascot following a pointer
+// outside its window asks the server where it is only once it has moved.
+// The events are selected from a read until the first move after it: a
+// moving pointer wakes the app once per read, not at the device's rate.
+// A warp makes no raw motion; a slow ask catches it (see the window below).
+class PointerMoves {
+public:
+    // The display's counter, made at the first ask; none where the server
+    // has no input extension.
+    static PointerMoves* of(GdkDisplay* display, int inputOpcode) {
+        if (!inputOpcode || !display || !GDK_IS_X11_DISPLAY(display)) return nullptr;
+        static const char* const key = "tamboro-pointer-moves";
+        if (gpointer known = g_object_get_data(G_OBJECT(display), key)) return static_cast<PointerMoves*>(known);
+        auto* moves = new PointerMoves(gdk_x11_display_get_xdisplay(display), inputOpcode);
+        g_object_set_data_full(G_OBJECT(display), key, moves,
+                               [](gpointer data) { delete static_cast<PointerMoves*>(data); });
+        return moves;
+    }
+
+    // Goes with its display, whose connection may be closed by then: the
+    // selection goes with it.
+    ~PointerMoves() { gdk_window_remove_filter(nullptr, &PointerMoves::events, this); }
+    PointerMoves(const PointerMoves&) = delete;
+    PointerMoves& operator=(const PointerMoves&) = delete;
+
+    std::uint64_t count() const { return count_; }
+    // Count the next move (the request goes out with the next one sent).
+    void watch() {
+        if (!watching_) select(true);
+    }
+
+private:
+    PointerMoves(Display* x, int opcode) : x_(x), opcode_(opcode) {
+        gdk_window_add_filter(nullptr, &PointerMoves::events, this);
+    }
+
+    void select(bool on) {
+        unsigned char bits[XIMaskLen(XI_RawMotion)] = {};
+        if (on) XISetMask(bits, XI_RawMotion);
+        XIEventMask mask{.deviceid = XIAllMasterDevices, .mask_len = sizeof bits, .mask = bits};
+        XISelectEvents(x_, DefaultRootWindow(x_), &mask, 1);
+        watching_ = on;
+    }
+
+    static GdkFilterReturn events(GdkXEvent* raw, GdkEvent*, gpointer data) {
+        auto* self = static_cast<PointerMoves*>(data);
+        const auto* cookie = &static_cast<XEvent*>(raw)->xcookie;
+        if (cookie->type != GenericEvent || cookie->extension != self->opcode_ || cookie->evtype != XI_RawMotion)
+            return GDK_FILTER_CONTINUE;
+        ++self->count_;
+        if (self->watching_) self->select(false);
+        return GDK_FILTER_REMOVE;  // ours alone: GDK selected none
+    }
+
+    Display* x_;
+    int opcode_;
+    bool watching_ = false;
+    std::uint64_t count_ = 0;
+};
+
 class GtkViewWindow final : public ViewWindow {
 public:
     explicit GtkViewWindow(GtkWidget* widget) : widget_(widget) {
@@ -70,6 +131,7 @@ public:
         watchTopLevel();
         inputOpcode_ = inputExtension(gtk_widget_get_display(widget_));
         if (inputOpcode_) gdk_window_add_filter(nullptr, &GtkViewWindow::pointerEvents, this);
+        moves_ = PointerMoves::of(gtk_widget_get_display(widget_), inputOpcode_);
     }
 
     ~GtkViewWindow() override {
@@ -111,11 +173,16 @@ public:
         if (pointerInside_) return placement().space.pointToUp(pointerAt_);
         // Timed on the window's frame clock, which paces its drawing.
         const std::optional<std::int64_t> now = frameMicros(widget_);
-        if (!now || !pointerAskedAt_ || *now - *pointerAskedAt_ >= pointerAskMicros) {
+        if (askDue(now)) {
             GdkDisplay* display = gtk_widget_get_display(widget_);
             GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
             GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
             if (!pointer) return std::nullopt;
+            // Watched from before the ask: a move during it is not missed.
+            if (moves_) {
+                moves_->watch();
+                askedAtMove_ = moves_->count();
+            }
             int x = 0, y = 0;
             gdk_device_get_position(pointer, nullptr, &x, &y);
             pointerAt_ = {double(x), double(y)};
@@ -200,9 +267,20 @@ private:
     // events (which GDK asks the server for on every top-level window) say
     // where it is, so a mascot following it needs no trip to the server per
     // frame; once it has left, or another client grabbed it, it is asked for
-    // again, at most every tenth of a second: the pace a following mascot
-    // keeps when nothing else moves it. Positions are the display's, y down.
+    // again, at most every tenth of a second (the pace a following mascot
+    // keeps when nothing else moves it), and only once it moved where the
+    // server counts its moves; else once a second, since a warp (a window
+    // manager's, a script's) moves no device. Positions are the display's,
+    // y down.
     static constexpr std::int64_t pointerAskMicros = 100'000;
+    static constexpr std::int64_t stillPointerAskMicros = 1'000'000;
+
+    bool askDue(std::optional<std::int64_t> now) const {
+        if (!now || !pointerAskedAt_) return true;
+        const std::int64_t since = *now - *pointerAskedAt_;
+        if (!moves_) return since >= pointerAskMicros;
+        return since >= stillPointerAskMicros || (since >= pointerAskMicros && moves_->count() != askedAtMove_);
+    }
 
     static GdkFilterReturn pointerEvents(GdkXEvent* raw, GdkEvent*, gpointer data) {
         auto* self = static_cast<GtkViewWindow*>(data);
@@ -269,6 +347,8 @@ private:
     gulong configureHandler_ = 0;
     bool obscured_ = false;
     int inputOpcode_ = 0;
+    PointerMoves* moves_ = nullptr;  // the display's, living as long as it
+    mutable std::uint64_t askedAtMove_ = 0;
     bool pointerInside_ = false;
     // Where the pointer was last seen, and when it was last asked for or
     // seen crossing the window's edge.
