@@ -20,12 +20,16 @@
 
 #include "LivingMascotSupport.hpp"
 #include "Platform/Host/HostWindow.hpp"
+#include "Platform/Host/ScreenSpace.hpp"
 #include "Tamboro/Plumi/PlumiView.hpp"
 #include "Tamboro/Plumi/WindowSightGtk.hpp"
 
 // X11 last: its macros would clash with the headers above.
 #include <gtk/gtk.h>
 #include <X11/Xlib.h>
+#ifdef TAMBORO_HAVE_XTEST
+#include <X11/extensions/XTest.h>
+#endif
 #undef None
 #undef Bool
 #undef Status
@@ -127,11 +131,20 @@ TEST_P(PlumiViewOnXvfb, LooksTowardThePointer) {
     pump(0.3);
     Display* x = XOpenDisplay(displayName().c_str());
     ASSERT_NE(x, nullptr);
-    // Far to the right of the window, at its height (y down on the display).
+    // Far to the right of the window, at its height (y down on the display),
+    // moved as a user's device moves it (a warp, followed more slowly,
+    // where XTest is missing).
+#ifdef TAMBORO_HAVE_XTEST
+    XTestFakeMotionEvent(x, -1, 1200, 800 - 280, 0);
+#else
     XWarpPointer(x, 0, DefaultRootWindow(x), 0, 0, 0, 0, 1200, 800 - 280);
+#endif
     XFlush(x);
     XCloseDisplay(x);
-    pump(0.2);
+    const std::shared_ptr<ViewWindow> window = w.state->sight().window();
+    ASSERT_TRUE(window);
+    const platform::Point there = platform::currentScreenSpace().pointToUp({1200, 800 - 280});
+    ASSERT_TRUE(pumpUntil([&] { return window->pointerOnScreen() == there; }, 10));
     const PlumiPose pose = plumiViewPose(
         PlumiViewInputs{.day = sampleDay(), .mood = PlumiMood::idle, .pokable = true, .calm = true}, *w.state,
         platform::Environment{}, Time{1000});
