@@ -423,6 +423,30 @@ TEST_F(HostOnXvfb, TimedFramesReachTheWindowWithoutAPaintCycle) {
     panel.hide();
 }
 
+// A window that hears nothing back from the server while it draws (no
+// input, copies that answer with no event) still has its requests answered
+// now and then: the toolkit keeps what it needs to catch their errors until
+// they are, and would keep every frame's for as long as the window draws.
+TEST_F(HostOnXvfb, AWindowThatHearsNothingBackHasItsFramesAnsweredNowAndThen) {
+    HostWindow panel(
+        HostWindowOptions{.size = {120, 60}},
+        [] {
+            return ZStack({Fill(Color::rgb(0xF4EEE2)), TimelineView({}, [](plumi::Time t) {
+                               return box(20, 20).offset(std::fmod(t.sinceReference * 60, 80), 20);
+                           })});
+        },
+        sharedResources());
+    panel.setFrameOrigin({700, 40});
+    panel.show();
+    ASSERT_TRUE(pumpUntil([&] { return panel.partialDrawCount() > 5; }, 10));
+    const std::uint64_t start = panel.partialDrawCount();
+    ASSERT_TRUE(pumpUntil([&] { return panel.partialDrawCount() > start + 10; }, 10));
+    const unsigned long sent = XNextRequest(xDisplay()) - 1;
+    ASSERT_TRUE(pumpUntil([&] { return panel.partialDrawCount() > start + 160; }, 30));
+    EXPECT_GE(XLastKnownRequestProcessed(xDisplay()), sent);
+    panel.hide();
+}
+
 TEST_F(HostOnXvfb, AnAreaThatLetsTheWindowShowThroughIsPaintedByTheToolkit) {
     // The page is see-through: the window's own background must show under
     // the moving mark, which only the toolkit's paint draws.

@@ -309,9 +309,31 @@ bool WindowPresenter::present(GtkWidget* widget, cairo_surface_t* frame, const s
         compose(target_.get(), copies_);
         cairo_surface_flush(target_.get());
     }
-    gdk_x11_display_error_trap_pop_ignored(display);
+    endTrap(display);
     gdk_display_flush(display);
     return true;
+}
+
+void WindowPresenter::endTrap(GdkDisplay* display) {
+    // GDK keeps a trap until it knows the server handled the requests in
+    // it, which only a reply or an event tells; each new trap walks those
+    // kept. A window that hears nothing back (no input, copies that answer
+    // with no event) would keep every frame's trap for as long as it draws,
+    // so after a run of frames with no answer the trap ends with a round
+    // trip instead.
+    constexpr int framesUnanswered = 60;
+    const unsigned long answered = XLastKnownRequestProcessed(gdk_x11_display_get_xdisplay(display));
+    if (answered != lastAnswered_) {
+        lastAnswered_ = answered;
+        unanswered_ = 0;
+    }
+    if (++unanswered_ < framesUnanswered) {
+        gdk_x11_display_error_trap_pop_ignored(display);
+        return;
+    }
+    // Waits for the answer; a window gone meanwhile is no matter.
+    [[maybe_unused]] const int refused = gdk_x11_display_error_trap_pop(display);
+    unanswered_ = 0;
 }
 
 #else

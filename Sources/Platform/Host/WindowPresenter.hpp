@@ -9,6 +9,7 @@
 #include "Platform/Handles.hpp"
 
 typedef struct _GtkWidget GtkWidget;
+typedef struct _GdkDisplay GdkDisplay;
 
 namespace plumi::platform {
 
@@ -56,6 +57,8 @@ public:
     void forget();
 
 private:
+    void endTrap(GdkDisplay* display);
+
     struct SharedPicture;
     std::unique_ptr<SharedPicture> shared_;
     bool sharingFailed_ = false;  // the server shares no memory with us: not asked again
@@ -66,6 +69,10 @@ private:
     // Kept from frame to frame: a steady frame allocates nothing.
     std::vector<cairo_rectangle_int_t> copies_;  // what goes to the window
     std::vector<cairo_rectangle_int_t> composeAreas_;
+    // The last request the server was known to have handled, and the
+    // frames presented since it last moved.
+    unsigned long lastAnswered_ = 0;
+    int unanswered_ = 0;
 };
 
 }  // namespace plumi::platform
