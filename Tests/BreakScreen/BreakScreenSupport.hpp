@@ -3,6 +3,7 @@
 // A fake display for the break screen controller, and an app model on a
 // break, over the app model's own test world.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,12 +23,15 @@ struct FakeWindow final : BreakWindow {
     bool mouseIgnored = false;
     bool hiddenByOthers = false;  // the check sees it as not showing
     double windowAlpha = 1;
-    bool focused = true;      // the window manager gave it the focus
-    bool focusSticks = true;  // taking it back holds
+    bool focused = true;       // the window manager gave it the focus
+    bool focusSticks = true;   // taking it back holds
+    bool watchesFocus = true;  // says when it loses the focus
     int focusTakes = 0;
+    std::function<void()> focusLost;
     int fronts = 0;
     int invalidations = 0;
-    int* orderedOut = nullptr;  // the display's count, which outlives the window
+    int* orderedOut = nullptr;    // the display's count, which outlives the window
+    int* focusQueries = nullptr;  // the display's too: each a round trip to the server
 
     void show(bool takesKeyboard) override {
         shown = true;
@@ -44,10 +48,23 @@ struct FakeWindow final : BreakWindow {
     platform::Rect frame() const override { return screen.frame; }
     double alpha() const override { return windowAlpha; }
     void setAlpha(double a) override { windowAlpha = a; }
-    bool holdsFocus() const override { return shown && focused; }
+    bool holdsFocus() const override {
+        if (focusQueries) ++*focusQueries;
+        return shown && focused;
+    }
     void takeFocus() override {
         ++focusTakes;
         focused = focusSticks;
+    }
+    bool watchFocus(std::function<void()> lost) override {
+        if (!watchesFocus) return false;
+        focusLost = std::move(lost);
+        return true;
+    }
+    // Another window takes the focus, as a window manager gives it.
+    void loseFocus() {
+        focused = false;
+        if (focusLost) focusLost();
     }
     void invalidate() override { ++invalidations; }
 };
@@ -68,6 +85,8 @@ struct FakeDisplay {
     std::vector<FakeWindow*> made;
     std::function<void()> screensChanged;
     int orderedOut = 0;
+    int focusQueries = 0;
+    bool windowsWatchFocus = true;
 
     BreakScreenDisplay display() {
         BreakScreenDisplay d;
@@ -79,6 +98,8 @@ struct FakeDisplay {
             w->screen = s;
             w->primary = primary;
             w->orderedOut = &orderedOut;
+            w->focusQueries = &focusQueries;
+            w->watchesFocus = windowsWatchFocus;
             made.push_back(w.get());
             return w;
         };

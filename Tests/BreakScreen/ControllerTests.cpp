@@ -301,6 +301,78 @@ TEST(BreakOverlay, ThePrimaryWindowKeepsTheKeyboardFocusUnderEveryEnforcement) {
     }
 }
 
+// Each check asks the X server: while the window holds the focus and says
+// when it loses it, none is made.
+TEST(BreakOverlay, TheFocusIsCheckedOnlyWhileTheKeyWindowIsNotKnownToHoldIt) {
+    auto primaryOf = [](Stage& s) {
+        breaktest::FakeWindow* primary = nullptr;
+        for (auto* w : s.display.made)
+            if (w->primary) primary = w;
+        return primary;
+    };
+    {
+        SCOPED_TRACE("a window that says when it loses the focus");
+        Stage s;
+        s.startBreak(BreakKind::short_, 60);
+        breaktest::FakeWindow* primary = primaryOf(s);
+        ASSERT_NE(primary, nullptr);
+        EXPECT_TRUE(s.controller->checkingFocus()) << "no first check after the screen shows";
+        s.world.wait(1.0);
+        EXPECT_EQ(s.display.focusQueries, 1);
+        EXPECT_FALSE(s.controller->checkingFocus());
+        s.world.wait(20.0);
+        EXPECT_EQ(s.display.focusQueries, 1) << "asked while it held the focus";
+
+        // Another window takes it, twice before the check: one check, which
+        // takes it back, and one that finds it held and ends the checks.
+        primary->loseFocus();
+        primary->loseFocus();
+        EXPECT_TRUE(s.controller->checkingFocus());
+        s.world.wait(1.0);
+        EXPECT_EQ(s.display.focusQueries, 2);
+        EXPECT_EQ(primary->focusTakes, 1);
+        EXPECT_TRUE(s.controller->checkingFocus());
+        s.world.wait(1.0);
+        EXPECT_EQ(s.display.focusQueries, 3);
+        EXPECT_FALSE(s.controller->checkingFocus());
+        s.world.wait(20.0);
+        EXPECT_EQ(s.display.focusQueries, 3);
+        EXPECT_EQ(primary->focusTakes, 1);
+
+        // Kept from it: checked every second until it holds it, the log saying so once.
+        primary->focusSticks = false;
+        primary->loseFocus();
+        s.world.wait(5.0);
+        EXPECT_EQ(s.display.focusQueries, 8);
+        EXPECT_EQ(primary->focusTakes, 6);
+        const std::string log = fakes::readFile(s.world.file("overlay.log"));
+        const std::size_t at = log.find("Z break screen could not take the keyboard focus\n");
+        EXPECT_NE(at, std::string::npos) << log;
+        primary->focusSticks = true;
+        s.world.wait(2.0);
+        EXPECT_FALSE(s.controller->checkingFocus());
+        const int queries = s.display.focusQueries;
+
+        // Gone with the break screen, before its windows are.
+        s.controller->hide(std::nullopt);
+        primary->loseFocus();
+        EXPECT_FALSE(s.controller->checkingFocus());
+        s.world.wait(3.0);
+        EXPECT_EQ(s.display.focusQueries, queries) << "checked after the end";
+    }
+    {
+        SCOPED_TRACE("a window that cannot tell: checked every second, as before");
+        Stage s;
+        s.display.windowsWatchFocus = false;
+        s.startBreak(BreakKind::short_, 60);
+        breaktest::FakeWindow* primary = primaryOf(s);
+        ASSERT_NE(primary, nullptr);
+        s.world.wait(5.0);
+        EXPECT_EQ(s.display.focusQueries, 5);
+        EXPECT_TRUE(s.controller->checkingFocus());
+    }
+}
+
 TEST(BreakOverlay, HideThenShowStartsAFreshStageWhileTheOldWindowsLeave) {
     Stage s;
     s.startBreak();

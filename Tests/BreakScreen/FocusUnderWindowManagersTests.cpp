@@ -85,6 +85,13 @@ bool focusInside(Display* x, ::Window window) {
     return false;
 }
 
+// Has GTK read every event the server sent it so far: a round trip on its
+// connection queues them, a turn of the main loop reads them all.
+void readEvents() {
+    gdk_display_sync(gdk_display_get_default());
+    for (int i = 0; i < 20 && g_main_context_pending(nullptr); ++i) g_main_context_iteration(nullptr, FALSE);
+}
+
 ::Window xWindow(GtkWindow* window) { return GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(window))); }
 
 // A key pressed on the X server as a user presses it: it goes wherever the
@@ -259,10 +266,33 @@ TEST(BreakFocusUnderAWindowManager, TheBreakTakesTheFocusFromAnotherAppOrSaysItC
             if (c.focused) {
                 EXPECT_TRUE(shelltest::spinUntil([&] { return focusInside(wm.display(), xid); }, 3))
                     << "the focus stayed elsewhere";
+                // Held, the focus is not asked for again; losing it is what
+                // brings it back. Once is enough: the wait is in real time.
+                const bool whileHeld = level == Enforcement::casual && c.policy == Policy::pagerOnly;
+                if (whileHeld) {
+                    EXPECT_TRUE(shelltest::spinUntil([&] { return !b.controller->checkingFocus(); }, 3))
+                        << "still checking the focus it holds";
+                    ASSERT_TRUE(focusInside(wm.display(), xid));
+                    // Into a child of the window, the focus stays inside: no check.
+                    const ::Window child = XCreateSimpleWindow(wm.display(), xid, 0, 0, 8, 8, 0, 0, 0);
+                    XMapWindow(wm.display(), child);
+                    XSetInputFocus(wm.display(), child, RevertToParent, CurrentTime);
+                    XSync(wm.display(), False);
+                    readEvents();
+                    EXPECT_FALSE(b.controller->checkingFocus()) << "a move into a child counted as a loss";
+                    XDestroyWindow(wm.display(), child);
+                    XSync(wm.display(), False);
+                    readEvents();
+                    EXPECT_FALSE(b.controller->checkingFocus()) << "the focus back from a child counted as a loss";
+                }
                 // Another app takes it while the break runs: the break screen takes it back.
                 wm.focusOther();
                 EXPECT_TRUE(shelltest::spinUntil([&] { return focusInside(wm.display(), xid); }, 3))
                     << "the focus was not taken back";
+                if (whileHeld) {
+                    EXPECT_TRUE(shelltest::spinUntil([&] { return !b.controller->checkingFocus(); }, 3))
+                        << "still checking once the focus was back";
+                }
                 EXPECT_EQ(b.log().find(couldNot), std::string::npos) << b.log();
             } else {
                 EXPECT_TRUE(shelltest::spinUntil([&] { return b.log().find(couldNot) != std::string::npos; },

@@ -1,5 +1,6 @@
 #include "Platform/Shell/WindowFocus.hpp"
 
+#include <X11/extensions/XInput2.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
@@ -17,7 +18,59 @@ GdkWindow* shownX11Window(GtkWidget* widget) {
     return gdk;
 }
 
+// Whether a focus-out event of the window (core or XInput2: their modes and
+// details are numbered alike) means the focus went to a window outside it. A
+// grab's own events leave the focus where it was; a move into a child keeps
+// it inside; a pointer event comes when it was not on the window at all.
+bool leaves(int mode, int detail) {
+    static_assert(NotifyNormal == XINotifyNormal && NotifyWhileGrabbed == XINotifyWhileGrabbed &&
+                  NotifyInferior == XINotifyInferior && NotifyPointer == XINotifyPointer);
+    return (mode == NotifyNormal || mode == NotifyWhileGrabbed) && detail != NotifyInferior && detail != NotifyPointer;
+}
+
 }  // namespace
+
+// Reads the window's focus events as they come from the server, before GDK
+// makes its own of them: GDK says nothing of a focus change while a keyboard
+// grab is held, as the break screen's is.
+struct WindowFocus::LossWatch {
+    GdkWindow* window;
+    int inputOpcode;
+    std::function<void()> lost;
+
+    LossWatch(GdkWindow* gdk, int opcode, std::function<void()> callback)
+        : window(GDK_WINDOW(g_object_ref(gdk))), inputOpcode(opcode), lost(std::move(callback)) {
+        gdk_window_add_filter(window, &LossWatch::filter, this);
+    }
+    ~LossWatch() {
+        gdk_window_remove_filter(window, &LossWatch::filter, this);
+        g_object_unref(window);
+    }
+    LossWatch(const LossWatch&) = delete;
+    LossWatch& operator=(const LossWatch&) = delete;
+
+    static GdkFilterReturn filter(GdkXEvent* xevent, GdkEvent*, gpointer data) {
+        const auto* self = static_cast<const LossWatch*>(data);
+        const auto* e = static_cast<const XEvent*>(xevent);
+        int mode = -1, detail = -1;
+        if (e->type == FocusOut) {
+            mode = e->xfocus.mode;
+            detail = e->xfocus.detail;
+        } else if (e->type == GenericEvent && self->inputOpcode != 0 && e->xcookie.extension == self->inputOpcode &&
+                   e->xcookie.evtype == XI_FocusOut && e->xcookie.data != nullptr) {
+            const auto* out = static_cast<const XIFocusOutEvent*>(e->xcookie.data);
+            mode = out->mode;
+            detail = out->detail;
+        } else {
+            return GDK_FILTER_CONTINUE;
+        }
+        if (!leaves(mode, detail) || !self->lost) return GDK_FILTER_CONTINUE;
+        // A copy: the callback may end the watch.
+        const std::function<void()> lost = self->lost;
+        lost();
+        return GDK_FILTER_CONTINUE;
+    }
+};
 
 WindowFocus::WindowFocus(GtkWidget* window) : window_(window) {
     if (window_ == nullptr) return;
@@ -31,6 +84,7 @@ WindowFocus::WindowFocus(GtkWidget* window) : window_(window) {
 }
 
 WindowFocus::~WindowFocus() {
+    watch_.reset();
     if (window_ == nullptr) return;
     if (fallback_ != 0) g_source_remove(fallback_);
     if (mapHandler_ != 0) g_signal_handler_disconnect(window_, mapHandler_);
@@ -95,6 +149,17 @@ void WindowFocus::take() {
     if (fallback_ != 0) g_source_remove(fallback_);
     fallback_ = 0;
     requestActivation();
+}
+
+bool WindowFocus::watchLoss(std::function<void()> lost) {
+    watch_.reset();
+    GdkWindow* gdk = window_ ? gtk_widget_get_window(window_) : nullptr;
+    if (gdk == nullptr || !GDK_IS_X11_WINDOW(gdk)) return false;
+    // GDK reads the focus through XInput2 when the server has it.
+    int opcode = 0, event = 0, error = 0;
+    if (!XQueryExtension(GDK_WINDOW_XDISPLAY(gdk), "XInputExtension", &opcode, &event, &error)) opcode = 0;
+    watch_ = std::make_unique<LossWatch>(gdk, opcode, std::move(lost));
+    return true;
 }
 
 void WindowFocus::setFocus() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 typedef struct _GtkWidget GtkWidget;
 
 namespace plumi::platform {
@@ -8,7 +11,9 @@ namespace plumi::platform {
 // whether it holds it. When the window shows, it asks for activation as a
 // pager would (window managers that refuse an application's own request
 // grant a pager's); when the window manager has not given it the focus a
-// moment later, it sets the focus itself. Main thread only.
+// moment later, it sets the focus itself. It can also say when the window
+// loses the focus, so nobody has to ask the server while it holds it. Main
+// thread only.
 class WindowFocus {
 public:
     explicit WindowFocus(GtkWidget* window);
@@ -22,14 +27,22 @@ public:
     // grant it. A window manager may hand it back to another window at
     // once: ask `held()` a moment later.
     void take();
+    // Calls `lost` whenever the focus leaves the window for one outside it,
+    // from the window's own focus events: a move into a child of the window
+    // and the focus events of a keyboard grab do not count. False when it
+    // cannot watch (the window is not on an X server yet).
+    bool watchLoss(std::function<void()> lost);
 
 private:
     void requestActivation();
     void setFocus();
+    // The filter on the window's X events while it is watched.
+    struct LossWatch;
 
     GtkWidget* window_;
     unsigned long mapHandler_ = 0;
     unsigned fallback_ = 0;
+    std::unique_ptr<LossWatch> watch_;
 };
 
 }  // namespace plumi::platform

@@ -89,6 +89,8 @@ void BreakOverlayController::buildWindows() {
     windows_.clear();
     keyWindow_ = nullptr;
     ++build_;
+    focusWatched_ = focusCheckDue_ = focusReported_ = false;
+    focusMisses_ = 0;
 
     const std::vector<platform::Screen> attached = setup_.display.screens ? setup_.display.screens()
                                                                           : std::vector<platform::Screen>{};
@@ -119,27 +121,43 @@ void BreakOverlayController::buildWindows() {
     setup_.scheduler->after(visibilityCheckDelay,
                             alive_.guard([this, build, count = covered.size(), all = attached.size(), primary,
                                           covered] { checkVisibility(build, count, all, primary, covered); }));
-    if (keyWindow_)
-        setup_.scheduler->after(focusCheckInterval, alive_.guard([this, build] { checkFocus(build, 0, false); }));
+    if (!keyWindow_) return;
+    // Window managers may refuse the first activation: one check after the
+    // screen shows, then more only while the focus is elsewhere.
+    focusWatched_ = keyWindow_->watchFocus(alive_.guard([this, build] {
+        if (build == build_) scheduleFocusCheck();
+    }));
+    scheduleFocusCheck();
+}
+
+void BreakOverlayController::scheduleFocusCheck() {
+    if (focusCheckDue_ || !keyWindow_) return;
+    focusCheckDue_ = true;
+    setup_.scheduler->after(focusCheckInterval, alive_.guard([this, build = build_] {
+        if (build != build_) return;
+        focusCheckDue_ = false;
+        checkFocus();
+    }));
 }
 
 // Esc and Return reach the break only through the focused window (under any
 // enforcement), and a window manager may give the focus to another window
 // at any time: it is taken back while the screen is up. A miss on two checks
-// in a row means it did not stick, which the log says once per build.
-void BreakOverlayController::checkFocus(std::uint64_t build, int misses, bool reported) {
-    if (build != build_ || !keyWindow_) return;
+// in a row means it did not stick, which the log says once per build. While
+// the window holds the focus and says when it loses it, nothing is checked.
+void BreakOverlayController::checkFocus() {
+    if (!keyWindow_) return;
     if (keyWindow_->holdsFocus()) {
-        misses = 0;
+        focusMisses_ = 0;
+        if (focusWatched_) return;
     } else {
-        if (++misses >= 2 && !reported) {
+        if (++focusMisses_ >= 2 && !focusReported_) {
             OverlayLog::write(model_.dataFolder(), now(), {"break screen could not take the keyboard focus"});
-            reported = true;
+            focusReported_ = true;
         }
         keyWindow_->takeFocus();
     }
-    setup_.scheduler->after(focusCheckInterval,
-                            alive_.guard([this, build, misses, reported] { checkFocus(build, misses, reported); }));
+    scheduleFocusCheck();
 }
 
 void BreakOverlayController::checkVisibility(std::uint64_t build, std::size_t screenCount, std::size_t attached,
@@ -260,6 +278,7 @@ void BreakOverlayController::hide(const std::optional<BreakScreenPhase>& showing
     windows_.clear();
     keyWindow_ = nullptr;
     ++build_;
+    focusWatched_ = focusCheckDue_ = false;
     stage_->leave(showing, now());
     for (auto& window : *leaving) {
         window->ignoreMouse();

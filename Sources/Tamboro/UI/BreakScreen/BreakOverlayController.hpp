@@ -45,6 +45,10 @@ public:
     virtual bool holdsFocus() const = 0;
     // Takes the keyboard focus back; `holdsFocus()` tells later whether it stuck.
     virtual void takeFocus() = 0;
+    // Calls `lost` whenever the keyboard focus leaves the window for another
+    // while it is up; false when the window cannot tell, and only asking
+    // `holdsFocus()` again and again finds out.
+    virtual bool watchFocus(std::function<void()> lost) = 0;
     // The model changed: draw again.
     virtual void invalidate() = 0;
 };
@@ -106,6 +110,9 @@ public:
     const std::vector<Time>& escPresses() const { return escPresses_; }
     bool keysInstalled() const { return keysInstalled_; }
     bool observingScreens() const { return screenObserver_ != nullptr; }
+    // Whether a check of the keyboard focus is due: only while the focus is
+    // not known to be held.
+    bool checkingFocus() const { return focusCheckDue_; }
 
     // Seconds in which a second Esc counts: 3.0 in hardcore, else 2.5.
     double escWindow() const;
@@ -113,15 +120,16 @@ public:
     std::optional<std::string> escUnavailable(Time now) const;
 
     static constexpr double visibilityCheckDelay = 1.5;
-    // How often the primary window is checked for the keyboard focus while
-    // the break screen is up.
+    // When the primary window is first checked for the keyboard focus, and
+    // how often while it does not hold it.
     static constexpr double focusCheckInterval = 1.0;
 
 private:
     void buildWindows();
     void checkVisibility(std::uint64_t build, std::size_t screenCount, std::size_t attached,
                          std::optional<platform::Screen> primary, std::vector<platform::Screen> covered);
-    void checkFocus(std::uint64_t build, int misses, bool reported);
+    void scheduleFocusCheck();
+    void checkFocus();
     void showHint(const std::string& text, double seconds);
     // Whether a change of the model's `property` can change what a window shows.
     bool shows(ModelProperty property);
@@ -141,6 +149,13 @@ private:
     std::uint64_t build_ = 0;
     // The window of the build that takes the keyboard; none without one.
     BreakWindow* keyWindow_ = nullptr;
+    // The key window's focus, per build: whether it says when it loses it, a
+    // check is scheduled, checks in a row that found it elsewhere, and
+    // whether the log said so.
+    bool focusWatched_ = false;
+    bool focusCheckDue_ = false;
+    int focusMisses_ = 0;
+    bool focusReported_ = false;
     std::uint64_t modelListener_ = 0;
     CalendarDay shownDay_;
     std::uint64_t stageListener_ = 0;

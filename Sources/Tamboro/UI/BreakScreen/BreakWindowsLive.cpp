@@ -43,7 +43,10 @@ public:
         if (primary_ && !grab_) grab_ = std::make_unique<platform::KeyboardGrab>(host_.widget());
         // Some window managers make a new window active only when a pager
         // asks, others not at all.
-        if (takesKeyboard && !focus_) focus_ = std::make_unique<platform::WindowFocus>(host_.widget());
+        if (takesKeyboard && !focus_) {
+            focus_ = std::make_unique<platform::WindowFocus>(host_.widget());
+            if (focusLost_) focus_->watchLoss(focusLost_);
+        }
         host_.invalidate();
     }
     void hide() override {
@@ -54,6 +57,10 @@ public:
     bool holdsFocus() const override { return focus_ && focus_->held(); }
     void takeFocus() override {
         if (focus_) focus_->take();
+    }
+    bool watchFocus(std::function<void()> lost) override {
+        focusLost_ = std::move(lost);
+        return focus_ && focus_->watchLoss(focusLost_);
     }
     void ignoreMouse() override { host_.setClickThrough(true); }
     bool isVisible() const override { return host_.isVisible(); }
@@ -92,6 +99,7 @@ private:
     BreakView view_;
     std::string title_;
     bool primary_;
+    std::function<void()> focusLost_;
     // Declared after the window: released before it goes.
     std::unique_ptr<platform::KeyboardGrab> grab_;
     std::unique_ptr<platform::WindowFocus> focus_;
