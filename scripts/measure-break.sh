@@ -17,7 +17,7 @@
 # second on, measured with the break. MEASURE_BREAK_TRAY=1 has a stand-in
 # tray own the display's tray selection, so the break is measured alone.
 # MEASURE_BREAK_PERF=file.data records a profile of the app instead of the
-# figures.
+# figures, MEASURE_BREAK_STRACE=file its system calls, thread by thread.
 set -euo pipefail
 
 seconds="${1:-8}"
@@ -99,6 +99,10 @@ fi
 kill -0 "$app_pid" 2>/dev/null || { echo "the app quit:" >&2; cat "$data/app.log" >&2; exit 1; }
 if [[ -n "${MEASURE_BREAK_PERF:-}" ]]; then
     perf record --call-graph dwarf,16384 -F 1999 -o "$MEASURE_BREAK_PERF" -p "$app_pid" -- sleep "$seconds" >/dev/null 2>&1
+    exit 0
+fi
+if [[ -n "${MEASURE_BREAK_STRACE:-}" ]]; then
+    timeout "$seconds" strace -f -tt -o "$MEASURE_BREAK_STRACE" -p "$app_pid" >/dev/null 2>&1 || true
     exit 0
 fi
 measure_cost "$app_pid" "$seconds"
