@@ -59,11 +59,11 @@ with open(path, "w") as out:
         out.write('{"end":"%s","id":"%s","kind":"%s","outcome":"%s","scheduledDuration":%d,"snoozes":%d,"start":"%s"}\n'
                   % (stamp(start + length), str(uuid.uuid4()).upper(), kind, outcome, length, i % 3, stamp(start)))
 PY
-write_state '"welcomed":true'
 
 # shellcheck source=measure-common.sh
 # shellcheck source=measure-common.sh source-path=SCRIPTDIR
 source "$here/scripts/measure-common.sh"
+write_state '"welcomed":true'
 
 # The shared libraries' part of resident memory in groups worth watching, in
 # MB, and the largest single libraries: library pages count only once
