@@ -40,10 +40,18 @@ struct BreakFrames {
         body = view->body();
     }
 
+    // Frames of a window on the screen read no fixed clock: the ring's arc
+    // then glides on the mascot's grid, its face placed from a picture.
+    bool liveClock = false;
+
+    Environment environment(Time now) const {
+        if (liveClock) return {};
+        return Environment{}.with(platform::fixedClockKey, std::optional<FixedClock>(FixedClock{now, start}));
+    }
+
     void draw(double seconds, bool onlyTimePassed) {
         const Time now = start + seconds;
-        const Environment env = Environment{}.with(platform::fixedClockKey,
-                                                   std::optional<FixedClock>(FixedClock{now, start}));
+        const Environment env = environment(now);
         platform::BufferedFrame frame = platform::drawViewFrame(buffer, onlyTimePassed ? layout.get() : nullptr, body,
                                                                 liveScreenSize, 1, now, env, state,
                                                                 testsupport::sharedViewResources());
@@ -55,8 +63,7 @@ struct BreakFrames {
     // layout carried on, only what animates laid out again.
     void carryOn(double seconds) {
         const Time now = start + seconds;
-        const Environment env = Environment{}.with(platform::fixedClockKey,
-                                                   std::optional<FixedClock>(FixedClock{now, start}));
+        const Environment env = environment(now);
         platform::BufferedFrame frame = platform::drawViewFrameAfter(
             buffer, std::move(layout), [this] { return body; }, liveScreenSize, 1, now, env, state,
             testsupport::sharedViewResources());
@@ -110,5 +117,34 @@ INSTANTIATE_TEST_SUITE_P(Screens, BreakLiveFrames, ::testing::Values(true, false
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "Primary" : "Secondary");
                          });
+
+// On the screen's clock, the frames of the ring's glide after a second,
+// carried on and drawn only around what moves, show the ring and what lies
+// around it as whole frames do. (The mascot paces itself on that clock by
+// the frames it drew: only the ring is compared.)
+TEST(BreakLiveRing, OnTheScreensClockItsGlideMatchesWholeFrames) {
+    BreakFrames live(true), whole(true);
+    live.liveClock = whole.liveClock = true;
+    const double times[] = {5.9, 6.01, 6.04, 6.07, 6.1, 6.14, 6.2, 6.24, 6.3};
+    int partials = 0;
+    for (const double t : times) {
+        SCOPED_TRACE("at " + std::to_string(t) + " s");
+        if (t == times[0]) live.draw(t, false);
+        else live.carryOn(t);
+        partials += live.partial;
+        whole.draw(t, false);
+        const auto ring = whole.layout->find("break.ring");
+        ASSERT_TRUE(ring);
+        // Wider than a canvas's guess at what it spills past its bounds.
+        const platform::Rect around = ring->visualFrame.insetBy(-40, -40);
+        const platform::Image shown = *live.buffer.picture(), drawn = *whole.buffer.picture();
+        int differing = 0;
+        for (int y = int(around.minY()); y < int(around.maxY()); ++y)
+            for (int x = int(around.minX()); x < int(around.maxX()); ++x)
+                differing += shown.pixel(x, y) != drawn.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+    EXPECT_GE(partials, 5);
+}
 
 }  // namespace

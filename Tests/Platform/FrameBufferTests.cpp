@@ -195,6 +195,43 @@ TEST(FrameBuffer, RedrawingAreasKeepsTheRestAndSendsOnlyWhatChangedInThem) {
     EXPECT_EQ(buffer.picture()->premultipliedRGBA(), whole.picture()->premultipliedRGBA());
 }
 
+TEST(FrameBuffer, AreasFarApartAreDrawnEachWithinItsOwnBounds) {
+    // A mascot at the top and a ring further down move; a line of text
+    // lies between them. Each is drawn in a pass of its own, whose clip
+    // leaves the text out, and the frame is what a whole one shows.
+    const auto page = [](double mascot, double ring, std::vector<Rect>* clips) {
+        return [=](cairo_t* cr) {
+            if (clips) {
+                double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+                cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+                clips->push_back({x0, y0, x1 - x0, y1 - y0});
+            }
+            cairo_set_source_rgb(cr, 0.95, 0.93, 0.9);
+            cairo_paint(cr);
+            cairo_set_source_rgb(cr, 0.2, 0.5, 0.9);
+            cairo_arc(cr, 100, 30, 20 + mascot, 0, 6.3);
+            cairo_fill(cr);
+            cairo_rectangle(cr, 40, 90, 120, 10);  // the text
+            cairo_fill(cr);
+            cairo_set_line_width(cr, 6);
+            cairo_arc(cr, 100, 160, 20, -1.57, -1.57 + ring);
+            cairo_stroke(cr);
+        };
+    };
+    FrameBuffer buffer;
+    buffer.render({200, 200}, 1, page(0, 2, nullptr));
+    Image window(200, 200, 1);
+    presentDamage(buffer, window);
+    std::vector<Rect> clips;
+    ASSERT_TRUE(buffer.redraw({200, 200}, 1, {{70, 0, 60, 60}, {70, 130, 60, 60}}, page(1.5, 2.4, &clips)));
+    ASSERT_EQ(clips.size(), 2u);
+    for (const Rect& clip : clips) EXPECT_TRUE(clip.maxY() <= 90 || clip.minY() >= 100) << clip.y;
+    presentDamage(buffer, window);
+    FrameBuffer whole;
+    whole.render({200, 200}, 1, page(1.5, 2.4, nullptr));
+    EXPECT_EQ(window.premultipliedRGBA(), whole.picture()->premultipliedRGBA());
+}
+
 TEST(FrameBuffer, SendsTheBoundsOfThePixelsThatChangedNotTheirTiles) {
     // A still page at scale 1 where a few pixels change between two frames:
     // the damage is exactly where they differ.

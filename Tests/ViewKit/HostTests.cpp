@@ -420,6 +420,24 @@ TEST_F(HostOnXvfb, TimedFramesReachTheWindowWithoutAPaintCycle) {
     pump(0.2);
     EXPECT_EQ(pixelOnScreen(panel.viewWidget(), {160, 30}), 0x2050C0u);
     EXPECT_EQ(pixelOnScreen(panel.viewWidget(), {20, 30}), 0xF4EEE2u);
+    // Every pixel of the window is the last frame's: no trail of the mark
+    // was left behind, and none of its pixels went to the wrong place.
+    const auto drawn = panel.lastDrawing();
+    ASSERT_TRUE(drawn);
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gtk_widget_get_window(panel.viewWidget()), 0, 0, 200, 80);
+    ASSERT_NE(shot, nullptr);
+    const guchar* px = gdk_pixbuf_get_pixels(shot);
+    const int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);
+    int differing = 0;
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const guchar* p = px + y * stride + x * channels;
+            const Pixel want = drawn->pixel(x, y);
+            differing += p[0] != want.red || p[1] != want.green || p[2] != want.blue;
+        }
+    }
+    g_object_unref(shot);
+    EXPECT_EQ(differing, 0);
     panel.hide();
 }
 

@@ -161,7 +161,10 @@ void FrameBuffer::groupBoxes() {
     const auto area = [](const Box& b) { return double(b.width) * b.height; };
     for (const Box& b : boxes_) {
         // A box joins the first group it keeps compact: the group's bounds
-        // grown by it are no more than twice the area its boxes cover.
+        // grown by it are no more than twice the area its boxes cover, and
+        // it lies within a tile of them. The views drawn for a group are
+        // those that reach its bounds: a mascot and a ring further down
+        // would take in every text between them.
         std::size_t at = groups_.size();
         Box joined{};
         for (std::size_t g = 0; g < groups_.size(); ++g) {
@@ -170,7 +173,9 @@ void FrameBuffer::groupBoxes() {
             const int x1 = std::max(bounds.x + bounds.width, b.x + b.width);
             const int y1 = std::max(bounds.y + bounds.height, b.y + b.height);
             joined = {x0, y0, x1 - x0, y1 - y0};
-            if (area(joined) <= 2 * (groups_[g].covered + area(b))) {
+            const bool near = joined.width <= bounds.width + b.width + tile &&
+                              joined.height <= bounds.height + b.height + tile;
+            if (near && area(joined) <= 2 * (groups_[g].covered + area(b))) {
                 at = g;
                 break;
             }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #ifdef GDK_WINDOWING_X11
 #include <X11/Xlib.h>
@@ -38,6 +39,41 @@ bool opaqueWithin(cairo_surface_t* frame, const std::vector<cairo_rectangle_int_
             }
         }
     }
+    return true;
+}
+
+// Puts the pixels of `frame` within `areas` (whole points of the widget) on
+// `to` as they are, the widget's origin lying at (x, y) points in it: what
+// painting them there with the source operator does, row by row, where a
+// clip of many thin rectangles would cost more than the pixels themselves.
+// False, with nothing put, for pixel layouts it does not know.
+bool copyAsTheyAre(cairo_surface_t* frame, cairo_surface_t* to, const std::vector<cairo_rectangle_int_t>& areas, int x,
+                   int y, int scale) {
+    const cairo_format_t format = cairo_image_surface_get_format(to);
+    if (cairo_image_surface_get_format(frame) != CAIRO_FORMAT_ARGB32 ||
+        (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24))
+        return false;
+    cairo_surface_flush(frame);
+    cairo_surface_flush(to);
+    const unsigned char* from = cairo_image_surface_get_data(frame);
+    unsigned char* into = cairo_image_surface_get_data(to);
+    if (from == nullptr || into == nullptr) return false;
+    const std::ptrdiff_t fromStride = cairo_image_surface_get_stride(frame);
+    const std::ptrdiff_t intoStride = cairo_image_surface_get_stride(to);
+    const int frameWidth = cairo_image_surface_get_width(frame), frameHeight = cairo_image_surface_get_height(frame);
+    const int toWidth = cairo_image_surface_get_width(to), toHeight = cairo_image_surface_get_height(to);
+    const int dx = x * scale, dy = y * scale;
+    for (const cairo_rectangle_int_t& r : areas) {
+        // Within both pictures.
+        const int x0 = std::max({r.x * scale, 0, -dx}), y0 = std::max({r.y * scale, 0, -dy});
+        const int x1 = std::min({(r.x + r.width) * scale, frameWidth, toWidth - dx});
+        const int y1 = std::min({(r.y + r.height) * scale, frameHeight, toHeight - dy});
+        if (x1 <= x0) continue;
+        for (int row = y0; row < y1; ++row)
+            std::memcpy(into + (row + dy) * intoStride + std::ptrdiff_t(x0 + dx) * 4,
+                        from + row * fromStride + std::ptrdiff_t(x0) * 4, std::size_t(x1 - x0) * 4);
+    }
+    cairo_surface_mark_dirty(to);
     return true;
 }
 
@@ -269,15 +305,20 @@ bool WindowPresenter::present(GtkWidget* widget, cairo_surface_t* frame, const s
     // A window that went away under it is no reason to stop the app.
     gdk_x11_display_error_trap_push(display);
     if (shared_ && !sharingFailed_) {
-        // Where the window shows it whole, the picture takes the damage's
-        // bounds in one piece: pixels there that did not change are the
-        // ones the window shows already, and a clip of many small
-        // rectangles costs more than the few pixels it leaves out.
-        if (allVisible) {
-            composeAreas_.assign(1, bounds);
-            compose(shared_->surface.get(), composeAreas_);
-        } else {
-            compose(shared_->surface.get(), copies_);
+        // Pixels that replace what lies under them, or cover it whole, go
+        // to the picture as they are. Otherwise, where the window shows it
+        // whole, the picture takes the damage's bounds in one piece: pixels
+        // there that did not change are the ones the window shows already,
+        // and a clip of many small rectangles costs more than the few
+        // pixels it leaves out.
+        const bool asTheyAre = ground.clear || !ground.color || opaqueWithin(frame, copies_, scale);
+        if (!asTheyAre || !copyAsTheyAre(frame, shared_->surface.get(), copies_, x, y, int(scale))) {
+            if (allVisible) {
+                composeAreas_.assign(1, bounds);
+                compose(shared_->surface.get(), composeAreas_);
+            } else {
+                compose(shared_->surface.get(), copies_);
+            }
         }
         cairo_surface_flush(shared_->surface.get());
         // A copy a rectangle: one of the bounds clipped to them would be

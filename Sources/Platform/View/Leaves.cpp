@@ -207,7 +207,8 @@ private:
 
 class CanvasNode final : public ViewNode {
 public:
-    CanvasNode(ViewFunction<void(Canvas&, Size)> draw, std::optional<Rect> ink) : draw_(std::move(draw)), ink_(ink) {}
+    CanvasNode(ViewFunction<void(Canvas&, Size)> draw, std::optional<Rect> ink, bool withinBounds = false)
+        : draw_(std::move(draw)), ink_(ink), withinBounds_(withinBounds) {}
     Measured measure(LayoutNode&, ProposedSize p, LayoutPass&) const override {
         return Measured::plain(p.replacingUnspecified());
     }
@@ -221,9 +222,10 @@ public:
     // Nothing clips a canvas: what it draws may spill past its bounds (a
     // mascot's squash, a burst's pieces); a quarter of its size is the guess.
     double inkReach(const LayoutNode& self) const override {
-        return ink_ ? 0 : std::max(self.frame.width, self.frame.height) / 4;
+        return ink_ || withinBounds_ ? 0 : std::max(self.frame.width, self.frame.height) / 4;
     }
     std::optional<Rect> ownInk(const LayoutNode& self) const override {
+        if (withinBounds_) return self.frame;
         if (!ink_) return std::nullopt;
         return ink_->offsetBy(self.frame.x, self.frame.y);
     }
@@ -231,6 +233,7 @@ public:
 private:
     ViewFunction<void(Canvas&, Size)> draw_;
     std::optional<Rect> ink_;
+    bool withinBounds_ = false;
 };
 
 class ImageNode final : public ViewNode {
@@ -280,6 +283,8 @@ CanvasView::CanvasView(ViewFunction<void(Canvas&, Size)> draw)
     : View(makeShared<CanvasNode>(std::move(draw), std::nullopt)) {}
 CanvasView::CanvasView(ViewFunction<void(Canvas&, Size)> draw, Rect ink)
     : View(makeShared<CanvasNode>(std::move(draw), ink)) {}
+CanvasView::CanvasView(ViewFunction<void(Canvas&, Size)> draw, InkWithinBounds)
+    : View(makeShared<CanvasNode>(std::move(draw), std::nullopt, true)) {}
 ImageView::ImageView(std::shared_ptr<const Image> image, bool resizable)
     : View(makeShared<ImageNode>(std::move(image), resizable)) {}
 SymbolView::SymbolView(std::string name, double pointSize) : View(makeShared<SymbolNode>(std::move(name), pointSize)) {}

@@ -43,6 +43,9 @@ public:
     explicit Fill(ShapeStyle style);
 };
 
+// Says that a canvas paints only within its own bounds.
+struct InkWithinBounds {};
+
 // Draws with a callback in its own coordinates (origin at its top left); it
 // takes the whole proposal.
 class CanvasView : public View {
@@ -53,6 +56,9 @@ public:
     // and no more. Without it a canvas is taken to spill a quarter of its
     // size past its bounds.
     CanvasView(ViewFunction<void(Canvas&, Size)> draw, Rect ink);
+    // One that paints only within its bounds, whatever size it is given (a
+    // dial): redrawing what moves covers them and no more.
+    CanvasView(ViewFunction<void(Canvas&, Size)> draw, InkWithinBounds);
 };
 
 // A picture at its own size in points, or stretched to the proposal when

@@ -115,16 +115,20 @@ View CountdownRing::arcs(double p, const std::shared_ptr<CountdownRingPaths>& pa
         // from a picture (within rounding of the same pixels).
         const bool live = !env[platform::fixedClockKey];
         const CountdownRingPaths::Face face{disc, rim, track};
-        return View(platform::CanvasView([=](platform::Canvas& canvas, platform::Size size) {
-            const double side = std::min(size.width, size.height);
-            if (!(side > 0)) return;
-            if (live) paths->paintFace(canvas, size, face);
-            paths->with(p, size, [&](const CountdownRingPaths::Shapes& shapes) {
-                if (!live) paintFaceShapes(canvas, shapes, face);
-                canvas.stroke(shapes.arc, go,
-                              platform::StrokeStyle{.width = trackWidth, .cap = platform::LineCap::round});
-            });
-        }));
+        // Disc, rim, track and arc all lie within the square: a frame where
+        // the arc moves draws the ring's bounds anew, not a guess around them.
+        return View(platform::CanvasView(
+            [=](platform::Canvas& canvas, platform::Size size) {
+                const double side = std::min(size.width, size.height);
+                if (!(side > 0)) return;
+                if (live) paths->paintFace(canvas, size, face);
+                paths->with(p, size, [&](const CountdownRingPaths::Shapes& shapes) {
+                    if (!live) paintFaceShapes(canvas, shapes, face);
+                    canvas.stroke(shapes.arc, go,
+                                  platform::StrokeStyle{.width = trackWidth, .cap = platform::LineCap::round});
+                });
+            },
+            platform::InkWithinBounds{}));
     });
 }
 
