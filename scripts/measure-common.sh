@@ -40,6 +40,7 @@ write_state() {
 stop_and_clean() {
     if [[ -n "$app_pid" ]]; then { kill "$app_pid" && wait "$app_pid"; } 2>/dev/null || true; fi
     if [[ -n "$xvfb_pid" ]]; then { kill "$xvfb_pid" && wait "$xvfb_pid"; } 2>/dev/null || true; fi
+    [[ -n "${MEASURE_KEEP_LOG:-}" ]] && cp "$data/app.log" "$MEASURE_KEEP_LOG"
     rm -rf "$data"
 }
 
