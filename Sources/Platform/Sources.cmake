@@ -18,6 +18,7 @@ set(listed_sources
   Host/ViewArea.cpp
   Host/ViewHost.cpp
   Host/WindowPresenter.cpp
+  Host/XRequests.cpp
   Image.cpp
   Path.cpp
   PixelClip.cpp

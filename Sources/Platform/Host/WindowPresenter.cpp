@@ -14,6 +14,8 @@
 #include <gdk/gdkx.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+
+#include "Platform/Host/XRequests.hpp"
 #endif
 
 namespace plumi::platform {
@@ -351,7 +353,7 @@ bool WindowPresenter::present(GtkWidget* widget, cairo_surface_t* frame, const s
         cairo_surface_flush(target_.get());
     }
     endTrap(display);
-    gdk_display_flush(display);
+    if (!gdk_display_is_closed(display)) sendXRequests(gdk_x11_display_get_xdisplay(display));
     return true;
 }
 
