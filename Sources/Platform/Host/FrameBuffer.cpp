@@ -231,6 +231,8 @@ void FrameBuffer::compareBox(const Box& box, const unsigned char* before, std::p
     open.resize(static_cast<std::size_t>(columns));
     std::vector<Piece>& pieces = pieces_;
     pieces.reserve(2 * (across + 1));
+    sortedPieces_.reserve(2 * (across + 1));
+    pieceFirsts_.reserve(across + 2);
     // The rectangles that reach the top of the row of tiles compared, and
     // those that reach the next one.
     std::vector<Reach>& reaching = reaching_;
@@ -293,10 +295,19 @@ void FrameBuffer::compareBox(const Box& box, const unsigned char* before, std::p
         }
         // Left to right, and down within a tile: neighbouring tiles' pieces
         // whose changes meet at the edge between them, row for row, join
-        // into one rectangle.
-        std::sort(pieces.begin(), pieces.end(), [](const Piece& p, const Piece& q) {
-            return p.column != q.column ? p.column < q.column : p.bounds.top < q.bounds.top;
-        });
+        // into one rectangle. A tile's pieces came in order from the top,
+        // so putting them in column order, keeping their order within
+        // each, sorts them.
+        const auto inOrder = [](const Piece& p, const Piece& q) { return p.column < q.column; };
+        if (!std::is_sorted(pieces.begin(), pieces.end(), inOrder)) {
+            std::vector<std::size_t>& firsts = pieceFirsts_;
+            firsts.assign(static_cast<std::size_t>(columns) + 1, 0);
+            for (const Piece& p : pieces) ++firsts[static_cast<std::size_t>(p.column) + 1];
+            for (std::size_t c = 1; c < firsts.size(); ++c) firsts[c] += firsts[c - 1];
+            sortedPieces_.resize(pieces.size());
+            for (const Piece& p : pieces) sortedPieces_[firsts[static_cast<std::size_t>(p.column)]++] = p;
+            std::swap(pieces, sortedPieces_);
+        }
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             if (pieces[i].column < 0) continue;
             Bounds run = pieces[i].bounds;
