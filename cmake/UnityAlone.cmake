@@ -8,6 +8,7 @@
 # (paths under Sources).
 set(TAMBORO_UNITY_ALONE
   Platform/Color.cpp
+  Platform/Host/XRequests.cpp
   PlumiCore/Mascot/PlumiGesture.cpp
   PlumiCore/Mascot/PlumiPersonality.cpp
   Tamboro/Plumi/PlumiPathsFace.cpp

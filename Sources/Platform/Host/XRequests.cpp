@@ -1,7 +1,8 @@
 #include "Platform/Host/XRequests.hpp"
 
-// Xlib's own header for its request buffer: on its own here, as it defines
-// min and max as macros.
+// Xlib's own header for its request buffer: in a file of its own (which a
+// batched build compiles alone too), as it defines min, max and others as
+// macros.
 #include <X11/Xlibint.h>
 
 namespace plumi::platform {
