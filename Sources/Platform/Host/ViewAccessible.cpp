@@ -57,8 +57,20 @@ AtkRole atkRole(AccessibleRole role) {
     return ATK_ROLE_UNKNOWN;
 }
 
+// Keys of the data kept on the toolkit's objects, looked up once: a name
+// is found in the toolkit's table of names at each use, and the host asks
+// at every frame.
+GQuark hostKey() {
+    static const GQuark key = g_quark_from_static_string("plumi-view-host");
+    return key;
+}
+GQuark childrenKey() {
+    static const GQuark key = g_quark_from_static_string("plumi-children");
+    return key;
+}
+
 ViewHost* hostOf(GtkWidget* widget) {
-    return widget ? static_cast<ViewHost*>(g_object_get_data(G_OBJECT(widget), "plumi-view-host")) : nullptr;
+    return widget ? static_cast<ViewHost*>(g_object_get_qdata(G_OBJECT(widget), hostKey())) : nullptr;
 }
 
 void elementFinalize(GObject* object) {
@@ -445,11 +457,11 @@ struct ViewAccessibleChildren {
 };
 
 ViewAccessibleChildren& childrenOf(AtkObject* accessible) {
-    auto* children = static_cast<ViewAccessibleChildren*>(g_object_get_data(G_OBJECT(accessible), "plumi-children"));
+    auto* children = static_cast<ViewAccessibleChildren*>(g_object_get_qdata(G_OBJECT(accessible), childrenKey()));
     if (!children) {
         children = new ViewAccessibleChildren();
-        g_object_set_data_full(
-            G_OBJECT(accessible), "plumi-children", children,
+        g_object_set_qdata_full(
+            G_OBJECT(accessible), childrenKey(), children,
             +[](gpointer p) { delete static_cast<ViewAccessibleChildren*>(p); });
     }
     return *children;
@@ -591,12 +603,12 @@ GType viewWidgetType() {
 
 GtkWidget* makeAccessibleViewWidget(ViewHost* host) {
     GtkWidget* widget = GTK_WIDGET(g_object_new(viewWidgetType(), nullptr));
-    g_object_set_data(G_OBJECT(widget), "plumi-view-host", host);
+    g_object_set_qdata(G_OBJECT(widget), hostKey(), host);
     return widget;
 }
 
 void detachAccessibleViewWidget(GtkWidget* widget) {
-    g_object_set_data(G_OBJECT(widget), "plumi-view-host", nullptr);
+    g_object_set_qdata(G_OBJECT(widget), hostKey(), nullptr);
     accessibleViewChanged(widget);
 }
 
