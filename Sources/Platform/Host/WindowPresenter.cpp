@@ -36,9 +36,11 @@ bool opaqueWithin(cairo_surface_t* frame, const std::vector<cairo_rectangle_int_
         const int y1 = std::min(height, int(std::ceil((r.y + r.height) * scale)));
         for (int y = y0; y < y1; ++y) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
-            for (int x = x0; x < x1; ++x) {
-                if ((row[x] >> 24) != 0xFF) return false;
-            }
+            // A row's pixels joined, its alphas all full only if each is:
+            // a loop without a way out in it runs several pixels a step.
+            std::uint32_t joined = 0xFFFFFFFF;
+            for (int x = x0; x < x1; ++x) joined &= row[x];
+            if ((joined >> 24) != 0xFF) return false;
         }
     }
     return true;
