@@ -149,3 +149,52 @@ TEST(StickerPicture, DrawnAnewOnlyWhenItChanges) {
     sticker.draw(canvas, size, light, false);
     EXPECT_EQ(StickerBackground::pictureDrawings() - before, expected);
 }
+
+// A window keeps a turned sticker (a tilted tag) as a picture too: it shows
+// what a still draws layer on layer, and a change of colour, size or look
+// draws it anew while going back to what was kept does not.
+TEST(StickerPicture, ATurnedStickerInAWindowIsDrawnAnewWhenItChanges) {
+    StickerBackground tag;
+    tag.fill = platform::ViewColor(Color::rgb(0xC9F25C));
+    tag.ink = Role::line();
+    tag.radius = 8;
+    tag.lift = 3;
+    tag.shadow = Role::shadow();
+    StickerBackground other = tag;
+    other.fill = platform::ViewColor(Color::rgb(0x5CA8F2));
+    auto tilted = [](const StickerBackground& s, double width) {
+        return s.view().frame(FrameSpec{width, 28}).rotationEffect(-2).frame(FrameSpec{160, 80});
+    };
+    const Environment still = Environment{}.with(fixedClockKey,
+                                                 std::optional(FixedClock{.now = Time{800000000}, .start = Time{0}}));
+    struct Case {
+        const char* what;
+        StickerBackground sticker;
+        double width;
+        ColorScheme scheme;
+        std::uint32_t centre;
+    };
+    const Case cases[] = {
+        {"first", tag, 120, ColorScheme::light, 0xC9F25C},
+        {"colour", other, 120, ColorScheme::light, 0x5CA8F2},
+        {"size", tag, 100, ColorScheme::light, 0xC9F25C},
+        {"look", tag, 120, ColorScheme::dark, 0xC9F25C},
+    };
+    for (const double scale : {1.0, 2.0}) {
+        StickerBackground::forgetPictures();
+        const int before = StickerBackground::pictureDrawings();
+        int expected = 0;
+        for (const Case& c : cases) {
+            const View view = tilted(c.sticker, c.width);
+            const Image live = draw(view, {160, 80}, scheme(c.scheme), Time{800000000}, scale);
+            EXPECT_EQ(StickerBackground::pictureDrawings() - before, ++expected) << c.what << " " << scale;
+            const Image drawn = draw(view, {160, 80}, scheme(c.scheme).with(fixedClockKey, still[fixedClockKey]),
+                                     Time{800000000}, scale);
+            // Within rounding of the layers drawn anew, so nothing kept is stale.
+            EXPECT_LE(largestDifference(live, drawn), 2) << c.what << " " << scale;
+            EXPECT_EQ(pixelHex(live, 80 * scale, 40 * scale), c.centre) << c.what << " " << scale;
+        }
+        draw(tilted(tag, 120), {160, 80}, scheme(ColorScheme::light), Time{800000000}, scale);
+        EXPECT_EQ(StickerBackground::pictureDrawings() - before, expected) << scale;
+    }
+}
