@@ -145,6 +145,10 @@ struct Drawing {
     std::optional<platform::Size> size;
     std::vector<DrawnLayer> layers;
     Rect bounds;
+    // Where the sticker was last drawn turned: a turn is kept as a picture
+    // once a frame finds it where the one before did, so a sticker that
+    // turns from frame to frame is traced, not kept anew every frame.
+    std::optional<platform::PixelPlacement> lastTurn;
 };
 
 }  // namespace
@@ -186,9 +190,15 @@ platform::View StickerBackground::view() const {
                 }
                 if (drawing->layers.empty()) return;
                 const Rect& bounds = drawing->bounds;
-                placeLayers(canvas, drawing->layers, bounds,
-                            live ? platform::PixelPicture::turnedPlacementOf(canvas, bounds)
-                                 : platform::PixelPicture::placementOf(canvas, bounds));
+                std::optional<platform::PixelPlacement> placement =
+                    live ? platform::PixelPicture::turnedPlacementOf(canvas, bounds)
+                         : platform::PixelPicture::placementOf(canvas, bounds);
+                if (placement && (placement->xy != 0 || placement->yx != 0)) {
+                    const bool settled = drawing->lastTurn == placement;
+                    drawing->lastTurn = placement;
+                    if (!settled) placement.reset();
+                }
+                placeLayers(canvas, drawing->layers, bounds, placement);
             }));
     });
 }
