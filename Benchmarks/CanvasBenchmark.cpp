@@ -49,3 +49,26 @@ static void LayoutParagraph(benchmark::State& state) {
     }
 }
 BENCHMARK(LayoutParagraph);
+
+// A page's dot grid under a ring-sized damage: one tile of `state.range(0)`
+// cells a side repeated over a 280-point square of a full-screen window.
+static void DotGridTiles(benchmark::State& state) {
+    const int cells = static_cast<int>(state.range(0));
+    Image tile(28 * cells, 28 * cells);
+    {
+        Canvas canvas(tile);
+        Path dots;
+        for (int y = 0; y < cells; ++y) {
+            for (int x = 0; x < cells; ++x) dots.addEllipse({x * 28 + 12.8, y * 28 + 12.8, 2.4, 2.4});
+        }
+        canvas.fill(dots, Color::white().withOpacity(0.06));
+    }
+    Image window(1920, 1080);
+    for (auto _ : state) {
+        Canvas canvas(window);
+        canvas.clip(Path::rect({820, 400, 280, 280}));
+        canvas.fillTiled(tile, {0, 0, 1904, 1064});
+        benchmark::DoNotOptimize(window.surface());
+    }
+}
+BENCHMARK(DotGridTiles)->Arg(1)->Arg(5)->Arg(10);

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace plumi::platform {
@@ -34,37 +35,79 @@ double originY(const PixelSpace& s) { return s.user.y0 * s.sy + s.oy; }
 
 }  // namespace
 
-std::optional<PixelPlacement> PixelPicture::placementOf(const Canvas& canvas, const Rect& bounds) {
+namespace {
+
+// The picture's extent in pixels of a canvas at `p`, margin included.
+struct PixelBox {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+PixelBox pixelBoxOf(const PixelPlacement& p, const Rect& bounds) {
+    if (p.xy == 0 && p.yx == 0) {
+        return {bounds.x * p.xx + p.dx, bounds.y * p.yy + p.dy, bounds.maxX() * p.xx + p.dx,
+                bounds.maxY() * p.yy + p.dy};
+    }
+    PixelBox box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (const double x : {bounds.x, bounds.maxX()}) {
+        for (const double y : {bounds.y, bounds.maxY()}) {
+            const double px = x * p.xx + y * p.xy + p.dx;
+            const double py = x * p.yx + y * p.yy + p.dy;
+            box = {std::min(box.left, px), std::min(box.top, py), std::max(box.right, px), std::max(box.bottom, py)};
+        }
+    }
+    return box;
+}
+
+std::optional<PixelPlacement> placementIn(const Canvas& canvas, const Rect& bounds, bool turns) {
     if (canvas.drawsNothing()) return std::nullopt;
     cairo_t* cr = canvas.cairo();
     const PixelSpace s = pixelSpaceOf(cr);
     const cairo_matrix_t& m = s.user;
-    const double xx = m.xx * s.sx;
-    const double yy = m.yy * s.sy;
     const double x0 = originX(s);
     const double y0 = originY(s);
-    const double width = bounds.width * xx + 2 * margin + 1;
-    const double height = bounds.height * yy + 2 * margin + 1;
-    const bool placeable = m.xy == 0 && m.yx == 0 && xx > 0 && yy > 0 && std::isfinite(xx) && std::isfinite(yy) &&
+    const PixelPlacement p{.xx = m.xx * s.sx,
+                           .yy = m.yy * s.sy,
+                           .dx = x0 - std::floor(x0),
+                           .dy = y0 - std::floor(y0),
+                           .xy = m.xy * s.sx,
+                           .yx = m.yx * s.sy};
+    const bool straight = p.xy == 0 && p.yx == 0 && p.xx > 0 && p.yy > 0;
+    const bool turned = turns && !straight && p.xx * p.yy - p.xy * p.yx != 0;
+    if (!(straight || turned)) return std::nullopt;
+    const PixelBox box = pixelBoxOf(p, bounds);
+    const double width = box.right - box.left + 2 * margin + 1;
+    const double height = box.bottom - box.top + 2 * margin + 1;
+    const bool placeable = std::isfinite(p.xx) && std::isfinite(p.yy) && std::isfinite(p.xy) && std::isfinite(p.yx) &&
                            std::isfinite(x0) && std::isfinite(y0) && s.ox == std::floor(s.ox) &&
                            s.oy == std::floor(s.oy) && std::isfinite(bounds.x) && std::isfinite(bounds.y) &&
-                           width <= largestSide && height <= largestSide && width * height <= mostPixels &&
-                           cairo_get_operator(cr) == CAIRO_OPERATOR_OVER;
+                           width <= PixelPicture::largestSide && height <= PixelPicture::largestSide &&
+                           width * height <= PixelPicture::mostPixels && cairo_get_operator(cr) == CAIRO_OPERATOR_OVER;
     if (!placeable) return std::nullopt;
-    return PixelPlacement{.xx = xx, .yy = yy, .dx = x0 - std::floor(x0), .dy = y0 - std::floor(y0)};
+    return p;
+}
+
+}  // namespace
+
+std::optional<PixelPlacement> PixelPicture::placementOf(const Canvas& canvas, const Rect& bounds) {
+    return placementIn(canvas, bounds, false);
+}
+
+std::optional<PixelPlacement> PixelPicture::turnedPlacementOf(const Canvas& canvas, const Rect& bounds) {
+    return placementIn(canvas, bounds, true);
 }
 
 PixelPicture::PixelPicture(const PixelPlacement& placement, const Rect& bounds,
                            const std::function<void(Canvas&)>& content) {
     const PixelPlacement& p = placement;
-    left_ = static_cast<int>(std::floor(bounds.x * p.xx + p.dx)) - margin;
-    top_ = static_cast<int>(std::floor(bounds.y * p.yy + p.dy)) - margin;
-    const int right = static_cast<int>(std::ceil(bounds.maxX() * p.xx + p.dx)) + margin;
-    const int bottom = static_cast<int>(std::ceil(bounds.maxY() * p.yy + p.dy)) + margin;
+    const PixelBox box = pixelBoxOf(p, bounds);
+    left_ = static_cast<int>(std::floor(box.left)) - margin;
+    top_ = static_cast<int>(std::floor(box.top)) - margin;
+    const int right = static_cast<int>(std::ceil(box.right)) + margin;
+    const int bottom = static_cast<int>(std::ceil(box.bottom)) + margin;
     surface_ = CairoSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, right - left_, bottom - top_));
     {
         CairoContext pc(cairo_create(surface_.get()));
-        const cairo_matrix_t at{p.xx, 0, 0, p.yy, p.dx - left_, p.dy - top_};
+        const cairo_matrix_t at{p.xx, p.yx, p.xy, p.yy, p.dx - left_, p.dy - top_};
         cairo_set_matrix(pc.get(), &at);
         Canvas pictureCanvas(pc.get());
         content(pictureCanvas);

@@ -16,6 +16,7 @@ namespace plumi::platform {
 struct PixelPlacement {
     double xx = 0, yy = 0;
     double dx = 0, dy = 0;
+    double xy = 0, yx = 0;  // a turned canvas's shear terms (see turnedPlacementOf)
     friend bool operator==(const PixelPlacement&, const PixelPlacement&) = default;
 };
 
@@ -32,6 +33,11 @@ public:
     // can be placed there pixel for pixel: a canvas that only scales and
     // moves, on whole pixels of its surface, drawing over what is there.
     static std::optional<PixelPlacement> placementOf(const Canvas& canvas, const Rect& bounds);
+    // The same on a canvas that may also turn (a tilted tag): the picture is
+    // drawn turned, on the same pixel grid. Compositing a picture rounds a
+    // little differently from drawing layer on layer, so only frames of a
+    // window, never stills, take it where placementOf would not.
+    static std::optional<PixelPlacement> turnedPlacementOf(const Canvas& canvas, const Rect& bounds);
 
     PixelPicture() = default;
     // Draws `content` (everything it draws lies inside `bounds`) for a canvas at `placement`.

@@ -6,10 +6,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <vector>
 
 #include "DesignTestSupport.hpp"
 #include "Platform/Handles.hpp"
+#include "Platform/View/ViewLayout.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
 #include "Tamboro/UI/Design/Sticker.hpp"
 
@@ -148,4 +151,76 @@ TEST(StickerPicture, DrawnAnewOnlyWhenItChanges) {
     canvas.rotate(0.1);
     sticker.draw(canvas, size, light, false);
     EXPECT_EQ(StickerBackground::pictureDrawings() - before, expected);
+}
+
+// A window keeps a turned sticker (a tilted tag) as a picture once it stays
+// put from one frame to the next: it shows what a still draws layer on
+// layer, a change of colour, size or look draws it anew, going back to what
+// was kept does not, and one that moves between frames is traced.
+TEST(StickerPicture, ATurnedStickerInAWindowIsKeptOnceItStays) {
+    StickerBackground tag;
+    tag.fill = platform::ViewColor(Color::rgb(0xC9F25C));
+    tag.ink = Role::line();
+    tag.radius = 8;
+    tag.lift = 3;
+    tag.shadow = Role::shadow();
+    StickerBackground other = tag;
+    other.fill = platform::ViewColor(Color::rgb(0x5CA8F2));
+    auto tilted = [](const StickerBackground& s, double width) {
+        return s.view().frame(FrameSpec{width, 28}).rotationEffect(-2).frame(FrameSpec{160, 80});
+    };
+    const Size size{160, 80};
+    const Time time{800000000};
+    // Frames of one window's layout, each moved right by its amount.
+    auto frames = [&](const View& view, ColorScheme look, double scale, std::initializer_list<double> moves) {
+        const Environment env = rootEnvironment(scheme(look), time, scale);
+        ViewLayout layout(view, size, time, resources(), env);
+        std::vector<Image> out;
+        for (const double dx : moves) {
+            Image image = Image::ofPoints(size, scale);
+            Canvas canvas(image);
+            canvas.translate(dx, 0);
+            layout.draw(canvas);
+            resources().endFrame();
+            out.push_back(std::move(image));
+        }
+        return out;
+    };
+    const FixedClock clock{.now = time, .start = Time{0}};
+    struct Case {
+        const char* what;
+        StickerBackground sticker;
+        double width;
+        ColorScheme scheme;
+        std::uint32_t centre;
+    };
+    const Case cases[] = {
+        {"first", tag, 120, ColorScheme::light, 0xC9F25C},
+        {"colour", other, 120, ColorScheme::light, 0x5CA8F2},
+        {"size", tag, 100, ColorScheme::light, 0xC9F25C},
+        {"look", tag, 120, ColorScheme::dark, 0xC9F25C},
+    };
+    for (const double scale : {1.0, 2.0}) {
+        StickerBackground::forgetPictures();
+        const int before = StickerBackground::pictureDrawings();
+        int expected = 0;
+        for (const Case& c : cases) {
+            const View view = tilted(c.sticker, c.width);
+            const Image still = draw(view, size, scheme(c.scheme).with(fixedClockKey, std::optional(clock)), time,
+                                     scale);
+            const std::vector<Image> live = frames(view, c.scheme, scale, {0, 0});
+            EXPECT_EQ(StickerBackground::pictureDrawings() - before, ++expected) << c.what << " " << scale;
+            for (const Image& frame : live) {
+                // Within rounding of the layers drawn anew, so nothing kept is stale.
+                EXPECT_LE(largestDifference(frame, still), 2) << c.what << " " << scale;
+                EXPECT_EQ(pixelHex(frame, 80 * scale, 40 * scale), c.centre) << c.what << " " << scale;
+            }
+        }
+        frames(tilted(tag, 120), ColorScheme::light, scale, {0, 0});
+        EXPECT_EQ(StickerBackground::pictureDrawings() - before, expected) << scale;
+        frames(tilted(tag, 120), ColorScheme::light, scale, {0.3, 0.1, 0.3});
+        EXPECT_EQ(StickerBackground::pictureDrawings() - before, expected) << scale;
+        frames(tilted(tag, 120), ColorScheme::light, scale, {0.3, 0.3});
+        EXPECT_EQ(StickerBackground::pictureDrawings() - before, ++expected) << scale;
+    }
 }

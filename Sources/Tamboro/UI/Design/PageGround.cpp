@@ -31,25 +31,34 @@ void drawDots(platform::Canvas& canvas, double spacing, double width, double hei
     canvas.fill(dots, color);
 }
 
-// One cell of the grid (a dot in the middle), drawn once per spacing, colour
-// and pixel scale: a full screen of dots then costs one tiled fill a frame
-// instead of thousands of ellipses. Nothing when a cell is no whole number of
-// pixels (it would not repeat exactly).
-const platform::Image* dotCell(double spacing, platform::Color color, double scale) {
+// A block of the grid's cells (a dot in the middle of each), drawn once per
+// spacing, colour and pixel scale: a full screen of dots then costs one
+// tiled fill a frame instead of thousands of ellipses. The block is a few
+// cells wide, as repeating a small tile costs more per pixel than a wide
+// one. Nothing when a cell is no whole number of pixels (it would not
+// repeat exactly).
+const platform::Image* dotBlock(double spacing, platform::Color color, double scale) {
     const double side = spacing * scale;
     if (!(side >= 1 && side <= 512) || side != std::floor(side)) return nullptr;
     using Key = std::tuple<double, double, double, double, double, double>;
-    thread_local std::map<Key, platform::Image> cells;  // video frames are drawn on several threads
+    thread_local std::map<Key, platform::Image> blocks;  // video frames are drawn on several threads
     const Key key{spacing, scale, color.red, color.green, color.blue, color.alpha};
-    auto found = cells.find(key);
-    if (found == cells.end()) {
-        if (cells.size() >= 16) cells.clear();  // a few spacings, scales and looks at most
+    auto found = blocks.find(key);
+    if (found == blocks.end()) {
+        if (blocks.size() >= 16) blocks.clear();  // a few spacings, scales and looks at most
         platform::Image cell(static_cast<int>(side), static_cast<int>(side), scale);
         {
             platform::Canvas canvas(cell);
             drawDots(canvas, spacing, spacing, spacing, color);
         }
-        found = cells.emplace(key, std::move(cell)).first;
+        // Copies of the one cell, so that every dot has the same pixels.
+        const int cells = static_cast<int>(std::ceil(128 / side));
+        platform::Image block(cells * static_cast<int>(side), cells * static_cast<int>(side), scale);
+        {
+            platform::Canvas canvas(block);
+            canvas.fillTiled(cell, {0, 0, cells * spacing, cells * spacing});
+        }
+        found = blocks.emplace(key, std::move(block)).first;
     }
     return &found->second;
 }
@@ -62,11 +71,11 @@ View dotGrid(double spacing, platform::ViewColor color) {
         return View(platform::CanvasView([spacing, resolved](platform::Canvas& canvas, platform::Size size) {
             // A spacing that is not a positive number would never end.
             if (!(spacing > 0) || !std::isfinite(size.width) || !std::isfinite(size.height)) return;
-            if (const platform::Image* cell = dotCell(spacing, resolved, canvas.pixelScale())) {
+            if (const platform::Image* block = dotBlock(spacing, resolved, canvas.pixelScale())) {
                 // Whole cells for every dot whose centre lies inside, as the dots themselves would be drawn.
                 const double columns = std::max(0.0, std::ceil(size.width / spacing - 0.5));
                 const double rows = std::max(0.0, std::ceil(size.height / spacing - 0.5));
-                canvas.fillTiled(*cell, {0, 0, columns * spacing, rows * spacing});
+                canvas.fillTiled(*block, {0, 0, columns * spacing, rows * spacing});
                 return;
             }
             drawDots(canvas, spacing, size.width, size.height, resolved);

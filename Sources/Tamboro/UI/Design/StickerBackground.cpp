@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <list>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 #include "Platform/PixelPicture.hpp"
 #include "Platform/View/Dynamic.hpp"
@@ -106,19 +109,9 @@ constexpr std::size_t mostBytes = 48u << 20;
 thread_local std::list<KeptPicture> kept;
 thread_local int drawings = 0;
 
-}  // namespace
-
-void StickerBackground::drawDirectly(platform::Canvas& canvas, platform::Size size,
-                                     const platform::Appearance& appearance, bool onPopSticker) const {
-    drawLayers(canvas, drawnLayers(layers(size, appearance.scheme, onPopSticker), appearance));
-}
-
-void StickerBackground::draw(platform::Canvas& canvas, platform::Size size, const platform::Appearance& appearance,
-                             bool onPopSticker) const {
-    std::vector<DrawnLayer> drawn = drawnLayers(layers(size, appearance.scheme, onPopSticker), appearance);
-    if (drawn.empty() || canvas.drawsNothing()) return;
-    const Rect bounds = coverOf(drawn);
-    const std::optional<platform::PixelPlacement> placement = platform::PixelPicture::placementOf(canvas, bounds);
+// Places a kept picture of the layers where the canvas allows it, or draws them.
+void placeLayers(platform::Canvas& canvas, const std::vector<DrawnLayer>& drawn, const Rect& bounds,
+                 const std::optional<platform::PixelPlacement>& placement) {
     if (!placement) {
         drawLayers(canvas, drawn);
         return;
@@ -131,7 +124,7 @@ void StickerBackground::draw(platform::Canvas& canvas, platform::Size size, cons
         platform::PixelPicture picture(*placement, bounds,
                                        [&](platform::Canvas& pictureCanvas) { drawLayers(pictureCanvas, drawn); });
         ++drawings;
-        kept.push_front({std::move(drawn), *placement, std::move(picture)});
+        kept.push_front({drawn, *placement, std::move(picture)});
         std::size_t bytes = 0;
         for (auto it = kept.begin(); it != kept.end();) {
             bytes += it->picture.bytes();
@@ -145,6 +138,34 @@ void StickerBackground::draw(platform::Canvas& canvas, platform::Size size, cons
     kept.front().picture.place(canvas);
 }
 
+// The layers as drawn at one size, kept by a sticker's view between frames:
+// a card under the mascot is drawn many times a second at the same size.
+struct Drawing {
+    std::mutex mutex;  // off-screen frames may be drawn on other threads
+    std::optional<platform::Size> size;
+    std::vector<DrawnLayer> layers;
+    Rect bounds;
+    // Where the sticker was last drawn turned: a turn is kept as a picture
+    // once a frame finds it where the one before did, so a sticker that
+    // turns from frame to frame is traced, not kept anew every frame.
+    std::optional<platform::PixelPlacement> lastTurn;
+};
+
+}  // namespace
+
+void StickerBackground::drawDirectly(platform::Canvas& canvas, platform::Size size,
+                                     const platform::Appearance& appearance, bool onPopSticker) const {
+    drawLayers(canvas, drawnLayers(layers(size, appearance.scheme, onPopSticker), appearance));
+}
+
+void StickerBackground::draw(platform::Canvas& canvas, platform::Size size, const platform::Appearance& appearance,
+                             bool onPopSticker) const {
+    std::vector<DrawnLayer> drawn = drawnLayers(layers(size, appearance.scheme, onPopSticker), appearance);
+    if (drawn.empty() || canvas.drawsNothing()) return;
+    const Rect bounds = coverOf(drawn);
+    placeLayers(canvas, drawn, bounds, platform::PixelPicture::placementOf(canvas, bounds));
+}
+
 int StickerBackground::pictureDrawings() { return drawings; }
 
 void StickerBackground::forgetPictures() { kept.clear(); }
@@ -154,9 +175,30 @@ platform::View StickerBackground::view() const {
     return platform::EnvironmentReader([self](const platform::Environment& env) {
         platform::Appearance appearance = platform::appearanceOf(env);
         bool onPop = env[onPopStickerKey];
-        return platform::View(
-            platform::CanvasView([self, appearance, onPop](platform::Canvas& canvas, platform::Size size) {
-                self.draw(canvas, size, appearance, onPop);
+        // A window's frames may keep a turned sticker as a picture too;
+        // stills draw it layer on layer as ever.
+        const bool live = !env[platform::fixedClockKey];
+        auto drawing = std::make_shared<Drawing>();
+        return platform::View(platform::CanvasView(
+            [self, appearance, onPop, live, drawing](platform::Canvas& canvas, platform::Size size) {
+                if (canvas.drawsNothing()) return;
+                std::lock_guard lock(drawing->mutex);
+                if (drawing->size != size) {
+                    drawing->layers = drawnLayers(self.layers(size, appearance.scheme, onPop), appearance);
+                    drawing->bounds = drawing->layers.empty() ? Rect{} : coverOf(drawing->layers);
+                    drawing->size = size;
+                }
+                if (drawing->layers.empty()) return;
+                const Rect& bounds = drawing->bounds;
+                std::optional<platform::PixelPlacement> placement =
+                    live ? platform::PixelPicture::turnedPlacementOf(canvas, bounds)
+                         : platform::PixelPicture::placementOf(canvas, bounds);
+                if (placement && (placement->xy != 0 || placement->yx != 0)) {
+                    const bool settled = drawing->lastTurn == placement;
+                    drawing->lastTurn = placement;
+                    if (!settled) placement.reset();
+                }
+                placeLayers(canvas, drawing->layers, bounds, placement);
             }));
     });
 }
