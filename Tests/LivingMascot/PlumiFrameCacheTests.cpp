@@ -12,6 +12,7 @@
 #include "Platform/Image.hpp"
 #include "PlumiCore/Jelly/PlumiJelly.hpp"
 #include "Tamboro/Plumi/MoodAnimator.hpp"
+#include "Tamboro/Plumi/PlumiInk.hpp"
 #include "Tamboro/Plumi/PlumiViewPace.hpp"
 #include "Tamboro/Plumi/SoftPlumi.hpp"
 #include "Tamboro/Plumi/SoftPlumiFrameCache.hpp"
@@ -284,6 +285,38 @@ TEST(PlumiFrameCache, SparklesOverABreathAreDrawnOverTheBreathsPictures) {
     PlumiPose bare = poseAt(216);
     bare.sparkles = bare.heart = std::nullopt;
     EXPECT_GT(largestDifference(drawn(poseAt(216), true), drawn(bare, true)), 100);
+}
+
+TEST(PlumiFrameCache, APoseWithPropsHasTheInkOfItsWholeDrawingWhetherItsBodyIsKeptOrNot) {
+    // The ink of a pose with props is its kept body's united with the
+    // props': as large as the whole drawing's, frame after frame.
+    const Placement at{.side = 100, .x = 30, .y = 50};
+    const PlumiDay day = sampleDay();
+    const double visible = plumiVisibleMove(at.side, at.scale);
+    FrameCache frames(60, 64u << 20);
+    LayerCache layers(64, 64u << 20);
+    std::size_t served = 0;
+    for (int k = 0; k < 150; ++k) {
+        SCOPED_TRACE(k);
+        const PlumiPose pose = plumiSnappedPose(
+            PlumiAnimator::pose(PlumiMood::celebrate, day, late + k / 30.0, 30, false, false, PlumiJelly::plumi),
+            visible);
+        const auto whole = plumiInk(day, pose, at.side, true);
+        const auto ink = frames.ink(day, pose, at.side, true);
+        ASSERT_TRUE(whole && ink);
+        EXPECT_NEAR(ink->minX(), whole->minX(), 1e-9);
+        EXPECT_NEAR(ink->minY(), whole->minY(), 1e-9);
+        EXPECT_NEAR(ink->maxX(), whole->maxX(), 1e-9);
+        EXPECT_NEAR(ink->maxY(), whole->maxY(), 1e-9);
+        Image image = page(at);
+        Canvas canvas(image);
+        canvas.translate(at.x, at.y);
+        const std::size_t before = frames.painted();
+        frames.draw(canvas, layers, at.side, day, pose, true);
+        if (frames.painted() == before) ++served;
+    }
+    // Most of them with the body served from a kept frame.
+    EXPECT_GT(served, 30u);
 }
 
 TEST(PlumiFrameCache, ANewSizeScaleOrPlaceDropsTheFramesOnlyOnceItStays) {

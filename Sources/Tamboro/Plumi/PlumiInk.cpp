@@ -84,4 +84,18 @@ std::optional<platform::Rect> plumiInk(const PlumiDay& day, const PlumiPose& pos
     return surface.ink();
 }
 
+std::optional<platform::Rect> plumiPropsInk(const PlumiDay& day, const PlumiPose& pose, double side) {
+    InkSurface surface;
+    SoftPlumi::drawProps(surface, {side, side}, day, pose);
+    return surface.ink();
+}
+
+std::optional<platform::Rect> unitedInk(const std::optional<platform::Rect>& a,
+                                        const std::optional<platform::Rect>& b) {
+    if (!a || !b) return std::nullopt;
+    if (a->isEmpty()) return b;
+    if (b->isEmpty()) return a;
+    return platform::united(*a, *b);
+}
+
 }  // namespace plumi

@@ -16,4 +16,11 @@ namespace plumi {
 // be told (numbers that are not finite).
 std::optional<platform::Rect> plumiInk(const PlumiDay& day, const PlumiPose& pose, double side, bool sticker);
 
+// Where the pose's floating props alone paint, as plumiInk counts them: a
+// pose's ink is its ink without props united with this.
+std::optional<platform::Rect> plumiPropsInk(const PlumiDay& day, const PlumiPose& pose, double side);
+
+// Two inks together: unknown when either is, the other when one is empty.
+std::optional<platform::Rect> unitedInk(const std::optional<platform::Rect>& a, const std::optional<platform::Rect>& b);
+
 }  // namespace plumi

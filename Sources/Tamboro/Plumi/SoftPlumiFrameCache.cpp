@@ -178,8 +178,10 @@ FrameCache::Frame* FrameCache::keep(Frame&& frame, std::size_t size) {
 }
 
 std::optional<Rect> FrameCache::ink(const PlumiDay& day, const PlumiPose& pose, double side, bool sticker) {
-    // Kept frames hold no props: their ink is the pose's only without them.
-    if (setting_ && setting_->side == side && setting_->sticker == sticker && setting_->day == day && !hasProps(pose)) {
+    // Kept frames hold no props: the props, painted over the rest, add
+    // their own ink to the rest's.
+    if (hasProps(pose)) return unitedInk(ink(day, withoutProps(pose), side, sticker), plumiPropsInk(day, pose, side));
+    if (setting_ && setting_->side == side && setting_->sticker == sticker && setting_->day == day) {
         if (const Frame* kept = find(pose)) return kept->ink;
     }
     if (lastInk_ && lastInk_->side == side && lastInk_->sticker == sticker && drawsSame(lastInk_->pose, pose) &&
