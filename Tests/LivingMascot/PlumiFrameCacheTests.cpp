@@ -11,6 +11,7 @@
 #include "Platform/Canvas.hpp"
 #include "Platform/Image.hpp"
 #include "PlumiCore/Jelly/PlumiJelly.hpp"
+#include "Tamboro/Plumi/ArtRecording.hpp"
 #include "Tamboro/Plumi/MoodAnimator.hpp"
 #include "Tamboro/Plumi/PlumiInk.hpp"
 #include "Tamboro/Plumi/PlumiViewPace.hpp"
@@ -317,6 +318,61 @@ TEST(PlumiFrameCache, APoseWithPropsHasTheInkOfItsWholeDrawingWhetherItsBodyIsKe
     }
     // Most of them with the body served from a kept frame.
     EXPECT_GT(served, 30u);
+}
+
+TEST(PlumiFrameCache, AFramePaintedFromItsInksRecordingIsTheFrameDrawnAnew) {
+    // A view asks for a pose's ink, then draws it: the picture is painted
+    // from what working out the ink recorded. It must be the very picture
+    // of the pose drawn, not of the pose whose ink was asked last.
+    const Placement at{.side = 100, .scale = 2, .x = 30.3, .y = 50.6};
+    const PlumiDay day = sampleDay();
+    const auto poseAt = [&](int k) { return live(PlumiMood::celebrate, late + k / 30.0); };
+    PlumiPose nearly = poseAt(3);
+    nearly.breathe += 1e-8;
+    struct Case {
+        std::string name;
+        PlumiPose asked;
+        PlumiPose drawn;
+    };
+    {
+        // Played back, the recording makes the very pixels the drawing does.
+        SoftPlumi::ArtRecording recording;
+        ASSERT_TRUE(plumiInk(day, poseAt(5), at.side, true, recording));
+        Image replayed = page(at), drawn = page(at);
+        LayerCache layers(64, 64u << 20);
+        for (Image* image : {&replayed, &drawn}) {
+            Canvas canvas(*image);
+            canvas.scale(at.scale, at.scale);
+            canvas.translate(at.x, at.y);
+            if (image == &drawn) {
+                SoftPlumi::drawReusing(canvas, layers, {at.side, at.side}, day, poseAt(5), true, {});
+            } else {
+                SoftPlumi::CachingCanvasArtSurface surface(canvas, layers);
+                recording.replay(surface);
+            }
+        }
+        EXPECT_EQ(largestDifference(replayed, drawn), 0);
+        EXPECT_GT(largestDifference(replayed, page(at)), 100);
+    }
+    const std::vector<Case> cases = {
+        {"the pose asked", poseAt(1), poseAt(1)},
+        {"another pose", poseAt(1), poseAt(20)},
+        {"a pose that draws the same but is not the same", poseAt(3), nearly},
+        {"with props asked", poseAt(7),
+         [&] {
+             PlumiPose bare = poseAt(7);
+             bare.sparkles = bare.heart = bare.hum = bare.zzz = std::nullopt;
+             return bare;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameCache recorded(60, 64u << 20), fresh(60, 64u << 20);
+        ASSERT_TRUE(recorded.ink(day, c.asked, at.side, true));
+        const Image served = drawnFrom(recorded, at, c.drawn);
+        EXPECT_EQ(recorded.painted(), 1u);
+        EXPECT_EQ(largestDifference(served, drawnFrom(fresh, at, c.drawn)), 0);
+    }
 }
 
 TEST(PlumiFrameCache, ANewSizeScaleOrPlaceDropsTheFramesOnlyOnceItStays) {
