@@ -13,6 +13,7 @@
 #include "Tamboro/Plumi/MoodAnimator.hpp"
 #include "Tamboro/Plumi/PlumiStill.hpp"
 #include "Tamboro/Plumi/SoftPlumi.hpp"
+#include "Tamboro/Plumi/SoftPlumiFrameCache.hpp"
 #include "Tamboro/Plumi/SoftPlumiLayerCache.hpp"
 
 namespace {
@@ -65,6 +66,40 @@ void drawFrames(benchmark::State& state, std::int64_t rests) {
 
 void livingFrame(benchmark::State& state) { drawFrames(state, 6); }
 void firstDayFrame(benchmark::State& state) { drawFrames(state, 0); }
+
+// A frame as a living view meets it through its frame cache: the pose's ink
+// asked during layout, then the pose drawn. `fresh` poses never come back
+// (a jelly sway never twice alike): each is painted anew. Otherwise twelve
+// bodies come back in turn under sparkles on a clock of their own: the
+// bodies are served from kept pictures, the props painted over them.
+void cachedFrame(benchmark::State& state) {
+    const bool fresh = state.range(0) != 0;
+    constexpr double side = 112;
+    const PlumiStillGeometry g = plumiStillGeometry({side, side});
+    platform::Image image = platform::Image::ofPoints({g.canvas.width, g.canvas.height}, 1);
+    const PlumiDay d = day(6);
+    SoftPlumi::FrameCache frames;
+    SoftPlumi::shapes();
+    std::int64_t frame = 0;
+    const SoftPlumi::FrameCache::Totals before = SoftPlumi::FrameCache::totals();
+    for (auto _ : state) {
+        const double t = static_cast<double>(fresh ? frame : frame % 12) / 30.0;
+        PlumiPose pose = PlumiAnimator::pose(PlumiMood::celebrate, d, 1000 + t, t, false, false, PlumiJelly::plumi);
+        if (fresh) pose.sway = 3 * std::sin(static_cast<double>(frame) * 0.37);
+        pose.sparkles = static_cast<double>(frame % 48) / 48;
+        ++frame;
+        benchmark::DoNotOptimize(frames.ink(d, pose, side, true));
+        platform::Canvas canvas(image);
+        canvas.translate(g.drawOrigin.x, g.drawOrigin.y);
+        frames.draw(canvas, SoftPlumi::sharedLayerCache(), side, d, pose, true);
+        benchmark::ClobberMemory();
+    }
+    const SoftPlumi::FrameCache::Totals after = SoftPlumi::FrameCache::totals();
+    state.counters["painted"] = benchmark::Counter(static_cast<double>(after.painted - before.painted),
+                                                   benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK(cachedFrame)->Arg(1)->Arg(0)->ArgName("fresh")->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(livingFrame)
     ->ArgsProduct({{60, 88, 112, 200}, {1, 2}})

@@ -11,7 +11,9 @@
 #include "Platform/Canvas.hpp"
 #include "Platform/Image.hpp"
 #include "PlumiCore/Jelly/PlumiJelly.hpp"
+#include "Tamboro/Plumi/ArtRecording.hpp"
 #include "Tamboro/Plumi/MoodAnimator.hpp"
+#include "Tamboro/Plumi/PlumiInk.hpp"
 #include "Tamboro/Plumi/PlumiViewPace.hpp"
 #include "Tamboro/Plumi/SoftPlumi.hpp"
 #include "Tamboro/Plumi/SoftPlumiFrameCache.hpp"
@@ -284,6 +286,93 @@ TEST(PlumiFrameCache, SparklesOverABreathAreDrawnOverTheBreathsPictures) {
     PlumiPose bare = poseAt(216);
     bare.sparkles = bare.heart = std::nullopt;
     EXPECT_GT(largestDifference(drawn(poseAt(216), true), drawn(bare, true)), 100);
+}
+
+TEST(PlumiFrameCache, APoseWithPropsHasTheInkOfItsWholeDrawingWhetherItsBodyIsKeptOrNot) {
+    // The ink of a pose with props is its kept body's united with the
+    // props': as large as the whole drawing's, frame after frame.
+    const Placement at{.side = 100, .x = 30, .y = 50};
+    const PlumiDay day = sampleDay();
+    const double visible = plumiVisibleMove(at.side, at.scale);
+    FrameCache frames(60, 64u << 20);
+    LayerCache layers(64, 64u << 20);
+    std::size_t served = 0;
+    for (int k = 0; k < 150; ++k) {
+        SCOPED_TRACE(k);
+        const PlumiPose pose = plumiSnappedPose(
+            PlumiAnimator::pose(PlumiMood::celebrate, day, late + k / 30.0, 30, false, false, PlumiJelly::plumi),
+            visible);
+        const auto whole = plumiInk(day, pose, at.side, true);
+        const auto ink = frames.ink(day, pose, at.side, true);
+        ASSERT_TRUE(whole && ink);
+        EXPECT_NEAR(ink->minX(), whole->minX(), 1e-9);
+        EXPECT_NEAR(ink->minY(), whole->minY(), 1e-9);
+        EXPECT_NEAR(ink->maxX(), whole->maxX(), 1e-9);
+        EXPECT_NEAR(ink->maxY(), whole->maxY(), 1e-9);
+        Image image = page(at);
+        Canvas canvas(image);
+        canvas.translate(at.x, at.y);
+        const std::size_t before = frames.painted();
+        frames.draw(canvas, layers, at.side, day, pose, true);
+        if (frames.painted() == before) ++served;
+    }
+    // Most of them with the body served from a kept frame.
+    EXPECT_GT(served, 30u);
+}
+
+TEST(PlumiFrameCache, AFramePaintedFromItsInksRecordingIsTheFrameDrawnAnew) {
+    // A view asks for a pose's ink, then draws it: the picture is painted
+    // from what working out the ink recorded. It must be the very picture
+    // of the pose drawn, not of the pose whose ink was asked last.
+    const Placement at{.side = 100, .scale = 2, .x = 30.3, .y = 50.6};
+    const PlumiDay day = sampleDay();
+    const auto poseAt = [&](int k) { return live(PlumiMood::celebrate, late + k / 30.0); };
+    PlumiPose nearly = poseAt(3);
+    nearly.breathe += 1e-8;
+    struct Case {
+        std::string name;
+        PlumiPose asked;
+        PlumiPose drawn;
+    };
+    {
+        // Played back, the recording makes the very pixels the drawing does.
+        SoftPlumi::ArtRecording recording;
+        ASSERT_TRUE(plumiInk(day, poseAt(5), at.side, true, recording));
+        Image replayed = page(at), drawn = page(at);
+        LayerCache layers(64, 64u << 20);
+        for (Image* image : {&replayed, &drawn}) {
+            Canvas canvas(*image);
+            canvas.scale(at.scale, at.scale);
+            canvas.translate(at.x, at.y);
+            if (image == &drawn) {
+                SoftPlumi::drawReusing(canvas, layers, {at.side, at.side}, day, poseAt(5), true, {});
+            } else {
+                SoftPlumi::CachingCanvasArtSurface surface(canvas, layers);
+                recording.replay(surface);
+            }
+        }
+        EXPECT_EQ(largestDifference(replayed, drawn), 0);
+        EXPECT_GT(largestDifference(replayed, page(at)), 100);
+    }
+    const std::vector<Case> cases = {
+        {"the pose asked", poseAt(1), poseAt(1)},
+        {"another pose", poseAt(1), poseAt(20)},
+        {"a pose that draws the same but is not the same", poseAt(3), nearly},
+        {"with props asked", poseAt(7),
+         [&] {
+             PlumiPose bare = poseAt(7);
+             bare.sparkles = bare.heart = bare.hum = bare.zzz = std::nullopt;
+             return bare;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameCache recorded(60, 64u << 20), fresh(60, 64u << 20);
+        ASSERT_TRUE(recorded.ink(day, c.asked, at.side, true));
+        const Image served = drawnFrom(recorded, at, c.drawn);
+        EXPECT_EQ(recorded.painted(), 1u);
+        EXPECT_EQ(largestDifference(served, drawnFrom(fresh, at, c.drawn)), 0);
+    }
 }
 
 TEST(PlumiFrameCache, ANewSizeScaleOrPlaceDropsTheFramesOnlyOnceItStays) {

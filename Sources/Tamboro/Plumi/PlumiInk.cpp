@@ -36,22 +36,43 @@ double strokeReach(const Path& path, const StrokeStyle& style) {
     return half * k;
 }
 
-// Gathers the bounds of what a mascot frame paints instead of painting it.
+// Gathers the bounds of what a mascot frame paints instead of painting it,
+// handing each operation on to `also` when there is one.
 class InkSurface final : public SoftPlumi::ArtSurface {
 public:
+    explicit InkSurface(SoftPlumi::ArtSurface* also = nullptr) : also_(also) {}
+
     void fill(const Transform& t, const Path& path, const platform::Color& color) override {
         if (color.alpha > 0) add(t, path, 0);
+        if (also_) also_->fill(t, path, color);
     }
     void stroke(const Transform& t, const Path& path, const platform::Color& color, const StrokeStyle& style) override {
         if (color.alpha > 0 && style.width != 0) add(t, path, strokeReach(path, style));
+        if (also_) also_->stroke(t, path, color, style);
+    }
+    void strokeAround(const Transform& t, const Path& path, const platform::Color& color,
+                      const StrokeStyle& style) override {
+        if (color.alpha > 0 && style.width != 0) add(t, path, strokeReach(path, style));
+        if (also_) also_->strokeAround(t, path, color, style);
     }
     void beginClip(const Transform& t, const Path& path) override {
         Rect clip = platform::boundsOf(path.controlBounds(), t);
         if (!clips_.empty()) clip = platform::intersection(clips_.back(), clip);
         clips_.push_back(clip);
+        if (also_) also_->beginClip(t, path);
     }
     void endClip() override {
         if (!clips_.empty()) clips_.pop_back();
+        if (also_) also_->endClip();
+    }
+    void beginStep(SoftPlumi::PaintStep step) override {
+        if (also_) also_->beginStep(step);
+    }
+    void beginLayer(const Transform& space, double scale) override {
+        if (also_) also_->beginLayer(space, scale);
+    }
+    void endLayer() override {
+        if (also_) also_->endLayer();
     }
 
     std::optional<Rect> ink() const {
@@ -71,6 +92,7 @@ private:
         ink_ = ink_ ? platform::united(*ink_, r) : r;
     }
 
+    SoftPlumi::ArtSurface* also_;
     std::vector<Rect> clips_;
     std::optional<Rect> ink_;
     bool unknown_ = false;
@@ -82,6 +104,27 @@ std::optional<platform::Rect> plumiInk(const PlumiDay& day, const PlumiPose& pos
     InkSurface surface;
     SoftPlumi::draw(surface, Transform::identity(), {side, side}, day, pose, sticker, SoftPlumi::Tweaks{});
     return surface.ink();
+}
+
+std::optional<platform::Rect> plumiInk(const PlumiDay& day, const PlumiPose& pose, double side, bool sticker,
+                                       SoftPlumi::ArtSurface& alongside) {
+    InkSurface surface(&alongside);
+    SoftPlumi::draw(surface, Transform::identity(), {side, side}, day, pose, sticker, SoftPlumi::Tweaks{});
+    return surface.ink();
+}
+
+std::optional<platform::Rect> plumiPropsInk(const PlumiDay& day, const PlumiPose& pose, double side) {
+    InkSurface surface;
+    SoftPlumi::drawProps(surface, {side, side}, day, pose);
+    return surface.ink();
+}
+
+std::optional<platform::Rect> unitedInk(const std::optional<platform::Rect>& a,
+                                        const std::optional<platform::Rect>& b) {
+    if (!a || !b) return std::nullopt;
+    if (a->isEmpty()) return b;
+    if (b->isEmpty()) return a;
+    return platform::united(*a, *b);
 }
 
 }  // namespace plumi

@@ -48,6 +48,9 @@ void drawReusing(platform::Canvas& canvas, LayerCache& cache, platform::Size siz
 // transform, which it leaves as it was.
 void drawProps(platform::Canvas& canvas, platform::Size size, const PlumiDay& day, const PlumiPose& pose);
 
+// The same on a surface, as draw paints them with the identity as base.
+void drawProps(ArtSurface& surface, platform::Size size, const PlumiDay& day, const PlumiPose& pose);
+
 // Where the top of the head is in a pose, measured from the resting base
 // point (135, 225) in art units: (0, -150) for a still, full-height body.
 platform::Point top(const PlumiPose& pose, const PlumiDay& day, const Tweaks& tweaks);

@@ -265,12 +265,16 @@ void draw(ArtSurface& surface, const Transform& base, Size size, const PlumiDay&
     drawProps(surface, p.art, pose, -p.motion.bodyY);
 }
 
-void drawProps(platform::Canvas& canvas, Size size, const PlumiDay& day, const PlumiPose& pose) {
+void drawProps(ArtSurface& surface, Size size, const PlumiDay& day, const PlumiPose& pose) {
     const double side = std::min(size.width, size.height);
     if (!(side > 0) || !std::isfinite(side)) return;
-    CanvasArtSurface surface(canvas);
     const ArtContext art(surface, fitTransform(size));
     drawProps(surface, art, pose, -motion(pose.gesture, pose.progress, day.traits, day.revealed()).bodyY);
+}
+
+void drawProps(platform::Canvas& canvas, Size size, const PlumiDay& day, const PlumiPose& pose) {
+    CanvasArtSurface surface(canvas);
+    drawProps(surface, size, day, pose);
 }
 
 void draw(platform::Canvas& canvas, Size size, const PlumiDay& day, const PlumiPose& pose, bool sticker,

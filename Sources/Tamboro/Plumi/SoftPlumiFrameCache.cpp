@@ -8,6 +8,7 @@
 
 #include "Tamboro/Plumi/PlumiInk.hpp"
 #include "Tamboro/Plumi/SoftPlumi.hpp"
+#include "Tamboro/Plumi/SoftPlumiLayerCache.hpp"
 #include "PlumiCore/Foundation/Verify.hpp"
 
 namespace plumi::SoftPlumi {
@@ -178,16 +179,30 @@ FrameCache::Frame* FrameCache::keep(Frame&& frame, std::size_t size) {
 }
 
 std::optional<Rect> FrameCache::ink(const PlumiDay& day, const PlumiPose& pose, double side, bool sticker) {
-    // Kept frames hold no props: their ink is the pose's only without them.
-    if (setting_ && setting_->side == side && setting_->sticker == sticker && setting_->day == day && !hasProps(pose)) {
+    // Kept frames hold no props: the props, painted over the rest, add
+    // their own ink to the rest's.
+    if (hasProps(pose)) return unitedInk(ink(day, withoutProps(pose), side, sticker), plumiPropsInk(day, pose, side));
+    if (setting_ && setting_->side == side && setting_->sticker == sticker && setting_->day == day) {
         if (const Frame* kept = find(pose)) return kept->ink;
     }
     if (lastInk_ && lastInk_->side == side && lastInk_->sticker == sticker && drawsSame(lastInk_->pose, pose) &&
         lastInk_->day == day)
         return lastInk_->ink;
-    const auto found = plumiInk(day, pose, side, sticker);
+    // The drawing is recorded as its ink is worked out: the frame drawn
+    // next is most likely this pose, and is painted from the recording.
+    recording_.clear();
+    const auto found = plumiInk(day, pose, side, sticker, recording_);
     lastInk_ = LastInk{.day = day, .side = side, .sticker = sticker, .pose = pose, .ink = found};
     return found;
+}
+
+const ArtRecording* FrameCache::recorded(const PlumiDay& day, const PlumiPose& pose, double side, bool sticker) const {
+    // Only the very pose recorded: one that merely draws the same may still
+    // differ in its last bits.
+    if (lastInk_ && lastInk_->side == side && lastInk_->sticker == sticker && lastInk_->pose == pose &&
+        lastInk_->day == day)
+        return &recording_;
+    return nullptr;
 }
 
 bool FrameCache::adopt(const Setting& setting) {
@@ -216,12 +231,19 @@ FrameCache::Place FrameCache::place(const Setting& s, const Rect& ink) {
     return {static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1), static_cast<int>(y2 - y1)};
 }
 
-Image FrameCache::paint(LayerCache& layers, const Setting& s, const PlumiPose& pose, const Place& at) {
+Image FrameCache::paint(LayerCache& layers, const Setting& s, const PlumiPose& pose, const Place& at,
+                        const ArtRecording* recording) {
     Image picture(at.width, at.height);
     Canvas on(picture);
     on.setTransform(Transform::scaling(s.scaleX, s.scaleY)
                         .then(Transform::translation(s.fractionX - at.left, s.fractionY - at.top)));
-    drawReusing(on, layers, {s.side, s.side}, s.day, pose, s.sticker, Tweaks{});
+    if (recording) {
+        // The calls drawReusing would make, as the ink's drawing made them.
+        CachingCanvasArtSurface surface(on, layers);
+        recording->replay(surface);
+    } else {
+        drawReusing(on, layers, {s.side, s.side}, s.day, pose, s.sticker, Tweaks{});
+    }
     return picture;
 }
 
@@ -292,7 +314,10 @@ void FrameCache::draw(Canvas& canvas, LayerCache& layers, double side, const Plu
         // Too large for a picture: drawn directly.
         if (at.width == 0) return direct();
         const std::size_t size = static_cast<std::size_t>(at.width) * static_cast<std::size_t>(at.height) * 4;
-        Frame fresh{.pose = body, .ink = ink, .at = at, .picture = paint(layers, setting, body, at)};
+        Frame fresh{.pose = body,
+                    .ink = ink,
+                    .at = at,
+                    .picture = paint(layers, setting, body, at, recorded(day, body, side, sticker))};
         ++painted_;
         allPainted.fetch_add(1, std::memory_order_relaxed);
         // Uses fade over a few cacheloads of new poses: a pose that stopped

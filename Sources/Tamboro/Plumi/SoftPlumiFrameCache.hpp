@@ -9,6 +9,7 @@
 #include "Platform/Geometry.hpp"
 #include "Platform/Image.hpp"
 #include "PlumiCore/Mascot/PlumiDay.hpp"
+#include "Tamboro/Plumi/ArtRecording.hpp"
 #include "Tamboro/Plumi/PlumiPose.hpp"
 
 // A living mascot's motion is mostly periodic (its breathing, its sway and
@@ -114,7 +115,12 @@ private:
     // null when every kept frame is worth more.
     Frame* keep(Frame&& frame, std::size_t size);
     static Place place(const Setting& s, const platform::Rect& ink);
-    static platform::Image paint(LayerCache& layers, const Setting& s, const PlumiPose& pose, const Place& at);
+    // The drawing recorded with the last ink worked out, when it is of this
+    // very pose.
+    const ArtRecording* recorded(const PlumiDay& day, const PlumiPose& pose, double side, bool sticker) const;
+    // From the recording when there is one, else drawn anew.
+    static platform::Image paint(LayerCache& layers, const Setting& s, const PlumiPose& pose, const Place& at,
+                                 const ArtRecording* recording);
 
     std::size_t maxFrames_;
     std::size_t maxBytes_;
@@ -142,6 +148,7 @@ private:
         std::optional<platform::Rect> ink;
     };
     std::optional<LastInk> lastInk_;
+    ArtRecording recording_;
     std::size_t bytes_ = 0;
     std::size_t painted_ = 0;
 };
