@@ -224,7 +224,10 @@ constexpr double inkMargin = 4;
 // (through its transform), and what its own drawing reaches past them; an
 // empty rectangle when nothing in it paints. Also whether anything in it
 // animates.
-void settleInk(LayoutNode& node) {
+// Gives whether any of that changed.
+bool settleInk(LayoutNode& node) {
+    const Rect inkBefore = node.ink;
+    const bool knownBefore = node.inkKnown, animatesBefore = node.animatesInside;
     const auto own = node.view->drawTransform(node);
     std::optional<Rect> ink = node.view->ownInk(node);
     // A node that moves, scales or turns what it draws paints there itself too.
@@ -247,6 +250,7 @@ void settleInk(LayoutNode& node) {
     else node.ink = reach > 0 ? ink->insetBy(-reach, -reach) : *ink;
     node.inkKnown = std::isfinite(node.ink.x) && std::isfinite(node.ink.y) && std::isfinite(node.ink.width) &&
                     std::isfinite(node.ink.height);
+    return !(node.ink == inkBefore) || node.inkKnown != knownBefore || node.animatesInside != animatesBefore;
 }
 
 void findInk(LayoutNode& node) {
@@ -311,7 +315,7 @@ bool hasAncestorIn(const LayoutNode* node, const std::vector<LayoutNode*>& set) 
 bool findRemakes(LayoutNode* node, LayoutNode* maker, const Environment& root, std::vector<LayoutNode*>& remakes,
                  std::vector<LayoutNode*>& kept) {
     if (!node->animatesInside) return true;
-    if (node->view->makesContent()) maker = node->view->sameEveryFrame() ? nullptr : node;
+    if (node->makesContent) maker = node->makesSameEveryFrame ? nullptr : node;
     if (node->animates) {
         // Only what changes in steps can look the same a frame later; it is
         // asked about the new frame's time as its environment would give it,
@@ -335,11 +339,6 @@ bool findRemakes(LayoutNode* node, LayoutNode* maker, const Environment& root, s
         if (!findRemakes(c, maker, root, remakes, kept)) return false;
     }
     return true;
-}
-
-void collectSerials(const LayoutNode& node, std::vector<std::uint64_t>& out) {
-    out.push_back(node.serial);
-    for (const LayoutNode* c : node.children) collectSerials(*c, out);
 }
 
 }  // namespace
@@ -430,17 +429,20 @@ const std::vector<Rect>* ViewLayout::advance(Time time, const Environment& env) 
         }
         if (old->placed) pass_->place(*node, old->frame, old->placedProposal);
         findInk(*node);
-        // Where either draws, unless something above is not drawn.
+        // Where either draws, unless something above is not drawn: one
+        // walk up gives that, the reach of the drawing around and the
+        // transform to the window.
         bool shown = old->placed;
         double reach = 0;
-        for (const LayoutNode* a = old->parent; a; a = a->parent) {
-            shown = shown && a->placed;
+        Transform t;
+        for (const LayoutNode* a = old->parent; a && shown; a = a->parent) {
+            shown = a->placed;
             reach += a->view->inkReach(*a);
+            if (auto own = a->view->drawTransform(*a)) t = t.then(*own);
         }
         if (!shown) continue;
         // What lies where it lay in both needs no drawing; if anything that
         // does not animate moved, all either draws does.
-        const Transform t = old->parent ? toWindow(old->parent) : Transform{};
         std::vector<Rect>& moved = scratch_.moved;
         moved.clear();
         if (sameApartFromMotion(*node, *old, t, reach, moved)) {
@@ -461,9 +463,11 @@ const std::vector<Rect>* ViewLayout::advance(Time time, const Environment& env) 
         } else {
             rootNode_ = made[i];
         }
-        collectSerials(*old, remade_);
-        pass_->release(*old);
-        for (LayoutNode* a = made[i]->parent; a; a = a->parent) settleInk(*a);
+        pass_->release(*old, &remade_);
+        // Above a node whose drawing and motion came out as they were,
+        // nothing changes.
+        for (LayoutNode* a = made[i]->parent; a && settleInk(*a); a = a->parent) {
+        }
     }
     std::sort(remade_.begin(), remade_.end());
     for (const LayoutNode* n : kept) pass_->keepFrames(*n);

@@ -78,6 +78,8 @@ LayoutNode* LayoutPass::instantiate(const View& view, const Environment& env, La
     }
     node.view = view.node().get();
     node.keep = view.node();
+    node.makesContent = node.view->makesContent();
+    node.makesSameEveryFrame = node.makesContent && node.view->sameEveryFrame();
     {
         Reading reading(*this, node);
         node.view->build(node, *this);
@@ -109,8 +111,9 @@ LayoutNode& LayoutPass::newNode() {
     return *node;
 }
 
-void LayoutPass::release(LayoutNode& node) {
-    for (LayoutNode* child : node.children) release(*child);
+void LayoutPass::release(LayoutNode& node, std::vector<std::uint64_t>* serials) {
+    if (serials) serials->push_back(node.serial);
+    for (LayoutNode* child : node.children) release(*child, serials);
     // The node's lists keep their room: the node made in its place next
     // frame (the same view, most often) then allocates nothing for them.
     std::vector<LayoutNode*> children = std::move(node.children);

@@ -159,6 +159,10 @@ struct LayoutNode {
     Time framesDue;
     // It or something inside it animates.
     bool animatesInside = false;
+    // What its view says of the content it makes (kept here for the walk
+    // of every later frame).
+    bool makesContent = false;
+    bool makesSameEveryFrame = false;
     // Tells this node from every other one made in this process, for the
     // kept view state it reads.
     std::uint64_t serial = 0;
@@ -213,8 +217,8 @@ public:
     // The nodes in use.
     std::size_t nodeCount() const { return nodeCount_; }
     // Gives back the nodes of a subtree no longer in the layout, for later
-    // nodes to use.
-    void release(LayoutNode& node);
+    // nodes to use; with `serials`, adds theirs to it.
+    void release(LayoutNode& node, std::vector<std::uint64_t>* serials = nullptr);
 
 private:
     // Nodes are made in blocks: one allocation each would be a large part
