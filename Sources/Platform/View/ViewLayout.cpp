@@ -373,7 +373,8 @@ ViewLayout::ViewLayout(const View& root, Size size, Time time, ViewResources& re
     pass_->place(*rootNode_, Rect::of(alignedOrigin(s, window, Alignment::center()), s), proposal);
     findInk(*rootNode_);
     builtNodes_ = pass_->nodeCount();
-    if (checksControlIds()) warnAboutDuplicates(duplicateControlIds());
+    checksIds_ = checksControlIds();
+    if (checksIds_) warnAboutDuplicates(duplicateControlIds());
 }
 
 const std::vector<Rect>* ViewLayout::advance(Time time, const Environment& env) {
@@ -473,7 +474,7 @@ const std::vector<Rect>* ViewLayout::advance(Time time, const Environment& env) 
     for (const LayoutNode* n : kept) pass_->keepFrames(*n);
     time_ = time;
     rootEnv_ = root;
-    if (checksControlIds()) warnAboutDuplicates(duplicateControlIds());
+    if (checksIds_) warnAboutDuplicates(duplicateControlIds());
     return &areas;
 }
 

@@ -134,42 +134,45 @@ public:
 
 // One use of a view in one layout pass: the node with its environment,
 // children, measurements and final frame.
-struct LayoutNode {
+// What the walks of every frame read (the tree, whether and where it
+// draws, whether it animates) comes first, in the node's first two cache
+// lines: a frame that wakes with cold caches pays for every line it reads.
+struct alignas(64) LayoutNode {
     const ViewNode* view = nullptr;
-    std::shared_ptr<const ViewNode> keep;  // views made during layout live as long as the pass
-    Environment env;
     LayoutNode* parent = nullptr;
     std::vector<LayoutNode*> children;
-    double priority = 0;
-    bool spacer = false;
-    bool empty = false;
-    const std::string* identity = nullptr;
-    std::string scopedIdentity;  // the identity within an id scope, when there is one
-
-    // Frame in the root's layout space (offsets included, scale and rotation
-    // effects not), set when the node is placed.
-    Rect frame;
-    ProposedSize placedProposal;
     bool placed = false;
     // The node asked for frames: its drawing changes with time. A stepped
     // timeline changes only at its steps, the last one being `step`.
     bool animates = false;
-    std::optional<Time> step;
-    // When the frames it asked for are due (the frame's time plus the interval).
-    Time framesDue;
     // It or something inside it animates.
     bool animatesInside = false;
     // What its view says of the content it makes (kept here for the walk
     // of every later frame).
     bool makesContent = false;
     bool makesSameEveryFrame = false;
-    // Tells this node from every other one made in this process, for the
-    // kept view state it reads.
-    std::uint64_t serial = 0;
+    bool inkKnown = false;
+    bool spacer = false;
+    bool empty = false;
+    double priority = 0;
+    const std::string* identity = nullptr;
     // Where the node and all inside it may draw, in the space of `frame`;
     // known once the layout is complete.
     Rect ink;
-    bool inkKnown = false;
+    // Frame in the root's layout space (offsets included, scale and rotation
+    // effects not), set when the node is placed.
+    Rect frame;
+
+    std::shared_ptr<const ViewNode> keep;  // views made during layout live as long as the pass
+    Environment env;
+    std::optional<Time> step;
+    // When the frames it asked for are due (the frame's time plus the interval).
+    Time framesDue;
+    // Tells this node from every other one made in this process, for the
+    // kept view state it reads.
+    std::uint64_t serial = 0;
+    ProposedSize placedProposal;
+    std::string scopedIdentity;  // the identity within an id scope, when there is one
 
     // Per-kind results kept from measuring to drawing.
     std::shared_ptr<void> scratch;
