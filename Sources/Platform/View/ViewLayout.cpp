@@ -224,10 +224,18 @@ constexpr double inkMargin = 4;
 // (through its transform), and what its own drawing reaches past them; an
 // empty rectangle when nothing in it paints. Also whether anything in it
 // animates.
-// Gives whether any of that changed.
+// Also where a walk for what animates goes on from it. Gives whether any
+// of that changed.
 bool settleInk(LayoutNode& node) {
     const Rect inkBefore = node.ink;
     const bool knownBefore = node.inkKnown, animatesBefore = node.animatesInside;
+    const LayoutNode* throughBefore = node.through;
+    node.through = nullptr;
+    if (node.children.size() == 1) {
+        LayoutNode* only = node.children.front();
+        const bool passesOn = only->children.size() == 1 && !only->animates && !only->makesContent;
+        node.through = passesOn ? only->through : only;
+    }
     const auto own = node.view->drawTransform(node);
     std::optional<Rect> ink = node.view->ownInk(node);
     // A node that moves, scales or turns what it draws paints there itself too.
@@ -250,7 +258,8 @@ bool settleInk(LayoutNode& node) {
     else node.ink = reach > 0 ? ink->insetBy(-reach, -reach) : *ink;
     node.inkKnown = std::isfinite(node.ink.x) && std::isfinite(node.ink.y) && std::isfinite(node.ink.width) &&
                     std::isfinite(node.ink.height);
-    return !(node.ink == inkBefore) || node.inkKnown != knownBefore || node.animatesInside != animatesBefore;
+    return !(node.ink == inkBefore) || node.inkKnown != knownBefore || node.animatesInside != animatesBefore ||
+           node.through != throughBefore;
 }
 
 void findInk(LayoutNode& node) {
@@ -335,6 +344,8 @@ bool findRemakes(LayoutNode* node, LayoutNode* maker, const Environment& root, s
         kept.push_back(node);
         maker = nullptr;
     }
+    // A line of only children that pass the walk on is passed over.
+    if (node->through) return findRemakes(node->through, maker, root, remakes, kept);
     for (LayoutNode* c : node->children) {
         if (!findRemakes(c, maker, root, remakes, kept)) return false;
     }

@@ -154,7 +154,10 @@ struct alignas(64) LayoutNode {
     bool inkKnown = false;
     bool spacer = false;
     bool empty = false;
-    double priority = 0;
+    // Where a walk for what animates goes on from a node with one child:
+    // past the line of only children below it that neither animate nor
+    // make content (they pass the walk on unchanged). Known with its ink.
+    LayoutNode* through = nullptr;
     const std::string* identity = nullptr;
     // Where the node and all inside it may draw, in the space of `frame`;
     // known once the layout is complete.
@@ -163,6 +166,7 @@ struct alignas(64) LayoutNode {
     // effects not), set when the node is placed.
     Rect frame;
 
+    double priority = 0;
     std::shared_ptr<const ViewNode> keep;  // views made during layout live as long as the pass
     Environment env;
     std::optional<Time> step;
