@@ -137,6 +137,7 @@ public:
 // What the walks of every frame read (the tree, whether and where it
 // draws, whether it animates) comes first, in the node's first two cache
 // lines: a frame that wakes with cold caches pays for every line it reads.
+// LayoutPass::release sets each field back for the node's next use.
 struct alignas(64) LayoutNode {
     const ViewNode* view = nullptr;
     LayoutNode* parent = nullptr;
@@ -188,9 +189,9 @@ struct alignas(64) LayoutNode {
         ProposedSize proposal;
         Measured result;
     };
-    CacheEntry cache[6];
     int cacheCount = 0;
     std::vector<CacheEntry> moreCache;
+    CacheEntry cache[6];
 };
 
 // One layout of one tree at one instant.
