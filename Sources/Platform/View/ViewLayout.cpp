@@ -223,19 +223,12 @@ constexpr double inkMargin = 4;
 // frame (or where it says it paints) when it paints by itself, their drawing
 // (through its transform), and what its own drawing reaches past them; an
 // empty rectangle when nothing in it paints. Also whether anything in it
-// animates.
-// Also where a walk for what animates goes on from it. Gives whether any
-// of that changed.
+// animates, and where a walk for what animates goes on from it. Gives
+// whether any of that changed.
 bool settleInk(LayoutNode& node) {
     const Rect inkBefore = node.ink;
     const bool knownBefore = node.inkKnown, animatesBefore = node.animatesInside;
     const LayoutNode* throughBefore = node.through;
-    node.through = nullptr;
-    if (node.children.size() == 1) {
-        LayoutNode* only = node.children.front();
-        const bool passesOn = only->children.size() == 1 && !only->animates && !only->makesContent;
-        node.through = passesOn ? only->through : only;
-    }
     const auto own = node.view->drawTransform(node);
     std::optional<Rect> ink = node.view->ownInk(node);
     // A node that moves, scales or turns what it draws paints there itself too.
@@ -243,12 +236,22 @@ bool settleInk(LayoutNode& node) {
     if (ink) ink = ink->insetBy(-inkMargin, -inkMargin);
     std::optional<Rect> inside;
     bool animates = node.animates;
-    for (const LayoutNode* c : node.children) {
-        animates = animates || c->animatesInside;
+    int animating = 0;
+    LayoutNode* animatingChild = nullptr;
+    for (LayoutNode* c : node.children) {
+        if (c->animatesInside) {
+            ++animating;
+            animatingChild = c;
+        }
         if (!c->placed || c->ink.isEmpty()) continue;
         inside = inside ? united(*inside, c->ink) : c->ink;
     }
-    node.animatesInside = animates;
+    node.animatesInside = animates || animating > 0;
+    // The walk goes on into its only child, or the only one that animates,
+    // and past that one when it neither animates nor makes content and
+    // goes on into one child itself.
+    LayoutNode* only = node.children.size() == 1 ? node.children.front() : animating == 1 ? animatingChild : nullptr;
+    node.through = !only ? nullptr : !only->animates && !only->makesContent && only->through ? only->through : only;
     if (inside) {
         const Rect moved = own ? boundsOf(*inside, *own) : *inside;
         ink = ink ? united(*ink, moved) : moved;

@@ -155,9 +155,10 @@ struct alignas(64) LayoutNode {
     bool inkKnown = false;
     bool spacer = false;
     bool empty = false;
-    // Where a walk for what animates goes on from a node with one child:
-    // past the line of only children below it that neither animate nor
-    // make content (they pass the walk on unchanged). Known with its ink.
+    // Where a walk for what animates goes on from a node with one child, or
+    // with one child that animates: past the line of such children below it
+    // that neither animate nor make content (they pass the walk on
+    // unchanged). Known with its ink.
     LayoutNode* through = nullptr;
     const std::string* identity = nullptr;
     // Where the node and all inside it may draw, in the space of `frame`;
