@@ -257,6 +257,8 @@ bool settleInk(LayoutNode& node) {
         ink = ink ? united(*ink, moved) : moved;
     }
     const double reach = node.view->inkReach(node);
+    node.transforms = own.has_value();
+    node.reach = reach;
     if (!ink) node.ink = {node.frame.midX(), node.frame.midY(), 0, 0};
     else node.ink = reach > 0 ? ink->insetBy(-reach, -reach) : *ink;
     node.inkKnown = std::isfinite(node.ink.x) && std::isfinite(node.ink.y) && std::isfinite(node.ink.width) &&
@@ -452,7 +454,8 @@ const std::vector<Rect>* ViewLayout::advance(Time time, const Environment& env) 
         Transform t;
         for (const LayoutNode* a = old->parent; a && shown; a = a->parent) {
             shown = a->placed;
-            reach += a->view->inkReach(*a);
+            reach += a->reach;
+            if (!a->transforms) continue;
             if (auto own = a->view->drawTransform(*a)) t = t.then(*own);
         }
         if (!shown) continue;

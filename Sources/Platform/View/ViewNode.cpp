@@ -125,7 +125,8 @@ void LayoutPass::release(LayoutNode& node, std::vector<std::uint64_t>* serials) 
     if (node.children.capacity() == 0) node.children.reserve(1);
     node.placed = node.animates = node.animatesInside = false;
     node.makesContent = node.makesSameEveryFrame = false;
-    node.inkKnown = node.spacer = node.empty = false;
+    node.inkKnown = node.transforms = node.spacer = node.empty = false;
+    node.reach = 0;
     node.through = nullptr;
     node.identity = nullptr;
     node.ink = {};

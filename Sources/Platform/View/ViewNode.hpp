@@ -153,14 +153,17 @@ struct alignas(64) LayoutNode {
     bool makesContent = false;
     bool makesSameEveryFrame = false;
     bool inkKnown = false;
-    bool spacer = false;
-    bool empty = false;
+    // Its view moves, scales or turns what it draws (it has a draw
+    // transform), and how far that drawing reaches past its frame and its
+    // children's: known with its ink, for the walks up from what a frame
+    // makes again.
+    bool transforms = false;
+    double reach = 0;
     // Where a walk for what animates goes on from a node with one child, or
     // with one child that animates: past the line of such children below it
     // that neither animate nor make content (they pass the walk on
     // unchanged). Known with its ink.
     LayoutNode* through = nullptr;
-    const std::string* identity = nullptr;
     // Where the node and all inside it may draw, in the space of `frame`;
     // known once the layout is complete.
     Rect ink;
@@ -169,6 +172,9 @@ struct alignas(64) LayoutNode {
     Rect frame;
 
     double priority = 0;
+    bool spacer = false;
+    bool empty = false;
+    const std::string* identity = nullptr;
     std::shared_ptr<const ViewNode> keep;  // views made during layout live as long as the pass
     Environment env;
     std::optional<Time> step;
