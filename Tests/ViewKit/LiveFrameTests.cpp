@@ -249,6 +249,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Stops after two seconds, when its reader pauses it.
         Case{"TintedMark", tintedMark, {0, 0.3, 1.1, 2.05}, {true, true, true}},
         Case{"WordsTintedByTime", wordsTintedByTime, {0, 0.1, 0.2, 0.3, 0.45, 0.5}, {true, true, true, true, true}},
+        // The words stay where they are inside modifiers that only pass the
+        // frames on: each frame finds them again below the modifiers,
+        // though nothing above them draws anywhere new.
+        Case{"WordsTintedInsideModifiers",
+             [] { return wordsTintedByTime().padding(4).padding(edgeBottom, 2).opacity(0.9); },
+             {0, 0.1, 0.2, 0.3, 0.45, 0.5},
+             {true, true, true, true, true}},
         Case{"ChangingMakeUp",
              changingMakeUp,
              {0, 0.1, 0.2, 0.3, 0.4, 0.55, 0.6, 0.7},

@@ -223,8 +223,12 @@ constexpr double inkMargin = 4;
 // frame (or where it says it paints) when it paints by itself, their drawing
 // (through its transform), and what its own drawing reaches past them; an
 // empty rectangle when nothing in it paints. Also whether anything in it
-// animates.
-void settleInk(LayoutNode& node) {
+// animates, and where a walk for what animates goes on from it. Gives
+// whether any of that changed.
+bool settleInk(LayoutNode& node) {
+    const Rect inkBefore = node.ink;
+    const bool knownBefore = node.inkKnown, animatesBefore = node.animatesInside;
+    const LayoutNode* throughBefore = node.through;
     const auto own = node.view->drawTransform(node);
     std::optional<Rect> ink = node.view->ownInk(node);
     // A node that moves, scales or turns what it draws paints there itself too.
@@ -232,21 +236,35 @@ void settleInk(LayoutNode& node) {
     if (ink) ink = ink->insetBy(-inkMargin, -inkMargin);
     std::optional<Rect> inside;
     bool animates = node.animates;
-    for (const LayoutNode* c : node.children) {
-        animates = animates || c->animatesInside;
+    int animating = 0;
+    LayoutNode* animatingChild = nullptr;
+    for (LayoutNode* c : node.children) {
+        if (c->animatesInside) {
+            ++animating;
+            animatingChild = c;
+        }
         if (!c->placed || c->ink.isEmpty()) continue;
         inside = inside ? united(*inside, c->ink) : c->ink;
     }
-    node.animatesInside = animates;
+    node.animatesInside = animates || animating > 0;
+    // The walk goes on into its only child, or the only one that animates,
+    // and past that one when it neither animates nor makes content and
+    // goes on into one child itself.
+    LayoutNode* only = node.children.size() == 1 ? node.children.front() : animating == 1 ? animatingChild : nullptr;
+    node.through = !only ? nullptr : !only->animates && !only->makesContent && only->through ? only->through : only;
     if (inside) {
         const Rect moved = own ? boundsOf(*inside, *own) : *inside;
         ink = ink ? united(*ink, moved) : moved;
     }
     const double reach = node.view->inkReach(node);
+    node.transforms = own.has_value();
+    node.reach = reach;
     if (!ink) node.ink = {node.frame.midX(), node.frame.midY(), 0, 0};
     else node.ink = reach > 0 ? ink->insetBy(-reach, -reach) : *ink;
     node.inkKnown = std::isfinite(node.ink.x) && std::isfinite(node.ink.y) && std::isfinite(node.ink.width) &&
                     std::isfinite(node.ink.height);
+    return !(node.ink == inkBefore) || node.inkKnown != knownBefore || node.animatesInside != animatesBefore ||
+           node.through != throughBefore;
 }
 
 void findInk(LayoutNode& node) {
@@ -311,7 +329,7 @@ bool hasAncestorIn(const LayoutNode* node, const std::vector<LayoutNode*>& set) 
 bool findRemakes(LayoutNode* node, LayoutNode* maker, const Environment& root, std::vector<LayoutNode*>& remakes,
                  std::vector<LayoutNode*>& kept) {
     if (!node->animatesInside) return true;
-    if (node->view->makesContent()) maker = node->view->sameEveryFrame() ? nullptr : node;
+    if (node->makesContent) maker = node->makesSameEveryFrame ? nullptr : node;
     if (node->animates) {
         // Only what changes in steps can look the same a frame later; it is
         // asked about the new frame's time as its environment would give it,
@@ -331,15 +349,12 @@ bool findRemakes(LayoutNode* node, LayoutNode* maker, const Environment& root, s
         kept.push_back(node);
         maker = nullptr;
     }
+    // A line of only children that pass the walk on is passed over.
+    if (node->through) return findRemakes(node->through, maker, root, remakes, kept);
     for (LayoutNode* c : node->children) {
         if (!findRemakes(c, maker, root, remakes, kept)) return false;
     }
     return true;
-}
-
-void collectSerials(const LayoutNode& node, std::vector<std::uint64_t>& out) {
-    out.push_back(node.serial);
-    for (const LayoutNode* c : node.children) collectSerials(*c, out);
 }
 
 }  // namespace
@@ -374,7 +389,8 @@ ViewLayout::ViewLayout(const View& root, Size size, Time time, ViewResources& re
     pass_->place(*rootNode_, Rect::of(alignedOrigin(s, window, Alignment::center()), s), proposal);
     findInk(*rootNode_);
     builtNodes_ = pass_->nodeCount();
-    if (checksControlIds()) warnAboutDuplicates(duplicateControlIds());
+    checksIds_ = checksControlIds();
+    if (checksIds_) warnAboutDuplicates(duplicateControlIds());
 }
 
 const std::vector<Rect>* ViewLayout::advance(Time time, const Environment& env) {
@@ -430,17 +446,21 @@ const std::vector<Rect>* ViewLayout::advance(Time time, const Environment& env) 
         }
         if (old->placed) pass_->place(*node, old->frame, old->placedProposal);
         findInk(*node);
-        // Where either draws, unless something above is not drawn.
+        // Where either draws, unless something above is not drawn: one
+        // walk up gives that, the reach of the drawing around and the
+        // transform to the window.
         bool shown = old->placed;
         double reach = 0;
-        for (const LayoutNode* a = old->parent; a; a = a->parent) {
-            shown = shown && a->placed;
-            reach += a->view->inkReach(*a);
+        Transform t;
+        for (const LayoutNode* a = old->parent; a && shown; a = a->parent) {
+            shown = a->placed;
+            reach += a->reach;
+            if (!a->transforms) continue;
+            if (auto own = a->view->drawTransform(*a)) t = t.then(*own);
         }
         if (!shown) continue;
         // What lies where it lay in both needs no drawing; if anything that
         // does not animate moved, all either draws does.
-        const Transform t = old->parent ? toWindow(old->parent) : Transform{};
         std::vector<Rect>& moved = scratch_.moved;
         moved.clear();
         if (sameApartFromMotion(*node, *old, t, reach, moved)) {
@@ -461,15 +481,17 @@ const std::vector<Rect>* ViewLayout::advance(Time time, const Environment& env) 
         } else {
             rootNode_ = made[i];
         }
-        collectSerials(*old, remade_);
-        pass_->release(*old);
-        for (LayoutNode* a = made[i]->parent; a; a = a->parent) settleInk(*a);
+        pass_->release(*old, &remade_);
+        // Above a node whose drawing and motion came out as they were,
+        // nothing changes.
+        for (LayoutNode* a = made[i]->parent; a && settleInk(*a); a = a->parent) {
+        }
     }
     std::sort(remade_.begin(), remade_.end());
     for (const LayoutNode* n : kept) pass_->keepFrames(*n);
     time_ = time;
     rootEnv_ = root;
-    if (checksControlIds()) warnAboutDuplicates(duplicateControlIds());
+    if (checksIds_) warnAboutDuplicates(duplicateControlIds());
     return &areas;
 }
 

@@ -141,6 +141,7 @@ private:
     Time time_;
     Environment rootEnv_;
     std::size_t builtNodes_ = 0;  // how many nodes the whole layout made
+    bool checksIds_ = false;      // whether its later frames check control ids, as it did
     std::vector<std::uint64_t> remade_;
     // What advance works with, kept between frames.
     struct Scratch {

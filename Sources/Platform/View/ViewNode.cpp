@@ -78,6 +78,8 @@ LayoutNode* LayoutPass::instantiate(const View& view, const Environment& env, La
     }
     node.view = view.node().get();
     node.keep = view.node();
+    node.makesContent = node.view->makesContent();
+    node.makesSameEveryFrame = node.makesContent && node.view->sameEveryFrame();
     {
         Reading reading(*this, node);
         node.view->build(node, *this);
@@ -109,22 +111,37 @@ LayoutNode& LayoutPass::newNode() {
     return *node;
 }
 
-void LayoutPass::release(LayoutNode& node) {
-    for (LayoutNode* child : node.children) release(*child);
-    // The node's lists keep their room: the node made in its place next
-    // frame (the same view, most often) then allocates nothing for them.
-    std::vector<LayoutNode*> children = std::move(node.children);
-    std::vector<LayoutNode::CacheEntry> moreCache = std::move(node.moreCache);
-    std::string scopedIdentity = std::move(node.scopedIdentity);
-    children.clear();
+void LayoutPass::release(LayoutNode& node, std::vector<std::uint64_t>* serials) {
+    if (serials) serials->push_back(node.serial);
+    for (LayoutNode* child : node.children) release(*child, serials);
+    // Each field is set back in place, not the whole node written anew: the
+    // lists keep their room (the node made in its place next frame, the
+    // same view most often, then allocates nothing for them), and the
+    // measuring cache past its count is never read.
+    node.view = nullptr;
+    node.parent = nullptr;
+    node.children.clear();
     // Room for one child: a leaf's place goes to a modifier as often as not.
-    if (children.capacity() == 0) children.reserve(1);
-    moreCache.clear();
-    scopedIdentity.clear();
-    node = LayoutNode{};
-    node.children = std::move(children);
-    node.moreCache = std::move(moreCache);
-    node.scopedIdentity = std::move(scopedIdentity);
+    if (node.children.capacity() == 0) node.children.reserve(1);
+    node.placed = node.animates = node.animatesInside = false;
+    node.makesContent = node.makesSameEveryFrame = false;
+    node.inkKnown = node.transforms = node.spacer = node.empty = false;
+    node.reach = 0;
+    node.through = nullptr;
+    node.identity = nullptr;
+    node.ink = {};
+    node.frame = {};
+    node.priority = 0;
+    node.keep.reset();
+    node.env = {};
+    node.step.reset();
+    node.framesDue = {};
+    node.serial = 0;
+    node.placedProposal = {};
+    node.scopedIdentity.clear();
+    node.scratch.reset();
+    node.cacheCount = 0;
+    node.moreCache.clear();
     free_.push_back(&node);
     --nodeCount_;
 }

@@ -134,38 +134,57 @@ public:
 
 // One use of a view in one layout pass: the node with its environment,
 // children, measurements and final frame.
-struct LayoutNode {
+// What the walks of every frame read (the tree, whether and where it
+// draws, whether it animates) comes first, in the node's first two cache
+// lines: a frame that wakes with cold caches pays for every line it reads.
+// LayoutPass::release sets each field back for the node's next use.
+struct alignas(64) LayoutNode {
     const ViewNode* view = nullptr;
-    std::shared_ptr<const ViewNode> keep;  // views made during layout live as long as the pass
-    Environment env;
     LayoutNode* parent = nullptr;
     std::vector<LayoutNode*> children;
-    double priority = 0;
-    bool spacer = false;
-    bool empty = false;
-    const std::string* identity = nullptr;
-    std::string scopedIdentity;  // the identity within an id scope, when there is one
-
-    // Frame in the root's layout space (offsets included, scale and rotation
-    // effects not), set when the node is placed.
-    Rect frame;
-    ProposedSize placedProposal;
     bool placed = false;
     // The node asked for frames: its drawing changes with time. A stepped
     // timeline changes only at its steps, the last one being `step`.
     bool animates = false;
-    std::optional<Time> step;
-    // When the frames it asked for are due (the frame's time plus the interval).
-    Time framesDue;
     // It or something inside it animates.
     bool animatesInside = false;
-    // Tells this node from every other one made in this process, for the
-    // kept view state it reads.
-    std::uint64_t serial = 0;
+    // What its view says of the content it makes (kept here for the walk
+    // of every later frame).
+    bool makesContent = false;
+    bool makesSameEveryFrame = false;
+    bool inkKnown = false;
+    // Its view moves, scales or turns what it draws (it has a draw
+    // transform), and how far that drawing reaches past its frame and its
+    // children's: known with its ink, for the walks up from what a frame
+    // makes again.
+    bool transforms = false;
+    double reach = 0;
+    // Where a walk for what animates goes on from a node with one child, or
+    // with one child that animates: past the line of such children below it
+    // that neither animate nor make content (they pass the walk on
+    // unchanged). Known with its ink.
+    LayoutNode* through = nullptr;
     // Where the node and all inside it may draw, in the space of `frame`;
     // known once the layout is complete.
     Rect ink;
-    bool inkKnown = false;
+    // Frame in the root's layout space (offsets included, scale and rotation
+    // effects not), set when the node is placed.
+    Rect frame;
+
+    double priority = 0;
+    bool spacer = false;
+    bool empty = false;
+    const std::string* identity = nullptr;
+    std::shared_ptr<const ViewNode> keep;  // views made during layout live as long as the pass
+    Environment env;
+    std::optional<Time> step;
+    // When the frames it asked for are due (the frame's time plus the interval).
+    Time framesDue;
+    // Tells this node from every other one made in this process, for the
+    // kept view state it reads.
+    std::uint64_t serial = 0;
+    ProposedSize placedProposal;
+    std::string scopedIdentity;  // the identity within an id scope, when there is one
 
     // Per-kind results kept from measuring to drawing.
     std::shared_ptr<void> scratch;
@@ -177,9 +196,9 @@ struct LayoutNode {
         ProposedSize proposal;
         Measured result;
     };
-    CacheEntry cache[6];
     int cacheCount = 0;
     std::vector<CacheEntry> moreCache;
+    CacheEntry cache[6];
 };
 
 // One layout of one tree at one instant.
@@ -213,8 +232,8 @@ public:
     // The nodes in use.
     std::size_t nodeCount() const { return nodeCount_; }
     // Gives back the nodes of a subtree no longer in the layout, for later
-    // nodes to use.
-    void release(LayoutNode& node);
+    // nodes to use; with `serials`, adds theirs to it.
+    void release(LayoutNode& node, std::vector<std::uint64_t>* serials = nullptr);
 
 private:
     // Nodes are made in blocks: one allocation each would be a large part
