@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <set>
 
 #include "AtSpi/AtSpiFinding.hpp"
@@ -441,8 +442,21 @@ TEST(AtSpiTree, ThePopoversMenusAreChosenFromTheKeyboardAsGtkMenusAre) {
     EXPECT_TRUE(waitFor([&] { return !menuShows(root); }, 10)) << "Return left the menu open";
     EXPECT_TRUE(waitFor([&] { return named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "Resume now").has_value(); }, 10))
         << "Return on \"30 minutes\" did not pause";
+    // A pause that ends after midnight reads "until tomorrow" instead of
+    // its clock.
+    const auto dayOf = [](std::time_t t) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        return local.tm_yday;
+    };
+    const std::time_t pausedAt = std::time(nullptr);
+    const bool endsTomorrow = dayOf(pausedAt) != dayOf(pausedAt + 30 * 60 + 15);
     EXPECT_TRUE(waitFor(
         [&] {
+            if (endsTomorrow) {
+                for (const Node& n : everything(root))
+                    if (n.has(ATSPI_STATE_SHOWING) && n.name() == "until tomorrow") return true;
+            }
             const auto shown = clocks(root);
             return !shown.empty() && shown.front() > 29 * 60 && shown.front() <= 30 * 60;
         },
