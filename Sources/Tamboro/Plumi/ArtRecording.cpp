@@ -15,6 +15,15 @@ ArtRecording::Op& ArtRecording::next(Op::Kind kind) {
     return op;
 }
 
+void ArtRecording::next(Op::Kind kind, const Transform& t, const Path& path, const Color& color,
+                        const StrokeStyle& style) {
+    Op& op = next(kind);
+    op.transform = t;
+    op.path = path;
+    op.color = color;
+    op.style = style;
+}
+
 void ArtRecording::fill(const Transform& t, const Path& path, const Color& color) {
     Op& op = next(Op::Kind::fill);
     op.transform = t;
@@ -23,19 +32,11 @@ void ArtRecording::fill(const Transform& t, const Path& path, const Color& color
 }
 
 void ArtRecording::stroke(const Transform& t, const Path& path, const Color& color, const StrokeStyle& style) {
-    Op& op = next(Op::Kind::stroke);
-    op.transform = t;
-    op.path = path;
-    op.color = color;
-    op.style = style;
+    next(Op::Kind::stroke, t, path, color, style);
 }
 
 void ArtRecording::strokeAround(const Transform& t, const Path& path, const Color& color, const StrokeStyle& style) {
-    Op& op = next(Op::Kind::strokeAround);
-    op.transform = t;
-    op.path = path;
-    op.color = color;
-    op.style = style;
+    next(Op::Kind::strokeAround, t, path, color, style);
 }
 
 void ArtRecording::beginClip(const Transform& t, const Path& path) {

@@ -51,6 +51,9 @@ private:
         double scale = 1;
     };
     Op& next(Op::Kind kind);
+    // A stroke of either kind.
+    void next(Op::Kind kind, const platform::Transform& t, const platform::Path& path, const platform::Color& color,
+              const platform::StrokeStyle& style);
 
     std::vector<Op> ops_;
     std::size_t count_ = 0;
