@@ -8,6 +8,11 @@
 // frames over the seconds they stand for), the share of the window a frame draws (drawn) and how many
 // heap allocations a frame makes (allocs). The time per iteration is the
 // CPU time of one frame.
+//
+// The live app sleeps between frames while the X server and the kernel run,
+// and wakes with its caches cold. The Cold cases empty every cache before
+// each frame (outside the time counted), so they bound what that costs from
+// above, as the warm cases bound it from below.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "AllocationCount.hpp"
 #include "MenuBar/MenuTesting.hpp"
@@ -43,6 +49,15 @@ double processSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Writes over more memory than any cache holds, so the next frame finds
+// none of its code or data there.
+void emptyCaches() {
+    static std::vector<unsigned char> junk(std::size_t{64} << 20);
+    for (std::size_t i = 0; i < junk.size(); i += 64) ++junk[i];
+    benchmark::DoNotOptimize(junk.data());
+    benchmark::ClobberMemory();
 }
 
 // A window's content as its host asks for it, the size it is shown at, and
@@ -112,6 +127,7 @@ struct PopoverScene {
 struct PacedFrames {
     Window window;
     plumi::Time start;
+    bool cold = false;
     std::shared_ptr<platform::InteractionState> interaction = std::make_shared<platform::InteractionState>();
     platform::ViewStateStore viewState;
     platform::FrameBuffer buffer;
@@ -129,6 +145,7 @@ struct PacedFrames {
         const bool whole = !layout || (window.invalidated && std::exchange(*window.invalidated, false));
         const platform::Environment env = platform::Environment{}.with(
             platform::interactionKey, std::shared_ptr<const platform::InteractionState>(interaction));
+        if (cold) emptyCaches();
         const std::uint64_t before = benchalloc::count();
         const double cpuBefore = processSeconds();
         platform::BufferedFrame frame = !whole
@@ -152,7 +169,8 @@ struct PacedFrames {
 
 // Frames from `settle` seconds after the window opened: one a benchmark
 // iteration, or all of `span` seconds in each.
-void paced(benchmark::State& state, Window window, plumi::Time start, double settle, std::optional<double> span) {
+void paced(benchmark::State& state, Window window, plumi::Time start, double settle, std::optional<double> span,
+           bool cold) {
     PacedFrames frames{.window = std::move(window), .start = start};
     // The first frames make the caches a steady frame uses.
     for (int i = 0; i < 10; ++i) frames.next();
@@ -160,6 +178,7 @@ void paced(benchmark::State& state, Window window, plumi::Time start, double set
     frames.frames = 0;
     frames.drawn = frames.seconds = frames.cpuSeconds = 0;
     frames.allocations = 0;
+    frames.cold = cold;
     const SoftPlumi::FrameCache::Totals before = SoftPlumi::FrameCache::totals();
     for (auto _ : state) {
         if (!span) frames.next();
@@ -185,9 +204,9 @@ constexpr double steadyAfter = 180;
 constexpr double openedAfter = 14, openedSpan = 8;
 
 template <typename Scene>
-void untouched(benchmark::State& state, double settle, std::optional<double> span) {
+void untouched(benchmark::State& state, double settle, std::optional<double> span, bool cold = false) {
     Scene scene;
-    paced(state, scene.window(), scene.start(), settle, span);
+    paced(state, scene.window(), scene.start(), settle, span, cold);
 }
 
 struct Settings : SettingsScene {
@@ -205,13 +224,16 @@ struct Popover : PopoverScene {
     plumi::Time start() const { return world.clock; }
 };
 
-// Each window twice: steady, a frame an iteration, and as just opened,
-// its 8 s in one iteration.
-#define UNTOUCHED(Name, Scene)                                                                       \
-    void Name(benchmark::State& state) { untouched<Scene>(state, steadyAfter, std::nullopt); }       \
-    void Name##Opened(benchmark::State& state) { untouched<Scene>(state, openedAfter, openedSpan); } \
-    BENCHMARK(Name)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();                         \
-    BENCHMARK(Name##Opened)->Iterations(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()
+// Each window three times: steady, a frame an iteration; as just opened,
+// its 8 s in one iteration; and the same 8 s with cold caches (the time
+// per iteration counts the emptying; cpu% does not).
+#define UNTOUCHED(Name, Scene)                                                                                 \
+    void Name(benchmark::State& state) { untouched<Scene>(state, steadyAfter, std::nullopt); }                 \
+    void Name##Opened(benchmark::State& state) { untouched<Scene>(state, openedAfter, openedSpan); }           \
+    void Name##OpenedCold(benchmark::State& state) { untouched<Scene>(state, openedAfter, openedSpan, true); } \
+    BENCHMARK(Name)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();                                   \
+    BENCHMARK(Name##Opened)->Iterations(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();            \
+    BENCHMARK(Name##OpenedCold)->Iterations(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()
 
 UNTOUCHED(BM_UntouchedSettings, Settings);
 UNTOUCHED(BM_UntouchedCrew, Crew);
