@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -53,11 +54,18 @@ public:
     Sight state{true, true, true};
     platform::Rect frame{100, 200, 300, 300};
     std::optional<platform::Point> mouse;
+    // The pointer's moves, for a window that tells them.
+    std::optional<std::uint64_t> moves;
     int invalidations = 0;
+    mutable int pointerReads = 0;
 
     Sight sight() const override { return state; }
     platform::Rect frameOnScreen() const override { return frame; }
-    std::optional<platform::Point> pointerOnScreen() const override { return mouse; }
+    std::optional<platform::Point> pointerOnScreen() const override {
+        ++pointerReads;
+        return mouse;
+    }
+    std::optional<std::uint64_t> pointerMoves() const override { return moves; }
     std::shared_ptr<void> observe(std::function<void()> visibility, std::function<void()> occlusion) override {
         auto token = std::make_shared<Observers>(Observers{std::move(visibility), std::move(occlusion)});
         observers_ = token;

@@ -129,6 +129,11 @@ TEST_P(PlumiViewOnXvfb, LooksTowardThePointer) {
     MascotWindow w({200, 200}, GetParam());
     w.host.show();
     pump(0.3);
+    const std::shared_ptr<ViewWindow> window = w.state->sight().window();
+    ASSERT_TRUE(window);
+    // The window counts the pointer's moves, so the mascot need not look on its own.
+    const std::optional<std::uint64_t> movesBefore = window->pointerMoves();
+    ASSERT_TRUE(movesBefore);
     Display* x = XOpenDisplay(displayName().c_str());
     ASSERT_NE(x, nullptr);
     // Far to the right of the window, at its height (y down on the display),
@@ -141,8 +146,9 @@ TEST_P(PlumiViewOnXvfb, LooksTowardThePointer) {
 #endif
     XFlush(x);
     XCloseDisplay(x);
-    const std::shared_ptr<ViewWindow> window = w.state->sight().window();
-    ASSERT_TRUE(window);
+#ifdef TAMBORO_HAVE_XTEST
+    EXPECT_TRUE(pumpUntil([&] { return window->pointerMoves() > movesBefore; }, 10));
+#endif
     const platform::Point there = platform::currentScreenSpace().pointToUp({1200, 800 - 280});
     ASSERT_TRUE(pumpUntil([&] { return window->pointerOnScreen() == there; }, 10));
     const PlumiPose pose = plumiViewPose(

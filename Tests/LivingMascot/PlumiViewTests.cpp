@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -218,6 +219,52 @@ TEST(PlumiView, FollowsThePointerOnceItKnowsWhereItIs) {
     // Under a fixed clock the pointer is not followed.
     Environment recorded = env.with(plumiClockKey, std::optional<PlumiClock>(PlumiClock{Time{1000.3}, Time{990}}));
     EXPECT_EQ(plumiViewPose(inputs, *state, recorded, Time{1000.3}).look, 0);
+}
+
+// A window that tells when the pointer moves spares a mascot following it
+// the looks of its own: it waits for the drawing to change, and looks again
+// at the first frame after a move.
+TEST(PlumiView, AMascotWhoseWindowTellsOfPointerMovesLooksOnlyAfterOne) {
+    ManualQueue queue;
+    auto window = std::make_shared<FakeWindow>();
+    window->mouse = platform::Point{1000, 350};
+    auto state = std::make_shared<PlumiViewState>(nullptr, queue.post());
+    const PlumiViewInputs inputs{.day = sampleDay(), .mood = PlumiMood::idle, .pokable = true, .calm = true};
+    const Environment env = Environment{}.with(viewWindowKey, std::shared_ptr<ViewWindow>(window));
+    const View placed = PlumiView(inputs, state).frame(platform::FrameSpec{100, 100});
+    const auto longestWait = [&] {
+        double longest = 0;
+        for (double t = 1000; t < 1004; t += 0.25) {
+            platform::ViewLayout layout(placed, {100, 100}, Time{t}, sharedResources(), env);
+            longest = std::max(longest, layout.frameInterval().value_or(0));
+        }
+        return longest;
+    };
+    // Looking on its own, it looks at least every tenth of a second.
+    EXPECT_LE(longestWait(), 0.1 + 1e-9);
+    // Told, it waits as long as its drawing stays the same.
+    window->moves = 0;
+    EXPECT_GT(longestWait(), 0.2);
+
+    // Laid out where it waits, it does not look again until the pointer moved.
+    double waiting = 1000;
+    for (double t = 1000; t < 1004; t += 0.05) {
+        platform::ViewLayout layout(placed, {100, 100}, Time{t}, sharedResources(), env);
+        if (layout.frameInterval().value_or(0) > 0.2) {
+            waiting = t;
+            break;
+        }
+    }
+    platform::ViewLayout layout(placed, {100, 100}, Time{waiting}, sharedResources(), env);
+    const int reads = window->pointerReads;
+    layout.advance(Time{waiting + 0.1}, env);
+    EXPECT_EQ(window->pointerReads, reads);
+    window->moves = 1;
+    window->mouse = platform::Point{-1000, 350};
+    const auto* moved = layout.advance(Time{waiting + 0.15}, env);
+    EXPECT_GT(window->pointerReads, reads);
+    ASSERT_TRUE(moved);
+    EXPECT_FALSE(moved->empty()) << "it turned to the pointer's new place";
 }
 
 // A window drawing at the display's rate for something else (a ring's sweep)

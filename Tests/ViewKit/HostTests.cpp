@@ -248,6 +248,25 @@ TEST_F(HostOnXvfb, SlowFramesComeFromATimerAndAModelChangeIsSeen) {
     EXPECT_FALSE(panel.frameClockRunning());
 }
 
+// Something the view reads outside it (the pointer a mascot follows) can
+// bring a far timed frame forward, through the view's widget alone.
+TEST_F(HostOnXvfb, ATimedFrameIsBroughtForwardWhenAsked) {
+    HostWindow panel(
+        HostWindowOptions{.size = {120, 60}},
+        [] {
+            return TimelineView({.minimumInterval = 60, .steppedFrom = plumi::Time{}},
+                                [](plumi::Time t) { return box(20, 20).offset(t.sinceReference > 0 ? 10 : 0, 0); });
+        },
+        sharedResources());
+    panel.show();
+    ASSERT_TRUE(pumpUntil([&] { return panel.drawCount() > 0 && panel.frameClockRunning(); }, 10));
+    const std::uint64_t drawn = panel.drawCount();
+    platform::ViewHost::frameWithin(panel.viewWidget(), 0);
+    // Not the minute the timeline waits for.
+    EXPECT_TRUE(pumpUntil([&] { return panel.drawCount() > drawn; }, 10));
+    panel.hide();
+}
+
 TEST_F(HostOnXvfb, AHiddenWindowCostsNothing) {
     HostWindow panel(
         HostWindowOptions{.size = {60, 60}},

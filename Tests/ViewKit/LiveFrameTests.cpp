@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -87,8 +88,9 @@ View steppedLabel() {
 
 // A label that reads no time: what it shows changes only once a second,
 // which its timeline foresees in steps of a tenth. It keeps its size, so a
-// new second redraws it alone. `made` counts how often it is made.
-View tickingLabel(int* made = nullptr) {
+// new second redraws it alone. `made` counts how often it is made; with
+// `outside`, it also reads that count of changes outside the layout.
+View tickingLabel(int* made = nullptr, const std::uint64_t* outside = nullptr) {
     const TimelineSpec ticks{.minimumInterval = 0.1,
                              .steppedFrom = start,
                              .stepsUnchanged =
@@ -96,7 +98,9 @@ View tickingLabel(int* made = nullptr) {
                                      const double s = step - start;
                                      return int(std::lround((std::floor(s + 1e-6) + 1 - s) * 10));
                                  },
-                             .unchangedExactly = true};
+                             .unchangedExactly = true,
+                             .outsideChanges = outside ? std::function<std::uint64_t()>([outside] { return *outside; })
+                                                       : std::function<std::uint64_t()>()};
     return TimelineView(ticks, [made](Time step) {
         if (made) ++*made;
         return Text("left " + std::to_string(10 - int(std::floor(step - start + 1e-6))))
@@ -312,6 +316,31 @@ TEST(LiveFrameAreas, ATimelineThatReadsNoTimeIsKeptWhileSomethingElseMoves) {
     EXPECT_EQ(made, 1) << "the dot's frames within the second keep the label";
     frames.draw(view, start + 1.02, true);
     EXPECT_EQ(made, 2);
+    EXPECT_EQ(frames.layout->texts()[1].text, "left 9");
+}
+
+// A timeline that also reads something outside the layout (where the
+// pointer is) keeps its content through the steps it planned only while
+// that stays as it was when it planned them.
+TEST(LiveFrameAreas, ATimelineThatReadsSomethingOutsideIsMadeAgainOnceItChanged) {
+    int made = 0;
+    std::uint64_t outside = 0;
+    const View view = overStillGround(HStack({tickingLabel(&made, &outside), slidingDot()}));
+    Frames frames;
+    frames.draw(view, start + 0.05, false);
+    ASSERT_EQ(made, 1);
+    struct Step {
+        double at;
+        int changes;  // outside changes just before the frame
+        int made;
+    };
+    for (const Step& step : {Step{0.1, 0, 1}, Step{0.2, 0, 1}, Step{0.3, 1, 2}, Step{0.4, 0, 2}, Step{0.5, 3, 3},
+                             Step{0.7, 0, 3}, Step{1.02, 0, 4}}) {
+        outside += std::uint64_t(step.changes);
+        frames.draw(view, start + step.at, true);
+        ASSERT_TRUE(frames.lastPartial) << step.at;
+        EXPECT_EQ(made, step.made) << step.at;
+    }
     EXPECT_EQ(frames.layout->texts()[1].text, "left 9");
 }
 

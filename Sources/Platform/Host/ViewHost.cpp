@@ -185,6 +185,9 @@ struct ViewHostSignals {
 
 namespace {
 
+// The host a view widget belongs to, for what finds the widget alone.
+constexpr const char* viewHostKey = "plumi-view-host";
+
 std::function<ViewHost::WindowValues(GtkWidget*)>& windowValuesMaker() {
     static std::function<ViewHost::WindowValues(GtkWidget*)> maker;
     return maker;
@@ -210,12 +213,14 @@ ViewHost::ViewHost(std::function<View()> content, ViewResources& resources)
     im_ = gtk_im_multicontext_new();
     clipboard_ = std::make_shared<GtkTextClipboard>();
     connectSignals();
+    g_object_set_data(G_OBJECT(area_), viewHostKey, this);
     gtk_widget_show(area_);
     if (windowValuesMaker()) windowValues_ = windowValuesMaker()(area_);
 }
 
 ViewHost::~ViewHost() {
     stopFrameClock();
+    g_object_set_data(G_OBJECT(area_), viewHostKey, nullptr);
     g_signal_handlers_disconnect_by_data(im_, this);
     gtk_im_context_set_client_window(im_, nullptr);
     g_object_unref(im_);
@@ -274,6 +279,25 @@ void ViewHost::setAccessibleRole(AccessibleRole role) { setAccessibleViewRole(ar
 void ViewHost::invalidate() {
     stale_ = true;
     if (gtk_widget_get_mapped(area_)) gtk_widget_queue_draw(area_);
+}
+
+void ViewHost::frameWithin(double seconds) {
+    // Only a timer's frame can come sooner: the display's clock brings one
+    // every display frame, and a still window asks for none.
+    if (timerId_ == 0) return;
+    const std::int64_t now = monotonicMicros();
+    const double delay = std::ceil(std::clamp(seconds * 1000, 0.0, 24.0 * 3600 * 1000));
+    const std::int64_t due = now + static_cast<std::int64_t>(delay) * 1000;
+    if (due >= timerDueMicros_) return;
+    g_source_remove(std::exchange(timerId_, 0u));
+    timerDueMicros_ = due;
+    timerId_ = g_timeout_add(static_cast<guint>(delay), ViewHostSignals::timer, this);
+}
+
+void ViewHost::frameWithin(GtkWidget* viewWidget, double seconds) {
+    if (!viewWidget) return;
+    if (auto* host = static_cast<ViewHost*>(g_object_get_data(G_OBJECT(viewWidget), viewHostKey)))
+        host->frameWithin(seconds);
 }
 
 void ViewHost::allocated(Size size) {

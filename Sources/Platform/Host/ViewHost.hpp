@@ -66,6 +66,13 @@ public:
     void setAccessibleRole(AccessibleRole role);
     // The model changed: lay out and draw again at the next frame.
     void invalidate();
+    // Brings the next timed frame forward to within `seconds` from now,
+    // for something outside the view that it reads (the pointer a mascot
+    // follows). Frames at the display's rate and a window asking for none
+    // are left as they are.
+    void frameWithin(double seconds);
+    // The same for the host whose view widget this is, if any.
+    static void frameWithin(GtkWidget* viewWidget, double seconds);
 
     // Keys for something shown over the window in one of its own (a menu
     // the window opened): they go there before any control here sees them.

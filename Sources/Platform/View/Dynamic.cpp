@@ -83,7 +83,9 @@ public:
             const int steps = spec_.stepsUnchanged && !spec_.paused ? std::max(spec_.stepsUnchanged(*step), 1) : 1;
             const Time changes = *step + steps * spec_.minimumInterval;
             if (!spec_.paused) pass.requestFrames(changes - at, self, *step);
-            if (spec_.unchangedExactly) self.scratch = makeShared<Time>(changes);
+            if (spec_.unchangedExactly || spec_.outsideChanges)
+                self.scratch = makeShared<Plan>(
+                    Plan{.changes = changes, .outside = spec_.outsideChanges ? spec_.outsideChanges() : 0});
             at = *step;
         } else if (!spec_.paused) {
             pass.requestFrames(spec_.minimumInterval, self);
@@ -99,16 +101,25 @@ public:
     bool showsSameAt(const LayoutNode& self, const LaterFrame& later) const override {
         const auto step = stepAt(later.time);
         if (!step || !self.step) return false;
+        const auto* plan = static_cast<const Plan*>(self.scratch.get());
+        if (spec_.outsideChanges && (!plan || spec_.outsideChanges() != plan->outside)) return false;
         if (*step == *self.step) return true;
         // Until the step it said it changes at, content that reads no time
         // looks as it did. That step, reached by adding steps, can lie a
         // last bit above the same step worked out from a later time: by half
         // a step, the frame due at it is known for the change it is.
-        const auto* changes = spec_.unchangedExactly ? static_cast<const Time*>(self.scratch.get()) : nullptr;
-        return changes && *self.step < *step && *step < *changes - spec_.minimumInterval / 2;
+        return spec_.unchangedExactly && plan && *self.step < *step &&
+               *step < plan->changes - spec_.minimumInterval / 2;
     }
 
 private:
+    // What the last build planned: the step the content changes at, and
+    // the count of outside changes it was planned with.
+    struct Plan {
+        Time changes;
+        std::uint64_t outside = 0;
+    };
+
     // The step `at` falls in, for a stepped timeline.
     std::optional<Time> stepAt(Time at) const {
         if (!spec_.steppedFrom || !(spec_.minimumInterval > 0) || !std::isfinite(at - *spec_.steppedFrom))

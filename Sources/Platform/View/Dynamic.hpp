@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -45,6 +46,10 @@ struct TimelineSpec {
     // over), so it shows exactly the same through them: a frame drawn
     // earlier for something else keeps it as it is instead of making it again.
     bool unchangedExactly = false;
+    // For content that also reads something outside the layout (where the
+    // pointer is), a count of that thing's changes: the steps ahead look
+    // as planned only while it stays what it was when they were planned.
+    std::function<std::uint64_t()> outsideChanges;
 };
 
 // A view redrawn for every frame while not paused. The content gets the

@@ -18,8 +18,9 @@ namespace {
 
 // At most 30 frames a second, and a frame only when the drawing changes.
 // A mascot that follows the pointer reads it at least every tenth of a
-// second, so following stays prompt; any other waits up to a second (a
-// poke, a new mood or its window coming back lays the window out at once).
+// second, so following stays prompt, unless its window tells it when the
+// pointer moves; any other waits up to a second (a poke, a new mood or its
+// window coming back lays the window out at once).
 constexpr double frameInterval = 1.0 / 30;
 constexpr int followingWaitSteps = 3;
 constexpr int longestWaitSteps = 30;
@@ -53,6 +54,15 @@ JellyMemory::Look pointerLook(const PlumiViewFrame& frame, PlumiViewState& state
 // Whether the view reads the pointer to follow it (once in a window).
 bool readsPointer(const PlumiViewFrame& frame, PlumiViewState& state) {
     return !frame.fixedLook() && frame.followsPointer() && state.sight().window();
+}
+
+// The window that tells a mascot following the pointer when it moves, so
+// the mascot need not look on its own; none when it does not follow, or
+// its window cannot tell.
+std::shared_ptr<ViewWindow> pointerTeller(const PlumiViewFrame& frame, PlumiViewState& state) {
+    if (!readsPointer(frame, state)) return nullptr;
+    const auto& window = state.sight().window();
+    return window->pointerMoves() ? window : nullptr;
 }
 
 // A kept state names its mascot's tap target, so two mascots side by side
@@ -165,7 +175,9 @@ int plumiViewStepsUnchanged(const PlumiViewInputs& inputs, PlumiViewState& state
     const PlumiHeadTop headTop = headTopOf(inputs);
     return plumiStepsUnchanged(
         [&](Time d) { return framePose(frame, std::max(d, frame.moodStart), look, memory, headTop); }, stepGrid, step,
-        frameInterval, readsPointer(frame, state) ? followingWaitSteps : longestWaitSteps, visible, &framePlans());
+        frameInterval,
+        readsPointer(frame, state) && !pointerTeller(frame, state) ? followingWaitSteps : longestWaitSteps, visible,
+        &framePlans());
 }
 
 namespace {
@@ -175,6 +187,13 @@ namespace {
 platform::View poseTimeline(const PlumiViewInputs& inputs, const std::shared_ptr<PlumiViewState>& state,
                             const platform::Environment& env) {
     const auto& clock = env[plumiClockKey];
+    // Live, a mascot whose window tells it when the pointer moves plans its
+    // frames for the pointer where it is, until it moves.
+    std::function<std::uint64_t()> pointerMoves;
+    if (!clock) {
+        if (auto teller = pointerTeller(viewFrame(inputs, *state, env), *state))
+            pointerMoves = [teller] { return teller->pointerMoves().value_or(0); };
+    }
     // A window drawing faster for something else draws it again only when it moved.
     platform::TimelineSpec timeline{
         .minimumInterval = frameInterval,
@@ -187,7 +206,8 @@ platform::View poseTimeline(const PlumiViewInputs& inputs, const std::shared_ptr
         // Live, the steps it lets pass look the same (within a quarter
         // pixel): a frame the window draws for something else, another
         // mascot beside it, leaves this one as it is.
-        .unchangedExactly = !clock};
+        .unchangedExactly = !clock,
+        .outsideChanges = std::move(pointerMoves)};
     return platform::TimelineView(std::move(timeline), [inputs, state, env, live = !clock](Time d) -> platform::View {
         const PlumiPose pose = plumiViewPose(inputs, *state, env, d);
         if (!live) return PlumiStill(inputs.day, pose);

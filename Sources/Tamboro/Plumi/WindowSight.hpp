@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,6 +31,11 @@ public:
     virtual platform::Rect frameOnScreen() const = 0;
     // The mouse in screen points, y growing upwards; nothing when unknown.
     virtual std::optional<platform::Point> pointerOnScreen() const = 0;
+    // How often the pointer has been seen to move, where the window sees
+    // its moves and then asks for a frame within a tenth of a second of
+    // the last look at it: a mascot following the pointer need not look
+    // again on its own while this stays. Nothing where it cannot tell.
+    virtual std::optional<std::uint64_t> pointerMoves() const { return std::nullopt; }
     // Calls `visibilityChanged` when the window is shown or hidden and
     // `occlusionChanged` when its cover changes, until the returned token
     // goes away.

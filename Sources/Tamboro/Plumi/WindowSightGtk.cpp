@@ -5,8 +5,11 @@
 
 #include <X11/extensions/XInput2.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "Platform/Host/ScreenSpace.hpp"
@@ -61,6 +64,11 @@ public:
     PointerMoves& operator=(const PointerMoves&) = delete;
 
     std::uint64_t count() const { return count_; }
+    // Calls `moved` at each counted move, until forgotten under the same key.
+    void listen(const void* key, std::function<void()> moved) { listeners_.emplace_back(key, std::move(moved)); }
+    void forget(const void* key) {
+        std::erase_if(listeners_, [key](const auto& listener) { return listener.first == key; });
+    }
     // Count the next move (the request goes out with the next one sent).
     void watch() {
         if (!watching_) select(true);
@@ -86,6 +94,9 @@ private:
             return GDK_FILTER_CONTINUE;
         ++self->count_;
         if (self->watching_) self->select(false);
+        // A listener may go while told: told from a copy.
+        const auto listeners = self->listeners_;
+        for (const auto& listener : listeners) listener.second();
         return GDK_FILTER_REMOVE;  // ours alone: GDK selected none
     }
 
@@ -93,6 +104,7 @@ private:
     int opcode_;
     bool watching_ = false;
     std::uint64_t count_ = 0;
+    std::vector<std::pair<const void*, std::function<void()>>> listeners_;
 };
 
 class GtkViewWindow final : public ViewWindow {
@@ -132,9 +144,11 @@ public:
         inputOpcode_ = inputExtension(gtk_widget_get_display(widget_));
         if (inputOpcode_) gdk_window_add_filter(nullptr, &GtkViewWindow::pointerEvents, this);
         moves_ = PointerMoves::of(gtk_widget_get_display(widget_), inputOpcode_);
+        if (moves_) moves_->listen(this, [this] { seenMoving(); });
     }
 
     ~GtkViewWindow() override {
+        if (moves_) moves_->forget(this);
         if (inputOpcode_) gdk_window_remove_filter(nullptr, &GtkViewWindow::pointerEvents, this);
         forgetTopLevel();
         if (!widget_) return;
@@ -170,6 +184,7 @@ public:
 
     std::optional<platform::Point> pointerOnScreen() const override {
         if (!widget_) return std::nullopt;
+        lookedAtMicros_ = frameMicros(widget_);
         if (pointerInside_) return placement().space.pointToUp(pointerAt_);
         // Timed on the window's frame clock, which paces its drawing.
         const std::optional<std::int64_t> now = frameMicros(widget_);
@@ -189,6 +204,13 @@ public:
             pointerAskedAt_ = now;
         }
         return placement().space.pointToUp(pointerAt_);
+    }
+
+    std::optional<std::uint64_t> pointerMoves() const override {
+        // Seen both inside the window (its own pointer events) and outside
+        // (the display's counted moves).
+        if (!widget_ || !moves_) return std::nullopt;
+        return seenMoves_;
     }
 
     std::shared_ptr<void> observe(std::function<void()> visibilityChanged,
@@ -263,6 +285,18 @@ private:
 
     void moved() { placement_.reset(); }
 
+    // The pointer moved: a view that looked at it lately (a mascot following
+    // it) gets a frame, a tenth of a second after its last look at the
+    // soonest, the pace it kept when it looked on its own.
+    void seenMoving() {
+        ++seenMoves_;
+        if (!widget_ || !lookedAtMicros_) return;
+        const std::optional<std::int64_t> now = frameMicros(widget_);
+        if (!now || *now - *lookedAtMicros_ > lookersGoneMicros) return;
+        const std::int64_t wait = std::max<std::int64_t>(*lookedAtMicros_ + pointerAskMicros - *now, 0);
+        platform::ViewHost::frameWithin(widget_, double(wait) / 1e6);
+    }
+
     // While the pointer is in the top-level window, the window's own pointer
     // events (which GDK asks the server for on every top-level window) say
     // where it is, so a mascot following it needs no trip to the server per
@@ -274,6 +308,8 @@ private:
     // y down.
     static constexpr std::int64_t pointerAskMicros = 100'000;
     static constexpr std::int64_t stillPointerAskMicros = 1'000'000;
+    // A view that has not looked at the pointer for this long follows it no more.
+    static constexpr std::int64_t lookersGoneMicros = 2'000'000;
 
     bool askDue(std::optional<std::int64_t> now) const {
         if (!now || !pointerAskedAt_) return true;
@@ -296,6 +332,7 @@ private:
                 if (e->event != GDK_WINDOW_XID(top)) break;
                 self->pointerInside_ = true;
                 self->pointerAt_ = {e->root_x / scale, e->root_y / scale};
+                self->seenMoving();
                 break;
             }
             case XI_Enter:
@@ -306,6 +343,7 @@ private:
                 self->pointerInside_ = cookie->evtype == XI_Enter && e->mode == XINotifyNormal;
                 self->pointerAt_ = {e->root_x / scale, e->root_y / scale};
                 self->pointerAskedAt_ = frameMicros(self->widget_);
+                self->seenMoving();
                 break;
             }
             default: break;
@@ -354,6 +392,10 @@ private:
     // seen crossing the window's edge.
     mutable platform::Point pointerAt_;
     mutable std::optional<std::int64_t> pointerAskedAt_;
+    // The pointer's moves seen, and when a view last looked at it (on the
+    // frame clock).
+    std::uint64_t seenMoves_ = 0;
+    mutable std::optional<std::int64_t> lookedAtMicros_;
 };
 
 }  // namespace
