@@ -1,3 +1,4 @@
+#include "Support/HeadlessRun.hpp"
 #include "Support/Needs.hpp"
 #include "Support/TempFolder.hpp"
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "PlumiCore/Sensing/SmartPauseRules.hpp"
@@ -72,23 +75,44 @@ bool pulseEventually(F condition, std::chrono::milliseconds limit = 10000ms) {
     return condition();
 }
 
+// The server's numbers of this app's clients: a client keeps its number for
+// as long as its connection lasts.
+std::set<std::string> tamboroClients(const std::string& server, const std::filesystem::path& folder) {
+    const auto run = testsupport::runProcess("/usr/bin/pactl", {"--server=" + server, "list", "clients"}, folder,
+                                             {{"HOME", folder}});
+    std::set<std::string> clients;
+    std::istringstream lines(run.out);
+    std::string client;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("Client #")) client = line.substr(8);
+        if (line.find("application.name = \"Tamboro\"") != std::string::npos) clients.insert(client);
+    }
+    return clients;
+}
+
 }  // namespace
 
 TEST(PulseMicrophone, RecordingClientHoldsBreaks) {
     const std::string server = "/usr/bin/pulseaudio", parec = "/usr/bin/parec";
-    if (access(server.c_str(), X_OK) != 0 || access(parec.c_str(), X_OK) != 0)
+    if (access(server.c_str(), X_OK) != 0 || access(parec.c_str(), X_OK) != 0 || access("/usr/bin/pactl", X_OK) != 0)
         TESTS_MISSING("the PulseAudio server and parec (Debian packages pulseaudio, pulseaudio-utils)");
 
     const std::filesystem::path dir = testsupport::makeTempDir("tamboro-pulse");
     const std::string socket = (dir / "native").string();
     const std::vector<std::string> env{"HOME=" + dir.string(), "XDG_RUNTIME_DIR=" + dir.string(),
                                        "XDG_CONFIG_HOME=" + (dir / "config").string(), "PULSE_SERVER=unix:" + socket};
+    const std::vector<std::string> serverCommand{
+        server,
+        "-n",
+        "--daemonize=no",
+        "--exit-idle-time=-1",
+        "--use-pid-file=no",
+        "--load=module-null-source source_name=mic",
+        "--load=module-null-sink sink_name=speakers",
+        "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket};
     {
-        Child pulse({server, "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                     "--load=module-null-source source_name=mic", "--load=module-null-sink sink_name=speakers",
-                     "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket},
-                    env);
-        ASSERT_GT(pulse.pid(), 0);
+        auto pulse = std::make_unique<Child>(serverCommand, env);
+        ASSERT_GT(pulse->pid(), 0);
         PulseRecorders recorders("unix:" + socket);
         ASSERT_TRUE(pulseEventually([&] { return recorders.recorders().has_value(); }))
             << "the private server did not start";
@@ -131,9 +155,25 @@ TEST(PulseMicrophone, RecordingClientHoldsBreaks) {
         }));
         EXPECT_TRUE(detector.status().microphoneApps.empty());
 
+        // Question after question goes over the connection already open.
+        const auto clients = tamboroClients("unix:" + socket, dir);
+        EXPECT_EQ(clients.size(), 2u);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(recorders.recorders().has_value());
+            detector.poll(settings, Time{});
+        }
+        EXPECT_EQ(tamboroClients("unix:" + socket, dir), clients);
+
         // The server goes away: no per-process answer any more.
-        pulse.stop();
+        pulse.reset();
         EXPECT_EQ(recorders.recorders(), std::nullopt);
+
+        // A new server on the same socket answers the very next question,
+        // also over a connection kept from before.
+        pulse = std::make_unique<Child>(serverCommand, env);
+        ASSERT_TRUE(pulseEventually([&] { return recorders.recorders().has_value(); }))
+            << "the private server did not start again";
+        EXPECT_TRUE(sensors.microphoneApps().has_value());
     }
     std::filesystem::remove_all(dir);
 }

@@ -28,12 +28,13 @@ public:
     PulseRecorders(const PulseRecorders&) = delete;
     PulseRecorders& operator=(const PulseRecorders&) = delete;
 
-    // Nothing when no server answers; never starts one.
+    // Nothing when no server answers; never starts one. One connection
+    // serves question after question until it fails. Ask from one thread at
+    // a time.
     std::optional<std::vector<AudioRecorder>> recorders();
 
 private:
-    struct Connection;
-    bool connect();
+    class Connection;
 
     std::optional<std::string> server_;
     std::unique_ptr<Connection> connection_;
