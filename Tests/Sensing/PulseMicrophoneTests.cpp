@@ -6,10 +6,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -181,4 +185,48 @@ TEST(PulseMicrophone, RecordingClientHoldsBreaks) {
 TEST(PulseMicrophone, NoServerAnswersNothing) {
     PulseRecorders recorders("unix:/nonexistent/tamboro/pulse");
     EXPECT_EQ(recorders.recorders(), std::nullopt);
+}
+
+TEST(PulseMicrophone, UnreachableServerIsTriedLessOften) {
+    // A socket that hangs up on every client: each try to connect fails
+    // there, and is counted.
+    const std::filesystem::path dir = testsupport::makeTempDir("tamboro-pulse");
+    const std::string path = (dir / "native").string();
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(listen(listener, 8), 0);
+    std::atomic<int> tries = 0;
+    std::thread hangUp([&] {
+        for (int client; (client = accept(listener, nullptr, nullptr)) >= 0;) {
+            ++tries;
+            close(client);
+        }
+    });
+
+    std::vector<int> triedAt;
+    {
+        PulseRecorders recorders("unix:" + path);
+        for (int question = 1; question <= 30; ++question) {
+            const int before = tries;
+            EXPECT_EQ(recorders.recorders(), std::nullopt);
+            if (tries > before) triedAt.push_back(question);
+        }
+    }
+    shutdown(listener, SHUT_RDWR);
+    hangUp.join();
+    close(listener);
+    std::filesystem::remove_all(dir);
+
+    // The next question tries again at once (a server that restarts is
+    // followed), then fewer do, but never more than ten apart.
+    ASSERT_GE(triedAt.size(), 3u);
+    EXPECT_EQ(triedAt[0], 1);
+    EXPECT_EQ(triedAt[1], 2);
+    EXPECT_LE(triedAt.size(), 8u);
+    for (std::size_t i = 1; i < triedAt.size(); ++i) EXPECT_LE(triedAt[i] - triedAt[i - 1], 10);
+    EXPECT_GE(triedAt.back(), 21);
 }

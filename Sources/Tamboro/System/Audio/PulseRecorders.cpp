@@ -5,6 +5,8 @@
 #include <pulse/mainloop.h>
 #include <pulse/proplist.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +21,12 @@ namespace plumi {
 namespace {
 
 constexpr auto queryTimeout = std::chrono::milliseconds(500);
+
+// Questions answered with nothing, unasked, after 1, 2, 3, 4 or more failed
+// connections in a row: every try costs a new client context (its
+// configuration read, its memory pool mapped), so a machine without a sound
+// server is asked at once again, then every tenth question at the least.
+constexpr std::array<int, 4> skipsAfterFailures{0, 1, 3, 9};
 
 struct LoopFree {
     void operator()(pa_mainloop* loop) const { pa_mainloop_free(loop); }
@@ -163,11 +171,22 @@ PulseRecorders::~PulseRecorders() = default;
 
 std::optional<std::vector<AudioRecorder>> PulseRecorders::recorders() {
     if (connection_ && connection_->state() != PA_CONTEXT_READY) connection_.reset();
+    if (!connection_ && questionsToSkip_ > 0) {
+        --questionsToSkip_;
+        return std::nullopt;
+    }
     const bool kept = connection_ != nullptr;
     bool closed = false;
     const auto ask = [&]() -> std::optional<std::vector<AudioRecorder>> {
-        if (!connection_) connection_ = Connection::open(server_);
-        if (!connection_) return std::nullopt;
+        if (!connection_) {
+            connection_ = Connection::open(server_);
+            if (!connection_) {
+                failedConnects_ = std::min(failedConnects_ + 1, static_cast<int>(skipsAfterFailures.size()));
+                questionsToSkip_ = skipsAfterFailures[static_cast<std::size_t>(failedConnects_ - 1)];
+                return std::nullopt;
+            }
+            failedConnects_ = 0;
+        }
         auto answer = connection_->recorders();
         if (answer) return answer;
         // Failed or too slow: the next question starts afresh.
