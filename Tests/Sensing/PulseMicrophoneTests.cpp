@@ -1,3 +1,4 @@
+#include "Support/HeadlessRun.hpp"
 #include "Support/Needs.hpp"
 #include "Support/TempFolder.hpp"
 #include <gtest/gtest.h>
@@ -5,11 +6,17 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "PlumiCore/Sensing/SmartPauseRules.hpp"
@@ -72,23 +79,44 @@ bool pulseEventually(F condition, std::chrono::milliseconds limit = 10000ms) {
     return condition();
 }
 
+// The server's numbers of this app's clients: a client keeps its number for
+// as long as its connection lasts.
+std::set<std::string> tamboroClients(const std::string& server, const std::filesystem::path& folder) {
+    const auto run = testsupport::runProcess("/usr/bin/pactl", {"--server=" + server, "list", "clients"}, folder,
+                                             {{"HOME", folder}});
+    std::set<std::string> clients;
+    std::istringstream lines(run.out);
+    std::string client;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("Client #")) client = line.substr(8);
+        if (line.find("application.name = \"Tamboro\"") != std::string::npos) clients.insert(client);
+    }
+    return clients;
+}
+
 }  // namespace
 
 TEST(PulseMicrophone, RecordingClientHoldsBreaks) {
     const std::string server = "/usr/bin/pulseaudio", parec = "/usr/bin/parec";
-    if (access(server.c_str(), X_OK) != 0 || access(parec.c_str(), X_OK) != 0)
+    if (access(server.c_str(), X_OK) != 0 || access(parec.c_str(), X_OK) != 0 || access("/usr/bin/pactl", X_OK) != 0)
         TESTS_MISSING("the PulseAudio server and parec (Debian packages pulseaudio, pulseaudio-utils)");
 
     const std::filesystem::path dir = testsupport::makeTempDir("tamboro-pulse");
     const std::string socket = (dir / "native").string();
     const std::vector<std::string> env{"HOME=" + dir.string(), "XDG_RUNTIME_DIR=" + dir.string(),
                                        "XDG_CONFIG_HOME=" + (dir / "config").string(), "PULSE_SERVER=unix:" + socket};
+    const std::vector<std::string> serverCommand{
+        server,
+        "-n",
+        "--daemonize=no",
+        "--exit-idle-time=-1",
+        "--use-pid-file=no",
+        "--load=module-null-source source_name=mic",
+        "--load=module-null-sink sink_name=speakers",
+        "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket};
     {
-        Child pulse({server, "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                     "--load=module-null-source source_name=mic", "--load=module-null-sink sink_name=speakers",
-                     "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket},
-                    env);
-        ASSERT_GT(pulse.pid(), 0);
+        auto pulse = std::make_unique<Child>(serverCommand, env);
+        ASSERT_GT(pulse->pid(), 0);
         PulseRecorders recorders("unix:" + socket);
         ASSERT_TRUE(pulseEventually([&] { return recorders.recorders().has_value(); }))
             << "the private server did not start";
@@ -131,9 +159,25 @@ TEST(PulseMicrophone, RecordingClientHoldsBreaks) {
         }));
         EXPECT_TRUE(detector.status().microphoneApps.empty());
 
+        // Question after question goes over the connection already open.
+        const auto clients = tamboroClients("unix:" + socket, dir);
+        EXPECT_EQ(clients.size(), 2u);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(recorders.recorders().has_value());
+            detector.poll(settings, Time{});
+        }
+        EXPECT_EQ(tamboroClients("unix:" + socket, dir), clients);
+
         // The server goes away: no per-process answer any more.
-        pulse.stop();
+        pulse.reset();
         EXPECT_EQ(recorders.recorders(), std::nullopt);
+
+        // A new server on the same socket answers the very next question,
+        // also over a connection kept from before.
+        pulse = std::make_unique<Child>(serverCommand, env);
+        ASSERT_TRUE(pulseEventually([&] { return recorders.recorders().has_value(); }))
+            << "the private server did not start again";
+        EXPECT_TRUE(sensors.microphoneApps().has_value());
     }
     std::filesystem::remove_all(dir);
 }
@@ -141,4 +185,48 @@ TEST(PulseMicrophone, RecordingClientHoldsBreaks) {
 TEST(PulseMicrophone, NoServerAnswersNothing) {
     PulseRecorders recorders("unix:/nonexistent/tamboro/pulse");
     EXPECT_EQ(recorders.recorders(), std::nullopt);
+}
+
+TEST(PulseMicrophone, UnreachableServerIsTriedLessOften) {
+    // A socket that hangs up on every client: each try to connect fails
+    // there, and is counted.
+    const std::filesystem::path dir = testsupport::makeTempDir("tamboro-pulse");
+    const std::string path = (dir / "native").string();
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(listen(listener, 8), 0);
+    std::atomic<int> tries = 0;
+    std::thread hangUp([&] {
+        for (int client; (client = accept(listener, nullptr, nullptr)) >= 0;) {
+            ++tries;
+            close(client);
+        }
+    });
+
+    std::vector<int> triedAt;
+    {
+        PulseRecorders recorders("unix:" + path);
+        for (int question = 1; question <= 30; ++question) {
+            const int before = tries;
+            EXPECT_EQ(recorders.recorders(), std::nullopt);
+            if (tries > before) triedAt.push_back(question);
+        }
+    }
+    shutdown(listener, SHUT_RDWR);
+    hangUp.join();
+    close(listener);
+    std::filesystem::remove_all(dir);
+
+    // The next question tries again at once (a server that restarts is
+    // followed), then fewer do, but never more than ten apart.
+    ASSERT_GE(triedAt.size(), 3u);
+    EXPECT_EQ(triedAt[0], 1);
+    EXPECT_EQ(triedAt[1], 2);
+    EXPECT_LE(triedAt.size(), 8u);
+    for (std::size_t i = 1; i < triedAt.size(); ++i) EXPECT_LE(triedAt[i] - triedAt[i - 1], 10);
+    EXPECT_GE(triedAt.back(), 21);
 }

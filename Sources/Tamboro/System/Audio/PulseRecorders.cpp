@@ -5,6 +5,8 @@
 #include <pulse/mainloop.h>
 #include <pulse/proplist.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -20,9 +22,41 @@ namespace {
 
 constexpr auto queryTimeout = std::chrono::milliseconds(500);
 
-struct ListState {
+// Questions answered with nothing, unasked, after 1, 2, 3, 4 or more failed
+// connections in a row: every try costs a new client context (its
+// configuration read, its memory pool mapped), so a machine without a sound
+// server is asked at once again, then every tenth question at the least.
+constexpr std::array<int, 4> skipsAfterFailures{0, 1, 3, 9};
+
+struct LoopFree {
+    void operator()(pa_mainloop* loop) const { pa_mainloop_free(loop); }
+};
+struct ContextEnd {
+    void operator()(pa_context* context) const {
+        pa_context_disconnect(context);
+        pa_context_unref(context);
+    }
+};
+struct ProplistFree {
+    void operator()(pa_proplist* props) const { pa_proplist_free(props); }
+};
+// An operation still under way when given up is cancelled, so that its
+// callback never runs on a list that is gone.
+struct OperationEnd {
+    void operator()(pa_operation* op) const {
+        if (pa_operation_get_state(op) == PA_OPERATION_RUNNING) pa_operation_cancel(op);
+        pa_operation_unref(op);
+    }
+};
+using Operation = std::unique_ptr<pa_operation, OperationEnd>;
+
+struct SourceList {
     bool done = false;
     std::set<std::uint32_t> monitors;
+};
+
+struct OutputList {
+    bool done = false;
     std::vector<std::pair<std::uint32_t, AudioRecorder>> outputs;  // source index, recorder
 };
 
@@ -33,114 +67,138 @@ std::string property(const pa_proplist* props, const char* key) {
 
 }  // namespace
 
-struct PulseRecorders::Connection {
-    pa_mainloop* loop = nullptr;
-    pa_context* context = nullptr;
-    ~Connection() {
-        if (context) {
-            pa_context_disconnect(context);
-            pa_context_unref(context);
-        }
-        if (loop) pa_mainloop_free(loop);
+// One client connection with its own loop, kept between questions: opening
+// one costs the server a new client each time. Only the thread that asks
+// touches it; the loop runs only while a question waits for its answer.
+class PulseRecorders::Connection {
+public:
+    static std::unique_ptr<Connection> open(const std::optional<std::string>& server) {
+        auto connection = std::unique_ptr<Connection>(new Connection);
+        connection->loop_.reset(pa_mainloop_new());
+        if (!connection->loop_) return nullptr;
+        std::unique_ptr<pa_proplist, ProplistFree> props(pa_proplist_new());
+        pa_proplist_sets(props.get(), PA_PROP_APPLICATION_NAME, "Tamboro");
+        // Questions only, no audio: no memory shared with the server (a memfd
+        // pool and a ring buffer per connection otherwise). Libraries before
+        // 15.0 ignore the property.
+        pa_proplist_sets(props.get(), PA_PROP_CONTEXT_FORCE_DISABLE_SHM, "1");
+        connection->context_.reset(
+            pa_context_new_with_proplist(pa_mainloop_get_api(connection->loop_.get()), "Tamboro", props.get()));
+        if (!connection->context_) return nullptr;
+        if (pa_context_connect(connection->context_.get(), server ? server->c_str() : nullptr, PA_CONTEXT_NOAUTOSPAWN,
+                               nullptr) < 0)
+            return nullptr;
+        if (!connection->runUntil([&] { return connection->state() == PA_CONTEXT_READY; })) return nullptr;
+        return connection;
     }
+
+    pa_context_state_t state() const { return pa_context_get_state(context_.get()); }
+    // The server closed it or went away (not merely slow to answer).
+    bool broken() const { return state() == PA_CONTEXT_FAILED || state() == PA_CONTEXT_TERMINATED; }
+
+    std::optional<std::vector<AudioRecorder>> recorders() {
+        OutputList outputs;
+        Operation op(pa_context_get_source_output_info_list(
+            context_.get(),
+            [](pa_context*, const pa_source_output_info* info, int eol, void* data) {
+                auto* list = static_cast<OutputList*>(data);
+                if (eol) {
+                    list->done = true;
+                    return;
+                }
+                if (!info || info->corked) return;
+                AudioRecorder recorder;
+                const std::string pid = property(info->proplist, PA_PROP_APPLICATION_PROCESS_ID);
+                recorder.pid = static_cast<pid_t>(std::strtol(pid.c_str(), nullptr, 10));
+                if (recorder.pid < 0) recorder.pid = 0;
+                recorder.applicationName = property(info->proplist, PA_PROP_APPLICATION_NAME);
+                recorder.binary = property(info->proplist, PA_PROP_APPLICATION_PROCESS_BINARY);
+                list->outputs.emplace_back(info->source, recorder);
+            },
+            &outputs));
+        if (!op || !runUntil([&] { return outputs.done; })) return std::nullopt;
+        // Nobody records: no need to know which sources are monitors.
+        if (outputs.outputs.empty()) return std::vector<AudioRecorder>{};
+
+        SourceList sources;
+        op.reset(pa_context_get_source_info_list(
+            context_.get(),
+            [](pa_context*, const pa_source_info* info, int eol, void* data) {
+                auto* list = static_cast<SourceList*>(data);
+                if (eol) {
+                    list->done = true;
+                    return;
+                }
+                if (info && info->monitor_of_sink != PA_INVALID_INDEX) list->monitors.insert(info->index);
+            },
+            &sources));
+        if (!op || !runUntil([&] { return sources.done; })) return std::nullopt;
+
+        std::vector<AudioRecorder> result;
+        for (auto& [source, recorder] : outputs.outputs) {
+            if (!sources.monitors.count(source)) result.push_back(std::move(recorder));
+        }
+        return result;
+    }
+
+private:
+    Connection() = default;
+
     // Runs the loop until `finished` or the deadline; false on the deadline
     // or when the connection breaks.
     template <class F>
     bool runUntil(F finished) {
         const platform::Deadline deadline(std::chrono::duration<double>(queryTimeout).count());
         while (!finished()) {
-            const auto state = pa_context_get_state(context);
-            if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) return false;
+            if (broken()) return false;
             const auto left = std::chrono::microseconds(static_cast<long long>(deadline.secondsLeft() * 1e6));
             if (left.count() <= 0) return false;
-            if (pa_mainloop_prepare(loop, static_cast<int>(left.count())) < 0) return false;
-            if (pa_mainloop_poll(loop) < 0) return false;
-            if (pa_mainloop_dispatch(loop) < 0) return false;
+            if (pa_mainloop_prepare(loop_.get(), static_cast<int>(left.count())) < 0) return false;
+            if (pa_mainloop_poll(loop_.get()) < 0) return false;
+            if (pa_mainloop_dispatch(loop_.get()) < 0) return false;
         }
         return true;
     }
+
+    // The loop outlives the context that runs on it.
+    std::unique_ptr<pa_mainloop, LoopFree> loop_;
+    std::unique_ptr<pa_context, ContextEnd> context_;
 };
 
 PulseRecorders::PulseRecorders(std::optional<std::string> server) : server_(std::move(server)) {}
 
 PulseRecorders::~PulseRecorders() = default;
 
-bool PulseRecorders::connect() {
-    if (connection_ && pa_context_get_state(connection_->context) == PA_CONTEXT_READY) return true;
-    connection_.reset();
-    auto connection = std::make_unique<Connection>();
-    connection->loop = pa_mainloop_new();
-    if (!connection->loop) return false;
-    pa_proplist* props = pa_proplist_new();
-    pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "Tamboro");
-    connection->context = pa_context_new_with_proplist(pa_mainloop_get_api(connection->loop), "Tamboro", props);
-    pa_proplist_free(props);
-    if (!connection->context) return false;
-    if (pa_context_connect(connection->context, server_ ? server_->c_str() : nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) <
-        0)
-        return false;
-    if (!connection->runUntil([&] { return pa_context_get_state(connection->context) == PA_CONTEXT_READY; }))
-        return false;
-    connection_ = std::move(connection);
-    return true;
-}
-
 std::optional<std::vector<AudioRecorder>> PulseRecorders::recorders() {
-    if (!connect()) return std::nullopt;
-    ListState sources, outputs;
-
-    pa_operation* op = pa_context_get_source_info_list(
-        connection_->context,
-        [](pa_context*, const pa_source_info* info, int eol, void* data) {
-            auto* state = static_cast<ListState*>(data);
-            if (eol) {
-                state->done = true;
-                return;
-            }
-            if (info && info->monitor_of_sink != PA_INVALID_INDEX) state->monitors.insert(info->index);
-        },
-        &sources);
-    if (!op) return std::nullopt;
-    const bool sourcesDone = connection_->runUntil([&] { return sources.done; });
-    if (!sourcesDone) pa_operation_cancel(op);
-    pa_operation_unref(op);
-    if (!sourcesDone) {
-        connection_.reset();
+    if (connection_ && connection_->state() != PA_CONTEXT_READY) connection_.reset();
+    if (!connection_ && questionsToSkip_ > 0) {
+        --questionsToSkip_;
         return std::nullopt;
     }
-
-    op = pa_context_get_source_output_info_list(
-        connection_->context,
-        [](pa_context*, const pa_source_output_info* info, int eol, void* data) {
-            auto* state = static_cast<ListState*>(data);
-            if (eol) {
-                state->done = true;
-                return;
+    const bool kept = connection_ != nullptr;
+    bool closed = false;
+    const auto ask = [&]() -> std::optional<std::vector<AudioRecorder>> {
+        if (!connection_) {
+            connection_ = Connection::open(server_);
+            if (!connection_) {
+                failedConnects_ = std::min(failedConnects_ + 1, static_cast<int>(skipsAfterFailures.size()));
+                questionsToSkip_ = skipsAfterFailures[static_cast<std::size_t>(failedConnects_ - 1)];
+                return std::nullopt;
             }
-            if (!info || info->corked) return;
-            AudioRecorder recorder;
-            const std::string pid = property(info->proplist, PA_PROP_APPLICATION_PROCESS_ID);
-            recorder.pid = static_cast<pid_t>(std::strtol(pid.c_str(), nullptr, 10));
-            if (recorder.pid < 0) recorder.pid = 0;
-            recorder.applicationName = property(info->proplist, PA_PROP_APPLICATION_NAME);
-            recorder.binary = property(info->proplist, PA_PROP_APPLICATION_PROCESS_BINARY);
-            state->outputs.emplace_back(info->source, recorder);
-        },
-        &outputs);
-    if (!op) return std::nullopt;
-    const bool outputsDone = connection_->runUntil([&] { return outputs.done; });
-    if (!outputsDone) pa_operation_cancel(op);
-    pa_operation_unref(op);
-    if (!outputsDone) {
+            failedConnects_ = 0;
+        }
+        auto answer = connection_->recorders();
+        if (answer) return answer;
+        // Failed or too slow: the next question starts afresh.
+        closed = connection_->broken();
         connection_.reset();
         return std::nullopt;
-    }
-
-    std::vector<AudioRecorder> result;
-    for (auto& [source, recorder] : outputs.outputs) {
-        if (!sources.monitors.count(source)) result.push_back(std::move(recorder));
-    }
-    return result;
+    };
+    auto answer = ask();
+    // A kept connection found closed says nothing about the server now (it
+    // may have restarted since the last question): ask once on a new one.
+    if (!answer && kept && closed) answer = ask();
+    return answer;
 }
 
 bool alsaCaptureRunning(const std::string& asoundRoot) {

@@ -28,15 +28,19 @@ public:
     PulseRecorders(const PulseRecorders&) = delete;
     PulseRecorders& operator=(const PulseRecorders&) = delete;
 
-    // Nothing when no server answers; never starts one.
+    // Nothing when no server answers; never starts one. One connection
+    // serves question after question until it fails; while no server can be
+    // reached, fewer questions try to connect (at least every tenth). Ask
+    // from one thread at a time.
     std::optional<std::vector<AudioRecorder>> recorders();
 
 private:
-    struct Connection;
-    bool connect();
+    class Connection;
 
     std::optional<std::string> server_;
     std::unique_ptr<Connection> connection_;
+    int failedConnects_ = 0;   // in a row
+    int questionsToSkip_ = 0;  // before the next try to connect
 };
 
 // Reads capture devices that run, from /proc/asound: the fallback when no
