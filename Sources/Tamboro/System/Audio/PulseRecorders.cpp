@@ -18,7 +18,9 @@
 
 namespace plumi {
 
-namespace {
+// Named, not anonymous: the connection class below keeps these, and a
+// class with outside linkage must not hold what only this file can name.
+namespace pulseclient {
 
 constexpr auto queryTimeout = std::chrono::milliseconds(500);
 
@@ -65,7 +67,9 @@ std::string property(const pa_proplist* props, const char* key) {
     return value ? value : "";
 }
 
-}  // namespace
+}  // namespace pulseclient
+
+using namespace pulseclient;
 
 // One client connection with its own loop, kept between questions: opening
 // one costs the server a new client each time. Only the thread that asks
