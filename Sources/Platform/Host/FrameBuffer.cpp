@@ -31,31 +31,40 @@ PixelSize pixelSizeOf(Size size, double scale) {
     return {side(size.width), side(size.height), scale};
 }
 
-std::uint32_t pixelAt(const unsigned char* row, int x) {
-    std::uint32_t value;
-    std::memcpy(&value, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
-    return value;
+#if defined(__SSE2__)
+// Of four pixels, those that differ, as bits from the lowest.
+std::uint32_t differingFour(const unsigned char* a, const unsigned char* b) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    return ~std::uint32_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(p, q)))) & 0xfu;
 }
+#endif
 
-// The pixels from `from` to `to` (at most 32) that differ between two rows,
-// as bits from the lowest.
+// The pixels from `from` to `to` (fewer than 32) that differ between two
+// rows, as bits from the lowest: four at a compare where a pixel at a time
+// would branch on each.
 std::uint32_t differingIn(const unsigned char* a, const unsigned char* b, int from, int to) {
     std::uint32_t bits = 0;
-    for (int x = from; x < to; ++x) bits |= std::uint32_t(pixelAt(a, x) != pixelAt(b, x)) << (x - from);
+    int x = from;
+#if defined(__SSE2__)
+    for (; x + 4 <= to; x += 4)
+        bits |= differingFour(a + std::ptrdiff_t(x) * 4, b + std::ptrdiff_t(x) * 4) << (x - from);
+#endif
+    for (; x < to; ++x) {
+        std::uint32_t p, q;
+        std::memcpy(&p, a + std::ptrdiff_t(x) * 4, 4);
+        std::memcpy(&q, b + std::ptrdiff_t(x) * 4, 4);
+        bits |= std::uint32_t(p != q) << (x - from);
+    }
     return bits;
 }
 
-// The same for a whole tile's row, four pixels a compare where a pixel at a
-// time would branch on each.
+// The same for a whole tile's row, unrolled.
 std::uint32_t differingInTile(const unsigned char* a, const unsigned char* b) {
-#if defined(__SSE2__)
-    const auto same = [&](int i) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a) + i);
-        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b) + i);
-        return std::uint32_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(p, q)))) << (4 * i);
-    };
     static_assert(FrameBuffer::tile == 16);
-    return ~(same(0) | same(1) | same(2) | same(3)) & 0xffffu;
+#if defined(__SSE2__)
+    return differingFour(a, b) | differingFour(a + 16, b + 16) << 4 | differingFour(a + 32, b + 32) << 8 |
+           differingFour(a + 48, b + 48) << 12;
 #else
     return differingIn(a, b, 0, FrameBuffer::tile);
 #endif
@@ -140,8 +149,9 @@ bool FrameBuffer::redraw(Size size, double scale, const std::vector<Rect>& areas
         total += static_cast<std::size_t>(b.width) * 4 * static_cast<std::size_t>(b.height);
     }
     // Kept from frame to frame: a fresh buffer this large each frame costs
-    // the system a mapping and its page faults.
-    before_.resize(total);
+    // the system a mapping and its page faults. Only ever grown: sized down
+    // and up again, it would zero the difference each time it grew.
+    if (before_.size() < total) before_.resize(total);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const Box& b = boxes[i];
         const std::size_t rowBytes = static_cast<std::size_t>(b.width) * 4;
