@@ -249,6 +249,14 @@ TEST(FrameBuffer, SendsTheBoundsOfThePixelsThatChangedNotTheirTiles) {
         {"down, wider past a tile's edge: each its own",
          {{100, 40, 4, 8}, {100, 48, 10, 8}},
          {{100, 40, 4, 8}, {100, 48, 10, 8}}},
+        // The frame's and the redrawn areas' edges cut tiles short (300 and
+        // 150 are not whole tiles): a pixel in the first or last column of a
+        // tile, whole or cut, is found all the same.
+        {"the frame's first pixel", {{0, 0, 1, 1}}, {{0, 0, 1, 1}}},
+        {"the frame's last pixel, in a cut tile", {{299, 199, 1, 1}}, {{299, 199, 1, 1}}},
+        {"a redrawn area's last pixel, in a cut tile", {{149, 99, 1, 1}}, {{149, 99, 1, 1}}},
+        {"a tile's first and last pixel: their span", {{16, 30, 1, 1}, {31, 30, 1, 1}}, {{16, 30, 16, 1}}},
+        {"a tile's last column and the next one's first", {{15, 20, 2, 1}}, {{15, 20, 2, 1}}},
     };
     const auto page = [](const std::vector<Rect>& changes) {
         return [changes](cairo_t* cr) {

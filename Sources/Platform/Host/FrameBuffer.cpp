@@ -1,12 +1,17 @@
 #include "Platform/Host/FrameBuffer.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
 #include "PlumiCore/Foundation/Time.hpp"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace plumi::platform {
 
@@ -24,6 +29,45 @@ PixelSize pixelSizeOf(Size size, double scale) {
         return static_cast<int>(std::clamp<std::int64_t>(clampedInt64(std::ceil(points * scale), 1), 1, 32767));
     };
     return {side(size.width), side(size.height), scale};
+}
+
+#if defined(__SSE2__)
+// Of four pixels, those that differ, as bits from the lowest.
+std::uint32_t differingFour(const unsigned char* a, const unsigned char* b) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    return ~std::uint32_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(p, q)))) & 0xfu;
+}
+#endif
+
+// The pixels from `from` to `to` (fewer than 32) that differ between two
+// rows, as bits from the lowest: four at a compare where a pixel at a time
+// would branch on each.
+std::uint32_t differingIn(const unsigned char* a, const unsigned char* b, int from, int to) {
+    std::uint32_t bits = 0;
+    int x = from;
+#if defined(__SSE2__)
+    for (; x + 4 <= to; x += 4)
+        bits |= differingFour(a + std::ptrdiff_t(x) * 4, b + std::ptrdiff_t(x) * 4) << (x - from);
+#endif
+    for (; x < to; ++x) {
+        std::uint32_t p, q;
+        std::memcpy(&p, a + std::ptrdiff_t(x) * 4, 4);
+        std::memcpy(&q, b + std::ptrdiff_t(x) * 4, 4);
+        bits |= std::uint32_t(p != q) << (x - from);
+    }
+    return bits;
+}
+
+// The same for a whole tile's row, unrolled.
+std::uint32_t differingInTile(const unsigned char* a, const unsigned char* b) {
+    static_assert(FrameBuffer::tile == 16);
+#if defined(__SSE2__)
+    return differingFour(a, b) | differingFour(a + 16, b + 16) << 4 | differingFour(a + 32, b + 32) << 8 |
+           differingFour(a + 48, b + 48) << 12;
+#else
+    return differingIn(a, b, 0, FrameBuffer::tile);
+#endif
 }
 
 }  // namespace
@@ -105,8 +149,9 @@ bool FrameBuffer::redraw(Size size, double scale, const std::vector<Rect>& areas
         total += static_cast<std::size_t>(b.width) * 4 * static_cast<std::size_t>(b.height);
     }
     // Kept from frame to frame: a fresh buffer this large each frame costs
-    // the system a mapping and its page faults.
-    before_.resize(total);
+    // the system a mapping and its page faults. Only ever grown: sized down
+    // and up again, it would zero the difference each time it grew.
+    if (before_.size() < total) before_.resize(total);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const Box& b = boxes[i];
         const std::size_t rowBytes = static_cast<std::size_t>(b.width) * 4;
@@ -245,11 +290,6 @@ void FrameBuffer::compareBox(const Box& box, const unsigned char* before, std::p
     const auto tileLeft = [&](int column) { return std::max(box.x, (firstColumn + column) * tile); };
     const auto tileRight = [&](int column) { return std::min(box.x + box.width, (firstColumn + column + 1) * tile); };
     const auto area = [](const Bounds& b) { return (b.right - b.left) * (b.bottom - b.top); };
-    const auto pixel = [&](const unsigned char* row, int x) {
-        std::uint32_t value;
-        std::memcpy(&value, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
-        return value;
-    };
     for (int top = box.y; top < box.y + box.height;) {
         const int bottom = std::min(box.y + box.height, (top / tile + 1) * tile);
         std::fill(open.begin(), open.end(), Bounds{});
@@ -261,17 +301,17 @@ void FrameBuffer::compareBox(const Box& box, const unsigned char* before, std::p
             for (int column = 0; column < columns; ++column) {
                 const int from = tileLeft(column) - box.x;
                 const int to = tileRight(column) - box.x;
-                const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(from) * 4;
-                if (std::memcmp(rowNow + offset, rowBefore + offset, static_cast<std::size_t>(to - from) * 4) == 0)
-                    continue;
-                int first = from;
-                while (first < to && pixel(rowNow, first) == pixel(rowBefore, first)) ++first;
-                if (first == to) continue;
-                int last = to - 1;
-                while (last > first && pixel(rowNow, last) == pixel(rowBefore, last)) --last;
+                // One bit a pixel of the tile's row that differs: its first
+                // and last set bits bound the span, and their count is the
+                // span's changed pixels.
+                const std::uint32_t changed = to - from == tile ? differingInTile(rowNow + std::ptrdiff_t(from) * 4,
+                                                                                  rowBefore + std::ptrdiff_t(from) * 4)
+                                                                : differingIn(rowNow, rowBefore, from, to);
+                if (changed == 0) continue;
+                const int first = from + std::countr_zero(changed);
+                const int last = from + 31 - std::countl_zero(changed);
                 Bounds& bounds = open[column];
-                int differing = 2 - (first == last);
-                for (int x = first + 1; x < last; ++x) differing += pixel(rowNow, x) != pixel(rowBefore, x);
+                const int differing = std::popcount(changed);
                 const Bounds span{.left = first, .right = last + 1, .top = y, .bottom = y + 1, .covered = differing};
                 if (bounds.empty()) {
                     bounds = span;
@@ -299,8 +339,8 @@ void FrameBuffer::compareBox(const Box& box, const unsigned char* before, std::p
         // so putting them in column order, keeping their order within
         // each, sorts them.
         const auto inOrder = [](const Piece& p, const Piece& q) { return p.column < q.column; };
+        std::vector<std::size_t>& firsts = pieceFirsts_;
         if (!std::is_sorted(pieces.begin(), pieces.end(), inOrder)) {
-            std::vector<std::size_t>& firsts = pieceFirsts_;
             firsts.assign(static_cast<std::size_t>(columns) + 1, 0);
             for (const Piece& p : pieces) ++firsts[static_cast<std::size_t>(p.column) + 1];
             for (std::size_t c = 1; c < firsts.size(); ++c) firsts[c] += firsts[c - 1];
@@ -308,18 +348,31 @@ void FrameBuffer::compareBox(const Box& box, const unsigned char* before, std::p
             for (const Piece& p : pieces) sortedPieces_[firsts[static_cast<std::size_t>(p.column)]++] = p;
             std::swap(pieces, sortedPieces_);
         }
+        // Where each column's pieces start, and the last one's end.
+        firsts.assign(static_cast<std::size_t>(columns) + 1, pieces.size());
+        for (std::size_t i = pieces.size(); i-- > 0;) firsts[static_cast<std::size_t>(pieces[i].column)] = i;
+        for (std::size_t c = firsts.size() - 1; c-- > 0;) firsts[c] = std::min(firsts[c], firsts[c + 1]);
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             if (pieces[i].column < 0) continue;
             Bounds run = pieces[i].bounds;
             int column = pieces[i].column;
-            for (std::size_t j = i + 1; j < pieces.size() && pieces[j].column <= column + 1; ++j) {
-                const Piece& next = pieces[j];
-                if (next.column == column + 1 && next.bounds.left == tileLeft(next.column) - box.x &&
-                    run.right == next.bounds.left && next.bounds.top == run.top && next.bounds.bottom == run.bottom) {
-                    run.right = next.bounds.right;
-                    column = next.column;
-                    pieces[j].column = -1;  // taken
+            // A column's pieces lie one below the other, in order: only the
+            // next column's one that starts on the same row can go on.
+            while (column + 1 < columns && run.right == tileLeft(column + 1) - box.x) {
+                const auto next = static_cast<std::size_t>(column + 1);
+                Piece* match = nullptr;
+                for (std::size_t j = firsts[next]; j < firsts[next + 1] && pieces[j].bounds.top <= run.top; ++j) {
+                    if (pieces[j].bounds.top == run.top) {
+                        match = &pieces[j];
+                        break;
+                    }
                 }
+                if (!match || match->column != column + 1 || match->bounds.left != run.right ||
+                    match->bounds.bottom != run.bottom)
+                    break;
+                run.right = match->bounds.right;
+                column = match->column;
+                match->column = -1;  // taken
             }
             // A rectangle that goes on from one of the row of tiles above,
             // as wide and where that one ends, lengthens it: a steep edge

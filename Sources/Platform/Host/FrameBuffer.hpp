@@ -93,7 +93,7 @@ private:
     std::vector<Bounds> changedTiles_;  // each tile's rectangle still growing
     std::vector<Piece> pieces_;
     std::vector<Piece> sortedPieces_;
-    std::vector<std::size_t> pieceFirsts_;  // where each column's pieces go when sorting them
+    std::vector<std::size_t> pieceFirsts_;  // where each column's pieces start
     // A rectangle of the damage that ends where the row of tiles being
     // compared starts: its columns from the box's left edge, its first row.
     struct Reach {
