@@ -94,9 +94,8 @@ private:
             return GDK_FILTER_CONTINUE;
         ++self->count_;
         if (self->watching_) self->select(false);
-        // A listener may go while told: told from a copy.
-        const auto listeners = self->listeners_;
-        for (const auto& listener : listeners) listener.second();
+        // Telling only brings frames forward: no listener comes or goes meanwhile.
+        for (const auto& listener : self->listeners_) listener.second();
         return GDK_FILTER_REMOVE;  // ours alone: GDK selected none
     }
 
