@@ -14,6 +14,11 @@
 #
 # Instead of the figures, MEASURE_WINDOW_PERF=file.data records a profile of
 # the app and MEASURE_WINDOW_STRACE=file its system calls, thread by thread.
+#
+# The figures start 3 s after the window opened, while its mascot still
+# draws poses for the first time (its frame cache fills over the first half
+# minute). MEASURE_WINDOW_SETTLE=S (3 to 120) starts them S seconds after
+# instead: 40 gives what a window left open costs from then on.
 set -euo pipefail
 
 which="${1:-}"
@@ -26,6 +31,9 @@ case "$which" in
 esac
 [[ "$seconds" =~ ^[1-9][0-9]?$ && "$seconds" -le 30 ]] || { echo "SECONDS must be 1 to 30" >&2; exit 2; }
 [[ -x "$app" ]] || { echo "no app at $app (build it first)" >&2; exit 2; }
+settle="${MEASURE_WINDOW_SETTLE:-3}"
+[[ "$settle" =~ ^[0-9]+$ && "$settle" -ge 3 && "$settle" -le 120 ]] ||
+    { echo "MEASURE_WINDOW_SETTLE must be 3 to 120" >&2; exit 2; }
 
 if [[ "${MEASURE_WINDOW_INNER:-}" != 1 ]]; then
     exec env MEASURE_WINDOW_INNER=1 dbus-run-session -- "$0" "$which" "$seconds" "$app" \
@@ -90,7 +98,7 @@ if [[ "$which" == popover ]]; then
 fi
 
 # The window comes in with its entrance; measure it once it settled.
-sleep 3
+sleep "$settle"
 kill -0 "$app_pid" 2>/dev/null || { echo "the app quit:" >&2; cat "$data/app.log" >&2; exit 1; }
 if [[ -n "${MEASURE_WINDOW_PERF:-}" ]]; then
     # A profile instead of the figures: MEASURE_WINDOW_PERF=file.data.

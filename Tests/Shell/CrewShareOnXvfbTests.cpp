@@ -4,7 +4,9 @@
 // its picture to the desktop portal's app chooser.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include <gio/gunixfdlist.h>
 
@@ -83,6 +85,40 @@ GtkFileChooser* openSaveDialog() {
     return found;
 }
 
+// Saves under `name` in `folder` the way a user does: once the dialog shows
+// that folder, press Save. The chooser checks the name on its own time and
+// lets a press go that came while it was still changing folders, as it does
+// under load; the dialog then stays, and a user presses Save again.
+bool acceptSaveDialog(GtkFileChooser* dialog, const std::filesystem::path& folder, const char* name) {
+    gtk_file_chooser_set_current_folder(dialog, folder.c_str());
+    gtk_file_chooser_set_current_name(dialog, name);
+    const auto showsFolder = [&] {
+        gchar* current = gtk_file_chooser_get_current_folder(dialog);
+        std::error_code error;
+        const bool shows = current && std::filesystem::equivalent(current, folder, error);
+        g_free(current);
+        return shows;
+    };
+    if (!spinUntil(showsFolder, 30)) return false;
+    spinFor(0.2);
+    for (int press = 0; press < 5 && openSaveDialog() == dialog; ++press) {
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+        spinUntil([&] { return openSaveDialog() != dialog; }, 10);
+    }
+    return openSaveDialog() != dialog;
+}
+
+// A dialog a failed case left open holds the pointer for itself, and the
+// cases after it could click nothing: it goes with the case.
+struct SaveDialogClosedAtEnd {
+    SaveDialogClosedAtEnd() = default;
+    SaveDialogClosedAtEnd(const SaveDialogClosedAtEnd&) = delete;
+    SaveDialogClosedAtEnd& operator=(const SaveDialogClosedAtEnd&) = delete;
+    ~SaveDialogClosedAtEnd() {
+        while (GtkFileChooser* dialog = openSaveDialog()) gtk_widget_destroy(GTK_WIDGET(dialog));
+    }
+};
+
 std::string run(std::vector<std::string> argv) {
     argv[0] = findProgram(argv[0]).value_or(argv[0]);
     Child child(argv, environmentWith({}));
@@ -119,6 +155,7 @@ TEST(CrewOnXvfb, APastDayTellsItsStoryAndTheSheetSavesATallVideo) {
     MainMenu menu([&](AppWindowKind kind) { delegate.open(kind); }, [&] { return delegate.onBreak(); }, [] {});
     delegate.installMenu(menu.build());
     delegate.launch();
+    const SaveDialogClosedAtEnd closeDialog;
 
     // The crew of a whole past week; the latest day of it is chosen first.
     const Time weekAgo = calendar.addingDays(now, -10).value_or(now);
@@ -157,10 +194,7 @@ TEST(CrewOnXvfb, APastDayTellsItsStoryAndTheSheetSavesATallVideo) {
     char* suggested = gtk_file_chooser_get_current_name(dialog);
     EXPECT_STREQ(suggested, "My week with Plumi.mp4");
     g_free(suggested);
-    gtk_file_chooser_set_current_folder(dialog, saved.path().c_str());
-    gtk_file_chooser_set_current_name(dialog, "crew.mp4");
-    spinFor(0.2);
-    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+    ASSERT_TRUE(acceptSaveDialog(dialog, saved.path(), "crew.mp4")) << "the save dialog stayed";
     const std::filesystem::path file = saved.path() / "crew.mp4";
     ASSERT_TRUE(spinUntil([&] { return sheet->said() == std::optional<std::string>("Saved"); }, 30));
     ASSERT_TRUE(std::filesystem::exists(file));
