@@ -32,7 +32,7 @@ esac
 [[ "$seconds" =~ ^[1-9][0-9]?$ && "$seconds" -le 30 ]] || { echo "SECONDS must be 1 to 30" >&2; exit 2; }
 [[ -x "$app" ]] || { echo "no app at $app (build it first)" >&2; exit 2; }
 settle="${MEASURE_WINDOW_SETTLE:-3}"
-[[ "$settle" =~ ^[0-9]+$ && "$settle" -ge 3 && "$settle" -le 120 ]] ||
+[[ "$settle" =~ ^[1-9][0-9]*$ && "$settle" -ge 3 && "$settle" -le 120 ]] ||
     { echo "MEASURE_WINDOW_SETTLE must be 3 to 120" >&2; exit 2; }
 
 if [[ "${MEASURE_WINDOW_INNER:-}" != 1 ]]; then

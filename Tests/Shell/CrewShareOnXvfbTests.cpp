@@ -87,8 +87,8 @@ GtkFileChooser* openSaveDialog() {
 
 // Saves under `name` in `folder` the way a user does: once the dialog shows
 // that folder, press Save. The chooser checks the name on its own time and
-// lets a press go that came while it was still changing folders, as it does
-// under load; the dialog then stays, and a user presses Save again.
+// can let a press go while it still changes folders (under load the dialog
+// once stayed open); a user then presses Save again.
 bool acceptSaveDialog(GtkFileChooser* dialog, const std::filesystem::path& folder, const char* name) {
     gtk_file_chooser_set_current_folder(dialog, folder.c_str());
     gtk_file_chooser_set_current_name(dialog, name);
