@@ -68,10 +68,13 @@ TEST(CrewNumbers, FoldInAndOutInTheEaseAndAtOnceWithReduceMotion) {
             state.endFrame();
             return layout;
         };
+        // The story's top below the shelf's (the page stands centred in
+        // the frame, so both move as it grows).
         const auto storyTop = [](const platform::ViewLayout& layout) {
             const auto story = layout.find("story.panel");
-            EXPECT_TRUE(story);
-            return story ? story->frame.minY() : 0.0;
+            const auto shelf = layout.find("crew.shelf");
+            EXPECT_TRUE(story && shelf);
+            return story && shelf ? story->frame.minY() - shelf->frame.minY() : 0.0;
         };
 
         // Where the story stands folded and unfolded, each at rest.
