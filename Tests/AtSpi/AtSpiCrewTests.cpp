@@ -135,8 +135,9 @@ TEST(AtSpiCrew, TheShareSheetNamesItsPreviewAndReadsTheVideosProgress) {
     EXPECT_EQ(value->maximum, 100);
     EXPECT_GE(value->current, 0);
     EXPECT_LE(value->current, 100);
-    // Its words: whole per cent (the making goes on between the two reads).
+    // Its words: whole per cent, as "42 percent".
     const std::string text = bar->attribute("valuetext");
-    EXPECT_TRUE(text.size() >= 2 && text.back() == '%' && text.find_first_not_of("0123456789") == text.size() - 1)
+    const std::size_t digits = text.find_first_not_of("0123456789");
+    EXPECT_TRUE(digits > 0 && digits != std::string::npos && text.substr(digits) == " percent")
         << "the progress reads \"" << text << "\"";
 }

@@ -18,6 +18,7 @@
 #include "Tamboro/UI/Crew/ShareExport.hpp"
 #include "Tamboro/UI/Crew/ShareCards.hpp"
 #include "Tamboro/UI/Crew/ShareSheet.hpp"
+#include "Tamboro/UI/Design/PercentText.hpp"
 
 using namespace crew;
 using namespace plumi::platform;
@@ -197,7 +198,7 @@ TEST(ShareSheet, ThePreviewAndTheProgressReadAsOneElementEach) {
     EXPECT_EQ(bar->info.range->minimum, 0);
     EXPECT_EQ(bar->info.range->maximum, 100);
     EXPECT_NEAR(bar->info.range->current, *s.sheet->making() * 100, 1e-9);
-    EXPECT_EQ(bar->info.value, std::to_string(static_cast<int>(*s.sheet->making() * 100)) + "%");
+    EXPECT_EQ(bar->info.value, percentText(*s.sheet->making()));
     s.sheet->disappeared();
 }
 

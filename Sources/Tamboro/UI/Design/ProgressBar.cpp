@@ -7,6 +7,7 @@
 #include "Platform/View/Dynamic.hpp"
 #include "Platform/View/Leaves.hpp"
 #include "Platform/View/Stacks.hpp"
+#include "Tamboro/UI/Design/PercentText.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
 #include "Tamboro/UI/Design/StickerBackground.hpp"
 
@@ -21,10 +22,6 @@ double fraction(double value) { return std::isnan(value) ? 0 : std::clamp(value,
 }  // namespace
 
 double ProgressBar::fillWidth(double width, double value) { return std::max(8.0, (width - 6) * fraction(value)); }
-
-std::string ProgressBar::percentText(double value) {
-    return std::to_string(static_cast<int>(std::floor(fraction(value) * 100))) + "%";
-}
 
 View ProgressBar::view() const {
     ProgressBar self = *this;
@@ -50,7 +47,7 @@ View ProgressBar::view() const {
         drawn, platform::AccessibleChildren::combine,
         {.role = platform::AccessibleRole::progressBar,
          .label = *label,
-         .value = percentText(value),
+         .value = percentText(fraction(value)),
          .range = platform::AccessibleRange{.minimum = 0, .maximum = 100, .current = fraction(value) * 100}});
 }
 

@@ -16,14 +16,12 @@ struct ProgressBar {
     bool onPop = false;
     std::optional<Surface> job;
     // With a name the bar reads as one progress bar of that name, its value
-    // in per cent; without one it is drawing only (its holder says what it is).
+    // "42 percent"; without one it is drawing only (its holder says what it is).
     std::optional<std::string> label;
 
     // The fill's width in a bar `width` wide: max(8, (width − 6) × value
     // held to 0 ... 1, 0 when not a number).
     static double fillWidth(double width, double value);
-    // The value a screen reader reads: whole per cent, "42%".
-    static std::string percentText(double value);
 
     platform::View view() const;
 };
