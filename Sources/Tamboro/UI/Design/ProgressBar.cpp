@@ -15,40 +15,44 @@ namespace plumi {
 
 using platform::View;
 
+double ProgressBar::fillWidth(double width, double value) {
+    double f = std::isnan(value) ? 0 : std::clamp(value, 0.0, 1.0);
+    return std::max(8.0, (width - 6) * f);
+}
+
 namespace {
 
-double fraction(double value) { return std::isnan(value) ? 0 : std::clamp(value, 0.0, 1.0); }
+View drawing(const ProgressBar& self) {
+    return View(platform::GeometryReader([self](platform::Size size) {
+               const auto capsule = Theme::capsule();
+               platform::ViewColor fillColor = self.job ? fill(*self.job) : (self.onPop ? Role::onPop() : Role::mark());
+               View bar = platform::ShapeView(capsule, fillColor);
+               if (self.job) {
+                   platform::ViewColor edge = isPop(*self.job) ? Role::onPop() : Role::line();
+                   bar = bar.overlay(platform::StrokeView(capsule, edge, platform::StrokeStyle{.width = 1.5}, true));
+               }
+               bar = bar.frame(platform::FrameSpec{.width = ProgressBar::fillWidth(size.width, self.value)}).padding(3);
+               return View(platform::ZStack(
+                               platform::Alignment::leading(),
+                               {platform::ShapeView(capsule, self.onPop ? Role::popWell() : Role::field()), bar,
+                                platform::StrokeView(capsule, self.onPop ? Role::onPop() : Role::line(),
+                                                     platform::StrokeStyle{.width = 2}, true)}))
+                   .frame(platform::FrameSpec{.width = size.width, .height = 16});
+           }))
+        .frame(platform::FrameSpec{.height = 16});
+}
 
 }  // namespace
 
-double ProgressBar::fillWidth(double width, double value) { return std::max(8.0, (width - 6) * fraction(value)); }
-
 View ProgressBar::view() const {
-    ProgressBar self = *this;
-    View drawn =
-        View(platform::GeometryReader([self](platform::Size size) {
-            const auto capsule = Theme::capsule();
-            platform::ViewColor fillColor = self.job ? fill(*self.job) : (self.onPop ? Role::onPop() : Role::mark());
-            View bar = platform::ShapeView(capsule, fillColor);
-            if (self.job) {
-                platform::ViewColor edge = isPop(*self.job) ? Role::onPop() : Role::line();
-                bar = bar.overlay(platform::StrokeView(capsule, edge, platform::StrokeStyle{.width = 1.5}, true));
-            }
-            bar = bar.frame(platform::FrameSpec{.width = fillWidth(size.width, self.value)}).padding(3);
-            return View(platform::ZStack(
-                            platform::Alignment::leading(),
-                            {platform::ShapeView(capsule, self.onPop ? Role::popWell() : Role::field()), bar,
-                             platform::StrokeView(capsule, self.onPop ? Role::onPop() : Role::line(),
-                                                  platform::StrokeStyle{.width = 2}, true)}))
-                .frame(platform::FrameSpec{.width = size.width, .height = 16});
-        })).frame(platform::FrameSpec{.height = 16});
-    if (!label) return drawn;
+    if (!label) return drawing(*this);
+    const double done = std::isnan(value) ? 0 : std::clamp(value, 0.0, 1.0);
     return platform::accessibilityElement(
-        drawn, platform::AccessibleChildren::combine,
+        drawing(*this), platform::AccessibleChildren::combine,
         {.role = platform::AccessibleRole::progressBar,
          .label = *label,
-         .value = percentText(fraction(value)),
-         .range = platform::AccessibleRange{.minimum = 0, .maximum = 100, .current = fraction(value) * 100}});
+         .value = percentText(done),
+         .range = platform::AccessibleRange{.minimum = 0, .maximum = 100, .current = done * 100}});
 }
 
 }  // namespace plumi
