@@ -33,7 +33,7 @@ struct Page : testsupport::SettingsWindowFixture {
 
     explicit Page(SettingsPage page)
         : SettingsWindowFixture([this](Services& services) {
-              services.chooseApps = [this] { return chosen; };
+              services.chooseApps = [this](const std::function<void(std::vector<std::string>)>& done) { done(chosen); };
               services.findApp = [](const std::string& entry) -> std::optional<InstalledApp> {
                   if (entry == "org.mozilla.firefox") return InstalledApp{"Firefox", nullptr};
                   return std::nullopt;
