@@ -14,6 +14,7 @@
 #include "Tamboro/System/Processes/DesktopEntries.hpp"
 #include "Tamboro/UI/Settings/AppPicker.hpp"
 #include "Tamboro/UI/Settings/AppPickerWindow.hpp"
+#include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
 #include "Tamboro/UI/Settings/SettingsWindow.hpp"
 
 using namespace plumi;
@@ -48,11 +49,11 @@ void writeEntry(const std::filesystem::path& folder, const std::string& file, co
 
 // Two data folders: the user's and one system folder.
 struct DesktopFolders {
-    testsupport::TempFolder home{"picker-home"}, system{"picker-system"};
+    testsupport::TempFolder home, system;
     std::optional<ScopedVariable> dataHome, dataDirs;
     DesktopFolders() {
         const auto mine = home.path() / "applications", theirs = system.path() / "applications";
-        writeEntry(mine, "standin-editor.desktop", "Name=Stand-in Editor\nIcon=text-x-generic\n");
+        writeEntry(mine, "standin-editor.desktop", "Name=Stand-in Editor\nIcon=standin-editor-icon\n");
         writeEntry(mine, "secret-helper.desktop", "Name=Secret Helper\nNoDisplay=true\n");
         writeEntry(mine, "removed-app.desktop", "Name=Removed App\nHidden=true\n");
         writeEntry(theirs, "standin-editor.desktop", "Name=Shadowed Editor\n");
@@ -141,6 +142,11 @@ TEST(AppPickerOnXvfb, ListsTheDesktopsAppsByNameAndAddsTheOneChosenByKeys) {
     s.parent = shown.window;
     const std::string add = "settings.apps.add.Deep focus apps";
     const std::vector<std::string> before = s.model.settings().focusApps;
+    // The app lists lie in the page's fold: unfolded from the keyboard.
+    const std::string fold = "settings.fold." + std::to_string(static_cast<int>(SettingsPage::smartPause));
+    ASSERT_TRUE(spinUntil([&] { return s.area->lastLayout() && s.area->lastLayout()->control(fold); }));
+    s.area->focus(fold);
+    user.key(XK_space);
 
     struct Case {
         const char* name;
@@ -161,6 +167,8 @@ TEST(AppPickerOnXvfb, ListsTheDesktopsAppsByNameAndAddsTheOneChosenByKeys) {
         AppPickerWindow& picker = *s.picker;
         EXPECT_EQ(std::string(gtk_window_get_title(picker.window())), "Choose apps");
         EXPECT_TRUE(gtk_window_get_modal(picker.window()));
+        // Read by name once it has drawn.
+        EXPECT_TRUE(spinUntil([&] { return !toggleNames(picker.window()).empty(); }));
         EXPECT_EQ(toggleNames(picker.window()), (std::set<std::string>{"other tool", "Stand-in Editor"}));
         focusWindow(picker.window());
         for (KeySym key : c.keys) user.key(key);
