@@ -59,9 +59,12 @@ View appRow(const PickableApp& app, const std::shared_ptr<const Image>& icon, bo
                                 Spacer(), mark.frame(FrameSpec{.width = 20, .height = 20})})
                             .padding(edgesHorizontal, 16)
                             .frame(FlexFrameSpec{.maxWidth = unbounded, .minHeight = 44});
-            const bool lit = chosen || state.hovered || state.pressed;
-            return View(
-                line.background(ShapeView(ViewShape::roundedRectangle(10), lit ? Role::field() : Role::card())));
+            // Picked rows stand out by their outline too, not by colour alone.
+            const ViewShape shape = ViewShape::roundedRectangle(10);
+            const bool lit = state.hovered || state.pressed;
+            View ground = ShapeView(shape, chosen ? Role::raised() : lit ? Role::field() : Role::page());
+            if (chosen) ground = ground.overlay(StrokeView(shape, Role::selected(), StrokeStyle{.width = 2}, true));
+            return View(line.background(ground));
         });
 }
 
