@@ -50,7 +50,7 @@ View appRow(const PickableApp& app, const std::shared_ptr<const Image>& icon, bo
         [app, icon, chosen](const ControlState& state) {
             View picture = icon ? View(ImageView(icon, true))
                                 : View(SymbolView("app.dashed", 15).foregroundColor(Role::textMuted()));
-            View mark = chosen ? View(SymbolView("checkmark.circle.fill", 18).foregroundColor(Role::go()))
+            View mark = chosen ? View(SymbolView("checkmark.circle.fill", 18).foregroundColor(Role::selected()))
                                : View(StrokeView(ViewShape::circle(), Role::line(), StrokeStyle{.width = 2}, true)
                                           .frame(FrameSpec{.width = 16, .height = 16}));
             View line = HStack(HStackSpec{.alignment = VAlign::center, .spacing = 12},
