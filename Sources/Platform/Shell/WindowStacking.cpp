@@ -11,6 +11,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
+#include <X11/extensions/shape.h>
 
 namespace plumi::platform {
 
@@ -102,6 +103,17 @@ Window stackedAncestor(Display* x, Window own, Window root) {
     return None;
 }
 
+// A window that takes no input at all: a compositor's overlay, which shows
+// what lies below it rather than hiding it.
+bool takesNoInput(Display* x, Window w) {
+    int event = 0, error = 0;
+    if (!XShapeQueryExtension(x, &event, &error)) return false;
+    int count = 0, ordering = 0;
+    XRectangle* rectangles = XShapeGetRectangles(x, w, ShapeInput, &count, &ordering);
+    if (rectangles) XFree(rectangles);
+    return count == 0;
+}
+
 std::optional<Rect> viewableArea(Display* x, Window w) {
     XWindowAttributes a{};
     if (!XGetWindowAttributes(x, w, &a) || a.map_state != IsViewable || a.c_class != InputOutput) return std::nullopt;
@@ -190,7 +202,8 @@ bool seenOnServer(GtkWidget* window) {
         if (std::optional<Rect> area = at != end ? viewableArea(x, own) : std::nullopt) {
             std::vector<Rect> above;
             for (const Window* w = at + 1; w < end; ++w)
-                if (std::optional<Rect> cover = viewableArea(x, *w)) above.push_back(*cover);
+                if (std::optional<Rect> cover = viewableArea(x, *w); cover && !takesNoInput(x, *w))
+                    above.push_back(*cover);
             seen = partlyUncovered(*area, above);
         }
     }
