@@ -55,6 +55,7 @@ set(listed_sources
   Shell/WaylandIdleWatch.cpp
   Shell/WindowFocus.cpp
   Shell/WindowShape.cpp
+  Shell/WindowStacking.cpp
   Shell/X11ActivityInput.cpp
   SymbolMaskCache.cpp
   SymbolOutline.cpp
