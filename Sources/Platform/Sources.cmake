@@ -37,7 +37,6 @@ set(listed_sources
   Shell/BusIdleWatch.cpp
   Shell/BusSignal.cpp
   Shell/DesktopApps.cpp
-  Shell/FileChooser.cpp
   Shell/FollowingActivitySource.cpp
   Shell/FreedMemory.cpp
   Shell/GLibScheduler.cpp
