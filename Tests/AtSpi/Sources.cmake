@@ -1,5 +1,6 @@
 # This folder's sources, one a line: a new file is a reviewed line.
 set(listed_sources
+  AtSpiMenuWindowTests.cpp
   AtSpiTreeTests.cpp
   AtSpiWalkTests.cpp
 )

@@ -14,6 +14,7 @@ set(listed_sources
   MainMenuTests.cpp
   MenuBarTimeRowTests.cpp
   ModeTableTests.cpp
+  NoTrayTextsTests.cpp
   SettingsInputOnXvfbTests.cpp
   StartReliabilityTests.cpp
   ViewAreaIntegrationTests.cpp
