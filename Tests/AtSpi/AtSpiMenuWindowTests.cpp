@@ -3,13 +3,9 @@
 // popover as a window of its own. Driven with the real keyboard (XTest) and
 // through the accessibility tree, as a user and a screen reader reach it.
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 #include <fcntl.h>
 
-#include "AtSpiFinding.hpp"
-#include "AtSpiSession.hpp"
+#include "AtSpi/AtSpiFinding.hpp"
 
 using namespace atspitest;
 

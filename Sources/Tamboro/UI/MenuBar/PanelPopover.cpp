@@ -9,6 +9,7 @@
 #include "Platform/Host/HostWindow.hpp"
 #include "Platform/Host/ScreenSpace.hpp"
 #include "Platform/Shell/ActiveWindowWatch.hpp"
+#include "Platform/Shell/WindowFocus.hpp"
 #include "Platform/Shell/WindowShape.hpp"
 #include "Platform/View/Accessibility.hpp"
 #include "Platform/View/ViewLayout.hpp"
@@ -100,14 +101,19 @@ public:
     void showAsWindow(std::function<platform::View()> content) override {
         if (!platform::startWindowing()) return;
         if (shown()) {
-            if (window_ == plain_.get()) gtk_window_present(GTK_WINDOW(window_->widget()));
+            if (window_ == plain_.get() && plainFocus_) plainFocus_->take();
             return;
         }
         if (!content) return;
         content_ = std::move(content);
         const platform::Environment env = environment();
         const platform::Size size = fittingSize(content_(), resources_, env);
-        if (!plain_) plain_ = makeWindow(true, size);
+        if (!plain_) {
+            plain_ = makeWindow(true, size);
+            // Each showing takes the keyboard: the user just asked for it,
+            // and a window manager may hold back an app's own request.
+            plainFocus_ = std::make_unique<platform::WindowFocus>(plain_->widget());
+        }
         window_ = plain_.get();
         window_->setEnvironment(env);
         window_->setContent([this] { return content_(); });
@@ -449,6 +455,7 @@ private:
     unsigned pendingClose_ = 0;
     std::unique_ptr<platform::HostWindow> panel_;
     std::unique_ptr<platform::HostWindow> plain_;
+    std::unique_ptr<platform::WindowFocus> plainFocus_;
     platform::HostWindow* window_ = nullptr;  // the one in use
     std::unique_ptr<platform::HostWindow> menu_;
     unsigned pendingFocusCheck_ = 0;
