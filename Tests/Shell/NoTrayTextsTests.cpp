@@ -6,6 +6,7 @@
 
 #include "Support/SettingsWindowFixture.hpp"
 #include "Tamboro/UI/MenuBar/StatusItem.hpp"
+#include "Tamboro/UI/Settings/SettingsEnvironment.hpp"
 #include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
 
 using namespace plumi;
@@ -23,7 +24,9 @@ struct Tray final : TrayIcon {
 
 bool pageSays(testsupport::SettingsWindowFixture& page, SettingsPage tab, const std::string& text) {
     page.window.setTab(settingsui::rawValue(tab));
-    for (const auto& t : page.layout({settingsui::SettingsWindow::width, 4000}).texts())
+    // Every fold open: the Breaks page keeps its skipping rows under one.
+    const platform::Environment all = platform::Environment().with(settingsui::settingsShowsAllKey, true);
+    for (const auto& t : page.layout({settingsui::SettingsWindow::width, 6000}, all).texts())
         if (t.text == text) return true;
     return false;
 }
