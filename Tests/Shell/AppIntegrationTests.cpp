@@ -483,7 +483,7 @@ struct PopoverSession {
             "officeHoursEnabled": false})";
         bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
         if (bus == nullptr) return false;
-        watcher = std::make_unique<menutest::FakeWatcher>(bus);
+        watcher = std::make_unique<menutest::FakeWatcher>(bus, true);
         std::vector<std::string> arguments{TAMBORO_EXECUTABLE};
         std::map<std::string, std::optional<std::string>> env{{"PLUMI_DATA_DIR", data.string()},
                                                               {"HOME", root.path().string()},
