@@ -72,9 +72,9 @@ TEST(AppModelWelcome, WithoutAMenuBarNoToastSendsTheUserThere) {
         m.completeWelcome(std::nullopt, std::nullopt, start);
         ASSERT_EQ(w.toasts.shown.size(), 1u);
         const std::string said = w.toasts.shown[0].subtitle.value_or("");
-        EXPECT_EQ(said, start ? "First break in 20 min. Start Tamboro again to open its settings."
+        EXPECT_EQ(said, start ? "First break in 20 min. Start Tamboro again to open its menu."
                               : "Breaks stay off until you wake Plumi up in Settings. Start Tamboro again to open "
-                                "its settings.");
+                                "its menu.");
         EXPECT_EQ(said.find("menu bar"), std::string::npos);
     }
 }

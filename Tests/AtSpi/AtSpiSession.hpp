@@ -163,6 +163,8 @@ public:
     App& operator=(const App&) = delete;
 
     pid_t pid() const { return pid_; }
+    // Its data folder: another start on it is a second copy.
+    const std::filesystem::path& folder() const { return folder_.path(); }
     // Whether it still runs; one that ended is reaped here, and not
     // signalled again.
     bool running() {

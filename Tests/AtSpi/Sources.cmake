@@ -2,6 +2,7 @@
 set(listed_sources
   AtSpiAppPickerTests.cpp
   AtSpiCrewTests.cpp
+  AtSpiMenuWindowTests.cpp
   AtSpiTreeTests.cpp
   AtSpiWalkTests.cpp
 )

@@ -1,8 +1,10 @@
 #include <gio/gio.h>
+#include <fstream>
 #include <set>
 #include <gtest/gtest.h>
 
 #include "Support/HermeticBus.hpp"
+#include "Support/TempFolder.hpp"
 #include "Support/Needs.hpp"
 #include "MenuBar/FakeTrayWatcher.hpp"
 
@@ -125,14 +127,7 @@ TEST(StatusNotifierItem, RegistersWithTheWatcherAndShowsItsTitle) {
 
         GVariant* pixmaps = property(panel, item.serviceName(), "IconPixmap");
         ASSERT_TRUE(pixmaps);
-        ASSERT_EQ(g_variant_n_children(pixmaps), 1u);
-        gint32 w = 0, h = 0;
-        GVariant* data = nullptr;
-        g_variant_get_child(pixmaps, 0, "(ii@ay)", &w, &h, &data);
-        EXPECT_EQ(w, 44);
-        EXPECT_EQ(h, 32);
-        EXPECT_EQ(g_variant_n_children(data), std::size_t(44 * 32 * 4));
-        g_variant_unref(data);
+        EXPECT_EQ(g_variant_n_children(pixmaps), StatusNotifierItem::pixmapSides.size());
         g_variant_unref(pixmaps);
 
         GVariant* tip = property(panel, item.serviceName(), "ToolTip");
@@ -251,6 +246,151 @@ TEST(StatusNotifierItem, TheLabelComesWithItsGuideUnderBothSignalNames) {
             EXPECT_EQ(stringProperty(panel, item.serviceName(), "Title"), "Tamboro") << "the label stands beside it";
         }
         g_dbus_connection_signal_unsubscribe(panel, subscription);
+    }
+    g_object_unref(app);
+    g_object_unref(panel);
+}
+
+namespace {
+
+// The pixmaps a panel reads: side, side and the alpha of each pixel.
+struct Pixmap {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> alpha;
+};
+
+std::vector<Pixmap> pixmapsOnTheBus(GDBusConnection* c, const std::string& service) {
+    std::vector<Pixmap> out;
+    GVariant* pixmaps = property(c, service, "IconPixmap");
+    if (!pixmaps) return out;
+    for (std::size_t i = 0; i < g_variant_n_children(pixmaps); ++i) {
+        Pixmap p;
+        GVariant* data = nullptr;
+        g_variant_get_child(pixmaps, i, "(ii@ay)", &p.width, &p.height, &data);
+        gsize size = 0;
+        const auto* bytes = static_cast<const std::uint8_t*>(g_variant_get_fixed_array(data, &size, 1));
+        if (std::size_t(p.width) * std::size_t(p.height) * 4 == size)
+            for (gsize k = 0; k < size; k += 4) p.alpha.push_back(bytes[k]);
+        g_variant_unref(data);
+        out.push_back(std::move(p));
+    }
+    g_variant_unref(pixmaps);
+    return out;
+}
+
+}  // namespace
+
+// Some hosts (swaybar) keep only square pixmaps and draw a stand-in for
+// anything else: every size a host asks for is there, square, with the
+// mascot in the middle of it.
+TEST(StatusNotifierItem, OffersSquarePixmapsAtTheSizesHostsAskForWithTheMascotCentred) {
+    PrivateBus bus;
+    TESTS_NEED(bus.running(), "dbus-daemon (Debian package dbus)");
+    GDBusConnection* panel = bus.connect();
+    GDBusConnection* app = bus.connect();
+    ASSERT_TRUE(panel && app);
+    {
+        StatusNotifierItem item(app);
+        ASSERT_TRUE(item.exported());
+        MenuBarIcon::Cache icons;
+        for (const bool dark : {false, true}) {
+            SCOPED_TRACE(dark ? "dark panel" : "light panel");
+            item.setIcon(icons.image(MenuBarIcon::Mood::awake(0), dark));
+            const std::vector<Pixmap> pixmaps = pixmapsOnTheBus(panel, item.serviceName());
+            std::vector<int> sides;
+            for (const Pixmap& p : pixmaps) {
+                SCOPED_TRACE(p.width);
+                sides.push_back(p.width);
+                EXPECT_EQ(p.width, p.height) << "not square";
+                ASSERT_EQ(p.alpha.size(), std::size_t(p.width) * std::size_t(p.height)) << "no pixels";
+                // The glyph: a good share of the square is inked, and its
+                // box sits in the middle, nearly as wide as the square.
+                int minX = p.width, maxX = -1, minY = p.height, maxY = -1;
+                std::size_t inked = 0;
+                for (int y = 0; y < p.height; ++y)
+                    for (int x = 0; x < p.width; ++x)
+                        if (p.alpha[std::size_t(y) * std::size_t(p.width) + std::size_t(x)] > 128) {
+                            ++inked;
+                            minX = std::min(minX, x), maxX = std::max(maxX, x);
+                            minY = std::min(minY, y), maxY = std::max(maxY, y);
+                        }
+                EXPECT_GT(inked, std::size_t(p.width * p.height / 8)) << "the mascot does not show";
+                EXPECT_LE(std::abs((minX + maxX) - (p.width - 1)), 2) << "not centred across";
+                EXPECT_LE(std::abs((minY + maxY) - (p.height - 1)), 3) << "not centred down";
+                EXPECT_GE((maxX - minX + 1) * 5, p.width * 4) << "the mascot does not fill the square's width";
+            }
+            EXPECT_EQ(sides,
+                      std::vector<int>(StatusNotifierItem::pixmapSides.begin(), StatusNotifierItem::pixmapSides.end()));
+            for (int side : {16, 22, 24, 32, 48})
+                EXPECT_NE(std::find(sides.begin(), sides.end(), side), sides.end()) << side << " px is missing";
+        }
+    }
+    g_object_unref(app);
+    g_object_unref(panel);
+}
+
+// An installed copy also names its icon in the installed theme; one run
+// from its build has none to name.
+TEST(StatusNotifierItem, AnInstalledCopyNamesItsIconInTheInstalledTheme) {
+    testsupport::TempFolder root;
+    const auto share = root.path() / "usr" / "share";
+    std::filesystem::create_directories(share / "tamboro");
+    EXPECT_FALSE(StatusNotifierItem::installedIconTheme(share / "tamboro")) << "no icon installed yet";
+    const auto icons = share / "icons" / "hicolor" / "16x16" / "status";
+    std::filesystem::create_directories(icons);
+    std::ofstream(icons / (std::string(StatusNotifierItem::themeIconName) + ".png")) << "png";
+    EXPECT_EQ(StatusNotifierItem::installedIconTheme(share / "tamboro"), share / "icons");
+    // A build's own resources folder is no installed copy.
+    std::filesystem::create_directories(root.path() / "build" / "Resources");
+    EXPECT_FALSE(StatusNotifierItem::installedIconTheme(root.path() / "build" / "Resources"));
+    EXPECT_FALSE(StatusNotifierItem::installedIconTheme({}));
+
+    PrivateBus bus;
+    TESTS_NEED(bus.running(), "dbus-daemon (Debian package dbus)");
+    GDBusConnection* panel = bus.connect();
+    GDBusConnection* app = bus.connect();
+    ASSERT_TRUE(panel && app);
+    {
+        StatusNotifierItem item(app);
+        EXPECT_EQ(stringProperty(panel, item.serviceName(), "IconName"), "");
+        item.setThemeIcon(StatusNotifierItem::themeIconName, (share / "icons").string());
+        EXPECT_EQ(stringProperty(panel, item.serviceName(), "IconName"), "app.tamboro.Tamboro-tray");
+        EXPECT_EQ(stringProperty(panel, item.serviceName(), "IconThemePath"), (share / "icons").string());
+    }
+    g_object_unref(app);
+    g_object_unref(panel);
+}
+
+// A watcher with no panel's host registered shows nothing: the item counts
+// as shown only once a host comes. A watcher that does not say is believed.
+TEST(StatusNotifierItem, CountsAsShownOnlyWhileTheWatcherHasAHost) {
+    PrivateBus bus;
+    TESTS_NEED(bus.running(), "dbus-daemon (Debian package dbus)");
+    GDBusConnection* panel = bus.connect();
+    GDBusConnection* app = bus.connect();
+    ASSERT_TRUE(panel && app);
+    {
+        StatusNotifierItem item(app);
+        std::vector<bool> shown;
+        item.shownChanged = [&](bool value) { shown.push_back(value); };
+        ASSERT_TRUE(shelltest::spinUntil([&] { return !item.watcherPresent() && item.exported(); }));
+        EXPECT_FALSE(item.shown());
+        {
+            menutest::FakeWatcher watcher(panel, false);
+            ASSERT_TRUE(shelltest::spinUntil([&] { return item.registered(); }));
+            // The answer about hosts comes after the registration's.
+            ASSERT_TRUE(shelltest::spinUntil([&] { return !item.shown(); }));
+            shelltest::spinFor(0.2);
+            EXPECT_FALSE(item.shown()) << "a watcher without a host shows no item";
+            watcher.hostCame();
+            ASSERT_TRUE(shelltest::spinUntil([&] { return item.shown(); })) << "the host's coming was not heard";
+            EXPECT_EQ(shown.back(), true);
+        }
+        ASSERT_TRUE(shelltest::spinUntil([&] { return !item.shown(); }));
+        EXPECT_EQ(shown.back(), false);
+        menutest::FakeWatcher silent(panel);
+        ASSERT_TRUE(shelltest::spinUntil([&] { return item.registered(); }));
+        EXPECT_TRUE(shelltest::spinUntil([&] { return item.shown(); }));
     }
     g_object_unref(app);
     g_object_unref(panel);

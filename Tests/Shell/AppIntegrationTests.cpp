@@ -483,7 +483,7 @@ struct PopoverSession {
             "officeHoursEnabled": false})";
         bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
         if (bus == nullptr) return false;
-        watcher = std::make_unique<menutest::FakeWatcher>(bus);
+        watcher = std::make_unique<menutest::FakeWatcher>(bus, true);
         std::vector<std::string> arguments{TAMBORO_EXECUTABLE};
         std::map<std::string, std::optional<std::string>> env{{"PLUMI_DATA_DIR", data.string()},
                                                               {"HOME", root.path().string()},
@@ -699,9 +699,9 @@ TEST(AppIntegration, ASecondOpenSettingsOpensTheWindowInTheRunningCopy) {
 }
 
 // This test session has no StatusNotifier watcher and no XEmbed tray: the app
-// says so once, and a plain second start opens the settings instead of
-// promising that the app is up in the menu bar.
-TEST(AppIntegration, WithoutATrayTheAppSaysSoAndASecondStartOpensTheSettings) {
+// says so once, and a plain second start opens the popover's menu as a window
+// instead of promising that the app is up in the menu bar; it says nothing.
+TEST(AppIntegration, WithoutATrayTheAppSaysSoAndASecondStartOpensItsMenu) {
     SHELL_NEEDS_DISPLAY();
     SHELL_NEEDS_BUS();
     WelcomedCopy copy;
@@ -710,8 +710,15 @@ TEST(AppIntegration, WithoutATrayTheAppSaysSoAndASecondStartOpensTheSettings) {
     EXPECT_TRUE(waitForWindow(d, copy.app.pid(), "WM_WINDOW_ROLE", "toast", plumi::AppDelegate::trayCheckDelay + 15))
         << "no toast about the missing tray; the app said: " << copy.app.err();
 
-    EXPECT_TRUE(secondStartShowsSettings(d, copy.app, copy.root.path(), copy.data, {}))
-        << "a second start opened nothing; the app said: " << copy.app.err();
+    std::optional<Window> menu;
+    for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
+        Child second = launchApp({}, copy.root.path(), copy.data);
+        EXPECT_EQ(second.wait(), std::optional<int>(0));
+        EXPECT_EQ(second.out(), "");
+        menu = waitForWindow(d, copy.app.pid(), "WM_WINDOW_ROLE", "tamboro.popover", 5);
+    }
+    EXPECT_TRUE(menu) << "a second start opened nothing; the app said: " << copy.app.err();
+    EXPECT_FALSE(findWindow(d, DefaultRootWindow(d), copy.app.pid(), "WM_NAME", "Tamboro settings"));
     copy.app.signal(SIGTERM);
     EXPECT_EQ(copy.app.wait(20), std::optional<int>(0));
 }

@@ -101,16 +101,16 @@ TEST(EntryProcess, SecondCopyPostsItsStandardizedFolderOnTheBus) {
     std::vector<std::string> heard;
     // Listen the way the running copy does, and for another folder too.
     plumi::platform::BusSignalListener ours(plumi::DataFolderLock::anotherCopyStarted, folder.string(),
-                                            [&] { heard.push_back("ours"); });
+                                            [&] { heard.emplace_back("ours"); });
     plumi::platform::BusSignalListener other(plumi::DataFolderLock::anotherCopyStarted,
-                                             (root.path() / "other").string(), [&] { heard.push_back("other"); });
+                                             (root.path() / "other").string(), [&] { heard.emplace_back("other"); });
     ASSERT_TRUE(ours.listening());
 
     // Dot segments are resolved before the folder is named on the bus.
+    // Without a tray here the running copy opens its menu: nothing to say.
     Child second = launch({}, root.path() / "x" / ".." / "data");
     EXPECT_EQ(second.wait(), 0);
-    EXPECT_EQ(second.out(), "Tamboro is already running on " + folder.string() +
-                                ". Set PLUMI_DATA_DIR to another folder to run a second copy.\n");
+    EXPECT_EQ(second.out(), "");
     EXPECT_TRUE(spinUntil([&] { return !heard.empty(); }));
     spinFor(0.1);
     EXPECT_EQ(heard, std::vector<std::string>{"ours"});

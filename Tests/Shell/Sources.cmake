@@ -15,6 +15,7 @@ set(listed_sources
   MainMenuTests.cpp
   MenuBarTimeRowTests.cpp
   ModeTableTests.cpp
+  NoTrayTextsTests.cpp
   SettingsInputOnXvfbTests.cpp
   StartReliabilityTests.cpp
   ViewAreaIntegrationTests.cpp

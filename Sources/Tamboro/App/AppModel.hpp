@@ -189,6 +189,7 @@ public:
     // Whether the panel can show the timer beside the icon (an old-style
     // tray shows only the icon); the status item keeps it up to date.
     bool menuBarShowsText() const override { return menuBarShowsText_.get(); }
+    bool statusItemShown() const override { return statusItemShown_.get(); }
     // Why this copy cannot open at login (a build folder, its own data
     // folder); nothing when it can.
     std::optional<std::string> loginItemUnavailable() const override;
@@ -204,6 +205,7 @@ public:
     void setBreakHint(std::optional<std::string> value) override { breakHint_.set(std::move(value)); }
     void setLoginItemError(std::optional<std::string> value) override { loginItemError_.set(std::move(value)); }
     void setMenuBarShowsText(bool value) override { menuBarShowsText_.set(value); }
+    void setStatusItemShown(bool value) override { statusItemShown_.set(value); }
     void setSettingsTurn(std::optional<SettingsTurn> value) override { settingsTurn_.set(std::move(value)); }
 
     // --- Plain state (not observed) ---
@@ -445,6 +447,8 @@ private:
     ModelObserved<DetectorStatus> detectorStatus_{registrar_, ModelProperty::detectorStatus};
     ModelObserved<std::optional<std::string>> loginItemError_{registrar_, ModelProperty::loginItemError};
     ModelObserved<bool> menuBarShowsText_{registrar_, ModelProperty::menuBarShowsText, true};
+    // Told with the same property: the settings read both together.
+    ModelObserved<bool> statusItemShown_{registrar_, ModelProperty::menuBarShowsText, true};
     ModelObserved<std::optional<std::string>> breakHint_{registrar_, ModelProperty::breakHint};
     ModelObserved<Uuid> revealToken_{registrar_, ModelProperty::revealToken, Uuid::random()};
     ModelObserved<std::optional<SettingsTurn>> settingsTurn_{registrar_, ModelProperty::settingsTurn};

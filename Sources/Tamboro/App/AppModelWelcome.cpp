@@ -50,7 +50,7 @@ void AppModel::completeWelcome(std::optional<WelcomeRhythm> rhythm, std::optiona
 
     const bool inMenuBar = !statusItemHosted || statusItemHosted();
     // Without a menu bar, the way back is the one the shell's toast gives.
-    const std::string findMe = "Start Tamboro again to open its settings.";
+    const std::string findMe = "Start Tamboro again to open its menu.";
     if (std::holds_alternative<phase::Stopped>(engine_->phase())) {
         showToast(plainToast("Take a look around",
                              inMenuBar ? "Breaks stay off until you wake Plumi up, in Settings or the menu bar."

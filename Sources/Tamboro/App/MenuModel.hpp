@@ -64,6 +64,8 @@ public:
     virtual void popoverDidClose() = 0;
     // The status item tells whether the panel shows the timer beside the icon.
     virtual void setMenuBarShowsText(bool value) = 0;
+    // The status item tells whether a panel shows it at all.
+    virtual void setStatusItemShown(bool) {}
 
 protected:
     MenuModel() = default;

@@ -45,6 +45,8 @@ public:
     virtual bool timeAwaySeen() const { return true; }
     virtual const std::optional<std::string>& loginItemError() const = 0;
     virtual bool menuBarShowsText() const = 0;
+    // Whether a panel shows the app's item on this desktop at all.
+    virtual bool statusItemShown() const { return true; }
     virtual const std::optional<SettingsTurn>& settingsTurn() const = 0;
 
     // --- What it sends ---

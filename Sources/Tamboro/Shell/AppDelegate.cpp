@@ -487,15 +487,17 @@ void AppDelegate::welcomeClosing() {
 void AppDelegate::checkForTray() {
     if (!model_ || hasTray()) return;
     // Once per run: nothing else tells the user where the app went.
-    postToast("Plumi has no menu bar here", "Start Tamboro again to open its settings.");
+    postToast("Plumi has no menu bar here", "Start Tamboro again to open its menu.");
 }
 
 void AppDelegate::anotherCopyStarted(const std::vector<std::string>& options) {
     if (!model_) return;
     if (actOn(options)) return;
-    // Without a tray "up in the menu bar" would be untrue: open a window instead.
+    // Without a tray "up in the menu bar" would be untrue, and the popover's
+    // commands would have no way in: it opens as a window of its own.
     if (!hasTray()) {
-        reopen();
+        if (model_->life().welcomed == false || !statusItem_) reopen();
+        else statusItem_->showAsWindow();
         return;
     }
     postToast("Plumi's already here", "It's up in the menu bar.");

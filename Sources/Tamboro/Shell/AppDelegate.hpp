@@ -123,8 +123,8 @@ public:
     // A second start on this folder, with its start options: each is done
     // here as at a start ("--e2e-review" excepted: the review runs only in
     // a copy of its own); without one, the second copy's toast, by the rule
-    // of the model's toasts, or, on a desktop without a tray, the settings
-    // (the welcome while the user is not welcomed).
+    // of the model's toasts, or, on a desktop without a tray, the popover
+    // as a window of its own (the welcome while the user is not welcomed).
     void anotherCopyStarted(const std::vector<std::string>& options = {});
 
     // True while a break that is not a preview runs; false before launch.

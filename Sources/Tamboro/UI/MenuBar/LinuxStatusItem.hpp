@@ -11,7 +11,8 @@ namespace plumi {
 
 // The status item of the running app on this desktop: a StatusNotifierItem
 // when the session has a tray watcher, else a GtkStatusIcon; the popover in
-// a non-activating panel at the click. `resources` must outlive the item.
+// a non-activating panel at the click, or in a window of its own where no
+// tray shows the item. `resources` must outlive the item.
 std::unique_ptr<StatusItem> makeStatusItem(MenuModel& model, platform::ViewResources& resources);
 
 // The parts on their own, for tests and other hosts.

@@ -1,5 +1,6 @@
 #include <gtk/gtk.h>
 
+#include "Platform/Resources.hpp"
 #include "Platform/Shell/SessionBus.hpp"
 #include "Tamboro/UI/MenuBar/LinuxStatusItem.hpp"
 #include "Tamboro/UI/MenuBar/MenuBarIcon.hpp"
@@ -9,18 +10,28 @@ namespace plumi {
 
 namespace {
 
-// The tray of the session: the StatusNotifierItem while a watcher is on the
-// bus; otherwise the old system tray icon (XEmbed), which shows no text.
+// The tray of the session: the StatusNotifierItem while a panel shows it (a
+// watcher with a host on the bus); otherwise the old system tray icon
+// (XEmbed), which shows no text.
 class LinuxTrayIcon final : public TrayIcon {
 public:
     LinuxTrayIcon() {
         if (auto bus = platform::sessionBus()) {
             sni_ = std::make_unique<StatusNotifierItem>(bus.get());
             sni_->activated = [this](int x, int y) { activated({double(x), double(y)}); };
+            // No watcher (also at the start): the old tray at once. A watcher
+            // that comes counts once it says a host shows the item.
             sni_->watcherChanged = [this](bool present) {
-                if (present) dropFallback();
-                else makeFallback();
+                if (!present) makeFallback();
+                shownChanged();
             };
+            sni_->shownChanged = [this](bool shown) {
+                if (shown) dropFallback();
+                else makeFallback();
+                shownChanged();
+            };
+            if (const auto theme = StatusNotifierItem::installedIconTheme(platform::resourcesFolder()))
+                sni_->setThemeIcon(StatusNotifierItem::themeIconName, theme->string());
         }
         if (!sni_ || !sni_->exported()) makeFallback();
     }
@@ -49,6 +60,7 @@ public:
         if (fallbackShown()) applyFallbackToolTip();
     }
     bool showsTitle() const override { return fallback_ == nullptr; }
+    bool shown() const override { return (sni_ && sni_->shown()) || fallbackShown(); }
     void setAccessibleLabel(const std::string& text) override {
         if (text == label_) return;
         label_ = text;
@@ -75,6 +87,7 @@ private:
         // A tray that takes the icon in gets the texts as they are then.
         g_signal_connect(fallback_, "notify::embedded", G_CALLBACK(+[](GObject*, GParamSpec*, gpointer self) {
                              auto* tray = static_cast<LinuxTrayIcon*>(self);
+                             tray->shownChanged();
                              if (!tray->fallbackShown()) return;
                              tray->applyFallbackLabel();
                              tray->applyFallbackToolTip();

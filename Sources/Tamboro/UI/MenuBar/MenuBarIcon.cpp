@@ -120,6 +120,17 @@ platform::Image withRim(const platform::Image& icon, bool dark) {
     return out;
 }
 
+platform::Image square(const platform::Image& icon, int side) {
+    platform::Image out(side, side, 1);
+    const platform::Size size = icon.pointSize();
+    if (size.width <= 0 || size.height <= 0) return out;
+    const double fit = side / std::max(size.width, size.height);
+    const double w = size.width * fit, h = size.height * fit;
+    Canvas canvas(out);
+    canvas.drawImage(icon, {(side - w) / 2, (side - h) / 2, w, h});
+    return out;
+}
+
 std::shared_ptr<const platform::Image> Cache::image(const Mood& mood, bool dark) {
     const Key key{mood.kind, mood.kind == Mood::Kind::awake ? std::clamp(mood.sleepiness, 0, 5) : 0, dark};
     auto found = images_.find(key);

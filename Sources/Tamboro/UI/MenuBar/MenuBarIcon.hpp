@@ -59,6 +59,10 @@ platform::Image render(const Mood& mood, bool dark, double scale);
 // around white), so it reads on a light panel and a dark one alike.
 platform::Image withRim(const platform::Image& icon, bool dark);
 
+// The icon scaled to fit a square of `side` pixels, centred: the pixmaps a
+// tray host picks from (some keep only square ones).
+platform::Image square(const platform::Image& icon, int side);
+
 // Whether the panel is taken to be dark: only a stated dark preference is;
 // no preference counts as light.
 bool isDark(platform::SchemePreference scheme);

@@ -3,10 +3,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "Platform/Host/HostWindow.hpp"
 #include "Platform/Host/ScreenSpace.hpp"
 #include "Platform/Shell/ActiveWindowWatch.hpp"
+#include "Platform/Shell/WindowFocus.hpp"
 #include "Platform/Shell/WindowShape.hpp"
 #include "Platform/View/Accessibility.hpp"
 #include "Platform/View/ViewLayout.hpp"
@@ -40,6 +43,30 @@ platform::Rect placeAt(platform::Point anchor, platform::Size size) {
     return area;
 }
 
+// Where the popover shows as a window of its own: near the top right of the
+// work area of the screen under the pointer.
+platform::Rect placeNearTopRight(platform::Size size) {
+    constexpr double margin = 12;
+    platform::Point pointer{0, 0};
+    if (GdkDisplay* display = gdk_display_get_default()) {
+        int x = 0, y = 0;
+        gdk_device_get_position(gdk_seat_get_pointer(gdk_display_get_default_seat(display)), nullptr, &x, &y);
+        pointer = {double(x), double(y)};
+    }
+    const auto screens = platform::currentScreens();
+    const platform::ScreenSpace space = platform::currentScreenSpace();
+    std::optional<platform::Rect> work;
+    for (const platform::Screen& screen : screens) {
+        if (!work) work = space.toDown(screen.workArea);
+        if (space.toDown(screen.frame).contains(pointer)) {
+            work = space.toDown(screen.workArea);
+            break;
+        }
+    }
+    if (!work) return {margin, margin, size.width, size.height};
+    return {std::max(work->x, work->maxX() - margin - size.width), work->y + margin, size.width, size.height};
+}
+
 class PanelPopover final : public PopoverWindow {
 public:
     PanelPopover(platform::ViewResources& resources, std::function<Time()> now,
@@ -48,8 +75,10 @@ public:
     ~PanelPopover() override {
         activeWatch_.reset();
         if (pendingClose_ != 0) g_source_remove(pendingClose_);
+        if (pendingFocusCheck_ != 0) g_source_remove(pendingFocusCheck_);
         menu_.reset();
-        if (window_) g_signal_handlers_disconnect_by_data(window_->widget(), this);
+        for (auto* w : {panel_.get(), plain_.get()})
+            if (w) g_signal_handlers_disconnect_by_data(w->widget(), this);
         ungrab();
     }
 
@@ -59,33 +88,38 @@ public:
         anchor_ = anchor;
         const platform::Environment env = environment();
         const platform::Size size = fittingSize(content_(), resources_, env);
-        if (!window_) {
-            platform::HostWindowOptions options;
-            options.size = size;
-            options.panel = true;
-            options.level = platform::WindowLevel::status;
-            options.identifier = "tamboro.popover";
-            options.title = "Tamboro";
-            window_ = std::make_unique<platform::HostWindow>(
-                options, [this] { return content_(); }, resources_);
-            // The keys come here while it shows (its grab takes the
-            // keyboard): Escape closes the menu, then the popover.
-            // The keys come here while it shows (its grab takes the
-            // keyboard): an open menu takes them first, then Escape closes
-            // the popover.
-            window_->setKeyInterceptor([this](const platform::KeyEvent& key) { return menuKey(key); });
-            window_->setKeyHandler([this](const platform::KeyEvent& key) { return onKey(key); });
-            g_signal_connect(window_->widget(), "event",
-                             G_CALLBACK(+[](GtkWidget* widget, GdkEvent* event, gpointer self) {
-                                 return static_cast<PanelPopover*>(self)->onEvent(widget, event);
-                             }),
-                             this);
-        }
+        if (!panel_) panel_ = makeWindow(false, size);
+        window_ = panel_.get();
         window_->setEnvironment(env);
         window_->setContent([this] { return content_(); });
         place(size);
         window_->show();
         grab();
+        watchOtherApps();
+    }
+
+    void showAsWindow(std::function<platform::View()> content) override {
+        if (!platform::startWindowing()) return;
+        if (shown()) {
+            if (window_ == plain_.get() && plainFocus_) plainFocus_->take();
+            return;
+        }
+        if (!content) return;
+        content_ = std::move(content);
+        const platform::Environment env = environment();
+        const platform::Size size = fittingSize(content_(), resources_, env);
+        if (!plain_) {
+            plain_ = makeWindow(true, size);
+            // Each showing takes the keyboard: the user just asked for it,
+            // and a window manager may hold back an app's own request.
+            plainFocus_ = std::make_unique<platform::WindowFocus>(plain_->widget());
+        }
+        window_ = plain_.get();
+        window_->setEnvironment(env);
+        window_->setContent([this] { return content_(); });
+        place(size);
+        // Its own window takes the keyboard as any window does; no grab.
+        window_->show();
         watchOtherApps();
     }
 
@@ -95,10 +129,11 @@ public:
         closeMenu();
         ungrab();
         window_->hide();
+        lastFocus_.reset();
         didClose();
     }
 
-    bool shown() const override { return window_ && window_->isVisible(); }
+    bool shown() const override { return window_ != nullptr && window_->isVisible(); }
 
     void invalidate() override {
         if (!shown()) return;
@@ -150,6 +185,10 @@ public:
             gdk_device_get_position(gdk_seat_get_pointer(gdk_display_get_default_seat(display)), nullptr, &x, &y);
             at = {double(x), double(y)};
         }
+        // The menu and its window are called what the control that opened it is.
+        const std::string name = accessibleName(opener_);
+        menu_->setTitle(name);
+        atk_object_set_name(gtk_widget_get_accessible(menu_->viewWidget()), name.c_str());
         menu_->setFrame(platform::currentScreenSpace().toUp(menuPlace(at, size)));
         if (!menu_->isComposited()) {
             platform::shapeToPicture(menu_->widget(), platform::render(view.body(), size, 1, now_(), env, &resources_),
@@ -172,9 +211,101 @@ public:
     }
 
 private:
+    // The popover's window: a panel hanging from the tray icon, or (`plain`)
+    // an ordinary small window where no panel shows the icon.
+    std::unique_ptr<platform::HostWindow> makeWindow(bool plain, platform::Size size) {
+        platform::HostWindowOptions options;
+        options.size = size;
+        options.panel = !plain;
+        options.level = plain ? platform::WindowLevel::normal : platform::WindowLevel::status;
+        options.allWorkspaces = !plain;
+        options.identifier = "tamboro.popover";
+        options.title = "Tamboro";
+        auto window = std::make_unique<platform::HostWindow>(
+            options, [this] { return content_(); }, resources_);
+        // The keys come here while it shows (the panel's grab takes the
+        // keyboard): an open menu takes them first, then Escape closes the
+        // popover.
+        window->setKeyInterceptor([this](const platform::KeyEvent& key) { return menuKey(key); });
+        window->setKeyHandler([this](const platform::KeyEvent& key) { return onKey(key); });
+        window->setDrawnHandler([this] { keepFocus(); });
+        g_signal_connect(window->widget(), "event", G_CALLBACK(+[](GtkWidget* widget, GdkEvent* event, gpointer self) {
+                             return static_cast<PanelPopover*>(self)->onEvent(widget, event);
+                         }),
+                         this);
+        if (plain) {
+            // Losing the focus closes it, as a click outside closes the panel.
+            g_signal_connect(window->widget(), "focus-out-event",
+                             G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+                                 static_cast<PanelPopover*>(self)->focusLeft();
+                                 return FALSE;
+                             }),
+                             this);
+        }
+        return window;
+    }
+
+    // Checked once the focus has settled: it may only pass between the
+    // window's own widgets.
+    void focusLeft() {
+        if (pendingFocusCheck_ != 0) return;
+        pendingFocusCheck_ = g_timeout_add(
+            50,
+            +[](gpointer self) -> gboolean {
+                auto* popover = static_cast<PanelPopover*>(self);
+                popover->pendingFocusCheck_ = 0;
+                if (popover->shown() && popover->window_ == popover->plain_.get() &&
+                    !gtk_window_is_active(GTK_WINDOW(popover->window_->widget())))
+                    popover->close();
+                return G_SOURCE_REMOVE;
+            },
+            this);
+    }
+
+    // A choice can take away the control that had the focus (a pause
+    // swaps "Pause" for "Resume now", "Resume now" goes when pressed): the
+    // focus goes to the nearest control still shown, so the keyboard and a
+    // screen reader stay in the popover.
+    void keepFocus() {
+        const platform::ViewLayout* layout = window_ ? window_->lastLayout() : nullptr;
+        if (layout == nullptr) return;
+        const platform::InteractionState& interaction = window_->interaction();
+        if (!interaction.focused.empty()) {
+            if (auto control = layout->control(interaction.focused)) {
+                lastFocus_ = FocusSpot{interaction.focused, control->frame, interaction.focusVisible};
+                return;
+            }
+        }
+        if (!lastFocus_) return;
+        const FocusSpot lost = *lastFocus_;
+        lastFocus_.reset();
+        // Still there: the focus was put down on purpose.
+        if (layout->control(lost.id)) return;
+        std::string nearest;
+        double best = 0;
+        for (const std::string& id : layout->focusableControls()) {
+            const auto control = layout->control(id);
+            if (!control) continue;
+            const double dx = control->frame.midX() - lost.frame.midX();
+            const double dy = control->frame.midY() - lost.frame.midY();
+            const double distance = dx * dx + dy * dy;
+            if (nearest.empty() || distance < best) {
+                nearest = id;
+                best = distance;
+            }
+        }
+        if (!nearest.empty()) focusOn(nearest, lost.visible);
+    }
+
+    void focusOn(const std::string& id, bool visible) {
+        if (visible) window_->moveFocus(id);
+        else window_->focus(id);
+    }
+
     void place(platform::Size size) {
         size_ = size;
-        window_->setFrame(platform::currentScreenSpace().toUp(placeAt(anchor_, size)));
+        const platform::Rect area = window_ == plain_.get() ? placeNearTopRight(size) : placeAt(anchor_, size);
+        window_->setFrame(platform::currentScreenSpace().toUp(area));
         if (!window_->isComposited()) shape(size);
     }
 
@@ -215,6 +346,15 @@ private:
         }
     }
 
+    // What a screen reader calls a control of the popover.
+    std::string accessibleName(const std::string& id) const {
+        const platform::ViewLayout* layout = window_ ? window_->lastLayout() : nullptr;
+        if (layout == nullptr || id.empty()) return "";
+        for (const platform::AccessibleElement& element : layout->accessibleElements())
+            if (element.id == id) return element.info.label;
+        return "";
+    }
+
     // The app's environment, and which control's menu is open.
     platform::Environment environment() const {
         platform::Environment env = environment_();
@@ -243,8 +383,14 @@ private:
         return false;
     }
 
-    // The item runs after its menu is gone: it may close the popover.
+    // The item runs after its menu is gone: it may close the popover. The
+    // focus goes back to the control that opened the menu first.
     void choose(std::size_t index) {
+        if (window_ && !opener_.empty()) {
+            focusOn(opener_, keyboardMenu_ || window_->interaction().focusVisible);
+            if (auto control = window_->lastLayout() ? window_->lastLayout()->control(opener_) : std::nullopt)
+                lastFocus_ = FocusSpot{opener_, control->frame, keyboardMenu_};
+        }
         closeMenu();
         auto items = std::move(items_);
         items_.clear();
@@ -307,8 +453,20 @@ private:
     platform::Size size_;
     std::unique_ptr<platform::ActiveWindowWatch> activeWatch_;
     unsigned pendingClose_ = 0;
-    std::unique_ptr<platform::HostWindow> window_;
+    std::unique_ptr<platform::HostWindow> panel_;
+    std::unique_ptr<platform::HostWindow> plain_;
+    std::unique_ptr<platform::WindowFocus> plainFocus_;
+    platform::HostWindow* window_ = nullptr;  // the one in use
     std::unique_ptr<platform::HostWindow> menu_;
+    unsigned pendingFocusCheck_ = 0;
+    // Where the focus was at the last frame, to find it a place when its
+    // control goes.
+    struct FocusSpot {
+        std::string id;
+        platform::Rect frame;
+        bool visible = false;
+    };
+    std::optional<FocusSpot> lastFocus_;
     std::vector<platform::MenuItemSpec> items_;
     bool grabbed_ = false;
     bool keyboardMenu_ = false;

@@ -15,6 +15,9 @@ StatusItem::StatusItem(MenuModel& model, Parts parts) : model_(model), parts_(st
             anchor_ = at;
             toggle();
         };
+        parts_.tray->shownChanged = [this, alive = std::weak_ptr<bool>(alive_)] {
+            if (!alive.expired()) refresh();
+        };
     }
     if (parts_.popover) {
         parts_.popover->didClose = [this, alive = std::weak_ptr<bool>(alive_)] {
@@ -60,6 +63,7 @@ void StatusItem::refresh() {
         lastTitle_ = title;
     }
     model_.setMenuBarShowsText(tray.showsTitle());
+    model_.setStatusItemShown(tray.shown());
     const std::string status = model_.statusLine();
     tray.setToolTip(StatusItemRules::toolTip(status));
     const std::string label = StatusItemRules::accessibleLabel(status);
@@ -91,7 +95,24 @@ void StatusItem::toggle() {
     }
     // The click that closed the popover from outside must not reopen it.
     if (closedFromOutsideAt_ && currentTime() - *closedFromOutsideAt_ <= reopenGuard) return;
+    parts_.popover->show(openContent(), anchor_);
+    frontAtOpen_ = parts_.frontApp();
+    watching_ = true;
+}
 
+void StatusItem::showAsWindow() {
+    if (!parts_.popover) return;
+    // Shown already, in either form: it stays, and a window comes to the front.
+    if (popoverShown()) {
+        parts_.popover->showAsWindow(nullptr);
+        return;
+    }
+    parts_.popover->showAsWindow(openContent());
+    frontAtOpen_ = parts_.frontApp();
+    watching_ = true;
+}
+
+std::function<platform::View()> StatusItem::openContent() {
     const std::optional<Recap> unseen = model_.unseenRecap();
     std::weak_ptr<bool> alive = alive_;
     MenuView menu;
@@ -123,9 +144,7 @@ void StatusItem::toggle() {
     mascot_ = std::make_shared<PlumiViewState>([this, alive] { return alive.expired() ? Time{} : currentTime(); });
     menu.mascot = mascot_;
     shownMenu_ = MenuState::of(model_);
-    parts_.popover->show([menu] { return menu.popover(); }, anchor_);
-    frontAtOpen_ = parts_.frontApp();
-    watching_ = true;
+    return [menu] { return menu.popover(); };
 }
 
 void StatusItem::outsideClick() {

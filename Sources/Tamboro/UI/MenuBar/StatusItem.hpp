@@ -34,8 +34,12 @@ public:
     virtual void setAccessibleLabel(const std::string& text) = 0;
     // Whether the panel shows the title beside the icon.
     virtual bool showsTitle() const { return true; }
+    // Whether a panel shows the icon at all.
+    virtual bool shown() const { return true; }
     // A click, at a point in the display's space (y down); the tray calls it.
     std::function<void(platform::Point)> activated = [](platform::Point) {};
+    // Whether a panel shows it may have changed; the tray calls it.
+    std::function<void()> shownChanged = [] {};
 };
 
 // The popover's window: a panel that never activates the app.
@@ -44,6 +48,12 @@ public:
     virtual ~PopoverWindow() = default;
     // Shows the content hanging from `anchor` (display space, y down).
     virtual void show(std::function<platform::View()> content, platform::Point anchor) = 0;
+    // Shows the content as an ordinary small window near the top right of
+    // the pointer's screen, for a desktop where no panel shows the item.
+    // Without content, the window already shown comes to the front.
+    virtual void showAsWindow(std::function<platform::View()> content) {
+        if (content) show(std::move(content), {});
+    }
     virtual void close() = 0;
     virtual bool shown() const = 0;
     // The model changed: draw again.
@@ -78,6 +88,9 @@ public:
 
     void refresh() override;
     void toggle() override;
+    // Opens the popover as a window of its own: no panel shows the item to
+    // click (a second start asks for it).
+    void showAsWindow();
     bool popoverShown() const override;
     void closePopover() override;
 
@@ -97,6 +110,8 @@ public:
 
 private:
     Time currentTime() const;
+    // The popover's content, made afresh for each opening.
+    std::function<platform::View()> openContent();
     void popoverDidClose();
     void outsideClick();
     void watchOtherApps();

@@ -2,6 +2,10 @@
 
 #include <gio/gio.h>
 
+#include <system_error>
+
+#include "Tamboro/UI/MenuBar/MenuBarIcon.hpp"
+
 namespace plumi {
 
 namespace {
@@ -14,6 +18,7 @@ constexpr const char* introspection = R"xml(<node>
     <property name="Status" type="s" access="read"/>
     <property name="WindowId" type="i" access="read"/>
     <property name="IconName" type="s" access="read"/>
+    <property name="IconThemePath" type="s" access="read"/>
     <property name="IconPixmap" type="a(iiay)" access="read"/>
     <property name="AttentionIconName" type="s" access="read"/>
     <property name="ToolTip" type="(sa(iiay)ss)" access="read"/>
@@ -39,13 +44,13 @@ GDBusNodeInfo* nodeInfo() {
     return info;
 }
 
-GVariant* pixmaps(const std::shared_ptr<const platform::Image>& icon) {
+GVariant* pixmapsVariant(const std::vector<platform::Image>& images) {
     GVariantBuilder builder;
     g_variant_builder_init(&builder, G_VARIANT_TYPE("a(iiay)"));
-    if (icon) {
-        const auto bytes = StatusNotifierItem::argbPixels(*icon);
+    for (const platform::Image& image : images) {
+        const auto bytes = StatusNotifierItem::argbPixels(image);
         GVariant* data = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, bytes.data(), bytes.size(), 1);
-        g_variant_builder_add(&builder, "(ii@ay)", icon->width(), icon->height(), data);
+        g_variant_builder_add(&builder, "(ii@ay)", image.width(), image.height(), data);
     }
     return g_variant_builder_end(&builder);
 }
@@ -77,8 +82,10 @@ struct StatusNotifierItem::Glue {
         if (p == "Title") return g_variant_new_string("Tamboro");
         if (p == "Status") return g_variant_new_string("Active");
         if (p == "WindowId") return g_variant_new_int32(0);
-        if (p == "IconName" || p == "AttentionIconName") return g_variant_new_string("");
-        if (p == "IconPixmap") return pixmaps(item->icon_);
+        if (p == "IconName") return g_variant_new_string(item->iconName_.c_str());
+        if (p == "IconThemePath") return g_variant_new_string(item->iconThemePath_.c_str());
+        if (p == "AttentionIconName") return g_variant_new_string("");
+        if (p == "IconPixmap") return pixmapsVariant(item->pixmaps_);
         if (p == "ItemIsMenu") return g_variant_new_boolean(FALSE);
         if (p == "XAyatanaLabel") return g_variant_new_string(item->label_.c_str());
         if (p == "XAyatanaLabelGuide") return g_variant_new_string(labelGuide(item->label_).c_str());
@@ -94,16 +101,30 @@ struct StatusNotifierItem::Glue {
     static void watcherAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer self) {
         auto* item = static_cast<StatusNotifierItem*>(self);
         item->watcherPresent_ = true;
+        // Shown once the watcher says it has a host.
+        item->hostRegistered_ = false;
         item->registerWithWatcher();
+        item->askForHosts();
         item->watcherChanged(true);
+    }
+
+    // The watcher tells when a panel's host comes or goes.
+    static void hostSignal(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* signal, GVariant*,
+                           gpointer self) {
+        auto* item = static_cast<StatusNotifierItem*>(self);
+        const std::string name = signal;
+        if (name == "StatusNotifierHostRegistered") item->setHostRegistered(true);
+        else if (name == "StatusNotifierHostUnregistered") item->askForHosts();
     }
 
     static void watcherVanished(GDBusConnection*, const gchar*, gpointer self) {
         auto* item = static_cast<StatusNotifierItem*>(self);
+        const bool wasShown = item->shown();
         item->watcherPresent_ = false;
         item->registered_ = false;
         // Also at the start when there is none: the owner falls back then.
         item->watcherChanged(false);
+        if (wasShown) item->shownChanged(false);
     }
 };
 
@@ -114,6 +135,9 @@ StatusNotifierItem::StatusNotifierItem(GDBusConnection* connection) : connection
     registrationId_ = g_dbus_connection_register_object(connection_, objectPath, nodeInfo()->interfaces[0], &vtable,
                                                         this, nullptr, nullptr);
     if (registrationId_ == 0) return;
+    hostSubscription_ = g_dbus_connection_signal_subscribe(connection_, watcherName, watcherName, nullptr,
+                                                           "/StatusNotifierWatcher", nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+                                                           &Glue::hostSignal, this, nullptr);
     watchId_ = g_bus_watch_name_on_connection(connection_, watcherName, G_BUS_NAME_WATCHER_FLAGS_NONE,
                                               &Glue::watcherAppeared, &Glue::watcherVanished, this, nullptr);
 }
@@ -121,6 +145,7 @@ StatusNotifierItem::StatusNotifierItem(GDBusConnection* connection) : connection
 StatusNotifierItem::~StatusNotifierItem() {
     *alive_ = false;
     if (watchId_ != 0) g_bus_unwatch_name(watchId_);
+    if (hostSubscription_ != 0) g_dbus_connection_signal_unsubscribe(connection_, hostSubscription_);
     if (registrationId_ != 0) g_dbus_connection_unregister_object(connection_, registrationId_);
     if (connection_ != nullptr) g_object_unref(connection_);
 }
@@ -152,6 +177,43 @@ void StatusNotifierItem::registerWithWatcher() {
         pending);
 }
 
+void StatusNotifierItem::askForHosts() {
+    if (connection_ == nullptr) return;
+    struct Pending {
+        std::shared_ptr<bool> alive;
+        StatusNotifierItem* item;
+    };
+    auto* pending = new Pending{alive_, this};
+    g_dbus_connection_call(
+        connection_, watcherName, "/StatusNotifierWatcher", "org.freedesktop.DBus.Properties", "Get",
+        g_variant_new("(ss)", watcherName, "IsStatusNotifierHostRegistered"), G_VARIANT_TYPE("(v)"),
+        G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
+        +[](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Pending> p(static_cast<Pending*>(data));
+            GError* error = nullptr;
+            GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+            // A watcher that does not say is taken at its word that it shows items.
+            bool hosts = true;
+            if (reply != nullptr) {
+                GVariant* value = nullptr;
+                g_variant_get(reply, "(v)", &value);
+                if (value != nullptr && g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN))
+                    hosts = g_variant_get_boolean(value) != FALSE;
+                if (value != nullptr) g_variant_unref(value);
+                g_variant_unref(reply);
+            }
+            if (error != nullptr) g_error_free(error);
+            if (*p->alive) p->item->setHostRegistered(hosts);
+        },
+        pending);
+}
+
+void StatusNotifierItem::setHostRegistered(bool value) {
+    const bool wasShown = shown();
+    hostRegistered_ = value;
+    if (shown() != wasShown) shownChanged(shown());
+}
+
 void StatusNotifierItem::emit(const char* signal, void* parameters) {
     // Only a panel behind a watcher listens; one that comes later reads every
     // property when the item registers. The tooltip's countdown changes every
@@ -167,7 +229,27 @@ void StatusNotifierItem::emit(const char* signal, void* parameters) {
 void StatusNotifierItem::setIcon(std::shared_ptr<const platform::Image> icon) {
     if (icon == icon_) return;
     icon_ = std::move(icon);
+    pixmaps_.clear();
+    if (icon_)
+        for (int side : pixmapSides) pixmaps_.push_back(MenuBarIcon::square(*icon_, side));
     emit("NewIcon", nullptr);
+}
+
+void StatusNotifierItem::setThemeIcon(const std::string& name, const std::string& themePath) {
+    if (name == iconName_ && themePath == iconThemePath_) return;
+    iconName_ = name;
+    iconThemePath_ = themePath;
+    emit("NewIcon", nullptr);
+}
+
+std::optional<std::filesystem::path> StatusNotifierItem::installedIconTheme(const std::filesystem::path& resources) {
+    if (resources.empty() || resources.filename() != "tamboro" || resources.parent_path().filename() != "share")
+        return std::nullopt;
+    const std::filesystem::path theme = resources.parent_path() / "icons";
+    std::error_code error;
+    const std::filesystem::path icon = theme / "hicolor/16x16/status" / (std::string(themeIconName) + ".png");
+    if (!std::filesystem::is_regular_file(icon, error)) return std::nullopt;
+    return theme;
 }
 
 void StatusNotifierItem::setLabel(const std::string& label) {

@@ -17,6 +17,11 @@ const SettingsPageInfo& pageInfo(SettingsPage page) {
     return table[static_cast<std::size_t>(rawValue(page))];
 }
 
+const char* headerLine(SettingsPage page, bool statusItemShown) {
+    if (page == SettingsPage::general && !statusItemShown) return "Starting up, sounds, and work hours.";
+    return pageInfo(page).headerLine;
+}
+
 int rawValue(SettingsPage page) {
     switch (page) {
         case SettingsPage::breaks: return 0;

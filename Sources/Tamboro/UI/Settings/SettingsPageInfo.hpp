@@ -25,6 +25,9 @@ struct SettingsPageInfo {
 };
 
 const SettingsPageInfo& pageInfo(SettingsPage page);
+// The page header's line; General's names the menu bar only where a panel
+// shows the app's item.
+const char* headerLine(SettingsPage page, bool statusItemShown);
 int rawValue(SettingsPage page);
 // Nothing outside 0 to 4.
 std::optional<SettingsPage> settingsPageFrom(int raw);

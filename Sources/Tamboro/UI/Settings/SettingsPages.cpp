@@ -263,8 +263,12 @@ View breaksPage(SettingsModel& m) {
         row({"Snoozes per day", std::nullopt, !hard, true},
             limitChoice(binding(m, &PlumiSettings::snoozesPerDay), {0, 3, 5, 10}).view("settings.snoozesPerDay"))};
     if (!hard) {
-        skipping.push_back(row({"Skip a break before it starts", "From the pause menu, a few times a day.", true, true},
-                               sw(m, &PlumiSettings::allowSkipInAdvance, "settings.allowSkipInAdvance")));
+        skipping.push_back(
+            row({"Skip a break before it starts",
+                 m.statusItemShown() ? "From the pause menu, a few times a day."
+                                     : "From the pause menu (start Tamboro again to open it), a few times a day.",
+                 true, true},
+                sw(m, &PlumiSettings::allowSkipInAdvance, "settings.allowSkipInAdvance")));
         if (s.allowSkipInAdvance) {
             skipping.push_back(row({"Early skips per day", std::nullopt, true, true},
                                    limitChoice(binding(m, &PlumiSettings::advanceSkipsPerDay), {1, 2, 3, 5})

@@ -168,7 +168,8 @@ View generalPage(SettingsModel& m, SettingsWindow* window) {
                                          [](const plumi::Appearance& a) { return title(a); }}
                  .view()),
          row({"Show time until the break in the menu bar",
-              m.menuBarShowsText()
+              !m.statusItemShown() ? std::optional<std::string>("This desktop has no tray to show it in.")
+              : m.menuBarShowsText()
                   ? std::nullopt
                   : std::optional<std::string>("This panel shows only the icon. Point at it for the time."),
               false, true},

@@ -182,13 +182,13 @@ bool SettingsWindow::key(const KeyEvent& key) {
 
 View SettingsWindow::header(SettingsPage page) {
     const SettingsPageInfo& info = pageInfo(page);
-    std::vector<View> parts{
-        VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 8},
-               {typeStyle(Text(info.title), TypeToken::windowTitle), typeStyle(Text(info.headerLine), TypeToken::body)
-                                                                         .foregroundColor(Role::textMuted())
-                                                                         .fixedSize(false, true)})
-            .layoutPriority(1),
-        Spacer()};
+    std::vector<View> parts{VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 8},
+                                   {typeStyle(Text(info.title), TypeToken::windowTitle),
+                                    typeStyle(Text(headerLine(page, model_.statusItemShown())), TypeToken::body)
+                                        .foregroundColor(Role::textMuted())
+                                        .fixedSize(false, true)})
+                                .layoutPriority(1),
+                            Spacer()};
     if (info.headerMood) {
         PlumiViewInputs inputs{model_.today(), *info.headerMood, std::nullopt, true, std::nullopt, false};
         // The sidebar's tile shows the same Plumi: this one says where it stands.
