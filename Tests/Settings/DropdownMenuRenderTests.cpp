@@ -1,7 +1,8 @@
 // Every dropdown of the settings opened as a click opens it and drawn off
 // screen: its menu is one column (each title at the same x, the check marks
 // in a column of their own), as wide as its widest entry, inside the window,
-// and nothing is drawn on its card but the entries and its dividers.
+// and nothing is drawn on its card but the entries and its dividers, whose
+// hairlines span the column.
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ TEST(DropdownMenuRender, EveryMenuIsOneColumnAsWideAsItsWidestEntryAndDrawsNothi
     testsupport::SettingsWindowFixture f;
     // Tall enough for every row of a page to show without scrolling.
     const Size size{SettingsWindow::width, 2600};
-    int menus = 0;
+    int menus = 0, dividers = 0;
     for (SettingsPage page : settingsui::allSettingsPages) {
         f.window.setTab(settingsui::rawValue(page));
         for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
@@ -139,11 +140,29 @@ TEST(DropdownMenuRender, EveryMenuIsOneColumnAsWideAsItsWidestEntryAndDrawsNothi
                 }
                 EXPECT_EQ(stray, 0) << "pixels drawn outside the entries, the first at " << firstStray->x << ","
                                     << firstStray->y << " (see " << name << ".png)";
+                // Each divider is drawn: a hairline of one colour, not the
+                // card's, from the entries' leading room to their trailing room.
+                for (int i = 0;; ++i) {
+                    const auto divider = layout.find(SettingsMenu::dividerId(dropdown, i));
+                    if (!divider) break;
+                    ++dividers;
+                    const Rect hair = divider->visualFrame;
+                    EXPECT_NEAR(hair.minX(), menu.minX() + SettingsMenu::inset + SettingsMenu::rowLeading, 0.5);
+                    EXPECT_NEAR(hair.maxX(), menu.maxX() - SettingsMenu::inset - SettingsMenu::rowLeading, 0.5);
+                    const int y = static_cast<int>(hair.minY());
+                    const Pixel middle = image.pixel(static_cast<int>(hair.midX()), y);
+                    EXPECT_FALSE(near(middle, ground)) << "no hairline at y " << y << " (see " << name << ".png)";
+                    for (double x : {hair.minX() + 1, hair.maxX() - 2})
+                        EXPECT_TRUE(near(image.pixel(static_cast<int>(x), y), middle))
+                            << "the hairline does not reach x " << x << " (see " << name << ".png)";
+                }
                 f.window.closePopover();
             }
         }
     }
     EXPECT_GE(menus, 10) << "fewer dropdowns than the settings have";
+    // Every chooser with a custom time or an off entry sets it apart.
+    EXPECT_GE(dividers, 8) << "too few dividers drawn";
 }
 
 }  // namespace

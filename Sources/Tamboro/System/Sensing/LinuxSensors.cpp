@@ -41,6 +41,19 @@ LinuxSensors::LinuxSensors(LinuxSensorsConfig config, const CaptureReading* capt
         inhibitorsQuery_ = std::make_unique<BackgroundQuery<std::vector<IdleInhibitor>>>(
             [inhibitors = inhibitors_.get()] { return inhibitors->idleInhibitors(); });
     }
+    // A call or a video already running when the app starts holds its first break.
+    if (recordersQuery_) recordersQuery_->ask();
+    if (inhibitorsQuery_ && inhibitors_->anyoneToAsk()) inhibitorsQuery_->ask();
+}
+
+LinuxSensors::FirstAnswers LinuxSensors::waitForFirstAnswers(std::chrono::steady_clock::time_point deadline) {
+    FirstAnswers answers;
+    // A server that could not be reached answers nothing: no answer either.
+    if (recordersQuery_)
+        answers.soundServer = recordersQuery_->waitForAnswer(deadline).value_or(std::nullopt).has_value();
+    if (inhibitorsQuery_ && inhibitors_->anyoneToAsk())
+        answers.keepAwake = inhibitorsQuery_->waitForAnswer(deadline).has_value();
+    return answers;
 }
 
 LinuxSensors::~LinuxSensors() = default;
