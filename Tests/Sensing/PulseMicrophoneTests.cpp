@@ -270,7 +270,12 @@ TEST(PulseMicrophone, TheDiagnosisReportsACallAlreadyUnderWay) {
     PulseRecorders recorders(pulse.server());
     ASSERT_TRUE(pulseEventually([&] { return recorders.recorders().has_value(); }))
         << "the private server did not start";
-    Child call({"/usr/bin/parec", "--server=" + pulse.server(), "--device=mic", "--client-name=zoom"}, pulse.env);
+    // A recorder whose program is named like a meeting app (the tool reads
+    // its own name to choose what it does: told to record).
+    const std::filesystem::path zoom = pulse.dir / "zoom";
+    std::filesystem::copy_file("/usr/bin/parec", zoom);
+    Child call({zoom.string(), "--record", "--server=" + pulse.server(), "--device=mic", "--client-name=zoom"},
+               pulse.env);
     ASSERT_TRUE(pulseEventually([&] {
         auto list = recorders.recorders();
         return list && list->size() == 1;

@@ -16,6 +16,7 @@
 #include "Support/RendersFolder.hpp"
 #include "Support/SettingsWindowFixture.hpp"
 #include "Support/ViewResources.hpp"
+#include "Tamboro/UI/Design/Role.hpp"
 #include "Tamboro/UI/Settings/SettingsMenu.hpp"
 #include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
 
@@ -163,6 +164,60 @@ TEST(DropdownMenuRender, EveryMenuIsOneColumnAsWideAsItsWidestEntryAndDrawsNothi
     EXPECT_GE(menus, 10) << "fewer dropdowns than the settings have";
     // Every chooser with a custom time or an off entry sets it apart.
     EXPECT_GE(dividers, 8) << "too few dividers drawn";
+}
+
+// The entry the keyboard is on (the chosen one, as the menu opens) is lit
+// as the pointer lights one, as in GTK's menus; with the pointer on another
+// entry, only that one is.
+TEST(DropdownMenuRender, TheKeyboardsEntryIsLitUnlessThePointerIsOnAnother) {
+    testsupport::SettingsWindowFixture f;
+    const std::string anchor = "test.dropdown";
+    const SettingsMenu menu{
+        .anchor = anchor,
+        .entries = {
+            {"10 min"}, {"20 min (recommended)", true}, {"30 min"}, settingsui::MenuEntry::separator(), {"custom…"}}};
+    const platform::View view = menu.body().background(platform::Fill(platform::ShapeStyle(Role::page())));
+    const Size size{240, 200};
+    const auto lit = [&](const std::string& focused, const std::string& hovered) {
+        auto interaction = std::make_shared<platform::InteractionState>();
+        interaction->focused = focused;
+        interaction->hovered = hovered;
+        const Environment env = Environment{}.with(platform::interactionKey,
+                                                   std::shared_ptr<const platform::InteractionState>(interaction));
+        ViewLayout layout(view, size, f.world.clock, testsupport::sharedViewResources(), env);
+        const Image image = platform::render(view, size, 1, f.world.clock, env, &testsupport::sharedViewResources());
+        std::string error;
+        image.writePNG(testsupport::rendersFolder("SettingsRenders") /
+                           ("DropdownMenuLit-" + focused.substr(focused.find_last_of('.') + 1) + "-" +
+                            hovered.substr(hovered.find_last_of('.') + 1) + ".png"),
+                       &error);
+        const auto body = layout.find(anchor + ".menu");
+        EXPECT_TRUE(body);
+        if (!body) return std::vector<bool>{};
+        // The card's ground, read in the menu's padding.
+        const auto ground = image.pixel(static_cast<int>(body->visualFrame.minX() + 2),
+                                        static_cast<int>(body->visualFrame.minY() + 2));
+        std::vector<bool> out;
+        for (int i = 0; i < 4; ++i) {
+            const auto row = layout.control(SettingsMenu::itemId(anchor, i));
+            EXPECT_TRUE(row);
+            if (!row) return out;
+            // In the row's leading room, left of its check mark, and at its
+            // far end: the highlight spans the menu.
+            const bool start = !near(
+                image.pixel(static_cast<int>(row->frame.minX() + 4), static_cast<int>(row->frame.midY())), ground);
+            const bool end = !near(
+                image.pixel(static_cast<int>(row->frame.maxX() - 4), static_cast<int>(row->frame.midY())), ground);
+            EXPECT_EQ(start, end) << "entry " << i << " is lit only in part";
+            out.push_back(start);
+        }
+        return out;
+    };
+    const std::string chosen = SettingsMenu::itemId(anchor, 1), other = SettingsMenu::itemId(anchor, 2);
+    EXPECT_EQ(lit("", ""), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(lit(chosen, ""), (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(lit(chosen, other), (std::vector<bool>{false, false, true, false}));
+    EXPECT_EQ(lit(chosen, chosen), (std::vector<bool>{false, true, false, false}));
 }
 
 }  // namespace

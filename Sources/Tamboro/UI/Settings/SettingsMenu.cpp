@@ -41,13 +41,18 @@ View SettingsMenu::body() const {
     int index = 0, dividers = 0;
     for (const MenuEntry& entry : entries) {
         if (entry.divider) {
-            // A hairline across the column, as wide as the entries.
-            rows.push_back(
-                ShapeView(ViewShape::rectangle(), ShapeStyle(Role::line()))
-                    .frame(FlexFrameSpec{
-                        .minWidth = 0, .idealWidth = 0, .maxWidth = unbounded, .minHeight = 1, .maxHeight = 1})
-                    .id(dividerId(anchor, dividers++))
-                    .padding(EdgeInsets{4, rowLeading, 4, rowLeading}));
+            // A hairline across the column, as wide as the entries, in the
+            // colour of the rows' own rules (the line colour is the ink of
+            // the outlines, too heavy inside a menu).
+            rows.push_back(ShapeView(ViewShape::rectangle(), ShapeStyle(Role::rule()))
+                               .frame(FlexFrameSpec{.minWidth = 0,
+                                                    .idealWidth = 0,
+                                                    .maxWidth = unbounded,
+                                                    .minHeight = 1,
+                                                    .idealHeight = 1,
+                                                    .maxHeight = 1})
+                               .id(dividerId(anchor, dividers++))
+                               .padding(EdgeInsets{4, rowLeading, 4, rowLeading}));
             continue;
         }
         const std::string id = itemId(anchor, index++);
