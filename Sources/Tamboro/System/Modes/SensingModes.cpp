@@ -188,8 +188,7 @@ int runDiagnose(LinuxDetection& detector, const std::filesystem::path& dataFolde
     // The sound server and the buses are asked on threads of their own: one
     // poll would read them before their first answers, and report a call or
     // a video already under way as nothing.
-    const LinuxSensors::FirstAnswers answers = detector.sensors().waitForFirstAnswers(std::chrono::steady_clock::now() +
-                                                                                      firstAnswerWait);
+    const LinuxSensors::FirstAnswers answers = detector.sensors().waitForFirstAnswers(firstAnswerWait);
     diagnosis.soundServerAnswered = answers.soundServer;
     diagnosis.keepAwakeAnswered = answers.keepAwake;
     diagnosis.activity = detector.poll(settings);

@@ -49,11 +49,11 @@ public:
         wake_.notify_all();
     }
 
-    // Waits until a first answer has come or `deadline` passed; the answer,
+    // Waits until a first answer has come, at most `timeout`; the answer,
     // or nothing when none came. Asks nothing more.
-    std::optional<T> waitForAnswer(std::chrono::steady_clock::time_point deadline) {
+    std::optional<T> waitForAnswer(std::chrono::duration<double> timeout) {
         std::unique_lock lock(mutex_);
-        answered_.wait_until(lock, deadline, [this] { return answer_.has_value(); });
+        answered_.wait_for(lock, timeout, [this] { return answer_.has_value(); });
         return answer_;
     }
 

@@ -67,13 +67,13 @@ public:
     std::vector<AppRef> displaySleepHolders() override;
 
     // Which background questions have given a first answer, after waiting
-    // for them until `deadline` (a question not asked counts as answered; a
-    // sound server that could not be reached did not answer).
+    // for them at most `timeout` in all (a question not asked counts as
+    // answered; a sound server that could not be reached did not answer).
     struct FirstAnswers {
         bool soundServer = true;
         bool keepAwake = true;
     };
-    FirstAnswers waitForFirstAnswers(std::chrono::steady_clock::time_point deadline);
+    FirstAnswers waitForFirstAnswers(std::chrono::duration<double> timeout);
 
     // Shared with the lock and sleep watcher (display sleep) and the diagnosis,
     // so the app keeps one connection for them all; every user asks from the
