@@ -433,9 +433,11 @@ TEST_F(WindowRedrawOnXvfb, KeysTheArrowsWalkTheTimeGridAndSpaceOrReturnPickAsACl
     ASSERT_TRUE(h.tabTo(start));
     // The grid's cells in reading order, hours then minutes.
     const auto cellsOf = [&](const std::string& kind) {
+        std::string prefix = start;
+        prefix.append(".").append(kind).append(".");
         std::vector<std::string> out;
         for (const auto& id : h.area->lastLayout()->focusableControls())
-            if (id.rfind(start + "." + kind + ".", 0) == 0) out.push_back(id);
+            if (id.rfind(prefix, 0) == 0) out.push_back(id);
         return out;
     };
     const auto gridOpen = [&] { return !cellsOf("minute").empty(); };
