@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -148,8 +151,8 @@ TEST(AtSpiWalk, EverySettingsPageReadsAsOneNamedWindowOfUniquelyNamedControls) {
             EXPECT_EQ(description(*login), "Not for a copy on its own data folder.");
         }
         sawAppearance = sawAppearance || named(nodes, "Appearance: System").has_value();
-        sawQuickEvery = sawQuickEvery || (named(nodes, "Quick breaks: every").has_value() &&
-                                          named(nodes, "Quick breaks: for").has_value());
+        sawQuickEvery = sawQuickEvery || (named(nodes, "Quick breaks every").has_value() &&
+                                          named(nodes, "Quick break length").has_value());
     }
     EXPECT_TRUE(sawLogin) << "no \"Open Tamboro when I log in\" switch";
     EXPECT_TRUE(sawAppearance) << "the appearance choices do not say their row";
@@ -401,4 +404,134 @@ TEST(AtSpiWalk, TheWelcomeSaysWhatItsFoldShowsAndWhyItCannotOpenAtLoginAndItsPri
         EXPECT_TRUE(name != "\u2022" && name != "\u00B7") << "a " << n.roleName() << " reads \"" << name << "\"";
     }
     EXPECT_EQ(whole.find("\u2022"), std::string::npos);
+}
+
+// The rhythm card's choosers as a screen reader names them: each for what it
+// sets, the nudge count's segments for the count.
+TEST(AtSpiWalk, TheRhythmCardsChoosersAreNamedForWhatTheySet) {
+    ATSPI_IN_SESSION(200);
+    start();
+    App app({"--open-settings"});
+    Node root = applicationOf(app, 60);
+    ASSERT_TRUE(root);
+    ASSERT_GE(settingsTabs(root).size(), 5u);
+    ASSERT_TRUE(openPage(root, "Breaks"));
+    std::vector<Node> nodes;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            nodes = everything(root);
+            return named(nodes, ATSPI_ROLE_COMBO_BOX, "Quick breaks every").has_value();
+        },
+        10))
+        << "no dropdown named \"Quick breaks every\"";
+    for (const char* name : {"Quick breaks every", "Quick break length", "Long break every", "Long break length"})
+        EXPECT_TRUE(named(nodes, ATSPI_ROLE_COMBO_BOX, name)) << "no dropdown named " << name;
+    for (const char* name : {"Nudges between breaks: none", "Nudges between breaks: one", "Nudges between breaks: two"})
+        EXPECT_TRUE(named(nodes, ATSPI_ROLE_RADIO_BUTTON, name)) << "no segment named " << name;
+    for (const Node& n : nodes) EXPECT_EQ(n.name().find(": every"), std::string::npos) << n.name();
+}
+
+// A copy on a data folder of its own cannot open at login: its switch reads
+// off even where the installed copy's autostart entry is there.
+TEST(AtSpiWalk, TheLoginSwitchOfACopyOnItsOwnFolderReadsOffThoughAnEntryExists) {
+    ATSPI_IN_SESSION(200);
+    start();
+    testsupport::TempFolder config;
+    std::filesystem::create_directories(config / "autostart");
+    std::ofstream(config / "autostart" / "tamboro.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Tamboro\nExec=/usr/bin/tamboro\n";
+    // This run is the test's own process: the app it starts takes the folder.
+    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    App app({"--open-settings"});
+    Node root = applicationOf(app, 60);
+    ASSERT_TRUE(root);
+    ASSERT_GE(settingsTabs(root).size(), 5u);
+    ASSERT_TRUE(openPage(root, "General"));
+    std::optional<Node> login;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            login = named(withRole(everything(root), ATSPI_ROLE_TOGGLE_BUTTON), "Open Tamboro when I log in");
+            return login.has_value();
+        },
+        10));
+    EXPECT_FALSE(login->has(ATSPI_STATE_SENSITIVE));
+    EXPECT_FALSE(login->has(ATSPI_STATE_CHECKED)) << "the switch reads on, though it can do nothing here";
+}
+
+// With breaks off, the sidebar's card reads as one element that says both
+// its lines.
+TEST(AtSpiWalk, TheSidebarsOffCardReadsAsOneElement) {
+    ATSPI_IN_SESSION(200);
+    start();
+    App app({"--open-settings"}, false);  // before the welcome is done, Plumi is off
+    Node root = applicationOf(app, 60);
+    ASSERT_TRUE(root);
+    ASSERT_GE(settingsTabs(root).size(), 5u);
+    const std::string combined = "Plumi is off, No breaks or nudges until you wake Plumi up.";
+    std::vector<Node> nodes;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            nodes = everything(root);
+            return named(nodes, combined).has_value();
+        },
+        20))
+        << "no element reads \"" << combined << "\"";
+    EXPECT_FALSE(named(nodes, "Plumi is off")) << "the card's title is read on its own";
+    EXPECT_FALSE(named(nodes, "No breaks or nudges until you wake Plumi up.")) << "its line is read on its own";
+    EXPECT_TRUE(named(withRole(nodes, ATSPI_ROLE_PUSH_BUTTON), "Wake Plumi up"));
+}
+
+// A dropdown opened from the keyboard starts on the entry it shows, as GTK's
+// menus do; the arrows go on from there.
+TEST(AtSpiWalk, ADropdownOpenedFromTheKeyboardStartsOnItsChosenEntry) {
+    ATSPI_IN_SESSION(200);
+    start();
+    App app({"--open-settings"});
+    Node root = applicationOf(app, 60);
+    ASSERT_TRUE(root);
+    ASSERT_GE(settingsTabs(root).size(), 5u);
+    ASSERT_TRUE(openPage(root, "Breaks"));
+    std::optional<Node> dropdown;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            dropdown = named(everything(root), ATSPI_ROLE_COMBO_BOX, "Long break length");
+            return dropdown.has_value();
+        },
+        10));
+    const std::string value = dropdown->attribute("value");
+    AtspiComponent* component = atspi_accessible_get_component_iface(dropdown->get());
+    ASSERT_TRUE(component);
+    EXPECT_TRUE(atspi_component_grab_focus(component, nullptr));
+    g_object_unref(component);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            auto now = named(everything(root), ATSPI_ROLE_COMBO_BOX, "Long break length");
+            return now && now->has(ATSPI_STATE_FOCUSED);
+        },
+        10));
+    typeKey(XK_space);
+    std::optional<Node> focused;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            focused.reset();
+            for (const Node& n : withRole(everything(root), ATSPI_ROLE_MENU_ITEM))
+                if (n.has(ATSPI_STATE_FOCUSED)) focused = n;
+            return focused.has_value();
+        },
+        10))
+        << "no entry of the open menu has the keyboard";
+    EXPECT_EQ(focused->name().rfind(value, 0), 0u) << focused->name() << " has the keyboard, not " << value;
+    EXPECT_TRUE(focused->has(ATSPI_STATE_CHECKED)) << focused->name();
+    EXPECT_GT(atspi_accessible_get_index_in_parent(focused->get(), nullptr), 0) << "the chosen entry is the first";
+    // Down goes to the entry after it.
+    const int at = atspi_accessible_get_index_in_parent(focused->get(), nullptr);
+    typeKey(XK_Down);
+    EXPECT_TRUE(waitFor(
+        [&] {
+            for (const Node& n : withRole(everything(root), ATSPI_ROLE_MENU_ITEM))
+                if (n.has(ATSPI_STATE_FOCUSED)) return atspi_accessible_get_index_in_parent(n.get(), nullptr) != at;
+            return false;
+        },
+        10));
+    typeKey(XK_Escape);
 }

@@ -70,3 +70,21 @@ TEST(BackgroundQuery, GoesAwayWhileAQuestionRuns) {
     EXPECT_TRUE(finished) << "the question under way ran to its end before the query went away";
     EXPECT_EQ(asked, 1) << "and no question was asked after it";
 }
+
+// Asked as soon as it is made, the first answer is there for the first
+// reading; a question that hangs is waited for no longer than asked.
+TEST(BackgroundQuery, TheFirstAnswerIsAskedForEarlyAndWaitedForBoundedly) {
+    std::promise<void> release;
+    const std::shared_future<void> gate = release.get_future().share();
+    std::atomic<int> asked{0};
+    BackgroundQuery<int> query([&] {
+        gate.wait();
+        return ++asked;
+    });
+    query.ask();
+    EXPECT_EQ(query.waitForAnswer(50ms), std::nullopt) << "an answer before the server gave one";
+    release.set_value();
+    EXPECT_EQ(query.waitForAnswer(10s), 1) << "the early question was not asked, or its answer not kept";
+    EXPECT_EQ(asked, 1) << "waiting asked again";
+    EXPECT_EQ(query.latest(), 1);
+}

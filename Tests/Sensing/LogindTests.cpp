@@ -21,8 +21,14 @@
 
 #include <gio/gunixfdlist.h>
 #include <poll.h>
+#include "Platform/Shell/SystemClock.hpp"
 #include "Tamboro/System/Bus/LogindScreenLock.hpp"
+#include "Tamboro/System/Capture/CaptureSource.hpp"
+#include "Tamboro/System/Modes/SensingModes.hpp"
+#include "Tamboro/System/Sensing/LinuxDetection.hpp"
 #include "Tamboro/System/Sensing/LinuxSensors.hpp"
+
+#include <sstream>
 
 extern char** environ;
 
@@ -267,6 +273,34 @@ TEST(Logind, VideoFromIdleInhibitors) {
     EXPECT_EQ(holders[0].pid, 321);
     EXPECT_EQ(holders[0].name, "Firefox ESR");
     EXPECT_EQ(holders[0].bundleID, "firefox-esr");
+}
+
+// A video playing when the report starts (its player holds logind's idle
+// inhibitor) shows in the first and only report, asked on the thread the
+// app asks on.
+TEST(Logind, TheDiagnosisReportsAVideoAlreadyPlaying) {
+    PrivateBus bus;
+    TESTS_NEED(bus.running(), "dbus-daemon (Debian package dbus)");
+    FakeProcTree tree;
+    tree.addDesktopEntry(
+        "firefox-esr.desktop",
+        "[Desktop Entry]\nType=Application\nName=Firefox ESR\nExec=/usr/lib/firefox-esr/firefox-esr\n");
+    tree.add({321, "/usr/lib/firefox-esr/firefox-esr", {"/usr/lib/firefox-esr/firefox-esr"}, "firefox-esr"});
+    FakeLogind logind(bus.address, 321);
+
+    LinuxSensorsConfig config{.procRoot = tree.proc,
+                              .devRoot = tree.dev,
+                              .usePulse = false,
+                              .useX11 = false,
+                              .systemBusAddress = bus.address,
+                              .useSessionBus = false,
+                              .applicationFolders = std::vector<std::filesystem::path>{tree.applications},
+                              .backgroundQueries = true};
+    LinuxDetection detection(platform::systemClock(), config,
+                             CaptureSource{{"/nonexistent/tool"}, {"/nonexistent/tool"}, makeLogEventDecoder});
+    std::ostringstream out;
+    EXPECT_EQ(runDiagnose(detection, "/tmp/data", DetectorSettings{}, platform::systemClock(), out, nullptr), 0);
+    EXPECT_NE(out.str().find("video/keep-awake: Firefox ESR\n"), std::string::npos) << out.str();
 }
 
 TEST(Logind, KeepAwakeHoldsAnIdleInhibitorWhileItLives) {

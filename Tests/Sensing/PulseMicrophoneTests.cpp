@@ -20,7 +20,11 @@
 #include <thread>
 
 #include "PlumiCore/Sensing/SmartPauseRules.hpp"
+#include "Platform/Shell/SystemClock.hpp"
 #include "Tamboro/System/Audio/PulseRecorders.hpp"
+#include "Tamboro/System/Capture/CaptureSource.hpp"
+#include "Tamboro/System/Modes/SensingModes.hpp"
+#include "Tamboro/System/Sensing/LinuxDetection.hpp"
 #include "Tamboro/System/Sensing/LinuxSensors.hpp"
 
 extern char** environ;
@@ -92,6 +96,30 @@ std::set<std::string> tamboroClients(const std::string& server, const std::files
         if (line.find("application.name = \"Tamboro\"") != std::string::npos) clients.insert(client);
     }
     return clients;
+}
+
+// A private PulseAudio server with a microphone and speakers that record
+// and play nothing, in its own folder.
+struct PrivatePulse {
+    std::filesystem::path dir = testsupport::makeTempDir("tamboro-pulse");
+    std::string socket = (dir / "native").string();
+    std::vector<std::string> env{"HOME=" + dir.string(), "XDG_RUNTIME_DIR=" + dir.string(),
+                                 "XDG_CONFIG_HOME=" + (dir / "config").string(), "PULSE_SERVER=unix:" + socket};
+    std::vector<std::string> command{"/usr/bin/pulseaudio",
+                                     "-n",
+                                     "--daemonize=no",
+                                     "--exit-idle-time=-1",
+                                     "--use-pid-file=no",
+                                     "--load=module-null-source source_name=mic",
+                                     "--load=module-null-sink sink_name=speakers",
+                                     "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket};
+    std::string server() const { return "unix:" + socket; }
+    ~PrivatePulse() { std::filesystem::remove_all(dir); }
+};
+
+bool pulseThere() {
+    return access("/usr/bin/pulseaudio", X_OK) == 0 && access("/usr/bin/parec", X_OK) == 0 &&
+           access("/usr/bin/pactl", X_OK) == 0;
 }
 
 }  // namespace
@@ -229,4 +257,73 @@ TEST(PulseMicrophone, UnreachableServerIsTriedLessOften) {
     EXPECT_LE(triedAt.size(), 8u);
     for (std::size_t i = 1; i < triedAt.size(); ++i) EXPECT_LE(triedAt[i] - triedAt[i - 1], 10);
     EXPECT_GE(triedAt.back(), 21);
+}
+
+// A call already under way when the report starts (a meeting app recording
+// the microphone) shows in its first and only report, asked on the threads
+// the app asks on.
+TEST(PulseMicrophone, TheDiagnosisReportsACallAlreadyUnderWay) {
+    if (!pulseThere()) TESTS_MISSING("the PulseAudio server and parec (Debian packages pulseaudio, pulseaudio-utils)");
+    PrivatePulse pulse;
+    Child server(pulse.command, pulse.env);
+    ASSERT_GT(server.pid(), 0);
+    PulseRecorders recorders(pulse.server());
+    ASSERT_TRUE(pulseEventually([&] { return recorders.recorders().has_value(); }))
+        << "the private server did not start";
+    // A recorder whose program is named like a meeting app (the tool reads
+    // its own name to choose what it does: told to record).
+    const std::filesystem::path zoom = pulse.dir / "zoom";
+    std::filesystem::copy_file("/usr/bin/parec", zoom);
+    Child call({zoom.string(), "--record", "--server=" + pulse.server(), "--device=mic", "--client-name=zoom"},
+               pulse.env);
+    ASSERT_TRUE(pulseEventually([&] {
+        auto list = recorders.recorders();
+        return list && list->size() == 1;
+    }));
+
+    LinuxSensorsConfig config{.pulseServer = pulse.server(),
+                              .useX11 = false,
+                              .useBus = false,
+                              .applicationFolders = std::vector<std::filesystem::path>{},
+                              .backgroundQueries = true};
+    LinuxDetection detection(platform::systemClock(), config,
+                             CaptureSource{{"/nonexistent/tool"}, {"/nonexistent/tool"}, makeLogEventDecoder});
+    std::ostringstream out;
+    EXPECT_EQ(runDiagnose(detection, "/tmp/data", DetectorSettings{}, platform::systemClock(), out, nullptr), 0);
+    const std::string report = out.str();
+    EXPECT_NE(report.find("microphone:       in use  apps: zoom\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("meeting app:      zoom\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("auto-pause now:  " + SmartActivity::meeting("zoom").title() + "\n"), std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("no answer"), std::string::npos) << report;
+}
+
+// A sound server that takes the questions but never answers them: the report
+// says the server did not answer (the question's own timeout ends it).
+TEST(PulseMicrophone, TheDiagnosisSaysWhenTheSoundServerDidNotAnswer) {
+    const std::filesystem::path dir = testsupport::makeTempDir("tamboro-pulse");
+    const std::string path = (dir / "native").string();
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(listen(listener, 8), 0);  // taken by the kernel, never read
+    {
+        LinuxSensorsConfig config{.pulseServer = "unix:" + path,
+                                  .useX11 = false,
+                                  .useBus = false,
+                                  .applicationFolders = std::vector<std::filesystem::path>{},
+                                  .backgroundQueries = true};
+        LinuxDetection detection(platform::systemClock(), config,
+                                 CaptureSource{{"/nonexistent/tool"}, {"/nonexistent/tool"}, makeLogEventDecoder});
+        std::ostringstream out;
+        runDiagnose(detection, "/tmp/data", DetectorSettings{}, platform::systemClock(), out, nullptr);
+        EXPECT_NE(out.str().find("microphone:       idle  apps:  (the sound server gave no answer within 2 s)\n"),
+                  std::string::npos)
+            << out.str();
+    }
+    close(listener);
+    std::filesystem::remove_all(dir);
 }

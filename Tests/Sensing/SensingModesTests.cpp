@@ -192,3 +192,29 @@ TEST(Diagnose, TheIdleSourceOrWhyThereIsNone) {
     };
     for (const Case& c : cases) EXPECT_EQ(idleSourceText(c.source, c.whyNone), c.expected) << c.source;
 }
+
+// With no idle source the idle line says why there is no time, not a 0.0
+// that reads as someone at the keys.
+TEST(Diagnose, NoIdleSourceReadsUnavailableWithWhy) {
+    struct Source final : platform::ActivitySource {
+        std::string why;
+        explicit Source(std::string w) : why(std::move(w)) {}
+        platform::ActivityReading read() override { return {}; }
+        const char* sourceName() const override { return "none"; }
+        std::string whyNone() const override { return why; }
+    };
+    struct Case {
+        const char* why;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"the compositor offers nothing", "idle seconds:     unavailable (the compositor offers nothing)"},
+        {"", "idle seconds:     unavailable (no idle source in this session)"},
+    };
+    for (const Case& c : cases) {
+        Source source(c.why);
+        std::ostringstream out;
+        EXPECT_EQ(runDiagnose("/tmp/data", DetectorSettings{}, platform::systemClock(), out, &source), 0);
+        EXPECT_EQ(lines(out.str())[1], c.line);
+    }
+}

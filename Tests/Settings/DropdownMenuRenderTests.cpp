@@ -1,7 +1,8 @@
 // Every dropdown of the settings opened as a click opens it and drawn off
 // screen: its menu is one column (each title at the same x, the check marks
 // in a column of their own), as wide as its widest entry, inside the window,
-// and nothing is drawn on its card but the entries and its dividers.
+// and nothing is drawn on its card but the entries and its dividers, whose
+// hairlines span the column.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "Support/RendersFolder.hpp"
 #include "Support/SettingsWindowFixture.hpp"
 #include "Support/ViewResources.hpp"
+#include "Tamboro/UI/Design/Role.hpp"
 #include "Tamboro/UI/Settings/SettingsMenu.hpp"
 #include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
 
@@ -47,7 +49,7 @@ TEST(DropdownMenuRender, EveryMenuIsOneColumnAsWideAsItsWidestEntryAndDrawsNothi
     testsupport::SettingsWindowFixture f;
     // Tall enough for every row of a page to show without scrolling.
     const Size size{SettingsWindow::width, 2600};
-    int menus = 0;
+    int menus = 0, dividers = 0;
     for (SettingsPage page : settingsui::allSettingsPages) {
         f.window.setTab(settingsui::rawValue(page));
         for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
@@ -139,11 +141,83 @@ TEST(DropdownMenuRender, EveryMenuIsOneColumnAsWideAsItsWidestEntryAndDrawsNothi
                 }
                 EXPECT_EQ(stray, 0) << "pixels drawn outside the entries, the first at " << firstStray->x << ","
                                     << firstStray->y << " (see " << name << ".png)";
+                // Each divider is drawn: a hairline of one colour, not the
+                // card's, from the entries' leading room to their trailing room.
+                for (int i = 0;; ++i) {
+                    const auto divider = layout.find(SettingsMenu::dividerId(dropdown, i));
+                    if (!divider) break;
+                    ++dividers;
+                    const Rect hair = divider->visualFrame;
+                    EXPECT_NEAR(hair.minX(), menu.minX() + SettingsMenu::inset + SettingsMenu::rowLeading, 0.5);
+                    EXPECT_NEAR(hair.maxX(), menu.maxX() - SettingsMenu::inset - SettingsMenu::rowLeading, 0.5);
+                    const int y = static_cast<int>(hair.minY());
+                    const Pixel middle = image.pixel(static_cast<int>(hair.midX()), y);
+                    EXPECT_FALSE(near(middle, ground)) << "no hairline at y " << y << " (see " << name << ".png)";
+                    for (double x : {hair.minX() + 1, hair.maxX() - 2})
+                        EXPECT_TRUE(near(image.pixel(static_cast<int>(x), y), middle))
+                            << "the hairline does not reach x " << x << " (see " << name << ".png)";
+                }
                 f.window.closePopover();
             }
         }
     }
     EXPECT_GE(menus, 10) << "fewer dropdowns than the settings have";
+    // Every chooser with a custom time or an off entry sets it apart.
+    EXPECT_GE(dividers, 8) << "too few dividers drawn";
+}
+
+// The entry the keyboard is on (the chosen one, as the menu opens) is lit
+// as the pointer lights one, as in GTK's menus; with the pointer on another
+// entry, only that one is.
+TEST(DropdownMenuRender, TheKeyboardsEntryIsLitUnlessThePointerIsOnAnother) {
+    testsupport::SettingsWindowFixture f;
+    const std::string anchor = "test.dropdown";
+    const SettingsMenu menu{
+        .anchor = anchor,
+        .entries = {
+            {"10 min"}, {"20 min (recommended)", true}, {"30 min"}, settingsui::MenuEntry::separator(), {"custom…"}}};
+    const platform::View view = menu.body().background(platform::Fill(platform::ShapeStyle(Role::page())));
+    const Size size{240, 200};
+    const auto lit = [&](const std::string& focused, const std::string& hovered) {
+        auto interaction = std::make_shared<platform::InteractionState>();
+        interaction->focused = focused;
+        interaction->hovered = hovered;
+        const Environment env = Environment{}.with(platform::interactionKey,
+                                                   std::shared_ptr<const platform::InteractionState>(interaction));
+        ViewLayout layout(view, size, f.world.clock, testsupport::sharedViewResources(), env);
+        const Image image = platform::render(view, size, 1, f.world.clock, env, &testsupport::sharedViewResources());
+        std::string error;
+        image.writePNG(testsupport::rendersFolder("SettingsRenders") /
+                           ("DropdownMenuLit-" + focused.substr(focused.find_last_of('.') + 1) + "-" +
+                            hovered.substr(hovered.find_last_of('.') + 1) + ".png"),
+                       &error);
+        const auto body = layout.find(anchor + ".menu");
+        EXPECT_TRUE(body);
+        if (!body) return std::vector<bool>{};
+        // The card's ground, read in the menu's padding.
+        const auto ground = image.pixel(static_cast<int>(body->visualFrame.minX() + 2),
+                                        static_cast<int>(body->visualFrame.minY() + 2));
+        std::vector<bool> out;
+        for (int i = 0; i < 4; ++i) {
+            const auto row = layout.control(SettingsMenu::itemId(anchor, i));
+            EXPECT_TRUE(row);
+            if (!row) return out;
+            // In the row's leading room, left of its check mark, and at its
+            // far end: the highlight spans the menu.
+            const bool start = !near(
+                image.pixel(static_cast<int>(row->frame.minX() + 4), static_cast<int>(row->frame.midY())), ground);
+            const bool end = !near(
+                image.pixel(static_cast<int>(row->frame.maxX() - 4), static_cast<int>(row->frame.midY())), ground);
+            EXPECT_EQ(start, end) << "entry " << i << " is lit only in part";
+            out.push_back(start);
+        }
+        return out;
+    };
+    const std::string chosen = SettingsMenu::itemId(anchor, 1), other = SettingsMenu::itemId(anchor, 2);
+    EXPECT_EQ(lit("", ""), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(lit(chosen, ""), (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(lit(chosen, other), (std::vector<bool>{false, false, true, false}));
+    EXPECT_EQ(lit(chosen, chosen), (std::vector<bool>{false, true, false, false}));
 }
 
 }  // namespace

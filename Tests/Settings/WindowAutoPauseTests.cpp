@@ -161,6 +161,38 @@ TEST(AutoPausePage, SaysOnceWhenTimeAwayCannotBeSeen) {
         << error;
 }
 
+// Where the session tells no app of key presses (Wayland), the typing row
+// says so on the page and to a screen reader, in place of a hold that
+// typing cannot start there.
+TEST(AutoPausePage, TheTypingRowSaysWhenKeyPressesCannotBeSeen) {
+    Page p(SettingsPage::smartPause);
+    const std::string holds = "A due break holds for up to a minute.";
+    const auto typingSwitch = [&p] {
+        const ViewLayout layout = p.layout();
+        for (const AccessibleElement& e : layout.accessibleElements())
+            if (e.id == "settings.sp.typing") return e;
+        return AccessibleElement{};
+    };
+    EXPECT_TRUE(p.shows(holds));
+    EXPECT_FALSE(p.shows(keyPressesUnseenLine));
+    EXPECT_EQ(typingSwitch().info.hint, holds);
+
+    p.world.input->seesKeys = false;
+    p.poll();
+    EXPECT_FALSE(p.shows(holds));
+    const ViewLayout layout = p.layout();
+    const auto texts = layout.texts();
+    const auto line = std::find_if(texts.begin(), texts.end(),
+                                   [](const InspectedText& t) { return t.text == keyPressesUnseenLine; });
+    ASSERT_NE(line, texts.end());
+    EXPECT_FALSE(line->truncated);
+    const AccessibleElement typing = typingSwitch();
+    EXPECT_EQ(typing.info.label, "Typing or dictating");
+    EXPECT_EQ(typing.info.hint, keyPressesUnseenLine);
+    // The switch still works: dictating holds a due break.
+    EXPECT_TRUE(typing.enabled);
+}
+
 TEST(AppListCard, NamesIconsNotInstalledAndNeverItself) {
     Page p(SettingsPage::smartPause);
     p.model.update([](PlumiSettings& s) {

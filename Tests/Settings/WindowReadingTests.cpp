@@ -26,7 +26,8 @@ class OwnFolderLoginItem final : public app::LoginItem {
 public:
     bool canRegister() const override { return false; }
     std::optional<std::string> set(bool) override { return std::string(refusal); }
-    bool isEnabled() const override { return false; }
+    // An entry written by the installed copy is there.
+    bool isEnabled() const override { return true; }
     std::string unavailableReason() const override { return ownFolder; }
 };
 
@@ -117,7 +118,8 @@ TEST(WindowReading, NamesSayWhatEachControlSets) {
     };
     const Case cases[] = {
         {SettingsPage::breaks,
-         {"Quick breaks: every", "Quick breaks: for", "Long breaks: every", "Long breaks: for",
+         {"Quick breaks every", "Quick break length", "Long break every", "Long break length",
+          "Nudges between breaks: none", "Nudges between breaks: one", "Nudges between breaks: two",
           "Remove Look at the mango tree", "Remove Walk to the kitchen", "Add to quick breaks", "Add to long breaks"}},
         {SettingsPage::general, {"Appearance: System", "Appearance: Light", "Appearance: Dark", "Volume"}},
     };
@@ -135,10 +137,30 @@ TEST(WindowReading, NamesSayWhatEachControlSets) {
     // The dropdowns keep the choice they show as their value.
     f.window.setTab(rawValue(SettingsPage::breaks));
     const auto elements = readSettingsPage(f.window, f.world.clock);
-    const auto* every = controlLabelled(elements, "Quick breaks: every");
+    const auto* every = controlLabelled(elements, "Quick breaks every");
     ASSERT_TRUE(every);
     EXPECT_EQ(every->info.role, AccessibleRole::comboBox);
     EXPECT_EQ(every->info.value, "20 min");
+}
+
+// With quick breaks off the long breaks run on their own clock and nudges
+// come at their own pace: those choosers are named for what they set too,
+// and no name stays from the other layout.
+TEST(WindowReading, TheRhythmChoosersWithQuickBreaksOffSayWhatTheySet) {
+    ReadingFixture f;
+    f.model.update([](PlumiSettings& s) {
+        s.eyeBreaksEnabled = false;
+        s.nudgeInterval = 1200;
+    });
+    f.window.setTab(rawValue(SettingsPage::breaks));
+    const auto elements = readSettingsPage(f.window, f.world.clock);
+    for (const char* name : {"Quick breaks every", "Long breaks every", "Long break length", "Nudges every"})
+        EXPECT_TRUE(controlLabelled(elements, name)) << "no control named " << name;
+    for (const char* gone : {"Quick break length", "Long break every", "Nudges between breaks: one"})
+        EXPECT_FALSE(controlLabelled(elements, gone)) << gone;
+    const auto* nudges = controlLabelled(elements, "Nudges every");
+    ASSERT_TRUE(nudges);
+    EXPECT_EQ(nudges->info.role, AccessibleRole::comboBox);
 }
 
 TEST(WindowReading, ASwitchThatCannotWorkHereIsOutOfReachAndSaysWhy) {
@@ -150,6 +172,8 @@ TEST(WindowReading, ASwitchThatCannotWorkHereIsOutOfReachAndSaysWhy) {
     EXPECT_FALSE(login->enabled);
     EXPECT_FALSE(login->focusable);
     EXPECT_EQ(login->info.hint, app::LoginItem::ownFolder);
+    // The entry is another copy's: this one's switch reads off.
+    EXPECT_EQ(login->info.checked, std::optional<bool>(false));
     const auto* volume = controlLabelled(elements, "Volume");
     ASSERT_TRUE(volume && volume->info.range);
     EXPECT_EQ(volume->info.range->minimum, 0);

@@ -284,7 +284,7 @@ TEST_F(WindowRedrawOnXvfb, KeysKindsOfControlDoWithSpaceAndReturnWhatAClickDoes)
     // Escape closes it with the focus back on the dropdown.
     const std::string aDropdown = findOn(plumi::platform::AccessibleRole::comboBox);
     ASSERT_FALSE(aDropdown.empty());
-    // The menu in front holds the focus on its first entry.
+    // The menu in front holds the focus on one of its entries.
     const auto menuShown = [&] {
         return h.area->lastLayout()->focusTrap().has_value() && h.focused().rfind(aDropdown + ".item.", 0) == 0;
     };
@@ -325,10 +325,19 @@ TEST_F(WindowRedrawOnXvfb, KeysADropdownsMenuGoesRoundWithTheArrowsAndJumpsWithH
     ASSERT_TRUE(testsupport::pumpUntil([&] { return h.area->lastLayout()->focusTrap().has_value(); }, 5));
     // The entries as a screen reader finds them: menu items, in order.
     std::vector<std::pair<std::string, std::string>> entries;
-    for (const auto& e : h.area->lastLayout()->accessibleElements())
-        if (e.info.role == plumi::platform::AccessibleRole::menuItem) entries.emplace_back(e.id, e.info.label);
+    std::string chosen;
+    for (const auto& e : h.area->lastLayout()->accessibleElements()) {
+        if (e.info.role != plumi::platform::AccessibleRole::menuItem) continue;
+        entries.emplace_back(e.id, e.info.label);
+        if (e.info.checked == true) chosen = e.id;
+    }
     ASSERT_GE(entries.size(), 3u);
     const std::string first = entries.front().first, last = entries.back().first;
+    // It opens on the entry the dropdown shows, as GTK's menus do.
+    ASSERT_FALSE(chosen.empty()) << "no entry is checked";
+    ASSERT_NE(chosen, first) << "the check is on the first entry: the test tells nothing";
+    EXPECT_EQ(h.focused(), chosen);
+    h.key(GDK_KEY_Home);
     EXPECT_EQ(h.focused(), first);
     h.key(GDK_KEY_Up);
     EXPECT_EQ(h.focused(), last) << "Up at the top did not go round";
@@ -424,9 +433,11 @@ TEST_F(WindowRedrawOnXvfb, KeysTheArrowsWalkTheTimeGridAndSpaceOrReturnPickAsACl
     ASSERT_TRUE(h.tabTo(start));
     // The grid's cells in reading order, hours then minutes.
     const auto cellsOf = [&](const std::string& kind) {
+        std::string prefix = start;
+        prefix.append(".").append(kind).append(".");
         std::vector<std::string> out;
         for (const auto& id : h.area->lastLayout()->focusableControls())
-            if (id.rfind(start + "." + kind + ".", 0) == 0) out.push_back(id);
+            if (id.rfind(prefix, 0) == 0) out.push_back(id);
         return out;
     };
     const auto gridOpen = [&] { return !cellsOf("minute").empty(); };

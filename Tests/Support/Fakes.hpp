@@ -38,11 +38,13 @@ struct Input final : ActivityInput {
     Reading reading{0, 1000, std::nullopt, std::nullopt};
     int reads = 0;
     bool seesIdle = true;
+    bool seesKeys = true;
     Reading read() override {
         ++reads;
         return reading;
     }
     bool seesTimeAway() const override { return seesIdle; }
+    bool seesKeyPresses() const override { return seesKeys; }
 };
 
 struct Detector final : SmartPauseDetector {

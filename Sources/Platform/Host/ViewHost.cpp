@@ -843,7 +843,17 @@ void ViewHost::settleFocus() {
         } else {
             if (trapId_.empty()) focusBeforeTrap_ = interaction.focused;
             const auto order = layout_->focusableControls();
-            focus(order.empty() ? std::string() : order.front());
+            std::string first = order.empty() ? std::string() : order.front();
+            // A menu opens on the entry it shows chosen, as GTK's do.
+            for (const auto& stop : layout_->focusOrder()) {
+                if (!stop.group.menu || std::find(order.begin(), order.end(), stop.id) == order.end()) continue;
+                const auto entry = layout_->control(stop.id);
+                if (entry && entry->actions->accessibility.checked == true) {
+                    first = stop.id;
+                    break;
+                }
+            }
+            focus(first);
         }
         trapId_ = trapId;
     }

@@ -185,6 +185,7 @@ public:
     const std::optional<Time>& celebrateUntil() const { return celebrateUntil_.get(); }
     const DetectorStatus& detectorStatus() const override { return detectorStatus_.get(); }
     bool timeAwaySeen() const override { return services_.input->seesTimeAway(); }
+    bool keyPressesSeen() const override { return services_.input->seesKeyPresses(); }
     const std::optional<std::string>& loginItemError() const override { return loginItemError_.get(); }
     // Whether the panel can show the timer beside the icon (an old-style
     // tray shows only the icon); the status item keeps it up to date.

@@ -43,6 +43,8 @@ public:
     virtual const DetectorStatus& detectorStatus() const = 0;
     // Whether this desktop tells the app when the user steps away.
     virtual bool timeAwaySeen() const { return true; }
+    // Whether this desktop tells the app of key presses.
+    virtual bool keyPressesSeen() const { return true; }
     virtual const std::optional<std::string>& loginItemError() const = 0;
     virtual bool menuBarShowsText() const = 0;
     // Whether a panel shows the app's item on this desktop at all.

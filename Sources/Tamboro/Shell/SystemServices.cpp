@@ -28,6 +28,7 @@ public:
         return {r.idleSeconds, r.secondsSinceKeyDown, r.leftButtonHeldFor, r.rightButtonHeldFor};
     }
     bool seesTimeAway() const override { return std::string_view(source_->sourceName()) != "none"; }
+    bool seesKeyPresses() const override { return source_->seesKeys(); }
 
 private:
     std::unique_ptr<platform::ActivitySource> source_;

@@ -22,6 +22,9 @@ public:
     virtual Reading read() = 0;
     // False while the session offers no idle time: time away goes unnoticed.
     virtual bool seesTimeAway() const { return true; }
+    // False where the session tells no app of key presses (Wayland): typing
+    // holds no break there.
+    virtual bool seesKeyPresses() const { return true; }
 };
 
 }  // namespace plumi::app

@@ -39,6 +39,12 @@ std::string seconds(const std::optional<double>& value) {
     return buffer;
 }
 
+std::string waitText() {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g s", std::chrono::duration<double>(firstAnswerWait).count());
+    return buffer;
+}
+
 }  // namespace
 
 WatchClock WatchClock::of(const Clock& wall) {
@@ -119,10 +125,11 @@ void watchCapture(double seconds, SmartPauseRules& detector, CaptureLog& log, co
 void writeDiagnosis(std::ostream& out, const Diagnosis& d) {
     const DetectorStatus& s = d.status;
     out << "data folder:      " << d.dataFolder << "\n";
-    out << "idle seconds:     " << seconds(d.idleSeconds) << "\n";
+    out << "idle seconds:     " << seconds(d.idleSeconds) << d.idleNote << "\n";
     out << "since key press:  " << seconds(d.secondsSinceKeyPress) << d.keyPressNote << "\n";
     out << "microphone:       " << (s.microphoneInUse ? "in use" : "idle") << "  apps: " << joined(s.microphoneApps)
-        << (s.dictating ? " (dictation)" : "") << "\n";
+        << (s.dictating ? " (dictation)" : "")
+        << (d.soundServerAnswered ? "" : " (the sound server gave no answer within " + waitText() + ")") << "\n";
     out << "screen capture:   ";
     if (!s.captureDetectionAvailable) {
         out << "unavailable";
@@ -138,7 +145,9 @@ void writeDiagnosis(std::ostream& out, const Diagnosis& d) {
     out << "capturers (log):  " << capturersText(d.capturers) << "\n";
     out << "camera:           " << (s.cameraInUse ? "in use" : "idle") << "\n";
     out << "meeting app:      " << s.meetingApp.value_or("none running") << "\n";
-    out << "video/keep-awake: " << s.videoApp.value_or("none") << (s.videoAppIsFrontmost ? " (frontmost)" : "") << "\n";
+    out << "video/keep-awake: " << s.videoApp.value_or("none") << (s.videoAppIsFrontmost ? " (frontmost)" : "")
+        << (d.keepAwakeAnswered ? "" : " (logind and the session manager gave no answer within " + waitText() + ")")
+        << "\n";
     out << "game in front:    ";
     if (s.gameApp) {
         out << *s.gameApp << " (" << (s.gameFillsScreen ? "fills the screen" : "in a window") << ")";
@@ -166,11 +175,22 @@ int runWatchCapture(double seconds, const DetectorSettings& settings, const Cloc
 
 int runDiagnose(const std::filesystem::path& dataFolder, const DetectorSettings& settings, const Clock& clock,
                 std::ostream& out, platform::ActivitySource* input) {
-    const Time began = clock.now();
     LinuxDetection detector(clock);
+    return runDiagnose(detector, dataFolder, settings, clock, out, input);
+}
+
+int runDiagnose(LinuxDetection& detector, const std::filesystem::path& dataFolder, const DetectorSettings& settings,
+                const Clock& clock, std::ostream& out, platform::ActivitySource* input) {
+    const Time began = clock.now();
     detector.captureLog().lookBackNow();
     Diagnosis diagnosis;
     diagnosis.dataFolder = dataFolder.string();
+    // The sound server and the buses are asked on threads of their own: one
+    // poll would read them before their first answers, and report a call or
+    // a video already under way as nothing.
+    const LinuxSensors::FirstAnswers answers = detector.sensors().waitForFirstAnswers(firstAnswerWait);
+    diagnosis.soundServerAnswered = answers.soundServer;
+    diagnosis.keepAwakeAnswered = answers.keepAwake;
     diagnosis.activity = detector.poll(settings);
     diagnosis.status = detector.status();
     diagnosis.capturers = detector.captureLog().latest();
@@ -185,7 +205,14 @@ int runDiagnose(const std::filesystem::path& dataFolder, const DetectorSettings&
     }
     const platform::ActivityReading reading = source->read();
     diagnosis.idleSource = idleSourceText(source->sourceName(), source->whyNone());
-    if (!idleSourceTellsOnlyWhileRunning(source->sourceName())) diagnosis.idleSeconds = reading.idleSeconds;
+    const std::string sourceName = source->sourceName();
+    if (sourceName == "none") {
+        // Nothing tells the idle time: a 0.0 would read as someone at the keys.
+        const std::string why = source->whyNone();
+        diagnosis.idleNote = " (" + (why.empty() ? std::string("no idle source in this session") : why) + ")";
+    } else if (!idleSourceTellsOnlyWhileRunning(sourceName)) {
+        diagnosis.idleSeconds = reading.idleSeconds;
+    }
     if (input) {
         const KeyPressTime keyPress = keyPressTime(*input, reading, clock.now() - began);
         diagnosis.secondsSinceKeyPress = keyPress.seconds;

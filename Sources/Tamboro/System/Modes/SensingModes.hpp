@@ -4,6 +4,7 @@
 // diagnosis report: developer modes that poll a smart-pause detector of their
 // own, beside a running copy of the app.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -20,6 +21,7 @@
 namespace plumi {
 
 class CaptureLog;
+class LinuxDetection;
 
 // `--watch-mic SECONDS`: a line every 2 s with the microphone users, whether
 // they dictate and what auto-pause says.
@@ -29,12 +31,20 @@ int runWatchMic(double seconds, const DetectorSettings& settings, const Clock& c
 // what it and the detector say about screen capture changes (looked at every 0.25 s).
 int runWatchCapture(double seconds, const DetectorSettings& settings, const Clock& clock,
                     std::ostream& out = std::cout);
-// `--diagnose`: looks back once, polls once and prints twelve lines, then
-// where the idle time comes from (or "none" and why). The idle time and the
-// time since the last key press are read from `input` (opened just before)
-// after the poll; without one the key-press line says "unavailable".
+// `--diagnose`: looks back once, waits (at most `firstAnswerWait`) for the
+// first answers of the sound server and the keep-awake services, polls once
+// and prints twelve lines, then where the idle time comes from (or "none" and
+// why). The idle time and the time since the last key press are read from
+// `input` (opened just before) after the poll; without one the key-press line
+// says "unavailable".
 int runDiagnose(const std::filesystem::path& dataFolder, const DetectorSettings& settings, const Clock& clock,
                 std::ostream& out = std::cout, platform::ActivitySource* input = nullptr);
+// The same report over the given detection (its sensors made just before).
+int runDiagnose(LinuxDetection& detection, const std::filesystem::path& dataFolder, const DetectorSettings& settings,
+                const Clock& clock, std::ostream& out, platform::ActivitySource* input);
+// How long the report waits for the first answers: a server that takes
+// longer is said not to have answered.
+inline constexpr std::chrono::milliseconds firstAnswerWait{2000};
 
 // The same modes, with the clock, the sleep and the time stamps passed in.
 struct WatchClock {
@@ -63,12 +73,16 @@ void watchCapture(double seconds, SmartPauseRules& detector, CaptureLog& log, co
 struct Diagnosis {
     std::string dataFolder;
     std::optional<double> idleSeconds;
+    std::string idleNote;  // said after the time: why there is none
     std::optional<double> secondsSinceKeyPress;
     std::string keyPressNote;  // said after the time
     DetectorStatus status;
     std::optional<std::vector<std::string>> capturers;
     std::optional<SmartActivity> activity;
     std::string idleSource;  // empty reads "none"
+    // False when the question gave no first answer in time: its line says so.
+    bool soundServerAnswered = true;
+    bool keepAwakeAnswered = true;
 };
 void writeDiagnosis(std::ostream& out, const Diagnosis& diagnosis);
 

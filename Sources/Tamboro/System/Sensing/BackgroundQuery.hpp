@@ -3,8 +3,11 @@
 // A slow question (to a sound server, to a bus: each waits up to its own
 // timeout) asked on a thread of its own, so that the main thread never waits
 // for the answer: `latest()` gives the answer of the last question that
-// finished and asks again. The answer is at most one poll old.
+// finished and asks again. The answer is at most one poll old. `ask()` starts
+// the first question early, and `waitForAnswer` lets a one-off look wait a
+// bounded while for it.
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -39,6 +42,21 @@ public:
         return answer_;
     }
 
+    // Asks now unless a question is under way, without reading an answer.
+    void ask() {
+        std::lock_guard lock(mutex_);
+        wanted_ = true;
+        wake_.notify_all();
+    }
+
+    // Waits until a first answer has come, at most `timeout`; the answer,
+    // or nothing when none came. Asks nothing more.
+    std::optional<T> waitForAnswer(std::chrono::duration<double> timeout) {
+        std::unique_lock lock(mutex_);
+        answered_.wait_for(lock, timeout, [this] { return answer_.has_value(); });
+        return answer_;
+    }
+
 private:
     void run() {
         std::unique_lock lock(mutex_);
@@ -50,12 +68,14 @@ private:
             T value = ask_();
             lock.lock();
             answer_ = std::move(value);
+            answered_.notify_all();
         }
     }
 
     std::function<T()> ask_;
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable answered_;
     bool wanted_ = false;
     bool stopping_ = false;
     std::optional<T> answer_;

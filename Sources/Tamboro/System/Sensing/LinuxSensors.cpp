@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "Platform/Shell/SystemClock.hpp"
 #include "PlumiCore/Sensing/AppBundle.hpp"
 #include "PlumiCore/Sensing/GameDetection.hpp"
 
@@ -41,6 +42,22 @@ LinuxSensors::LinuxSensors(LinuxSensorsConfig config, const CaptureReading* capt
         inhibitorsQuery_ = std::make_unique<BackgroundQuery<std::vector<IdleInhibitor>>>(
             [inhibitors = inhibitors_.get()] { return inhibitors->idleInhibitors(); });
     }
+    // A call or a video already running when the app starts holds its first break.
+    if (recordersQuery_) recordersQuery_->ask();
+    if (inhibitorsQuery_ && inhibitors_->anyoneToAsk()) inhibitorsQuery_->ask();
+}
+
+LinuxSensors::FirstAnswers LinuxSensors::waitForFirstAnswers(std::chrono::duration<double> timeout) {
+    // One wait for both: they were asked at the same time.
+    const platform::Deadline deadline(timeout.count());
+    const auto left = [&deadline] { return std::chrono::duration<double>(std::max(0.0, deadline.secondsLeft())); };
+    FirstAnswers answers;
+    // A server that could not be reached answers nothing: no answer either.
+    if (recordersQuery_)
+        answers.soundServer = recordersQuery_->waitForAnswer(left()).value_or(std::nullopt).has_value();
+    if (inhibitorsQuery_ && inhibitors_->anyoneToAsk())
+        answers.keepAwake = inhibitorsQuery_->waitForAnswer(left()).has_value();
+    return answers;
 }
 
 LinuxSensors::~LinuxSensors() = default;

@@ -6,6 +6,7 @@
 // keeps the display awake, and PipeWire (through the capture log) for screen
 // capture.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -37,7 +38,8 @@ struct LinuxSensorsConfig {
     pid_t self = 0;                                                        // this process; getpid() when 0
     // Ask the sound server and the buses on threads of their own, so that a
     // server that is slow to answer never stalls the caller (the app does
-    // this; the answers then lag one poll behind).
+    // this; the answers then lag one poll behind). The first questions are
+    // asked when the sensors are made, so the first poll finds their answers.
     bool backgroundQueries = false;
 };
 
@@ -63,6 +65,15 @@ public:
     std::vector<GameDetection::Rect> windowBounds(std::int32_t pid) override;
     std::vector<GameDetection::Display> displays() override;
     std::vector<AppRef> displaySleepHolders() override;
+
+    // Which background questions have given a first answer, after waiting
+    // for them at most `timeout` in all (a question not asked counts as
+    // answered; a sound server that could not be reached did not answer).
+    struct FirstAnswers {
+        bool soundServer = true;
+        bool keepAwake = true;
+    };
+    FirstAnswers waitForFirstAnswers(std::chrono::duration<double> timeout);
 
     // Shared with the lock and sleep watcher (display sleep) and the diagnosis,
     // so the app keeps one connection for them all; every user asks from the

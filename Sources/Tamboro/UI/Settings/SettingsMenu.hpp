@@ -29,6 +29,10 @@ struct SettingsMenu {
     static std::string itemId(const std::string& anchor, int index) {
         return anchor + ".item." + std::to_string(index);
     }
+    // The hairlines before "custom…" and the off entry, in order.
+    static std::string dividerId(const std::string& anchor, int index) {
+        return anchor + ".divider." + std::to_string(index);
+    }
     platform::View body() const;
 };
 

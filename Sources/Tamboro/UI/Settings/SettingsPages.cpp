@@ -60,8 +60,8 @@ View nudgeCount(SettingsModel& m) {
         .view();
 }
 
-// A row's dropdowns are named for what each sets ("Quick breaks: every",
-// "Quick breaks: for"), not all for the row.
+// A row's choosers are named for what each sets ("Quick breaks every",
+// "Quick break length"), not all for the row.
 std::function<Environment(const Environment&)> namedFor(std::string name) {
     return [name](const Environment& env) {
         return env.with(accessibilityKey, mergedAccessibility(env[accessibilityKey], {.label = name}));
@@ -83,7 +83,8 @@ View nudgeEveryView(SettingsModel& m) {
     pieces.push_back(TimingChoice{nudgeEvery(m), BreakLayers::nudgeEveryMenu(s),
                                   PlumiSettings::defaults().nudgeInterval, std::string("none"), std::nullopt,
                                   BreakLayers::moveLabel, nullptr}
-                         .view("settings.nudgeEvery"));
+                         .view("settings.nudgeEvery")
+                         .transformEnvironment(namedFor("Nudges every")));
     return group(std::move(pieces));
 }
 
@@ -100,14 +101,14 @@ View breakLayersCard(SettingsModel& m) {
                                  CustomRange{"Quick breaks every", 300, 5400, 60, 1200}, BreakLayers::moveLabel,
                                  nullptr}
                         .view("settings.quickEvery")
-                        .transformEnvironment(namedFor("Quick breaks: every")));
+                        .transformEnvironment(namedFor("Quick breaks every")));
     if (s.eyeBreaksEnabled) {
         quick.push_back(word("for"));
         quick.push_back(TimingChoice{some(m, &PlumiSettings::shortBreakDuration), BreakLayers::eyeLengthMenu(),
                                      d.shortBreakDuration, std::nullopt,
                                      CustomRange{"Each quick break", 10, 120, 5, 45}, BreakLayers::lengthLabel, nullptr}
                             .view("settings.quickLength")
-                            .transformEnvironment(namedFor("Quick breaks: for")));
+                            .transformEnvironment(namedFor("Quick break length")));
     }
     std::vector<View> lng;
     if (s.longBreaksEnabled) lng.push_back(word("every"));
@@ -122,13 +123,13 @@ View breakLayersCard(SettingsModel& m) {
                                    },
                                    [eye](double v) { return BreakLayers::longEveryMenuLabel(v, eye); }}
                           .view("settings.longEvery")
-                          .transformEnvironment(namedFor("Long breaks: every")));
+                          .transformEnvironment(namedFor("Long break every")));
     } else {
         lng.push_back(TimingChoice{some(m, &PlumiSettings::moveInterval), BreakLayers::moveEveryMenu(), d.moveInterval,
                                    std::nullopt, CustomRange{"Long breaks every", 1200, 10800, 300, 3600},
                                    BreakLayers::moveLabel, nullptr}
                           .view("settings.moveEvery")
-                          .transformEnvironment(namedFor("Long breaks: every")));
+                          .transformEnvironment(namedFor("Long breaks every")));
     }
     if (s.longBreaksEnabled) {
         lng.push_back(word("for"));
@@ -136,9 +137,11 @@ View breakLayersCard(SettingsModel& m) {
                                    d.longBreakDuration, std::nullopt, CustomRange{"Each long break", 60, 1800, 60, 300},
                                    BreakLayers::lengthLabel, nullptr}
                           .view("settings.longLength")
-                          .transformEnvironment(namedFor("Long breaks: for")));
+                          .transformEnvironment(namedFor("Long break length")));
     }
-    View nudges = s.nudgesOnly() ? nudgeEveryView(m) : group({nudgeCount(m), word("between breaks")});
+    View nudges = s.nudgesOnly() ? nudgeEveryView(m)
+                                 : group({nudgeCount(m).transformEnvironment(namedFor("Nudges between breaks")),
+                                          word("between breaks")});
     return card("Rhythm", "Plumi waits for a pause in your work before any break.", std::nullopt,
                 {row({"Quick breaks", quickDetail, true, false}, group(std::move(quick))),
                  row({"Long breaks", BreakLayers::longDetail(s), true, false}, group(std::move(lng))),

@@ -32,6 +32,8 @@ View sw(SettingsModel& m, bool PlumiSettings::*field, const std::string& id) {
 
 const char* const timeAwayUnseenLine =
     "Time away isn't noticed on this desktop: the timer keeps counting while you're gone.";
+const char* const keyPressesUnseenLine =
+    "Key presses aren't noticed on this desktop: only dictating holds a due break.";
 
 View tagToggle(const std::string& title, const Binding<bool>& isOn) {
     const bool on = isOn();
@@ -58,6 +60,9 @@ std::int64_t smartPauseMoreCount(const PlumiSettings& s) {
 
 View smartPausePage(SettingsModel& m) {
     const PlumiSettings s = m.settings();
+    // Where the desktop tells no key presses, typing cannot hold a break: the row says so.
+    const char* const typingDetail = m.keyPressesSeen() ? "A due break holds for up to a minute."
+                                                        : keyPressesUnseenLine;
     View waits = card("Breaks wait while you're",
                       "Plumi only checks whether the mic or camera is on, never what they hear or see.", std::nullopt,
                       {row({"On a call", "When an app is using your microphone.", true, true},
@@ -68,7 +73,7 @@ View smartPausePage(SettingsModel& m) {
                            sw(m, &PlumiSettings::smartPauseVideo, "settings.sp.video")),
                        row({"Playing a game", "When it fills your screen.", true, true},
                            sw(m, &PlumiSettings::smartPauseGames, "settings.sp.games")),
-                       row({"Typing or dictating", "A due break holds for up to a minute.", false, true},
+                       row({"Typing or dictating", typingDetail, false, true},
                            sw(m, &PlumiSettings::holdOffWhileTyping, "settings.sp.typing"))});
     std::vector<View> fine;
     if (s.smartPauseMeetings)
@@ -138,7 +143,12 @@ View generalPage(SettingsModel& m, SettingsWindow* window) {
     const PlumiSettings s = m.settings();
     const StickerButtonStyle secondary{StickerButtonStyle::Kind::secondary, StickerButtonStyle::Size::compact, false,
                                        false};
-    Binding<bool> login{[window] { return window && window->loginOn().value_or(false); },
+    // A copy that cannot open at login reads off, even where another copy's
+    // entry is there: on, it would show a state a click cannot change.
+    Binding<bool> login{[window] {
+                            const app::LoginItem* item = window ? window->services().loginItem : nullptr;
+                            return item && item->canRegister() && window->loginOn().value_or(false);
+                        },
                         [window](bool on) {
                             if (window) window->setLoginOn(on);
                         }};

@@ -175,7 +175,10 @@ View sidebarStatus(SettingsModel& model) {
                                    .fixedSize(false, true)})
                            .padding(12)
                            .frame(FlexFrameSpec{.maxWidth = unbounded, .alignment = Alignment::leading()});
-        parts.push_back(sticker(offCard, Surface::card, Radius::card, Lift::flat).padding(edgeBottom, 4));
+        // Read as one element that says both lines, not as two labels.
+        parts.push_back(
+            accessibilityElement(sticker(offCard, Surface::card, Radius::card, Lift::flat), AccessibleChildren::combine)
+                .padding(edgeBottom, 4));
         parts.push_back(
             stickerButton(
                 "settings.wake", ButtonLabel{"Wake Plumi up", "power"}, [&model] { model.toggleRunning(); }, primary)

@@ -173,8 +173,10 @@ platform::View sidebarStatus(SettingsModel& model);
 platform::View breaksPage(SettingsModel& model);
 platform::View remindersPage(SettingsModel& model);
 platform::View smartPausePage(SettingsModel& model);
-// The Auto-pause page's line where the desktop gives no idle time.
+// The Auto-pause page's lines where the desktop gives no idle time, and
+// where it tells no key presses (the typing row's detail).
 extern const char* const timeAwayUnseenLine;
+extern const char* const keyPressesUnseenLine;
 platform::View generalPage(SettingsModel& model, SettingsWindow* window);
 // The Plumi page's name field.
 inline const std::string plumiNameField = "settings.plumi.name";
