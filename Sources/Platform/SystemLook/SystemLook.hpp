@@ -48,7 +48,7 @@ struct SystemLookSources {
 };
 
 // One decision for the header bars and the content alike. A dark variant in
-// GTK_THEME comes first: GTK draws it whatever the app asks. Then the portal
+// GTK_THEME comes first: it is the look asked of this process. Then the portal
 // speaks; a missing answer, or one that states no preference, leaves the
 // word to GNOME's colour scheme, then to the themes (GNOME's or GTK's named
 // "...-dark", or GTK's dark preference); without any, the defaults (no
@@ -56,8 +56,9 @@ struct SystemLookSources {
 SystemLookValues resolveSystemLook(const SystemLookSources& sources);
 
 // Asks the desktop portal and GNOME's settings. Talks to the session bus
-// only when one is already running (it never starts one), with a short
-// timeout; anything unanswered stays absent.
+// only when one is already running (it never starts one), over the app's
+// one connection, waiting a short time and not at all once a quit signal
+// came; anything unanswered stays absent.
 SystemLookSources readSystemLookSources();
 
 // The look, read from the desktop on first use and kept: views never query
