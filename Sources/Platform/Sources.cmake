@@ -33,6 +33,7 @@ set(listed_sources
   Shell/Appearance.cpp
   Shell/ApplicationFolders.cpp
   Shell/AttachedSheets.cpp
+  Shell/BusCallWithin.cpp
   Shell/BusConnectWithin.cpp
   Shell/BusIdleWatch.cpp
   Shell/BusSignal.cpp
@@ -61,6 +62,7 @@ set(listed_sources
   Symbols.cpp
   SystemLook/SystemLook.cpp
   SystemLook/SystemLookReader.cpp
+  SystemLook/SystemLookWatch.cpp
   TextPictures.cpp
   Typesetter.cpp
   Video/SignalCleanup.cpp

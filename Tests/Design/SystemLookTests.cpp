@@ -38,6 +38,12 @@ TEST(SystemLookSettings, GtkThemeVariantThenPortalThenGnomeKeysThenGtkSettingsTh
          {.gnomeColorScheme = "prefer-light", .gtkPrefersDark = true},
          {.scheme = SchemePreference::light}},
         {"GTK's light setting states nothing", {.gtkPrefersDark = false}, {}},
+        {"GNOME's theme named dark", {.gnomeGtkTheme = "Adwaita-dark"}, {.scheme = SchemePreference::dark}},
+        {"GTK's theme named dark", {.gtkThemeName = "Yaru-dark"}, {.scheme = SchemePreference::dark}},
+        {"GNOME's light over a theme named dark",
+         {.gnomeColorScheme = "prefer-light", .gnomeGtkTheme = "Adwaita-dark"},
+         {.scheme = SchemePreference::light}},
+        {"themes named otherwise state nothing", {.gnomeGtkTheme = "Adwaita", .gtkThemeName = "-dark"}, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(resolveSystemLook(c.sources), c.expected) << c.what;
 }

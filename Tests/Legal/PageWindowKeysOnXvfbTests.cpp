@@ -9,14 +9,14 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdint>
 #include <fstream>
-#include <mutex>
+#include <functional>
 #include <optional>
-#include <thread>
+#include <string>
 
 #include "../Shell/GtkTesting.hpp"
+#include "Support/PortalStandIn.hpp"
 #include "Platform/Shell/Appearance.hpp"
 #include "Platform/SystemLook/SystemLook.hpp"
 #include "PlumiCore/Foundation/Scheduler.hpp"
@@ -38,8 +38,9 @@ struct App {
     std::unique_ptr<AppDelegate> delegate;
     std::unique_ptr<MainMenu> menu;
 
-    explicit App(bool welcomed) {
+    explicit App(bool welcomed, const char* settings = nullptr) {
         if (welcomed) std::ofstream(folder.path() / "plumi.json") << R"({"days":{},"name":"Plumi","welcomed":true})";
+        if (settings) std::ofstream(folder.path() / "settings.json") << settings;
         AppModel::Services services;
         services.scheduler = std::make_shared<ManualScheduler>();
         delegate = std::make_unique<AppDelegate>(
@@ -55,104 +56,6 @@ void pressIn(platform::AppWindow* window, guint keyval, guint state = 0) {
     testsupport::pressKey(GTK_WIDGET(window->window()), keyval, state);
     spinUntil([] { return false; }, 0.05);  // the frame the key asked for
 }
-
-// A stand-in for the desktop portal's settings on the test's bus, which
-// answers the colour scheme it is given. It runs on a thread of its own:
-// the app asks the portal synchronously from the main thread.
-class PortalSettings {
-public:
-    explicit PortalSettings(std::uint32_t scheme) : scheme_(scheme) {
-        thread_ = std::thread([this] { serve(); });
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return started_; });
-    }
-    ~PortalSettings() {
-        g_main_context_invoke(
-            context_,
-            +[](gpointer loop) -> gboolean {
-                g_main_loop_quit(static_cast<GMainLoop*>(loop));
-                return G_SOURCE_REMOVE;
-            },
-            loop_);
-        thread_.join();
-    }
-    PortalSettings(const PortalSettings&) = delete;
-    PortalSettings& operator=(const PortalSettings&) = delete;
-    bool ready() const { return owned_; }
-
-private:
-    void serve() {
-        context_ = g_main_context_new();
-        g_main_context_push_thread_default(context_);
-        loop_ = g_main_loop_new(context_, FALSE);
-        GDBusConnection* connection = g_dbus_connection_new_for_address_sync(
-            Session::shared().busAddress().c_str(),
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, nullptr);
-        guint object = 0;
-        if (connection) {
-            GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(
-                "<node><interface name='org.freedesktop.portal.Settings'>"
-                "<method name='ReadOne'><arg type='s' direction='in'/><arg type='s' direction='in'/>"
-                "<arg type='v' direction='out'/></method>"
-                "<method name='Read'><arg type='s' direction='in'/><arg type='s' direction='in'/>"
-                "<arg type='v' direction='out'/></method></interface></node>",
-                nullptr);
-            static const GDBusInterfaceVTable vtable{&PortalSettings::answer, nullptr, nullptr, {}};
-            object = g_dbus_connection_register_object(connection, "/org/freedesktop/portal/desktop",
-                                                       node->interfaces[0], &vtable, this, nullptr, nullptr);
-            g_dbus_node_info_unref(node);
-            GVariant* reply = g_dbus_connection_call_sync(
-                connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-                g_variant_new("(su)", "org.freedesktop.portal.Desktop", 4u), G_VARIANT_TYPE("(u)"),
-                G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
-            if (reply) {
-                guint32 result = 0;
-                g_variant_get(reply, "(u)", &result);
-                owned_ = result == 1;
-                g_variant_unref(reply);
-            }
-        }
-        {
-            std::lock_guard lock(mutex_);
-            started_ = true;
-        }
-        changed_.notify_all();
-        g_main_loop_run(loop_);
-        if (connection) {
-            if (object) g_dbus_connection_unregister_object(connection, object);
-            g_dbus_connection_close_sync(connection, nullptr, nullptr);
-            g_object_unref(connection);
-        }
-        g_main_loop_unref(loop_);
-        g_main_context_pop_thread_default(context_);
-        g_main_context_unref(context_);
-    }
-
-    static void answer(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
-                       GDBusMethodInvocation* invocation, gpointer data) {
-        const gchar* space = nullptr;
-        const gchar* key = nullptr;
-        g_variant_get(parameters, "(&s&s)", &space, &key);
-        if (g_str_equal(space, "org.freedesktop.appearance") && g_str_equal(key, "color-scheme")) {
-            GVariant* scheme = g_variant_new_uint32(static_cast<PortalSettings*>(data)->scheme_);
-            g_dbus_method_invocation_return_value(invocation, g_variant_new("(v)", scheme));
-            return;
-        }
-        g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.portal.Error.NotFound",
-                                                   "Requested setting not found");
-    }
-
-    std::uint32_t scheme_;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool started_ = false;
-    bool owned_ = false;
-    GMainContext* context_ = nullptr;
-    GMainLoop* loop_ = nullptr;
-};
 
 // The mean lightness (0 black, 1 white) of a strip of the window as the X
 // server shows it; negative when it cannot be read.
@@ -171,6 +74,42 @@ double lightness(GtkWidget* window, GdkRectangle strip) {
     }
     g_object_unref(pixels);
     return sum / (strip.width * strip.height);
+}
+
+// The lightness of the legal window's header bar and of its page, as the X
+// server shows them: strips where nothing is drawn over the ground, left of
+// the header's title and the page's bottom left margin.
+struct ShownLook {
+    double bar = -1;
+    double page = -1;
+};
+
+ShownLook shownLook(App& app) {
+    platform::AppWindow* window = app.delegate->legalWindow();
+    platform::ViewArea* area = app.delegate->legalArea();
+    GtkWidget* top = GTK_WIDGET(window->window());
+    GtkAllocation bar, page;
+    gtk_widget_get_allocation(gtk_window_get_titlebar(window->window()), &bar);
+    gtk_widget_translate_coordinates(area->widget(), top, 0, 0, &page.x, &page.y);
+    page.width = gtk_widget_get_allocated_width(area->widget());
+    page.height = gtk_widget_get_allocated_height(area->widget());
+    return {.bar = lightness(top, {bar.x + bar.width / 8, bar.y + bar.height / 2 - 2, 24, 4}),
+            .page = lightness(top, {page.x + 8, page.y + page.height - 20, 24, 8})};
+}
+
+std::ostream& operator<<(std::ostream& out, const ShownLook& look) {
+    return out << "header bar " << look.bar << ", page " << look.page;
+}
+
+// Waits until header bar and page both show the look (a few seconds at most).
+bool showsLook(App& app, bool dark) {
+    return spinUntil(
+        [&] {
+            const ShownLook look = shownLook(app);
+            const auto is = [&](double l) { return dark ? l >= 0 && l < 0.4 : l > 0.6; };
+            return is(look.bar) && is(look.page);
+        },
+        5);
 }
 
 std::string copiedText() {
@@ -410,9 +349,9 @@ TEST(PageWindowKeys, EachDarkPreferenceDarkensTheHeaderBarAndThePageAlike) {
         else ::unsetenv("GTK_THEME");
         if (c.gnomeScheme) g_settings_set_string(interface, "color-scheme", c.gnomeScheme);
         else g_settings_reset(interface, "color-scheme");
-        std::optional<PortalSettings> portal;
+        std::optional<testsupport::PortalStandIn> portal;
         if (c.portal) {
-            portal.emplace(*c.portal);
+            portal.emplace(Session::shared().busAddress(), *c.portal);
             ASSERT_TRUE(portal->ready()) << "the stand-in did not get the portal's name";
         }
         {
@@ -422,26 +361,8 @@ TEST(PageWindowKeys, EachDarkPreferenceDarkensTheHeaderBarAndThePageAlike) {
             app.delegate->showLegal(Page::license);
             platform::AppWindow* window = app.delegate->legalWindow();
             ASSERT_NE(window, nullptr);
-            platform::ViewArea* area = app.delegate->legalArea();
-            ASSERT_TRUE(spinUntil([&] { return area->drawCount() > 0; }));
-            GtkWidget* top = GTK_WIDGET(window->window());
-            GtkAllocation bar, page;
-            gtk_widget_get_allocation(gtk_window_get_titlebar(window->window()), &bar);
-            gtk_widget_translate_coordinates(area->widget(), top, 0, 0, &page.x, &page.y);
-            page.width = gtk_widget_get_allocated_width(area->widget());
-            page.height = gtk_widget_get_allocated_height(area->widget());
-            // Strips where nothing is drawn over the ground: left of the
-            // header's title, and the page's bottom left margin.
-            const GdkRectangle barStrip{bar.x + bar.width / 8, bar.y + bar.height / 2 - 2, 24, 4};
-            const GdkRectangle pageStrip{page.x + 8, page.y + page.height - 20, 24, 8};
-            double barLight = -1, pageLight = -1;
-            const auto matches = [&] {
-                barLight = lightness(top, barStrip);
-                pageLight = lightness(top, pageStrip);
-                const auto is = [&](double l) { return c.dark ? l >= 0 && l < 0.4 : l > 0.6; };
-                return is(barLight) && is(pageLight);
-            };
-            EXPECT_TRUE(spinUntil(matches, 5)) << "header bar " << barLight << ", page " << pageLight;
+            ASSERT_TRUE(spinUntil([&] { return app.delegate->legalArea()->drawCount() > 0; }));
+            EXPECT_TRUE(showsLook(app, c.dark)) << shownLook(app);
             window->close();
         }
         // GTK's theme back to the app's own choice, with nothing said.
@@ -451,5 +372,107 @@ TEST(PageWindowKeys, EachDarkPreferenceDarkensTheHeaderBarAndThePageAlike) {
         platform::SystemLook::Override light(platform::SystemLookValues{});
         platform::applyApplicationLook(std::nullopt);
     }
+    g_object_unref(interface);
+}
+
+namespace {
+
+// The desktop says nothing again, and GTK and the look are read afresh.
+void clearDesktopLook(GSettings* interface) {
+    ::unsetenv("GTK_THEME");
+    g_settings_reset(interface, "color-scheme");
+    g_settings_reset(interface, "gtk-theme");
+    platform::SystemLook::take(platform::readSystemLookSources());
+    platform::applyApplicationLook(std::nullopt);
+}
+
+}  // namespace
+
+// The app's own appearance wins over the desktop's for the whole window:
+// GTK_THEME's variant no longer holds the header bar against it.
+TEST(PageWindowKeys, TheAppsOwnAppearanceWinsForHeaderBarAndPage) {
+    SHELL_NEEDS_GTK();
+    ASSERT_TRUE(Session::shared().hasBus());
+    struct Case {
+        const char* gtkTheme;
+        std::optional<std::uint32_t> portal;  // the portal's colour scheme, or no portal
+        const char* appearance;
+        bool dark;
+    };
+    const Case cases[] = {
+        {"Adwaita:dark", std::nullopt, "light", false},
+        {"Adwaita", std::nullopt, "dark", true},
+        {"Adwaita:dark", 2u, "system", true},
+        // The desktop's dark preference, where GTK_THEME names no variant.
+        {"Adwaita", 1u, "system", true},
+    };
+    GSettings* interface = g_settings_new("org.gnome.desktop.interface");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.gtkTheme) + ", app " + c.appearance);
+        ::setenv("GTK_THEME", c.gtkTheme, 1);
+        std::optional<testsupport::PortalStandIn> portal;
+        if (c.portal) {
+            portal.emplace(Session::shared().busAddress(), *c.portal);
+            ASSERT_TRUE(portal->ready()) << "the stand-in did not get the portal's name";
+        }
+        // The look as the app reads it at its start.
+        platform::SystemLook::take(platform::readSystemLookSources());
+        {
+            App app(true, (std::string(R"({"appearance":")") + c.appearance + "\"}").c_str());
+            app.delegate->showLegal(Page::license);
+            ASSERT_NE(app.delegate->legalWindow(), nullptr);
+            ASSERT_TRUE(spinUntil([&] { return app.delegate->legalArea()->drawCount() > 0; }));
+            EXPECT_TRUE(showsLook(app, c.dark)) << shownLook(app);
+            app.delegate->legalWindow()->close();
+        }
+        portal.reset();
+        clearDesktopLook(interface);
+    }
+    g_object_unref(interface);
+}
+
+// An open window follows the desktop's look as the user switches it: the
+// portal's colour scheme (its SettingChanged), GNOME's colour-scheme and
+// gtk-theme keys each turn header bar and page dark at the next redraw,
+// and back to light.
+TEST(PageWindowKeys, AnOpenWindowFollowsTheDesktopsLookAsItChanges) {
+    SHELL_NEEDS_GTK();
+    ASSERT_TRUE(Session::shared().hasBus());
+    GSettings* interface = g_settings_new("org.gnome.desktop.interface");
+    ::unsetenv("GTK_THEME");
+    testsupport::PortalStandIn portal(Session::shared().busAddress(), 2u);
+    ASSERT_TRUE(portal.ready()) << "the stand-in did not get the portal's name";
+    platform::SystemLook::take(platform::readSystemLookSources());
+    {
+        App app(true);
+        app.delegate->showLegal(Page::license);
+        ASSERT_NE(app.delegate->legalWindow(), nullptr);
+        ASSERT_TRUE(spinUntil([&] { return app.delegate->legalArea()->drawCount() > 0; }));
+        ASSERT_TRUE(showsLook(app, false)) << shownLook(app);
+        struct Step {
+            const char* what;
+            std::function<void()> change;
+            bool dark;
+        };
+        const Step steps[] = {
+            {"the portal switches to dark", [&] { portal.changeScheme(1u); }, true},
+            {"the portal switches to light", [&] { portal.changeScheme(2u); }, false},
+            // The portal states no preference: GNOME's keys have the word.
+            {"the portal says nothing", [&] { portal.changeScheme(0u); }, false},
+            {"GNOME's colour scheme prefers dark",
+             [&] { g_settings_set_string(interface, "color-scheme", "prefer-dark"); }, true},
+            {"GNOME's colour scheme is the default", [&] { g_settings_reset(interface, "color-scheme"); }, false},
+            {"GNOME's theme is a dark one", [&] { g_settings_set_string(interface, "gtk-theme", "Adwaita-dark"); },
+             true},
+            {"GNOME's theme is a light one", [&] { g_settings_set_string(interface, "gtk-theme", "Adwaita"); }, false},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.change();
+            EXPECT_TRUE(showsLook(app, step.dark)) << shownLook(app);
+        }
+        app.delegate->legalWindow()->close();
+    }
+    clearDesktopLook(interface);
     g_object_unref(interface);
 }

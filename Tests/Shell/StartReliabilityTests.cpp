@@ -49,6 +49,16 @@ public:
         callers_.push_back(caller);
         return true;
     }
+    // Waits until someone connects, and hangs up on them at once: a bus
+    // that fails the first contact fast.
+    bool dropCaller(double seconds) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, int(seconds * 1000)) <= 0) return false;
+        const int caller = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (caller < 0) return false;
+        ::close(caller);
+        return true;
+    }
     bool listening() const { return fd_ >= 0; }
     std::string address() const { return "unix:path=" + path_.string(); }
 
@@ -65,6 +75,12 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 }
 
 const std::string silentNote = "The session bus didn't answer";
+
+// The sanitizer's options of this run, with the leak check at exit off.
+std::string withoutLeakCheck() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return std::string(options && *options ? std::string(options) + ":" : "") + "detect_leaks=0";
+}
 
 }  // namespace
 
@@ -132,6 +148,46 @@ TEST(StartReliability, SIGTERMAtEachPointOfAStartEndsItAtOnce) {
         const auto status = app.wait(1.5);
         ASSERT_TRUE(status.has_value()) << app.err();
         EXPECT_TRUE(*status == 0 || *status == 128 + SIGTERM) << *status << app.err();
+    }
+}
+
+// A bus that hangs up on the first contact and then takes every call and
+// never answers: each later contact of the start (the accessibility
+// bridge, the desktop's look, the second-copy listener) waits a bounded
+// time, and a quit signal at any point of the start ends the app within a
+// second (a little more on a loaded machine), having saved once its loop
+// was up.
+TEST(StartReliability, ABusThatDropsTheFirstContactThenGoesSilentHoldsNoStart) {
+    SHELL_NEEDS_DISPLAY();
+    for (const double after : {0.05, 0.5, 1.5, 3.0, 6.0, -1.0}) {
+        SCOPED_TRACE(after);
+        TemporaryFolder root;
+        const auto data = root.path() / "data";
+        SilentBus bus(root.path() / "bus");
+        ASSERT_TRUE(bus.listening());
+        // The leak check at exit takes a second of its own in a sanitized build.
+        Child app = launch(data, {{"DBUS_SESSION_BUS_ADDRESS", bus.address()},
+                                  {"NO_AT_BRIDGE", std::nullopt},
+                                  {"ASAN_OPTIONS", withoutLeakCheck()}});
+        ASSERT_TRUE(app.started());
+        ASSERT_TRUE(bus.dropCaller(20));
+        const auto start = std::chrono::steady_clock::now();
+        if (after < 0) {
+            // Once the loop is up (the model writes the mascot from there).
+            ASSERT_TRUE(waitForFile(data / "plumi.json", 40)) << app.err();
+        } else {
+            while (std::chrono::steady_clock::now() < start + std::chrono::duration<double>(after))
+                bus.awaitCaller(0.05);
+        }
+        const bool loopUp = std::filesystem::exists(data / "plumi.json");
+        app.signal(SIGTERM);
+        const auto status = app.wait(1.5);
+        ASSERT_TRUE(status.has_value()) << "still running after SIGTERM\n" << app.err();
+        EXPECT_TRUE(*status == 0 || *status == 128 + SIGTERM) << *status << app.err();
+        if (loopUp) {
+            EXPECT_EQ(*status, 0) << app.err();
+            EXPECT_TRUE(std::filesystem::exists(data / "engine.json")) << "no state saved\n" << app.err();
+        }
     }
 }
 

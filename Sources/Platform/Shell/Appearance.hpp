@@ -8,4 +8,7 @@ namespace plumi::platform {
 // desktop prefers.
 void applyApplicationLook(std::optional<bool> dark);
 
+// Whether GTK's dark preference is the app's now, not the desktop's.
+bool applicationLookSet();
+
 }  // namespace plumi::platform

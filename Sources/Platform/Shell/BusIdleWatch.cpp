@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Platform/Shell/BusCallWithin.hpp"
 #include "Platform/Shell/SessionBus.hpp"
 
 namespace plumi::platform {
@@ -119,11 +120,9 @@ void BusIdleWatch::probed(GObject* bus, GAsyncResult* result, gpointer data) {
 
 std::optional<double> BusIdleWatch::ask(GDBusConnection* bus, IdleSourceKind kind, int timeoutMs) {
     const Call call = callFor(kind);
-    GError* raw = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(bus, call.name, call.path, call.interface, call.method, nullptr,
-                                                  G_VARIANT_TYPE(call.reply), G_DBUS_CALL_FLAGS_NO_AUTO_START,
-                                                  timeoutMs, nullptr, &raw);
-    GErrorHandle error(raw);
+    // Asked at the start too, where a quit signal must not wait on it.
+    GVariant* reply = callWithin(bus, {call.name, call.path, call.interface, call.method}, nullptr,
+                                 G_VARIANT_TYPE(call.reply), timeoutMs);
     if (reply == nullptr) return std::nullopt;
     const double seconds = secondsFrom(kind, reply);
     g_variant_unref(reply);

@@ -32,11 +32,11 @@ bool connectDisplay() {
     // resident) for nothing. A value the user set is kept.
     g_setenv("GDK_GL", "disable", FALSE);
     // GTK's accessibility bridge asks the session bus for its own bus and
-    // waits for ever on one that never answers: the bus is tried first,
-    // with a deadline, and a silent one keeps the bridge off.
+    // waits on one that never answers: the bus is tried first, with a
+    // deadline, and an announced bus that gave no connection (silent, or
+    // one that dropped the call and may go silent after) keeps the bridge off.
     if (const char* display = g_getenv("DISPLAY"); display && *display) {
-        sessionBus();
-        if (sessionBusSilent()) g_setenv("NO_AT_BRIDGE", "1", TRUE);
+        if (!sessionBus() && sessionBusAnnounced()) g_setenv("NO_AT_BRIDGE", "1", TRUE);
     }
     return gtk_init_check(nullptr, nullptr) != FALSE;
 }

@@ -11,9 +11,7 @@
 
 namespace plumi::platform {
 
-namespace {
-
-bool busAnnounced() {
+bool sessionBusAnnounced() {
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (address != nullptr && *address != '\0') return true;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -22,6 +20,8 @@ bool busAnnounced() {
     const std::string socket = std::string(runtime) + "/bus";
     return ::stat(socket.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
 }
+
+namespace {
 
 // Whether the bus was given up; the app talks to the bus from its main
 // thread only. The connection itself is GIO's shared one, which lives as
@@ -61,7 +61,7 @@ GObjectHandle<GDBusConnection> connect(Reach& state) {
 
 GObjectHandle<GDBusConnection> sessionBus() {
     Reach& state = reach();
-    if (state.silent || !busAnnounced()) return nullptr;
+    if (state.silent || !sessionBusAnnounced()) return nullptr;
     return connect(state);
 }
 

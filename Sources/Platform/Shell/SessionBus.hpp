@@ -16,6 +16,10 @@ inline constexpr int sessionBusDeadlineMs = 3000;
 // run, once, with a line on standard error: the app then runs without it.
 GObjectHandle<GDBusConnection> sessionBus();
 
+// Whether this session names a session bus (DBUS_SESSION_BUS_ADDRESS or
+// the runtime folder's "bus" socket), answering or not.
+bool sessionBusAnnounced();
+
 // Whether an announced session bus was given up as silent. Anything else
 // that would wait on it (a library's own connection) leaves it alone.
 bool sessionBusSilent();

@@ -1,5 +1,7 @@
 #include "Platform/SystemLook/SystemLook.hpp"
 
+#include <string_view>
+
 #include "Platform/View/EnvironmentKeys.hpp"
 
 namespace plumi::platform {
@@ -7,6 +9,25 @@ namespace {
 
 // The innermost live override; main thread only, like every caller.
 const SystemLookValues* activeOverride = nullptr;
+
+struct Live {
+    SystemLookSources sources;
+    SystemLookValues values;
+};
+
+Live& live() {
+    static Live state = [] {
+        Live read{.sources = readSystemLookSources()};
+        read.values = resolveSystemLook(read.sources);
+        return read;
+    }();
+    return state;
+}
+
+bool namesDarkTheme(const std::optional<std::string>& theme) {
+    constexpr std::string_view suffix = "-dark";
+    return theme && theme->size() > suffix.size() && theme->ends_with(suffix);
+}
 
 }  // namespace
 
@@ -33,7 +54,7 @@ SystemLookValues resolveSystemLook(const SystemLookSources& s) {
         v.scheme = SchemePreference::dark;
     } else if (s.gnomeColorScheme == "prefer-light") {
         v.scheme = SchemePreference::light;
-    } else if (s.gtkPrefersDark == true) {
+    } else if (s.gtkPrefersDark == true || namesDarkTheme(s.gnomeGtkTheme) || namesDarkTheme(s.gtkThemeName)) {
         v.scheme = SchemePreference::dark;
     }
 
@@ -53,8 +74,18 @@ SystemLookValues resolveSystemLook(const SystemLookSources& s) {
 
 const SystemLookValues& SystemLook::current() {
     if (activeOverride != nullptr) return *activeOverride;
-    static const SystemLookValues read = resolveSystemLook(readSystemLookSources());
-    return read;
+    return live().values;
+}
+
+const SystemLookSources& SystemLook::sources() { return live().sources; }
+
+bool SystemLook::take(const SystemLookSources& sources) {
+    Live& state = live();
+    state.sources = sources;
+    const SystemLookValues values = resolveSystemLook(sources);
+    if (values == state.values) return false;
+    state.values = values;
+    return true;
 }
 
 SystemLook::Override::Override(SystemLookValues values) : values_(values), previous_(activeOverride) {

@@ -36,32 +36,43 @@ struct SystemLookSources {
     std::optional<std::uint32_t> portalReducedMotion;  // 0 none, 1 reduced
     // GNOME's interface keys.
     std::optional<std::string> gnomeColorScheme;  // "default", "prefer-dark", "prefer-light"
+    std::optional<std::string> gnomeGtkTheme;     // the theme's name, "Adwaita-dark"
     std::optional<bool> gnomeEnableAnimations;
     std::optional<bool> gnomeHighContrast;
     // GTK's own: the variant GTK_THEME names ("dark" of "Adwaita:dark"),
-    // and whether its settings ask for a dark theme (a settings file's
-    // gtk-application-prefer-dark-theme, or a theme named "...-dark").
+    // whether its settings ask for a dark theme (a settings file's
+    // gtk-application-prefer-dark-theme), and the theme they name.
     std::optional<std::string> gtkThemeVariant;
     std::optional<bool> gtkPrefersDark;
+    std::optional<std::string> gtkThemeName;
 };
 
 // One decision for the header bars and the content alike. A dark variant in
-// GTK_THEME comes first: GTK draws it whatever the app asks. Then the portal
+// GTK_THEME comes first: it is the look asked of this process. Then the portal
 // speaks; a missing answer, or one that states no preference, leaves the
-// word to GNOME's keys, then to GTK's settings; without any, the defaults
-// (no scheme preference, normal contrast, full motion).
+// word to GNOME's colour scheme, then to the themes (GNOME's or GTK's named
+// "...-dark", or GTK's dark preference); without any, the defaults (no
+// scheme preference, normal contrast, full motion).
 SystemLookValues resolveSystemLook(const SystemLookSources& sources);
 
 // Asks the desktop portal and GNOME's settings. Talks to the session bus
-// only when one is already running (it never starts one), with a short
-// timeout; anything unanswered stays absent.
+// only when one is already running (it never starts one), over the app's
+// one connection, waiting a short time and not at all once a quit signal
+// came; anything unanswered stays absent.
 SystemLookSources readSystemLookSources();
 
-// The look, read from the desktop once on first use and kept for the life of
-// the process: views never query the desktop per frame. Main thread only.
+// The look, read from the desktop on first use and kept: views never query
+// the desktop per frame. A `SystemLookWatch` keeps it up to date while the
+// app runs. Main thread only.
 class SystemLook {
 public:
     static const SystemLookValues& current();
+
+    // What the desktop answered, as read or as followed since.
+    static const SystemLookSources& sources();
+    // Takes new answers in; whether the look changed by them (an override
+    // in force hides the change from current() until it ends).
+    static bool take(const SystemLookSources& sources);
 
     // While one lives, current() answers its values instead (tests, and the
     // headless developer modes that must not touch the session bus).

@@ -2,15 +2,17 @@
 
 #include <gio/gio.h>
 #include <gtk/gtk.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "Platform/Handles.hpp"
+#include "Platform/Shell/Appearance.hpp"
+#include "Platform/Shell/BusCallWithin.hpp"
 #include "Platform/Shell/SessionBus.hpp"
 #include "Platform/SystemLook/SystemLook.hpp"
+#include "Platform/SystemLook/SystemLookKeys.hpp"
 
 namespace plumi::platform {
 namespace {
@@ -20,77 +22,12 @@ using GSettingsSchemaHandle = UniqueHandle<GSettingsSchema, g_settings_schema_un
 
 constexpr int portalTimeoutMs = 500;
 
-// The session bus address when a bus is already running; empty otherwise.
-// Asking GIO for "the session bus" could launch one on X11, which a one-off
-// settings read must never do.
-std::string sessionBusAddress() {
-    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address != nullptr && *address != '\0')
-        return address;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime == nullptr || *runtime == '\0') return {};
-    std::string socket = std::string(runtime) + "/bus";
-    struct stat info {};
-    if (stat(socket.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) return {};
-    // Paths in a D-Bus address escape everything but a few safe characters.
-    GString escaped(g_dbus_address_escape_value(socket.c_str()));
-    return "unix:path=" + std::string(escaped.get());
-}
-
-GObjectHandle<GDBusConnection> connectToSessionBus() {
-    // A bus that never answered the app's first call would hold this one for ever.
-    if (sessionBusSilent()) return nullptr;
-    std::string address = sessionBusAddress();
-    if (address.empty()) return nullptr;
-    GError* error = nullptr;
-    auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                   G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-    GDBusConnection* connection = g_dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, nullptr,
-                                                                         &error);
-    GErrorHandle owned(error);
-    return GObjectHandle<GDBusConnection>(connection);
-}
-
-// The setting's value, unwrapped from the variants the portal puts around it.
-GVariantHandle readPortalSetting(GDBusConnection* bus, const char* space, const char* key) {
-    for (const char* method : {"ReadOne", "Read"}) {
-        GError* error = nullptr;
-        GVariant* reply = g_dbus_connection_call_sync(
-            bus, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings",
-            method, g_variant_new("(ss)", space, key), G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NO_AUTO_START,
-            portalTimeoutMs, nullptr, &error);
-        GErrorHandle owned(error);
-        if (reply == nullptr) {
-            // An old portal has no ReadOne; any other failure ends the search.
-            if (error != nullptr && g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD)) continue;
-            return nullptr;
-        }
-        GVariantHandle replyHandle(reply);
-        GVariantHandle value(g_variant_get_child_value(reply, 0));
-        // Read wraps the value in one more variant.
-        while (value && g_variant_is_of_type(value.get(), G_VARIANT_TYPE_VARIANT))
-            value.reset(g_variant_get_variant(value.get()));
-        return value;
-    }
-    return nullptr;
-}
-
-std::optional<std::uint32_t> portalNumber(GDBusConnection* bus, const char* space, const char* key) {
-    GVariantHandle v = readPortalSetting(bus, space, key);
-    if (v && g_variant_is_of_type(v.get(), G_VARIANT_TYPE_UINT32)) return g_variant_get_uint32(v.get());
-    return std::nullopt;
-}
-
-std::optional<bool> portalFlag(GDBusConnection* bus, const char* space, const char* key) {
-    GVariantHandle v = readPortalSetting(bus, space, key);
-    if (v && g_variant_is_of_type(v.get(), G_VARIANT_TYPE_BOOLEAN)) return g_variant_get_boolean(v.get()) != FALSE;
-    return std::nullopt;
-}
-
-std::optional<std::string> portalString(GDBusConnection* bus, const char* space, const char* key) {
-    GVariantHandle v = readPortalSetting(bus, space, key);
-    if (v && g_variant_is_of_type(v.get(), G_VARIANT_TYPE_STRING))
-        return std::string(g_variant_get_string(v.get(), nullptr));
-    return std::nullopt;
+// Every setting of the namespaces the look reads, in one call: a{sa{sv}}.
+GVariantHandle readPortalSettings(GDBusConnection* bus) {
+    const char* spaces[] = {appearanceNamespace, interfaceSchema, a11ySchema, nullptr};
+    return GVariantHandle(callWithin(
+        bus, {.service = portalService, .path = portalPath, .interface = portalSettingsInterface, .name = "ReadAll"},
+        g_variant_new("(^as)", spaces), G_VARIANT_TYPE("(a{sa{sv}})"), portalTimeoutMs));
 }
 
 // A GSettings value, only when its schema and key are installed: GSettings
@@ -100,34 +37,9 @@ GVariantHandle gsettingsValue(const char* schemaId, const char* key) {
     if (source == nullptr) return nullptr;
     GSettingsSchemaHandle schema(g_settings_schema_source_lookup(source, schemaId, TRUE));
     if (!schema || !g_settings_schema_has_key(schema.get(), key)) return nullptr;
-    // The dconf backend talks over the process's shared session-bus
-    // connection, which by default raises SIGTERM when the bus goes away:
-    // losing the bus must not end the app (its own quit path saves first).
-    const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (GDBusConnection* shared = address && *address && !sessionBusSilent()
-                                      ? g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)
-                                      : nullptr) {
-        g_dbus_connection_set_exit_on_close(shared, FALSE);
-        g_object_unref(shared);
-    }
     GObjectHandle<GSettings> settings(g_settings_new_full(schema.get(), nullptr, nullptr));
     if (!settings) return nullptr;
     return GVariantHandle(g_settings_get_value(settings.get(), key));
-}
-
-std::optional<bool> gsettingsFlag(const char* schemaId, const char* key) {
-    GVariantHandle v = gsettingsValue(schemaId, key);
-    if (v && g_variant_is_of_type(v.get(), G_VARIANT_TYPE_BOOLEAN)) return g_variant_get_boolean(v.get()) != FALSE;
-    return std::nullopt;
-}
-
-std::optional<std::string> gsettingsString(const char* schemaId, const char* key) {
-    GVariantHandle v = gsettingsValue(schemaId, key);
-    if (!v) return std::nullopt;
-    // color-scheme is an enum: its value reads as a string.
-    if (g_variant_is_of_type(v.get(), G_VARIANT_TYPE_STRING))
-        return std::string(g_variant_get_string(v.get(), nullptr));
-    return std::nullopt;
 }
 
 // The variant after the colon of GTK_THEME ("Adwaita:dark"); none without one.
@@ -140,42 +52,98 @@ std::optional<std::string> gtkThemeVariant() {
     return name.substr(colon + 1);
 }
 
-// What GTK's settings resolved (its settings files and the desktop's
-// XSettings); none before the display is open. Read before the app sets the
-// preference of its own.
+// Whether GTK's settings (its settings files and the desktop's XSettings)
+// ask for a dark theme; none before the display is open. While the app has
+// set the preference of its own, GTK's is what was read before.
 std::optional<bool> gtkPrefersDark() {
+    static std::optional<bool> ownRead;
+    if (applicationLookSet()) return ownRead;
     GtkSettings* settings = gdk_screen_get_default() ? gtk_settings_get_default() : nullptr;
     if (settings == nullptr) return std::nullopt;
     gboolean dark = FALSE;
-    gchar* name = nullptr;
-    g_object_get(settings, "gtk-application-prefer-dark-theme", &dark, "gtk-theme-name", &name, nullptr);
-    const std::string theme = name ? name : "";
-    g_free(name);
-    constexpr std::string_view suffix = "-dark";
-    return dark != FALSE || (theme.size() > suffix.size() && theme.ends_with(suffix));
+    g_object_get(settings, "gtk-application-prefer-dark-theme", &dark, nullptr);
+    ownRead = dark != FALSE;
+    return ownRead;
 }
-
-constexpr const char* interfaceSchema = "org.gnome.desktop.interface";
-constexpr const char* a11ySchema = "org.gnome.desktop.a11y.interface";
 
 }  // namespace
 
+std::optional<std::string> gtkThemeName() {
+    GtkSettings* settings = gdk_screen_get_default() ? gtk_settings_get_default() : nullptr;
+    if (settings == nullptr) return std::nullopt;
+    gchar* name = nullptr;
+    g_object_get(settings, "gtk-theme-name", &name, nullptr);
+    std::optional<std::string> theme;
+    if (name) theme = name;
+    g_free(name);
+    return theme;
+}
+
+void takeSetting(SystemLookSources& s, std::string_view space, std::string_view key, GVariant* value) {
+    // The portal wraps values in variants, Read in one more.
+    GVariantHandle held(value ? g_variant_ref(value) : nullptr);
+    while (held && g_variant_is_of_type(held.get(), G_VARIANT_TYPE_VARIANT))
+        held.reset(g_variant_get_variant(held.get()));
+    if (!held) return;
+    GVariant* v = held.get();
+    const auto number = [v]() -> std::optional<std::uint32_t> {
+        if (g_variant_is_of_type(v, G_VARIANT_TYPE_UINT32)) return g_variant_get_uint32(v);
+        return std::nullopt;
+    };
+    const auto flag = [v]() -> std::optional<bool> {
+        if (g_variant_is_of_type(v, G_VARIANT_TYPE_BOOLEAN)) return g_variant_get_boolean(v) != FALSE;
+        return std::nullopt;
+    };
+    // color-scheme is an enum: its value reads as a string.
+    const auto text = [v]() -> std::optional<std::string> {
+        if (g_variant_is_of_type(v, G_VARIANT_TYPE_STRING)) return std::string(g_variant_get_string(v, nullptr));
+        return std::nullopt;
+    };
+    if (space == appearanceNamespace) {
+        if (key == "color-scheme") s.portalColorScheme = number();
+        else if (key == "contrast") s.portalContrast = number();
+        else if (key == "reduced-motion") s.portalReducedMotion = number();
+    } else if (space == interfaceSchema) {
+        if (key == "color-scheme") s.gnomeColorScheme = text();
+        else if (key == "gtk-theme") s.gnomeGtkTheme = text();
+        else if (key == "enable-animations") s.gnomeEnableAnimations = flag();
+    } else if (space == a11ySchema) {
+        if (key == "high-contrast") s.gnomeHighContrast = flag();
+    }
+}
+
+void takeGSetting(SystemLookSources& s, const char* schemaId, const char* key) {
+    GVariantHandle value = gsettingsValue(schemaId, key);
+    if (value) takeSetting(s, schemaId, key, value.get());
+}
+
 SystemLookSources readSystemLookSources() {
     SystemLookSources s;
-    if (auto bus = connectToSessionBus()) {
-        s.portalColorScheme = portalNumber(bus.get(), "org.freedesktop.appearance", "color-scheme");
-        s.portalContrast = portalNumber(bus.get(), "org.freedesktop.appearance", "contrast");
-        s.portalReducedMotion = portalNumber(bus.get(), "org.freedesktop.appearance", "reduced-motion");
-        // The portal also passes GNOME's keys on, where the desktop has them.
-        s.gnomeColorScheme = portalString(bus.get(), interfaceSchema, "color-scheme");
-        s.gnomeEnableAnimations = portalFlag(bus.get(), interfaceSchema, "enable-animations");
-        s.gnomeHighContrast = portalFlag(bus.get(), a11ySchema, "high-contrast");
+    // The app's one session-bus connection, which waits a bounded time for
+    // the bus and gives up on a quit signal; none when no bus is running.
+    if (auto bus = sessionBus()) {
+        if (GVariantHandle all = readPortalSettings(bus.get())) {
+            GVariantIter* spaces = nullptr;
+            g_variant_get(all.get(), "(a{sa{sv}})", &spaces);
+            const gchar* space = nullptr;
+            GVariantIter* keys = nullptr;
+            while (g_variant_iter_loop(spaces, "{&sa{sv}}", &space, &keys)) {
+                const gchar* key = nullptr;
+                GVariant* value = nullptr;
+                while (g_variant_iter_loop(keys, "{&sv}", &key, &value)) takeSetting(s, space, key, value);
+            }
+            g_variant_iter_free(spaces);
+        }
     }
-    if (!s.gnomeColorScheme) s.gnomeColorScheme = gsettingsString(interfaceSchema, "color-scheme");
-    if (!s.gnomeEnableAnimations) s.gnomeEnableAnimations = gsettingsFlag(interfaceSchema, "enable-animations");
-    if (!s.gnomeHighContrast) s.gnomeHighContrast = gsettingsFlag(a11ySchema, "high-contrast");
+    // The portal passes GNOME's keys on where the desktop has them; else
+    // they are read where GNOME keeps them.
+    if (!s.gnomeColorScheme) takeGSetting(s, interfaceSchema, "color-scheme");
+    if (!s.gnomeGtkTheme) takeGSetting(s, interfaceSchema, "gtk-theme");
+    if (!s.gnomeEnableAnimations) takeGSetting(s, interfaceSchema, "enable-animations");
+    if (!s.gnomeHighContrast) takeGSetting(s, a11ySchema, "high-contrast");
     s.gtkThemeVariant = gtkThemeVariant();
     s.gtkPrefersDark = gtkPrefersDark();
+    s.gtkThemeName = gtkThemeName();
     return s;
 }
 

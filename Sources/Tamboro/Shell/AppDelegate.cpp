@@ -8,6 +8,7 @@
 #include "Platform/Shell/Appearance.hpp"
 #include "Platform/Shell/AttachedSheets.hpp"
 #include "Platform/Shell/GLibScheduler.hpp"
+#include "Platform/SystemLook/SystemLookWatch.hpp"
 #include "Platform/Host/ViewArea.hpp"
 #include "Platform/Shell/FreedMemory.hpp"
 #include "Platform/SystemLook/SystemLook.hpp"
@@ -118,6 +119,7 @@ AppDelegate::~AppDelegate() {
     // presenters: the views go first, then the presenters (the model
     // pointed at its inert ones), then the model.
     review_.reset();
+    systemLook_.reset();
     share_.reset();
     appPicker_.reset();
     later_.reset();
@@ -162,12 +164,17 @@ void AppDelegate::launch() {
     AppModel& model = *model_;
     clock_ = model.clock();
 
-    applyAppearance(model.settings().appearance);
-    model.appearanceChanged = [this](Appearance appearance) {
+    const auto restyle = [this](Appearance appearance) {
         applyAppearance(appearance);
         const platform::Environment env = viewEnvironment(appearance);
         for (auto& pageWindow : windows_) pageWindow->setEnvironment(env);
     };
+    model.appearanceChanged = restyle;
+    // The desktop's look is followed while the app runs: open windows take
+    // a change at their next redraw.
+    systemLook_ = std::make_unique<platform::SystemLookWatch>(
+        [this, restyle] { restyle(model_->settings().appearance); });
+    applyAppearance(model.settings().appearance);
     // The model and the listener below live inside the delegate, so their
     // callbacks never outlive it.
     model.openCollage = [this](Recap::Period period, Time date) { openCollage(period, date); };

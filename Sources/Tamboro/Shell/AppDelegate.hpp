@@ -34,7 +34,8 @@ class SettingsWindow;
 
 namespace plumi::platform {
 class GLibScheduler;
-}
+class SystemLookWatch;
+}  // namespace plumi::platform
 
 namespace plumi::e2e {
 class ReviewScenario;
@@ -214,6 +215,7 @@ private:
     std::unique_ptr<platform::GLibScheduler> later_;
     std::unique_ptr<platform::BusSignalListener> anotherCopy_;
     std::unique_ptr<platform::TickTimer> timer_;
+    std::unique_ptr<platform::SystemLookWatch> systemLook_;
     std::int64_t settingsVisit_ = 0;
     // The share export lives with the app: its folder goes when the app
     // goes, and a copied video stays good while the app runs.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Platform/Shell/BusCallWithin.hpp"
 #include "Platform/Shell/BusConnectWithin.hpp"
 #include "Platform/Shell/SessionBus.hpp"
 
@@ -64,12 +65,9 @@ VariantPtr callMethod(GDBusConnection* bus, const char* service, const char* pat
         if (parameters) g_variant_unref(g_variant_ref_sink(parameters));
         return nullptr;
     }
-    GError* raw = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(bus, service, path, interface, method, parameters,
-                                                  replyType ? G_VARIANT_TYPE(replyType) : nullptr,
-                                                  G_DBUS_CALL_FLAGS_NO_AUTO_START, timeoutMs, nullptr, &raw);
-    ErrorPtr error(raw);
-    return VariantPtr(reply);
+    // Some are asked at the start, where a quit signal must not wait on them.
+    return VariantPtr(platform::callWithin(bus, {service, path, interface, method}, parameters,
+                                           replyType ? G_VARIANT_TYPE(replyType) : nullptr, timeoutMs));
 }
 
 }  // namespace plumi
