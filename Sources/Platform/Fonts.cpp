@@ -46,12 +46,9 @@ int registerBundledFonts() {
 // live, by design, as long as the process. Cairo 1.16's FreeType backend
 // copies a string into its font options when it makes a scaled font and
 // never frees it (a few bytes per scaled font): a leak inside the library,
-// not a handle of ours. GTK's accessibility bridge, when its session bus
-// fails while it starts, drops what it had set up for it without freeing it
-// (56 bytes, inside atk_bridge_adaptor_init), and GTK holds no handle to it.
-// Sanitizer builds read these suppressions (quietly); other builds never
-// call these.
+// not a handle of ours. Sanitizer builds read these suppressions
+// (quietly); other builds never call these.
 extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libcairo.so\nleak:libatk-bridge-2.0.so\n";
+    return "leak:libfontconfig.so\nleak:libcairo.so\n";
 }
 extern "C" __attribute__((used)) const char* __lsan_default_options() { return "print_suppressions=0"; }

@@ -90,6 +90,22 @@ TEST(EntryProcess, ADeveloperModeRefusesAStraySwitchBeforeWriting) {
     EXPECT_TRUE(std::filesystem::is_empty(root.path())) << "nothing written where it ran";
 }
 
+// GTK started on a display while the session bus refuses: the accessibility
+// bridge gives up, and the sanitized build's leak check finds nothing of it
+// to report (a report would end the run with another status).
+TEST(EntryProcess, ABusThatFailsAtGtksStartLeavesNoLeakBehind) {
+    SHELL_NEEDS_DISPLAY();
+    TemporaryFolder root;
+    const auto timeline = root.path() / "timeline.json";
+    std::ofstream(timeline) << "[]";
+    Child child = launch({"--make-video", timeline.string(), (root.path() / "out.mp4").string()}, root.path() / "data",
+                         {{"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (root.path() / "no-bus").string()},
+                          {"NO_AT_BRIDGE", std::nullopt}});
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.wait(60), 1) << child.err();
+    EXPECT_EQ(child.err(), "could not read " + timeline.string() + ": it is not a JSON object\n");
+}
+
 TEST(EntryProcess, SecondCopyTellsTheUserAndLeavesQuietlyWithoutABus) {
     TemporaryFolder root;
     // This test process plays the running copy by holding the folder's lock.
