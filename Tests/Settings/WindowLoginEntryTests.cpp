@@ -100,7 +100,8 @@ TEST(WindowLoginEntry, WhatStandsAtTheEntryNeitherHangsSettingsNorTurnsTheSwitch
         std::ofstream(executable) << "#!/bin/true\n";
         fs::create_directories(home / ".config/autostart");
         c.plant(home / ".config/autostart/tamboro.desktop", executable);
-        EXPECT_EQ(openSettingsInAChild(home.path()), std::optional<int>(c.seen)) << "nothing: Settings hung";
+        EXPECT_EQ(openSettingsInAChild(home.path()), std::optional<int>(c.seen))
+            << "nothing: Settings hung; below 0: ended by that signal";
     }
 }
 

@@ -131,9 +131,9 @@ TEST(EntryProcess, SecondCopyPostsItsStandardizedFolderOnTheBus) {
     std::vector<std::string> heard;
     // Listen the way the running copy does, and for another folder too.
     plumi::platform::BusSignalListener ours(plumi::DataFolderLock::anotherCopyStarted, folder.string(),
-                                            [&] { heard.push_back("ours"); });
+                                            [&] { heard.emplace_back("ours"); });
     plumi::platform::BusSignalListener other(plumi::DataFolderLock::anotherCopyStarted,
-                                             (root.path() / "other").string(), [&] { heard.push_back("other"); });
+                                             (root.path() / "other").string(), [&] { heard.emplace_back("other"); });
     ASSERT_TRUE(ours.listening());
 
     // Dot segments are resolved before the folder is named on the bus.

@@ -148,7 +148,7 @@ LaunchDecision readMode(const DeveloperModeInfo& info, const Args& args, size_t 
         }
         const bool iconOption = info.reads == ModeArguments::appIcon &&
                                 (word == "--check" || word == "--sync" || word == "--png");
-        if (word != "--appearance" && !iconOption) return Refusal{2, name + " doesn't take " + word};
+        if (word != "--appearance" && !iconOption) return Refusal{2, (name + " doesn't take ").append(word)};
         if (std::find(seen.begin(), seen.end(), word) != seen.end()) return Refusal{2, word + " is given twice"};
         seen.push_back(word);
         const auto value = valueAfter(args, i);
