@@ -43,6 +43,7 @@ set(listed_sources
   Shell/GLibScheduler.cpp
   Shell/IdleSourceChoice.cpp
   Shell/KeyboardGrab.cpp
+  Shell/LeakCheckPause.cpp
   Shell/MainLoop.cpp
   Shell/MainLoopSource.cpp
   Shell/MenuBar.cpp

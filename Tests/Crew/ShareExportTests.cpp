@@ -1,9 +1,14 @@
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +155,52 @@ TEST(ShareExport, ClearAndTheEndLeaveNoFolderBehind) {
     }
     EXPECT_FALSE(fs::exists(runtime.path() / "Tamboro share"));
     EXPECT_FALSE(fs::exists(kept));
+}
+
+// A quit signal while pictures wait in the runtime folder, which outlives the
+// process, leaves nothing there: the share folder and the kept copy go as
+// they do when the exporter ends.
+TEST(ShareExport, AQuitSignalLeavesNothingInTheRuntimeFolder) {
+    const Time now = at(2026, 12, 16, 15);
+    const Recap week = recapWith(Recap::Period::week, now, {{0, 6}});
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        TempFolder runtime;
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            ShareExport exporter({runtime.path(), {}, [now] { return now; }, utc()});
+            exporter.keepCopy(exporter.picture(week, ShareShape::tall));
+            exporter.picture(week, ShareShape::wide);
+            const char made = 1;
+            if (::write(ready[1], &made, 1) != 1) ::_exit(1);
+            for (;;) ::pause();
+        }
+        ::close(ready[1]);
+        char made = 0;
+        const bool told = ::read(ready[0], &made, 1) == 1;
+        ::close(ready[0]);
+        if (!told) ::kill(child, SIGKILL);
+        ASSERT_TRUE(told) << "the child made no pictures";
+        EXPECT_TRUE(fs::exists(runtime / "Tamboro share" / "My week with Plumi.png"));
+        EXPECT_TRUE(fs::exists(runtime / "Tamboro copied"));
+        ASSERT_EQ(::kill(child, signal), 0);
+        int status = 0;
+        pid_t ended = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (ended != child) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+        ASSERT_EQ(ended, child) << "the signal did not end the child";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_TRUE(fs::is_empty(runtime.path())) << "left: " << fs::directory_iterator(runtime.path())->path();
+    }
 }
 
 TEST(ShareExport, SavingReplacesAFileOnlyWithACompleteCopy) {

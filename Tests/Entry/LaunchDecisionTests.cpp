@@ -41,7 +41,6 @@ TEST(LaunchDecision, NormalStartsAndRefusals) {
         {{"--appearance", "dark"}, 64, "Unknown option --appearance, so Tamboro isn't starting."},
         {{"--appearance", "sepia"}, 2, "--appearance takes light, dark or system"},
         {{"--appearance", "--landing-shots"}, 2, "--appearance takes light, dark or system"},
-        {{"--make-video", "timeline.json"}, 64, "Unknown option --make-video, so Tamboro isn't starting."},
         {{"--check", "x.png"}, 64, "Unknown option --check, so Tamboro isn't starting."},
     };
     for (const auto& c : cases) {
@@ -103,21 +102,22 @@ TEST(LaunchDecision, EveryStartOptionRowIsHeard) {
     }
 }
 
-TEST(LaunchDecision, SwitchOrderAndValues) {
-    EXPECT_EQ(mode(decide({"--ux-review", "--sprite-sheet"})).mode, DeveloperMode::spriteSheet);
-    EXPECT_EQ(mode(decide({"--ux-review", "--sprite-sheet"})).folder,
-              "build/sprites");  // unguarded: takes nothing after it
+TEST(LaunchDecision, SwitchValues) {
+    EXPECT_EQ(mode(decide({"--sprite-sheet"})).folder, "build/sprites");
+    EXPECT_EQ(mode(decide({"--sprite-sheet", "out"})).folder, "out");
 
-    // A guarded folder refuses a flag; an unguarded one takes it.
+    // A folder never begins with a dash: the switch after the mode is its own.
     EXPECT_EQ(mode(decide({"--ux-review", "--appearance", "dark"})).folder, "build/ux");
     EXPECT_EQ(mode(decide({"--ux-review", "--appearance", "dark"})).reviewAppearance, Appearance::dark);
-    EXPECT_EQ(mode(decide({"--landing-shots", "--appearance", "light"})).folder, "--appearance");
+    EXPECT_EQ(mode(decide({"--landing-shots", "--appearance", "light"})).folder, "build/landing-kit/images");
     EXPECT_EQ(mode(decide({"--ux-review", "--appearance", "DARK"})).reviewAppearance, Appearance::dark);
-    EXPECT_EQ(mode(decide({"--ux-review", "--appearance"})).reviewAppearance, Appearance::light);
+    EXPECT_EQ(mode(decide({"--appearance", "dark", "--ux-review", "out"})).folder, "out");
 
     const auto motion = mode(decide({"--motion-clips", "--appearance", "dark"}));
     EXPECT_EQ(motion.folder, "build/motion");
-    EXPECT_EQ(motion.second, "dark");
+    EXPECT_EQ(motion.second, std::nullopt);
+    EXPECT_EQ(motion.reviewAppearance, Appearance::dark);
+    EXPECT_EQ(mode(decide({"--motion-clips", "out", "only"})).second, "only");
 
     const auto web = mode(decide({"--web-assets", "out", "2026-02-01"}));
     EXPECT_EQ(web.folder, "out");
@@ -130,23 +130,23 @@ TEST(LaunchDecision, SwitchOrderAndValues) {
     EXPECT_EQ(mode(decide({"--watch-mic"})).seconds, 120);
     EXPECT_EQ(mode(decide({"--watch-capture", "2.5"})).seconds, 2.5);
 
-    // The video modes are passed over without both files; a later switch can still run.
-    EXPECT_EQ(mode(decide({"--make-video", "t.json", "--diagnose"})).mode, DeveloperMode::makeVideo);
-    EXPECT_EQ(mode(decide({"--make-video", "t.json", "--diagnose"})).second, "--diagnose");
-    EXPECT_EQ(mode(decide({"--make-social", "--diagnose"})).mode, DeveloperMode::diagnose);
+    const auto video = mode(decide({"--make-video", "t.json", "out.mp4"}));
+    EXPECT_EQ(video.folder, "t.json");
+    EXPECT_EQ(video.second, "out.mp4");
 
     const auto icon = mode(decide({"--app-icon", "--check", "a.png", "--sync", "b.png"}));
     EXPECT_EQ(icon.folder, "build/app-icon");
     EXPECT_EQ(icon.checkFile, "a.png");
     EXPECT_EQ(icon.syncFile, "b.png");
-    EXPECT_FALSE(mode(decide({"--app-icon", "--check"})).checkFile);
+    EXPECT_EQ(mode(decide({"--app-icon", "out", "--png", "16,24"})).pngSides, "16,24");
 
     EXPECT_FALSE(mode(decide({"--live-motion-probe"})).folder);
     EXPECT_EQ(mode(decide({"--export-sounds"})).folder, "build/sounds");
 }
 
-// A value a mode cannot use is refused with status 2, never replaced by a
-// default that would look like the run asked for.
+// A value a mode cannot use, a word it does not take or a second mode is
+// refused with status 2 and named, never replaced by a default or passed
+// over in a way that would look like the run asked for.
 TEST(LaunchDecision, ModeValuesThatCannotBeUsedAreRefused) {
     struct Case {
         std::vector<std::string> arguments;
@@ -173,10 +173,44 @@ TEST(LaunchDecision, ModeValuesThatCannotBeUsedAreRefused) {
           Case{{"--nosuch", "--motion-clips", "out", "only"}, "--motion-clips doesn't take --nosuch"},
           Case{{"--diagnose", "-v"}, "--diagnose doesn't take -v"},
           Case{{"--watch-mic", "5", "--demo-break"}, "--watch-mic doesn't take --demo-break"},
-          Case{{"--app-icon", "out", "--check", "a.png", "--force"}, "--app-icon doesn't take --force"}}) {
+          Case{{"--app-icon", "out", "--check", "a.png", "--force"}, "--app-icon doesn't take --force"},
+          // A misspelt switch is never taken for the folder to write into.
+          Case{{"--export-sounds", "--nosuch"}, "--export-sounds doesn't take --nosuch"},
+          Case{{"--export-sounds", "-n"}, "--export-sounds doesn't take -n"},
+          Case{{"--web-assets", "out", "2026-02-01", "--nosuch"}, "--web-assets doesn't take --nosuch"},
+          Case{{"--sprite-sheet", "--check", "a.png"}, "--sprite-sheet doesn't take --check"},
+          // A word no value of the mode takes, before or after it.
+          Case{{"--diagnose", "extra"}, "--diagnose doesn't take extra"},
+          Case{{"extra", "--diagnose"}, "--diagnose doesn't take extra"},
+          Case{{"--sprite-sheet", "out", "more"}, "--sprite-sheet doesn't take more"},
+          Case{{"--motion-clips", "out", "only", "third"}, "--motion-clips doesn't take third"},
+          Case{{"--watch-mic", "5", "6"}, "--watch-mic doesn't take 6"},
+          // Two modes: one would run and the other be dropped.
+          Case{{"--watch-mic", "1", "--export-sounds"},
+               "--watch-mic and --export-sounds are two developer modes; give one"},
+          Case{{"--watch-mic", "0.5", "--watch-capture", "0.5"},
+               "--watch-mic and --watch-capture are two developer modes; give one"},
+          Case{{"--ux-review", "--sprite-sheet"}, "--ux-review and --sprite-sheet are two developer modes; give one"},
+          Case{{"--make-video", "t.json", "--diagnose"},
+               "--make-video and --diagnose are two developer modes; give one"},
+          Case{{"--diagnose", "--diagnose"}, "--diagnose and --diagnose are two developer modes; give one"},
+          // A mode's own switches need their values, once each.
+          Case{{"--make-video", "t.json"}, "--make-video takes a timeline and the video file to write"},
+          Case{{"--make-social"}, "--make-social takes a timeline and the video file to write"},
+          Case{{"--app-icon", "--check"}, "--check takes the icon document to compare with"},
+          Case{{"--app-icon", "--check", "--sync", "b.icon"}, "--check takes the icon document to compare with"},
+          Case{{"--app-icon", "out", "--png"}, "--png takes the sides to draw, such as 16,24,32"},
+          Case{{"--app-icon", "--check", "a", "--check", "b"}, "--check is given twice"},
+          Case{{"--ux-review", "--appearance"}, "--appearance takes light, dark or system"},
+          Case{{"--ux-review", "--appearance", "dark", "--appearance", "light"}, "--appearance is given twice"},
+          // A bad look refuses every mode, those that draw in one look of their own too.
+          Case{{"--appearance", "purple", "--render-previews"}, "--appearance takes light, dark or system"},
+          Case{{"--render-previews", "--appearance", "sepia"}, "--appearance takes light, dark or system"},
+          Case{{"--diagnose", "--appearance", "sepia"}, "--appearance takes light, dark or system"}}) {
+        SCOPED_TRACE(c.message);
         const LaunchDecision d = decide(c.arguments);
         const auto* refusal = std::get_if<Refusal>(&d);
-        ASSERT_NE(refusal, nullptr) << c.arguments.back();
+        ASSERT_NE(refusal, nullptr);
         EXPECT_EQ(refusal->status, 2);
         EXPECT_EQ(refusal->message, c.message);
     }
@@ -185,11 +219,12 @@ TEST(LaunchDecision, ModeValuesThatCannotBeUsedAreRefused) {
     EXPECT_EQ(mode(decide({"--motion-clips", "out", "--appearance", "dark"})).mode, DeveloperMode::motionClips);
 }
 
-TEST(LaunchDecision, AppearanceIsReadBeforeTheLaterSwitches) {
-    // The first four switches run even with a bad appearance; the rest do not.
-    EXPECT_EQ(mode(decide({"--render-previews", "--appearance", "sepia"})).mode, DeveloperMode::renderPreviews);
-    const LaunchDecision refused = decide({"--diagnose", "--appearance", "sepia"});
-    auto* refusal = std::get_if<Refusal>(&refused);
-    ASSERT_NE(refusal, nullptr);
-    EXPECT_EQ(refusal->status, 2);
+// A good look is taken by every mode; those that draw in one look of their
+// own keep it.
+TEST(LaunchDecision, TheModesThatDrawInTheirOwnLookKeepIt) {
+    const auto previews = mode(decide({"--render-previews", "out", "--appearance", "dark"}));
+    EXPECT_EQ(previews.mode, DeveloperMode::renderPreviews);
+    EXPECT_EQ(previews.folder, "out");
+    EXPECT_EQ(previews.reviewAppearance, Appearance::light);
+    EXPECT_EQ(mode(decide({"--nudge-cards", "--appearance", "system"})).reviewAppearance, Appearance::system);
 }

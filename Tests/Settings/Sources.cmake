@@ -8,6 +8,7 @@ set(listed_sources
   SidebarStatusLineTests.cpp
   WindowAutoPauseTests.cpp
   WindowLabelsAndBindingsTests.cpp
+  WindowLoginEntryTests.cpp
   WindowPlumiPageTests.cpp
   WindowReadingTests.cpp
   WindowRedrawTests.cpp

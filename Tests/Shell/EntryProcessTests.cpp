@@ -37,8 +37,7 @@ TEST(EntryProcess, RefusalsStopBeforeTouchingTheDataFolder) {
         {{"--appearance", "sepia"}, 2, "--appearance takes light, dark or system\n"},
         {{"--appearance", "--ux-review"}, 2, "--appearance takes light, dark or system\n"},
         {{"--appearance", "dark"}, 64, "Unknown option --appearance, so Tamboro isn't starting.\n"},
-        // Without its two values the video mode is passed over, then refused.
-        {{"--make-video", "timeline.json"}, 64, "Unknown option --make-video, so Tamboro isn't starting.\n"},
+        {{"--make-video", "timeline.json"}, 2, "--make-video takes a timeline and the video file to write\n"},
     };
     TemporaryFolder root;
     for (const Case& c : cases) {
@@ -74,6 +73,37 @@ TEST(EntryProcess, DeveloperModesRunWithoutTheDataFolder) {
         EXPECT_EQ(child.err(), c.error);
         EXPECT_FALSE(std::filesystem::exists(folder)) << "a mode never takes the folder's lock";
     }
+}
+
+// A switch a developer mode does not take stops it before it writes: the
+// misspelt one is not made a folder in the working folder.
+TEST(EntryProcess, ADeveloperModeRefusesAStraySwitchBeforeWriting) {
+    TemporaryFolder root;
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(root.path());
+    Child child = launch({"--export-sounds", "--nosuch"}, root.path() / "data", {{"DISPLAY", std::nullopt}});
+    std::filesystem::current_path(here);
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.wait(60), 2);
+    EXPECT_EQ(child.err(), "--export-sounds doesn't take --nosuch\n");
+    EXPECT_EQ(child.out(), "");
+    EXPECT_TRUE(std::filesystem::is_empty(root.path())) << "nothing written where it ran";
+}
+
+// GTK started on a display while the session bus refuses: the accessibility
+// bridge gives up, and the sanitized build's leak check finds nothing of it
+// to report (a report would end the run with another status).
+TEST(EntryProcess, ABusThatFailsAtGtksStartLeavesNoLeakBehind) {
+    SHELL_NEEDS_DISPLAY();
+    TemporaryFolder root;
+    const auto timeline = root.path() / "timeline.json";
+    std::ofstream(timeline) << "[]";
+    Child child = launch({"--make-video", timeline.string(), (root.path() / "out.mp4").string()}, root.path() / "data",
+                         {{"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (root.path() / "no-bus").string()},
+                          {"NO_AT_BRIDGE", std::nullopt}});
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.wait(60), 1) << child.err();
+    EXPECT_EQ(child.err(), "could not read " + timeline.string() + ": it is not a JSON object\n");
 }
 
 TEST(EntryProcess, SecondCopyTellsTheUserAndLeavesQuietlyWithoutABus) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <limits>
 
@@ -14,6 +15,7 @@
 #include "PlumiCore/Foundation/Sha256.hpp"
 #include "PlumiCore/Mascot/DayKey.hpp"
 #include "PlumiCore/Storage/HistoryDaysFile.hpp"
+#include "Support/Needs.hpp"
 #include "Support/TempFolder.hpp"
 
 using testsupport::TempFolder;
@@ -39,6 +41,18 @@ void editBetweenSamples(std::string& bytes) {
     ASSERT_NE(at, std::string::npos);
     ASSERT_LT(at + 40, sampleGap * 32);
     bytes.replace(at + 11, 7, "ZZZZZZZ");  // a line that no longer decodes
+}
+
+// The bytes this process has read from files so far, as the kernel counts
+// them; nothing where it does not.
+std::optional<std::uint64_t> bytesRead() {
+    std::ifstream io("/proc/self/io");
+    for (std::string key; io >> key;) {
+        std::uint64_t value = 0;
+        if (!(io >> value)) break;
+        if (key == "rchar:") return value;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -234,4 +248,58 @@ TEST(HistoryCache, AStartAskedToQuitStopsReading) {
     EXPECT_TRUE(started.empty());
     EXPECT_FALSE(std::filesystem::exists(temp / Storage::historyDaysFileName));
     EXPECT_EQ(Storage(temp.path()).loadHistory(berlin).size(), 60000u);
+}
+
+// A summary larger than any its history could give is refused from its size:
+// the start reads the history as though there were none, and not a byte of
+// the summary, which would cost seconds and hundreds of megabytes to parse.
+// A summary the app writes, a record a day and each with its growth, stays
+// well inside the bound.
+TEST(HistoryCache, AnOversizedSummaryIsRefusedUnread) {
+    const Calendar berlin("Europe/Berlin", "de_DE");
+    TempFolder temp;
+    const auto summaryFile = temp / Storage::historyDaysFileName;
+    std::string history;
+    const Time first = *parseISO8601("2020-01-01T10:00:00Z");
+    for (int i = 0; i < 1500; ++i) {
+        BreakRecord r;
+        r.id = Uuid::random();
+        r.kind = i % 2 ? BreakKind::long_ : BreakKind::short_;
+        r.outcome = BreakOutcome::completed;
+        r.start = first + i * 86400.0 + 0.123456789 * i;
+        r.end = r.start + 300.987654321;
+        r.scheduledDuration = 300;
+        history += *HistoryFile::encodeLine(r);
+    }
+    writeFile(temp / Storage::historyFileName, history);
+    Storage(temp.path()).loadHistory(berlin);
+    ASSERT_TRUE(std::filesystem::exists(summaryFile));
+    const fileio::FileReader historyFile(temp / Storage::historyFileName);
+    EXPECT_LT(std::filesystem::file_size(summaryFile) * 2, HistoryDaysFile::largestFor(historyFile))
+        << "a summary the app writes: " << std::filesystem::file_size(summaryFile) << " bytes";
+
+    // A filter of ids for eight million records (all bits clear), with the
+    // checksum made anew: some 90 MB that only its size or a whole parse can
+    // refuse.
+    json::Json summary = keptSummary(temp.path());
+    summary.erase("checksum");
+    summary["ids"] = "";
+    std::string body = json::dump(summary);
+    const std::size_t ids = body.find("\"ids\":\"\"");
+    ASSERT_NE(ids, std::string::npos);
+    body.insert(ids + 7, std::string((std::size_t(8) << 23) / 3 * 4, 'A'));
+    writeFile(summaryFile, "{\"checksum\":\"" + sha256Hex(body) + "\"," + body.substr(1));
+    body = {};
+    const std::uintmax_t oversized = std::filesystem::file_size(summaryFile);
+    ASSERT_GT(oversized, 85u << 20);
+
+    const auto before = bytesRead();
+    TESTS_NEED(before.has_value(), "/proc/self/io (a Linux kernel with task I/O accounting)");
+    const BreakHistory started = Storage(temp.path()).loadHistory(berlin);
+    const std::uint64_t read = *bytesRead() - *before;
+    EXPECT_LT(read, oversized / 10) << "the start read " << read << " bytes";
+    EXPECT_EQ(started, BreakHistory(Storage(temp.path()).loadHistory(), berlin));
+    EXPECT_EQ(started.size(), 1500u);
+    // And a summary that fits takes its place.
+    EXPECT_LT(std::filesystem::file_size(summaryFile), 1u << 20);
 }

@@ -6,11 +6,15 @@
 
 #include "Platform/Host/FrameSync.hpp"
 #include "Platform/Host/ScreenSpace.hpp"
+#include "Platform/Shell/LeakCheckPause.hpp"
 
 namespace plumi::platform {
 
 bool startWindowing() {
-    static const bool started = gtk_init_check(nullptr, nullptr);
+    static const bool started = [] {
+        const LeakCheckPause start;
+        return gtk_init_check(nullptr, nullptr) != FALSE;
+    }();
     return started;
 }
 

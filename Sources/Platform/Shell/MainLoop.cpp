@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <gtk/gtk.h>
 
+#include "Platform/Shell/LeakCheckPause.hpp"
 #include "Platform/Shell/SessionBus.hpp"
 
 namespace plumi::platform {
@@ -38,6 +39,7 @@ bool connectDisplay() {
     if (const char* display = g_getenv("DISPLAY"); display && *display) {
         if (!sessionBus() && sessionBusAnnounced()) g_setenv("NO_AT_BRIDGE", "1", TRUE);
     }
+    const LeakCheckPause start;
     return gtk_init_check(nullptr, nullptr) != FALSE;
 }
 

@@ -31,9 +31,11 @@ DataFolderLock::Attempt DataFolderLock::acquire(const std::filesystem::path& fol
         fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0600);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        if (errno == ELOOP || fileio::isLink(path))
+        // Kept before the link check, whose own call sets errno anew.
+        const int error = errno;
+        if (error == ELOOP || fileio::isLink(path))
             return {Status::failed, std::nullopt, path.string() + " is a symbolic link; remove it"};
-        return {Status::failed, std::nullopt, describe("cannot open", path, errno)};
+        return {Status::failed, std::nullopt, describe("cannot open", path, error)};
     }
 
     int result;

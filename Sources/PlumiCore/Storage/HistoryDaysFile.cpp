@@ -212,6 +212,16 @@ std::optional<std::string> encode(const Kept& kept, const fileio::FileReader& hi
     }
 }
 
+std::uint64_t largestFor(const fileio::FileReader& historyFile) {
+    // A record's line holds at least its id, kind, outcome and two dates
+    // (some 100 bytes); it adds at most a day, a growth time and a few
+    // bytes of the id filter (under 200). The rest is the summary's frame
+    // and the smallest filter.
+    constexpr std::uint64_t frame = 64 << 10;
+    constexpr std::uint64_t perHistoryByte = 4;
+    return frame + perHistoryByte * historyFile.size();
+}
+
 std::optional<Kept> decode(const std::string& text, const fileio::FileReader& historyFile, const Calendar& calendar) {
     // Damaged or edited anywhere: read the whole history instead.
     if (!checksumHolds(text)) return std::nullopt;

@@ -40,6 +40,11 @@ struct Kept {
 
 std::optional<std::string> encode(const Kept& kept, const fileio::FileReader& historyFile);
 
+// The most a summary of `historyFile` can take up: a few times the history's
+// own bytes, as each record is a line far longer than what it adds to the
+// summary. A larger file is refused from its size alone, unread.
+std::uint64_t largestFor(const fileio::FileReader& historyFile);
+
 // What `text` keeps, when it fits `historyFile` as it is now, is in days of
 // `calendar` and every value is one the history's lines could give.
 std::optional<Kept> decode(const std::string& text, const fileio::FileReader& historyFile, const Calendar& calendar);

@@ -400,7 +400,11 @@ BreakHistory Storage::loadHistory(const Calendar& calendar) const {
             fileio::writeAtomically(fileURL(historyDaysFileName), *text, fileio::Durability::cached);
     };
 
-    const auto keptRead = fileio::readWholeFile(fileURL(historyDaysFileName), largestHistoryDaysFile);
+    // Bounded by what a summary of this history can hold before a byte of
+    // it is read: a huge one would cost seconds and hundreds of megabytes
+    // to parse before its content is refused.
+    const auto keptRead = fileio::readWholeFile(fileURL(historyDaysFileName),
+                                                std::min(largestHistoryDaysFile, HistoryDaysFile::largestFor(file)));
     if (auto kept = keptRead.status == fileio::ReadStatus::ok ? HistoryDaysFile::decode(keptRead.bytes, file, calendar)
                                                               : std::nullopt) {
         const std::uint64_t from = kept->length;

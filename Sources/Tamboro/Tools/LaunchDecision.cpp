@@ -59,26 +59,10 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-bool beginsWithDashes(const std::string& s) { return s.rfind("--", 0) == 0; }
-
 std::optional<size_t> position(const Args& args, const std::string& flag) {
     auto it = std::find(args.begin(), args.end(), flag);
     if (it == args.end()) return std::nullopt;
     return static_cast<size_t>(it - args.begin());
-}
-
-// The element `offset` places after the switch; a guarded value refuses another flag.
-std::optional<std::string> value(const Args& args, size_t at, size_t offset, bool guarded = false) {
-    if (at + offset >= args.size()) return std::nullopt;
-    const std::string& v = args[at + offset];
-    if (guarded && beginsWithDashes(v)) return std::nullopt;
-    return v;
-}
-
-std::optional<std::string> documentAfter(const Args& args, const char* flag) {
-    auto at = position(args, flag);
-    if (!at) return std::nullopt;
-    return value(args, *at, 1);
 }
 
 std::optional<double> decimal(const std::optional<std::string>& text) {
@@ -102,110 +86,138 @@ std::optional<std::int64_t> wholeNumber(const std::optional<std::string>& text) 
 
 constexpr double longestWatch = 86400;
 
-// How many values after the switch the mode reads (an absent one reads none).
-size_t valuesRead(const DeveloperModeInfo& info, const Args& args, size_t at) {
-    const auto present = [&](size_t offset, bool guarded) { return value(args, at, offset, guarded).has_value(); };
-    switch (info.reads) {
+std::string lowercased(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+bool isModeSwitch(const std::string& word) {
+    const auto modes = developerModes();
+    return std::any_of(modes.begin(), modes.end(), [&](const DeveloperModeInfo& m) { return word == m.name; });
+}
+
+// How many words after its switch a mode reads, at most.
+size_t mostValues(ModeArguments reads) {
+    switch (reads) {
         case ModeArguments::none: return 0;
         case ModeArguments::folder:
-        case ModeArguments::folderOrNothing:
-        case ModeArguments::seconds: return present(1, false) ? 1 : 0;
         case ModeArguments::guardedFolder:
-        case ModeArguments::appIcon: return present(1, true) ? 1 : 0;
-        case ModeArguments::timelineAndOutput: return 2;
-        case ModeArguments::webAssets: return present(3, false) ? 3 : present(2, false) ? 2 : present(1, false);
-        case ModeArguments::folderAndOnly: return !present(1, true) ? 0 : present(2, true) ? 2 : 1;
+        case ModeArguments::folderOrNothing:
+        case ModeArguments::appIcon:
+        case ModeArguments::seconds: return 1;
+        case ModeArguments::timelineAndOutput:
+        case ModeArguments::folderAndOnly: return 2;
+        case ModeArguments::webAssets: return 3;
     }
     return 0;
 }
 
-// A switch on the line that no mode and no option of the mode knows: it
-// would be passed over in silence, so the mode refuses it instead.
-std::optional<std::string> unknownSwitch(const DeveloperModeInfo& info, const Args& args, size_t at) {
-    const size_t own = valuesRead(info, args, at);
-    for (size_t i = 1; i < args.size(); ++i) {
-        if (i >= at && i <= at + own) continue;
-        const std::string& a = args[i];
-        if (a.empty() || a[0] != '-') continue;
-        if (a == "--appearance") {
-            ++i;  // its value, read before the modes
-            continue;
-        }
-        if (info.reads == ModeArguments::appIcon && (a == "--check" || a == "--sync" || a == "--png")) {
-            ++i;
-            continue;
-        }
-        const auto& modes = developerModes();
-        if (std::any_of(modes.begin(), modes.end(), [&](const DeveloperModeInfo& m) { return a == m.name; })) continue;
-        return a;
-    }
-    return std::nullopt;
+// Whether `word` is the mode's value at `index`. A path or a name never
+// begins with a dash, so a misspelt switch is not taken for a folder to
+// write into; a number may ("-5" is refused as a number, not as a switch).
+bool isValue(ModeArguments reads, size_t index, const std::string& word) {
+    const bool number = reads == ModeArguments::seconds || (reads == ModeArguments::webAssets && index == 2);
+    if (number) return word.rfind("--", 0) != 0;
+    return word.empty() || word[0] != '-';
 }
 
-// Tests one switch; nothing when it is absent (or, for the two video modes,
-// when it lacks its two values and is passed over).
-std::optional<LaunchDecision> test(const DeveloperModeInfo& info, const Args& args, Appearance appearance) {
-    auto at = position(args, info.name);
-    if (!at) return std::nullopt;
-    const size_t p = *at;
+// The value a switch of its own takes (`--appearance`, `--check` ...): the
+// next word, unless that is a switch.
+std::optional<std::string> valueAfter(const Args& args, size_t at) {
+    if (at + 1 >= args.size() || !isValue(ModeArguments::folder, 0, args[at + 1])) return std::nullopt;
+    return args[at + 1];
+}
+
+// The one mode whose switch stands at `at`, read strictly: every other word
+// of the line must be one of its values or a switch it takes with its
+// value, else nothing runs and the word is named.
+LaunchDecision readMode(const DeveloperModeInfo& info, const Args& args, size_t at) {
     ModeRun run;
     run.mode = info.mode;
-    run.reviewAppearance = appearance;
-    auto folder = [&](bool guarded) { run.folder = value(args, p, 1, guarded).value_or(info.defaultFolder); };
+    const std::string name = info.name;
+    std::vector<std::string> values;
+    std::vector<std::string> seen;
+    Appearance appearance = Appearance::light;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        if (i == at) {
+            while (values.size() < mostValues(info.reads) && i + 1 < args.size() &&
+                   isValue(info.reads, values.size(), args[i + 1]))
+                values.push_back(args[++i]);
+            continue;
+        }
+        const bool iconOption = info.reads == ModeArguments::appIcon &&
+                                (word == "--check" || word == "--sync" || word == "--png");
+        if (word != "--appearance" && !iconOption) return Refusal{2, (name + " doesn't take ").append(word)};
+        if (std::find(seen.begin(), seen.end(), word) != seen.end()) return Refusal{2, word + " is given twice"};
+        seen.push_back(word);
+        const auto value = valueAfter(args, i);
+        if (word == "--appearance") {
+            const auto parsed = value ? appearanceFrom(lowercased(*value)) : std::nullopt;
+            if (!parsed) return Refusal{2, "--appearance takes light, dark or system"};
+            appearance = *parsed;
+        } else if (!value) {
+            // Asked to check or sync but given nothing: a plain export
+            // would read as a check or sync that worked.
+            if (word == "--sync")
+                return Refusal{2, "--sync takes the icon document to bring in step, such as Resources/AppIcon.icon"};
+            if (word == "--check") return Refusal{2, "--check takes the icon document to compare with"};
+            return Refusal{2, "--png takes the sides to draw, such as 16,24,32"};
+        } else if (word == "--check") {
+            run.checkFile = value;
+        } else if (word == "--sync") {
+            run.syncFile = value;
+        } else {
+            run.pngSides = value;
+        }
+        ++i;
+    }
+    // The modes that draw in one look of their own take no review look.
+    run.reviewAppearance = info.beforeAppearance ? Appearance::light : appearance;
+    const auto valueAt = [&](size_t index) {
+        return index < values.size() ? std::optional<std::string>(values[index]) : std::nullopt;
+    };
+    const auto orDefault = [&](size_t index) {
+        return valueAt(index)       ? valueAt(index)
+               : info.defaultFolder ? std::optional<std::string>(info.defaultFolder)
+                                    : std::nullopt;
+    };
     switch (info.reads) {
         case ModeArguments::none: break;
-        case ModeArguments::folder: folder(false); break;
-        case ModeArguments::guardedFolder: folder(true); break;
-        case ModeArguments::folderOrNothing: run.folder = value(args, p, 1); break;
-        case ModeArguments::appIcon:
-            folder(true);
-            run.checkFile = documentAfter(args, "--check");
-            run.syncFile = documentAfter(args, "--sync");
-            run.pngSides = documentAfter(args, "--png");
-            // Asked to sync but given nothing to sync: a plain export would
-            // read as a sync that worked.
-            if (position(args, "--sync") && !run.syncFile)
-                return Refusal{2, "--sync takes the icon document to bring in step, such as Resources/AppIcon.icon"};
+        case ModeArguments::folder:
+        case ModeArguments::guardedFolder:
+        case ModeArguments::appIcon: run.folder = orDefault(0); break;
+        case ModeArguments::folderOrNothing: run.folder = valueAt(0); break;
+        case ModeArguments::timelineAndOutput:
+            if (values.size() != 2) return Refusal{2, name + " takes a timeline and the video file to write"};
+            run.folder = values[0];
+            run.second = values[1];
             break;
-        case ModeArguments::timelineAndOutput: {
-            auto timeline = value(args, p, 1), output = value(args, p, 2);
-            if (!timeline || !output) return std::nullopt;
-            run.folder = timeline;
-            run.second = output;
-            break;
-        }
         case ModeArguments::webAssets:
-            folder(false);
-            run.second = value(args, p, 2).value_or(webAssetsDefaultEpoch);
-            if (const auto days = value(args, p, 3)) {
+            run.folder = orDefault(0);
+            run.second = valueAt(1).value_or(webAssetsDefaultEpoch);
+            if (const auto days = valueAt(2)) {
                 const auto count = wholeNumber(days);
                 if (!count) return Refusal{2, "--web-assets takes a number of days from 0 to 36500, not " + *days};
                 run.days = *count;
             }
             break;
         case ModeArguments::folderAndOnly:
-            folder(true);
-            run.second = value(args, p, 2, true);
+            run.folder = orDefault(0);
+            run.second = valueAt(1);
             break;
         case ModeArguments::seconds:
-            if (const auto given = value(args, p, 1)) {
+            if (const auto given = valueAt(0)) {
                 // A day at most: a watch that never ends is no answer either.
                 const auto seconds = decimal(given);
                 if (!seconds || *seconds < 0 || *seconds > longestWatch)
-                    return Refusal{2, std::string(info.name) + " takes a number of seconds from 0 to " +
+                    return Refusal{2, name + " takes a number of seconds from 0 to " +
                                           std::to_string(static_cast<int>(longestWatch)) + ", not " + *given};
                 run.seconds = *seconds;
             }
             break;
     }
-    if (const auto stray = unknownSwitch(info, args, p))
-        return Refusal{2, std::string(info.name) + " doesn't take " + *stray};
     return run;
-}
-
-std::string lowercased(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
 }
 
 }  // namespace
@@ -215,22 +227,25 @@ LaunchDecision decideLaunch(const Args& args) {
     if (position(args, switchName(StartOption::help))) return Answer{usageText()};
     if (position(args, switchName(StartOption::version))) return Answer{std::string("Tamboro ") + appVersion + "\n"};
 
-    for (const DeveloperModeInfo& info : developerModes())
-        if (info.beforeAppearance)
-            if (auto run = test(info, args, Appearance::light)) return *run;
-
-    Appearance appearance = Appearance::light;
-    if (auto at = position(args, "--appearance")) {
-        if (auto v = value(args, *at, 1)) {
-            auto parsed = appearanceFrom(lowercased(*v));
-            if (!parsed) return Refusal{2, "--appearance takes light, dark or system"};
-            appearance = *parsed;
-        }
+    // One developer mode at most: of two, one would run and the other be
+    // dropped without a word.
+    std::optional<size_t> modeAt;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (!isModeSwitch(args[i])) continue;
+        if (modeAt) return Refusal{2, args[*modeAt] + " and " + args[i] + " are two developer modes; give one"};
+        modeAt = i;
     }
-    for (const DeveloperModeInfo& info : developerModes())
-        if (!info.beforeAppearance)
-            if (auto run = test(info, args, appearance)) return *run;
+    if (modeAt) {
+        const auto modes = developerModes();
+        const auto info = std::find_if(modes.begin(), modes.end(),
+                                       [&](const DeveloperModeInfo& m) { return args[*modeAt] == m.name; });
+        return readMode(*info, args, *modeAt);
+    }
 
+    if (auto at = position(args, "--appearance")) {
+        if (*at + 1 < args.size() && !appearanceFrom(lowercased(args[*at + 1])))
+            return Refusal{2, "--appearance takes light, dark or system"};
+    }
     const auto startOptionNamed = [](const std::string& a) {
         const auto options = startOptions();
         return std::any_of(options.begin(), options.end(),

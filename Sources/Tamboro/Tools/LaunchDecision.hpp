@@ -46,9 +46,12 @@ extern const char* const appVersion;
 std::string usageText();
 
 // Reads the command line (element 0 is the program) the way the entry does:
-// "--help" and "--version" anywhere answer at once; then developer switches
-// anywhere win in their fixed order, then `--appearance` is checked, then
-// any unknown option ("--" or a single "-") refuses a normal start.
+// "--help" and "--version" anywhere answer at once. A developer switch runs
+// its mode when it is the only one and every other word is one of its
+// values or a switch it takes with a good value; two modes, a stray word or
+// a bad value refuse with status 2, naming it. Otherwise `--appearance` is
+// checked, then any unknown option ("--" or a single "-") refuses a normal
+// start.
 LaunchDecision decideLaunch(const std::vector<std::string>& arguments);
 
 // The default epoch text of the web-asset export.

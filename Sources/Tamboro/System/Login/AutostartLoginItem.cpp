@@ -7,8 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <sstream>
+
+#include "PlumiCore/Storage/DataFileIO.hpp"
 
 namespace plumi {
 
@@ -166,8 +167,12 @@ std::optional<std::string> AutostartLoginItem::set(bool enabled) {
 bool AutostartLoginItem::isEnabled() const {
     // An entry for a path launchers refuse starts nothing: the switch is off.
     if (const auto path = resolved(); path && pathProblem(path->string())) return false;
-    std::ifstream in(entryPath());
-    if (!in) return false;
+    // Read as the data files are: a FIFO put there must not hang the
+    // settings, a link could point at an endless device, and an entry is a
+    // few lines. Anything but a plain file of sensible size starts nothing.
+    const auto entry = fileio::readWholeFile(entryPath(), largestEntry);
+    if (entry.status != fileio::ReadStatus::ok) return false;
+    std::istringstream in(entry.bytes);
     for (std::string line; std::getline(in, line);) {
         if (line == "Hidden=true" || line == "X-GNOME-Autostart-enabled=false") return false;
     }

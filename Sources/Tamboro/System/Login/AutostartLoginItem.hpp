@@ -3,6 +3,7 @@
 // Open at login: an XDG autostart entry that starts this copy of Tamboro when
 // the user logs in.
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -39,6 +40,8 @@ public:
         "Open at login can't start Tamboro from a folder whose path has a \"%\" in it.";
     static constexpr const char* pathNotUtf8 =
         "Open at login can't start Tamboro from a folder whose name isn't valid text (UTF-8).";
+    // Far more than an entry with every translation of its name holds.
+    static constexpr std::uint64_t largestEntry = 1u << 20;
 
 private:
     // The installed program's resolved path; nothing when it cannot be resolved.

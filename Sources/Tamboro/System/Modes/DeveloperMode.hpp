@@ -85,7 +85,7 @@ struct DeveloperModeInfo {
     const char* defaultFolder;  // nullptr: none
     ModeArguments reads;
     ModeDisplay display;
-    // Tested before `--appearance` is read, so a bad appearance does not stop it.
+    // Draws in one look of its own: a good `--appearance` is not handed to it.
     bool beforeAppearance;
     int (*run)(const ModeRun& run);
     const char* moreUsage = nullptr;  // a second help line, whole

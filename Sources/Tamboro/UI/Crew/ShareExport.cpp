@@ -92,7 +92,14 @@ fs::path ShareExport::runtimeBase() const {
 }
 
 fs::path ShareExport::parentFolder() {
-    if (fs::path base = runtimeBase(); !base.empty()) return base;
+    if (fs::path base = runtimeBase(); !base.empty()) {
+        // Removed at a quit signal as at the exporter's end.
+        if (!shareFolderCleanup_) {
+            shareFolderCleanup_ = std::make_unique<platform::SignalCleanup>(base / folderName);
+            copiedFolderCleanup_ = std::make_unique<platform::SignalCleanup>(base / copiedFolderName);
+        }
+        return base;
+    }
     if (!ownParent_) {
         // The process id in the name tells a later sweep whether its maker still runs.
         std::string pattern =

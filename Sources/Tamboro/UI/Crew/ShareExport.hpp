@@ -109,6 +109,10 @@ private:
     std::optional<std::filesystem::path> ownParent_;
     // A quit signal removes the private folder with everything in it.
     std::unique_ptr<platform::SignalCleanup> ownParentCleanup_;
+    // In the runtime folder, which outlives the process, it removes the
+    // share folder and the kept copies.
+    std::unique_ptr<platform::SignalCleanup> shareFolderCleanup_;
+    std::unique_ptr<platform::SignalCleanup> copiedFolderCleanup_;
 };
 
 // Copies `file` to `target`, replacing what is there only once the new copy
