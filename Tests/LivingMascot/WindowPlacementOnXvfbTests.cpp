@@ -308,9 +308,9 @@ TEST_F(WindowPlacementOnXvfb, SeesMonitorsComeAndGo) {
     OtherClient other(displayName());
     ASSERT_TRUE(other.x);
     int event = 0, error = 0, major = 0, minor = 0;
-    if (!XRRQueryExtension(other.x, &event, &error) || !XRRQueryVersion(other.x, &major, &minor) ||
-        (major == 1 && minor < 5))
-        GTEST_SKIP() << "the server lists no monitors";
+    TESTS_NEED(XRRQueryExtension(other.x, &event, &error) && XRRQueryVersion(other.x, &major, &minor) &&
+                   (major > 1 || minor >= 5),
+               "RandR 1.5 monitors on Xvfb (Debian package xvfb)");
     ShownWindow shown;
     std::shared_ptr<ViewWindow> view = gtkViewWindow(shown.view);
     ASSERT_TRUE(followed(*view, viewAt(100, 120)));

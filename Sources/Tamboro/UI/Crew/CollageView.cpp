@@ -161,8 +161,8 @@ CollageView::Totals CollageView::totals(const Recap& r) {
     Totals t;
     const std::int64_t taken = r.completed;
     const std::int64_t due = r.completed + r.skipped;
-    if (taken > 0) t.stats.push_back({std::to_string(taken), taken == 1 ? "break taken" : "breaks taken"});
-    if (r.restTime >= 60) t.stats.push_back({Format::duration(r.restTime), "rested"});
+    if (taken > 0) t.stats.emplace_back(std::to_string(taken), taken == 1 ? "break taken" : "breaks taken");
+    if (r.restTime >= 60) t.stats.emplace_back(Format::duration(r.restTime), "rested");
     if (r.skipped >= 1) t.extras.push_back(std::to_string(r.skipped) + " skipped");
     if (r.awayTime >= 60) t.extras.push_back(Format::duration(r.awayTime) + " away");
     if (due > 0) {
