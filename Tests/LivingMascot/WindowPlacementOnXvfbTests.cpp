@@ -350,6 +350,7 @@ TEST_F(WindowPlacementOnXvfb, SeesMonitorsComeAndGo) {
     XRRSetMonitor(other.x, other.root(), &right);
     XFlush(other.x);
     EXPECT_TRUE(pumpUntil([] { return platform::currentScreens().size() == 2; }, deadline)) << "split";
+    // NOLINTNEXTLINE(bugprone-integer-division): the monitor was set to whole pixels, width / 2 of them
     EXPECT_EQ(platform::currentScreens().at(0).frame, (Rect{0, 0, double(width / 2), double(height - 100)}));
     EXPECT_TRUE(followed(*view, viewAt(100, 120))) << "placed in the new arrangement";
     EXPECT_EQ(view->frameOnScreen().y, height - 100 - 120 - 30 - 40);
