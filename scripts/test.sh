@@ -9,18 +9,23 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 # Every test runs: one that would skip for want of a tool or library fails
-# instead, naming it (setup.sh installs them all), and a test folder left
-# out of the build for want of a library stops the configure step.
+# instead, naming it (setup.sh installs them all; a test skips for a tool
+# only through TESTS_NEED / TESTS_MISSING, which the suite's SkipCheck
+# holds it to), and a library the tests need at build time (libatspi,
+# XTest) missing stops the configure step.
 export TAMBORO_TESTS_REQUIRE_ALL=1
 
 # The sources keep the house format (.clang-format); scripts/format.sh
 # applies it.
 "$here/scripts/format.sh" --check
 
-# The shell scripts pass shellcheck, and the C++ files this branch changed
-# since it left main pass clang-tidy (scripts/tidy.sh run by hand checks
-# them all).
+# The shell scripts pass shellcheck; every C++ file of Sources/ passes
+# clang-tidy, checked over the batches of a configure of its own (about
+# six CPU-minutes from a clean clone), and so do the C++ files this branch
+# changed since it left main, the tests' and benchmarks' among them (on
+# main, none: checking all of those would cost about as much again).
 (cd "$here" && shellcheck -x scripts/*.sh .ci/run)
+"$here/scripts/tidy.sh" -j "$jobs" --sources
 "$here/scripts/tidy.sh" -j "$jobs" --changed
 
 # Both builds compile each library's files in batches (TAMBORO_UNITY): about

@@ -452,6 +452,8 @@ void Canvas::shadowed(const Shadow& shadow, const std::function<void(Canvas&)>& 
         for (int x = 0; x < w; ++x) {
             const float a =
                 alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+            // Never negative, so adding a half rounds; lround would cost a call per pixel.
+            // NOLINTNEXTLINE(bugprone-incorrect-roundings)
             row[x] = static_cast<unsigned char>((a > 0.0f ? (a < 1.0f ? a : 1.0f) : 0.0f) * 255.0f + 0.5f);
         }
     }

@@ -48,7 +48,10 @@ int registerBundledFonts() {
 // never frees it (a few bytes per scaled font): a leak inside the library,
 // not a handle of ours. Sanitizer builds read these suppressions
 // (quietly); other builds never call these.
-extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+// The sanitizer runtime looks these up by their reserved names.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
     return "leak:libfontconfig.so\nleak:libcairo.so\n";
 }
-extern "C" __attribute__((used)) const char* __lsan_default_options() { return "print_suppressions=0"; }
+extern "C" __attribute__((used)) const char* __lsan_default_options() {  // NOLINT(bugprone-reserved-identifier)
+    return "print_suppressions=0";
+}

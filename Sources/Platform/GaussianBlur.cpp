@@ -23,6 +23,7 @@ std::vector<float> kernelFor(double sigma) {
     double sum = 0;
     for (int i = -reach; i <= reach; ++i) {
         const double w = std::exp(-(i * i) / (2 * sigma * sigma));
+        // NOLINTNEXTLINE(bugprone-misplaced-widening-cast): i + reach is within 0..2 reach
         k[static_cast<std::size_t>(i + reach)] = static_cast<float>(w);
         sum += w;
     }
@@ -60,6 +61,7 @@ void vertical(const std::vector<float>& in, std::vector<float>& out, int width, 
         const int lo = std::max(0, y - reach);
         const int hi = std::min(height - 1, y + reach);
         for (int s = lo; s <= hi; ++s) {
+            // NOLINTNEXTLINE(bugprone-misplaced-widening-cast): s - y is within -reach..reach
             const float k = kernel[static_cast<std::size_t>(s - y + reach)];
             const float* src = in.data() + at(0, s, width);
             for (int x = 0; x < width; ++x) row[x] += k * src[x];

@@ -49,8 +49,8 @@ set(listed_sources
   Shell/MenuBar.cpp
   Shell/QuitSignals.cpp
   Shell/SessionBus.cpp
-  Shell/SystemClock.cpp
   Shell/SheetWindow.cpp
+  Shell/SystemClock.cpp
   Shell/TickTimer.cpp
   Shell/UriOpener.cpp
   Shell/WaylandIdleWatch.cpp

@@ -239,7 +239,7 @@ TEST(BreakFocusUnderAWindowManager, TheBreakTakesTheFocusFromAnotherAppOrSaysItC
     ASSERT_TRUE(platform::startWindowing());
     TestWindowManager wm(shelltest::Session::shared().display());
     ASSERT_TRUE(wm.running());
-    if (!canPressKeys(wm.display())) GTEST_SKIP() << "no XTest";
+    TESTS_NEED(canPressKeys(wm.display()), "XTest on the test's Xvfb (Debian package libxtst6)");
     using Policy = TestWindowManager::Policy;
     struct Case {
         const char* name;
@@ -381,15 +381,16 @@ TEST(BreakFocusUnderWeston, TheBreakTakesTheKeysAndHoldsTheFocusOrSaysItCouldNot
     // would start a bus tied to weston's X server, which goes before them.
     SHELL_NEEDS_BUS();
     static HeadlessWeston weston;
-    if (weston.display().empty()) GTEST_SKIP() << "no weston with Xwayland here";
+    TESTS_NEED(!weston.display().empty(), "weston with Xwayland (Debian packages weston, xwayland)");
     if (GdkDisplay* running = gdk_display_get_default(); running && gdk_display_get_name(running) != weston.display())
+        // Not a missing tool: GTK opens one display per process, and another suite got there first.
         GTEST_SKIP() << "GTK runs on another display in this process";
     ::setenv("DISPLAY", weston.display().c_str(), 1);
     gdk_set_allowed_backends("x11");
     ASSERT_TRUE(platform::startWindowing());
     Display* x = XOpenDisplay(weston.display().c_str());
     ASSERT_NE(x, nullptr);
-    if (!canPressKeys(x)) GTEST_SKIP() << "no XTest";
+    TESTS_NEED(canPressKeys(x), "XTest on weston's Xwayland (Debian package xwayland)");
 
     LiveBreak b(Enforcement::casual);
     GtkWindow* window = nullptr;

@@ -293,6 +293,7 @@ TEST(CalendarAgainstIcu, MalformedAndUnknownZonesKeepUtc) {
 // The default zone is found once per process: each TZ is tried in a fresh
 // run of this test alone, which checks the zone against ICU's.
 TEST(CalendarAgainstIcu, DefaultZoneFollowsTzAsIcuDoes) {
+    // Not a missing tool: a child run checks only its own zone (DefaultZoneIsTheOneIcuFinds).
     if (std::getenv("TAMBORO_ZONE_CHILD")) GTEST_SKIP() << "a child run";
     for (const char* tz : {"Asia/Kathmandu", ":Europe/Berlin", "/usr/share/zoneinfo/Australia/Lord_Howe",
                            "Nowhere/Atall", "CET-1CEST,M3.5.0,M10.5.0/3", "../../etc/passwd", ""}) {

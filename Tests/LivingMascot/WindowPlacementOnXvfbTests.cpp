@@ -308,9 +308,9 @@ TEST_F(WindowPlacementOnXvfb, SeesMonitorsComeAndGo) {
     OtherClient other(displayName());
     ASSERT_TRUE(other.x);
     int event = 0, error = 0, major = 0, minor = 0;
-    if (!XRRQueryExtension(other.x, &event, &error) || !XRRQueryVersion(other.x, &major, &minor) ||
-        (major == 1 && minor < 5))
-        GTEST_SKIP() << "the server lists no monitors";
+    TESTS_NEED(XRRQueryExtension(other.x, &event, &error) && XRRQueryVersion(other.x, &major, &minor) &&
+                   (major > 1 || minor >= 5),
+               "RandR 1.5 monitors on Xvfb (Debian package xvfb)");
     ShownWindow shown;
     std::shared_ptr<ViewWindow> view = gtkViewWindow(shown.view);
     ASSERT_TRUE(followed(*view, viewAt(100, 120)));
@@ -350,6 +350,7 @@ TEST_F(WindowPlacementOnXvfb, SeesMonitorsComeAndGo) {
     XRRSetMonitor(other.x, other.root(), &right);
     XFlush(other.x);
     EXPECT_TRUE(pumpUntil([] { return platform::currentScreens().size() == 2; }, deadline)) << "split";
+    // NOLINTNEXTLINE(bugprone-integer-division): the monitor was set to whole pixels, width / 2 of them
     EXPECT_EQ(platform::currentScreens().at(0).frame, (Rect{0, 0, double(width / 2), double(height - 100)}));
     EXPECT_TRUE(followed(*view, viewAt(100, 120))) << "placed in the new arrangement";
     EXPECT_EQ(view->frameOnScreen().y, height - 100 - 120 - 30 - 40);

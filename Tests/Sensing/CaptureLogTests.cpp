@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,6 +90,22 @@ struct Stage {
         if (writer >= 0) close(writer);
         writer = -1;
     }
+    // Waits until the reader has taken in all that was written: the feed and
+    // the stream's output (the stub's own pipe, reopened) hold nothing unread.
+    void drained() {
+        std::ifstream launched(dir / "launches");
+        pid_t stub = 0;
+        launched >> stub;
+        ASSERT_GT(stub, 0);
+        const int output = open(("/proc/" + std::to_string(stub) + "/fd/1").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(output, 0);
+        const auto unread = [](int fd) {
+            int bytes = -1;
+            return ioctl(fd, FIONREAD, &bytes) == 0 ? bytes : -1;
+        };
+        EXPECT_TRUE(eventually([&] { return unread(writer) == 0 && unread(output) == 0; }));
+        close(output);
+    }
     void lookBackSays(const std::string& text) { std::ofstream(dir / "lookback.txt") << text; }
     int launches() const { return lineCount(dir / "launches"); }
     int lookBacks() const { return lineCount(dir / "lookbacks"); }
@@ -120,11 +137,12 @@ TEST(CaptureLog, CutsLinesAcrossChunksAndReportsChanges) {
     EXPECT_EQ(log.latest(), std::nullopt);  // the look-back found nothing
     EXPECT_EQ(changes.calls, 0);
 
-    // Half a line, then the rest: handled once, as a whole.
+    // Half a line, taken in on its own, then the rest: handled once, as a
+    // whole. The reader handles its input in order, so once the whole line
+    // shows, the half before it was handled too, and it changed nothing.
     const std::string line = attribution(R"(\"scr:us.zoom.xos\")");
     stage.write(line.substr(0, 30));
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(log.latest(), std::nullopt);
+    stage.drained();
     stage.write(line.substr(30) + "\n");
     ASSERT_TRUE(eventually([&] { return log.latest() == List{{"us.zoom.xos"}}; }));
     EXPECT_EQ(changes.calls, 1);
@@ -135,10 +153,11 @@ TEST(CaptureLog, CutsLinesAcrossChunksAndReportsChanges) {
     ASSERT_TRUE(eventually([&] { return log.latest() == List{std::vector<std::string>{}}; }));
     EXPECT_EQ(changes.calls, 3);
 
-    // The same list again changes nothing.
-    stage.write(attribution("") + "\n");
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(changes.calls, 3);
+    // The same list again changes nothing: once the different list after it
+    // shows, it was handled, and only that one counted.
+    stage.write(attribution("") + "\n" + attribution(R"(\"scr:b\")") + "\n");
+    ASSERT_TRUE(eventually([&] { return log.latest() == List{{"b"}}; }));
+    EXPECT_EQ(changes.calls, 4);
 }
 
 TEST(CaptureLog, SettlingWindowAndLookBack) {
@@ -164,7 +183,13 @@ TEST(CaptureLog, LiveLineBeatsASlowLookBack) {
     EXPECT_EQ(log.settleUntil(), std::nullopt);
     std::ofstream(stage.dir / "lookback-go") << "";
     ASSERT_TRUE(eventually([&] { return stage.lookBacks() == 1; }));
-    std::this_thread::sleep_for(100ms);
+    // The look-back has its answer once its tool is reaped, and folds it in
+    // (or not) right then.
+    std::ifstream lookBackFile(stage.dir / "lookbacks");
+    pid_t lookBack = 0;
+    lookBackFile >> lookBack;
+    ASSERT_GT(lookBack, 0);
+    ASSERT_TRUE(eventually([&] { return kill(lookBack, 0) != 0; }));
     EXPECT_EQ(log.latest(), List{{"live"}});
 }
 
@@ -207,17 +232,23 @@ TEST(CaptureLog, StopEndsTheStreamForGood) {
     auto log = std::make_unique<CaptureLog>(stage.source(), stage.options());
     log->start();
     stage.openFeed();
-    ASSERT_TRUE(eventually([&] { return stage.launches() == 1; }));
+    ASSERT_TRUE(eventually([&] { return stage.launches() == 1 && stage.lookBacks() == 1 && !log->settleUntil(); }));
     std::ifstream pidFile(stage.dir / "launches");
     pid_t pid = 0;
     pidFile >> pid;
     ASSERT_GT(pid, 0);
     log->stop();
-    // The child is gone and nothing restarts it.
+    // The child is gone and nothing restarts it. A launch would open a
+    // settling window that its look-back, held here, would not close.
     EXPECT_TRUE(eventually([&] { return kill(pid, 0) != 0; }));
+    std::ofstream(stage.dir / "lookback-wait") << "";
     log->start();
-    std::this_thread::sleep_for(300ms);
+    // The reader's queue runs in order: once a second stop has run, the
+    // start queued before it has been handled.
+    log->stop();
+    EXPECT_EQ(log->settleUntil(), std::nullopt);
     EXPECT_EQ(stage.launches(), 1);
+    std::ofstream(stage.dir / "lookback-go") << "";
     log.reset();
 }
 
@@ -261,7 +292,9 @@ TEST(CaptureLog, MissingToolIsRetriedQuietly) {
     CaptureLog log(source, options);
     log.start();
     log.lookBackNow();
-    std::this_thread::sleep_for(100ms);
+    // The reader's queue runs in order: once stop has run, the failed
+    // launch queued before it has been handled.
+    log.stop();
     EXPECT_EQ(log.latest(), std::nullopt);
     EXPECT_EQ(log.settleUntil(), std::nullopt);
 }

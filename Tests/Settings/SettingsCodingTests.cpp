@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <random>
+#include <utility>
 
 #include "PlumiCore/Settings/PlumiSettings.hpp"
 #include "PlumiCore/Foundation/JsonCoding.hpp"
@@ -15,6 +17,23 @@ namespace {
 const PlumiSettings& defaults() { return PlumiSettings::defaults(); }
 
 PlumiSettings decoded(const std::string& text) { return PlumiSettings::decode(text); }
+
+// How many fields an aggregate has, counted from the struct itself: the most
+// values its braces take. A field added to the settings counts here without
+// a test naming it, so one its coding forgot shows as a key too few.
+struct AnyField {
+    template <class T>
+    operator T() const;  // only ever asked about, never called
+};
+template <class T, std::size_t... I>
+constexpr bool bracesTake(std::index_sequence<I...>) {
+    return requires { T{(static_cast<void>(I), AnyField{})...}; };
+}
+template <class T, std::size_t N = 0>
+constexpr std::size_t fieldCount() {
+    if constexpr (bracesTake<T>(std::make_index_sequence<N + 1>{})) return fieldCount<T, N + 1>();
+    else return N;
+}
 
 // The settings.json that the defaults write, checked by hand against the table of defaults.
 const char* const defaultsFile =
@@ -124,7 +143,8 @@ TEST(SettingsCoding, DefaultsWriteCompactSortedJson) {
 TEST(SettingsCoding, RoundTripKeepsEveryField) {
     const PlumiSettings s = everyFieldChanged();
     const json::Json object = s.toJson();
-    ASSERT_EQ(object.size(), 64u);
+    // Every field has its key: none is left out of the file.
+    ASSERT_EQ(object.size(), fieldCount<PlumiSettings>());
     const json::Json defaultObject = defaults().toJson();
     for (auto it = defaultObject.begin(); it != defaultObject.end(); ++it)
         if (it.key() != "longBreaksEnabled") {

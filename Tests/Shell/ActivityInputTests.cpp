@@ -75,7 +75,7 @@ TEST(X11ActivityInput, AKeyPressBringsTheKeyTimeBackToZero) {
 TEST(X11ActivityInput, TheDiagnosisTellsTheTimeSinceAKeyPressItHeard) {
     SHELL_NEEDS_DISPLAY();
     SyntheticInput user;
-    if (!user.ready()) GTEST_SKIP() << "no XTest on this server";
+    TESTS_NEED(user.ready(), "XTest on the test's Xvfb (Debian package libxtst6)");
     auto input = X11ActivityInput::open(nullptr, systemMonotonicClock());
     ASSERT_TRUE(input);
     const std::string label = "since key press:  ";

@@ -11,6 +11,7 @@ set(listed_sources
   EntryProcessTests.cpp
   EntryReliabilityTests.cpp
   FrontAppsTests.cpp
+  HermeticSystemBusTests.cpp
   MainLoopTests.cpp
   MainMenuTests.cpp
   MenuBarTimeRowTests.cpp

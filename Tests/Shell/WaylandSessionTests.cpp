@@ -126,7 +126,7 @@ TEST(MutterSession, TheIdleTimeComesFromMutterAndAStretchWithoutInputIsTimeAway)
     SHELL_NEEDS_BUS();
     const auto mutter = findProgram("mutter");
     const auto nativeClient = findProgram("weston-flower");
-    if (!mutter || !nativeClient) GTEST_SKIP() << "no mutter or weston-flower here";
+    TESTS_NEED(mutter && nativeClient, "mutter and weston-flower (Debian packages mutter, weston)");
     TemporaryFolder root;
     const auto runtime = root.path() / "run";
     std::filesystem::create_directories(runtime);
@@ -188,7 +188,8 @@ TEST(SwaySession, TheWaylandIdleProtocolAloneSeesTimeAway) {
     SHELL_NEEDS_BUS();
     const auto sway = findProgram("sway");
     const auto setpriv = findProgram("setpriv");
-    if (!sway || (::geteuid() == 0 && !setpriv)) GTEST_SKIP() << "no sway here";
+    TESTS_NEED(sway, "sway (Debian package sway)");
+    TESTS_NEED(::geteuid() != 0 || setpriv, "setpriv (Debian package util-linux)");
     TemporaryFolder root;
     const auto runtime = root.path() / "run";
     std::filesystem::create_directories(runtime);
@@ -201,7 +202,7 @@ TEST(SwaySession, TheWaylandIdleProtocolAloneSeesTimeAway) {
     std::vector<std::string> command{*sway, "-c", config.string()};
     if (::geteuid() == 0) {
         for (const auto& path : {root.path(), runtime, config}) {
-            if (::chown(path.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "cannot hand sway its folders";
+            ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0) << "cannot hand sway " << path;
         }
         command.insert(command.begin(), {*setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"});
     }

@@ -1,10 +1,11 @@
 #pragma once
 
 // Gives the test process a home, XDG folders and a runtime folder of its
-// own, and no display or session bus until a test starts its own: what the
-// developer's desktop has configured or running (settings, caches, the
-// session bus and what it can start, the accessibility bus) never reaches a
-// test. Child processes inherit all of it. Support/TestMain.cpp calls this
+// own, and no display, session bus or system bus until a test starts its
+// own: what the developer's desktop has configured or running (settings,
+// caches, the session bus and what it can start, the accessibility bus, the
+// system bus's logind, whose idle inhibitors could hold a test's breaks)
+// never reaches a test. Child processes inherit all of it. Support/TestMain.cpp calls this
 // before any test runs.
 
 #include <sys/stat.h>
@@ -17,6 +18,12 @@
 #include "Support/TempFolder.hpp"
 
 namespace testsupport {
+
+// Where the test process's system bus would be: nothing listens there, so an
+// app a test starts finds no logind unless the test gives it a stand-in.
+inline std::string hermeticSystemBusAddress(const std::filesystem::path& root) {
+    return "unix:path=" + (root / "no-system-bus").string();
+}
 
 // The folder that holds the process's home and XDG folders.
 inline std::filesystem::path& hermeticRoot() {
@@ -48,6 +55,7 @@ inline void enterHermeticEnvironment() {
     // A bus address where no bus listens: GDBus neither finds the desktop's
     // bus nor starts one of its own (autolaunch) for a test that made none.
     ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (root / "no-bus").string()).c_str(), 1);
+    ::setenv("DBUS_SYSTEM_BUS_ADDRESS", hermeticSystemBusAddress(root).c_str(), 1);
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
     ::unsetenv("XAUTHORITY");

@@ -271,14 +271,12 @@ TEST(LiveMotionProbeRun, PassesOnAPrivateDisplayAndLeavesNothingBehind) {
     testsupport::TempFolder root;
     fs::create_directories(root / "tmp");
     const fs::path frames = root / "out" / "nested";
-    // The probe measures the real clock: a machine too busy to draw a frame
-    // for a while gets another go.
-    ProbeRun run;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        run = runProbe(*session, display.name(), root.path(), frames);
-        EXPECT_TRUE(run.leftBehind.empty()) << run.leftBehind.size() << " processes stayed";
-        if (run.status == 0) break;
-    }
+    // One run's verdict: the probe's failures name no cause of the
+    // machine's own (a busy machine and notes that jump both show as missing
+    // in-between frames), so a second go would pass a motion that fails one
+    // run in two.
+    const ProbeRun run = runProbe(*session, display.name(), root.path(), frames);
+    EXPECT_TRUE(run.leftBehind.empty()) << run.leftBehind.size() << " processes stayed";
     // Only a pass passes: the sanitized suite leaves this run out (see
     // Tests/Tools/CMakeLists.txt), as its frames are too slow for the probe.
     ASSERT_EQ(run.status, 0) << run.out << run.err;

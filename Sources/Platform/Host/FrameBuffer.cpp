@@ -359,7 +359,7 @@ void FrameBuffer::compareBox(const Box& box, const unsigned char* before, std::p
             // A column's pieces lie one below the other, in order: only the
             // next column's one that starts on the same row can go on.
             while (column + 1 < columns && run.right == tileLeft(column + 1) - box.x) {
-                const auto next = static_cast<std::size_t>(column + 1);
+                const auto next = static_cast<std::size_t>(column) + 1;
                 Piece* match = nullptr;
                 for (std::size_t j = firsts[next]; j < firsts[next + 1] && pieces[j].bounds.top <= run.top; ++j) {
                     if (pieces[j].bounds.top == run.top) {

@@ -11,8 +11,10 @@ Uuid Uuid::random() {
     Uuid id;
     for (int half = 0; half < 2; ++half) {
         const std::uint64_t word = engine();
-        for (int i = 0; i < 8; ++i)
-            id.bytes[static_cast<size_t>(half * 8 + i)] = static_cast<std::uint8_t>(word >> (i * 8));
+        for (int i = 0; i < 8; ++i) {
+            const auto at = static_cast<size_t>(half) * 8 + static_cast<size_t>(i);
+            id.bytes[at] = static_cast<std::uint8_t>(word >> (i * 8));
+        }
     }
     id.bytes[6] = static_cast<std::uint8_t>((id.bytes[6] & 0x0F) | 0x40);
     id.bytes[8] = static_cast<std::uint8_t>((id.bytes[8] & 0x3F) | 0x80);
@@ -44,8 +46,11 @@ std::optional<Uuid> Uuid::parse(std::string_view s) {
     Uuid id;
     int invalid = 0;
     for (std::size_t byte = 0; byte < 16; ++byte) {
+        // The table's -1 marks a character that is no hex digit: its sign is the point.
+        // NOLINTBEGIN(bugprone-signed-char-misuse)
         const int hi = hexDigits[static_cast<unsigned char>(s[byteAt[byte]])];
         const int lo = hexDigits[static_cast<unsigned char>(s[byteAt[byte] + 1])];
+        // NOLINTEND(bugprone-signed-char-misuse)
         invalid |= hi | lo;
         id.bytes[byte] = static_cast<std::uint8_t>(hi * 16 + lo);
     }

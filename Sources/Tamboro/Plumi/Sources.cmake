@@ -25,9 +25,9 @@ set(listed_sources
   SoftPlumiFrameCache.cpp
   SoftPlumiGrow.cpp
   SoftPlumiItems.cpp
-  SoftPlumiPlace.cpp
   SoftPlumiLayerCache.cpp
   SoftPlumiMotion.cpp
+  SoftPlumiPlace.cpp
   SoftPlumiProps.cpp
   SoftPlumiSoft.cpp
   SoftPlumiTexture.cpp

@@ -122,6 +122,7 @@ ShareBookcase::Layout ShareBookcase::layout(Size offered) const {
     l.caseRect = {3, y0, 886, c};
     l.cellWidth = w;
     for (int i = 0; i <= n; ++i) {
+        // NOLINTNEXTLINE(bugprone-integer-division): i / k is the slot's row, a whole number on purpose.
         const Rect slot{3 + 24 + (w + 18) * (i % k), y0 + 24 + (h + 18) * (i / k), w, h};
         if (i < n) l.slots.push_back(slot);
         else l.countBox = {slot.x, slot.y, 865 - slot.x, h};

@@ -32,6 +32,8 @@ View segmentsView(const std::string& id, const std::vector<std::string>& labels,
                    .contentShape(capsule);
         // A choice says its row too ("Appearance: System"): a screen reader
         // lands on it without passing the row's title.
+        // A label made once per build: its temporary strings cost nothing that matters.
+        // NOLINTBEGIN(performance-inefficient-string-concatenation)
         segments.push_back(platform::EnvironmentReader([id, i, onSelect, isSelected, text,
                                                         choice = labels[i]](const platform::Environment& env) {
             const std::string& row = env[platform::accessibilityKey].label;
@@ -47,6 +49,7 @@ View segmentsView(const std::string& id, const std::vector<std::string>& labels,
                                                            .selected = isSelected}},
                 [text](const platform::ControlState&) { return text; }));
         }));
+        // NOLINTEND(performance-inefficient-string-concatenation)
     }
     // The arrows choose the next segment, as in a set of radio buttons.
     return platform::HStack(platform::HStackSpec{.spacing = 0}, std::move(segments))

@@ -376,7 +376,7 @@ View selectableText(SelectableTextParts parts) {
     const std::string id = parts.id;
     const platform::AccessibilityInfo spoken{.role = parts.role, .label = plain, .headingLevel = parts.headingLevel};
     return platform::EnvironmentReader([drawn, gestures, id, spoken](const platform::Environment& env) {
-        const std::shared_ptr<platform::TextClipboard> clipboard = env[platform::clipboardKey];
+        const std::shared_ptr<platform::TextClipboard>& clipboard = env[platform::clipboardKey];
         platform::ControlActions actions{
             .onDrag = [gestures](const platform::DragEvent& e) { gestures.drag(e); },
             .onKey = [gestures, clipboard](const platform::KeyEvent& e) { return gestures.key(e, clipboard); },

@@ -255,7 +255,7 @@ bool foldIsOpen(SettingsPage page, const Environment& env) {
 View moreOptions(SettingsPage page, std::int64_t count, std::vector<View> content) {
     return EnvironmentReader([page, count, content](const Environment& env) {
         const bool open = foldIsOpen(page, env);
-        const UnfoldedBinding unfolded = env[settingsUnfoldedKey];
+        const UnfoldedBinding& unfolded = env[settingsUnfoldedKey];
         auto toggle = [unfolded, page, open] {
             if (!unfolded.set) return;
             std::set<SettingsPage> pages = unfolded.pages;

@@ -227,7 +227,7 @@ View WelcomeView::layers() {
     // window fits itself to the page. Folding rows take no clicks and give
     // up their place once they can no longer be seen.
     const bool unfolded = customizing_;
-    rows.push_back(View(platform::EnvironmentReader([extra, unfolded](const platform::Environment& env) {
+    rows.emplace_back(platform::EnvironmentReader([extra, unfolded](const platform::Environment& env) {
         const auto how = env[platform::reduceMotionKey] ? std::nullopt
                                                         : std::optional(platform::Animation::spring(unfoldSpring));
         return platform::animated<double>(
@@ -238,7 +238,7 @@ View WelcomeView::layers() {
                                           .opacity(std::clamp(p, 0.0, 1.0));
                 return unfolded ? shown : shown.allowsHitTesting(false);
             });
-    })));
+    }));
     View card = sticker(VStack(VStackSpec{.spacing = 0.0}, std::move(rows)), Surface::card, Radius::card, Lift::raised)
                     .id("welcome.card");
     View more = platform::accessibility(

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Fails when a test skips other than through TESTS_NEED / TESTS_MISSING
+# (Tests/Support/Needs.hpp), the one path TAMBORO_TESTS_REQUIRE_ALL turns into
+# a failure: a raw GTEST_SKIP for a missing tool would let CI pass without the
+# test. A skip that is not about a missing tool says so where it stands, with
+# a comment on its line or the line above:
+#     // Not a missing tool: GTK opens one display per process.
+#     GTEST_SKIP() << "GTK runs on another display in this process";
+# Usage: check-skips.sh [Tests folder]
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+tests="$(cd "${1:-$here/Tests}" && pwd)"
+cd "$tests"
+# shellcheck disable=SC2016 # an awk program, not the shell's
+find . -type f \( -name '*.hpp' -o -name '*.cpp' \) ! -path ./Support/Needs.hpp -print0 | sort -z |
+  xargs -0 awk '
+    FNR == 1 { previous = "" }
+    {
+      if ($0 ~ /GTEST_SKIP/ && $0 !~ /^[[:space:]]*\/\// && (previous $0) !~ /Not a missing tool:/) {
+        file = FILENAME; sub(/^\.\//, "", file)
+        print "check-skips: " file ":" FNR ": skips without TESTS_NEED or TESTS_MISSING;" \
+          " a skip that is not for a missing tool says \"// Not a missing tool: why\" where it stands" > "/dev/stderr"
+        failures++
+      }
+      previous = $0
+    }
+    END {
+      if (failures > 0) {
+        print "check-skips: " failures " raw skip(s)" > "/dev/stderr"
+        exit 1
+      }
+    }' /dev/null
