@@ -37,6 +37,7 @@ set(listed_sources
   Shell/BusIdleWatch.cpp
   Shell/BusSignal.cpp
   Shell/DesktopApps.cpp
+  Shell/DisplayLoss.cpp
   Shell/FileChooser.cpp
   Shell/FollowingActivitySource.cpp
   Shell/FreedMemory.cpp
