@@ -304,7 +304,7 @@ TEST(AppModelTick, AClockSetForwardOrBackRecordsNoBreakWhileASleepDoes) {
         World w;
         double boot = 5000;
         w.sinceBoot = [&boot] { return boot; };
-        PlumiSettings s = quickRhythm();
+        PlumiSettings s = fakes::quickRhythm();
         s.workInterval = 3600;
         AppModel& m = w.startWelcomed(s);
         const auto fire = [&](double passed, double wall) {

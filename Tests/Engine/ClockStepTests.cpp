@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineDriver.hpp"
+#include "PlumiCore/Engine/ClockStep.hpp"
 
 namespace plumi::enginetest {
 namespace {
@@ -79,6 +80,30 @@ TEST(ClockStep, AnAbsenceAndAPauseKeepTheirLengths) {
     EXPECT_TRUE(d.take().empty());
     d.tickAfter(1);
     EXPECT_EQ(d.take(), (std::vector<Stamped>{{2 * day + 801, event::PauseEnded{}}}));
+}
+
+// The wall clock against seconds since boot, suspend included.
+TEST(ClockStep, TheGaugeTellsAStepFromTimeThatPassed) {
+    struct Reading {
+        double wall;  // seconds after startTime()
+        double sinceBoot;
+        double step;
+    };
+    const Reading readings[] = {
+        {0, 1000, 0},              // the first reading
+        {1, 1001, 0},              // a second
+        {1.2, 1001.1, 0},          // a tenth's slack is no step
+        {day + 2.2, 1002.1, day},  // set forward a day
+        {3.2, 1003.1, -day},       // and back
+        {603.2, 1603.1, 0},        // ten minutes asleep
+        {604.2, 1000, 0},          // a boot clock that went back: starts over
+        {605.2, 1001, 0},
+    };
+    ClockStepGauge gauge;
+    for (const Reading& r : readings) {
+        SCOPED_TRACE(r.wall);
+        EXPECT_DOUBLE_EQ(gauge.step(startTime() + r.wall, r.sinceBoot), r.step);
+    }
 }
 
 }  // namespace

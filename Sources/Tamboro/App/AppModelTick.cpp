@@ -58,6 +58,8 @@ void AppModel::tick(Time at, const app::ActivityInput::Reading& input, double cl
     if (clockStep != 0) {
         if (startedAt_) *startedAt_ += clockStep;
         if (heldReveal_) heldReveal_->finishedAt += clockStep;
+        for (auto* until : {&readingUntil_, &celebrateUntil_, &nodUntil_, &okayUntil_})
+            if (const std::optional<Time> ends = until->get()) until->set(*ends + clockStep);
     }
     if (tickCount_ % detectorPollEvery == 0) {
         smartCache_ = services_.detector->poll(settings());
