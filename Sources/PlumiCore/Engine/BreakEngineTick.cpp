@@ -35,7 +35,7 @@ std::vector<EngineEvent> BreakEngine::tick(const Signals& s) {
             breatherSetAside_ = 0;
         }
         smartActivity_ = effective;
-        events.push_back(event::SmartActivityChanged{effective});
+        events.emplace_back(event::SmartActivityChanged{effective});
     }
 
     if (std::holds_alternative<phase::Stopped>(phase_)) {
@@ -49,7 +49,7 @@ std::vector<EngineEvent> BreakEngine::tick(const Signals& s) {
         if (auto manual = std::get_if<pause::Manual>(&reason)) {
             if (manual->until && now >= *manual->until) {
                 phase_ = phase::Working{};
-                events.push_back(event::PauseEnded{});
+                events.emplace_back(event::PauseEnded{});
             }
         } else if (std::holds_alternative<pause::OffHours>(reason)) {
             if (s.withinOfficeHours) {
@@ -57,7 +57,7 @@ std::vector<EngineEvent> BreakEngine::tick(const Signals& s) {
                 moveCarry_ = 0;
                 moveRetried_ = false;
                 phase_ = phase::Working{};
-                events.push_back(event::OfficeHoursChanged{true});
+                events.emplace_back(event::OfficeHoursChanged{true});
             }
         } else if (auto away = std::get_if<pause::Away>(&reason)) {
             if (!s.screenLocked && s.idleSeconds < settings_.pauseAfterInactivity) {
@@ -77,7 +77,7 @@ std::vector<EngineEvent> BreakEngine::tick(const Signals& s) {
             } else if (!b.awaitingEnd) {
                 b.awaitingEnd = true;
                 phase_ = phase::OnBreak{b};
-                events.push_back(event::BreakAwaitingEnd{b});
+                events.emplace_back(event::BreakAwaitingEnd{b});
             }
         }
     }
@@ -210,7 +210,7 @@ std::vector<EngineEvent> BreakEngine::tickWorking(const Signals& s, double rawGa
                             (settings_.headsUp == HeadsUpMode::longOnly && d.kind == BreakKind::long_);
     if (headsUpFor && !headsUpSent_ && r <= settings_.headsUpLead && !smartActivity_) {
         headsUpSent_ = true;
-        events.push_back(event::HeadsUp{d.kind, std::max(r, 0.0)});
+        events.emplace_back(event::HeadsUp{d.kind, std::max(r, 0.0)});
     }
 
     if (r > 0 || hold_) return events;
