@@ -4,6 +4,7 @@
 # text view that other platform tests bring in with their using-directives.)
 set(TAMBORO_TESTS_UNITY_ALONE
   BreakScreen/FocusUnderWindowManagersTests.cpp
+  BreakScreen/FullScreenAppsTests.cpp
   Shell/AppDelegateTests.cpp
   Platform/TextTests.cpp
 )
@@ -18,6 +19,7 @@ set(TAMBORO_TESTS_UNITY_X11
   MenuBar/TrayIconOnXvfbTests.cpp
   Notes/PanelRoomOnXvfbTests.cpp
   Shell/ActivityInputTests.cpp
+  Shell/AppPickerOnXvfbTests.cpp
   Shell/AppIntegrationTests.cpp
   Shell/FrontAppsTests.cpp
   Shell/SettingsInputOnXvfbTests.cpp

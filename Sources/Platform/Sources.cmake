@@ -38,7 +38,6 @@ set(listed_sources
   Shell/BusSignal.cpp
   Shell/DesktopApps.cpp
   Shell/DisplayLoss.cpp
-  Shell/FileChooser.cpp
   Shell/FollowingActivitySource.cpp
   Shell/FreedMemory.cpp
   Shell/GLibScheduler.cpp
@@ -56,6 +55,7 @@ set(listed_sources
   Shell/WaylandIdleWatch.cpp
   Shell/WindowFocus.cpp
   Shell/WindowShape.cpp
+  Shell/WindowStacking.cpp
   Shell/X11ActivityInput.cpp
   SymbolMaskCache.cpp
   SymbolOutline.cpp

@@ -112,15 +112,16 @@ inline void runInSession(double seconds) {
 
 // The app with a fresh data folder that has seen the welcome (unless
 // `welcomed` is false) and today's greeting, so only the window asked for
-// opens.
+// opens. `days` is the stored Plumis' JSON object, none by default.
 class App {
 public:
-    explicit App(std::vector<std::string> options, bool welcomed = true) : options_(std::move(options)) {
+    explicit App(std::vector<std::string> options, bool welcomed = true, const std::string& days = "{}")
+        : options_(std::move(options)) {
         const std::time_t now = std::time(nullptr);
         char today[16];
         std::strftime(today, sizeof today, "%F", std::localtime(&now));
         std::ofstream(folder_ / "plumi.json")
-            << R"({"days":{},"greetedDay":")" << today << R"(","name":"Plumi","welcomed":)"
+            << R"({"days":)" << days << R"(,"greetedDay":")" << today << R"(","name":"Plumi","welcomed":)"
             << (welcomed ? "true" : "false") << "}";
         start();
     }

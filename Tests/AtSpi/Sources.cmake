@@ -1,5 +1,7 @@
 # This folder's sources, one a line: a new file is a reviewed line.
 set(listed_sources
+  AtSpiAppPickerTests.cpp
+  AtSpiCrewTests.cpp
   AtSpiTreeTests.cpp
   AtSpiWalkTests.cpp
 )

@@ -3,6 +3,7 @@ set(listed_sources
   BreakViewRenderTests.cpp
   ControllerTests.cpp
   FocusUnderWindowManagersTests.cpp
+  FullScreenAppsTests.cpp
   KeyboardProbe.cpp
   LiveFramesTests.cpp
   MonitorSplit.cpp

@@ -18,6 +18,7 @@
 #include "Tamboro/UI/Crew/ShareExport.hpp"
 #include "Tamboro/UI/Crew/ShareCards.hpp"
 #include "Tamboro/UI/Crew/ShareSheet.hpp"
+#include "Tamboro/UI/Design/PercentText.hpp"
 
 using namespace crew;
 using namespace plumi::platform;
@@ -160,6 +161,45 @@ TEST(ShareSheet, ShowsItsTextsAndFollowsTheChoices) {
     Image image = render(s.sheet->view(), {ShareSheet::width, 720}, 1, s.now, {}, &resources());
     fs::create_directories("Tests/CrewRenders");
     ASSERT_TRUE(image.writePNG("Tests/CrewRenders/share-sheet.png"));
+}
+
+// What a screen reader finds: the preview as one element named for what it
+// shows, nothing of the card inside it read on its own; a video being made
+// as a progress bar named for it, its value in per cent.
+TEST(ShareSheet, ThePreviewAndTheProgressReadAsOneElementEach) {
+    Sheet s("", 48);
+    s.sheet->appeared();
+    const auto inPreview = [&](const std::string& id) {
+        const ViewLayout layout = s.layout();
+        const auto preview = layout.find(id);
+        EXPECT_TRUE(preview) << id;
+        std::vector<AccessibleElement> inside;
+        for (const auto& e : layout.accessibleElements())
+            if (preview && preview->frame.contains(e.frame.center())) inside.push_back(e);
+        return inside;
+    };
+    auto inside = inPreview("share.preview.picture");
+    ASSERT_EQ(inside.size(), 1u);
+    EXPECT_EQ(inside[0].info.label, "Preview of the picture");
+    s.click("share.format.1");
+    inside = inPreview("share.preview.video");
+    ASSERT_EQ(inside.size(), 1u);
+    EXPECT_EQ(inside[0].info.label, "Preview of the video");
+
+    if (!s.exporter.canMakeVideos()) TESTS_MISSING("ffmpeg (Debian package ffmpeg)");
+    s.click("share.copy");
+    ASSERT_TRUE(s.sheet->making());
+    const auto elements = s.layout().accessibleElements();
+    const auto bar = std::find_if(elements.begin(), elements.end(),
+                                  [](const AccessibleElement& e) { return e.info.label == "Making the video"; });
+    ASSERT_NE(bar, elements.end()) << "the progress bar has no name";
+    EXPECT_EQ(bar->info.role, AccessibleRole::progressBar);
+    ASSERT_TRUE(bar->info.range);
+    EXPECT_EQ(bar->info.range->minimum, 0);
+    EXPECT_EQ(bar->info.range->maximum, 100);
+    EXPECT_NEAR(bar->info.range->current, *s.sheet->making() * 100, 1e-9);
+    EXPECT_EQ(bar->info.value, percentText(*s.sheet->making()));
+    s.sheet->disappeared();
 }
 
 TEST(ShareSheet, CopyAndSaveSayWhatHappenedAndTheWordsClear) {

@@ -3,6 +3,7 @@ set(listed_sources
   CrewMascotTests.cpp
   CrewReadingTests.cpp
   CrewRenderTests.cpp
+  NumbersFoldTests.cpp
   RecapCopyTests.cpp
   ShareBookcaseTests.cpp
   ShareExportTests.cpp

@@ -4,6 +4,7 @@ set(listed_sources
   BackgroundQueryTests.cpp
   CaptureAttributionTests.cpp
   CaptureLogTests.cpp
+  CaptureSocketWaitTests.cpp
   GameDetectionTests.cpp
   LinuxProcessTests.cpp
   LoginItemTests.cpp

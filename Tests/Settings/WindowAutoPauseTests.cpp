@@ -33,7 +33,7 @@ struct Page : testsupport::SettingsWindowFixture {
 
     explicit Page(SettingsPage page)
         : SettingsWindowFixture([this](Services& services) {
-              services.chooseApps = [this] { return chosen; };
+              services.chooseApps = [this](const std::function<void(std::vector<std::string>)>& done) { done(chosen); };
               services.findApp = [](const std::string& entry) -> std::optional<InstalledApp> {
                   if (entry == "org.mozilla.firefox") return InstalledApp{"Firefox", nullptr};
                   return std::nullopt;
@@ -115,11 +115,12 @@ TEST(LiveStatusCard, ShowsTheDetectorAndIgnoresACaptureWhenAsked) {
     p.world.detector->seen.captureApp = "OBS Studio";
     p.world.detector->seen.microphoneApps = {"Zoom"};
     p.poll();
-    for (const char* text : {"Right now", "Plumi", "Microphone", "Zoom", "Camera", "Not in use", "Screen sharing",
-                             "Detected \u00B7 OBS Studio", "Ignore until it stops", "Video", "Game", "None",
-                             "\u201Cdon't wait this time\u201D lasts until your next break, then Plumi waits for "
-                             "calls, videos, games and focus apps again. It never lets a break past a screen share "
-                             "Plumi can see."}) {
+    const char* const dontWait =
+        "\u201Cdon't wait this time\u201D lasts until your next break, then Plumi waits for calls, videos, games and "
+        "focus apps again. It never lets a break past a screen share Plumi can see.";
+    for (const char* text :
+         {"Right now", "Plumi", "Microphone", "Zoom", "Camera", "Not in use", "Screen sharing",
+          "Detected \u00B7 OBS Studio", "Ignore until it stops", "Video", "Game", "None", dontWait}) {
         EXPECT_TRUE(p.shows(text)) << text;
     }
     EXPECT_TRUE(p.shows(p.model.statusLine()));

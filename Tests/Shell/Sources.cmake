@@ -3,6 +3,7 @@ set(listed_sources
   ActivityInputTests.cpp
   AppDelegateTests.cpp
   AppIntegrationTests.cpp
+  AppPickerOnXvfbTests.cpp
   AppWindowTests.cpp
   BusIdleWatchTests.cpp
   BusSignalTests.cpp

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "Platform/Image.hpp"
@@ -101,14 +102,10 @@ TEST(AppIconArt, AFolderThatCannotBeWrittenIsNamedAsSuch) {
 TEST(AppIconArt, WritesTheDocumentAndTheIconsetAtTheirSizes) {
     testsupport::TempFolder root;
     const fs::path out = root.path() / "app-icon";
-    // A file of the user's in the iconset folder is not the mode's to remove.
-    fs::create_directories(out / "AppIcon.iconset");
-    fileio::writeAtomically(out / "AppIcon.iconset" / "README", "mine");
     const IconRun run = exportIcon(out, std::nullopt, std::nullopt);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(fileio::readWholeFile(out / "AppIcon.icon" / "icon.json").bytes, AppIconArt::iconJSON());
-    EXPECT_EQ(fileio::readWholeFile(out / "AppIcon.iconset" / "README").bytes, "mine");
 
     for (const char* layer : {"body", "face"}) {
         const auto image = platform::Image::readPNG(out / "AppIcon.icon" / "Assets" / (std::string(layer) + ".png"));
@@ -136,6 +133,81 @@ TEST(AppIconArt, WritesTheDocumentAndTheIconsetAtTheirSizes) {
             EXPECT_EQ(image->pixel(0, 0).alpha, 0) << name << ": outside the tile and its shadow";
             EXPECT_EQ(image->pixel(n * scale / 2, n * scale * 15 / 100).alpha, 255) << name << ": the tile";
         }
+}
+
+// Every run removes and rewrites both icon folders, so nothing an older run
+// (or a hand) left in them survives; a link is removed as a link, never
+// followed, and nothing beside the two folders is touched.
+TEST(AppIconArt, EachRunRewritesBothFoldersAndRemovesNothingElse) {
+    testsupport::TempFolder root;
+    const fs::path out = root.path() / "app-icon";
+    const fs::path precious = root.path() / "precious";
+    fs::create_directories(precious / "inner");
+    fileio::writeAtomically(precious / "thesis.txt", "years of work");
+    fileio::writeAtomically(precious / "inner" / "notes.txt", "more work");
+    const auto preciousIntact = [&] {
+        EXPECT_EQ(fileio::readWholeFile(precious / "thesis.txt").bytes, "years of work");
+        EXPECT_EQ(fileio::readWholeFile(precious / "inner" / "notes.txt").bytes, "more work");
+    };
+    const auto expectFresh = [&](const char* when) {
+        std::set<std::string> iconset, document;
+        for (const auto& e : fs::recursive_directory_iterator(out / "AppIcon.iconset"))
+            iconset.insert(e.path().lexically_relative(out / "AppIcon.iconset").string());
+        for (const auto& e : fs::recursive_directory_iterator(out / "AppIcon.icon"))
+            document.insert(e.path().lexically_relative(out / "AppIcon.icon").string());
+        EXPECT_EQ(iconset.size(), 10u) << when;
+        EXPECT_TRUE(iconset.contains("icon_512x512@2x.png")) << when;
+        EXPECT_EQ(document, (std::set<std::string>{"Assets", "Assets/body.png", "Assets/face.png", "icon.json"}))
+            << when;
+        EXPECT_FALSE(fs::is_symlink(out / "AppIcon.iconset")) << when;
+        EXPECT_FALSE(fs::is_symlink(out / "AppIcon.icon" / "Assets")) << when;
+        EXPECT_EQ(fileio::readWholeFile(out / "beside.txt").bytes, "not the mode's") << when;
+    };
+
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+    };
+    const std::vector<Case> cases{
+        {"a stray file in the iconset", [&] { fileio::writeAtomically(out / "AppIcon.iconset" / "stray.png", "old"); }},
+        {"an old size and a folder in the iconset",
+         [&] {
+             fileio::writeAtomically(out / "AppIcon.iconset" / "icon_1024x1024.png", "old");
+             fs::create_directories(out / "AppIcon.iconset" / "old" / "deeper");
+             fileio::writeAtomically(out / "AppIcon.iconset" / "old" / "deeper" / "x.png", "old");
+         }},
+        {"a stray file in the document and its assets",
+         [&] {
+             fileio::writeAtomically(out / "AppIcon.icon" / "notes.txt", "old");
+             fileio::writeAtomically(out / "AppIcon.icon" / "Assets" / "glow.png", "old");
+         }},
+        {"the iconset is a link to a folder of the user's",
+         [&] {
+             fs::remove_all(out / "AppIcon.iconset");
+             fs::create_directory_symlink(precious, out / "AppIcon.iconset");
+         }},
+        {"links inside the document to the user's files",
+         [&] {
+             fs::remove_all(out / "AppIcon.icon" / "Assets");
+             fs::create_directory_symlink(precious, out / "AppIcon.icon" / "Assets");
+             fs::create_symlink(precious / "thesis.txt", out / "AppIcon.icon" / "old.json");
+         }},
+        {"a file where the iconset folder goes",
+         [&] {
+             fs::remove_all(out / "AppIcon.iconset");
+             fileio::writeAtomically(out / "AppIcon.iconset", "a file");
+         }},
+    };
+    ASSERT_EQ(exportIcon(out, std::nullopt, std::nullopt).status, 0);
+    fileio::writeAtomically(out / "beside.txt", "not the mode's");
+    for (const Case& c : cases) {
+        c.plant();
+        const IconRun run = exportIcon(out, std::nullopt, std::nullopt);
+        EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
+        EXPECT_EQ(run.out, "") << c.name;
+        expectFresh(c.name);
+        preciousIntact();
+    }
 }
 
 TEST(AppIconArt, RoundedSquareWithoutGridFillsAllButItsCorners) {

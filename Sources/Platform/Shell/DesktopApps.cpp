@@ -41,8 +41,7 @@ GDesktopAppInfo* byName(const std::string& name) {
     return found;
 }
 
-std::shared_ptr<const Image> iconOf(GAppInfo* info, int pixels) {
-    GIcon* icon = g_app_info_get_icon(info);  // not ours
+std::shared_ptr<const Image> iconOf(GIcon* icon, int pixels) {
     if (!icon || !gdk_screen_get_default()) return nullptr;
     GtkIconTheme* theme = gtk_icon_theme_get_default();
     std::unique_ptr<GtkIconInfo, Unref> found(
@@ -62,7 +61,17 @@ std::shared_ptr<const Image> iconOf(GAppInfo* info, int pixels) {
     return image;
 }
 
+std::shared_ptr<const Image> iconOf(GAppInfo* info, int pixels) {
+    return iconOf(g_app_info_get_icon(info), pixels);  // the icon is not ours
+}
+
 }  // namespace
+
+std::shared_ptr<const Image> desktopIcon(const std::string& icon, int pixels) {
+    if (icon.empty()) return nullptr;
+    std::unique_ptr<GIcon, Unref> gicon(g_icon_new_for_string(icon.c_str(), nullptr));
+    return gicon ? iconOf(gicon.get(), pixels) : nullptr;
+}
 
 std::optional<InstalledApp> findDesktopApp(const std::string& entry, int pixels) {
     if (entry.empty() || entry.find('/') != std::string::npos) return std::nullopt;

@@ -22,4 +22,9 @@ struct InstalledApp {
 // at the next look. Main thread only (the icon theme needs GTK).
 std::optional<InstalledApp> findDesktopApp(const std::string& entry, int pixels);
 
+// The icon a desktop entry's Icon key names (a theme name or a file's
+// absolute path), `pixels` square; none when the theme has none. Main
+// thread only.
+std::shared_ptr<const Image> desktopIcon(const std::string& icon, int pixels);
+
 }  // namespace plumi::platform

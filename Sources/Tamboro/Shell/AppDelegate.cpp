@@ -9,8 +9,6 @@
 #include "Platform/Shell/AttachedSheets.hpp"
 #include "Platform/Shell/GLibScheduler.hpp"
 #include "Platform/Host/ViewArea.hpp"
-#include "Platform/Shell/ApplicationFolders.hpp"
-#include "Platform/Shell/FileChooser.hpp"
 #include "Platform/Shell/FreedMemory.hpp"
 #include "Platform/SystemLook/SystemLook.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
@@ -29,6 +27,8 @@
 #include "Tamboro/UI/MenuBar/FittingSize.hpp"
 #include "Tamboro/UI/MenuBar/LinuxStatusItem.hpp"
 #include "Tamboro/UI/Notes/FloatingNotes.hpp"
+#include "Tamboro/System/Processes/DesktopEntries.hpp"
+#include "Tamboro/UI/Settings/AppPickerWindow.hpp"
 #include "Tamboro/UI/Settings/SettingsWindow.hpp"
 #include "Tamboro/UI/Welcome/WelcomeView.hpp"
 #include "Tamboro/Tools/EndToEnd/ReviewScenario.hpp"
@@ -119,6 +119,7 @@ AppDelegate::~AppDelegate() {
     // pointed at its inert ones), then the model.
     review_.reset();
     share_.reset();
+    appPicker_.reset();
     later_.reset();
     timer_.reset();
     anotherCopy_.reset();
@@ -317,7 +318,9 @@ std::unique_ptr<WindowPage> AppDelegate::makeSettingsVisit() {
     services.playSample = [this](double volume) {
         if (sounds_ != nullptr) sounds_->play(app::SoundPlayer::Cue::breakEnd, volume);
     };
-    services.chooseApps = [this] { return chooseApps(); };
+    services.chooseApps = [this](std::function<void(std::vector<std::string>)> chosen) {
+        chooseApps(std::move(chosen));
+    };
     services.findApp = [](const std::string& entry) { return platform::findDesktopApp(entry, 48); };
     // The window watches the model itself and asks for a drawing only when
     // a change shows in it.
@@ -339,6 +342,7 @@ void AppDelegate::settingsClosing() {
     // Each opening after a close starts from a fresh settings view.
     ++settingsVisit_;
     if (share_) share_->close();
+    appPicker_.reset();
     if (SettingsVisit* v = visit()) v->open = false;
 }
 
@@ -393,23 +397,13 @@ void AppDelegate::scheduleAmbient(SettingsVisit& visit) {
     }));
 }
 
-std::vector<std::string> AppDelegate::chooseApps() {
-    const std::vector<std::filesystem::path> folders = platform::applicationFolders();
-    const std::vector<std::filesystem::path> files = platform::chooseFilesToOpen(
-        platform::OpenFilesRequest{.title = "Choose Apps",
-                                   .acceptLabel = "_Add",
-                                   .filterName = "Applications",
-                                   .patterns = {"*.desktop"},
-                                   .folders = folders,
-                                   .multiple = true},
-        settingsWindow() ? settingsWindow()->window() : nullptr);
-    std::vector<std::string> ids;
-    std::set<std::string> seen;
-    for (const std::filesystem::path& file : files) {
-        if (auto id = platform::desktopEntryId(file.string(), folders); id && seen.insert(*id).second)
-            ids.push_back(*id);
-    }
-    return ids;
+void AppDelegate::chooseApps(std::function<void(std::vector<std::string>)> chosen) {
+    if (!model_) return;
+    // One picker at a time; the one before may still be closing.
+    appPicker_.reset();
+    appPicker_ = std::make_unique<settingsui::AppPickerWindow>(
+        settingsWindow() ? settingsWindow()->window() : nullptr, settingsui::pickableApps(DesktopEntries::forSession()),
+        resources(), viewEnvironment(model_->settings().appearance), std::move(chosen));
 }
 
 void AppDelegate::showWelcome() {

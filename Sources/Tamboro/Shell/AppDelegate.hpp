@@ -28,8 +28,9 @@ class ViewResources;
 }  // namespace plumi::platform
 
 namespace plumi::settingsui {
+class AppPickerWindow;
 class SettingsWindow;
-}
+}  // namespace plumi::settingsui
 
 namespace plumi::platform {
 class GLibScheduler;
@@ -150,6 +151,8 @@ public:
     std::int64_t settingsVisit() const { return settingsVisit_; }
     // The crew's share sheet; none before the first press of its button.
     SharePresenter* sharePresenter() { return share_.get(); }
+    // The app picker of "Add an app"; none before its first opening.
+    settingsui::AppPickerWindow* appPicker() { return appPicker_.get(); }
     bool listensForSecondCopy() const { return anotherCopy_ && anotherCopy_->listening(); }
 
     static constexpr double demoBreakLength = 12;
@@ -178,7 +181,7 @@ private:
     void scheduleAmbient(SettingsVisit& visit);
     void presentShare(const Recap& recap);
     platform::ViewResources& resources();
-    std::vector<std::string> chooseApps();
+    void chooseApps(std::function<void(std::vector<std::string>)> chosen);
     void welcomeClosing();
     SettingsVisit* visit() const;
     void actOnStartOptions();
@@ -216,6 +219,7 @@ private:
     // goes, and a copied video stays good while the app runs.
     std::unique_ptr<ShareExport> shareExport_;
     std::unique_ptr<SharePresenter> share_;
+    std::unique_ptr<settingsui::AppPickerWindow> appPicker_;
     // The end-to-end review of "--e2e-review"; it drives the model and goes first.
     std::unique_ptr<e2e::ReviewScenario> review_;
     bool terminated_ = false;

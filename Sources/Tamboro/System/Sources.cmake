@@ -9,6 +9,7 @@ set(listed_sources
   Bus/LogindScreenLock.cpp
   Capture/CaptureLog.cpp
   Capture/PipeWireCapture.cpp
+  Capture/SocketWatch.cpp
   Login/AutostartLoginItem.cpp
   Modes/ExportSounds.cpp
   Modes/KeyPressTime.cpp

@@ -82,6 +82,8 @@ set(listed_sources
   Notes/ReminderView.cpp
   Notes/ToastPresenter.cpp
   Notes/ToastView.cpp
+  Settings/AppPicker.cpp
+  Settings/AppPickerWindow.cpp
   Settings/BreakLayers.cpp
   Settings/LiveStatusCard.cpp
   Settings/SettingsBindings.cpp

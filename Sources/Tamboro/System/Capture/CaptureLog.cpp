@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "PlumiCore/Sensing/CaptureAttribution.hpp"
+#include "Tamboro/System/Capture/SocketWatch.hpp"
 #include "Tamboro/System/Process/SerialQueue.hpp"
 #include "Tamboro/System/Process/Spawn.hpp"
 #include "Tamboro/System/Text/Utf8.hpp"
@@ -59,6 +60,7 @@ struct CaptureLog::Core : std::enable_shared_from_this<Core> {
     std::unique_ptr<CaptureLineDecoder> decoder;
     bool stopped = false;
     std::int64_t failures = 0;
+    std::unique_ptr<SocketWatch> socketWatch;  // while the tool's server is missing
 
     SerialQueue queue;  // last: its thread must end before the rest goes
 
@@ -73,6 +75,7 @@ struct CaptureLog::Core : std::enable_shared_from_this<Core> {
 
     void launch() {
         if (stopped || stream) return;
+        if (!serverReachable()) return;
         auto child = spawnChild(source.streamCommand, true);
         if (!child) {
             retryLater();
@@ -93,6 +96,28 @@ struct CaptureLog::Core : std::enable_shared_from_this<Core> {
         std::thread([weak] {
             if (auto core = weak.lock()) core->lookBack();
         }).detach();
+    }
+
+    // Whether the tool's server is there; when it is not, waits for its socket
+    // and launches once it appears instead of starting a tool that would fail.
+    bool serverReachable() {
+        if (!source.socket) return true;
+        std::error_code error;
+        if (!source.socket->empty() && std::filesystem::exists(*source.socket, error)) {
+            socketWatch.reset();
+            return true;
+        }
+        if (!socketWatch && !source.socket->empty()) {
+            std::weak_ptr<Core> weak = shared_from_this();
+            socketWatch = std::make_unique<SocketWatch>(*source.socket, [weak] {
+                if (auto core = weak.lock()) {
+                    core->queue.async([weak] {
+                        if (auto c = weak.lock()) c->launch();
+                    });
+                }
+            });
+        }
+        return false;
     }
 
     // Reads the stream's output on a thread of its own and hands each chunk, and
@@ -227,6 +252,7 @@ struct CaptureLog::Core : std::enable_shared_from_this<Core> {
 
     void stopOnQueue() {
         stopped = true;
+        socketWatch.reset();
         if (stream) kill(-stream->pid, SIGTERM);
         stream.reset();
     }

@@ -4,6 +4,7 @@
 // run as a child process, once streaming and once looking back, and a decoder
 // that turns its output lines into lists of capturer identifiers.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,6 +27,10 @@ struct CaptureSource {
     std::vector<std::string> lookBackCommand;  // argv
     // A fresh decoder for every stream and every look-back.
     std::function<std::unique_ptr<CaptureLineDecoder>()> makeDecoder;
+    // The server socket the tool talks to, when it needs one: the stream
+    // starts only while it exists and otherwise waits for it to appear. An
+    // empty path: the server can never be reached here, so nothing starts.
+    std::optional<std::filesystem::path> socket;
 };
 
 // Each line a JSON log event whose message states the attributions (the form

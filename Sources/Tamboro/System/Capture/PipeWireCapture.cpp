@@ -181,23 +181,33 @@ std::vector<std::string> JsonValueFramer::feed(std::string_view line) {
 
 std::unique_ptr<CaptureLineDecoder> makePipeWireDecoder() { return std::make_unique<PipeWireDecoder>(); }
 
-CaptureSource pipeWireCaptureSource(const std::string& tool) {
-    return CaptureSource{{tool, "--monitor"}, {tool}, makePipeWireDecoder};
-}
-
-bool pipeWireCaptureAvailable(const std::string& tool) {
-    if (access(tool.c_str(), X_OK) != 0) return false;
+std::filesystem::path pipeWireSocket() {
     std::filesystem::path runtime;
     if (const char* dir = std::getenv("PIPEWIRE_RUNTIME_DIR"); dir && *dir) {
         runtime = dir;
     } else if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg) {
         runtime = xdg;
     } else {
-        return false;
+        return {};
     }
     const char* remote = std::getenv("PIPEWIRE_REMOTE");
+    return runtime / ((remote && *remote) ? remote : "pipewire-0");
+}
+
+CaptureSource pipeWireCaptureSource(const std::string& tool) {
+    return CaptureSource{
+        .streamCommand = {tool, "--monitor"},
+        .lookBackCommand = {tool},
+        .makeDecoder = makePipeWireDecoder,
+        .socket = pipeWireSocket(),
+    };
+}
+
+bool pipeWireCaptureAvailable(const std::string& tool) {
+    if (access(tool.c_str(), X_OK) != 0) return false;
+    const std::filesystem::path socket = pipeWireSocket();
     std::error_code error;
-    return std::filesystem::exists(runtime / ((remote && *remote) ? remote : "pipewire-0"), error);
+    return !socket.empty() && std::filesystem::exists(socket, error);
 }
 
 }  // namespace plumi

@@ -48,8 +48,10 @@ private:
 
 std::unique_ptr<CaptureLineDecoder> makePipeWireDecoder();
 
+// The session's PipeWire socket (empty when there is no runtime folder).
+std::filesystem::path pipeWireSocket();
 // pw-dump at its fixed place; the stream follows the graph, the look-back
-// prints it once.
+// prints it once. The stream waits for the session's socket.
 CaptureSource pipeWireCaptureSource(const std::string& tool = "/usr/bin/pw-dump");
 // Whether this session runs PipeWire and the tool is there.
 bool pipeWireCaptureAvailable(const std::string& tool = "/usr/bin/pw-dump");

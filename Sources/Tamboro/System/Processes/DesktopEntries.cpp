@@ -134,6 +134,7 @@ std::optional<DesktopEntry> parseDesktopEntry(const std::string& text, const std
     entry.program = unescapeValue(get("TryExec"));
     if (entry.program.empty()) entry.program = programOf(unescapeValue(get("Exec")));
     entry.startupWMClass = unescapeValue(get("StartupWMClass"));
+    entry.noDisplay = get("NoDisplay") == "true";
     return entry;
 }
 
@@ -220,6 +221,13 @@ const DesktopEntry* DesktopEntries::byId(const std::string& id) const {
     auto it = entries_.find(id);
     if (it == entries_.end() || it->second.id.empty()) return nullptr;
     return &it->second;
+}
+
+std::vector<const DesktopEntry*> DesktopEntries::all() const {
+    std::vector<const DesktopEntry*> out;
+    for (const auto& [id, entry] : entries_)
+        if (!entry.id.empty()) out.push_back(&entry);
+    return out;
 }
 
 const DesktopEntry* DesktopEntries::byExecutable(const std::string& path) const {

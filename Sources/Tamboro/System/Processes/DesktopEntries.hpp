@@ -21,6 +21,8 @@ struct DesktopEntry {
     std::vector<std::string> categories;
     std::string program;  // the executable Exec or TryExec names, as written
     std::string startupWMClass;
+    // NoDisplay=true: an app all the same, but menus and pickers leave it out.
+    bool noDisplay = false;
 };
 
 // Parses the [Desktop Entry] group; nothing when it is no application.
@@ -43,6 +45,9 @@ public:
     const DesktopEntry* byExecutable(const std::string& path) const;
     const DesktopEntry* byWindowClass(const std::string& wmClass) const;
     std::size_t size() const { return entries_.size(); }
+    // Every app listed, by id: hidden entries and those a same-id entry in
+    // an earlier folder shadows are left out.
+    std::vector<const DesktopEntry*> all() const;
     // Grows each time the entries are read again, so answers derived from
     // them know when they went stale.
     std::uint64_t generation() const { return generation_; }

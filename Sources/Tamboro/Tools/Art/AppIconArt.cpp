@@ -1,9 +1,11 @@
 #include "Tamboro/Tools/Art/AppIconArt.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -64,6 +66,49 @@ bool writePicture(const platform::Image& image, const fs::path& file, std::strin
     std::string why;
     if (image.writePNG(file, &why)) return true;
     if (error && error->empty()) *error = file.string() + ": " + why;
+    return false;
+}
+
+// Removes the entry `name` of the folder open as `parent`: a file or a link
+// as it stands (a link is never followed, so nothing outside goes), a folder
+// with everything in it. Gives errno, 0 when it is gone.
+int removeEntry(int parent, const char* name, int depth) {
+    if (::unlinkat(parent, name, 0) == 0 || errno == ENOENT) return 0;
+    if (errno != EISDIR && errno != EPERM) return errno;
+    // Deeper than the icon folders ever are: left rather than risk the stack.
+    if (depth > 32) return ELOOP;
+    const int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) return errno;
+    DIR* listing = ::fdopendir(folder);
+    if (!listing) {
+        const int why = errno;
+        ::close(folder);
+        return why;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string n = entry->d_name;
+        if (n != "." && n != "..") names.push_back(n);
+    }
+    int failed = 0;
+    for (const std::string& n : names)
+        if (const int why = removeEntry(folder, n.c_str(), depth + 1); why != 0 && failed == 0) failed = why;
+    ::closedir(listing);
+    if (failed != 0) return failed;
+    return ::unlinkat(parent, name, AT_REMOVEDIR) == 0 || errno == ENOENT ? 0 : errno;
+}
+
+// Removes the folder the mode writes, whatever stands there now: a stale
+// file it no longer writes does not survive a run. Only that one entry of
+// its parent goes; a link there goes as a link.
+bool removeOwnFolder(const fs::path& folder, std::string* error) {
+    const fs::path parent = folder.parent_path().empty() ? fs::path(".") : folder.parent_path();
+    const int at = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int why = at < 0 ? errno : removeEntry(at, folder.filename().c_str(), 0);
+    if (at >= 0) ::close(at);
+    // A parent that is not there yet holds nothing to remove.
+    if (why == 0 || why == ENOENT) return true;
+    if (error && error->empty()) *error = folder.string() + ": could not be cleared (" + std::strerror(why) + ")";
     return false;
 }
 
@@ -177,9 +222,9 @@ const std::vector<fs::path>& documentFiles() {
 }
 
 bool writeIconDocument(const fs::path& folder, std::string* error) {
+    bool ok = removeOwnFolder(folder, error);
     std::error_code ec;
     fs::create_directories(folder / "Assets", ec);
-    bool ok = true;
     for (Layer part : layers)
         ok = writePicture(layer(part, 1024), folder / "Assets" / (part == Layer::body ? "body.png" : "face.png"),
                           error) &&
@@ -192,9 +237,9 @@ bool writeIconDocument(const fs::path& folder, std::string* error) {
 }
 
 bool writeIconset(const fs::path& folder, std::string* error) {
+    bool ok = removeOwnFolder(folder, error);
     std::error_code ec;
     fs::create_directories(folder, ec);
-    bool ok = true;
     for (int n : {16, 32, 128, 256, 512})
         for (int scale : {1, 2}) {
             const std::string name = "icon_" + std::to_string(n) + "x" + std::to_string(n) + (scale == 2 ? "@2x" : "") +

@@ -46,9 +46,10 @@ std::string iconJSON();
 
 // The files the mode writes in an icon document, relative to it.
 const std::vector<std::filesystem::path>& documentFiles();
-// Writes icon.json and the two layers into `folder`, replacing only those files.
+// Removes `folder` (a link there goes as a link, never followed) and writes
+// icon.json and the two layers into it afresh.
 bool writeIconDocument(const std::filesystem::path& folder, std::string* error = nullptr);
-// Writes the ten sizes into `folder`, replacing only those files.
+// Removes `folder` as above and writes the ten sizes into it afresh.
 bool writeIconset(const std::filesystem::path& folder, std::string* error = nullptr);
 
 // The picture's RGBA bytes; nothing when it cannot be read.

@@ -4,9 +4,11 @@
 #include <gtk/gtk.h>
 
 #include "Platform/Host/HostWindow.hpp"
+#include "Platform/Host/ScreenSpace.hpp"
 #include "Platform/Shell/GLibScheduler.hpp"
 #include "Platform/Shell/KeyboardGrab.hpp"
 #include "Platform/Shell/WindowFocus.hpp"
+#include "Platform/Shell/WindowStacking.hpp"
 #include "Platform/SystemLook/SystemLook.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Tamboro/App/BreakModel.hpp"
@@ -22,7 +24,7 @@ public:
                     std::function<bool(std::uint32_t)> keys, platform::ViewResources& resources)
         : host_(
               options(screen, primary), [view] { return view.body(); }, resources),
-          view_(view), primary_(primary) {
+          view_(view), primary_(primary), screen_(screen) {
         host_.setFrame(screen.frame);
         host_.setAlpha(1.0);
         // The system's look like every other window (Reduce Motion drops the
@@ -34,9 +36,13 @@ public:
 
     void show(bool takesKeyboard) override {
         nameWindow();
+        // Full screen on its own monitor, asked before it maps: window
+        // managers stack full-screen windows above keep-above ones, and one
+        // left to choose may put every break window on the pointer's monitor.
+        platform::fullScreenOn(host_.widget(), platform::currentScreenSpace().toDown(screen_.frame));
         host_.show();
         GtkWindow* window = GTK_WINDOW(host_.widget());
-        gtk_window_fullscreen(window);
+        platform::raiseToTop(host_.widget());
         if (takesKeyboard) gtk_window_present(window);
         // The primary window takes the keyboard while the break runs, so
         // Return and Esc reach it under any window manager.
@@ -64,7 +70,9 @@ public:
     }
     void ignoreMouse() override { host_.setClickThrough(true); }
     bool isVisible() const override { return host_.isVisible(); }
-    bool occlusionVisible() const override { return host_.isVisible(); }
+    // What the server stacks above the window, not the window's own flag:
+    // a full-screen app raised over it hides it whatever GTK thinks.
+    bool occlusionVisible() const override { return platform::seenOnServer(host_.widget()); }
     platform::Rect frame() const override { return host_.frame(); }
     double alpha() const override { return host_.alpha(); }
     void setAlpha(double alpha) override { host_.setAlpha(alpha); }
@@ -99,6 +107,7 @@ private:
     BreakView view_;
     std::string title_;
     bool primary_;
+    platform::Screen screen_;
     std::function<void()> focusLost_;
     // Declared after the window: released before it goes.
     std::unique_ptr<platform::KeyboardGrab> grab_;

@@ -88,7 +88,7 @@ platform::View CollageScene::cellView(const Shelf::Cell& cell, double scale) con
         ControlActions actions;
         actions.cursor = CursorStyle::pointingHand;
         actions.help = DateTexts::skeleton(cell.date, calendar, "EEEEMMMd");
-        actions.accessibility.label = accessibilityName(*cell.day) + ", " + actions.help;
+        actions.accessibility.label = actions.help + ": " + accessibilityName(*cell.day);
         actions.onTap = [onSelect = onSelect, d = *cell.day] {
             if (onSelect) onSelect(d);
         };

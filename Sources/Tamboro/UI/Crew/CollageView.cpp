@@ -6,6 +6,7 @@
 
 #include "Platform/View/Views.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
+#include "PlumiCore/Motion/MotionCurve.hpp"
 #include "PlumiCore/Mascot/DayKey.hpp"
 #include "PlumiCore/Mascot/PlumiPersonality.hpp"
 #include "Tamboro/App/CrewModel.hpp"
@@ -23,6 +24,34 @@
 namespace plumi {
 
 using namespace platform;
+
+namespace {
+
+// The ease of the extra numbers' fold.
+const Motion::Curve numbersFold{0.2, 0.25, 0.1, 0.25, 1.0};
+
+// Shows its one child from the top, `shown` (0 ... 1) of the child's
+// height tall: the child keeps the height it takes at that width, so its
+// lines never rewrap or drop while it opens.
+class NumbersFold final : public CustomLayout {
+public:
+    explicit NumbersFold(double shown) : shown_(shown) {}
+    Size sizeThatFits(ProposedSize proposal, std::span<const LayoutSubview> subviews) const override {
+        if (subviews.empty()) return {};
+        const Size size = subviews.front().sizeThatFits(ProposedSize{proposal.width, std::nullopt});
+        return {size.width, size.height * shown_};
+    }
+    void placeSubviews(const Rect& bounds, ProposedSize proposal,
+                       std::span<const LayoutSubview> subviews) const override {
+        for (const auto& s : subviews)
+            s.place(bounds.origin(), UnitPoint::topLeading(), ProposedSize{proposal.width, std::nullopt});
+    }
+
+private:
+    double shown_;
+};
+
+}  // namespace
 
 CollageView::CollageView(CrewModel& model, Recap::Period period, Time anchor)
     : model_(&model), period_(period), anchor_(anchor) {
@@ -161,8 +190,8 @@ CollageView::Totals CollageView::totals(const Recap& r) {
     Totals t;
     const std::int64_t taken = r.completed;
     const std::int64_t due = r.completed + r.skipped;
-    if (taken > 0) t.stats.push_back({std::to_string(taken), taken == 1 ? "break taken" : "breaks taken"});
-    if (r.restTime >= 60) t.stats.push_back({Format::duration(r.restTime), "rested"});
+    if (taken > 0) t.stats.emplace_back(std::to_string(taken), taken == 1 ? "break taken" : "breaks taken");
+    if (r.restTime >= 60) t.stats.emplace_back(Format::duration(r.restTime), "rested");
     if (r.skipped >= 1) t.extras.push_back(std::to_string(r.skipped) + " skipped");
     if (r.awayTime >= 60) t.extras.push_back(Format::duration(r.awayTime) + " away");
     if (due > 0) {
@@ -274,14 +303,38 @@ View CollageView::totalsView(const Recap& r) {
         }
         parts.push_back(HStack(HStackSpec{VAlign::center, 16.0}, row));
     }
-    if (allNumbers_ && !t.extras.empty()) {
-        std::string joined;
-        for (std::size_t i = 0; i < t.extras.size(); ++i) joined += (i ? " \u00B7 " : "") + t.extras[i];
-        parts.push_back(
-            typeStyle(Text(joined), TypeToken::callout).foregroundColor(Role::textMuted()).id("crew.extras"));
-    }
-    return VStack(VStackSpec{HAlign::leading, 16.0}, parts)
-        .frame(FlexFrameSpec{.maxWidth = unbounded, .alignment = Alignment::leading()});
+    const auto stack = [](std::vector<View> shown) {
+        return View(VStack(VStackSpec{HAlign::leading, 16.0}, std::move(shown)))
+            .frame(FlexFrameSpec{.maxWidth = unbounded, .alignment = Alignment::leading()});
+    };
+    if (t.extras.empty()) return stack(parts);
+    std::string joined;
+    for (std::size_t i = 0; i < t.extras.size(); ++i) joined += (i ? " \u00B7 " : "") + t.extras[i];
+    const View extras =
+        typeStyle(Text(joined), TypeToken::callout).foregroundColor(Role::textMuted()).id("crew.extras");
+    // The extra numbers fold in and out (at once with Reduce Motion): they
+    // fade while their row, gap included, opens to its height, so what lies
+    // below slides rather than jumps. At rest the page is laid out as a
+    // plain stack.
+    const bool open = allNumbers_, still = reduceMotion_;
+    return View(EnvironmentReader([stack, parts, extras, open, still](const Environment& env) {
+        const std::optional<Animation> how = still || env[reduceMotionKey]
+                                                 ? std::nullopt
+                                                 : std::optional(Animation::curve(numbersFold));
+        return animated<double>("crew.numbers.fold", open ? 1.0 : 0.0, how, [stack, parts, extras](const double& p) {
+            std::vector<View> shown = parts;
+            if (p >= 1) {
+                shown.push_back(extras);
+            } else if (p > 0) {
+                const View row = shown.back();
+                shown.back() = VStack(
+                    VStackSpec{HAlign::leading, 0.0},
+                    {row,
+                     LayoutView(std::make_shared<NumbersFold>(p), {extras.padding(edgeTop, 16).opacity(p)}).clipped()});
+            }
+            return stack(std::move(shown));
+        });
+    }));
 }
 
 View CollageView::view() {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "Platform/View/Accessibility.hpp"
 #include "Platform/View/Views.hpp"
 #include "PlumiCore/Motion/MotionCurve.hpp"
 #include "Tamboro/UI/Crew/ShareExport.hpp"
@@ -92,23 +93,30 @@ View ShareSheet::preview() const {
         content = ShareCard{recap_, shape_, ShareMoment::still(), now, services_.calendar}.view();
     }
     const ViewShape frame = ViewShape::roundedRectangle(12);
-    const std::string label = format_ == ShareFormat::video ? "Preview of the video" : "Preview of the picture";
-    return GeometryReader([card, content, frame](Size box) {
-               const double scale = std::min(box.width / card.width, box.height / card.height);
-               return View(lightRoles(content.frame(FrameSpec{card.width, card.height}))
-                               .scaleEffect(scale)
-                               .frame(FrameSpec{card.width * scale, card.height * scale})
-                               .clipShape(frame)
-                               .overlay(StrokeView(frame, Role::line(), {.width = 2}, true))
-                               .frame(FrameSpec{box.width, box.height}));
-           })
+    const bool video = format_ == ShareFormat::video;
+    // Read as one element: the card's own words and mascots are not read.
+    content = accessibilityElement(content, AccessibleChildren::ignore);
+    return accessibilityElement(GeometryReader([card, content, frame](Size box) {
+                                    const double scale = std::min(box.width / card.width, box.height / card.height);
+                                    return View(lightRoles(content.frame(FrameSpec{card.width, card.height}))
+                                                    .scaleEffect(scale)
+                                                    .frame(FrameSpec{card.width * scale, card.height * scale})
+                                                    .clipShape(frame)
+                                                    .overlay(StrokeView(frame, Role::line(), {.width = 2}, true))
+                                                    .frame(FrameSpec{box.width, box.height}));
+                                }),
+                                AccessibleChildren::combine,
+                                {.label = video ? "Preview of the video" : "Preview of the picture"})
         .frame(FlexFrameSpec{.maxWidth = unbounded, .minHeight = previewHeight, .maxHeight = previewHeight})
-        .id(label == "Preview of the video" ? "share.preview.video" : "share.preview.picture");
+        .id(video ? "share.preview.video" : "share.preview.picture");
 }
 
 View ShareSheet::statusSlot() const {
     if (making_) {
-        return ProgressBar{*making_}.view().frame(FrameSpec{80.0, std::nullopt}).id("share.making");
+        return ProgressBar{.value = *making_, .label = "Making the video"}
+            .view()
+            .frame(FrameSpec{80.0, std::nullopt})
+            .id("share.making");
     }
     const std::optional<std::string>& words = said_ ? said_ : fading_;
     if (!words) return View();

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/View/Accessibility.hpp"
 #include "Platform/View/Dynamic.hpp"
 #include "Platform/View/Leaves.hpp"
 #include "Platform/View/Stacks.hpp"
+#include "Tamboro/UI/Design/PercentText.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
 #include "Tamboro/UI/Design/StickerBackground.hpp"
 
@@ -18,8 +20,9 @@ double ProgressBar::fillWidth(double width, double value) {
     return std::max(8.0, (width - 6) * f);
 }
 
-View ProgressBar::view() const {
-    ProgressBar self = *this;
+namespace {
+
+View drawing(const ProgressBar& self) {
     return View(platform::GeometryReader([self](platform::Size size) {
                const auto capsule = Theme::capsule();
                platform::ViewColor fillColor = self.job ? fill(*self.job) : (self.onPop ? Role::onPop() : Role::mark());
@@ -28,7 +31,7 @@ View ProgressBar::view() const {
                    platform::ViewColor edge = isPop(*self.job) ? Role::onPop() : Role::line();
                    bar = bar.overlay(platform::StrokeView(capsule, edge, platform::StrokeStyle{.width = 1.5}, true));
                }
-               bar = bar.frame(platform::FrameSpec{.width = fillWidth(size.width, self.value)}).padding(3);
+               bar = bar.frame(platform::FrameSpec{.width = ProgressBar::fillWidth(size.width, self.value)}).padding(3);
                return View(platform::ZStack(
                                platform::Alignment::leading(),
                                {platform::ShapeView(capsule, self.onPop ? Role::popWell() : Role::field()), bar,
@@ -37,6 +40,19 @@ View ProgressBar::view() const {
                    .frame(platform::FrameSpec{.width = size.width, .height = 16});
            }))
         .frame(platform::FrameSpec{.height = 16});
+}
+
+}  // namespace
+
+View ProgressBar::view() const {
+    if (!label) return drawing(*this);
+    const double done = std::isnan(value) ? 0 : std::clamp(value, 0.0, 1.0);
+    return platform::accessibilityElement(
+        drawing(*this), platform::AccessibleChildren::combine,
+        {.role = platform::AccessibleRole::progressBar,
+         .label = *label,
+         .value = percentText(done),
+         .range = platform::AccessibleRange{.minimum = 0, .maximum = 100, .current = done * 100}});
 }
 
 }  // namespace plumi

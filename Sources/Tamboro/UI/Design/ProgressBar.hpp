@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "Platform/View/View.hpp"
 #include "Tamboro/UI/Design/Surface.hpp"
@@ -14,6 +15,9 @@ struct ProgressBar {
     double value = 0;  // the fraction done
     bool onPop = false;
     std::optional<Surface> job;
+    // With a name the bar reads as one progress bar of that name, its value
+    // "42 percent"; without one it is drawing only (its holder says what it is).
+    std::optional<std::string> label;
 
     // The fill's width in a bar `width` wide: max(8, (width − 6) × value
     // held to 0 ... 1, 0 when not a number).

@@ -59,8 +59,9 @@ public:
     virtual void setText(const std::string& field, std::string value) = 0;
     // Keyboard focus for a field (the title list keeps it after adding).
     virtual void focus(const std::string& field) = 0;
-    // Chooses apps to add; their desktop-entry ids, none when cancelled.
-    virtual std::vector<std::string> chooseApps() = 0;
+    // Chooses apps to add: `chosen` gets their desktop-entry ids once the
+    // picker closes, and is not called when it is cancelled.
+    virtual void chooseApps(std::function<void(std::vector<std::string>)> chosen) = 0;
     // The installed app of a list entry: its name and icon; none when it is
     // not installed (and always off screen).
     virtual std::optional<platform::InstalledApp> findApp(const std::string&) const { return std::nullopt; }

@@ -120,12 +120,15 @@ View appListCard(SettingsModel& m, const std::string& title, const std::string& 
         return View(HStack({stickerButton("settings.apps.add." + title, ButtonLabel{"Add an app", "plus"},
                                           [ui, apps] {
                                               if (!ui) return;
-                                              for (const std::string& id : ui->chooseApps()) {
-                                                  auto list = apps();
-                                                  if (std::find(list.begin(), list.end(), id) != list.end()) continue;
-                                                  list.push_back(id);
-                                                  apps.set(list);
-                                              }
+                                              ui->chooseApps([apps](const std::vector<std::string>& ids) {
+                                                  for (const std::string& id : ids) {
+                                                      auto list = apps();
+                                                      if (std::find(list.begin(), list.end(), id) != list.end())
+                                                          continue;
+                                                      list.push_back(id);
+                                                      apps.set(list);
+                                                  }
+                                              });
                                           },
                                           compactSecondary, {},
                                           // The three lists' buttons look alike; their names say which list.

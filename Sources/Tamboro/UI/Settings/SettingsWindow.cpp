@@ -156,12 +156,13 @@ void SettingsWindow::focus(const std::string& field) {
     changed();
 }
 
-std::vector<std::string> SettingsWindow::chooseApps() {
-    if (!services_.chooseApps) return {};
-    std::vector<std::string> ids = services_.chooseApps();
-    // Tamboro never waits for itself.
-    std::erase(ids, services_.ownAppId);
-    return ids;
+void SettingsWindow::chooseApps(std::function<void(std::vector<std::string>)> chosen) {
+    if (!services_.chooseApps || !chosen) return;
+    services_.chooseApps([own = services_.ownAppId, chosen = std::move(chosen)](std::vector<std::string> ids) {
+        // Tamboro never waits for itself.
+        std::erase(ids, own);
+        if (!ids.empty()) chosen(std::move(ids));
+    });
 }
 
 std::optional<platform::InstalledApp> SettingsWindow::findApp(const std::string& entry) const {

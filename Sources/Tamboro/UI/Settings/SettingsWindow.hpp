@@ -36,8 +36,9 @@ struct SettingsWindowServices {
     app::LoginItem* loginItem = nullptr;
     // Plays the volume sample; none: silent.
     std::function<void(double volume)> playSample;
-    // The app picker of the app lists: desktop-entry ids, none when cancelled.
-    std::function<std::vector<std::string>()> chooseApps;
+    // Opens the app picker of the app lists; it hands the desktop-entry ids
+    // chosen to its argument when it closes (none when cancelled).
+    std::function<void(std::function<void(std::vector<std::string>)>)> chooseApps;
     // The installed app of a list entry; none: every entry reads "not installed".
     std::function<std::optional<platform::InstalledApp>(const std::string&)> findApp;
     // The app's own desktop-entry id, never added to a list.
@@ -96,7 +97,7 @@ public:
     std::string text(const std::string& field) const override;
     void setText(const std::string& field, std::string value) override;
     void focus(const std::string& field) override;
-    std::vector<std::string> chooseApps() override;
+    void chooseApps(std::function<void(std::vector<std::string>)> chosen) override;
     std::optional<platform::InstalledApp> findApp(const std::string& entry) const override;
 
     SettingsModel& model() { return model_; }

@@ -1,0 +1,91 @@
+#include <cstdlib>
+#include <fstream>
+
+#include "AtSpi/AtSpiFinding.hpp"
+#include "Support/TempFolder.hpp"
+
+// "Add an app" in the running app, as a screen reader works it: the picker
+// names each app of the session's application folders by its Name (hidden
+// and NoDisplay entries left out), a picked one reads checked, and Add puts
+// it in the list.
+
+using namespace atspitest;
+
+namespace {
+
+// The first node of that role and name, shown on screen or scrolled out of it.
+std::optional<Node> anyNamed(const Node& root, AtspiRole role, const std::string& name) {
+    for (const Node& n : everything(root))
+        if (n.role() == role && n.name() == name) return n;
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST(AtSpiAppPicker, AddAnAppListsTheSessionsAppsByNameAndAddsTheOnePicked) {
+    ATSPI_IN_SESSION(200);
+    testsupport::TempFolder system;
+    const auto folder = system.path() / "applications";
+    std::filesystem::create_directories(folder);
+    const auto entry = [&](const char* file, const char* keys) {
+        std::ofstream(folder / file) << "[Desktop Entry]\nType=Application\nExec=true\n" << keys;
+    };
+    entry("standin-editor.desktop", "Name=Stand-in Editor\n");
+    entry("secret-helper.desktop", "Name=Secret Helper\nNoDisplay=true\n");
+    entry("removed-app.desktop", "Name=Removed App\nHidden=true\n");
+    // First, over the system's own folders (GTK finds its image loaders' types there).
+    ::setenv("XDG_DATA_DIRS", (system.path().string() + ":/usr/local/share:/usr/share").c_str(), 1);
+    start();
+    App app({"--open-settings"});
+    Node root = applicationOf(app, 60);
+    ASSERT_TRUE(root);
+    ASSERT_GE(settingsTabs(root).size(), 5u);
+    auto tab = named(everything(root), ATSPI_ROLE_PAGE_TAB, "Auto-pause");
+    ASSERT_TRUE(tab);
+    ASSERT_TRUE(tab->press());
+    // The lists lie in the page's fold.
+    std::optional<Node> fold;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (const Node& n : withRole(everything(root), ATSPI_ROLE_PUSH_BUTTON))
+                if (n.name().find("more option") != std::string::npos) fold = n;
+            return fold.has_value();
+        },
+        20));
+    ASSERT_TRUE(fold->press());
+    std::optional<Node> add;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            add = anyNamed(root, ATSPI_ROLE_PUSH_BUTTON, "Add an app to deep focus apps");
+            return add.has_value();
+        },
+        20));
+    ASSERT_TRUE(add->press());
+
+    std::optional<Node> editor;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            editor = anyNamed(root, ATSPI_ROLE_TOGGLE_BUTTON, "Stand-in Editor");
+            return editor.has_value();
+        },
+        20))
+        << "the picker does not name the stand-in app";
+    EXPECT_FALSE(anyNamed(root, ATSPI_ROLE_TOGGLE_BUTTON, "Secret Helper")) << "a NoDisplay entry is listed";
+    EXPECT_FALSE(anyNamed(root, ATSPI_ROLE_TOGGLE_BUTTON, "Removed App")) << "a hidden entry is listed";
+    EXPECT_FALSE(editor->has(ATSPI_STATE_CHECKED));
+    ASSERT_TRUE(editor->press());
+    EXPECT_TRUE(waitFor(
+        [&] {
+            editor = anyNamed(root, ATSPI_ROLE_TOGGLE_BUTTON, "Stand-in Editor");
+            return editor && editor->has(ATSPI_STATE_CHECKED);
+        },
+        10))
+        << "the picked app does not read checked";
+    auto confirm = anyNamed(root, ATSPI_ROLE_PUSH_BUTTON, "Add");
+    ASSERT_TRUE(confirm);
+    ASSERT_TRUE(confirm->press());
+    // The list's new row: its remove button is named for the app.
+    EXPECT_TRUE(
+        waitFor([&] { return anyNamed(root, ATSPI_ROLE_PUSH_BUTTON, "Remove Stand-in Editor").has_value(); }, 20))
+        << "the app was not added to the list";
+}

@@ -1,0 +1,143 @@
+#include <algorithm>
+#include <ctime>
+
+#include "AtSpi/AtSpiFinding.hpp"
+
+// The crew page and its share sheet as a screen reader reads them: a day
+// of the shelf says its date first, then its Plumi; the sheet's preview is
+// one element named for what it shows, and a video being made reads as a
+// named progress bar with its value. The sheet is reached as a user reaches
+// it, by clicks of the real pointer.
+
+using namespace atspitest;
+
+namespace {
+
+std::string todayAs(const char* format) {
+    const std::time_t now = std::time(nullptr);
+    char text[64];
+    std::strftime(text, sizeof text, format, std::localtime(&now));
+    return text;
+}
+
+// Today's Plumi: a yuzu one, playful, three of its six steps shown.
+std::string todaysPlumi() {
+    const std::string day = todayAs("%F");
+    return R"({")" + day + R"(":{"day":")" + day + R"(","base":"yuzu","rests":3,"traits":{"personality":"playful"}}})";
+}
+
+// A press and release of the real pointer's first button at the middle of
+// the node, as the X server delivers it.
+void clickOn(const Node& n) {
+    const auto box = n.extents();
+    ASSERT_TRUE(box && box->width > 0 && box->height > 0) << n.name() << " is not on the screen";
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XTestFakeMotionEvent(display, DefaultScreen(display), box->x + box->width / 2, box->y + box->height / 2, 0);
+    XTestFakeButtonEvent(display, 1, True, 0);
+    XTestFakeButtonEvent(display, 1, False, 0);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+struct Reading {
+    double minimum, maximum, current;
+};
+
+std::optional<Reading> valueOf(const Node& n) {
+    AtspiValue* value = atspi_accessible_get_value_iface(n.get());
+    if (!value) return std::nullopt;
+    Reading out{atspi_value_get_minimum_value(value, nullptr), atspi_value_get_maximum_value(value, nullptr),
+                atspi_value_get_current_value(value, nullptr)};
+    g_object_unref(value);
+    return out;
+}
+
+}  // namespace
+
+TEST(AtSpiCrew, AShelfDayReadsItsDateThenItsPlumi) {
+    ATSPI_IN_SESSION(200);
+    start();
+    App app({"--open-collage"}, true, todaysPlumi());
+    Node root = applicationOf(app, 60);
+    ASSERT_TRUE(root);
+    ASSERT_GE(settingsTabs(root).size(), 5u);
+    const std::string expected = todayAs("%A, %b %-d") + ": Yuzu Plumi, playful, 3 of 6 revealed";
+    std::vector<std::string> plumis;
+    const bool found = waitFor(
+        [&] {
+            plumis.clear();
+            for (const Node& n : everything(root))
+                if (n.has(ATSPI_STATE_SHOWING) && n.name().find("Plumi, ") != std::string::npos)
+                    plumis.push_back(n.name());
+            return std::find(plumis.begin(), plumis.end(), expected) != plumis.end();
+        },
+        20);
+    std::string seen;
+    for (const auto& name : plumis) seen += "\n  " + name;
+    EXPECT_TRUE(found) << "no day reads \"" << expected << "\"; the Plumis read:" << seen;
+}
+
+TEST(AtSpiCrew, TheShareSheetNamesItsPreviewAndReadsTheVideosProgress) {
+    ATSPI_IN_SESSION(300);
+    TESTS_NEED(testsupport::findProgram("ffmpeg"), "ffmpeg (Debian package ffmpeg)");
+    start();
+    App app({"--open-collage"}, true, todaysPlumi());
+    Node root = applicationOf(app, 60);
+    ASSERT_TRUE(root);
+    ASSERT_GE(settingsTabs(root).size(), 5u);
+
+    // The crew page's Share… opens the sheet on a tall picture.
+    std::optional<Node> share;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            share = named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "Share\u2026");
+            return share && share->has(ATSPI_STATE_SENSITIVE);
+        },
+        20))
+        << "the crew page has no Share\u2026 button to press";
+    clickOn(*share);
+    std::optional<Node> preview;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            preview = named(everything(root), "Preview of the picture");
+            return preview.has_value();
+        },
+        30))
+        << "the sheet shows no \"Preview of the picture\"";
+    // One element: nothing of the card inside it is read on its own.
+    EXPECT_EQ(preview->children().size(), 0u);
+    EXPECT_FALSE(named(everything(root), "Plumis met")) << "the card's words are read past the preview";
+
+    // The Video segment, clicked, names the preview for the video.
+    const auto video = named(everything(root), ATSPI_ROLE_RADIO_BUTTON, "Video");
+    ASSERT_TRUE(video);
+    clickOn(*video);
+    ASSERT_TRUE(waitFor([&] { return named(everything(root), "Preview of the video").has_value(); }, 20))
+        << "the preview is not named for the video";
+    EXPECT_FALSE(named(everything(root), "Preview of the picture"));
+
+    // Copy makes the video: the progress bar reads its name and how far it is.
+    const auto copy = named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "Copy");
+    ASSERT_TRUE(copy);
+    clickOn(*copy);
+    std::optional<Node> bar;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            bar = named(everything(root), ATSPI_ROLE_PROGRESS_BAR, "Making the video");
+            return bar.has_value();
+        },
+        30))
+        << "no progress bar named \"Making the video\" while the video is made";
+    const auto value = valueOf(*bar);
+    ASSERT_TRUE(value) << "the progress bar reads no value";
+    EXPECT_EQ(value->minimum, 0);
+    EXPECT_EQ(value->maximum, 100);
+    EXPECT_GE(value->current, 0);
+    EXPECT_LE(value->current, 100);
+    // Its words: whole per cent, as "42 percent".
+    const std::string text = bar->attribute("valuetext");
+    const std::size_t digits = text.find_first_not_of("0123456789");
+    EXPECT_TRUE(digits > 0 && digits != std::string::npos && text.substr(digits) == " percent")
+        << "the progress reads \"" << text << "\"";
+}
