@@ -38,6 +38,7 @@ set(listed_sources
   Shell/BusIdleWatch.cpp
   Shell/BusSignal.cpp
   Shell/DesktopApps.cpp
+  Shell/DisplayLoss.cpp
   Shell/FollowingActivitySource.cpp
   Shell/FreedMemory.cpp
   Shell/GLibScheduler.cpp

@@ -5,6 +5,7 @@ set(listed_sources
   Engine/BreakEngineCommands.cpp
   Engine/BreakEngineSnapshot.cpp
   Engine/BreakEngineTick.cpp
+  Engine/ClockStep.cpp
   Engine/EngineSnapshot.cpp
   Engine/EngineTypes.cpp
   Foundation/Calendar.cpp

@@ -280,3 +280,47 @@ TEST(AppModelTick, PokesPlayTheirCueWhenPokeSoundsAreOn) {
     m.poked(PlumiGesture::boop);
     EXPECT_TRUE(w.sounds->played.empty());
 }
+
+// The timer's own fire reads the wall clock beside one that counts suspend
+// and hands the engine the step it sees.
+TEST(AppModelTick, AClockSetForwardOrBackRecordsNoBreakWhileASleepDoes) {
+    constexpr double day = 86400;
+    struct Move {
+        double passed;  // seconds since boot between the fires
+        double wall;    // how far the wall clock moved meanwhile
+    };
+    struct Case {
+        const char* name;
+        std::vector<Move> moves;
+        std::size_t naturalBreaks;
+    };
+    const Case cases[] = {
+        {"set forward a day", {{1, day + 1}}, 0},
+        {"set back three days, then forward again", {{1, 1 - 3 * day}, {1, 3 * day + 1}}, 0},
+        {"asleep ten minutes", {{600, 600}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        double boot = 5000;
+        w.sinceBoot = [&boot] { return boot; };
+        PlumiSettings s = fakes::quickRhythm();
+        s.workInterval = 3600;
+        AppModel& m = w.startWelcomed(s);
+        const auto fire = [&](double passed, double wall) {
+            boot += passed;
+            w.clock = w.clock + wall;
+            m.tick();
+        };
+        for (int i = 0; i < 20; ++i) fire(1, 1);
+        for (const Move& move : c.moves) {
+            fire(move.passed, move.wall);
+            for (int i = 0; i < 20; ++i) fire(1, 1);
+        }
+        std::size_t natural = 0;
+        for (const BreakRecord& r : w.storage().loadHistory()) natural += r.kind == BreakKind::natural ? 1 : 0;
+        EXPECT_EQ(natural, c.naturalBreaks);
+        EXPECT_TRUE(std::holds_alternative<phase::Working>(m.phase()));
+        if (c.naturalBreaks == 0) EXPECT_EQ(m.engine().workElapsed(), 20 + 21 * static_cast<double>(c.moves.size()));
+    }
+}

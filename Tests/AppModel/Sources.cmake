@@ -5,6 +5,7 @@ set(listed_sources
   AppModelEventsTests.cpp
   AppModelLaunchTests.cpp
   AppModelNoticesTests.cpp
+  AppModelSavingTests.cpp
   AppModelTickTests.cpp
   AppModelWelcomeTests.cpp
   AwayBeforeStartTests.cpp

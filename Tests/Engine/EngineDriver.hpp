@@ -77,11 +77,14 @@ public:
         return s;
     }
 
-    // One tick after `gap` seconds.
-    void tickAfter(double gap) {
-        now = now + gap;
+    // One tick after `gap` seconds, the wall clock set by `clockStep` more
+    // meanwhile (as the shell measures it).
+    void tickAfter(double gap, double clockStep = 0) {
+        now = now + gap + clockStep;
         if (!idle_) lastInput_ = now;
-        for (auto& e : engine.tick(signalsNow())) log.push_back({elapsed(), std::move(e)});
+        Signals s = signalsNow();
+        s.clockStep = clockStep;
+        for (auto& e : engine.tick(s)) log.push_back({elapsed(), std::move(e)});
     }
     // One tick a second for `seconds` seconds.
     void run(int seconds) {

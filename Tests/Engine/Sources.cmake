@@ -1,6 +1,7 @@
 # This folder's sources, one a line: a new file is a reviewed line.
 set(listed_sources
   BreakScenarioTests.cpp
+  ClockStepTests.cpp
   PresenceScenarioTests.cpp
   ScheduleAndQueryTests.cpp
   SnapshotTests.cpp

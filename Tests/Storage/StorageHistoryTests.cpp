@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 
@@ -208,6 +209,27 @@ TEST(StorageHistory, AFolderThatCannotBeMadeDropsWritesQuietly) {
     EXPECT_TRUE(storage.loadHistory().empty());
     EXPECT_FALSE(storage.hasSavedSettings());
     EXPECT_EQ(readFile(temp / "plain"), "x");
+}
+
+// A failed append is told, and its line goes with the next append that works.
+TEST(StorageHistory, ALineThatCouldNotBeAppendedIsWrittenWithTheNext) {
+    TempFolder temp;
+    writeFile(temp / "elsewhere.jsonl", "");
+    std::filesystem::create_symlink(temp / "elsewhere.jsonl", temp / "history.jsonl");
+    Storage storage(temp.path());
+    EXPECT_FALSE(storage.append(record(idA, "2026-01-05T10:00:00Z", 20)));
+    EXPECT_EQ(storage.writeError(), std::optional<int>(ELOOP));
+    EXPECT_TRUE(storage.writeFailed(Storage::historyFileName));
+    EXPECT_FALSE(storage.writeFailed(Storage::engineFileName));
+
+    std::filesystem::remove(temp / "history.jsonl");
+    EXPECT_TRUE(storage.append(record(idB, "2026-01-05T11:00:00Z", 20)));
+    EXPECT_EQ(storage.writeError(), std::nullopt);
+    const auto history = storage.loadHistory();
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[0].id.text(), idA);
+    EXPECT_EQ(history[1].id.text(), idB);
+    EXPECT_EQ(readFile(temp / "elsewhere.jsonl"), "");
 }
 
 namespace {

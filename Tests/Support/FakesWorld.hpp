@@ -55,6 +55,9 @@ struct World {
     // Monday, 14 December 2026, 10:00 in the pinned zone.
     plumi::Time clock = *Calendar("UTC", "en_US").date(2026, 12, 14, 10, 0, 0);
     std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
+    // Seconds since boot, suspend included, for the model's own timer fire;
+    // empty: the model sees no steps of the clock.
+    std::function<double()> sinceBoot;
 
     Activity* activity = nullptr;
     Input* input = nullptr;
@@ -131,6 +134,7 @@ struct World {
         services.a11y = std::move(ax);
         services.scheduler = scheduler;
         services.clock = [this] { return clock; };
+        services.sinceBoot = sinceBoot;
         services.calendar = calendar;
         services.random = [](std::int64_t) { return std::int64_t{0}; };
         model = std::make_unique<AppModel>(storage(), std::move(services));

@@ -128,6 +128,9 @@ private:
     std::optional<ActiveBreak> finishedRest(Time now) const;
 
     // The tick's own steps.
+    // Moves every time the engine keeps by a step of the wall clock, so that
+    // the step counts as no time passing: no sleep, no absence, no break.
+    void followClockStep(double by);
     std::optional<SmartActivity> effectiveActivity(const Signals& signals) const;
     std::vector<EngineEvent> tickWorking(const Signals& signals, double rawGap, double dt);
     void giveBreather(const SmartActivity& after);

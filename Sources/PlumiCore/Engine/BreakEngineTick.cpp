@@ -13,6 +13,7 @@ constexpr double longestStep = 5;
 
 std::vector<EngineEvent> BreakEngine::tick(const Signals& s) {
     const Time now = s.now;
+    if (std::isfinite(s.clockStep) && s.clockStep != 0) followClockStep(s.clockStep);
     const double rawGap = now - lastTick_;
     // A clock that runs backwards (or a NaN) counts nothing.
     const double dt = rawGap > 0 ? std::min(rawGap, longestStep) : 0.0;
@@ -81,6 +82,38 @@ std::vector<EngineEvent> BreakEngine::tick(const Signals& s) {
         }
     }
     return events;
+}
+
+namespace {
+
+void shift(Time& t, double by) { t = t + by; }
+void shift(std::optional<Time>& t, double by) {
+    if (t) shift(*t, by);
+}
+
+void shift(Phase& phase, double by) {
+    if (auto* onBreak = std::get_if<phase::OnBreak>(&phase)) {
+        shift(onBreak->activeBreak.startedAt, by);
+    } else if (auto* paused = std::get_if<phase::Paused>(&phase)) {
+        if (auto* manual = std::get_if<pause::Manual>(&paused->reason)) shift(manual->until, by);
+        else if (auto* away = std::get_if<pause::Away>(&paused->reason)) shift(away->since, by);
+    }
+}
+
+}  // namespace
+
+// A running break keeps the time it has left, a pause its length, an absence
+// its start; the daily counters follow the calendar day the clock now shows.
+void BreakEngine::followClockStep(double by) {
+    shift(lastTick_, by);
+    shift(phase_, by);
+    if (beforePreview_) shift(*beforePreview_, by);
+    if (hold_) {
+        if (auto* cooldown = std::get_if<hold::Cooldown>(&*hold_)) shift(cooldown->until, by);
+    }
+    shift(awayNotBefore_, by);
+    shift(typingHoldStart_, by);
+    shift(afterThis_, by);
 }
 
 std::optional<SmartActivity> BreakEngine::effectiveActivity(const Signals& s) const {

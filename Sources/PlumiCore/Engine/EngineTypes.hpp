@@ -53,6 +53,11 @@ struct Signals {
     std::optional<SmartActivity> smartActivity;
     std::optional<SmartActivity> liveShare;
     bool withinOfficeHours = true;
+    // How far the wall clock was set (forward or back) since the previous
+    // tick, beyond the time that really passed, as the shell measured it
+    // against a clock that counts suspend. Time that passed includes sleep;
+    // a step is no time at all.
+    double clockStep = 0;
 };
 
 // The running break.

@@ -13,6 +13,10 @@ namespace plumi {
 struct Clock {
     std::function<Time()> wall;
     std::function<double()> monotonic;
+    // Seconds since boot, counting suspend, never set: against the wall
+    // clock it tells a step of the clock from time that passed. May be empty
+    // (no steps are seen then).
+    std::function<double()> sinceBoot;
 
     Time now() const { return wall(); }
     double seconds() const { return monotonic(); }

@@ -18,8 +18,11 @@ public:
     explicit UniqueFd(int fd = -1) : fd_(fd) {}
     UniqueFd(const UniqueFd&) = delete;
     UniqueFd& operator=(const UniqueFd&) = delete;
+    // Keeps errno: a failed write's cause outlives the clean-up.
     ~UniqueFd() {
+        const int saved = errno;
         if (fd_ >= 0) ::close(fd_);
+        errno = saved;
     }
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
@@ -80,7 +83,9 @@ public:
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
     ~TempFile() {
+        const int saved = errno;
         if (!path_.empty()) ::unlink(path_.c_str());
+        errno = saved;
     }
     bool ok() const { return ok_; }
     const std::string& path() const { return path_; }
@@ -221,8 +226,10 @@ AppendResult appendLine(const std::filesystem::path& path, const std::string& li
     if (!writeAll(fd.get(), bytes.data(), bytes.size()) || ::fsync(fd.get()) != 0) {
         // A full disk took part of the line: cut the file back to what it
         // was, so no fragment stays behind to be read or appended to.
+        const int cause = errno;
         while (::ftruncate(fd.get(), info.st_size) != 0 && errno == EINTR) {
         }
+        errno = cause;
         return AppendResult::failed;
     }
     return fd.close() ? AppendResult::appended : AppendResult::failed;

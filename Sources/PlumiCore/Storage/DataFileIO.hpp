@@ -60,7 +60,8 @@ enum class Durability { flushed, cached };
 // Writes `bytes` to a temporary file (0600) beside `path`, flushes it to disk
 // unless `cached`, then renames it over `path`: a reader sees the old file or
 // the new one, never half a file. On failure the old file is left as it was
-// and false returned.
+// and false returned, with errno telling why (as after a failed append or
+// create).
 bool writeAtomically(const std::filesystem::path& path, const std::string& bytes,
                      Durability durability = Durability::flushed);
 

@@ -186,19 +186,39 @@ std::optional<std::filesystem::path> Storage::keepUnreadable(const char* name, c
     return std::nullopt;
 }
 
-void Storage::writeGuarded(GuardedFile& file, const std::string& bytes, const Decodes& decodes) {
+bool Storage::writeGuarded(GuardedFile& file, const std::string& bytes, const Decodes& decodes) {
     if (file.knowledge != Knowledge::sound) {
         // Look at what is there now (a save may come without a load).
         const auto read = fileio::readWholeFile(fileURL(file.name), file.largest);
         noteLoad(file, read, read.status == fileio::ReadStatus::ok && decodes(read.bytes));
         if (file.knowledge == Knowledge::unreadable) {
             const auto kept = keepUnreadable(file.name, read);
-            if (!kept) return;
+            if (!kept) return noteWrite(file.name, false);
             file.keptAs = *kept;
         }
     }
-    if (fileio::writeAtomically(fileURL(file.name), bytes)) file.knowledge = Knowledge::sound;
+    const bool written = noteWrite(file.name, fileio::writeAtomically(fileURL(file.name), bytes));
+    if (written) file.knowledge = Knowledge::sound;
+    return written;
 }
+
+bool Storage::noteWrite(const char* name, bool written) {
+    if (written) {
+        failing_.erase(name);
+    } else {
+        // A failure that leaves errno unset still counts as one.
+        latestError_ = errno != 0 ? errno : EIO;
+        failing_.insert(name);
+    }
+    return written;
+}
+
+std::optional<int> Storage::writeError() const {
+    if (failing_.empty()) return std::nullopt;
+    return latestError_;
+}
+
+bool Storage::writeFailed(const char* fileName) const { return failing_.count(fileName) > 0; }
 
 // MARK: Settings
 
@@ -225,7 +245,7 @@ PlumiSettings Storage::loadSettings() {
     return std::move(reading->settings);
 }
 
-void Storage::save(const PlumiSettings& settings) {
+bool Storage::save(const PlumiSettings& settings) {
     if (!unknownSettings_) {
         // A save without a load still keeps what the file holds for others.
         const auto read = fileio::readWholeFile(fileURL(settingsFileName), settingsFile_.largest);
@@ -236,9 +256,9 @@ void Storage::save(const PlumiSettings& settings) {
     try {
         bytes = json::dump(settingsDocument(settings, *unknownSettings_));
     } catch (const std::exception&) {
-        return;
+        return false;
     }
-    writeGuarded(settingsFile_, bytes, settingsDecode);
+    return writeGuarded(settingsFile_, bytes, settingsDecode);
 }
 
 // MARK: Mascot life
@@ -261,14 +281,14 @@ PlumiLife Storage::loadLife() {
     return std::move(*life);
 }
 
-void Storage::save(const PlumiLife& life) {
+bool Storage::save(const PlumiLife& life) {
     std::string bytes;
     try {
         bytes = json::dump(life.toJson());
     } catch (const std::exception&) {
-        return;
+        return false;
     }
-    writeGuarded(lifeFile_, bytes, [](const std::string& old) { return decodeLife(old).has_value(); });
+    return writeGuarded(lifeFile_, bytes, [](const std::string& old) { return decodeLife(old).has_value(); });
 }
 
 // MARK: Engine snapshot
@@ -281,31 +301,49 @@ std::optional<EngineSnapshot> Storage::loadSnapshot() const {
     return EngineSnapshot::fromJson(*parsed);
 }
 
-void Storage::save(const EngineSnapshot& snapshot) {
+bool Storage::save(const EngineSnapshot& snapshot) {
     std::string bytes;
     try {
         bytes = json::dump(snapshot.toJson());
     } catch (const std::exception&) {
-        return;
+        return false;
     }
-    fileio::writeAtomically(fileURL(engineFileName), bytes);
+    return noteWrite(engineFileName, fileio::writeAtomically(fileURL(engineFileName), bytes));
 }
 
 // MARK: History
 
-void Storage::append(const BreakRecord& record) {
+bool Storage::append(const BreakRecord& record) {
     const auto line = HistoryFile::encodeLine(record);
-    if (!line) return;
+    if (!line) return false;
+    waitingLines_.push_back(*line);
+    return appendWaiting();
+}
+
+bool Storage::appendWaiting() {
+    while (!waitingLines_.empty()) {
+        if (!appendLine(waitingLines_.front())) return noteWrite(historyFileName, false);
+        waitingLines_.erase(waitingLines_.begin());
+    }
+    return noteWrite(historyFileName, true);
+}
+
+bool Storage::appendLine(const std::string& line) const {
     const auto path = fileURL(historyFileName);
     // Twice at most: a file that appears between the two steps is appended to.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        switch (fileio::appendLine(path, *line)) {
-            case fileio::AppendResult::appended:
-            case fileio::AppendResult::failed: return;
+        switch (fileio::appendLine(path, line)) {
+            case fileio::AppendResult::appended: return true;
+            case fileio::AppendResult::failed: return false;
             case fileio::AppendResult::missing: break;
         }
-        if (fileio::createAtomically(path, *line) != fileio::CreateResult::exists) return;
+        switch (fileio::createAtomically(path, line)) {
+            case fileio::CreateResult::created: return true;
+            case fileio::CreateResult::failed: return false;
+            case fileio::CreateResult::exists: break;
+        }
     }
+    return false;
 }
 
 std::vector<BreakRecord> Storage::loadHistory() const {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,11 @@
 namespace plumi {
 
 // The data folder and its files: settings.json, engine.json, plumi.json and
-// the JSON Lines history. Every failure is quiet: a read that fails gives the
-// default, a write that fails is dropped and leaves the old file. Whole files
-// are written atomically; the history is only ever appended to.
+// the JSON Lines history. A read that fails gives the default; a write that
+// fails leaves the old file, and is told by its result and by `writeError`
+// until the file is written again (the caller saves again later). Whole
+// files are written atomically; the history is only ever appended to, and a
+// line that could not be appended waits for the next append.
 //
 // A settings or mascot file that cannot be read is kept beside the original
 // as "<name>.unreadable-<its time>" before the first save replaces it, so a
@@ -87,7 +90,8 @@ public:
     // with values that could not be read is kept aside at the first save.
     PlumiSettings loadSettings();
     // Keys the file holds that name no setting are written back with it.
-    void save(const PlumiSettings& settings);
+    // Each save answers whether the file was written.
+    bool save(const PlumiSettings& settings);
     // The keys the last load of the settings had to give their defaults.
     const std::vector<std::string>& resetSettings() const { return resetSettings_; }
     // Where a save kept the settings file it replaced; empty when none was kept.
@@ -96,16 +100,27 @@ public:
     // A fresh life named "Plumi" when the file is missing or cannot be read
     // or decoded.
     PlumiLife loadLife();
-    void save(const PlumiLife& life);
+    bool save(const PlumiLife& life);
 
     // Nothing when the file is missing or cannot be read or decoded: the
     // engine then starts afresh.
     std::optional<EngineSnapshot> loadSnapshot() const;
-    void save(const EngineSnapshot& snapshot);
+    bool save(const EngineSnapshot& snapshot);
 
-    // Adds one line to the history. An existing history file is never
-    // replaced: when it cannot be opened the record is dropped.
-    void append(const BreakRecord& record);
+    // Adds one line to the history, after the lines that could not be
+    // appended before. An existing history file is never replaced: when it
+    // cannot be written to, the line waits (in memory) for the next append.
+    bool append(const BreakRecord& record);
+    // Appends the lines that wait; true when none is left.
+    bool appendWaiting();
+
+    // Why writes fail: the errno of the latest failed write, while the
+    // latest write of some file failed or history lines wait; nothing once
+    // every file was written again.
+    std::optional<int> writeError() const;
+    // Whether the latest write of the file failed (or, for the history,
+    // lines wait).
+    bool writeFailed(const char* fileName) const;
     // The history ordered by start; unreadable lines are skipped.
     std::vector<BreakRecord> loadHistory() const;
     // The same history summarised by day in `calendar`, for the running app:
@@ -140,7 +155,10 @@ private:
     static void noteLoad(GuardedFile& file, const fileio::ReadResult& read, bool decodes);
     // Writes `bytes` over the file atomically, keeping an unreadable old file
     // beside it first. When that copy cannot be made nothing is written.
-    void writeGuarded(GuardedFile& file, const std::string& bytes, const Decodes& decodes);
+    bool writeGuarded(GuardedFile& file, const std::string& bytes, const Decodes& decodes);
+    // Notes a write's outcome for `writeError`; answers it.
+    bool noteWrite(const char* name, bool written);
+    bool appendLine(const std::string& line) const;
     std::optional<std::filesystem::path> keepUnreadable(const char* name, const fileio::ReadResult& read) const;
     std::vector<std::filesystem::path> keptCopies(const char* name) const;
     void makeRoomForKeptCopy(const char* name) const;
@@ -151,6 +169,11 @@ private:
     std::vector<std::string> resetSettings_;
     // The settings file's keys that name no setting; none read yet when empty.
     std::optional<json::Json> unknownSettings_;
+    // The files whose latest write failed, and why the latest failure came.
+    std::set<std::string> failing_;
+    int latestError_ = 0;
+    // History lines not yet appended, oldest first.
+    std::vector<std::string> waitingLines_;
 };
 
 }  // namespace plumi

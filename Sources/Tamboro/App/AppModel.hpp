@@ -15,10 +15,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "PlumiCore/Engine/BreakEngine.hpp"
+#include "PlumiCore/Engine/ClockStep.hpp"
 #include "PlumiCore/Engine/EngineTypes.hpp"
 #include "PlumiCore/Foundation/Calendar.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
@@ -120,6 +122,10 @@ public:
         // The current time; required (the model never reads the system
         // clock itself).
         Clock clock;
+        // Seconds since boot, counting suspend: read with the clock at each
+        // timer fire, it tells a step of the wall clock from time that
+        // passed. Without it no step is seen.
+        std::function<double()> sinceBoot;
         // The user's calendar; the system's zone and locale when empty.
         std::optional<Calendar> calendar;
         // The source of chance; the system's generator when empty.
@@ -255,8 +261,9 @@ public:
     void start(bool ticking);
     // One timer fire: reads the clock and the input, then ticks.
     void tick();
-    // One tick at a given time with a given input.
-    void tick(Time now, const app::ActivityInput::Reading& input);
+    // One tick at a given time with a given input, the wall clock set by
+    // `clockStep` seconds since the previous tick beyond the time that passed.
+    void tick(Time now, const app::ActivityInput::Reading& input, double clockStep = 0);
     // Applies one signals record to the engine and does the tick's chores.
     void step(const Signals& signals);
     // Seconds until the timer should fire next: 1, or a little after the end
@@ -323,6 +330,12 @@ public:
     void tellResetSettings();
     // The toast for it: the keys that were reset and the kept copy's name.
     static Toast resetSettingsToast(const std::vector<std::string>& keys, const std::string& keptAs);
+    // Saving failed for a cause (an errno value), told once per cause; and
+    // saving works again, told only while that toast is still up.
+    static Toast savingFailedToast(int error);
+    static Toast savingAgainToast();
+    // "no space left on the device", ...
+    static std::string writeErrorReason(int error);
     // The week or month that contains `date`.
     Recap recap(Recap::Period period, Time date) const;
     // The just-finished recap the user has not opened yet.
@@ -396,6 +409,11 @@ private:
     void releaseHeldReveal(const Signals& signals);
     void rollDayIfNeeded();
     void saveSnapshotIfChanged();
+    // Writes again what the last saves could not write.
+    void retryFailedSaves();
+    // Tells the user when saving starts failing and, while that toast is
+    // up, when it works again.
+    void watchSaving();
     void captureChanged();
     void announceFinishedRecaps();
     static bool dragging(const app::ActivityInput::Reading& input);
@@ -458,6 +476,7 @@ private:
     // When the tick started: the input's idle time never reaches back
     // before it, so time away before the app ran is no rest of its own.
     std::optional<Time> startedAt_;
+    ClockStepGauge clockSteps_;
     double nextTickDelay_ = tickInterval;
     std::int64_t tickCount_ = 0;
     std::optional<SmartActivity> smartCache_;
@@ -467,6 +486,15 @@ private:
     std::uint32_t keepAwakeId_ = 0;
     std::optional<Toast> lastToast_;
     std::optional<Toast> resetSettingsNotice_;
+    // The causes of failed saves already told, and the toast that told the
+    // latest while saving fails.
+    std::set<int> toldWriteErrors_;
+    struct ToastUp {
+        Uuid id;
+        Time shownAt;
+        double duration = 0;
+    };
+    std::optional<ToastUp> savingNotice_;
 
     // Last: delayed tasks check it, so it must go first when the model does.
     LifetimeGuard alive_;

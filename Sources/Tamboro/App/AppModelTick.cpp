@@ -46,9 +46,21 @@ void AppModel::start(bool ticking) {
     else sync();
 }
 
-void AppModel::tick() { tick(clockNow(), services_.input->read()); }
+void AppModel::tick() {
+    const Time at = clockNow();
+    const double step = services_.sinceBoot ? clockSteps_.step(at, services_.sinceBoot()) : 0.0;
+    tick(at, services_.input->read(), step);
+}
 
-void AppModel::tick(Time at, const app::ActivityInput::Reading& input) {
+void AppModel::tick(Time at, const app::ActivityInput::Reading& input, double clockStep) {
+    // A step of the clock is no time passing: what the model dates by the
+    // clock moves with it, as the engine's times do.
+    if (clockStep != 0) {
+        if (startedAt_) *startedAt_ += clockStep;
+        if (heldReveal_) heldReveal_->finishedAt += clockStep;
+        for (auto* until : {&readingUntil_, &celebrateUntil_, &nodUntil_, &okayUntil_})
+            if (const std::optional<Time> ends = until->get()) until->set(*ends + clockStep);
+    }
     if (tickCount_ % detectorPollEvery == 0) {
         smartCache_ = services_.detector->poll(settings());
         detectorStatus_.set(services_.detector->status());
@@ -65,6 +77,7 @@ void AppModel::tick(Time at, const app::ActivityInput::Reading& input) {
     signals.smartActivity = smartCache_;
     signals.liveShare = shareUnderCall();
     signals.withinOfficeHours = settings().isWithinOfficeHours(at, calendar_);
+    signals.clockStep = clockStep;
     step(signals);
     endOnTheBeat();
 }
@@ -87,7 +100,11 @@ void AppModel::step(const Signals& signals) {
 
     releaseHeldReveal(signals);
     rollDayIfNeeded();
-    if (tickCount_ % snapshotEvery == 0) saveSnapshotIfChanged();
+    if (tickCount_ % snapshotEvery == 0) {
+        retryFailedSaves();
+        saveSnapshotIfChanged();
+    }
+    watchSaving();
     if (tickCount_ % greetingEvery == greetingTick) {
         announceFinishedRecaps();
         greetToday();
@@ -98,13 +115,16 @@ void AppModel::step(const Signals& signals) {
 // Each save flushes the file to disk twice: skip it while nothing moves.
 void AppModel::saveSnapshotIfChanged() {
     EngineSnapshot snapshot = engine_->snapshot(now());
-    if (savedSnapshot_ && now() - savedSnapshot_->savedAt < unchangedSnapshotEvery) {
+    // A clock set back makes the last save look recent for as long: only a
+    // save from the last minutes counts as recent.
+    const double sinceSaved = savedSnapshot_ ? now() - savedSnapshot_->savedAt : 0.0;
+    if (savedSnapshot_ && sinceSaved >= 0 && sinceSaved < unchangedSnapshotEvery) {
         EngineSnapshot unchanged = snapshot;
         unchanged.savedAt = savedSnapshot_->savedAt;
         if (unchanged == *savedSnapshot_) return;
     }
-    storage_.save(snapshot);
-    savedSnapshot_ = std::move(snapshot);
+    // A snapshot that could not be written is tried again at the next save.
+    if (storage_.save(snapshot)) savedSnapshot_ = std::move(snapshot);
 }
 
 void AppModel::endOnTheBeat() {

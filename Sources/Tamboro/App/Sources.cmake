@@ -5,6 +5,7 @@ set(listed_sources
   AppModelCommands.cpp
   AppModelEvents.cpp
   AppModelNotices.cpp
+  AppModelSaving.cpp
   AppModelTick.cpp
   AppModelWelcome.cpp
   Copy.cpp

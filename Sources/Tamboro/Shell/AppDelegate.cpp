@@ -522,7 +522,8 @@ void AppDelegate::quitRequested() {
 void AppDelegate::shutDown() {
     if (terminated_ || !model_) return;
     terminated_ = true;
-    timer_->stop();
+    // The display can go while the launch is still under way.
+    if (timer_) timer_->stop();
     AppModel& model = *model_;
     model.storage().save(model.engine().snapshot(clock_()));
     model.storage().save(model.life());

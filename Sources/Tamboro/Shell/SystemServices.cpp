@@ -39,6 +39,7 @@ private:
 AppModel::Services makeSystemServices(const Clock& clock) {
     AppModel::Services services;
     services.clock = clock.wall;
+    services.sinceBoot = clock.sinceBoot;
     services.input = std::make_unique<SessionInput>(platform::openActivitySource());
     auto detector = std::make_unique<LinuxSmartPauseDetector>(clock);
     // Whether the displays sleep is asked on the sensors' connection to the

@@ -10,6 +10,7 @@
 #include "Platform/Fonts.hpp"
 #include "Platform/Shell/AppPresence.hpp"
 #include "Platform/Shell/BusSignal.hpp"
+#include "Platform/Shell/DisplayLoss.hpp"
 #include "Platform/Shell/FreedMemory.hpp"
 #include "Platform/Shell/MainLoop.hpp"
 #include "Platform/Shell/QuitSignals.hpp"
@@ -57,6 +58,13 @@ int runApplication(const std::vector<std::string>& arguments, const std::filesys
     // (Before this point a quit signal ends the process as it does by default.)
     platform::QuitSignalWatch quitSignals([&delegate](int) { delegate.quitRequested(); });
     Storage::stopReadingWhen([] { return platform::quitSignalArrived(); });
+    // The X server going away ends the app as a quit signal would, saving
+    // first; no window can come back, and Xlib allows no return.
+    platform::DisplayLossWatch displayLoss([&delegate](const std::string& display) {
+        delegate.shutDown();
+        std::cerr << "Tamboro lost its X11 display " << display << ", so it saved your breaks and quit.\n";
+        return noDisplay;
+    });
 
     delegate.launch();
     loop.run();
