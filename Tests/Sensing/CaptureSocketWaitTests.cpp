@@ -11,7 +11,8 @@
 using namespace plumi;
 using namespace std::chrono_literals;
 
-namespace {
+// Named: its helpers share a batch with the capture log tests' own.
+namespace capturesocketwait {
 
 const std::string tool = std::string(TAMBORO_FIXTURES) + "/Sensing/capture-tool.sh";
 
@@ -54,8 +55,6 @@ CaptureLog::Options quickRetries() {
     return o;
 }
 
-}  // namespace
-
 // Where the tool's server has no socket the tool is never started (no child
 // failing every retry); once the socket appears the stream starts at once.
 TEST(CaptureSocketWait, StartsTheToolOnlyOnceItsSocketAppears) {
@@ -92,3 +91,5 @@ TEST(CaptureSocketWait, NoRuntimeFolderStartsNothingAndStopsCleanly) {
     }
     EXPECT_EQ(gated.starts(), 0);
 }
+
+}  // namespace capturesocketwait

@@ -13,7 +13,9 @@
 #include "Tamboro/UI/Settings/AppPicker.hpp"
 
 namespace plumi {
-namespace {
+// Named, not unnamed: its using-directives must not reach the files batched
+// after it (an unnamed namespace is nominated into plumi).
+namespace apppickerrender {
 
 using namespace settingsui;
 using namespace platform;
@@ -75,5 +77,5 @@ TEST(AppPickerRender, NothingPickedAddIsOffAndReturnAddsTheFocusedApp) {
     EXPECT_EQ(*added, std::vector<std::string>{"b"});
 }
 
-}  // namespace
+}  // namespace apppickerrender
 }  // namespace plumi

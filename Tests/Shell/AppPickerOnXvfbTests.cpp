@@ -66,7 +66,7 @@ struct DesktopFolders {
 
 // The settings window as the app hosts it, its "Add an app" opening the
 // picker over it.
-struct HostedSettings {
+struct PickerSettings {
     fakes::World world;
     AppModel& model = world.make();
     std::unique_ptr<ViewArea> area;
@@ -86,7 +86,7 @@ struct HostedSettings {
                                                      [this] {
                                                          if (area) area->invalidate();
                                                      }}};
-    HostedSettings() {
+    PickerSettings() {
         area = std::make_unique<ViewArea>([this] { return window.view(); }, viewResources());
         area->setKeyHandler([this](const KeyEvent& key) { return window.key(key); });
         window.setTab(rawValue(SettingsPage::smartPause));
@@ -137,7 +137,7 @@ TEST(AppPickerOnXvfb, ListsTheDesktopsAppsByNameAndAddsTheOneChosenByKeys) {
     EXPECT_EQ(apps[0].id, "tools-other");
     EXPECT_EQ(apps[1].id, "standin-editor");
 
-    HostedSettings s;
+    PickerSettings s;
     ShownView shown(*s.area, {SettingsWindow::width, SettingsWindow::minHeight});
     s.parent = shown.window;
     const std::string add = "settings.apps.add.Deep focus apps";

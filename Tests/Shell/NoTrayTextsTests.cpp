@@ -13,7 +13,7 @@ using namespace plumi;
 
 namespace {
 
-struct Tray final : TrayIcon {
+struct SwitchedTray final : TrayIcon {
     bool visible = true;
     void setIcon(std::shared_ptr<const platform::Image>) override {}
     void setTitle(const std::string&) override {}
@@ -48,8 +48,8 @@ TEST(NoTrayTexts, TheSettingsSayWhatIsTrueWithAndWithoutATray) {
          "From the pause menu (start Tamboro again to open it), a few times a day."},
     };
     testsupport::SettingsWindowFixture page;
-    auto owned = std::make_unique<Tray>();
-    Tray* tray = owned.get();
+    auto owned = std::make_unique<SwitchedTray>();
+    SwitchedTray* tray = owned.get();
     StatusItem item(page.model, StatusItem::Parts{.tray = std::move(owned)});
     page.model.statusItem = &item;
     page.model.sync();

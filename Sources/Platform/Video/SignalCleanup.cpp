@@ -23,13 +23,13 @@ constexpr int slotCount = 32;
 // so the handler never reads half a path. All zero until used (no child is
 // 0): the table then needs no start-up writes, and its pages stay untouched
 // in a process that never makes a video.
-struct Slot {
+struct CleanupSlot {
     std::atomic<int> state{0};  // 0 free, 1 taking, 2 path, 3 child
     char path[PATH_MAX]{};
     pid_t child = 0;
 };
 
-Slot slots[slotCount];
+CleanupSlot slots[slotCount];
 
 int take() {
     for (int i = 0; i < slotCount; ++i) {
@@ -75,7 +75,7 @@ void removeTreeNow(const char* path) { removeAt(AT_FDCWD, path, 0); }
 
 void runSignalCleanups() {
     const int saved = errno;
-    for (Slot& slot : slots)
+    for (CleanupSlot& slot : slots)
         if (slot.state.load() == 3 && slot.child > 0) {
             const pid_t child = slot.child;
             // Taken before it is reaped: a second signal never kills a reused id.
@@ -83,7 +83,7 @@ void runSignalCleanups() {
             ::kill(child, SIGKILL);
             ::waitpid(child, nullptr, 0);
         }
-    for (Slot& slot : slots)
+    for (CleanupSlot& slot : slots)
         if (slot.state.load() == 2) removeTreeNow(slot.path);
     errno = saved;
 }
