@@ -233,6 +233,27 @@ std::optional<Spot> pointerOnXwayland(Display* x, ::Window window) {
     return Spot{rootX, rootY};
 }
 
+// Adds the server-interpreted host "localuser:root" to the X server named
+// by its argument, through libX11 (xhost's own call).
+constexpr const char* letInRoot = R"py(
+import ctypes, sys
+x11 = ctypes.CDLL("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+display = x11.XOpenDisplay(sys.argv[1].encode())
+if not display:
+    sys.exit("cannot open " + sys.argv[1])
+class Interpreted(ctypes.Structure):
+    _fields_ = [("typelength", ctypes.c_int), ("valuelength", ctypes.c_int),
+                ("type", ctypes.c_char_p), ("value", ctypes.c_char_p)]
+class Host(ctypes.Structure):
+    _fields_ = [("family", ctypes.c_int), ("length", ctypes.c_int), ("address", ctypes.c_void_p)]
+user = Interpreted(9, 4, b"localuser", b"root")
+host = Host(5, ctypes.sizeof(user), ctypes.cast(ctypes.pointer(user), ctypes.c_void_p))
+x11.XAddHost(ctypes.c_void_p(display), ctypes.byref(host))
+x11.XSync(ctypes.c_void_p(display), 0)
+x11.XCloseDisplay(ctypes.c_void_p(display))
+)py";
+
 void stop(Child& child) {
     child.signal(SIGTERM);
     if (!child.wait(10)) child.signal(SIGKILL);
@@ -396,17 +417,27 @@ TEST(MutterSession, TheBreakCoversTheNativeWindowAndTwoEscapesThroughMutterSkipI
 }
 
 TEST(SwaySession, TheWaylandIdleProtocolAloneSeesTimeAway) {
-    SHELL_NEEDS_DISPLAY();
     SHELL_NEEDS_BUS();
     const auto sway = findProgram("sway");
     const auto setpriv = findProgram("setpriv");
-    if (!sway || (::geteuid() == 0 && !setpriv)) GTEST_SKIP() << "no sway here";
+    // The system's python: nobody may not reach one in root's home.
+    const std::optional<std::string> python = ::access("/usr/bin/python3", X_OK) == 0
+                                                  ? std::optional<std::string>("/usr/bin/python3")
+                                                  : std::nullopt;
+    TESTS_NEED(sway, "sway (Debian package sway)");
+    TESTS_NEED(findProgram("Xwayland"), "Xwayland (Debian package xwayland)");
+    if (::geteuid() == 0) {
+        TESTS_NEED(setpriv, "setpriv (Debian package util-linux)");
+        TESTS_NEED(python, "python3 (Debian package python3)");
+    }
     TemporaryFolder root;
     const auto runtime = root.path() / "run";
     std::filesystem::create_directories(runtime);
     ::chmod(runtime.c_str(), 0700);
     const auto config = root.path() / "sway.conf";
-    std::ofstream(config) << "xwayland disable\n";
+    // Xwayland as sway starts it, on the first X client; sway tells its
+    // programs where it is, and this one says it on sway's output.
+    std::ofstream(config) << "exec printenv DISPLAY\n";
     const auto data = workingData(root.path(), 100);
 
     // sway refuses to run as root: there it runs as nobody, in folders of its own.
@@ -441,9 +472,31 @@ TEST(SwaySession, TheWaylandIdleProtocolAloneSeesTimeAway) {
         60))
         << "sway did not start: " << compositor.err();
 
-    // The app's windows go to the test's X server; its idle time must come
-    // from sway all the same. Nothing answers for idle on the bus.
-    const auto environment = sessionEnvironment(root.path(), socket, Session::shared().display());
+    static const std::regex announced("(:[0-9]+)\n");
+    std::smatch match;
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            compositor.wait(0);
+            return std::regex_search(compositor.out(), match, announced);
+        },
+        30))
+        << "sway named no X display: " << compositor.err();
+    const std::string display = match[1].str();
+    // As root, sway and its Xwayland run as nobody, and Xwayland lets in
+    // only its own user: that user lets in the test's, as xhost would.
+    if (::geteuid() == 0) {
+        Child grant({*setpriv, "--reuid=65534", "--regid=65534", "--clear-groups", *python, "-c", letInRoot, display},
+                    environmentWith({}));
+        ASSERT_EQ(grant.wait(30), std::optional<int>(0)) << "cannot let the test into sway's Xwayland: " << grant.err();
+    }
+
+    // The app's windows go to sway's Xwayland; its idle time must come from
+    // sway. Nothing answers for idle on the bus.
+    const auto environment = sessionEnvironment(root.path(), socket, display);
+    {
+        XConnection x(display, {});
+        ASSERT_TRUE(x.display != nullptr) << "cannot open sway's Xwayland " << display;
+    }
     EXPECT_EQ(diagnosedIdleSource(environment),
               "idle source:      org_kde_kwin_idle (Wayland; idle time seen while the app runs)");
     Child app({TAMBORO_EXECUTABLE}, environment);
