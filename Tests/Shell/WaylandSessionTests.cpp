@@ -387,17 +387,16 @@ TEST(MutterSession, TheBreakCoversTheNativeWindowAndTwoEscapesThroughMutterSkipI
     // must be the break's.
     ASSERT_TRUE(input.moveBy(-100000, -100000)) << input.error();
     Spot at{0, 0};
-    std::vector<Spot> missed;
-    for (int y = 0; y < 1080; y += 120) {
-        for (int x0 = 0; x0 < 1920; x0 += 160) {
+    std::optional<Spot> missed;
+    for (int y = 0; y < 1080 && !missed; y += 120) {
+        for (int x0 = 0; x0 < 1920 && !missed; x0 += 160) {
             const Spot next{x0 + 10, y + 10};
             ASSERT_TRUE(input.moveBy(next.x - at.x, next.y - at.y)) << input.error();
             at = next;
-            if (!spinUntil([&] { return pointerOnXwayland(x->display, *window) == at; }, 3)) missed.push_back(at);
+            if (!spinUntil([&] { return pointerOnXwayland(x->display, *window) == at; }, 3)) missed = at;
         }
     }
-    EXPECT_TRUE(missed.empty()) << missed.size() << " spots of mutter's monitor do not show the break, the first at "
-                                << missed.front().x << "," << missed.front().y;
+    EXPECT_FALSE(missed) << "mutter's monitor does not show the break at " << missed->x << "," << missed->y;
 
     // The test's own connection ends before the keys: the test process
     // would end with it if Xwayland went after the skip.
