@@ -24,5 +24,6 @@ set(TAMBORO_TESTS_UNITY_X11
   Shell/FrontAppsTests.cpp
   Shell/SettingsInputOnXvfbTests.cpp
   Shell/ViewControlsOnXvfbTests.cpp
+  Shell/WaylandSessionTests.cpp
   ViewKit/HostTests.cpp
 )

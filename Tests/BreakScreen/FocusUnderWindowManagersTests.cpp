@@ -34,6 +34,7 @@
 #ifdef TAMBORO_HAVE_XTEST
 #include <X11/extensions/XTest.h>
 #endif
+#include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 
 using namespace plumi;
@@ -374,9 +375,22 @@ private:
     std::string display_;
 };
 
+// Whether the compositor's seat has a keyboard: Xwayland makes an input
+// device of its own for each device the seat has.
+bool seatHasKeyboard(Display* x) {
+    int count = 0;
+    XIDeviceInfo* devices = XIQueryDevice(x, XIAllDevices, &count);
+    bool found = false;
+    for (int i = 0; i < count; ++i)
+        if (devices[i].use == XISlaveKeyboard && std::string(devices[i].name).rfind("xwayland-keyboard", 0) == 0)
+            found = true;
+    if (devices != nullptr) XIFreeDeviceInfo(devices);
+    return found;
+}
+
 }  // namespace
 
-TEST(BreakFocusUnderWeston, TheBreakTakesTheKeysAndHoldsTheFocusOrSaysItCouldNot) {
+TEST(BreakFocusUnderWeston, TheBreakTakesTheKeysAndHoldsTheFocusItsSeatAllowsOrSaysItCouldNot) {
     // The test's own session bus: without one the app's bus connections
     // would start a bus tied to weston's X server, which goes before them.
     SHELL_NEEDS_BUS();
@@ -404,11 +418,19 @@ TEST(BreakFocusUnderWeston, TheBreakTakesTheKeysAndHoldsTheFocusOrSaysItCouldNot
         XWindowAttributes a{};
         return XGetWindowAttributes(x, xid, &a) && a.width == 1280 && a.height == 800;
     }));
-    // A compositor without a seat gives no X window the focus, and weston puts
-    // back any focus it did not give: then the log must say so.
-    EXPECT_TRUE(shelltest::spinUntil([&] { return focusInside(x, xid) || b.log().find(couldNot) != std::string::npos; },
-                                     BreakOverlayController::focusCheckInterval * 4))
-        << b.log();
+    // A seat with a keyboard lets the break screen hold the focus; without
+    // one weston gives no X window the focus and puts back any it did not
+    // give, and the log must say so. Each is the one outcome.
+    if (seatHasKeyboard(x)) {
+        EXPECT_TRUE(
+            shelltest::spinUntil([&] { return focusInside(x, xid); }, BreakOverlayController::focusCheckInterval * 4))
+            << "weston's seat has a keyboard, but the break screen does not hold the focus: " << b.log();
+        EXPECT_EQ(b.log().find(couldNot), std::string::npos) << b.log();
+    } else {
+        EXPECT_TRUE(shelltest::spinUntil([&] { return b.log().find(couldNot) != std::string::npos; },
+                                         BreakOverlayController::focusCheckInterval * 4))
+            << "weston's seat has no keyboard, but the log does not say the focus was out of reach: " << b.log();
+    }
     // Esc twice skips: the keys reach the break.
     press(x, XK_Escape);
     ASSERT_TRUE(

@@ -13,7 +13,13 @@
 #include <regex>
 #include <sstream>
 
+#include "MutterRemoteInput.hpp"
 #include "ShellTesting.hpp"
+
+// Last: Xlib's macros (None, Status, ...) clash with the names above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 // A namespace of its own: the shell's test files compile in one batch.
 namespace waylandsession {
@@ -36,19 +42,13 @@ std::optional<double> savedWorkElapsed(const std::filesystem::path& data) {
     return std::stod(match[1].str());
 }
 
-// A welcomed user whose work timer has counted `worked` seconds of a long
-// interval: no break falls due while the test runs, nothing holds the
-// timer, and 60 s without input is time away.
-std::filesystem::path workingData(const std::filesystem::path& root, double worked) {
+// A welcomed user's data: `settings`, and a work timer that has counted
+// `worked` seconds, saved just now.
+std::filesystem::path writeData(const std::filesystem::path& root, const std::string& settings, double worked) {
     const auto data = root / "data";
     std::filesystem::create_directories(data);
     std::ofstream(data / "plumi.json") << R"({"days":{},"name":"Plumi","welcomed":true})";
-    std::ofstream(data / "settings.json") << R"({
-        "workInterval": 3000, "longBreaksEnabled": false, "nudgesBetween": 0, "nudgeInterval": 0,
-        "headsUp": "off", "pauseAfterInactivity": 60, "holdOffWhileTyping": false,
-        "smartPauseMeetings": false, "smartPauseVideo": false, "smartPauseGames": false,
-        "smartPauseScreenSharing": false, "breakSoundsEnabled": false, "alertSoundsEnabled": false,
-        "officeHoursEnabled": false})";
+    std::ofstream(data / "settings.json") << settings;
     const std::time_t now = std::time(nullptr);
     std::tm parts{};
     ::gmtime_r(&now, &parts);
@@ -59,6 +59,33 @@ std::filesystem::path workingData(const std::filesystem::path& root, double work
                                         << R"(","snoozesThisBreak":0,"snoozesToday":0,"stopped":false,"workElapsed":)"
                                         << worked << "}";
     return data;
+}
+
+// A user whose work timer has counted `worked` seconds of a long interval:
+// no break falls due while the test runs, nothing holds the timer, and 60 s
+// without input is time away.
+std::filesystem::path workingData(const std::filesystem::path& root, double worked) {
+    return writeData(root, R"({
+        "workInterval": 3000, "longBreaksEnabled": false, "nudgesBetween": 0, "nudgeInterval": 0,
+        "headsUp": "off", "pauseAfterInactivity": 60, "holdOffWhileTyping": false,
+        "smartPauseMeetings": false, "smartPauseVideo": false, "smartPauseGames": false,
+        "smartPauseScreenSharing": false, "breakSoundsEnabled": false, "alertSoundsEnabled": false,
+        "officeHoursEnabled": false})",
+                     worked);
+}
+
+// A user whose short break falls due 3 s after the app starts, shown on the
+// screen under the pointer; Esc twice skips it, and nothing holds it back.
+std::filesystem::path breakDueSoonData(const std::filesystem::path& root) {
+    return writeData(root, R"({
+        "workInterval": 60, "shortBreakDuration": 60, "longBreaksEnabled": false,
+        "nudgesBetween": 0, "nudgeInterval": 0, "headsUp": "off", "countdownDuration": 0,
+        "enforcement": "casual", "doubleEscapeAction": "skip", "showBreakOnAllScreens": false,
+        "holdUntilEndPressed": false, "pauseAfterInactivity": 300, "holdOffWhileTyping": false,
+        "smartPauseMeetings": false, "smartPauseVideo": false, "smartPauseGames": false,
+        "smartPauseScreenSharing": false, "breakSoundsEnabled": false, "alertSoundsEnabled": false,
+        "officeHoursEnabled": false})",
+                     57);
 }
 
 // The environment of a program in the compositor's session: its Wayland
@@ -117,30 +144,143 @@ bool timeAwayIsCounted(Child& app, const std::filesystem::path& data, double sec
            !app.wait(0);
 }
 
+// The test's own connection to a compositor's Xwayland, with the cookies it
+// asks for (none: it lets in every local client).
+struct XConnection {
+    static inline Display* ours = nullptr;
+    static inline XErrorHandler previous = nullptr;
+    Display* display = nullptr;
+    XConnection(const std::string& name, const std::filesystem::path& cookies) {
+        const char* before = std::getenv("XAUTHORITY");
+        const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+        if (!cookies.empty()) ::setenv("XAUTHORITY", cookies.c_str(), 1);
+        display = XOpenDisplay(name.c_str());
+        if (saved) ::setenv("XAUTHORITY", saved->c_str(), 1);
+        else ::unsetenv("XAUTHORITY");
+        // The windows it asks about are another client's and may go at
+        // any time: those errors are its own; others go on.
+        ours = display;
+        previous = XSetErrorHandler(+[](Display* d, XErrorEvent* e) -> int {
+            if (d == ours) return 0;
+            return previous != nullptr ? previous(d, e) : 0;
+        });
+    }
+    ~XConnection() {
+        if (display == nullptr) return;
+        XCloseDisplay(display);
+        XSetErrorHandler(previous);
+        ours = nullptr;
+    }
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+};
+
+std::string textProperty(Display* x, ::Window window, const char* name) {
+    XTextProperty text{};
+    std::string out;
+    if (XGetTextProperty(x, window, &text, XInternAtom(x, name, False)) && text.value != nullptr) {
+        out.assign(reinterpret_cast<const char*>(text.value), text.nitems);
+        XFree(text.value);
+    }
+    return out;
+}
+
+// The viewable window of that role under `under`, at any depth (a window
+// manager puts frames around windows).
+std::optional<::Window> viewableWithRole(Display* x, ::Window under, const char* role) {
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(x, under, &root, &parent, &children, &count)) return std::nullopt;
+    std::optional<::Window> found;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(x, children[i], &a) && a.map_state == IsViewable &&
+            textProperty(x, children[i], "WM_WINDOW_ROLE") == role)
+            found = children[i];
+        if (!found) found = viewableWithRole(x, children[i], role);
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+struct Geometry {
+    int x, y, width, height;
+    bool operator==(const Geometry&) const = default;
+};
+
+// Where a window is on the screen, whatever frames hold it.
+std::optional<Geometry> rootGeometry(Display* x, ::Window window) {
+    XWindowAttributes a{};
+    ::Window child = 0;
+    int left = 0, top = 0;
+    if (!XGetWindowAttributes(x, window, &a) ||
+        !XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &left, &top, &child))
+        return std::nullopt;
+    return Geometry{left, top, a.width, a.height};
+}
+
+struct Spot {
+    int x, y;
+    bool operator==(const Spot&) const = default;
+};
+
+// The pointer where Xwayland saw it last.
+std::optional<Spot> pointerOnXwayland(Display* x, ::Window window) {
+    ::Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(x, window, &root, &child, &rootX, &rootY, &windowX, &windowY, &mask)) return std::nullopt;
+    return Spot{rootX, rootY};
+}
+
+// Adds the server-interpreted host "localuser:root" to the X server named
+// by its argument, through libX11 (xhost's own call).
+constexpr const char* letInRoot = R"py(
+import ctypes, sys
+x11 = ctypes.CDLL("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+display = x11.XOpenDisplay(sys.argv[1].encode())
+if not display:
+    sys.exit("cannot open " + sys.argv[1])
+class Interpreted(ctypes.Structure):
+    _fields_ = [("typelength", ctypes.c_int), ("valuelength", ctypes.c_int),
+                ("type", ctypes.c_char_p), ("value", ctypes.c_char_p)]
+class Host(ctypes.Structure):
+    _fields_ = [("family", ctypes.c_int), ("length", ctypes.c_int), ("address", ctypes.c_void_p)]
+user = Interpreted(9, 4, b"localuser", b"root")
+host = Host(5, ctypes.sizeof(user), ctypes.cast(ctypes.pointer(user), ctypes.c_void_p))
+x11.XAddHost(ctypes.c_void_p(display), ctypes.byref(host))
+x11.XSync(ctypes.c_void_p(display), 0)
+x11.XCloseDisplay(ctypes.c_void_p(display))
+)py";
+
 void stop(Child& child) {
     child.signal(SIGTERM);
     if (!child.wait(10)) child.signal(SIGKILL);
 }
 
-TEST(MutterSession, TheIdleTimeComesFromMutterAndAStretchWithoutInputIsTimeAway) {
-    SHELL_NEEDS_BUS();
-    const auto mutter = findProgram("mutter");
-    const auto nativeClient = findProgram("weston-flower");
-    TESTS_NEED(mutter && nativeClient, "mutter and weston-flower (Debian packages mutter, weston)");
-    TemporaryFolder root;
-    const auto runtime = root.path() / "run";
+// Headless mutter on the test's private bus, with Xwayland, in a runtime
+// folder of its own; `environment` is what a program of its session gets.
+struct MutterRun {
+    std::unique_ptr<Child> compositor;
+    std::string display;
+    std::filesystem::path cookies;
+    std::vector<std::string> environment;
+};
+
+void startMutter(const std::filesystem::path& root, const std::string& mutter, MutterRun& run) {
+    const auto runtime = root / "run";
     std::filesystem::create_directories(runtime);
     ::chmod(runtime.c_str(), 0700);
-    const auto data = workingData(root.path(), 100);
-
-    // Headless mutter on the test's private bus, with Xwayland. Its idle
-    // clock starts now: nothing sends it input from here on.
-    Child compositor(
-        {*mutter, "--headless", "--wayland", "--virtual-monitor", "1920x1080", "--wayland-display", "tamboro-wayland"},
+    // Its idle clock starts now.
+    run.compositor = std::make_unique<Child>(
+        std::vector<std::string>{mutter, "--headless", "--wayland", "--virtual-monitor", "1920x1080",
+                                 "--wayland-display", "tamboro-wayland"},
         environmentWith({{"DISPLAY", std::nullopt},
                          {"WAYLAND_DISPLAY", std::nullopt},
                          {"XDG_RUNTIME_DIR", runtime.string()},
                          {"XDG_SESSION_TYPE", "wayland"}}));
+    Child& compositor = *run.compositor;
     ASSERT_TRUE(compositor.started());
     std::smatch match;
     static const std::regex publicDisplay("Using public X11 display (:[0-9]+)");
@@ -151,51 +291,152 @@ TEST(MutterSession, TheIdleTimeComesFromMutterAndAStretchWithoutInputIsTimeAway)
         },
         60))
         << "mutter did not start Xwayland: " << compositor.err();
-    const std::string display = match[1].str();
+    run.display = match[1].str();
     const std::string socket = (runtime / "tamboro-wayland").string();
     ASSERT_TRUE(waitForFile(socket, 30));
     // Xwayland lets in the holders of mutter's cookie file.
-    std::optional<std::filesystem::path> cookies;
     ASSERT_TRUE(spinUntil(
         [&] {
             for (const auto& entry : std::filesystem::directory_iterator(runtime))
-                if (entry.path().filename().string().rfind(".mutter-Xwaylandauth", 0) == 0) cookies = entry.path();
-            return cookies.has_value();
+                if (entry.path().filename().string().rfind(".mutter-Xwaylandauth", 0) == 0) run.cookies = entry.path();
+            return !run.cookies.empty();
         },
         30));
-    auto environment = sessionEnvironment(root.path(), socket, display);
-    environment.push_back("XAUTHORITY=" + cookies->string());
+    run.environment = sessionEnvironment(root, socket, run.display);
+    run.environment.push_back("XAUTHORITY=" + run.cookies.string());
     ASSERT_TRUE(spinUntil([] { return busNameHasOwner("org.gnome.Mutter.IdleMonitor"); }, 30))
         << "mutter's idle monitor never came on the bus: " << compositor.err();
+}
+
+TEST(MutterSession, TheIdleTimeComesFromMutterAndAStretchWithoutInputIsTimeAway) {
+    SHELL_NEEDS_BUS();
+    const auto mutter = findProgram("mutter");
+    const auto nativeClient = findProgram("weston-flower");
+    TESTS_NEED(mutter, "mutter (Debian package mutter)");
+    TESTS_NEED(nativeClient, "weston-flower (Debian package weston)");
+    TESTS_NEED(findProgram("Xwayland"), "Xwayland (Debian package xwayland)");
+    TemporaryFolder root;
+    const auto data = workingData(root.path(), 100);
+    // Nothing sends mutter input from its start on.
+    MutterRun run;
+    ASSERT_NO_FATAL_FAILURE(startMutter(root.path(), *mutter, run));
 
     // A native Wayland window holds the focus.
-    Child native({*nativeClient}, environment, true);
+    Child native({*nativeClient}, run.environment, true);
     ASSERT_TRUE(native.started());
 
-    EXPECT_EQ(diagnosedIdleSource(environment), "idle source:      mutter");
-    Child app({TAMBORO_EXECUTABLE}, environment);
+    EXPECT_EQ(diagnosedIdleSource(run.environment), "idle source:      mutter");
+    Child app({TAMBORO_EXECUTABLE}, run.environment);
     ASSERT_TRUE(app.started());
     EXPECT_TRUE(timeAwayIsCounted(app, data, awayAfter + 60))
         << "no time away after a minute without input; the app said: " << app.err();
 
     stop(app);
     stop(native);
-    stop(compositor);
+    stop(*run.compositor);
+}
+
+TEST(MutterSession, TheBreakCoversTheNativeWindowAndTwoEscapesThroughMutterSkipIt) {
+    SHELL_NEEDS_BUS();
+    const auto mutter = findProgram("mutter");
+    const auto nativeClient = findProgram("weston-flower");
+    TESTS_NEED(mutter, "mutter (Debian package mutter)");
+    TESTS_NEED(nativeClient, "weston-flower (Debian package weston)");
+    TESTS_NEED(findProgram("Xwayland"), "Xwayland (Debian package xwayland)");
+    TemporaryFolder root;
+    const auto data = breakDueSoonData(root.path());
+    MutterRun run;
+    ASSERT_NO_FATAL_FAILURE(startMutter(root.path(), *mutter, run));
+    ASSERT_TRUE(spinUntil([] { return busNameHasOwner("org.gnome.Mutter.RemoteDesktop"); }, 30))
+        << "mutter's remote desktop never came on the bus: " << run.compositor->err();
+    MutterRemoteInput input;
+    ASSERT_TRUE(input.ready()) << "no remote-desktop session of mutter: " << input.error();
+    // A key brings the session's keyboard to mutter's seat, as a user's
+    // session has one from the start: Xwayland then has its keymap before
+    // any X client.
+    ASSERT_TRUE(input.key(XK_Shift_L)) << input.error();
+
+    // A native Wayland window holds the focus when the break falls due.
+    Child native({*nativeClient}, run.environment, true);
+    ASSERT_TRUE(native.started());
+    Child app({TAMBORO_EXECUTABLE}, run.environment);
+    ASSERT_TRUE(app.started());
+
+    auto x = std::make_unique<XConnection>(run.display, run.cookies);
+    ASSERT_TRUE(x->display != nullptr) << "cannot open mutter's Xwayland " << run.display;
+    std::optional<::Window> window;
+    ASSERT_TRUE(spinUntil(
+                    [&] {
+                        window = viewableWithRole(x->display, DefaultRootWindow(x->display), "break-screen");
+                        return window.has_value() || app.wait(0).has_value();
+                    },
+                    30) &&
+                window)
+        << "no break screen on mutter's Xwayland; the app said: " << app.err();
+    EXPECT_TRUE(spinUntil(
+        [&] {
+            return rootGeometry(x->display, *window) == Geometry{0, 0, 1920, 1080};
+        },
+        10))
+        << "the break screen does not fill mutter's monitor";
+    EXPECT_TRUE(native.wait(0) == std::nullopt) << "the native window is gone";
+
+    // What mutter shows at each spot of the monitor is what its pointer
+    // lands on there: Xwayland learns where the pointer is only while it is
+    // over one of its surfaces. Every spot, the native window's among them,
+    // must be the break's.
+    ASSERT_TRUE(input.moveBy(-100000, -100000)) << input.error();
+    Spot at{0, 0};
+    std::optional<Spot> missed;
+    for (int y = 0; y < 1080 && !missed; y += 120) {
+        for (int x0 = 0; x0 < 1920 && !missed; x0 += 160) {
+            const Spot next{x0 + 10, y + 10};
+            ASSERT_TRUE(input.moveBy(next.x - at.x, next.y - at.y)) << input.error();
+            at = next;
+            if (!spinUntil([&] { return pointerOnXwayland(x->display, *window) == at; }, 3)) missed = at;
+        }
+    }
+    EXPECT_FALSE(missed) << "mutter's monitor does not show the break at " << missed->x << "," << missed->y;
+
+    // The test's own connection ends before the keys: the test process
+    // would end with it if Xwayland went after the skip.
+    x.reset();
+
+    // Esc twice, as mutter's keyboard types it, skips the break.
+    const auto history = data / "history.jsonl";
+    ASSERT_TRUE(input.key(XK_Escape)) << input.error();
+    ASSERT_TRUE(input.key(XK_Escape)) << input.error();
+    EXPECT_TRUE(spinUntil([&] { return readText(history).find("\"skipped\"") != std::string::npos; }, 10))
+        << "the break was not skipped: " << readText(history) << "; the app said: " << app.err()
+        << "; its log: " << readText(data / "overlay.log");
+
+    stop(app);
+    stop(native);
+    stop(*run.compositor);
 }
 
 TEST(SwaySession, TheWaylandIdleProtocolAloneSeesTimeAway) {
-    SHELL_NEEDS_DISPLAY();
     SHELL_NEEDS_BUS();
     const auto sway = findProgram("sway");
     const auto setpriv = findProgram("setpriv");
+    // The system's python: nobody may not reach one in root's home.
+    const std::optional<std::string> python = ::access("/usr/bin/python3", X_OK) == 0
+                                                  ? std::optional<std::string>("/usr/bin/python3")
+                                                  : std::nullopt;
     TESTS_NEED(sway, "sway (Debian package sway)");
-    TESTS_NEED(::geteuid() != 0 || setpriv, "setpriv (Debian package util-linux)");
+    TESTS_NEED(findProgram("Xwayland"), "Xwayland (Debian package xwayland)");
+    if (::geteuid() == 0) {
+        TESTS_NEED(setpriv, "setpriv (Debian package util-linux)");
+        TESTS_NEED(python, "python3 (Debian package python3)");
+    }
     TemporaryFolder root;
     const auto runtime = root.path() / "run";
     std::filesystem::create_directories(runtime);
     ::chmod(runtime.c_str(), 0700);
     const auto config = root.path() / "sway.conf";
-    std::ofstream(config) << "xwayland disable\n";
+    // Xwayland as sway starts it, on the first X client; sway tells its
+    // programs where it is, and this one says it on sway's output.
+    std::ofstream(config) << "exec printenv DISPLAY\n";
     const auto data = workingData(root.path(), 100);
 
     // sway refuses to run as root: there it runs as nobody, in folders of its own.
@@ -230,9 +471,31 @@ TEST(SwaySession, TheWaylandIdleProtocolAloneSeesTimeAway) {
         60))
         << "sway did not start: " << compositor.err();
 
-    // The app's windows go to the test's X server; its idle time must come
-    // from sway all the same. Nothing answers for idle on the bus.
-    const auto environment = sessionEnvironment(root.path(), socket, Session::shared().display());
+    static const std::regex announced("(:[0-9]+)\n");
+    std::smatch match;
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            compositor.wait(0);
+            return std::regex_search(compositor.out(), match, announced);
+        },
+        30))
+        << "sway named no X display: " << compositor.err();
+    const std::string display = match[1].str();
+    // As root, sway and its Xwayland run as nobody, and Xwayland lets in
+    // only its own user: that user lets in the test's, as xhost would.
+    if (::geteuid() == 0) {
+        Child grant({*setpriv, "--reuid=65534", "--regid=65534", "--clear-groups", *python, "-c", letInRoot, display},
+                    environmentWith({}));
+        ASSERT_EQ(grant.wait(30), std::optional<int>(0)) << "cannot let the test into sway's Xwayland: " << grant.err();
+    }
+
+    // The app's windows go to sway's Xwayland; its idle time must come from
+    // sway. Nothing answers for idle on the bus.
+    const auto environment = sessionEnvironment(root.path(), socket, display);
+    {
+        XConnection x(display, {});
+        ASSERT_TRUE(x.display != nullptr) << "cannot open sway's Xwayland " << display;
+    }
     EXPECT_EQ(diagnosedIdleSource(environment),
               "idle source:      org_kde_kwin_idle (Wayland; idle time seen while the app runs)");
     Child app({TAMBORO_EXECUTABLE}, environment);
