@@ -508,3 +508,51 @@ TEST_F(HostOnXvfb, AnAreaThatLetsTheWindowShowThroughIsPaintedByTheToolkit) {
     area.reset();
     gtk_widget_destroy(window);
 }
+
+// A loaded machine fires timers late. A late frame shows what is due then,
+// and the next comes at the next step of the motion: no step is drawn twice,
+// whether the view steps alone or beside something that moves smoothly.
+TEST_F(HostOnXvfb, ALateTimerDrawsNoStepTwice) {
+    constexpr double step = 1.0 / 20;
+    for (const bool withSmooth : {false, true}) {
+        SCOPED_TRACE(withSmooth ? "beside a smooth motion" : "stepping alone");
+        // The host's clock, a little ahead of the system's after each late
+        // frame: to the host, the timer of the frame after fired that late.
+        ViewResources resources;
+        const Clock system = resources.clock();
+        auto ahead = std::make_shared<double>(0);
+        resources.setClock(Clock{.wall = [system, ahead] { return system.now() + *ahead; },
+                                 .monotonic = [system, ahead] { return system.seconds() + *ahead; }});
+        // The step the stepped motion was last made at, and the one each frame showed.
+        auto made = std::make_shared<long>(-1);
+        std::vector<long> shown;
+        HostWindow panel(
+            HostWindowOptions{.size = {160, 60}},
+            [made, withSmooth] {
+                std::vector<View> items{
+                    TimelineView({.minimumInterval = step, .steppedFrom = plumi::Time{}}, [made](plumi::Time t) {
+                        const long n = std::lround((t - plumi::Time{}) / step);
+                        *made = n;
+                        return box(20, 20).offset(double(n % 40), 0);
+                    })};
+                if (withSmooth)
+                    items.push_back(TimelineView({.minimumInterval = step}, [](plumi::Time t) {
+                        return box(10, 10).offset(20 * std::sin(t.sinceReference), 0);
+                    }));
+                return HStack(std::move(items));
+            },
+            resources);
+        // Late by a third, then by two thirds of a step, in turn.
+        int frames = 0;
+        panel.setDrawnHandler([&] {
+            shown.push_back(*made);
+            *ahead += (++frames % 2 ? 1.0 : 2.0) * step / 3;
+        });
+        panel.show();
+        ASSERT_TRUE(pumpUntil([&] { return shown.size() > 30; }, 20));
+        panel.hide();
+        // The first frames come with the window's showing, not a timer.
+        for (std::size_t i = 3; i < shown.size(); ++i)
+            EXPECT_GT(shown[i], shown[i - 1]) << "frame " << i << " showed step " << shown[i] << " again";
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -69,6 +70,7 @@ private:
     // Kept from frame to frame: a steady frame allocates nothing.
     std::vector<cairo_rectangle_int_t> copies_;  // what goes to the window
     std::vector<cairo_rectangle_int_t> composeAreas_;
+    std::vector<std::int64_t> joinScratch_;
     // The last request the server was known to have handled, and the
     // frames presented since it last moved.
     unsigned long lastAnswered_ = 0;
