@@ -460,6 +460,67 @@ TEST_F(HostOnXvfb, TimedFramesReachTheWindowWithoutAPaintCycle) {
     panel.hide();
 }
 
+// Confetti: many small pieces, each moving, close together. Their changes
+// go to the window in few requests (each a damage report for a compositor),
+// and the window shows the frame exactly.
+TEST_F(HostOnXvfb, ManySmallChangesGoInFewCopies) {
+    HostWindow panel(
+        HostWindowOptions{.size = {400, 300}},
+        [] {
+            return ZStack({Fill(Color::rgb(0xF4EEE2)), TimelineView({.minimumInterval = 1.0 / 20}, [](plumi::Time t) {
+                               std::vector<View> pieces;
+                               for (int i = 0; i < 48; ++i) {
+                                   const double fall = std::fmod(t.sinceReference * 40 + i * 7, 6);
+                                   pieces.push_back(Fill(Color::rgb(0xC03020))
+                                                        .frame(FrameSpec{5, 5})
+                                                        .offset(40 + (i % 8) * 9, 40 + (i / 8) * 11 + fall));
+                               }
+                               return ZStack(Alignment::topLeading(), std::move(pieces))
+                                   .frame(FlexFrameSpec{.maxWidth = unbounded,
+                                                        .maxHeight = unbounded,
+                                                        .alignment = Alignment::topLeading()});
+                           })});
+        },
+        sharedResources());
+    std::size_t mostDamage = 0, mostCopies = 0;
+    panel.setDrawnHandler([&] {
+        // (The copies of the frame before: this one is sent after.)
+        mostCopies = std::max(mostCopies, panel.lastCopyCount());
+        if (panel.lastDrawnShare() >= 1) return;
+        mostDamage = std::max(mostDamage, panel.lastDamage().size());
+    });
+    panel.setFrameOrigin({60, 400});
+    panel.show();
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            mostCopies = std::max(mostCopies, panel.lastCopyCount());
+            return panel.partialDrawCount() > 8;
+        },
+        10));
+    // The pieces changed in many places; a few requests sent them.
+    EXPECT_GT(mostDamage, 8u);
+    EXPECT_LE(mostCopies, 4u);
+    // The window shows the last frame, pixel for pixel.
+    pump(0.1);
+    const auto drawn = panel.lastDrawing();
+    ASSERT_TRUE(drawn);
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gtk_widget_get_window(panel.viewWidget()), 0, 0, 400, 300);
+    ASSERT_NE(shot, nullptr);
+    const guchar* px = gdk_pixbuf_get_pixels(shot);
+    const int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);
+    int differing = 0;
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            const guchar* p = px + y * stride + x * channels;
+            const Pixel want = drawn->pixel(x, y);
+            differing += p[0] != want.red || p[1] != want.green || p[2] != want.blue;
+        }
+    }
+    g_object_unref(shot);
+    EXPECT_EQ(differing, 0);
+    panel.hide();
+}
+
 // A window that hears nothing back from the server while it draws (no
 // input, copies that answer with no event) still has its requests answered
 // now and then: the toolkit keeps what it needs to catch their errors until

@@ -56,6 +56,8 @@ public:
                  const Ground& ground);
     // Lets go of the window (it is going away or was made anew).
     void forget();
+    // The rectangles the last frame presented sent, each in one request.
+    const std::vector<cairo_rectangle_int_t>& lastCopies() const { return copies_; }
 
 private:
     void endTrap(GdkDisplay* display);
