@@ -11,6 +11,7 @@ set(listed_sources
   Host/FrameSync.cpp
   Host/GtkTextClipboard.cpp
   Host/HostWindow.cpp
+  Host/JoinedCopies.cpp
   Host/MonitorList.cpp
   Host/PanelRoom.cpp
   Host/Screens.cpp

@@ -460,6 +460,67 @@ TEST_F(HostOnXvfb, TimedFramesReachTheWindowWithoutAPaintCycle) {
     panel.hide();
 }
 
+// Confetti: many small pieces, each moving, close together. Their changes
+// go to the window in few requests (each a damage report for a compositor),
+// and the window shows the frame exactly.
+TEST_F(HostOnXvfb, ManySmallChangesGoInFewCopies) {
+    HostWindow panel(
+        HostWindowOptions{.size = {400, 300}},
+        [] {
+            return ZStack({Fill(Color::rgb(0xF4EEE2)), TimelineView({.minimumInterval = 1.0 / 20}, [](plumi::Time t) {
+                               std::vector<View> pieces;
+                               for (int i = 0; i < 48; ++i) {
+                                   const double fall = std::fmod(t.sinceReference * 40 + i * 7, 6);
+                                   pieces.push_back(Fill(Color::rgb(0xC03020))
+                                                        .frame(FrameSpec{5, 5})
+                                                        .offset(40 + (i % 8) * 9, 40 + (i / 8) * 11 + fall));
+                               }
+                               return ZStack(Alignment::topLeading(), std::move(pieces))
+                                   .frame(FlexFrameSpec{.maxWidth = unbounded,
+                                                        .maxHeight = unbounded,
+                                                        .alignment = Alignment::topLeading()});
+                           })});
+        },
+        sharedResources());
+    std::size_t mostDamage = 0, mostCopies = 0;
+    panel.setDrawnHandler([&] {
+        // (The copies of the frame before: this one is sent after.)
+        mostCopies = std::max(mostCopies, panel.lastCopyCount());
+        if (panel.lastDrawnShare() >= 1) return;
+        mostDamage = std::max(mostDamage, panel.lastDamage().size());
+    });
+    panel.setFrameOrigin({60, 400});
+    panel.show();
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            mostCopies = std::max(mostCopies, panel.lastCopyCount());
+            return panel.partialDrawCount() > 8;
+        },
+        10));
+    // The pieces changed in many places; a few requests sent them.
+    EXPECT_GT(mostDamage, 8u);
+    EXPECT_LE(mostCopies, 4u);
+    // The window shows the last frame, pixel for pixel.
+    pump(0.1);
+    const auto drawn = panel.lastDrawing();
+    ASSERT_TRUE(drawn);
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gtk_widget_get_window(panel.viewWidget()), 0, 0, 400, 300);
+    ASSERT_NE(shot, nullptr);
+    const guchar* px = gdk_pixbuf_get_pixels(shot);
+    const int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);
+    int differing = 0;
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            const guchar* p = px + y * stride + x * channels;
+            const Pixel want = drawn->pixel(x, y);
+            differing += p[0] != want.red || p[1] != want.green || p[2] != want.blue;
+        }
+    }
+    g_object_unref(shot);
+    EXPECT_EQ(differing, 0);
+    panel.hide();
+}
+
 // A window that hears nothing back from the server while it draws (no
 // input, copies that answer with no event) still has its requests answered
 // now and then: the toolkit keeps what it needs to catch their errors until
@@ -507,4 +568,52 @@ TEST_F(HostOnXvfb, AnAreaThatLetsTheWindowShowThroughIsPaintedByTheToolkit) {
     gtk_container_remove(GTK_CONTAINER(window), area->widget());
     area.reset();
     gtk_widget_destroy(window);
+}
+
+// A loaded machine fires timers late. A late frame shows what is due then,
+// and the next comes at the next step of the motion: no step is drawn twice,
+// whether the view steps alone or beside something that moves smoothly.
+TEST_F(HostOnXvfb, ALateTimerDrawsNoStepTwice) {
+    constexpr double step = 1.0 / 20;
+    for (const bool withSmooth : {false, true}) {
+        SCOPED_TRACE(withSmooth ? "beside a smooth motion" : "stepping alone");
+        // The host's clock, a little ahead of the system's after each late
+        // frame: to the host, the timer of the frame after fired that late.
+        ViewResources resources;
+        const Clock system = resources.clock();
+        auto ahead = std::make_shared<double>(0);
+        resources.setClock(Clock{.wall = [system, ahead] { return system.now() + *ahead; },
+                                 .monotonic = [system, ahead] { return system.seconds() + *ahead; }});
+        // The step the stepped motion was last made at, and the one each frame showed.
+        auto made = std::make_shared<long>(-1);
+        std::vector<long> shown;
+        HostWindow panel(
+            HostWindowOptions{.size = {160, 60}},
+            [made, withSmooth] {
+                std::vector<View> items{
+                    TimelineView({.minimumInterval = step, .steppedFrom = plumi::Time{}}, [made](plumi::Time t) {
+                        const long n = std::lround((t - plumi::Time{}) / step);
+                        *made = n;
+                        return box(20, 20).offset(double(n % 40), 0);
+                    })};
+                if (withSmooth)
+                    items.push_back(TimelineView({.minimumInterval = step}, [](plumi::Time t) {
+                        return box(10, 10).offset(20 * std::sin(t.sinceReference), 0);
+                    }));
+                return HStack(std::move(items));
+            },
+            resources);
+        // Late by a third, then by two thirds of a step, in turn.
+        int frames = 0;
+        panel.setDrawnHandler([&] {
+            shown.push_back(*made);
+            *ahead += (++frames % 2 ? 1.0 : 2.0) * step / 3;
+        });
+        panel.show();
+        ASSERT_TRUE(pumpUntil([&] { return shown.size() > 30; }, 20));
+        panel.hide();
+        // The first frames come with the window's showing, not a timer.
+        for (std::size_t i = 3; i < shown.size(); ++i)
+            EXPECT_GT(shown[i], shown[i - 1]) << "frame " << i << " showed step " << shown[i] << " again";
+    }
 }

@@ -5,6 +5,7 @@ set(listed_sources
   DarkPreferenceTests.cpp
   HostTests.cpp
   InputAndEnvironmentTests.cpp
+  JoinedCopiesTests.cpp
   KeyboardFocusTests.cpp
   LayoutTests.cpp
   LiveFrameTests.cpp

@@ -120,6 +120,8 @@ public:
     // Where the last frame differs from the one before (view points): what
     // it sent to the window.
     const std::vector<Rect>& lastDamage() const { return frame_.damage(); }
+    // The requests that sent it, one a rectangle (window pixels).
+    std::size_t lastCopyCount() const { return presenter_.lastCopies().size(); }
     // Frames are coming: from the display's frame clock, or from a timer
     // when they are far apart.
     bool frameClockRunning() const { return tickId_ != 0 || timerId_ != 0; }

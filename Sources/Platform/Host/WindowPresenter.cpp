@@ -15,6 +15,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include "Platform/Host/JoinedCopies.hpp"
 #include "Platform/Host/XRequests.hpp"
 #endif
 
@@ -266,6 +267,10 @@ bool WindowPresenter::present(GtkWidget* widget, cairo_surface_t* frame, const s
         }
     }
     if (!ground.clear && !ground.color && !opaqueWithin(frame, copies_, scale)) return false;
+    // Where the window shows them whole and owns what lies under them, the
+    // rectangles go joined into few: the frame holds the whole picture, so
+    // the unchanged pixels a join takes in go as the window shows them.
+    if (allVisible && (ground.clear || ground.color)) joinCopies(copies_, joinScratch_);
 
     // The native window under it, and where the widget lies in it.
     GdkWindow* native = own;

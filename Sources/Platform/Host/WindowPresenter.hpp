@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -55,6 +56,8 @@ public:
                  const Ground& ground);
     // Lets go of the window (it is going away or was made anew).
     void forget();
+    // The rectangles the last frame presented sent, each in one request.
+    const std::vector<cairo_rectangle_int_t>& lastCopies() const { return copies_; }
 
 private:
     void endTrap(GdkDisplay* display);
@@ -69,6 +72,7 @@ private:
     // Kept from frame to frame: a steady frame allocates nothing.
     std::vector<cairo_rectangle_int_t> copies_;  // what goes to the window
     std::vector<cairo_rectangle_int_t> composeAreas_;
+    std::vector<std::int64_t> joinScratch_;
     // The last request the server was known to have handled, and the
     // frames presented since it last moved.
     unsigned long lastAnswered_ = 0;
