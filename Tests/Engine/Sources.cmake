@@ -2,6 +2,7 @@
 set(listed_sources
   BreakScenarioTests.cpp
   ClockStepTests.cpp
+  PhaseChangeTests.cpp
   PresenceScenarioTests.cpp
   ScheduleAndQueryTests.cpp
   SnapshotTests.cpp

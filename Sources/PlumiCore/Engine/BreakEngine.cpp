@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "PlumiCore/Engine/EngineCounters.hpp"
+#include "PlumiCore/Foundation/Verify.hpp"
 
 namespace plumi {
 
@@ -109,6 +110,16 @@ bool BreakEngine::canWaitForPause() const {
 
 // --- Routines shared by the tick and the commands ---
 
+void BreakEngine::enter(Phase next) {
+    PLUMI_VERIFY(allowedPhaseChange(phase_, next));
+    phase_ = std::move(next);
+}
+
+const BreakRecord& BreakEngine::checked(const BreakRecord& record) {
+    PLUMI_VERIFY(soundRecord(record));
+    return record;
+}
+
 void BreakEngine::rollDailyCounters(Time now) {
     const Time day = today_.startOf(now, calendar_);
     if (day == snoozeDay_) return;
@@ -143,12 +154,15 @@ void BreakEngine::freshSession() {
 }
 
 EngineEvent BreakEngine::endPreview(bool completed) {
-    phase_ = beforePreview_.value_or(phase::Working{});
+    PLUMI_VERIFY(runningBreak() && runningBreak()->isPreview());
+    enter(beforePreview_.value_or(phase::Working{}));
     beforePreview_.reset();
     return event::PreviewEnded{completed};
 }
 
 EngineEvent BreakEngine::finishBreak(const ActiveBreak& b, BreakOutcome outcome, Time end) {
+    // Only the running real break is recorded, once.
+    PLUMI_VERIFY(runningBreak() && runningBreak()->id == b.id && !b.isPreview());
     BreakRecord record;
     record.id = b.id;
     record.kind = b.kind;
@@ -158,10 +172,10 @@ EngineEvent BreakEngine::finishBreak(const ActiveBreak& b, BreakOutcome outcome,
     record.scheduledDuration = b.duration;
     record.snoozes = b.snoozesBefore;
     resetAfterBreak(b.kind, b.duration, outcome == BreakOutcome::skipped);
-    phase_ = phase::Working{};
+    enter(phase::Working{});
     if (end > lastTick_) lastTick_ = end;
     if (!awayNotBefore_ || !(*awayNotBefore_ > end)) awayNotBefore_ = end;
-    return event::BreakFinished{record};
+    return event::BreakFinished{checked(record)};
 }
 
 void BreakEngine::resetAfterBreak(BreakKind kind, double duration, bool skipped) {

@@ -119,6 +119,10 @@ private:
     const ActiveBreak* runningBreak() const;
 
     // Shared by the tick and the commands.
+    // Every change of phase goes through here, so that no break is lost.
+    void enter(Phase next);
+    // A record about to be reported, checked.
+    static const BreakRecord& checked(const BreakRecord& record);
     void rollDailyCounters(Time now);
     void endIgnoringSmartPause();
     void freshSession();

@@ -24,7 +24,7 @@ std::vector<EngineEvent> BreakEngine::startBreak(std::optional<BreakKind> kind, 
     b.startedAt = now;
     b.duration = duration.value_or(settings_.breakDuration(b.kind));
     b.snoozesBefore = snoozesThisBreak_;
-    phase_ = phase::OnBreak{b};
+    enter(phase::OnBreak{b});
     hold_.reset();
     typingHoldStart_.reset();
     lastTick_ = now;
@@ -40,7 +40,7 @@ std::vector<EngineEvent> BreakEngine::startPreview(double duration, Time now) {
     b.startedAt = now;
     b.duration = duration;
     b.preview = true;
-    phase_ = phase::OnBreak{b};
+    enter(phase::OnBreak{b});
     lastTick_ = now;
     return {event::BreakStarted{b}};
 }
@@ -67,7 +67,7 @@ std::vector<EngineEvent> BreakEngine::snooze(double by, Time now) {
         ignoreSetAside_ = 0;
     } else {
         // The break is left without a record and falls due again after `by`.
-        phase_ = phase::Working{};
+        enter(phase::Working{});
         workElapsed_ = std::max(at - by, 0.0);
     }
     headsUpSent_ = std::max(at - workElapsed_, 0.0) <= settings_.headsUpLead;
@@ -98,7 +98,7 @@ std::vector<EngineEvent> BreakEngine::skip(Time now, bool force) {
     record.scheduledDuration = settings_.breakDuration(record.kind);
     record.snoozes = snoozesThisBreak_;
     resetAfterBreak(record.kind, record.scheduledDuration, true);
-    return {event::BreakFinished{record}};
+    return {event::BreakFinished{checked(record)}};
 }
 
 std::vector<EngineEvent> BreakEngine::endBreak(Time now) {
@@ -160,21 +160,21 @@ void BreakEngine::pause(std::optional<Time> until, Time now) {
     endIgnoringSmartPause();
     breatherAfter_.reset();
     breatherSetAside_ = 0;
-    phase_ = phase::Paused{pause::Manual{until}};
+    enter(phase::Paused{pause::Manual{until}});
     hold_.reset();
     lastTick_ = now;
 }
 
 void BreakEngine::resume(Time now) {
     if (!std::holds_alternative<phase::Paused>(phase_)) return;
-    phase_ = phase::Working{};
+    enter(phase::Working{});
     lastTick_ = now;
 }
 
 void BreakEngine::stop(Time now) {
     beforePreview_.reset();
     endIgnoringSmartPause();
-    phase_ = phase::Stopped{};
+    enter(phase::Stopped{});
     hold_.reset();
     lastTick_ = now;
 }
@@ -184,7 +184,7 @@ void BreakEngine::start(Time now) {
     freshSession();
     moveCarry_ = 0;
     moveRetried_ = false;
-    phase_ = phase::Working{};
+    enter(phase::Working{});
     lastTick_ = now;
 }
 
@@ -193,7 +193,7 @@ void BreakEngine::restart(Time now) {
     freshSession();
     moveCarry_ = 0;
     moveRetried_ = false;
-    phase_ = phase::Working{};
+    enter(phase::Working{});
     lastTick_ = now;
 }
 

@@ -48,7 +48,7 @@ std::vector<EngineEvent> BreakEngine::tick(const Signals& s) {
         const PauseReason reason = paused->reason;
         if (auto manual = std::get_if<pause::Manual>(&reason)) {
             if (manual->until && now >= *manual->until) {
-                phase_ = phase::Working{};
+                enter(phase::Working{});
                 events.emplace_back(event::PauseEnded{});
             }
         } else if (std::holds_alternative<pause::OffHours>(reason)) {
@@ -56,13 +56,13 @@ std::vector<EngineEvent> BreakEngine::tick(const Signals& s) {
                 freshSession();
                 moveCarry_ = 0;
                 moveRetried_ = false;
-                phase_ = phase::Working{};
+                enter(phase::Working{});
                 events.emplace_back(event::OfficeHoursChanged{true});
             }
         } else if (auto away = std::get_if<pause::Away>(&reason)) {
             if (!s.screenLocked && s.idleSeconds < settings_.pauseAfterInactivity) {
                 events.push_back(returnFromAway(away->since, now));
-                phase_ = phase::Working{};
+                enter(phase::Working{});
             }
         }
     } else if (auto onBreak = std::get_if<phase::OnBreak>(&phase_)) {
@@ -76,7 +76,7 @@ std::vector<EngineEvent> BreakEngine::tick(const Signals& s) {
                 events.push_back(finishBreak(b, BreakOutcome::completed, b.startedAt + b.duration));
             } else if (!b.awaitingEnd) {
                 b.awaitingEnd = true;
-                phase_ = phase::OnBreak{b};
+                enter(phase::OnBreak{b});
                 events.emplace_back(event::BreakAwaitingEnd{b});
             }
         }
@@ -132,7 +132,7 @@ std::vector<EngineEvent> BreakEngine::tickWorking(const Signals& s, double rawGa
     const Time now = s.now;
 
     if (!s.withinOfficeHours) {
-        phase_ = phase::Paused{pause::OffHours{}};
+        enter(phase::Paused{pause::OffHours{}});
         hold_.reset();
         return {event::OfficeHoursChanged{false}};
     }
@@ -140,14 +140,14 @@ std::vector<EngineEvent> BreakEngine::tickWorking(const Signals& s, double rawGa
     if (rawGap > suspendGap) {
         // The computer slept: away since the previous tick, no work counted.
         const Time since = now - rawGap;
-        phase_ = phase::Paused{pause::Away{since}};
+        enter(phase::Paused{pause::Away{since}});
         hold_.reset();
         breatherAfter_.reset();
         breatherSetAside_ = 0;
         std::vector<EngineEvent> events{event::WentAway{since}};
         if (!s.screenLocked && s.idleSeconds < settings_.pauseAfterInactivity) {
             events.push_back(returnFromAway(since, now));
-            phase_ = phase::Working{};
+            enter(phase::Working{});
         }
         return events;
     }
@@ -161,7 +161,7 @@ std::vector<EngineEvent> BreakEngine::tickWorking(const Signals& s, double rawGa
         workElapsed_ = std::max(workElapsed_ - takeBack, std::min(workElapsed_, 0.0));
         Time since = now - idle;
         if (awayNotBefore_ && *awayNotBefore_ > since) since = *awayNotBefore_;
-        phase_ = phase::Paused{pause::Away{since}};
+        enter(phase::Paused{pause::Away{since}});
         hold_.reset();
         breatherAfter_.reset();
         breatherSetAside_ = 0;
@@ -272,7 +272,7 @@ EngineEvent BreakEngine::returnFromAway(Time since, Time now) {
         freshSession();
         moveCarry_ = 0;
         moveRetried_ = false;
-        return event::Returned{awayFor, true, record};
+        return event::Returned{awayFor, true, checked(record)};
     }
     // After a short absence the heads-up comes again, unless the break is already due.
     headsUpSent_ = due().at - workElapsed_ <= 0;

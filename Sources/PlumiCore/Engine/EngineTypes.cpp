@@ -17,6 +17,22 @@ std::string SmartActivity::title() const {
     return "";
 }
 
+bool allowedPhaseChange(const Phase& from, const Phase& to) {
+    const auto* running = std::get_if<phase::OnBreak>(&from);
+    if (!running) return true;
+    if (const auto* next = std::get_if<phase::OnBreak>(&to)) {
+        // The same break, which may only have come to wait for its end.
+        const ActiveBreak& a = running->activeBreak;
+        const ActiveBreak& b = next->activeBreak;
+        return a.id == b.id && a.kind == b.kind && a.preview == b.preview;
+    }
+    return running->activeBreak.isPreview() || !std::holds_alternative<phase::Paused>(to);
+}
+
+bool soundRecord(const BreakRecord& record) {
+    return !(record.end < record.start) && !(record.scheduledDuration < 0) && record.snoozes >= 0;
+}
+
 double ActiveBreak::remaining(Time at) const { return std::max(0.0, endsAt() - at); }
 
 double ActiveBreak::progress(Time at) const {

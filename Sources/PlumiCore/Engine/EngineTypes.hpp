@@ -114,6 +114,17 @@ struct Stopped {
 }  // namespace phase
 using Phase = std::variant<phase::OnBreak, phase::Paused, phase::Working, phase::Stopped>;
 
+// Whether the engine may go from `from` to `to`. A running break ends
+// (recorded or not) or stays the same break: it never gives way to another
+// break, and a real one never to a pause, either of which would lose it
+// without a record.
+bool allowedPhaseChange(const Phase& from, const Phase& to);
+
+// Whether a record the engine made may be kept: it ends no earlier than it
+// starts and was planned for no negative time. A time that is not a number
+// (a broken clock, handled where it is read) does not count against it.
+bool soundRecord(const BreakRecord& record);
+
 namespace hold {
 struct Smart {
     SmartActivity activity;

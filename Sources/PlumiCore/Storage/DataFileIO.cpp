@@ -8,6 +8,8 @@
 
 #include <system_error>
 
+#include "PlumiCore/Foundation/Verify.hpp"
+
 namespace plumi::fileio {
 
 namespace {
@@ -67,6 +69,11 @@ void syncFolder(const std::filesystem::path& folder) {
 // again when it goes away unless `keep()` was called.
 class TempFile {
 public:
+    // What has been done to the file, in the only order allowed: only a
+    // file that reached `closed` holds every byte and may take the place of
+    // the real one.
+    enum class Step { none, created, written, flushed, closed };
+
     TempFile(const std::filesystem::path& path, const std::string& bytes, Durability durability) {
         // Appended piece by piece: GCC 12 at -O3 takes `"." + name` for an
         // overlapping copy (a false -Wrestrict).
@@ -77,8 +84,14 @@ public:
         UniqueFd fd(::mkostemp(name.data(), O_CLOEXEC));
         if (!fd.valid()) return;
         path_ = name;
-        ok_ = writeAll(fd.get(), bytes.data(), bytes.size()) &&
-              (durability == Durability::cached || ::fsync(fd.get()) == 0) && fd.close();
+        reach(Step::created);
+        if (!writeAll(fd.get(), bytes.data(), bytes.size())) return;
+        reach(Step::written);
+        // A cached write leaves the flush to the system.
+        if (durability == Durability::flushed && ::fsync(fd.get()) != 0) return;
+        reach(Step::flushed);
+        if (!fd.close()) return;
+        reach(Step::closed);
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
@@ -87,13 +100,23 @@ public:
         if (!path_.empty()) ::unlink(path_.c_str());
         errno = saved;
     }
-    bool ok() const { return ok_; }
-    const std::string& path() const { return path_; }
+    bool ok() const { return step_ == Step::closed; }
+    // The file's path, to rename or link into place: only ever that of a
+    // whole file, never a partial write.
+    const std::string& wholePath() const {
+        PLUMI_VERIFY(step_ == Step::closed && !path_.empty());
+        return path_;
+    }
     void keep() { path_.clear(); }
 
 private:
+    void reach(Step step) {
+        PLUMI_VERIFY(static_cast<int>(step) == static_cast<int>(step_) + 1);
+        step_ = step;
+    }
+
     std::string path_;
-    bool ok_ = false;
+    Step step_ = Step::none;
 };
 
 }  // namespace
@@ -174,7 +197,7 @@ bool FileReader::readAppending(std::uint64_t offset, std::size_t length, std::st
 bool writeAtomically(const std::filesystem::path& path, const std::string& bytes, Durability durability) {
     TempFile temp(path, bytes, durability);
     if (!temp.ok()) return false;
-    if (::rename(temp.path().c_str(), path.c_str()) != 0) return false;
+    if (::rename(temp.wholePath().c_str(), path.c_str()) != 0) return false;
     temp.keep();
     if (durability == Durability::flushed) syncFolder(folderOf(path));
     return true;
@@ -183,7 +206,7 @@ bool writeAtomically(const std::filesystem::path& path, const std::string& bytes
 CreateResult createAtomically(const std::filesystem::path& path, const std::string& bytes) {
     TempFile temp(path, bytes, Durability::flushed);
     if (!temp.ok()) return CreateResult::failed;
-    if (::renameat2(AT_FDCWD, temp.path().c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+    if (::renameat2(AT_FDCWD, temp.wholePath().c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
         temp.keep();
         syncFolder(folderOf(path));
         return CreateResult::created;
@@ -193,7 +216,7 @@ CreateResult createAtomically(const std::filesystem::path& path, const std::stri
 
     // The file system cannot rename without replacing; a hard link refuses
     // to replace too.
-    if (::link(temp.path().c_str(), path.c_str()) == 0) {
+    if (::link(temp.wholePath().c_str(), path.c_str()) == 0) {
         syncFolder(folderOf(path));
         return CreateResult::created;
     }

@@ -9,6 +9,7 @@
 
 #include "PlumiCore/Foundation/JsonCoding.hpp"
 #include "PlumiCore/Foundation/Sha256.hpp"
+#include "PlumiCore/Foundation/Verify.hpp"
 #include "PlumiCore/Mascot/DayKey.hpp"
 
 namespace plumi::HistoryDaysFile {
@@ -71,12 +72,15 @@ bool isDayKey(const std::string& key, const Calendar& calendar) {
     return date && DayKey::string(*date, calendar) == key;
 }
 
-// Records that count towards no day (long times away).
+// Records that count towards no day (long times away): the history's
+// records less a recount of its days. Each record counts on one day at
+// most, so days adding up to more would be kept as breaks that never were.
 std::uint64_t uncounted(const BreakHistory& history) {
     std::uint64_t counted = 0;
     for (const auto& [key, day] : history.summaries())
         counted += std::uint64_t(day.completed + day.skipped + day.endedEarly + day.natural);
-    return history.size() - std::min<std::uint64_t>(counted, history.size());
+    PLUMI_VERIFY(counted <= history.size());
+    return history.size() - counted;
 }
 
 // The days, each with at least one record behind it, and all of them

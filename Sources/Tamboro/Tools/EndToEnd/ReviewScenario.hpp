@@ -65,7 +65,20 @@ public:
 private:
     ReviewTask runAndEnd();
     ReviewTask run();
+    // The script, one named stage after another.
     ReviewTask script();
+    ReviewTask launchAndMenu();
+    ReviewTask nudges();
+    ReviewTask workRhythm();
+    ReviewTask escBeforeAndAfterUnlock();
+    ReviewTask celebration();
+    ReviewTask snoozeThenEscEsc();
+    ReviewTask longBreak();
+    ReviewTask pauseAndResume();
+    ReviewTask settingsAndCrew();
+    // The seconds since `mark` on the log's clock, as the log writes them.
+    std::string since(double mark) const;
+    bool skipHasUnlocked() const;
     void breakNow(std::optional<BreakKind> kind);
     void togglePopover();
     std::string frontAppName();

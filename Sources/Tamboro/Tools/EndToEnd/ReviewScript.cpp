@@ -69,12 +69,23 @@ bool skipUnlocked(const AppModel& model, Time now) {
 }
 
 ReviewTask ReviewScenario::script() {
-    AppModel& model = model_;
-    const auto since = [this](double mark) { return secondsText(log_.elapsed() - mark); };
-    const auto unlocked = [this, &model] { return skipUnlocked(model, app_.clock()); };
-    const auto reminderGone = [this] { return !visible("reminder"); };
+    co_await launchAndMenu();
+    co_await nudges();
+    co_await workRhythm();
+    co_await escBeforeAndAfterUnlock();
+    co_await celebration();
+    co_await snoozeThenEscEsc();
+    co_await longBreak();
+    co_await pauseAndResume();
+    co_await settingsAndCrew();
+}
 
-    // 1-2: the launch look and the menu.
+std::string ReviewScenario::since(double mark) const { return secondsText(log_.elapsed() - mark); }
+
+bool ReviewScenario::skipHasUnlocked() const { return skipUnlocked(model_, app_.clock()); }
+
+// 1-2: the launch look and the menu.
+ReviewTask ReviewScenario::launchAndMenu() {
     note("first launch");
     state();
     snap("01-launch");
@@ -83,8 +94,12 @@ ReviewTask ReviewScenario::script() {
     snap("02-menu");
     togglePopover();
     co_await sleep(0.5);
+}
 
-    // 3-6: the blink and posture nudges.
+// 3-6: the blink and posture nudges.
+ReviewTask ReviewScenario::nudges() {
+    AppModel& model = model_;
+    const auto reminderGone = [this] { return !visible("reminder"); };
     model.previewToast(Toast::blink(1, model.today()));
     const double blinkStart = log_.elapsed();
     co_await sleep(1.0);
@@ -96,8 +111,11 @@ ReviewTask ReviewScenario::script() {
     snap("04-posture");
     co_await waitUntil("the posture reminder to go", 12, reminderGone);
     co_await waitUntil("the dim behind it to lift", 1, [this] { return !visible("reminder-dim"); });
+}
 
-    // 7-13: a quick work rhythm: heads-up, countdown, break.
+// 7-13: a quick work rhythm: heads-up, countdown, break.
+ReviewTask ReviewScenario::workRhythm() {
+    AppModel& model = model_;
     applyReviewSettings(model);
     model.restartTimers();
     const bool hiding = model.settings().hideRemindersFromScreenRecordings && model.detectorStatus().screenCaptured;
@@ -119,8 +137,11 @@ ReviewTask ReviewScenario::script() {
     co_await waitUntil("the break", 15, [&model] { return onBreak(model); });
     note("break started: \"" + model.breakTitle() + "\" \u00B7 front app before: " + frontBefore);
     co_await sleep(1.2);
+}
 
-    // 14-16: the Esc rules before and after skipping unlocks.
+// 14-16: the Esc rules before and after skipping unlocks.
+ReviewTask ReviewScenario::escBeforeAndAfterUnlock() {
+    AppModel& model = model_;
     snap("07-break");
     int overlays = 0;
     std::string keyWindow = "none";
@@ -133,14 +154,17 @@ ReviewTask ReviewScenario::script() {
     press(GDK_KEY_Escape, escape);
     co_await sleep(0.4);
     note("one Esc \u2192 hint: " + hintText(model));
-    co_await waitUntil("skip to unlock", 10, unlocked);
+    co_await waitUntil("skip to unlock", 10, [this] { return skipHasUnlocked(); });
     // No unlock is reported for a break that isn't running.
     if (const auto* running = std::get_if<phase::OnBreak>(&model.phase()))
         note("skip unlocked " + secondsText(app_.clock() - running->activeBreak.startedAt) + " into the break");
     else note("no break is running, so skip never unlocked");
     snap("08-skip-unlocked", breakScreen);
+}
 
-    // 17-19: the celebration.
+// 17-19: the celebration.
+ReviewTask ReviewScenario::celebration() {
+    AppModel& model = model_;
     co_await waitUntil("the celebration", 20, [&model] { return celebrating(model); });
     const double celebrationSeen = log_.elapsed();
     if (celebrating(model)) {
@@ -156,8 +180,11 @@ ReviewTask ReviewScenario::script() {
     state();
     model.restartTimers();
     co_await waitUntil("the heads-up", 25, [&model] { return model.headsUpVisible(); });
+}
 
-    // 20-25: a snooze from the heads-up, then Esc Esc before and after the unlock.
+// 20-25: a snooze from the heads-up, then Esc Esc before and after the unlock.
+ReviewTask ReviewScenario::snoozeThenEscEsc() {
+    AppModel& model = model_;
     model.snooze(60, AppModel::Asked::headsUp);
     co_await sleep(0.8);
     snap("10-snoozed");
@@ -171,7 +198,7 @@ ReviewTask ReviewScenario::script() {
     press(GDK_KEY_Escape, escape);
     co_await sleep(0.4);
     note("Esc Esc right away \u2192 hint: " + hintText(model) + " \u00B7 still on break: " + boolText(onBreak(model)));
-    co_await waitUntil("skip to unlock", 10, unlocked);
+    co_await waitUntil("skip to unlock", 10, [this] { return skipHasUnlocked(); });
     press(GDK_KEY_Escape, escape);
     co_await sleep(0.2);
     press(GDK_KEY_Escape, escape);
@@ -179,8 +206,11 @@ ReviewTask ReviewScenario::script() {
     note("Esc Esc after unlock \u2192 screen: " + breakScreenText(model.breakScreen()) + " \u00B7 skipped today: " +
          std::to_string(model.todaySummary().skipped) + " \u00B7 revealed " + revealedText(model));
     co_await waitUntil("the break screen to close", 10, [&model] { return !model.breakScreen(); });
+}
 
-    // 26-29: a long break, ended with Return on its celebration.
+// 26-29: a long break, ended with Return on its celebration.
+ReviewTask ReviewScenario::longBreak() {
+    AppModel& model = model_;
     breakNow(BreakKind::long_);
     co_await sleep(1.5);
     snap("12-long-break", breakScreen);
@@ -191,27 +221,31 @@ ReviewTask ReviewScenario::script() {
     press(GDK_KEY_Return, carriageReturn);
     co_await sleep(0.8);
     note("Return on the celebration \u2192 closed: " + boolText(!model.breakScreen()));
+}
 
-    // 29-32: a pause and a resume from the menu.
-    model.pause(1800);
+// 29-32: a pause and a resume from the menu.
+ReviewTask ReviewScenario::pauseAndResume() {
+    model_.pause(1800);
     co_await sleep(0.8);
     snap("14-paused");
     togglePopover();
     co_await sleep(1.0);
     snap("15-paused-menu");
     togglePopover();
-    model.resumeNow();
+    model_.resumeNow();
     co_await sleep(0.5);
-    note("resumed \u2192 " + model.statusLine());
+    note("resumed \u2192 " + model_.statusLine());
+}
 
-    // 32-34: the settings window and the crew page.
+// 32-34: the settings window and the crew page.
+ReviewTask ReviewScenario::settingsAndCrew() {
     app_.showSettings();
     co_await sleep(1.2);
     snap("16-settings");
     closeWindowTitled(settingsTitle);
     const Time crewDate = app_.clock();
     app_.showSettings();
-    model.setSettingsTurn(
+    model_.setSettingsTurn(
         SettingsTurn{SettingsPage::plumi, std::nullopt, CrewAnchor{Recap::Period::week, crewDate}, Uuid::random()});
     co_await sleep(1.5);
     snap("17-crew");
