@@ -22,6 +22,7 @@
 #include "PlumiCore/Foundation/Scheduler.hpp"
 #include "Tamboro/App/MainMenu.hpp"
 #include "Tamboro/Shell/AppDelegate.hpp"
+#include "Tamboro/Shell/Windows/LegalPageWindow.hpp"
 #include "Tamboro/UI/Legal/LegalView.hpp"
 #include "ViewKit/KeyPresses.hpp"
 
@@ -85,8 +86,8 @@ struct ShownLook {
 };
 
 ShownLook shownLook(App& app) {
-    platform::AppWindow* window = app.delegate->legalWindow();
-    platform::ViewArea* area = app.delegate->legalArea();
+    platform::AppWindow* window = app.delegate->window(AppWindowKind::legal);
+    platform::ViewArea* area = app.delegate->area(AppWindowKind::legal);
     GtkWidget* top = GTK_WIDGET(window->window());
     GtkAllocation bar, page;
     gtk_widget_get_allocation(gtk_window_get_titlebar(window->window()), &bar);
@@ -154,10 +155,10 @@ TEST(PageWindowKeys, ControlWClosesEachPageWindow) {
 TEST(PageWindowKeys, TheLegalTitleFollowsTheTabAndControlASelectsThePage) {
     SHELL_NEEDS_GTK();
     App app(true);
-    app.delegate->showLegal(Page::license);
-    platform::AppWindow* window = app.delegate->legalWindow();
+    app.delegate->windowAs<LegalPageWindow>().show(Page::license);
+    platform::AppWindow* window = app.delegate->window(AppWindowKind::legal);
     ASSERT_NE(window, nullptr);
-    platform::ViewArea* area = app.delegate->legalArea();
+    platform::ViewArea* area = app.delegate->area(AppWindowKind::legal);
     ASSERT_NE(area, nullptr);
     ASSERT_TRUE(spinUntil([&] { return area->lastLayout() != nullptr; }));
     const auto title = [&] { return std::string(gtk_window_get_title(window->window())); };
@@ -198,10 +199,10 @@ TEST(PageWindowKeys, TheLegalTitleFollowsTheTabAndControlASelectsThePage) {
 TEST(PageWindowKeys, F10OpensTheWindowsPrimaryMenu) {
     SHELL_NEEDS_GTK();
     App app(true);
-    app.delegate->showLegal(Page::privacy);
-    platform::AppWindow* window = app.delegate->legalWindow();
+    app.delegate->windowAs<LegalPageWindow>().show(Page::privacy);
+    platform::AppWindow* window = app.delegate->window(AppWindowKind::legal);
     ASSERT_NE(window, nullptr);
-    platform::ViewArea* area = app.delegate->legalArea();
+    platform::ViewArea* area = app.delegate->area(AppWindowKind::legal);
     ASSERT_NE(area, nullptr);
     ASSERT_TRUE(spinUntil([&] { return area->lastLayout() != nullptr; }));
     GtkWidget* bar = gtk_window_get_titlebar(window->window());
@@ -229,10 +230,10 @@ TEST(PageWindowKeys, F10OpensTheWindowsPrimaryMenu) {
 TEST(PageWindowKeys, TheLegalPageScrollsByTheKeysAsATextViewDoesAndReadsAsOneTextWithHeadings) {
     SHELL_NEEDS_GTK();
     App app(true);
-    app.delegate->showLegal(Page::privacy);
-    platform::AppWindow* window = app.delegate->legalWindow();
+    app.delegate->windowAs<LegalPageWindow>().show(Page::privacy);
+    platform::AppWindow* window = app.delegate->window(AppWindowKind::legal);
     ASSERT_NE(window, nullptr);
-    platform::ViewArea* area = app.delegate->legalArea();
+    platform::ViewArea* area = app.delegate->area(AppWindowKind::legal);
     ASSERT_NE(area, nullptr);
     ASSERT_TRUE(spinUntil([&] { return area->lastLayout() != nullptr; }));
     // How far the page is scrolled, read off where its title stands.
@@ -358,10 +359,10 @@ TEST(PageWindowKeys, EachDarkPreferenceDarkensTheHeaderBarAndThePageAlike) {
             // The look as the app reads it at its start.
             platform::SystemLook::Override look(platform::resolveSystemLook(platform::readSystemLookSources()));
             App app(true);
-            app.delegate->showLegal(Page::license);
-            platform::AppWindow* window = app.delegate->legalWindow();
+            app.delegate->windowAs<LegalPageWindow>().show(Page::license);
+            platform::AppWindow* window = app.delegate->window(AppWindowKind::legal);
             ASSERT_NE(window, nullptr);
-            ASSERT_TRUE(spinUntil([&] { return app.delegate->legalArea()->drawCount() > 0; }));
+            ASSERT_TRUE(spinUntil([&] { return app.delegate->area(AppWindowKind::legal)->drawCount() > 0; }));
             EXPECT_TRUE(showsLook(app, c.dark)) << shownLook(app);
             window->close();
         }
@@ -419,11 +420,11 @@ TEST(PageWindowKeys, TheAppsOwnAppearanceWinsForHeaderBarAndPage) {
         platform::SystemLook::take(platform::readSystemLookSources());
         {
             App app(true, (std::string(R"({"appearance":")") + c.appearance + "\"}").c_str());
-            app.delegate->showLegal(Page::license);
-            ASSERT_NE(app.delegate->legalWindow(), nullptr);
-            ASSERT_TRUE(spinUntil([&] { return app.delegate->legalArea()->drawCount() > 0; }));
+            app.delegate->windowAs<LegalPageWindow>().show(Page::license);
+            ASSERT_NE(app.delegate->window(AppWindowKind::legal), nullptr);
+            ASSERT_TRUE(spinUntil([&] { return app.delegate->area(AppWindowKind::legal)->drawCount() > 0; }));
             EXPECT_TRUE(showsLook(app, c.dark)) << shownLook(app);
-            app.delegate->legalWindow()->close();
+            app.delegate->window(AppWindowKind::legal)->close();
         }
         portal.reset();
         clearDesktopLook(interface);
@@ -445,9 +446,9 @@ TEST(PageWindowKeys, AnOpenWindowFollowsTheDesktopsLookAsItChanges) {
     platform::SystemLook::take(platform::readSystemLookSources());
     {
         App app(true);
-        app.delegate->showLegal(Page::license);
-        ASSERT_NE(app.delegate->legalWindow(), nullptr);
-        ASSERT_TRUE(spinUntil([&] { return app.delegate->legalArea()->drawCount() > 0; }));
+        app.delegate->windowAs<LegalPageWindow>().show(Page::license);
+        ASSERT_NE(app.delegate->window(AppWindowKind::legal), nullptr);
+        ASSERT_TRUE(spinUntil([&] { return app.delegate->area(AppWindowKind::legal)->drawCount() > 0; }));
         ASSERT_TRUE(showsLook(app, false)) << shownLook(app);
         struct Step {
             const char* what;
@@ -471,7 +472,7 @@ TEST(PageWindowKeys, AnOpenWindowFollowsTheDesktopsLookAsItChanges) {
             step.change();
             EXPECT_TRUE(showsLook(app, step.dark)) << shownLook(app);
         }
-        app.delegate->legalWindow()->close();
+        app.delegate->window(AppWindowKind::legal)->close();
     }
     clearDesktopLook(interface);
     g_object_unref(interface);

@@ -10,6 +10,8 @@
 #include "PlumiCore/Storage/DataFolderLock.hpp"
 #include "ShownView.hpp"
 #include "Tamboro/Shell/AppDelegate.hpp"
+#include "Tamboro/Shell/Windows/LegalPageWindow.hpp"
+#include "Tamboro/Shell/Windows/SettingsPageWindow.hpp"
 #include "Tamboro/System/Sound/CuePlayer.hpp"
 #include "Tamboro/App/MainMenu.hpp"
 #include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
@@ -112,15 +114,15 @@ TEST(AppDelegate, AFirstLaunchWelcomesAndClosingTheWelcomeLeavesBreaksOff) {
     Launched app;
     app.launch();
     EXPECT_TRUE(std::filesystem::exists(app.folder.path() / "plumi.json"));
-    ASSERT_NE(app.delegate->welcomeWindow(), nullptr);
-    EXPECT_STREQ(gtk_window_get_title(app.delegate->welcomeWindow()->window()), "Welcome to Tamboro");
-    EXPECT_TRUE(app.delegate->welcomeWindow()->shown());
+    ASSERT_NE(app.delegate->window(AppWindowKind::welcome), nullptr);
+    EXPECT_STREQ(gtk_window_get_title(app.delegate->window(AppWindowKind::welcome)->window()), "Welcome to Tamboro");
+    EXPECT_TRUE(app.delegate->window(AppWindowKind::welcome)->shown());
     EXPECT_EQ(app.presence.policy(), platform::ActivationPolicy::regular);
     EXPECT_TRUE(app.toasts.shown.empty()) << "no arrival toast before the welcome";
     EXPECT_TRUE(std::holds_alternative<phase::Stopped>(app.model().phase()));
 
-    app.delegate->welcomeWindow()->close();
-    EXPECT_EQ(app.delegate->welcomeWindow(), nullptr) << "forgotten once closed";
+    app.delegate->window(AppWindowKind::welcome)->close();
+    EXPECT_EQ(app.delegate->window(AppWindowKind::welcome), nullptr) << "forgotten once closed";
     EXPECT_EQ(app.model().life().welcomed, true);
     EXPECT_TRUE(std::holds_alternative<phase::Stopped>(app.model().phase())) << "closing is not a start";
     EXPECT_FALSE(std::filesystem::exists(app.folder.path() / "settings.json")) << "no setting changed";
@@ -128,43 +130,44 @@ TEST(AppDelegate, AFirstLaunchWelcomesAndClosingTheWelcomeLeavesBreaksOff) {
 
     // Reopening once welcomed shows the settings, not the welcome again.
     app.delegate->reopen();
-    EXPECT_EQ(app.delegate->welcomeWindow(), nullptr);
-    ASSERT_NE(app.delegate->settingsWindow(), nullptr);
-    EXPECT_TRUE(app.delegate->settingsWindow()->shown());
+    EXPECT_EQ(app.delegate->window(AppWindowKind::welcome), nullptr);
+    ASSERT_NE(app.delegate->window(AppWindowKind::settings), nullptr);
+    EXPECT_TRUE(app.delegate->window(AppWindowKind::settings)->shown());
 }
 
 TEST(AppDelegate, TheSettingsWindowIsMadeOnceAndEachVisitAfterAClosingIsFresh) {
     SHELL_NEEDS_GTK();
     Launched app({}, "", welcomedLife);
     app.launch();
-    EXPECT_EQ(app.delegate->welcomeWindow(), nullptr);
+    EXPECT_EQ(app.delegate->window(AppWindowKind::welcome), nullptr);
     EXPECT_EQ(app.presence.policy(), platform::ActivationPolicy::accessory);
 
-    app.delegate->showSettings();
-    platform::AppWindow* first = app.delegate->settingsWindow();
+    app.delegate->open(AppWindowKind::settings);
+    platform::AppWindow* first = app.delegate->window(AppWindowKind::settings);
     ASSERT_NE(first, nullptr);
     EXPECT_STREQ(gtk_window_get_title(first->window()), "Tamboro settings");
-    app.delegate->showSettings();
-    EXPECT_EQ(app.delegate->settingsWindow(), first);
-    EXPECT_EQ(app.delegate->settingsVisit(), 0);
+    app.delegate->open(AppWindowKind::settings);
+    EXPECT_EQ(app.delegate->window(AppWindowKind::settings), first);
+    EXPECT_EQ(app.delegate->windowAs<SettingsPageWindow>().visitCount(), 0);
 
     // A legal page keeps the app regular while either window is open.
-    app.delegate->showLegal(Legal::Page::privacy);
-    platform::AppWindow* privacy = app.delegate->legalWindow();
+    app.delegate->windowAs<LegalPageWindow>().show(Legal::Page::privacy);
+    platform::AppWindow* privacy = app.delegate->window(AppWindowKind::legal);
     ASSERT_NE(privacy, nullptr);
     EXPECT_STREQ(gtk_window_get_title(privacy->window()), "Tamboro \u00B7 Privacy");
-    app.delegate->showLegal(Legal::Page::license);
-    EXPECT_NE(app.delegate->legalWindow(), nullptr);
-    EXPECT_STREQ(gtk_window_get_title(app.delegate->legalWindow()->window()), "Tamboro \u00B7 License agreement");
+    app.delegate->windowAs<LegalPageWindow>().show(Legal::Page::license);
+    EXPECT_NE(app.delegate->window(AppWindowKind::legal), nullptr);
+    EXPECT_STREQ(gtk_window_get_title(app.delegate->window(AppWindowKind::legal)->window()),
+                 "Tamboro \u00B7 License agreement");
 
     first->close();
-    EXPECT_EQ(app.delegate->settingsVisit(), 1);
+    EXPECT_EQ(app.delegate->windowAs<SettingsPageWindow>().visitCount(), 1);
     EXPECT_EQ(app.presence.policy(), platform::ActivationPolicy::regular);
-    app.delegate->legalWindow()->close();
+    app.delegate->window(AppWindowKind::legal)->close();
     EXPECT_EQ(app.presence.policy(), platform::ActivationPolicy::accessory);
 
-    app.delegate->showSettings();
-    EXPECT_EQ(app.delegate->settingsWindow(), first) << "the same window, reused";
+    app.delegate->open(AppWindowKind::settings);
+    EXPECT_EQ(app.delegate->window(AppWindowKind::settings), first) << "the same window, reused";
     EXPECT_TRUE(first->shown());
     EXPECT_EQ(app.presence.policy(), platform::ActivationPolicy::regular);
 }
@@ -226,11 +229,11 @@ TEST(AppDelegate, StartOptions) {
     {
         Launched app({"--open-collage"}, "", welcomedLife);
         app.launch();
-        ASSERT_NE(app.delegate->settingsWindow(), nullptr);
-        EXPECT_TRUE(app.delegate->settingsWindow()->shown());
+        ASSERT_NE(app.delegate->window(AppWindowKind::settings), nullptr);
+        EXPECT_TRUE(app.delegate->window(AppWindowKind::settings)->shown());
         // The window's view took the turn: the Plumi page at this week's crew.
         EXPECT_FALSE(app.model().settingsTurn());
-        settingsui::SettingsWindow* view = app.delegate->settingsView();
+        settingsui::SettingsWindow* view = app.delegate->windowAs<SettingsPageWindow>().view();
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(settingsui::shownPage(view->tab()), SettingsPage::plumi);
         EXPECT_TRUE(view->unfolded().empty()) << "no row to unfold";
@@ -242,7 +245,8 @@ TEST(AppDelegate, StartOptions) {
         Launched app({"--open-settings", "--enable-launch-at-login"}, "", welcomedLife);
         app.login->refusal = "Open at login isn't available here.";
         app.launch();
-        EXPECT_TRUE(app.delegate->settingsWindow() && app.delegate->settingsWindow()->shown());
+        EXPECT_TRUE(app.delegate->window(AppWindowKind::settings) &&
+                    app.delegate->window(AppWindowKind::settings)->shown());
         EXPECT_EQ(app.model().loginItemError(), std::optional<std::string>("Open at login isn't available here."));
     }
 }
@@ -277,7 +281,8 @@ TEST(AppDelegate, ARunningCopyDoesWhatTheSecondStartAsks) {
         platform::postBusSignal(DataFolderLock::anotherCopyStarted, app.folder.path().string(), c.options);
         ASSERT_TRUE(spinUntil([&] {
             const bool onPreview = std::holds_alternative<phase::OnBreak>(app.model().phase());
-            const bool settingsShown = app.delegate->settingsWindow() && app.delegate->settingsWindow()->shown();
+            const bool settingsShown = app.delegate->window(AppWindowKind::settings) &&
+                                       app.delegate->window(AppWindowKind::settings)->shown();
             return onPreview || settingsShown || app.login->enabled || !app.toasts.shown.empty();
         }));
         spinFor(0.1);
@@ -286,7 +291,9 @@ TEST(AppDelegate, ARunningCopyDoesWhatTheSecondStartAsks) {
         if (onBreak) {
             EXPECT_EQ(onBreak->activeBreak.duration, AppDelegate::demoBreakLength);
         }
-        EXPECT_EQ(app.delegate->settingsWindow() != nullptr && app.delegate->settingsWindow()->shown(), c.settings);
+        EXPECT_EQ(app.delegate->window(AppWindowKind::settings) != nullptr &&
+                      app.delegate->window(AppWindowKind::settings)->shown(),
+                  c.settings);
         EXPECT_EQ(app.login->enabled, c.loginOn);
         EXPECT_EQ(!app.toasts.shown.empty(), c.toast);
     }
@@ -301,7 +308,7 @@ TEST(AppDelegate, APokeOnAMascotPlaysItsCueWhilePokeSoundsAreOn) {
     NEEDS_XTEST(user);
     Launched app;
     app.launch();
-    platform::ViewArea* area = app.delegate->welcomeArea();
+    platform::ViewArea* area = app.delegate->area(AppWindowKind::welcome);
     ASSERT_NE(area, nullptr);
     ASSERT_TRUE(spinUntil([&] { return area->lastLayout() && area->lastLayout()->find("welcome.mascot"); }));
     const platform::Rect tile = area->lastLayout()->find("welcome.mascot")->frame;
@@ -349,7 +356,7 @@ TEST(AppDelegate, TheMenuIsLockedOnlyDuringARealBreak) {
     app.menu->quit();
     app.menu->settings();
     EXPECT_EQ(app.terminations, 0);
-    EXPECT_EQ(app.delegate->settingsWindow(), nullptr);
+    EXPECT_EQ(app.delegate->window(AppWindowKind::settings), nullptr);
     // The system's quit request quits whatever runs.
     app.delegate->quitRequested();
     EXPECT_EQ(app.terminations, 1);

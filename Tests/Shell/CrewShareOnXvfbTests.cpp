@@ -19,6 +19,7 @@
 #include "PlumiCore/Mascot/PlumiBase.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
 #include "Tamboro/Shell/AppDelegate.hpp"
+#include "Tamboro/Shell/Windows/SettingsPageWindow.hpp"
 #include "Tamboro/App/MainMenu.hpp"
 #include "Tamboro/UI/Crew/CollageScene.hpp"
 #include "Tamboro/UI/Crew/SharePresenter.hpp"
@@ -160,7 +161,7 @@ TEST(CrewOnXvfb, APastDayTellsItsStoryAndTheSheetSavesATallVideo) {
     // The crew of a whole past week; the latest day of it is chosen first.
     const Time weekAgo = calendar.addingDays(now, -10).value_or(now);
     delegate.openCollage(Recap::Period::week, weekAgo);
-    platform::ViewArea* area = delegate.settingsArea();
+    platform::ViewArea* area = delegate.area(AppWindowKind::settings);
     ASSERT_NE(area, nullptr);
     const Recap week = Recap::containing(weekAgo, Recap::Period::week, delegate.model()->life(), {}, calendar);
     const auto present = week.presentPlumis();
@@ -177,9 +178,14 @@ TEST(CrewOnXvfb, APastDayTellsItsStoryAndTheSheetSavesATallVideo) {
 
     // Share…, then video and tall, then Save… into a folder of our own.
     ASSERT_TRUE(clickControl(*area, "crew.share"));
-    ASSERT_TRUE(spinUntil([&] { return delegate.sharePresenter() && delegate.sharePresenter()->window(); }, 10));
-    platform::ViewArea& sheetArea = delegate.sharePresenter()->window()->area();
-    ShareSheet* sheet = delegate.sharePresenter()->sheet();
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            return delegate.windowAs<SettingsPageWindow>().sharePresenter() &&
+                   delegate.windowAs<SettingsPageWindow>().sharePresenter()->window();
+        },
+        10));
+    platform::ViewArea& sheetArea = delegate.windowAs<SettingsPageWindow>().sharePresenter()->window()->area();
+    ShareSheet* sheet = delegate.windowAs<SettingsPageWindow>().sharePresenter()->sheet();
     ASSERT_TRUE(clickControl(sheetArea, "share.format.1"));
     ASSERT_TRUE(clickControl(sheetArea, "share.shape.1"));
     EXPECT_EQ(sheet->format(), ShareFormat::video);
@@ -209,8 +215,8 @@ TEST(CrewOnXvfb, APastDayTellsItsStoryAndTheSheetSavesATallVideo) {
     ASSERT_NE(at, std::string::npos) << probe;
     EXPECT_NEAR(std::stod(probe.substr(at + 9)), 8.0, 0.05) << probe;
 
-    delegate.sharePresenter()->close();
-    delegate.settingsWindow()->close();
+    delegate.windowAs<SettingsPageWindow>().sharePresenter()->close();
+    delegate.window(AppWindowKind::settings)->close();
 }
 
 namespace {
@@ -348,13 +354,18 @@ struct ShareMenu {
             presence, AppDelegate::Setup{{"Tamboro"}, folder.path(), std::move(services), {}, [] {}});
         delegate->launch();
         delegate->openCollage(Recap::Period::week, calendar.addingDays(now, -10).value_or(now));
-        platform::ViewArea* area = delegate->settingsArea();
+        platform::ViewArea* area = delegate->area(AppWindowKind::settings);
         if (!area) return ::testing::AssertionFailure() << "no crew page";
         if (!clickControl(*area, "crew.share")) return ::testing::AssertionFailure() << "no Share button";
-        if (!spinUntil([&] { return delegate->sharePresenter() && delegate->sharePresenter()->window(); }, 10))
+        if (!spinUntil(
+                [&] {
+                    return delegate->windowAs<SettingsPageWindow>().sharePresenter() &&
+                           delegate->windowAs<SettingsPageWindow>().sharePresenter()->window();
+                },
+                10))
             return ::testing::AssertionFailure() << "no share sheet";
-        sheetArea = &delegate->sharePresenter()->window()->area();
-        sheet = delegate->sharePresenter()->sheet();
+        sheetArea = &delegate->windowAs<SettingsPageWindow>().sharePresenter()->window()->area();
+        sheet = delegate->windowAs<SettingsPageWindow>().sharePresenter()->sheet();
         if (!clickControl(*sheetArea, ShareSheet::shareButtonId))
             return ::testing::AssertionFailure() << "no Share… button";
         const bool shown = spinUntil(
@@ -373,7 +384,8 @@ struct ShareMenu {
         return ::testing::AssertionSuccess();
     }
     ~ShareMenu() {
-        if (delegate && delegate->sharePresenter()) delegate->sharePresenter()->close();
+        if (delegate && delegate->windowAs<SettingsPageWindow>().sharePresenter())
+            delegate->windowAs<SettingsPageWindow>().sharePresenter()->close();
     }
 };
 

@@ -4,34 +4,24 @@
 #include <cstdlib>
 #include <set>
 
-#include "PlumiCore/Foundation/EnumRows.hpp"
 #include "Platform/Shell/Appearance.hpp"
 #include "Platform/Shell/AttachedSheets.hpp"
 #include "Platform/Shell/GLibScheduler.hpp"
 #include "Platform/SystemLook/SystemLookWatch.hpp"
 #include "Platform/Host/ViewArea.hpp"
 #include "Platform/Shell/FreedMemory.hpp"
-#include "Platform/SystemLook/SystemLook.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/Shell/SystemClock.hpp"
 #include "Platform/View/ViewResources.hpp"
 #include "PlumiCore/Storage/DataFolderLock.hpp"
 #include "Tamboro/Plumi/PlumiView.hpp"
 #include "Tamboro/Plumi/WindowSightGtk.hpp"
+#include "Tamboro/Shell/Windows/LegalPageWindow.hpp"
+#include "Tamboro/Shell/Windows/WindowRows.hpp"
 #include "Tamboro/UI/BreakScreen/BreakOverlayController.hpp"
-#include "Platform/Shell/DesktopApps.hpp"
-#include "Tamboro/UI/Crew/ShareExport.hpp"
-#include "Tamboro/UI/Crew/CollageView.hpp"
-#include "Tamboro/UI/Crew/SharePresenter.hpp"
 #include "Tamboro/UI/Design/AppearanceEnvironment.hpp"
-#include "Tamboro/UI/Legal/LegalView.hpp"
-#include "Tamboro/UI/MenuBar/FittingSize.hpp"
 #include "Tamboro/UI/MenuBar/LinuxStatusItem.hpp"
 #include "Tamboro/UI/Notes/FloatingNotes.hpp"
-#include "Tamboro/System/Processes/DesktopEntries.hpp"
-#include "Tamboro/UI/Settings/AppPickerWindow.hpp"
-#include "Tamboro/UI/Settings/SettingsWindow.hpp"
-#include "Tamboro/UI/Welcome/WelcomeView.hpp"
 #include "Tamboro/Tools/EndToEnd/ReviewScenario.hpp"
 #include "Tamboro/Tools/EndToEnd/ReviewText.hpp"
 #include "Tamboro/Tools/StartOptions.hpp"
@@ -40,75 +30,22 @@ namespace plumi {
 
 namespace {
 
-// How often the crew's Plumis stir on their own.
-constexpr double ambientInterval = 4;
-
-std::string legalTitle(Legal::Page page) { return "Tamboro \u00B7 " + Legal::document(page).title; }
-
 // What the app's views start from: the desktop's look, with the colour
 // scheme the user chose over the desktop's.
 platform::Environment viewEnvironment(Appearance appearance) { return appearanceEnvironment(appearance); }
 
 }  // namespace
 
-// The app's page windows, one row each, in the order of `AppWindowKind`;
-// where the menus offer each is its row in `windowMenus()`. The settings
-// window is kept between visits (it remembers where the user put it); each
-// visit is a page of its own. The welcome and legal windows go when they
-// close.
-struct AppDelegate::WindowRow {
-    AppWindowKind kind;
-    PageWindow::Life life;
-    // How the app's menus open it.
-    void (AppDelegate::*open)();
-    // What its close does before the page is retired; nothing when null.
-    void (AppDelegate::*closing)();
-};
-
-std::span<const AppDelegate::WindowRow> AppDelegate::windowRows() {
-    static constexpr WindowRow rows[] = {
-        {.kind = AppWindowKind::settings,
-         .life = PageWindow::Life::kept,
-         .open = &AppDelegate::showSettings,
-         .closing = &AppDelegate::settingsClosing},
-        {.kind = AppWindowKind::welcome,
-         .life = PageWindow::Life::oneShowing,
-         .open = &AppDelegate::showWelcome,
-         .closing = &AppDelegate::welcomeClosing},
-        {.kind = AppWindowKind::legal,
-         .life = PageWindow::Life::oneShowing,
-         .open = &AppDelegate::showFirstLegalPage,
-         .closing = nullptr},
-    };
-    // A kind finds its row and its window by place.
-    static_assert(rowsFollowTheEnum(rows, &WindowRow::kind), "each AppWindowKind has its row, in the enum's order");
-    return rows;
-}
-
-struct AppDelegate::SettingsVisit : WindowPage {
-    std::unique_ptr<CollageView> collage;
-    std::optional<CrewAnchor> collageAnchor;
-    std::unique_ptr<settingsui::SettingsWindow> window;
-    bool open = true;
-    LifetimeGuard alive;
-};
-
-struct AppDelegate::WelcomePage : WindowPage {
-    std::unique_ptr<WelcomeView> view;
-};
-
-struct AppDelegate::LegalPage : WindowPage {
-    std::unique_ptr<LegalView> view;
-};
-
 AppDelegate::AppDelegate(platform::AppPresence& presence, Setup setup)
-    : presence_(presence), setup_(std::move(setup)), later_(std::make_unique<platform::GLibScheduler>()) {
+    : presence_(presence), setup_(std::move(setup)), services_{.presence = presence_, .menu = menu_},
+      later_(std::make_unique<platform::GLibScheduler>()) {
     if (!setup_.clock.wall) setup_.clock = platform::systemClock();
-    for (const WindowRow& row : windowRows()) {
-        auto& made = windows_[static_cast<std::size_t>(row.kind)];
-        made = std::make_unique<PageWindow>(presence_, menu_, row.life);
-        if (row.closing) made->closing = [this, closing = row.closing] { (this->*closing)(); };
-    }
+    services_.later = later_.get();
+    services_.resources = [this]() -> platform::ViewResources& { return resources(); };
+    services_.releaseRetired = [this] { releaseRetired(); };
+    services_.window = [this](AppWindowKind kind) -> PageWindow& { return windowOf(kind); };
+    for (const WindowRow& row : windowRows())
+        windows_[static_cast<std::size_t>(row.kind)] = row.make(services_, row.life);
     // The living mascots in the app's windows pause while their window can't
     // be seen and look toward the pointer.
     lendHostWindowsToMascots();
@@ -120,8 +57,6 @@ AppDelegate::~AppDelegate() {
     // pointed at its inert ones), then the model.
     review_.reset();
     systemLook_.reset();
-    share_.reset();
-    appPicker_.reset();
     later_.reset();
     timer_.reset();
     anotherCopy_.reset();
@@ -138,11 +73,6 @@ platform::ViewResources& AppDelegate::resources() {
     return *resources_;
 }
 
-AppDelegate::SettingsVisit* AppDelegate::visit() const {
-    return windowOf(AppWindowKind::settings).page<SettingsVisit>();
-}
-settingsui::SettingsWindow* AppDelegate::settingsView() { return visit() ? visit()->window.get() : nullptr; }
-
 void AppDelegate::applyAppearance(Appearance appearance) {
     switch (appearance) {
         case Appearance::system: platform::applyApplicationLook(std::nullopt); break;
@@ -157,12 +87,15 @@ void AppDelegate::launch() {
     AppModel::Services services = std::move(setup_.services);
     if (!services.clock) services.clock = setup_.clock.wall;
     loginItem_ = services.loginItem.get();
-    sounds_ = services.sounds.get();
     screenLock_ = services.screenLock.get();
-    scheduler_ = services.scheduler;
+    services_.loginItem = loginItem_;
+    services_.sounds = services.sounds.get();
+    services_.scheduler = services.scheduler;
     model_ = std::make_unique<AppModel>(Storage(setup_.dataFolder), std::move(services));
     AppModel& model = *model_;
     clock_ = model.clock();
+    services_.model = &model;
+    services_.clock = clock_;
 
     const auto restyle = [this](Appearance appearance) {
         applyAppearance(appearance);
@@ -200,7 +133,7 @@ void AppDelegate::launch() {
     model.tellResetSettings();
 
     if (model.life().welcomed == false) {
-        showWelcome();
+        open(AppWindowKind::welcome);
         return;
     }
     model.greetToday();
@@ -229,7 +162,7 @@ void AppDelegate::attachPresenters() {
         statusItem_->openWindow = [this](AppWindowKind kind) { open(kind); };
         statusItem_->openCollage = [this](Recap::Period period, Time date) { openCollage(period, date); };
         statusItem_->quit = [this] { quitRequested(); };
-        statusItem_->openLegal = [this](Legal::Page page) { showLegal(page); };
+        statusItem_->openLegal = [this](Legal::Page page) { windowAs<LegalPageWindow>().show(page); };
         model.statusItem = statusItem_.get();
     }
 }
@@ -263,7 +196,7 @@ bool AppDelegate::actOn(const std::vector<std::string>& options) {
         openCollage(Recap::Period::week, clock_());
         acted = true;
     } else if (asked(StartOption::openSettings)) {
-        showSettings();
+        open(AppWindowKind::settings);
         acted = true;
     }
     if (asked(StartOption::enableLaunchAtLogin)) {
@@ -281,7 +214,7 @@ void AppDelegate::actOnStartOptions() {
         review_ = std::make_unique<e2e::ReviewScenario>(
             e2e::ReviewApp{.model = &model,
                            .clock = clock_,
-                           .showSettings = [this] { showSettings(); },
+                           .showSettings = [this] { open(AppWindowKind::settings); },
                            .terminate = [this] { quitRequested(); }},
             e2e::reviewFolder(setup_.arguments), std::make_shared<platform::GLibScheduler>(), setup_.clock.monotonic);
         review_->start();
@@ -295,8 +228,8 @@ bool AppDelegate::onBreak() const {
 }
 
 void AppDelegate::reopen() {
-    if (model_ && model_->life().welcomed == false) showWelcome();
-    else if (model_) showSettings();
+    if (model_ && model_->life().welcomed == false) open(AppWindowKind::welcome);
+    else if (model_) open(AppWindowKind::settings);
 }
 
 void AppDelegate::releaseRetired() {
@@ -304,191 +237,10 @@ void AppDelegate::releaseRetired() {
     for (auto& pageWindow : windows_) pageWindow->releaseRetired();
 }
 
-void AppDelegate::open(AppWindowKind kind) { (this->*windowRows()[static_cast<std::size_t>(kind)].open)(); }
-
-void AppDelegate::show(AppWindowKind kind, const std::string& title, const PageWindow::MakePage& make) {
-    releaseRetired();
-    windowOf(kind).show(title, make);
-}
-
-void AppDelegate::showSettings() {
-    if (!model_) return;
-    show(AppWindowKind::settings, "Tamboro settings", [this] { return makeSettingsVisit(); });
-}
-
-std::unique_ptr<WindowPage> AppDelegate::makeSettingsVisit() {
-    auto visit = std::make_unique<SettingsVisit>();
-    SettingsVisit* v = visit.get();
-    settingsui::SettingsWindowServices services;
-    services.scheduler = scheduler_;
-    services.loginItem = loginItem_;
-    services.playSample = [this](double volume) {
-        if (sounds_ != nullptr) sounds_->play(app::SoundPlayer::Cue::breakEnd, volume);
-    };
-    services.chooseApps = [this](std::function<void(std::vector<std::string>)> chosen) {
-        chooseApps(std::move(chosen));
-    };
-    services.findApp = [](const std::string& entry) { return platform::findDesktopApp(entry, 48); };
-    // The window watches the model itself and asks for a drawing only when
-    // a change shows in it.
-    services.invalidate = [v] {
-        if (v->area) v->area->invalidate();
-    };
-    services.crew = [this, v](std::optional<CrewAnchor> anchor) { return crewSlot(*v, anchor); };
-    v->window = std::make_unique<settingsui::SettingsWindow>(*model_, std::move(services));
-
-    v->area = std::make_unique<platform::ViewArea>([v] { return v->window->view(); }, resources());
-    v->area->setSize({settingsui::SettingsWindow::width, settingsui::SettingsWindow::minHeight});
-    v->area->setEnvironment(viewEnvironment(model_->settings().appearance));
-    v->area->setKeyHandler([v](const platform::KeyEvent& key) { return v->window->key(key); });
-    scheduleAmbient(*v);
-    return visit;
-}
-
-void AppDelegate::settingsClosing() {
-    // Each opening after a close starts from a fresh settings view.
-    ++settingsVisit_;
-    if (share_) share_->close();
-    appPicker_.reset();
-    if (SettingsVisit* v = visit()) v->open = false;
-}
-
-platform::View AppDelegate::crewSlot(SettingsVisit& visit, std::optional<CrewAnchor> anchor) {
-    // A new deep link (another week or month) makes a new crew page; the
-    // same one keeps its state.
-    if (!visit.collage || (anchor && anchor != visit.collageAnchor)) {
-        const CrewAnchor at = anchor.value_or(CrewAnchor{Recap::Period::week, clock_()});
-        visit.collage = std::make_unique<CollageView>(*model_, at.period, at.date);
-        visit.collageAnchor = anchor;
-        SettingsVisit* v = &visit;
-        visit.collage->setOnChange([v] {
-            if (v->area) v->area->invalidate();
-        });
-        std::weak_ptr<Scheduler> scheduler = scheduler_;
-        visit.collage->setDelay([v, scheduler](double seconds, std::function<void()> task) {
-            if (auto s = scheduler.lock()) s->after(seconds, v->alive.guard(std::move(task)));
-        });
-        visit.collage->setReduceMotion(platform::SystemLook::current().reduceMotion);
-        visit.collage->setShareHandler([this](const Recap& recap) { presentShare(recap); });
-        visit.collage->appeared();
-    }
-    return visit.collage->view();
-}
-
-void AppDelegate::presentShare(const Recap& recap) {
-    platform::AppWindow* settings = settingsWindow();
-    if (!model_ || !settings) return;
-    if (!shareExport_) {
-        shareExport_ = std::make_unique<ShareExport>(
-            ShareExport::Options{.now = clock_, .calendar = model_->calendar()});
-    }
-    if (!share_) {
-        share_ = std::make_unique<SharePresenter>(
-            SharePresenter::Setup{.exporter = shareExport_.get(),
-                                  .scheduler = std::make_shared<platform::GLibScheduler>(),
-                                  .clock = clock_,
-                                  .calendar = model_->calendar(),
-                                  .resources = &resources(),
-                                  .environment = viewEnvironment(model_->settings().appearance)});
-    }
-    share_->present(settings->window(), recap);
-}
-
-void AppDelegate::scheduleAmbient(SettingsVisit& visit) {
-    if (!scheduler_) return;
-    SettingsVisit* v = &visit;
-    scheduler_->after(ambientInterval, visit.alive.guard([this, v] {
-        if (!v->open) return;
-        if (v->collage) v->collage->ambientTick(v->collage->recap());
-        scheduleAmbient(*v);
-    }));
-}
-
-void AppDelegate::chooseApps(std::function<void(std::vector<std::string>)> chosen) {
-    if (!model_) return;
-    // One picker at a time; the one before may still be closing.
-    appPicker_.reset();
-    appPicker_ = std::make_unique<settingsui::AppPickerWindow>(
-        settingsWindow() ? settingsWindow()->window() : nullptr, settingsui::pickableApps(DesktopEntries::forSession()),
-        resources(), viewEnvironment(model_->settings().appearance), std::move(chosen));
-}
-
-void AppDelegate::showWelcome() {
-    if (!model_) return;
-    show(AppWindowKind::welcome, "Welcome to Tamboro", [this] { return makeWelcomePage(); });
-}
-
-std::unique_ptr<WindowPage> AppDelegate::makeWelcomePage() {
-    auto page = std::make_unique<WelcomePage>();
-    WelcomePage* p = page.get();
-    page->view = std::make_unique<WelcomeView>(*model_, false, [this](bool started) { welcomeDone(started); });
-    page->view->mascot = std::make_shared<PlumiViewState>(clock_);
-    page->view->changed = [this, p] { sizeWelcome(*p); };
-    page->view->openLegal = [this](Legal::Page legal) { showLegal(legal); };
-    page->area = std::make_unique<platform::ViewArea>([p] { return p->view->body(); }, resources());
-    page->area->setEnvironment(viewEnvironment(model_->settings().appearance));
-    page->area->setKeyHandler([p](const platform::KeyEvent& key) { return p->view->handleKey(key); });
-    sizeWelcome(*page);
-    return page;
-}
-
-void AppDelegate::sizeWelcome(WelcomePage& page) {
-    // The page's own height at its width: unfolding the rhythm grows the window.
-    const platform::Environment env = viewEnvironment(model_->settings().appearance);
-    const platform::Size size = fittingSize(page.view->body(), resources(), env, WelcomeView::width, clock_());
-    page.area->setSize(size);
-    page.area->invalidate();
-}
-
-void AppDelegate::welcomeDone(bool started) {
-    // Runs inside the page's own button: the window closes now, the page is
-    // released later.
-    windowOf(AppWindowKind::welcome).close();
-    if (!started) later_->after(0, [this] { showSettings(); });
-}
-
-void AppDelegate::showLegal(Legal::Page page) {
-    releaseRetired();
-    // Another document is a new window: the one open closes first.
-    PageWindow& legal = windowOf(AppWindowKind::legal);
-    legal.close();
-    legal.show(legalTitle(page), [this, page] { return makeLegalPage(page); });
-}
-
-void AppDelegate::showFirstLegalPage() { showLegal(Legal::allPages.front()); }
-
-std::unique_ptr<WindowPage> AppDelegate::makeLegalPage(Legal::Page page) {
-    auto content = std::make_unique<LegalPage>();
-    LegalPage* l = content.get();
-    content->view = std::make_unique<LegalView>(page);
-    content->view->changed = [this, l] {
-        if (l->area) l->area->invalidate();
-        // The title follows the page the switcher shows.
-        const PageWindow& legal = windowOf(AppWindowKind::legal);
-        if (legal.window() && legal.page<LegalPage>() == l) legal.window()->setTitle(legalTitle(l->view->page()));
-    };
-    content->area = std::make_unique<platform::ViewArea>([l] { return l->view->body(); }, resources());
-    content->area->setSize({LegalView::width, LegalView::height});
-    content->area->setEnvironment(viewEnvironment(model_ ? model_->settings().appearance : Appearance::system));
-    content->area->setScrollHandler([this, l](double, double dy) { l->view->scroll(dy, resources()); });
-    content->area->setKeyHandler([this, l](const platform::KeyEvent& key) { return l->view->key(key, resources()); });
-    // The page scrolls by the keys whatever control has the focus.
-    content->area->setKeyInterceptor(
-        [this, l](const platform::KeyEvent& key) { return l->view->scrollKey(key, resources()); });
-    return content;
-}
-
 void AppDelegate::openCollage(Recap::Period period, Time date) {
     if (!model_) return;
-    showSettings();
+    open(AppWindowKind::settings);
     model_->setSettingsTurn(SettingsTurn{SettingsPage::plumi, std::nullopt, CrewAnchor{period, date}, Uuid::random()});
-}
-
-void AppDelegate::welcomeClosing() {
-    // Closed without finishing: welcomed all the same, with no rhythm, the
-    // login choice as it stands and the engine left stopped.
-    if (model_ && model_->life().welcomed == false)
-        model_->completeWelcome(std::nullopt, loginItem_ != nullptr && loginItem_->isEnabled(), false);
 }
 
 void AppDelegate::checkForTray() {

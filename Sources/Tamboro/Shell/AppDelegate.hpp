@@ -20,17 +20,12 @@
 #include "Tamboro/App/AppModel.hpp"
 #include "Tamboro/App/AppWindows.hpp"
 #include "Tamboro/Shell/PageWindow.hpp"
-#include "Tamboro/UI/Legal/Legal.hpp"
+#include "Tamboro/Shell/Windows/WindowServices.hpp"
 
 namespace plumi::platform {
 class ViewArea;
 class ViewResources;
 }  // namespace plumi::platform
-
-namespace plumi::settingsui {
-class AppPickerWindow;
-class SettingsWindow;
-}  // namespace plumi::settingsui
 
 namespace plumi::platform {
 class GLibScheduler;
@@ -61,11 +56,8 @@ struct AppPresenters {
 // The application's delegate: builds the app model over the data folder at
 // launch, attaches the presenters, runs the tick, answers a second copy on
 // the same folder, acts on the start options, and owns the app's windows
-// (settings, welcome, legal), switching the app between a menu-bar
-// accessory and a regular app as they open and close.
-class ShareExport;
-class SharePresenter;
-
+// (one for each row of `windowRows()`), switching the app between a
+// menu-bar accessory and a regular app as they open and close.
 class AppDelegate {
 public:
     struct Setup {
@@ -113,11 +105,6 @@ public:
     // reader stops. Runs once, after the loop stopped.
     void shutDown();
 
-    void showSettings();
-    void showWelcome();
-    // Shows a legal page in a new window titled after its document, the
-    // previous legal window closed first.
-    void showLegal(Legal::Page page);
     // Opens the settings at the crew of the week or month of `date`.
     void openCollage(Recap::Period period, Time date);
 
@@ -131,60 +118,29 @@ public:
     // True while a break that is not a preview runs; false before launch.
     bool onBreak() const;
 
-    // Opens a window the way the app's menus do (the legal window at its
-    // first page).
-    void open(AppWindowKind kind);
+    // Opens a window the way the app's menus do.
+    void open(AppWindowKind kind) { windowOf(kind).open(); }
 
     AppModel* model() { return model_.get(); }
     // A window and the area that shows its page; none while it is closed.
     platform::AppWindow* window(AppWindowKind kind) const { return windowOf(kind).window(); }
     platform::ViewArea* area(AppWindowKind kind) const { return windowOf(kind).area(); }
-    platform::AppWindow* settingsWindow() const { return window(AppWindowKind::settings); }
-    platform::AppWindow* welcomeWindow() const { return window(AppWindowKind::welcome); }
-    platform::AppWindow* legalWindow() const { return window(AppWindowKind::legal); }
-    platform::ViewArea* settingsArea() const { return area(AppWindowKind::settings); }
-    platform::ViewArea* welcomeArea() const { return area(AppWindowKind::welcome); }
-    platform::ViewArea* legalArea() const { return area(AppWindowKind::legal); }
-    // The settings view of the current visit; none while the window is closed.
-    settingsui::SettingsWindow* settingsView();
-    // Counts the closings of the settings window: each opening after one
-    // starts from a fresh settings view.
-    std::int64_t settingsVisit() const { return settingsVisit_; }
-    // The crew's share sheet; none before the first press of its button.
-    SharePresenter* sharePresenter() { return share_.get(); }
-    // The app picker of "Add an app"; none before its first opening.
-    settingsui::AppPickerWindow* appPicker() { return appPicker_.get(); }
+    // A window of the table as its own type (`SettingsPageWindow` and the
+    // others of `windowRows()`).
+    template <class Window>
+    Window& windowAs() const {
+        return services_.windowAs<Window>();
+    }
     bool listensForSecondCopy() const { return anotherCopy_ && anotherCopy_->listening(); }
 
     static constexpr double demoBreakLength = 12;
 
 private:
-    struct WindowRow;
-    static std::span<const WindowRow> windowRows();
-    struct SettingsVisit;
-    struct WelcomePage;
-    struct LegalPage;
-
     PageWindow& windowOf(AppWindowKind kind) const { return *windows_[static_cast<std::size_t>(kind)]; }
-    // Shows a window, its page made by `make` when it has none.
-    void show(AppWindowKind kind, const std::string& title, const PageWindow::MakePage& make);
-    void showFirstLegalPage();
     void attachPresenters();
     void detachPresenters();
-    std::unique_ptr<WindowPage> makeWelcomePage();
-    std::unique_ptr<WindowPage> makeLegalPage(Legal::Page page);
-    void welcomeDone(bool started);
-    void sizeWelcome(WelcomePage& page);
     void releaseRetired();
-    std::unique_ptr<WindowPage> makeSettingsVisit();
-    void settingsClosing();
-    platform::View crewSlot(SettingsVisit& visit, std::optional<CrewAnchor> anchor);
-    void scheduleAmbient(SettingsVisit& visit);
-    void presentShare(const Recap& recap);
     platform::ViewResources& resources();
-    void chooseApps(std::function<void(std::vector<std::string>)> chosen);
-    void welcomeClosing();
-    SettingsVisit* visit() const;
     void actOnStartOptions();
     // Does what the start options ask (demo break, settings or crew, open
     // at login); false when none of them was given.
@@ -198,13 +154,13 @@ private:
     platform::AppPresence& presence_;
     Setup setup_;
     AppModel::Clock clock_;
-    app::LoginItem* loginItem_ = nullptr;    // the model's, kept for the welcome's close
-    app::SoundPlayer* sounds_ = nullptr;     // the model's, for the volume sample
+    app::LoginItem* loginItem_ = nullptr;    // the model's, for the start option
     app::ScreenLock* screenLock_ = nullptr;  // the model's, for the break screen's lock button
-    std::shared_ptr<Scheduler> scheduler_;   // the model's
     std::unique_ptr<platform::ViewResources> resources_;
     platform::MenuBarModel menu_;
     std::unique_ptr<AppModel> model_;
+    // What the windows make their pages from.
+    WindowServices services_;
     // The app's own presenters; they watch the model and go before it.
     std::unique_ptr<BreakOverlayController> overlay_;
     std::unique_ptr<FloatingNotes> notes_;
@@ -216,12 +172,6 @@ private:
     std::unique_ptr<platform::BusSignalListener> anotherCopy_;
     std::unique_ptr<platform::TickTimer> timer_;
     std::unique_ptr<platform::SystemLookWatch> systemLook_;
-    std::int64_t settingsVisit_ = 0;
-    // The share export lives with the app: its folder goes when the app
-    // goes, and a copied video stays good while the app runs.
-    std::unique_ptr<ShareExport> shareExport_;
-    std::unique_ptr<SharePresenter> share_;
-    std::unique_ptr<settingsui::AppPickerWindow> appPicker_;
     // The end-to-end review of "--e2e-review"; it drives the model and goes first.
     std::unique_ptr<e2e::ReviewScenario> review_;
     bool terminated_ = false;

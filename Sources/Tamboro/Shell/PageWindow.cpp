@@ -2,21 +2,26 @@
 
 namespace plumi {
 
-PageWindow::PageWindow(platform::AppPresence& presence, const platform::MenuBarModel& menu, Life life)
-    : presence_(presence), menu_(menu), life_(life) {}
+PageWindow::PageWindow(WindowServices& services, Life life) : services_(services), life_(life) {}
 
-PageWindow::~PageWindow() { dropPages(); }
-
-void PageWindow::dropPages() {
+PageWindow::~PageWindow() {
     // A page leaves its window before the window goes.
     page_.reset();
     retiredPages_.clear();
 }
 
+void PageWindow::dropPages() {
+    ending();
+    page_.reset();
+    retiredPages_.clear();
+}
+
 void PageWindow::show(const std::string& title, const MakePage& make) {
-    releaseRetired();
+    // Not inside any window's close: what the windows retired can go.
+    services_.releaseRetired();
     if (!window_) {
-        window_ = std::make_unique<platform::AppWindow>(title, presence_, menu_.empty() ? nullptr : &menu_);
+        window_ = std::make_unique<platform::AppWindow>(title, services_.presence,
+                                                        services_.menu.empty() ? nullptr : &services_.menu);
         window_->willClose = [this] { windowClosing(); };
     }
     if (!page_) {
@@ -31,7 +36,7 @@ void PageWindow::close() {
 }
 
 void PageWindow::windowClosing() {
-    if (closing) closing();
+    closing();
     // Runs inside the window's own close (and maybe inside the page's own
     // button): both wait to be released.
     if (page_) retiredPages_.push_back(std::move(page_));

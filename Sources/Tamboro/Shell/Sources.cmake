@@ -3,4 +3,9 @@ set(listed_sources
   AppDelegate.cpp
   PageWindow.cpp
   SystemServices.cpp
+  Windows/LegalPageWindow.cpp
+  Windows/SettingsPageWindow.cpp
+  Windows/WelcomePageWindow.cpp
+  Windows/WindowRows.cpp
+  Windows/WindowServices.cpp
 )
