@@ -180,7 +180,7 @@ int runDiagnose(const std::filesystem::path& dataFolder, const DetectorSettings&
     std::unique_ptr<platform::ActivitySource> opened;
     platform::ActivitySource* source = input;
     if (!source) {
-        opened = platform::openActivitySource();
+        opened = platform::openActivitySource(clock.monotonic);
         source = opened.get();
     }
     const platform::ActivityReading reading = source->read();
