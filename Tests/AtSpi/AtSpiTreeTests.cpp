@@ -509,7 +509,7 @@ public:
               },
               this, nullptr)) {
         for (const char* type : types) {
-            types_.push_back(type);
+            types_.emplace_back(type);
             atspi_event_listener_register(listener_, type, nullptr);
         }
     }
