@@ -9,6 +9,7 @@
 #include "Support/FakesWorld.hpp"
 #include "Platform/Canvas.hpp"
 #include "Platform/Host/HostWindow.hpp"
+#include "Platform/Shell/SystemClock.hpp"
 #include "Platform/View/Views.hpp"
 #include "Support/BundledFonts.hpp"
 #include "Support/PrivateDisplay.hpp"
@@ -22,7 +23,7 @@ namespace {
 
 ViewResources& resources() {
     testsupport::registerBundledFontsOnce();
-    static ViewResources shared;
+    static ViewResources shared(systemClock());
     return shared;
 }
 

@@ -44,6 +44,12 @@ expect_fail Tamboro/Tools/Web/WebScreens.cpp 'm.setNow(platform::systemClock().n
   'Tamboro/Tools/Web/WebScreens.cpp:1: fetches the system clock'
 expect_fail Tamboro/System/Log.cpp 'Log log(platform::systemClock());' 'Tamboro/System/Log.cpp:1: fetches the system clock'
 expect_fail Platform/Host/Host.cpp 'const gint64 t = g_get_monotonic_time();' 'Platform/Host/Host.cpp:1: reads the system clock'
+# Within the platform only the clock's own file fetches it: the rest, as
+# drawing resources or an input source, is handed the owner's.
+expect_fail Platform/View/ViewResources.cpp 'ViewResources::ViewResources() : clock_(systemClock()) {}' \
+  'Platform/View/ViewResources.cpp:1: fetches the system clock'
+expect_fail Platform/Shell/ActivitySource.cpp 'MonotonicClock steady() { return platform::systemClock().monotonic; }' \
+  'Platform/Shell/ActivitySource.cpp:1: fetches the system clock'
 
 if [ "$failed" -ne 0 ]; then exit 1; fi
 echo "check-clock: all cases behave"

@@ -10,8 +10,9 @@
 #      gettimeofday, timespec_get, time(nullptr). A window's frame clock
 #      (gdk_frame_clock_get_frame_time) is the toolkit's pacing, not a read.
 #   2. The platform's clock is fetched (systemClock(), or the model's old
-#      systemNow()) only in the platform, the entry and the files listed in
-#      `fetchers`.
+#      systemNow()) only by its own file, the entry and the files listed in
+#      `fetchers`: the rest of the platform too takes the clock its owner
+#      hands in.
 # Usage: check-clock.sh [Sources folder]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -44,7 +45,7 @@ find . -type f \( -name '*.hpp' -o -name '*.cpp' -o -name '*.h' -o -name '*.c' \
       if (code ~ read) {
         print "check-clock: " file ":" number ": reads the system clock; take the clock handed down" > "/dev/stderr"
         failures++
-      } else if (code ~ fetch && file !~ /^Platform\// && !(file in mayFetch)) {
+      } else if (code ~ fetch && !(file in mayFetch)) {
         print "check-clock: " file ":" number ": fetches the system clock; take the clock handed down" > "/dev/stderr"
         failures++
       }

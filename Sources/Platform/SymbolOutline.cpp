@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "PlumiCore/Art/SvgPath.hpp"
+
 namespace plumi::platform {
 namespace {
 
@@ -202,23 +204,6 @@ private:
     }
 };
 
-// How many numbers each command takes per repetition.
-int operandsOf(char command) {
-    switch (command) {
-        case 'M':
-        case 'L':
-        case 'T': return 2;
-        case 'H':
-        case 'V': return 1;
-        case 'C': return 6;
-        case 'S':
-        case 'Q': return 4;
-        case 'A': return 7;
-        case 'Z': return 0;
-        default: return -1;
-    }
-}
-
 std::optional<std::vector<SymbolOutline::Step>> readPathData(std::string_view data) {
     PathReader reader(data);
     OutlineBuilder out;
@@ -232,12 +217,12 @@ std::optional<std::vector<SymbolOutline::Step>> readPathData(std::string_view da
         }
         const char upper = static_cast<char>(command >= 'a' && command <= 'z' ? command - 32 : command);
         const bool relative = command != upper;
-        if (operandsOf(upper) < 0 || (first && upper != 'M')) return std::nullopt;
+        if (SVGPath::operandCount(upper) < 0 || (first && upper != 'M')) return std::nullopt;
         first = false;
         const double baseX = relative ? out.x : 0, baseY = relative ? out.y : 0;
         double n[7] = {};
         bool flags[2] = {};
-        for (int i = 0; i < operandsOf(upper); ++i) {
+        for (int i = 0; i < SVGPath::operandCount(upper); ++i) {
             const bool ok = upper == 'A' && (i == 3 || i == 4) ? reader.flag(flags[i - 3]) : reader.number(n[i]);
             if (!ok) return std::nullopt;
         }

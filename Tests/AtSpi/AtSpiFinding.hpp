@@ -64,6 +64,13 @@ inline std::vector<Node> settingsTabs(const Node& app) {
     return tabs;
 }
 
+// The settings pages by name, in the sidebar's order.
+inline std::vector<std::string> settingsPageNames(const Node& app) {
+    std::vector<std::string> names;
+    for (const Node& t : settingsTabs(app)) names.push_back(t.name());
+    return names;
+}
+
 // A key pressed and let go as the keyboard does it (through XTest).
 inline void typeKey(KeySym symbol) {
     Display* display = XOpenDisplay(nullptr);

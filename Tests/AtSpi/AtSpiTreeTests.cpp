@@ -51,10 +51,8 @@ TEST(AtSpiTree, EverySettingsPageNamesItsControlsAndReportsTheirStates) {
     App app({"--open-settings"});
     Node root = applicationOf(app, 60);
     ASSERT_TRUE(root) << "the app never showed on the accessibility bus";
-    const std::vector<Node> tabs = settingsTabs(root);
-    ASSERT_GE(tabs.size(), 5u) << "no settings sidebar in the tree";
-    std::vector<std::string> names;
-    for (const Node& t : tabs) names.push_back(t.name());
+    const std::vector<std::string> names = settingsPageNames(root);
+    ASSERT_GE(names.size(), 5u) << "no settings sidebar in the tree";
     int radios = 0, checkedRadios = 0, toggles = 0, dropdowns = 0;
     for (const std::string& page : names) {
         SCOPED_TRACE(page);
@@ -511,7 +509,7 @@ public:
               },
               this, nullptr)) {
         for (const char* type : types) {
-            types_.push_back(type);
+            types_.emplace_back(type);
             atspi_event_listener_register(listener_, type, nullptr);
         }
     }

@@ -115,10 +115,8 @@ TEST(AtSpiWalk, EverySettingsPageReadsAsOneNamedWindowOfUniquelyNamedControls) {
     App app({"--open-settings"});
     Node root = applicationOf(app, 60);
     ASSERT_TRUE(root) << "the app never showed on the accessibility bus";
-    const std::vector<Node> tabs = settingsTabs(root);
-    ASSERT_GE(tabs.size(), 5u) << "no settings sidebar in the tree";
-    std::vector<std::string> pages;
-    for (const Node& t : tabs) pages.push_back(t.name());
+    const std::vector<std::string> pages = settingsPageNames(root);
+    ASSERT_GE(pages.size(), 5u) << "no settings sidebar in the tree";
     Seen seen;
     bool sawLogin = false, sawAppearance = false, sawQuickEvery = false;
     for (const std::string& page : pages) {

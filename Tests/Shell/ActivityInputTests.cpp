@@ -36,7 +36,7 @@ ActivityReading readUntil(X11ActivityInput& input, const std::function<bool(cons
 }  // namespace
 
 TEST(X11ActivityInput, NoDisplayMeansNoX11Source) {
-    EXPECT_EQ(X11ActivityInput::open("unix:/nonexistent-display-socket:97", systemMonotonicClock()), nullptr);
+    EXPECT_EQ(X11ActivityInput::open("unix:/nonexistent-display-socket:97", systemClock().monotonic), nullptr);
 }
 
 #ifdef TAMBORO_HAVE_XTEST
@@ -76,7 +76,7 @@ TEST(X11ActivityInput, TheDiagnosisTellsTheTimeSinceAKeyPressItHeard) {
     SHELL_NEEDS_DISPLAY();
     SyntheticInput user;
     TESTS_NEED(user.ready(), "XTest on the test's Xvfb (Debian package libxtst6)");
-    auto input = X11ActivityInput::open(nullptr, systemMonotonicClock());
+    auto input = X11ActivityInput::open(nullptr, systemClock().monotonic);
     ASSERT_TRUE(input);
     const std::string label = "since key press:  ";
     const auto keyLine = [&] {

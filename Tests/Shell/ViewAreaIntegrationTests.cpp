@@ -4,6 +4,7 @@
 
 #include "GtkTesting.hpp"
 #include "Platform/Host/ViewArea.hpp"
+#include "Platform/Shell/SystemClock.hpp"
 #include "Platform/View/Views.hpp"
 #include "Platform/View/ViewResources.hpp"
 
@@ -14,7 +15,7 @@ using namespace shelltest;
 namespace {
 
 ViewResources& resources() {
-    static ViewResources shared;
+    static ViewResources shared(systemClock());
     return shared;
 }
 

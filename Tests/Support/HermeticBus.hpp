@@ -117,15 +117,8 @@ private:
                         nullptr};
         pid_ = ::fork();
         if (pid_ == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             ::fcntl(announce[1], F_SETFD, 0);
-            const int devnull = ::open("/dev/null", O_WRONLY);
-            if (devnull >= 0) {
-                ::dup2(devnull, STDOUT_FILENO);
-                ::dup2(devnull, STDERR_FILENO);
-            }
-            ::execv(program.c_str(), argv);
-            ::_exit(127);
+            testsupport::becomeQuietChild(program, argv);
         }
         ::close(announce[1]);
         std::string line;

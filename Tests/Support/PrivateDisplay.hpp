@@ -18,6 +18,8 @@
 #include <string>
 #include <thread>
 
+#include "Support/QuietChild.hpp"
+
 // Xlib's two calls this needs, declared as Xlib declares them: a test that
 // includes this header gets none of X11's names (Time, Window, Font), which
 // clash with ours when test files compile in one batch.
@@ -100,15 +102,8 @@ private:
             return false;
         }
         if (pid_ == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             ::close(fds[0]);
-            const int devnull = ::open("/dev/null", O_WRONLY);
-            if (devnull >= 0) {
-                ::dup2(devnull, STDOUT_FILENO);
-                ::dup2(devnull, STDERR_FILENO);
-            }
-            ::execv(program.c_str(), argv);
-            ::_exit(127);
+            testsupport::becomeQuietChild(program, argv);
         }
         ::close(fds[1]);
         std::string number;

@@ -4,6 +4,7 @@
 // typesetter lists every installed font); suites that draw also find their
 // renders folder here.
 
+#include "Platform/Shell/SystemClock.hpp"
 #include "Platform/View/Views.hpp"
 #include "Support/BundledFonts.hpp"
 #include "Support/RendersFolder.hpp"
@@ -12,7 +13,7 @@ namespace testsupport {
 
 inline plumi::platform::ViewResources& sharedViewResources() {
     registerBundledFontsOnce();
-    static plumi::platform::ViewResources shared;
+    static plumi::platform::ViewResources shared(plumi::platform::systemClock());
     return shared;
 }
 

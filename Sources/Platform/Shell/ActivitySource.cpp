@@ -4,7 +4,6 @@
 
 #include "Platform/Shell/BusIdleWatch.hpp"
 #include "Platform/Shell/FollowingActivitySource.hpp"
-#include "Platform/Shell/SystemClock.hpp"
 #include "Platform/Shell/WaylandIdleWatch.hpp"
 #include "Platform/Shell/X11ActivityInput.hpp"
 
@@ -28,16 +27,14 @@ private:
 
 }  // namespace
 
-MonotonicClock systemMonotonicClock() { return systemClock().monotonic; }
-
-std::unique_ptr<ActivitySource> openActivitySource() {
+std::unique_ptr<ActivitySource> openActivitySource(const MonotonicClock& clock) {
     const SessionKind session = currentSessionKind();
     std::vector<std::unique_ptr<IdleProvider>> providers;
     bool waylandConnected = false;
     if (session == SessionKind::x11) {
-        if (auto x11 = X11ActivityInput::open(nullptr, systemMonotonicClock()))
+        if (auto x11 = X11ActivityInput::open(nullptr, clock))
             providers.push_back(std::make_unique<X11Idle>(std::move(x11)));
-    } else if (auto wayland = WaylandIdleWatch::connect(systemMonotonicClock())) {
+    } else if (auto wayland = WaylandIdleWatch::connect(clock)) {
         waylandConnected = wayland->connected();
         providers.push_back(std::move(wayland));
     }

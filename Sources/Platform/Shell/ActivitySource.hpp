@@ -21,9 +21,8 @@ struct ActivityReading {
 // session cannot tell): long ago, so it never reads as typing.
 inline constexpr double noKeyPressSeen = std::numeric_limits<double>::infinity();
 
-// The seconds of a steady clock; tests pass their own.
+// The seconds of a steady clock: the owner's (tests pass their own).
 using MonotonicClock = std::function<double()>;
-MonotonicClock systemMonotonicClock();
 
 class ActivitySource {
 public:
@@ -43,8 +42,8 @@ public:
 // desktop's idle time over the session bus. A Wayland session never asks
 // XWayland, which sees only X clients: Mutter's idle monitor, the Wayland
 // idle protocols, the freedesktop screensaver interface. Without any, the
-// user always reads as present.
-std::unique_ptr<ActivitySource> openActivitySource();
+// user always reads as present. Idle times are measured on `clock`.
+std::unique_ptr<ActivitySource> openActivitySource(const MonotonicClock& clock);
 
 // The last resort: no idle time, no keys, no buttons.
 class NoActivitySource final : public ActivitySource {

@@ -699,7 +699,7 @@ std::size_t ViewLayout::nodeCount() const { return pass_->nodeCount(); }
 Image render(const View& view, Size size, double scale, Time time, const Environment& env, ViewResources* resources) {
     std::unique_ptr<ViewResources> own;
     if (!resources) {
-        own = std::make_unique<ViewResources>();
+        own = std::make_unique<ViewResources>(standingClock(time));
         resources = own.get();
     }
     Image image = Image::ofPoints(size, scale);

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "Platform/Resources.hpp"
-#include "Platform/Shell/SystemClock.hpp"
 
 namespace plumi::platform {
 namespace {
@@ -42,8 +41,10 @@ void put(std::string& key, const Color& c) {
 
 }  // namespace
 
-ViewResources::ViewResources(std::filesystem::path symbolsFolder)
-    : clock_(systemClock()), symbols_(defaultSymbols(std::move(symbolsFolder))) {}
+ViewResources::ViewResources(Clock clock, std::filesystem::path symbolsFolder)
+    : clock_(std::move(clock)), symbols_(defaultSymbols(std::move(symbolsFolder))) {}
+
+ViewResources::ViewResources() : ViewResources(Clock{}) {}
 
 std::shared_ptr<const TextLayout> ViewResources::layout(const std::vector<TextRun>& runs, const TextStyle& style,
                                                         const TextWrap& wrap) {

@@ -22,13 +22,16 @@ namespace plumi::platform {
 class ViewResources {
 public:
     // Symbols from `symbolsFolder`; by default the app's Resources/Symbols.
-    explicit ViewResources(std::filesystem::path symbolsFolder = {});
+    // The clock is the owner's: resources never read the system's.
+    explicit ViewResources(Clock clock, std::filesystem::path symbolsFolder = {});
+    // No clock: for what draws at explicit times and never paces a host
+    // (off-screen renders); a host drawing with these faults on reading it.
+    ViewResources();
     ViewResources(const ViewResources&) = delete;
     ViewResources& operator=(const ViewResources&) = delete;
 
     Typesetter& typesetter() { return typesetter_; }
-    // The clock the hosts drawing with these pace and date their frames by:
-    // the system's until the owner hands its own in.
+    // The clock the hosts drawing with these pace and date their frames by.
     const Clock& clock() const { return clock_; }
     void setClock(Clock clock) { clock_ = std::move(clock); }
     SymbolLibrary& symbols() { return symbols_; }

@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -87,8 +88,13 @@ std::optional<double> wholeNumber(const std::string& text) {
     return value;
 }
 
-int argumentCount(char kind) {
-    switch (kind) {
+// This reader takes no arcs: an A is dropped like a letter that is no command.
+int argumentCount(char kind) { return kind == 'A' ? 0 : std::max(0, operandCount(kind)); }
+
+}  // namespace
+
+int operandCount(char upper) {
+    switch (upper) {
         case 'M':
         case 'L':
         case 'T': return 2;
@@ -97,11 +103,11 @@ int argumentCount(char kind) {
         case 'C': return 6;
         case 'S':
         case 'Q': return 4;
-        default: return 0;
+        case 'A': return 7;
+        case 'Z': return 0;
+        default: return -1;
     }
 }
-
-}  // namespace
 
 std::vector<Token> tokenize(std::string_view text) {
     const std::vector<std::string> chars = characters(text);

@@ -49,6 +49,11 @@ struct Element {
     friend bool operator==(const Element&, const Element&) = default;
 };
 
+// How many numbers the path command `upper` (its capital letter) takes per
+// repetition as SVG defines it, arcs' two flags among them; -1 for a letter
+// that is no command.
+int operandCount(char upper);
+
 std::vector<Token> tokenize(std::string_view text);
 std::vector<Element> parse(std::string_view text);
 

@@ -22,4 +22,10 @@ struct Clock {
     double seconds() const { return monotonic(); }
 };
 
+// A clock that stands at `at`: for drawing that gives each frame its time
+// itself (stills, video frames) and is never paced by the clock.
+inline Clock standingClock(Time at = {}) {
+    return Clock{.wall = [at] { return at; }, .monotonic = [] { return 0.0; }};
+}
+
 }  // namespace plumi

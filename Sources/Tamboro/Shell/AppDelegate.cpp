@@ -67,8 +67,7 @@ AppDelegate::~AppDelegate() {
 
 platform::ViewResources& AppDelegate::resources() {
     if (!resources_) {
-        resources_ = std::make_unique<platform::ViewResources>();
-        resources_->setClock(setup_.clock);
+        resources_ = std::make_unique<platform::ViewResources>(setup_.clock);
     }
     return *resources_;
 }

@@ -40,7 +40,7 @@ AppModel::Services makeSystemServices(const Clock& clock) {
     AppModel::Services services;
     services.clock = clock.wall;
     services.sinceBoot = clock.sinceBoot;
-    services.input = std::make_unique<SessionInput>(platform::openActivitySource());
+    services.input = std::make_unique<SessionInput>(platform::openActivitySource(clock.monotonic));
     auto detector = std::make_unique<LinuxSmartPauseDetector>(clock);
     // Whether the displays sleep is asked on the sensors' connection to the
     // X server: both ask from the main loop, and each connection costs the

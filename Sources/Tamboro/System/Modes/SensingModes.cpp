@@ -200,7 +200,7 @@ int runDiagnose(LinuxDetection& detector, const std::filesystem::path& dataFolde
     std::unique_ptr<platform::ActivitySource> opened;
     platform::ActivitySource* source = input;
     if (!source) {
-        opened = platform::openActivitySource();
+        opened = platform::openActivitySource(clock.monotonic);
         source = opened.get();
     }
     const platform::ActivityReading reading = source->read();

@@ -32,7 +32,7 @@ constexpr DeveloperModeInfo table[] = {
     {diagnose, "--diagnose", "", "one report of what auto-pause sees", nullptr, Reads::none, Display::none, false,
      [](const ModeRun& run) {
          // The input source the smart pause reads, listening while the report runs.
-         const auto input = platform::openActivitySource();
+         const auto input = platform::openActivitySource(run.clock.monotonic);
          return runDiagnose(Storage::defaultDirectory(), folderSettings(), run.clock, std::cout, input.get());
      }},
 };

@@ -123,7 +123,7 @@ int exportShots(const fs::path& folder, const Clock& clock, std::ostream* out, s
     StillOutput output(out, err);
     std::error_code ec;
     fs::create_directories(folder, ec);
-    platform::ViewResources resources;
+    platform::ViewResources resources(clock);
     const Calendar calendar = Calendar::current();
     const Time base = castBase(clock.now(), calendar);
     try {

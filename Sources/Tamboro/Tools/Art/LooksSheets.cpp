@@ -98,7 +98,7 @@ void save(const View& view, const std::string& name, const fs::path& folder, Sti
 }  // namespace
 
 std::vector<std::uint8_t> rgba(const PlumiDay& day, double side) {
-    static platform::ViewResources resources;
+    static platform::ViewResources resources(standingClock());
     const View light = lightRoles(mascot(day, side)).colorScheme(platform::ColorScheme::light);
     const platform::Image image = platform::render(light, {side, side}, 2, Time{}, {}, &resources);
     return image.premultipliedRGBA();
@@ -141,7 +141,7 @@ int exportSheets(const fs::path& folder, std::ostream* out, std::ostream* err) {
     StillOutput output(out, err);
     std::error_code ec;
     fs::create_directories(folder, ec);
-    platform::ViewResources resources;
+    platform::ViewResources resources(standingClock());
 
     std::vector<Look> eyes, mouths;
     for (Eyes e : allCases<Eyes>())

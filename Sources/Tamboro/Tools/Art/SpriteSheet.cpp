@@ -222,7 +222,7 @@ int exportSheets(const fs::path& folder, std::ostream* out, std::ostream* err) {
     StillOutput output(out, err);
     std::error_code ec;
     fs::create_directories(folder, ec);
-    platform::ViewResources resources;
+    platform::ViewResources resources(standingClock());
     const std::vector<View> sheets{flavorSheet(), revealSheet(), itemSheet(), gestureSheet(), moodSheet()};
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         const View v = sheet(sheets[i]).environment(plumiStickerKey, false);

@@ -129,8 +129,8 @@ int exportCards(const fs::path& folder, const Options& options) {
     StillOutput output(options.out, options.err);
     std::error_code ignored;
     fs::create_directories(folder, ignored);
-    platform::ViewResources resources;
     const Time base = VideoCast::base();
+    platform::ViewResources resources(standingClock(base));
     const platform::Size size{ReminderView::width, ReminderView::height};
     auto card = [&](WellnessKind kind, const PlumiDay& day, double t) {
         const View view = ReminderView{.toast = nudgeToast(kind, day), .day = day, .scale = 1.0}.body();

@@ -81,7 +81,7 @@ int exportPreviews(const fs::path& folder, const Clock& clock, std::ostream* out
         seedHistory(scratch->path(), clock.now(), Calendar::current());
     }
     auto model = stagedModel(scratch->path(), clock);
-    platform::ViewResources resources;
+    platform::ViewResources resources(clock);
     const Time now = clock.now();
     const Calendar calendar = Calendar::current();
 

@@ -25,7 +25,8 @@ std::int64_t workSeconds(double seconds, std::int64_t offset) {
 ReviewStage::ReviewStage(fs::path folder, platform::Environment environment, StillOutput& output, Time start,
                          RandomIndex random)
     : folder_(std::move(folder)), environment_(std::move(environment)), output_(output), start_(start),
-      random_(std::move(random)) {}
+      random_(std::move(random)),
+      resources_(Clock{.wall = clock(), .monotonic = [scheduler = scheduler_] { return scheduler->elapsed(); }}) {}
 
 AppModel::Clock ReviewStage::clock() const {
     return [start = start_, scheduler = scheduler_] { return start + scheduler->elapsed(); };

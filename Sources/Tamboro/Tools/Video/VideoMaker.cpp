@@ -47,7 +47,7 @@ int drawingThreads(const Setup& setup) {
 }  // namespace
 
 FrameDrawer::FrameDrawer(platform::Size points, platform::VideoPixels pixels)
-    : points_(points), target_(pixels.width, pixels.height, 1) {}
+    : points_(points), target_(pixels.width, pixels.height, 1), resources_(standingClock()) {}
 
 void FrameDrawer::paint(const platform::View& view, double seconds) {
     const double sx = target_.width() / points_.width;

@@ -65,7 +65,7 @@ int run(const fs::path& folder, const std::string& epoch, std::int64_t days, con
         return 2;
     }
     StillOutput output(out, err);
-    platform::ViewResources resources;
+    platform::ViewResources resources(clock);
     exportAll(folder, epoch, days, clock, output, resources);
     return output.exitStatus();
 }

@@ -59,7 +59,7 @@ Size ShareExport::size(const Recap& recap, ShareShape shape) const {
     auto measured = std::make_shared<Size>();
     const platform::View card = lightRoles(
         RecapShareCard{recap, ShareMoment::still(), options_.now(), options_.calendar}.view());
-    platform::ViewResources resources;
+    platform::ViewResources resources(standingClock(options_.now()));
     platform::ViewLayout layout(platform::LayoutView(std::make_shared<Measure>(measured), {card}), {2000, 4000},
                                 options_.now(), resources);
     if (!(measured->width > 0) || !(measured->height > 0) || !std::isfinite(measured->width) ||

@@ -83,7 +83,7 @@ fs::path ShareExport::video(const Recap& recap, ShareShape shape, const std::fun
     }
 
     const int frames = std::max(1, options_.frames);
-    platform::ViewResources resources;
+    platform::ViewResources resources(standingClock(options_.now()));
     // One bitmap of the frame's pixels, cleared and redrawn for every frame,
     // and one buffer for the encoder's bytes: a fresh 8 MB picture and copy
     // per frame cost about as much as the drawing itself.

@@ -246,13 +246,13 @@ std::shared_ptr<platform::ViewResources> GtkNoteDesk::sharedResources() {
     // When the last note has gone the app rests with none up for minutes:
     // the fonts' glyphs, the set texts, the stickers' pictures and the
     // mascots' layers go, and the memory they freed goes back to the system.
-    std::shared_ptr<platform::ViewResources> made(new platform::ViewResources(), [](platform::ViewResources* gone) {
-        delete gone;
-        StickerBackground::forgetPictures();
-        SoftPlumi::sharedLayerCache().clear();
-        platform::returnFreedMemorySoon();
-    });
-    made->setClock(clock_);
+    std::shared_ptr<platform::ViewResources> made(new platform::ViewResources(clock_),
+                                                  [](platform::ViewResources* gone) {
+                                                      delete gone;
+                                                      StickerBackground::forgetPictures();
+                                                      SoftPlumi::sharedLayerCache().clear();
+                                                      platform::returnFreedMemorySoon();
+                                                  });
     resources_ = made;
     return made;
 }
