@@ -262,6 +262,9 @@ TEST(AtSpiMenuWindow, WithoutATrayASecondStartOpensTheMenuWhoseCommandsWork) {
     keys.press(XK_Escape);
     EXPECT_TRUE(waitFor([&] { return !menuWindowShows(root); }, 10)) << "Escape left the menu window open";
     ASSERT_TRUE(openMenuWindow(app, root));
+    // The window takes the keyboard once it shows: only then can it lose it.
+    ASSERT_TRUE(waitFor([&] { return focusedControl(everything(root)).has_value(); }, 10))
+        << "the menu window never took the keyboard";
     keys.focusAnotherWindow();
     EXPECT_TRUE(waitFor([&] { return !menuWindowShows(root); }, 10)) << "the menu window stayed when it lost the focus";
 

@@ -11,6 +11,7 @@
 #include "Support/RendersFolder.hpp"
 #include "Platform/Fonts.hpp"
 #include "Platform/Resources.hpp"
+#include "Platform/Shell/SystemClock.hpp"
 #include "Platform/View/Views.hpp"
 #include "PlumiCore/Mascot/PlumiDay.hpp"
 #include "Tamboro/Plumi/WindowSight.hpp"
@@ -18,7 +19,7 @@
 namespace plumi::testing {
 
 inline platform::ViewResources& sharedResources() {
-    static platform::ViewResources resources;
+    static platform::ViewResources resources(platform::systemClock());
     return resources;
 }
 

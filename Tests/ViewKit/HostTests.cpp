@@ -22,6 +22,7 @@
 
 #include "Platform/Host/HostWindow.hpp"
 #include "Platform/Host/ScreenSpace.hpp"
+#include "Platform/Shell/SystemClock.hpp"
 #include "Platform/Host/ViewArea.hpp"
 #include "ViewKitTestSupport.hpp"
 
@@ -579,7 +580,7 @@ TEST_F(HostOnXvfb, ALateTimerDrawsNoStepTwice) {
         SCOPED_TRACE(withSmooth ? "beside a smooth motion" : "stepping alone");
         // The host's clock, a little ahead of the system's after each late
         // frame: to the host, the timer of the frame after fired that late.
-        ViewResources resources;
+        ViewResources resources(systemClock());
         const Clock system = resources.clock();
         auto ahead = std::make_shared<double>(0);
         resources.setClock(Clock{.wall = [system, ahead] { return system.now() + *ahead; },
