@@ -10,13 +10,10 @@
 // use and stopped when the test process ends, plus helpers to run the app as
 // a child process and to spin the main loop.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <gio/gio.h>
 #include <glib.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,8 +26,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace shelltest {
 
