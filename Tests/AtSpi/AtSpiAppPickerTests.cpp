@@ -35,14 +35,10 @@ TEST(AtSpiAppPicker, AddAnAppListsTheSessionsAppsByNameAndAddsTheOnePicked) {
     entry("removed-app.desktop", "Name=Removed App\nHidden=true\n");
     // First, over the system's own folders (GTK finds its image loaders' types there).
     ::setenv("XDG_DATA_DIRS", (system.path().string() + ":/usr/local/share:/usr/share").c_str(), 1);
-    start();
     App app({"--open-settings"});
-    Node root = applicationOf(app, 60);
-    ASSERT_TRUE(root);
-    ASSERT_GE(settingsTabs(root).size(), 5u);
-    auto tab = named(everything(root), ATSPI_ROLE_PAGE_TAB, "Auto-pause");
-    ASSERT_TRUE(tab);
-    ASSERT_TRUE(tab->press());
+    Node root;
+    ASSERT_NO_FATAL_FAILURE(showSettings(app, root));
+    ASSERT_TRUE(openPage(root, "Auto-pause"));
     // The lists lie in the page's fold.
     std::optional<Node> fold;
     ASSERT_TRUE(waitFor(

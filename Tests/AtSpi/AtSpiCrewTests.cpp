@@ -40,28 +40,13 @@ void clickOn(const Node& n) {
     XCloseDisplay(display);
 }
 
-struct Reading {
-    double minimum, maximum, current;
-};
-
-std::optional<Reading> valueOf(const Node& n) {
-    AtspiValue* value = atspi_accessible_get_value_iface(n.get());
-    if (!value) return std::nullopt;
-    Reading out{atspi_value_get_minimum_value(value, nullptr), atspi_value_get_maximum_value(value, nullptr),
-                atspi_value_get_current_value(value, nullptr)};
-    g_object_unref(value);
-    return out;
-}
-
 }  // namespace
 
 TEST(AtSpiCrew, AShelfDayReadsItsDateThenItsPlumi) {
     ATSPI_IN_SESSION(200);
-    start();
     App app({"--open-collage"}, true, todaysPlumi());
-    Node root = applicationOf(app, 60);
-    ASSERT_TRUE(root);
-    ASSERT_GE(settingsTabs(root).size(), 5u);
+    Node root;
+    ASSERT_NO_FATAL_FAILURE(showSettings(app, root));
     const std::string expected = todayAs("%A, %b %-d") + ": Yuzu Plumi, playful, 3 of 6 revealed";
     std::vector<std::string> plumis;
     const bool found = waitFor(
@@ -81,11 +66,9 @@ TEST(AtSpiCrew, AShelfDayReadsItsDateThenItsPlumi) {
 TEST(AtSpiCrew, TheShareSheetNamesItsPreviewAndReadsTheVideosProgress) {
     ATSPI_IN_SESSION(300);
     TESTS_NEED(testsupport::findProgram("ffmpeg"), "ffmpeg (Debian package ffmpeg)");
-    start();
     App app({"--open-collage"}, true, todaysPlumi());
-    Node root = applicationOf(app, 60);
-    ASSERT_TRUE(root);
-    ASSERT_GE(settingsTabs(root).size(), 5u);
+    Node root;
+    ASSERT_NO_FATAL_FAILURE(showSettings(app, root));
 
     // The crew page's Share… opens the sheet on a tall picture.
     std::optional<Node> share;
@@ -121,14 +104,8 @@ TEST(AtSpiCrew, TheShareSheetNamesItsPreviewAndReadsTheVideosProgress) {
     const auto copy = named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "Copy");
     ASSERT_TRUE(copy);
     clickOn(*copy);
-    std::optional<Node> bar;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            bar = named(everything(root), ATSPI_ROLE_PROGRESS_BAR, "Making the video");
-            return bar.has_value();
-        },
-        30))
-        << "no progress bar named \"Making the video\" while the video is made";
+    const std::optional<Node> bar = namedShown(root, ATSPI_ROLE_PROGRESS_BAR, "Making the video", 30);
+    ASSERT_TRUE(bar) << "no progress bar named \"Making the video\" while the video is made";
     const auto value = valueOf(*bar);
     ASSERT_TRUE(value) << "the progress bar reads no value";
     EXPECT_EQ(value->minimum, 0);

@@ -7,12 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "AtSpi/AtSpiKeyboard.hpp"
 #include "AtSpi/AtSpiSession.hpp"
-
-// After the test framework: Xlib's macros (None, Bool) clash with its names.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 
 namespace atspitest {
 
@@ -52,6 +48,48 @@ inline std::optional<Node> named(const std::vector<Node>& nodes, const std::stri
     return std::nullopt;
 }
 
+// The first showing node of that role in the app, once there is one
+// (within `seconds`).
+inline std::optional<Node> firstShown(const Node& app, AtspiRole role, double seconds) {
+    std::optional<Node> found;
+    waitFor(
+        [&] {
+            const auto all = withRole(everything(app), role);
+            if (!all.empty()) found = all.front();
+            return found.has_value();
+        },
+        seconds);
+    return found;
+}
+
+// The showing node of that role and name in the app, once there is one.
+inline std::optional<Node> namedShown(const Node& app, AtspiRole role, const std::string& name, double seconds) {
+    std::optional<Node> found;
+    waitFor(
+        [&] {
+            found = named(everything(app), role, name);
+            return found.has_value();
+        },
+        seconds);
+    return found;
+}
+
+// What a slider, a progress bar or a timer reads.
+struct Reading {
+    double minimum = 0, maximum = 0, current = 0, step = 0;
+};
+
+inline std::optional<Reading> valueOf(const Node& n) {
+    AtspiValue* value = atspi_accessible_get_value_iface(n.get());
+    if (!value) return std::nullopt;
+    const Reading out{.minimum = atspi_value_get_minimum_value(value, nullptr),
+                      .maximum = atspi_value_get_maximum_value(value, nullptr),
+                      .current = atspi_value_get_current_value(value, nullptr),
+                      .step = atspi_value_get_minimum_increment(value, nullptr)};
+    g_object_unref(value);
+    return out;
+}
+
 // The app on the bus, its settings window up with its sidebar.
 inline std::vector<Node> settingsTabs(const Node& app) {
     std::vector<Node> tabs;
@@ -71,15 +109,33 @@ inline std::vector<std::string> settingsPageNames(const Node& app) {
     return names;
 }
 
-// A key pressed and let go as the keyboard does it (through XTest).
-inline void typeKey(KeySym symbol) {
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    const KeyCode code = XKeysymToKeycode(display, symbol);
-    XTestFakeKeyEvent(display, code, True, 0);
-    XTestFakeKeyEvent(display, code, False, 0);
-    XSync(display, False);
-    XCloseDisplay(display);
+// The sidebar's tabs that read selected.
+inline std::vector<Node> selectedTabs(const Node& app) {
+    std::vector<Node> out;
+    for (const Node& t : withRole(everything(app), ATSPI_ROLE_PAGE_TAB))
+        if (t.has(ATSPI_STATE_SELECTED)) out.push_back(t);
+    return out;
+}
+
+// The app's node on the bus once its settings window shows its sidebar
+// (started with --open-settings or --open-collage).
+inline void showSettings(App& app, Node& root) {
+    root = applicationOf(app, 60);
+    ASSERT_TRUE(root) << "the app never showed on the accessibility bus";
+    ASSERT_GE(settingsTabs(root).size(), 5u) << "no settings sidebar in the tree";
+}
+
+// Presses a page's tab; true once the sidebar reports that page shown, and
+// only it.
+inline bool openPage(const Node& app, const std::string& page) {
+    auto tab = named(everything(app), ATSPI_ROLE_PAGE_TAB, page);
+    if (!tab || !tab->press()) return false;
+    return waitFor(
+        [&] {
+            const auto selected = selectedTabs(app);
+            return selected.size() == 1 && selected.front().name() == page;
+        },
+        20);
 }
 
 // Opens the panel item's popover as a panel does on a click: Activate on the
@@ -121,6 +177,16 @@ inline bool clickPanelItem(pid_t app) {
     }
     g_object_unref(bus);
     return done;
+}
+
+// The app's node on the bus with its popover open from the panel item, its
+// "More" button in the tree.
+inline void openPopover(App& app, Node& root) {
+    root = applicationOf(app, 60);
+    ASSERT_TRUE(root) << "the app never showed on the accessibility bus";
+    ASSERT_TRUE(waitFor([&] { return clickPanelItem(app.pid()); }, 20)) << "the panel item never showed on the bus";
+    ASSERT_TRUE(namedShown(root, ATSPI_ROLE_PUSH_BUTTON, "More", 15))
+        << "the popover's \"More\" button is not in the tree";
 }
 
 }  // namespace atspitest

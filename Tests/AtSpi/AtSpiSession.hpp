@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "Support/ChildProcess.hpp"
 #include "Support/Needs.hpp"
 #include "Support/HermeticBus.hpp"
 #include "Support/PrivateDisplay.hpp"
@@ -59,23 +60,16 @@ inline void runInSession(double seconds) {
     testsupport::addAccessibilityBus(bus / "services");
     std::vector<std::string> arguments{*session, "--config-file=" + config.string(), "--", self,
                                        std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()};
-    std::vector<std::string> environment;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        const std::string name = entry.substr(0, entry.find('='));
-        // A session of its own: nothing of the caller's bus, display or a11y switches.
-        if (name == "DBUS_SESSION_BUS_ADDRESS" || name == "DISPLAY" || name == "WAYLAND_DISPLAY" ||
-            name == "NO_AT_BRIDGE" || name == "AT_SPI_BUS_ADDRESS" || name == "GTEST_OUTPUT")
-            continue;
-        environment.push_back(entry);
-    }
-    environment.push_back("DISPLAY=" + display.name());
-    environment.push_back(std::string(innerVariable) + "=1");
-    std::vector<char*> argv, envp;
-    for (auto& a : arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& e : environment) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    // A session of its own: nothing of the caller's bus, display or a11y switches.
+    const std::vector<std::string> environment = testsupport::environmentWith(
+        {{"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
+         {"DISPLAY", display.name()},
+         {"WAYLAND_DISPLAY", std::nullopt},
+         {"NO_AT_BRIDGE", std::nullopt},
+         {"AT_SPI_BUS_ADDRESS", std::nullopt},
+         {"GTEST_OUTPUT", std::nullopt},
+         {innerVariable, "1"}});
+    const std::vector<char*> argv = testsupport::nullEnded(arguments), envp = testsupport::nullEnded(environment);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     // A process group of its own: an overrun ends the bus and the app too.
@@ -101,12 +95,14 @@ inline void runInSession(double seconds) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the test failed inside its session (its output is above)";
 }
 
-// Runs the test body in the inner run; the outer run starts that and waits.
+// Runs the test body in the inner run, with the accessibility library
+// started; the outer run starts that and waits.
 #define ATSPI_IN_SESSION(seconds)           \
     if (!::atspitest::inner()) {            \
         ::atspitest::runInSession(seconds); \
         return;                             \
-    }
+    }                                       \
+    ::atspitest::start()
 
 // --- The app --------------------------------------------------------------
 
@@ -129,19 +125,8 @@ public:
     void start() {
         std::vector<std::string> arguments{TAMBORO_EXECUTABLE};
         arguments.insert(arguments.end(), options_.begin(), options_.end());
-        std::vector<std::string> environment;
-        for (char** e = environ; *e != nullptr; ++e) {
-            const std::string entry = *e;
-            if (entry.rfind("PLUMI_DATA_DIR=", 0) != 0 && entry.rfind(innerVariable, 0) != 0)
-                environment.push_back(entry);
-        }
-        environment.push_back("PLUMI_DATA_DIR=" + folder_.path().string());
-        environment.push_back("XDG_DATA_HOME=" + (folder_ / "xdg").string());
-        std::vector<char*> argv, envp;
-        for (auto& a : arguments) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        for (auto& e : environment) envp.push_back(e.data());
-        envp.push_back(nullptr);
+        const std::vector<std::string> environment = this->environment();
+        const std::vector<char*> argv = testsupport::nullEnded(arguments), envp = testsupport::nullEnded(environment);
         ended_ = false;
         if (::posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
     }
@@ -165,6 +150,17 @@ public:
     pid_t pid() const { return pid_; }
     // Its data folder: another start on it is a second copy.
     const std::filesystem::path& folder() const { return folder_.path(); }
+    // What it runs with: the test's environment on its data folder.
+    std::vector<std::string> environment() const {
+        std::vector<std::string> out;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string entry = *e;
+            if (entry.rfind("PLUMI_DATA_DIR=", 0) != 0 && entry.rfind(innerVariable, 0) != 0) out.push_back(entry);
+        }
+        out.push_back("PLUMI_DATA_DIR=" + folder_.path().string());
+        out.push_back("XDG_DATA_HOME=" + (folder_ / "xdg").string());
+        return out;
+    }
     // Whether it still runs; one that ended is reaped here, and not
     // signalled again.
     bool running() {

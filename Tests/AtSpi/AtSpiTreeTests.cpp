@@ -4,6 +4,8 @@
 #include <set>
 
 #include "AtSpi/AtSpiFinding.hpp"
+#include "AtSpi/AtSpiFocus.hpp"
+#include "AtSpi/AtSpiListener.hpp"
 
 // The app's windows as a screen reader finds them on the desktop's
 // accessibility bus: every node that can be pressed has a name, choices
@@ -36,37 +38,18 @@ void expectReadable(const std::vector<Node>& nodes, bool dropdownsShowValues) {
     }
 }
 
-std::vector<Node> selectedTabs(const Node& app) {
-    std::vector<Node> out;
-    for (const Node& t : withRole(everything(app), ATSPI_ROLE_PAGE_TAB))
-        if (t.has(ATSPI_STATE_SELECTED)) out.push_back(t);
-    return out;
-}
-
 }  // namespace
 
 TEST(AtSpiTree, EverySettingsPageNamesItsControlsAndReportsTheirStates) {
     ATSPI_IN_SESSION(300);
-    start();
     App app({"--open-settings"});
-    Node root = applicationOf(app, 60);
-    ASSERT_TRUE(root) << "the app never showed on the accessibility bus";
-    const std::vector<std::string> names = settingsPageNames(root);
-    ASSERT_GE(names.size(), 5u) << "no settings sidebar in the tree";
+    Node root;
+    ASSERT_NO_FATAL_FAILURE(showSettings(app, root));
     int radios = 0, checkedRadios = 0, toggles = 0, dropdowns = 0;
-    for (const std::string& page : names) {
+    for (const std::string& page : settingsPageNames(root)) {
         SCOPED_TRACE(page);
-        auto tab = named(everything(root), ATSPI_ROLE_PAGE_TAB, page);
-        ASSERT_TRUE(tab);
-        ASSERT_TRUE(tab->press());
         // The sidebar reports the page shown, and only it.
-        ASSERT_TRUE(waitFor(
-            [&] {
-                const auto selected = selectedTabs(root);
-                return selected.size() == 1 && selected.front().name() == page;
-            },
-            20))
-            << "the sidebar does not report " << page << " selected";
+        ASSERT_TRUE(openPage(root, page)) << "the sidebar does not report " << page << " selected";
         const std::vector<Node> nodes = everything(root);
         expectReadable(nodes, true);
         for (const Node& n : withRole(nodes, ATSPI_ROLE_COMBO_BOX))
@@ -88,20 +71,11 @@ TEST(AtSpiTree, EverySettingsPageNamesItsControlsAndReportsTheirStates) {
 
 TEST(AtSpiTree, ADropdownReadsExpandedWhileItsMenuIsOpen) {
     ATSPI_IN_SESSION(200);
-    start();
     App app({"--open-settings"});
-    Node root = applicationOf(app, 60);
-    ASSERT_TRUE(root);
-    ASSERT_GE(settingsTabs(root).size(), 5u);
-    std::optional<Node> dropdown;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            const auto all = withRole(everything(root), ATSPI_ROLE_COMBO_BOX);
-            if (!all.empty()) dropdown = all.front();
-            return dropdown.has_value();
-        },
-        10))
-        << "the first page has no dropdown";
+    Node root;
+    ASSERT_NO_FATAL_FAILURE(showSettings(app, root));
+    const std::optional<Node> dropdown = firstShown(root, ATSPI_ROLE_COMBO_BOX, 10);
+    ASSERT_TRUE(dropdown) << "the first page has no dropdown";
     const std::string row = dropdown->name(), value = dropdown->attribute("value");
     ASSERT_FALSE(dropdown->has(ATSPI_STATE_EXPANDED));
     ASSERT_TRUE(dropdown->press());
@@ -148,11 +122,9 @@ TEST(AtSpiTree, ADropdownReadsExpandedWhileItsMenuIsOpen) {
 
 TEST(AtSpiTree, TheCrewPageNamesItsControls) {
     ATSPI_IN_SESSION(200);
-    start();
     App app({"--open-collage"});
-    Node root = applicationOf(app, 60);
-    ASSERT_TRUE(root);
-    ASSERT_GE(settingsTabs(root).size(), 5u);
+    Node root;
+    ASSERT_NO_FATAL_FAILURE(showSettings(app, root));
     const auto selected = selectedTabs(root);
     ASSERT_EQ(selected.size(), 1u);
     const std::vector<Node> nodes = everything(root);
@@ -164,19 +136,11 @@ TEST(AtSpiTree, TheCrewPageNamesItsControls) {
 
 TEST(AtSpiTree, ThePopoverNamesItsControlsAndItsMenuButtonsReadExpanded) {
     ATSPI_IN_SESSION(200);
-    start();
     App app({});
-    Node root = applicationOf(app, 60);
-    ASSERT_TRUE(root);
-    ASSERT_TRUE(waitFor([&] { return clickPanelItem(app.pid()); }, 20)) << "the panel item never showed on the bus";
-    std::optional<Node> more;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            more = named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "More");
-            return more.has_value();
-        },
-        15))
-        << "the popover's \"More\" button is not in the tree";
+    Node root;
+    ASSERT_NO_FATAL_FAILURE(openPopover(app, root));
+    const std::optional<Node> more = named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "More");
+    ASSERT_TRUE(more);
     const std::vector<Node> nodes = everything(root);
     expectReadable(nodes, false);
     // Its menu buttons say they open something, and it is closed.
@@ -211,61 +175,15 @@ TEST(AtSpiTree, ThePopoverNamesItsControlsAndItsMenuButtonsReadExpanded) {
         << "\"More\" still reads expanded after Escape";
 }
 
-namespace {
-
-// The real keyboard and pointer of the private X server, through XTest.
-class Keyboard {
-public:
-    Keyboard() : display_(XOpenDisplay(nullptr)) {}
-    ~Keyboard() {
-        if (display_) XCloseDisplay(display_);
-    }
-    Keyboard(const Keyboard&) = delete;
-    Keyboard& operator=(const Keyboard&) = delete;
-    bool ready() const { return display_ != nullptr; }
-    void press(KeySym symbol) {
-        const KeyCode code = XKeysymToKeycode(display_, symbol);
-        XTestFakeKeyEvent(display_, code, True, 0);
-        XTestFakeKeyEvent(display_, code, False, 0);
-        XSync(display_, False);
-    }
-    void movePointer(int x, int y) {
-        XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, 0);
-        XSync(display_, False);
-    }
-    // Whether another client can take the keyboard now: nobody holds a grab.
-    bool keyboardFree() {
-        const int result = XGrabKeyboard(display_, DefaultRootWindow(display_), False, GrabModeAsync, GrabModeAsync,
-                                         CurrentTime);
-        if (result == GrabSuccess) XUngrabKeyboard(display_, CurrentTime);
-        XSync(display_, False);
-        return result == GrabSuccess;
-    }
-
-private:
-    Display* display_;
-};
-
-std::optional<Node> focusedIn(const std::vector<Node>& nodes) {
-    for (const Node& n : nodes)
-        if (n.has(ATSPI_STATE_FOCUSED) && n.has(ATSPI_STATE_SHOWING) && pressable(n)) return n;
-    return std::nullopt;
-}
-
-}  // namespace
-
 TEST(AtSpiTree, ThePopoverKeepsTheKeyboardAndOpensItsMenusUnderTheirControl) {
     ATSPI_IN_SESSION(200);
-    start();
     Keyboard keys;
     ASSERT_TRUE(keys.ready());
-    App app({});
-    Node root = applicationOf(app, 60);
-    ASSERT_TRUE(root);
     // The pointer far from where the menu belongs: bottom left.
     keys.movePointer(20, 780);
-    ASSERT_TRUE(waitFor([&] { return clickPanelItem(app.pid()); }, 20)) << "the panel item never showed on the bus";
-    ASSERT_TRUE(waitFor([&] { return named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "More").has_value(); }, 15));
+    App app({});
+    Node root;
+    ASSERT_NO_FATAL_FAILURE(openPopover(app, root));
     // The popover holds the keyboard: no other client can take it.
     EXPECT_TRUE(waitFor([&] { return !keys.keyboardFree(); }, 5)) << "the popover did not take the keyboard";
 
@@ -277,7 +195,7 @@ TEST(AtSpiTree, ThePopoverKeepsTheKeyboardAndOpensItsMenusUnderTheirControl) {
         std::string now;
         ASSERT_TRUE(waitFor(
             [&] {
-                auto focused = focusedIn(everything(root));
+                auto focused = focusedControl(everything(root));
                 now = focused ? focused->name() : std::string();
                 return !now.empty() && now != previous;
             },
@@ -318,7 +236,7 @@ TEST(AtSpiTree, ThePopoverKeepsTheKeyboardAndOpensItsMenusUnderTheirControl) {
         },
         10))
         << "Escape left the menu open";
-    auto focused = focusedIn(everything(root));
+    auto focused = focusedControl(everything(root));
     ASSERT_TRUE(focused);
     EXPECT_EQ(focused->name(), "More") << "the focus did not come back to the menu's button";
     keys.press(XK_Escape);
@@ -330,29 +248,9 @@ TEST(AtSpiTree, ThePopoverKeepsTheKeyboardAndOpensItsMenusUnderTheirControl) {
 
 namespace {
 
-// Tabs until the control named `name` has the focus; false when a round of
-// the popover's controls misses it.
-bool tabTo(Keyboard& keys, const Node& root, const std::string& name) {
-    for (int i = 0; i < 40; ++i) {
-        if (auto focused = focusedIn(everything(root)); focused && focused->name() == name) return true;
-        keys.press(XK_Tab);
-        waitFor([] { return false; }, 0.15);
-    }
-    return false;
-}
-
-// The name of the menu entry that has the focus; empty when none has.
-std::string focusedEntry(const Node& root) {
-    for (const Node& n : withRole(everything(root), ATSPI_ROLE_MENU_ITEM))
-        if (n.has(ATSPI_STATE_FOCUSED)) return n.name();
-    return {};
-}
-
 bool focusedEntryIs(const Node& root, const std::string& name) {
     return waitFor([&] { return focusedEntry(root) == name; }, 10);
 }
-
-bool menuShows(const Node& root) { return !withRole(everything(root), ATSPI_ROLE_MENU_ITEM).empty(); }
 
 // The countdowns shown ("m:ss"), in seconds.
 std::vector<int> clocks(const Node& root) {
@@ -374,15 +272,12 @@ std::vector<int> clocks(const Node& root) {
 
 TEST(AtSpiTree, ThePopoversMenusAreChosenFromTheKeyboardAsGtkMenusAre) {
     ATSPI_IN_SESSION(240);
-    start();
     Keyboard keys;
     ASSERT_TRUE(keys.ready());
-    App app({});
-    Node root = applicationOf(app, 60);
-    ASSERT_TRUE(root);
     keys.movePointer(20, 780);
-    ASSERT_TRUE(waitFor([&] { return clickPanelItem(app.pid()); }, 20)) << "the panel item never showed on the bus";
-    ASSERT_TRUE(waitFor([&] { return named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "More").has_value(); }, 15));
+    App app({});
+    Node root;
+    ASSERT_NO_FATAL_FAILURE(openPopover(app, root));
 
     // "More": KP_Enter on "Restart break timers" restarts the countdown.
     int before = 0;
@@ -411,7 +306,7 @@ TEST(AtSpiTree, ThePopoversMenusAreChosenFromTheKeyboardAsGtkMenusAre) {
         },
         10))
         << "the timers did not restart";
-    EXPECT_EQ(focusedIn(everything(root)).value_or(Node{}).name(), "More");
+    EXPECT_EQ(focusedControl(everything(root)).value_or(Node{}).name(), "More");
 
     // "Pause": the arrows go round, Home and End reach the ends, Escape puts
     // the menu away with the focus back on its button.
@@ -429,7 +324,7 @@ TEST(AtSpiTree, ThePopoversMenusAreChosenFromTheKeyboardAsGtkMenusAre) {
     EXPECT_TRUE(focusedEntryIs(root, "Until I resume")) << "Up at the top did not go round";
     keys.press(XK_Escape);
     EXPECT_TRUE(waitFor([&] { return !menuShows(root); }, 10)) << "Escape left the menu open";
-    EXPECT_TRUE(waitFor([&] { return focusedIn(everything(root)).value_or(Node{}).name() == "Pause"; }, 10))
+    EXPECT_TRUE(waitFor([&] { return focusedControl(everything(root)).value_or(Node{}).name() == "Pause"; }, 10))
         << "the focus did not come back to \"Pause\"";
     // Opened again, a typed digit reaches "30 minutes" and Return pauses.
     keys.press(XK_Return);
@@ -486,58 +381,13 @@ TEST(AtSpiTree, ThePopoversMenusAreChosenFromTheKeyboardAsGtkMenusAre) {
         << "no 5-minute break started";
 }
 
-namespace {
-
-// What a screen reader is told as it happens: the events' kinds and
-// sources, read after they came (a call to the app from inside the
-// library's dispatch waits for itself).
-struct Heard {
-    std::string type;
-    int detail = 0;
-    Node source;
-};
-
-class Listener {
-public:
-    explicit Listener(std::initializer_list<const char*> types)
-        : listener_(atspi_event_listener_new(
-              +[](AtspiEvent* event, void* self) {
-                  static_cast<Listener*>(self)->heard.push_back(
-                      {event->type, event->detail1,
-                       Node::adopt(event->source ? ATSPI_ACCESSIBLE(g_object_ref(event->source)) : nullptr)});
-                  g_boxed_free(ATSPI_TYPE_EVENT, event);
-              },
-              this, nullptr)) {
-        for (const char* type : types) {
-            types_.emplace_back(type);
-            atspi_event_listener_register(listener_, type, nullptr);
-        }
-    }
-    ~Listener() {
-        for (const std::string& type : types_) atspi_event_listener_deregister(listener_, type.c_str(), nullptr);
-        g_object_unref(listener_);
-    }
-    Listener(const Listener&) = delete;
-    Listener& operator=(const Listener&) = delete;
-
-    std::vector<Heard> heard;
-
-private:
-    AtspiEventListener* listener_;
-    std::vector<std::string> types_;
-};
-
-}  // namespace
-
 TEST(AtSpiTree, AScreenReaderIsToldWhereTheFocusGoesAndWhatSpaceChanged) {
     ATSPI_IN_SESSION(200);
-    start();
     Keyboard keys;
     ASSERT_TRUE(keys.ready());
     App app({"--open-settings"});
-    Node root = applicationOf(app, 60);
-    ASSERT_TRUE(root);
-    ASSERT_GE(settingsTabs(root).size(), 5u);
+    Node root;
+    ASSERT_NO_FATAL_FAILURE(showSettings(app, root));
     Listener listener({"object:state-changed:focused", "object:state-changed:checked"});
     // Tab to the first segment that is not chosen; each step is told with
     // the element that took the keys.
@@ -550,11 +400,7 @@ TEST(AtSpiTree, AScreenReaderIsToldWhereTheFocusGoesAndWhatSpaceChanged) {
         std::optional<Node> told;
         ASSERT_TRUE(waitFor(
             [&] {
-                for (std::size_t k = before; k < listener.heard.size() && !told; ++k) {
-                    const Heard& h = listener.heard[k];
-                    if (h.type == "object:state-changed:focused" && h.detail == 1 && h.source && pressable(h.source))
-                        told = h.source;
-                }
+                told = listener.toldSince(before, "object:state-changed:focused", pressable);
                 return told.has_value();
             },
             5))
@@ -568,13 +414,10 @@ TEST(AtSpiTree, AScreenReaderIsToldWhereTheFocusGoesAndWhatSpaceChanged) {
     keys.press(XK_space);
     EXPECT_TRUE(waitFor(
         [&] {
-            for (std::size_t k = before; k < listener.heard.size(); ++k) {
-                const Heard& h = listener.heard[k];
-                if (h.type == "object:state-changed:checked" && h.detail == 1 && h.source &&
-                    h.source.name() == segment->name())
-                    return true;
-            }
-            return false;
+            return listener
+                .toldSince(before, "object:state-changed:checked",
+                           [&](const Node& n) { return n.name() == segment->name(); })
+                .has_value();
         },
         5))
         << "choosing " << segment->name() << " with Space was not told";

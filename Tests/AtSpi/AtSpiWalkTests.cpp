@@ -6,6 +6,7 @@
 #include <set>
 
 #include "AtSpi/AtSpiFinding.hpp"
+#include "AtSpi/AtSpiListener.hpp"
 
 // Every window of the app walked as a screen reader walks it: each window
 // has a name, no two of its controls share one, every slider reads as a
@@ -20,19 +21,6 @@ std::string description(const Node& n) {
     gchar* text = atspi_accessible_get_description(n.get(), nullptr);
     std::string out = text ? text : "";
     g_free(text);
-    return out;
-}
-
-struct Reading {
-    double minimum = 0, maximum = 0, current = 0, step = 0;
-};
-
-std::optional<Reading> valueOf(const Node& n) {
-    AtspiValue* value = atspi_accessible_get_value_iface(n.get());
-    if (!value) return std::nullopt;
-    Reading out{atspi_value_get_minimum_value(value, nullptr), atspi_value_get_maximum_value(value, nullptr),
-                atspi_value_get_current_value(value, nullptr), atspi_value_get_minimum_increment(value, nullptr)};
-    g_object_unref(value);
     return out;
 }
 
@@ -95,31 +83,16 @@ void expectReadable(const WindowTree& window, Seen& seen) {
         EXPECT_EQ(count, 1) << "\"" << name << "\" names " << count << " controls in the window \"" << title << "\"";
 }
 
-// Presses a page's tab and waits until the sidebar reports it chosen.
-bool openPage(const Node& app, const std::string& page) {
-    auto tab = named(withRole(everything(app), ATSPI_ROLE_PAGE_TAB), page);
-    if (!tab || !tab->press()) return false;
-    return waitFor(
-        [&] {
-            auto now = named(withRole(everything(app), ATSPI_ROLE_PAGE_TAB), page);
-            return now && now->has(ATSPI_STATE_SELECTED);
-        },
-        20);
-}
-
 }  // namespace
 
 TEST(AtSpiWalk, EverySettingsPageReadsAsOneNamedWindowOfUniquelyNamedControls) {
     ATSPI_IN_SESSION(300);
-    start();
     App app({"--open-settings"});
-    Node root = applicationOf(app, 60);
-    ASSERT_TRUE(root) << "the app never showed on the accessibility bus";
-    const std::vector<std::string> pages = settingsPageNames(root);
-    ASSERT_GE(pages.size(), 5u) << "no settings sidebar in the tree";
+    Node root;
+    ASSERT_NO_FATAL_FAILURE(showSettings(app, root));
     Seen seen;
     bool sawLogin = false, sawAppearance = false, sawQuickEvery = false;
-    for (const std::string& page : pages) {
+    for (const std::string& page : settingsPageNames(root)) {
         SCOPED_TRACE(page);
         ASSERT_TRUE(openPage(root, page));
         // Every fold of the page open too, so what it hides is walked.
@@ -161,20 +134,12 @@ TEST(AtSpiWalk, EverySettingsPageReadsAsOneNamedWindowOfUniquelyNamedControls) {
 
 TEST(AtSpiWalk, AChangeOfTheVolumeIsToldAndReadAsANumber) {
     ATSPI_IN_SESSION(200);
-    start();
     App app({"--open-settings"});
-    Node root = applicationOf(app, 60);
-    ASSERT_TRUE(root);
-    ASSERT_GE(settingsTabs(root).size(), 5u);
+    Node root;
+    ASSERT_NO_FATAL_FAILURE(showSettings(app, root));
     ASSERT_TRUE(openPage(root, "General"));
-    std::optional<Node> volume;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            const auto sliders = withRole(everything(root), ATSPI_ROLE_SLIDER);
-            if (!sliders.empty()) volume = sliders.front();
-            return volume.has_value();
-        },
-        10));
+    const std::optional<Node> volume = firstShown(root, ATSPI_ROLE_SLIDER, 10);
+    ASSERT_TRUE(volume);
     EXPECT_EQ(volume->name(), "Volume");
     const auto before = valueOf(*volume);
     ASSERT_TRUE(before);
@@ -195,24 +160,11 @@ TEST(AtSpiWalk, AChangeOfTheVolumeIsToldAndReadAsANumber) {
             return now && now->has(ATSPI_STATE_FOCUSED);
         },
         10));
-    std::vector<std::string> heard;
-    AtspiEventListener* listener = atspi_event_listener_new(
-        +[](AtspiEvent* event, void* out) {
-            static_cast<std::vector<std::string>*>(out)->push_back(event->type);
-            g_boxed_free(ATSPI_TYPE_EVENT, event);
-        },
-        &heard, nullptr);
-    atspi_event_listener_register(listener, "object:property-change:accessible-value", nullptr);
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    const KeySym key = before->current > 0.5 ? XK_Left : XK_Right;
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), True, 0);
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), False, 0);
-    XSync(display, False);
-    XCloseDisplay(display);
-    EXPECT_TRUE(waitFor([&] { return !heard.empty(); }, 10)) << "the volume's change was not told";
-    atspi_event_listener_deregister(listener, "object:property-change:accessible-value", nullptr);
-    g_object_unref(listener);
+    {
+        Listener listener({"object:property-change:accessible-value"});
+        typeKey(before->current > 0.5 ? XK_Left : XK_Right);
+        EXPECT_TRUE(waitFor([&] { return !listener.heard.empty(); }, 10)) << "the volume's change was not told";
+    }
     const auto after = valueOf(*named(withRole(everything(root), ATSPI_ROLE_SLIDER), "Volume"));
     ASSERT_TRUE(after);
     EXPECT_NEAR(std::abs(after->current - before->current), 0.1, 1e-6);
@@ -220,11 +172,9 @@ TEST(AtSpiWalk, AChangeOfTheVolumeIsToldAndReadAsANumber) {
 
 TEST(AtSpiWalk, TheCrewPageNamesItsArrowsForThePeriodAndItsButtonsAsThePartsSay) {
     ATSPI_IN_SESSION(200);
-    start();
     App app({"--open-collage"});
-    Node root = applicationOf(app, 60);
-    ASSERT_TRUE(root);
-    ASSERT_GE(settingsTabs(root).size(), 5u);
+    Node root;
+    ASSERT_NO_FATAL_FAILURE(showSettings(app, root));
     std::vector<Node> nodes;
     ASSERT_TRUE(waitFor(
         [&] {
@@ -253,20 +203,12 @@ TEST(AtSpiWalk, TheCrewPageNamesItsArrowsForThePeriodAndItsButtonsAsThePartsSay)
 
 TEST(AtSpiWalk, ThePopoverIsNamedAndReadsItsProgress) {
     ATSPI_IN_SESSION(200);
-    start();
     App app({});
     Node root = applicationOf(app, 60);
     ASSERT_TRUE(root);
     ASSERT_TRUE(waitFor([&] { return clickPanelItem(app.pid()); }, 20)) << "the panel item never showed on the bus";
-    std::optional<Node> bar;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            const auto bars = withRole(everything(root), ATSPI_ROLE_PROGRESS_BAR);
-            if (!bars.empty()) bar = bars.front();
-            return bar.has_value();
-        },
-        15))
-        << "the popover's progress is not in the tree";
+    const std::optional<Node> bar = firstShown(root, ATSPI_ROLE_PROGRESS_BAR, 15);
+    ASSERT_TRUE(bar) << "the popover's progress is not in the tree";
     const auto value = valueOf(*bar);
     ASSERT_TRUE(value);
     EXPECT_EQ(value->minimum, 0);
@@ -284,19 +226,11 @@ TEST(AtSpiWalk, ThePopoverIsNamedAndReadsItsProgress) {
 
 TEST(AtSpiWalk, TheBreakWindowIsNamedForTheBreakAndReadsItsTimeLeft) {
     ATSPI_IN_SESSION(200);
-    start();
     App app({"--demo-break"});
     Node root = applicationOf(app, 60);
     ASSERT_TRUE(root);
-    std::optional<Node> timer;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            const auto timers = withRole(everything(root), ATSPI_ROLE_TIMER);
-            if (!timers.empty()) timer = timers.front();
-            return timer.has_value();
-        },
-        30))
-        << "the break's countdown is not in the tree";
+    const std::optional<Node> timer = firstShown(root, ATSPI_ROLE_TIMER, 30);
+    ASSERT_TRUE(timer) << "the break's countdown is not in the tree";
     const auto value = valueOf(*timer);
     ASSERT_TRUE(value);
     EXPECT_EQ(value->minimum, 0);
@@ -321,18 +255,11 @@ TEST(AtSpiWalk, TheBreakWindowIsNamedForTheBreakAndReadsItsTimeLeft) {
 
 TEST(AtSpiWalk, TheWelcomeSaysWhatItsFoldShowsAndWhyItCannotOpenAtLoginAndItsPrivacyPageReadsByLine) {
     ATSPI_IN_SESSION(200);
-    start();
     App app({}, false);
     Node root = applicationOf(app, 60);
     ASSERT_TRUE(root);
-    std::optional<Node> customize;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            customize = named(withRole(everything(root), ATSPI_ROLE_PUSH_BUTTON), "customize");
-            return customize.has_value();
-        },
-        30))
-        << "no welcome with its \"customize\" button";
+    const std::optional<Node> customize = namedShown(root, ATSPI_ROLE_PUSH_BUTTON, "customize", 30);
+    ASSERT_TRUE(customize) << "no welcome with its \"customize\" button";
     EXPECT_TRUE(customize->has(ATSPI_STATE_EXPANDABLE));
     EXPECT_FALSE(customize->has(ATSPI_STATE_EXPANDED));
     const auto login = named(withRole(everything(root), ATSPI_ROLE_TOGGLE_BUTTON), "Open Tamboro when I log in");
@@ -408,11 +335,9 @@ TEST(AtSpiWalk, TheWelcomeSaysWhatItsFoldShowsAndWhyItCannotOpenAtLoginAndItsPri
 // sets, the nudge count's segments for the count.
 TEST(AtSpiWalk, TheRhythmCardsChoosersAreNamedForWhatTheySet) {
     ATSPI_IN_SESSION(200);
-    start();
     App app({"--open-settings"});
-    Node root = applicationOf(app, 60);
-    ASSERT_TRUE(root);
-    ASSERT_GE(settingsTabs(root).size(), 5u);
+    Node root;
+    ASSERT_NO_FATAL_FAILURE(showSettings(app, root));
     ASSERT_TRUE(openPage(root, "Breaks"));
     std::vector<Node> nodes;
     ASSERT_TRUE(waitFor(
@@ -433,7 +358,6 @@ TEST(AtSpiWalk, TheRhythmCardsChoosersAreNamedForWhatTheySet) {
 // off even where the installed copy's autostart entry is there.
 TEST(AtSpiWalk, TheLoginSwitchOfACopyOnItsOwnFolderReadsOffThoughAnEntryExists) {
     ATSPI_IN_SESSION(200);
-    start();
     testsupport::TempFolder config;
     std::filesystem::create_directories(config / "autostart");
     std::ofstream(config / "autostart" / "tamboro.desktop")
@@ -441,17 +365,11 @@ TEST(AtSpiWalk, TheLoginSwitchOfACopyOnItsOwnFolderReadsOffThoughAnEntryExists) 
     // This run is the test's own process: the app it starts takes the folder.
     ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
     App app({"--open-settings"});
-    Node root = applicationOf(app, 60);
-    ASSERT_TRUE(root);
-    ASSERT_GE(settingsTabs(root).size(), 5u);
+    Node root;
+    ASSERT_NO_FATAL_FAILURE(showSettings(app, root));
     ASSERT_TRUE(openPage(root, "General"));
-    std::optional<Node> login;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            login = named(withRole(everything(root), ATSPI_ROLE_TOGGLE_BUTTON), "Open Tamboro when I log in");
-            return login.has_value();
-        },
-        10));
+    const std::optional<Node> login = namedShown(root, ATSPI_ROLE_TOGGLE_BUTTON, "Open Tamboro when I log in", 10);
+    ASSERT_TRUE(login);
     EXPECT_FALSE(login->has(ATSPI_STATE_SENSITIVE));
     EXPECT_FALSE(login->has(ATSPI_STATE_CHECKED)) << "the switch reads on, though it can do nothing here";
 }
@@ -460,11 +378,9 @@ TEST(AtSpiWalk, TheLoginSwitchOfACopyOnItsOwnFolderReadsOffThoughAnEntryExists) 
 // its lines.
 TEST(AtSpiWalk, TheSidebarsOffCardReadsAsOneElement) {
     ATSPI_IN_SESSION(200);
-    start();
     App app({"--open-settings"}, false);  // before the welcome is done, Plumi is off
-    Node root = applicationOf(app, 60);
-    ASSERT_TRUE(root);
-    ASSERT_GE(settingsTabs(root).size(), 5u);
+    Node root;
+    ASSERT_NO_FATAL_FAILURE(showSettings(app, root));
     const std::string combined = "Plumi is off, No breaks or nudges until you wake Plumi up.";
     std::vector<Node> nodes;
     ASSERT_TRUE(waitFor(
@@ -483,19 +399,12 @@ TEST(AtSpiWalk, TheSidebarsOffCardReadsAsOneElement) {
 // menus do; the arrows go on from there.
 TEST(AtSpiWalk, ADropdownOpenedFromTheKeyboardStartsOnItsChosenEntry) {
     ATSPI_IN_SESSION(200);
-    start();
     App app({"--open-settings"});
-    Node root = applicationOf(app, 60);
-    ASSERT_TRUE(root);
-    ASSERT_GE(settingsTabs(root).size(), 5u);
+    Node root;
+    ASSERT_NO_FATAL_FAILURE(showSettings(app, root));
     ASSERT_TRUE(openPage(root, "Breaks"));
-    std::optional<Node> dropdown;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            dropdown = named(everything(root), ATSPI_ROLE_COMBO_BOX, "Long break length");
-            return dropdown.has_value();
-        },
-        10));
+    const std::optional<Node> dropdown = namedShown(root, ATSPI_ROLE_COMBO_BOX, "Long break length", 10);
+    ASSERT_TRUE(dropdown);
     const std::string value = dropdown->attribute("value");
     AtspiComponent* component = atspi_accessible_get_component_iface(dropdown->get());
     ASSERT_TRUE(component);

@@ -20,11 +20,10 @@
 
 #include "../Shell/ShellTesting.hpp"
 #include "BreakScreenSupport.hpp"
+#include "LiveBreak.hpp"
 #include "Platform/Host/HostWindow.hpp"
-#include "Platform/Shell/GLibScheduler.hpp"
 #include "Support/GtkWindows.hpp"
 #include "Support/TempFolder.hpp"
-#include "Support/ViewResources.hpp"
 
 // X11 last: its macros would clash with the headers above.
 #include <gdk/gdkx.h>
@@ -37,37 +36,22 @@
 #include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 
+#include "WindowManagerStandIn.hpp"
+
 using namespace plumi;
 
 namespace {
 
 const char* const couldNot = " break screen could not take the keyboard focus\n";
 
-// A model on the live display whose break screen covers the pointer's screen.
-struct LiveBreak {
-    fakes::World world;
-    std::unique_ptr<BreakOverlayController> controller;
-
-    explicit LiveBreak(Enforcement level) {
-        PlumiSettings s = fakes::quickRhythm();
+// A break that covers the pointer's screen only, at `level`.
+std::function<void(PlumiSettings&)> pointersScreenAt(Enforcement level) {
+    return [level](PlumiSettings& s) {
         s.showBreakOnAllScreens = false;
         s.enforcement = level;
         s.doubleEscapeAction = EscapeAction::skip;
-        world.saveSettings(s);
-        world.saveWelcomedLife();
-        AppModel& m = world.make();
-        BreakOverlayController::Setup setup;
-        setup.display = BreakOverlayController::liveDisplay(testsupport::sharedViewResources());
-        setup.scheduler = std::make_shared<platform::GLibScheduler>();
-        setup.clock = [this] { return world.clock; };
-        controller = std::make_unique<BreakOverlayController>(m, std::move(setup));
-        m.overlay = controller.get();
-        m.start(false);
-        m.setNow(world.clock);
-        m.handle(m.engine().startBreak(BreakKind::short_, 60, world.clock));
-    }
-    std::string log() const { return fakes::readFile(world.file("overlay.log")); }
-};
+    };
+}
 
 // Whether the X input focus is on `window` or inside it, as another client sees it.
 bool focusInside(Display* x, ::Window window) {
@@ -133,7 +117,7 @@ std::string firstEscHint(Enforcement level) {
 // where they ask. How it answers an activation request and a client that sets
 // the focus itself is its policy. It runs on the main loop, on its own
 // connection.
-class TestWindowManager {
+class TestWindowManager : public breaktest::WindowManagerStandIn {
 public:
     enum class Policy {
         pagerOnly,      // grants a pager's activation request, refuses an application's
@@ -141,96 +125,54 @@ public:
         putsFocusBack,  // refuses every request and undoes every focus change it did not make
     };
 
-    explicit TestWindowManager(const std::string& display) : x_(XOpenDisplay(display.c_str())) {
-        if (!x_) return;
-        root_ = DefaultRootWindow(x_);
-        // Its requests may name windows that have just gone: those errors
-        // are its own; GDK's go on to GDK.
-        managerDisplay = x_;
-        previousHandler = XSetErrorHandler(+[](Display* d, XErrorEvent* e) -> int {
-            if (d == managerDisplay) return 0;
-            return previousHandler ? previousHandler(d, e) : 0;
-        });
-        XSelectInput(x_, root_, SubstructureRedirectMask | SubstructureNotifyMask);
-        XSync(x_, False);
-        // A window manager says what it supports, as weston's does.
-        check_ = XCreateSimpleWindow(x_, root_, -10, -10, 1, 1, 0, 0, 0);
-        XChangeProperty(x_, root_, atom("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(&check_), 1);
-        long supported = long(atom("_NET_ACTIVE_WINDOW"));
-        XChangeProperty(x_, root_, atom("_NET_SUPPORTED"), XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(&supported), 1);
+    // It says what it supports, as weston's does.
+    explicit TestWindowManager(const std::string& display) : WindowManagerStandIn(display, {"_NET_ACTIVE_WINDOW"}) {
+        if (!running()) return;
         // Another app's window holds the keyboard.
-        other_ = XCreateSimpleWindow(x_, root_, 100, 100, 300, 200, 0, 0, 0);
-        XMapWindow(x_, other_);
-        XSync(x_, False);
+        other_ = XCreateSimpleWindow(x(), root(), 100, 100, 300, 200, 0, 0, 0);
+        XMapWindow(x(), other_);
+        XSync(x(), False);
         focus(other_);
-        timer_ = g_timeout_add(
-            5,
-            +[](gpointer self) -> gboolean {
-                static_cast<TestWindowManager*>(self)->serve();
-                return G_SOURCE_CONTINUE;
-            },
-            this);
     }
-    ~TestWindowManager() {
-        if (timer_) g_source_remove(timer_);
-        if (!x_) return;
-        XCloseDisplay(x_);
-        XSetErrorHandler(previousHandler);
-        managerDisplay = nullptr;
-    }
-    bool running() const { return x_ != nullptr; }
-    Display* display() const { return x_; }
     void setPolicy(Policy policy) { policy_ = policy; }
     // The other app's window takes the keyboard back, as after a click.
     void focusOther() { focus(other_); }
 
 private:
-    static inline Display* managerDisplay = nullptr;
-    static inline XErrorHandler previousHandler = nullptr;
-
-    Atom atom(const char* name) { return XInternAtom(x_, name, False); }
+    Display* x() const { return display(); }
 
     void focus(::Window w) {
         chosen_ = w;
-        XSetInputFocus(x_, w, RevertToPointerRoot, CurrentTime);
-        XChangeProperty(x_, root_, atom("_NET_ACTIVE_WINDOW"), XA_WINDOW, 32, PropModeReplace,
+        XSetInputFocus(x(), w, RevertToPointerRoot, CurrentTime);
+        XChangeProperty(x(), root(), atom("_NET_ACTIVE_WINDOW"), XA_WINDOW, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(&w), 1);
-        XSync(x_, False);
+        XSync(x(), False);
     }
 
-    void serve() {
-        while (XPending(x_)) {
-            XEvent e;
-            XNextEvent(x_, &e);
-            if (e.type == MapRequest) {
-                XSelectInput(x_, e.xmaprequest.window, FocusChangeMask);
-                XMapWindow(x_, e.xmaprequest.window);
-            } else if (e.type == ConfigureRequest) {
-                XWindowChanges c{.x = e.xconfigurerequest.x,
-                                 .y = e.xconfigurerequest.y,
-                                 .width = e.xconfigurerequest.width,
-                                 .height = e.xconfigurerequest.height,
-                                 .border_width = e.xconfigurerequest.border_width,
-                                 .sibling = e.xconfigurerequest.above,
-                                 .stack_mode = e.xconfigurerequest.detail};
-                XConfigureWindow(x_, e.xconfigurerequest.window, unsigned(e.xconfigurerequest.value_mask), &c);
-            } else if (e.type == ClientMessage && e.xclient.message_type == atom("_NET_ACTIVE_WINDOW")) {
-                if (policy_ == Policy::pagerOnly && e.xclient.data.l[0] == 2) focus(e.xclient.window);
-            } else if (e.type == FocusIn && policy_ == Policy::putsFocusBack && e.xfocus.mode != NotifyGrab &&
-                       e.xfocus.mode != NotifyUngrab && e.xfocus.window != chosen_) {
-                // As weston's does: only a grab's own focus events are let be.
-                focus(chosen_);
-            }
-            XFlush(x_);
+    void handle(const XEvent& e) override {
+        if (e.type == MapRequest) {
+            XSelectInput(x(), e.xmaprequest.window, FocusChangeMask);
+            XMapWindow(x(), e.xmaprequest.window);
+        } else if (e.type == ConfigureRequest) {
+            XWindowChanges c{.x = e.xconfigurerequest.x,
+                             .y = e.xconfigurerequest.y,
+                             .width = e.xconfigurerequest.width,
+                             .height = e.xconfigurerequest.height,
+                             .border_width = e.xconfigurerequest.border_width,
+                             .sibling = e.xconfigurerequest.above,
+                             .stack_mode = e.xconfigurerequest.detail};
+            XConfigureWindow(x(), e.xconfigurerequest.window, unsigned(e.xconfigurerequest.value_mask), &c);
+        } else if (e.type == ClientMessage && e.xclient.message_type == atom("_NET_ACTIVE_WINDOW")) {
+            if (policy_ == Policy::pagerOnly && e.xclient.data.l[0] == 2) focus(e.xclient.window);
+        } else if (e.type == FocusIn && policy_ == Policy::putsFocusBack && e.xfocus.mode != NotifyGrab &&
+                   e.xfocus.mode != NotifyUngrab && e.xfocus.window != chosen_) {
+            // As weston's does: only a grab's own focus events are let be.
+            focus(chosen_);
         }
     }
 
-    Display* x_ = nullptr;
-    ::Window root_ = 0, check_ = 0, other_ = 0, chosen_ = 0;
+    ::Window other_ = 0, chosen_ = 0;
     Policy policy_ = Policy::pagerOnly;
-    guint timer_ = 0;
 };
 
 }  // namespace
@@ -257,7 +199,7 @@ TEST(BreakFocusUnderAWindowManager, TheBreakTakesTheFocusFromAnotherAppOrSaysItC
             SCOPED_TRACE(std::string(c.name) + ", enforcement " + std::to_string(int(level)));
             wm.setPolicy(c.policy);
             wm.focusOther();
-            LiveBreak b(level);
+            breaktest::LiveBreak b(pointersScreenAt(level));
             GtkWindow* window = nullptr;
             ASSERT_TRUE(shelltest::spinUntil([&] {
                 window = testsupport::mappedWindowWithRole("break-screen");
@@ -324,19 +266,15 @@ public:
         if (::mkdir("/tmp/.X11-unix", 01777) == 0) ::chmod("/tmp/.X11-unix", 01777);
         const std::string log = (runtime_.path() / "weston.log").string();
         // Everything the child needs is made before it is forked.
-        std::vector<std::string> arguments{*weston,        "--backend=headless-backend.so",
-                                           "--xwayland",   "--socket=tamboro-test",
-                                           "--width=1280", "--height=800",
-                                           "--idle-time=0"};
+        const std::vector<std::string> arguments{*weston,        "--backend=headless-backend.so",
+                                                 "--xwayland",   "--socket=tamboro-test",
+                                                 "--width=1280", "--height=800",
+                                                 "--idle-time=0"};
         const std::vector<std::string> environment = shelltest::environmentWith(
             {{"XDG_RUNTIME_DIR", runtime_.path().string()},
              {"WAYLAND_DISPLAY", std::nullopt},
              {"DISPLAY", std::nullopt}});
-        std::vector<char*> argv, envp;
-        for (auto& a : arguments) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
-        envp.push_back(nullptr);
+        const std::vector<char*> argv = testsupport::nullEnded(arguments), envp = testsupport::nullEnded(environment);
         const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (out < 0) return;
         pid_ = ::fork();
@@ -406,7 +344,7 @@ TEST(BreakFocusUnderWeston, TheBreakTakesTheKeysAndHoldsTheFocusItsSeatAllowsOrS
     ASSERT_NE(x, nullptr);
     TESTS_NEED(canPressKeys(x), "XTest on weston's Xwayland (Debian package xwayland)");
 
-    LiveBreak b(Enforcement::casual);
+    breaktest::LiveBreak b(pointersScreenAt(Enforcement::casual));
     GtkWindow* window = nullptr;
     ASSERT_TRUE(shelltest::spinUntil([&] {
         window = testsupport::mappedWindowWithRole("break-screen");

@@ -14,12 +14,11 @@
 
 #include "../Shell/ShellTesting.hpp"
 #include "BreakScreenSupport.hpp"
+#include "LiveBreak.hpp"
 #include "MonitorSplit.hpp"
 #include "Platform/Host/HostWindow.hpp"
-#include "Platform/Shell/GLibScheduler.hpp"
 #include "Platform/Shell/WindowStacking.hpp"
 #include "Support/GtkWindows.hpp"
-#include "Support/ViewResources.hpp"
 
 // X11 last: its macros would clash with the headers above.
 #include <gdk/gdkx.h>
@@ -27,6 +26,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
+
+#include "WindowManagerStandIn.hpp"
 
 using namespace plumi;
 
@@ -50,44 +51,11 @@ std::vector<long> longs(Display* x, ::Window w, Atom property, Atom type) {
 // The window manager: layers (normal, keep-above, full screen; full screen
 // on top), a raised or new window on top of its layer, no frames. It runs on
 // the main loop, on its own connection.
-class LayeringWindowManager {
+class LayeringWindowManager : public breaktest::WindowManagerStandIn {
 public:
-    explicit LayeringWindowManager(const std::string& display) : x_(XOpenDisplay(display.c_str())) {
-        if (!x_) return;
-        root_ = DefaultRootWindow(x_);
-        managerDisplay = x_;
-        previousHandler = XSetErrorHandler(+[](Display* d, XErrorEvent* e) -> int {
-            if (d == managerDisplay) return 0;
-            return previousHandler ? previousHandler(d, e) : 0;
-        });
-        XSelectInput(x_, root_, SubstructureRedirectMask | SubstructureNotifyMask);
-        check_ = XCreateSimpleWindow(x_, root_, -10, -10, 1, 1, 0, 0, 0);
-        XChangeProperty(x_, root_, atom("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(&check_), 1);
-        long supported[] = {long(atom("_NET_WM_STATE")), long(atom("_NET_WM_STATE_FULLSCREEN")),
-                            long(atom("_NET_WM_STATE_ABOVE")), long(atom("_NET_WM_FULLSCREEN_MONITORS")),
-                            long(atom("_NET_ACTIVE_WINDOW"))};
-        XChangeProperty(x_, root_, atom("_NET_SUPPORTED"), XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(supported), 5);
-        XSync(x_, False);
-        timer_ = g_timeout_add(
-            5,
-            +[](gpointer self) -> gboolean {
-                static_cast<LayeringWindowManager*>(self)->serve();
-                return G_SOURCE_CONTINUE;
-            },
-            this);
-    }
-    ~LayeringWindowManager() {
-        if (timer_) g_source_remove(timer_);
-        if (!x_) return;
-        XDeleteProperty(x_, root_, atom("_NET_SUPPORTING_WM_CHECK"));
-        XDeleteProperty(x_, root_, atom("_NET_SUPPORTED"));
-        XCloseDisplay(x_);
-        XSetErrorHandler(previousHandler);
-        managerDisplay = nullptr;
-    }
-    bool running() const { return x_ != nullptr; }
+    explicit LayeringWindowManager(const std::string& display)
+        : WindowManagerStandIn(display, {"_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_ABOVE",
+                                         "_NET_WM_FULLSCREEN_MONITORS", "_NET_ACTIVE_WINDOW"}) {}
 
 private:
     struct Managed {
@@ -95,11 +63,6 @@ private:
         bool above = false;
         std::optional<long> monitor;
     };
-
-    static inline Display* managerDisplay = nullptr;
-    static inline XErrorHandler previousHandler = nullptr;
-
-    Atom atom(const char* name) { return atomOf(x_, name); }
 
     int layer(::Window w) const {
         const Managed& m = managed_.at(w);
@@ -116,16 +79,16 @@ private:
     void restack() {
         std::stable_sort(order_.begin(), order_.end(), [this](::Window a, ::Window b) { return layer(a) < layer(b); });
         if (order_.empty()) return;
-        XRaiseWindow(x_, order_.back());
+        XRaiseWindow(x(), order_.back());
         std::vector<::Window> topFirst(order_.rbegin(), order_.rend());
-        XRestackWindows(x_, topFirst.data(), int(topFirst.size()));
+        XRestackWindows(x(), topFirst.data(), int(topFirst.size()));
     }
 
     void place(::Window w) {
         const Managed& m = managed_.at(w);
         if (!m.fullScreen) return;
         int count = 0;
-        XRRMonitorInfo* list = XRRGetMonitors(x_, root_, True, &count);
+        XRRMonitorInfo* list = XRRGetMonitors(x(), root(), True, &count);
         long index = 0;
         if (m.monitor && *m.monitor >= 0 && *m.monitor < count) {
             index = *m.monitor;
@@ -134,14 +97,14 @@ private:
             ::Window r = 0, c = 0;
             int px = 0, py = 0, wx = 0, wy = 0;
             unsigned mask = 0;
-            XQueryPointer(x_, root_, &r, &c, &px, &py, &wx, &wy, &mask);
+            XQueryPointer(x(), root(), &r, &c, &px, &py, &wx, &wy, &mask);
             for (int i = 0; i < count; ++i)
                 if (px >= list[i].x && px < list[i].x + list[i].width && py >= list[i].y &&
                     py < list[i].y + list[i].height)
                     index = i;
         }
         if (list && count > 0) {
-            XMoveResizeWindow(x_, w, list[index].x, list[index].y, unsigned(list[index].width),
+            XMoveResizeWindow(x(), w, list[index].x, list[index].y, unsigned(list[index].width),
                               unsigned(list[index].height));
         }
         if (list) XRRFreeMonitors(list);
@@ -153,69 +116,63 @@ private:
         if (which == atom("_NET_WM_STATE_ABOVE")) apply(m.above);
     }
 
-    void serve() {
-        while (XPending(x_)) {
-            XEvent e;
-            XNextEvent(x_, &e);
-            if (e.type == MapRequest) {
-                const ::Window w = e.xmaprequest.window;
-                Managed m;
-                for (long state : longs(x_, w, atom("_NET_WM_STATE"), XA_ATOM)) setState(m, 1, Atom(state));
-                if (auto edges = longs(x_, w, atom("_NET_WM_FULLSCREEN_MONITORS"), XA_CARDINAL); edges.size() == 4)
-                    m.monitor = edges[0];
-                managed_[w] = m;
+    void handle(const XEvent& e) override {
+        if (e.type == MapRequest) {
+            const ::Window w = e.xmaprequest.window;
+            Managed m;
+            for (long state : longs(x(), w, atom("_NET_WM_STATE"), XA_ATOM)) setState(m, 1, Atom(state));
+            if (auto edges = longs(x(), w, atom("_NET_WM_FULLSCREEN_MONITORS"), XA_CARDINAL); edges.size() == 4)
+                m.monitor = edges[0];
+            managed_[w] = m;
+            toTop(w);
+            place(w);
+            XMapWindow(x(), w);
+            restack();
+        } else if (e.type == ConfigureRequest) {
+            const ::Window w = e.xconfigurerequest.window;
+            const bool known = managed_.count(w) > 0;
+            unsigned mask = unsigned(e.xconfigurerequest.value_mask);
+            // A full-screen window keeps its monitor's frame.
+            if (known && managed_[w].fullScreen) mask &= ~unsigned(CWX | CWY | CWWidth | CWHeight);
+            mask &= ~unsigned(CWSibling | CWStackMode);
+            XWindowChanges c{.x = e.xconfigurerequest.x,
+                             .y = e.xconfigurerequest.y,
+                             .width = e.xconfigurerequest.width,
+                             .height = e.xconfigurerequest.height,
+                             .border_width = e.xconfigurerequest.border_width,
+                             .sibling = None,
+                             .stack_mode = Above};
+            if (mask) XConfigureWindow(x(), w, mask, &c);
+            if (known && (e.xconfigurerequest.value_mask & CWStackMode) && e.xconfigurerequest.detail == Above) {
                 toTop(w);
-                place(w);
-                XMapWindow(x_, w);
                 restack();
-            } else if (e.type == ConfigureRequest) {
-                const ::Window w = e.xconfigurerequest.window;
-                const bool known = managed_.count(w) > 0;
-                unsigned mask = unsigned(e.xconfigurerequest.value_mask);
-                // A full-screen window keeps its monitor's frame.
-                if (known && managed_[w].fullScreen) mask &= ~unsigned(CWX | CWY | CWWidth | CWHeight);
-                mask &= ~unsigned(CWSibling | CWStackMode);
-                XWindowChanges c{.x = e.xconfigurerequest.x,
-                                 .y = e.xconfigurerequest.y,
-                                 .width = e.xconfigurerequest.width,
-                                 .height = e.xconfigurerequest.height,
-                                 .border_width = e.xconfigurerequest.border_width,
-                                 .sibling = None,
-                                 .stack_mode = Above};
-                if (mask) XConfigureWindow(x_, w, mask, &c);
-                if (known && (e.xconfigurerequest.value_mask & CWStackMode) && e.xconfigurerequest.detail == Above) {
-                    toTop(w);
-                    restack();
-                }
-            } else if (e.type == ClientMessage && managed_.count(e.xclient.window)) {
-                const ::Window w = e.xclient.window;
-                Managed& m = managed_[w];
-                if (e.xclient.message_type == atom("_NET_WM_STATE")) {
-                    setState(m, e.xclient.data.l[0], Atom(e.xclient.data.l[1]));
-                    setState(m, e.xclient.data.l[0], Atom(e.xclient.data.l[2]));
-                    place(w);
-                    restack();
-                } else if (e.xclient.message_type == atom("_NET_WM_FULLSCREEN_MONITORS")) {
-                    m.monitor = e.xclient.data.l[0];
-                    place(w);
-                } else if (e.xclient.message_type == atom("_NET_ACTIVE_WINDOW")) {
-                    toTop(w);
-                    restack();
-                }
-            } else if (e.type == UnmapNotify || e.type == DestroyNotify) {
-                const ::Window w = e.type == UnmapNotify ? e.xunmap.window : e.xdestroywindow.window;
-                managed_.erase(w);
-                std::erase(order_, w);
             }
-            XFlush(x_);
+        } else if (e.type == ClientMessage && managed_.count(e.xclient.window)) {
+            const ::Window w = e.xclient.window;
+            Managed& m = managed_[w];
+            if (e.xclient.message_type == atom("_NET_WM_STATE")) {
+                setState(m, e.xclient.data.l[0], Atom(e.xclient.data.l[1]));
+                setState(m, e.xclient.data.l[0], Atom(e.xclient.data.l[2]));
+                place(w);
+                restack();
+            } else if (e.xclient.message_type == atom("_NET_WM_FULLSCREEN_MONITORS")) {
+                m.monitor = e.xclient.data.l[0];
+                place(w);
+            } else if (e.xclient.message_type == atom("_NET_ACTIVE_WINDOW")) {
+                toTop(w);
+                restack();
+            }
+        } else if (e.type == UnmapNotify || e.type == DestroyNotify) {
+            const ::Window w = e.type == UnmapNotify ? e.xunmap.window : e.xdestroywindow.window;
+            managed_.erase(w);
+            std::erase(order_, w);
         }
     }
 
-    Display* x_ = nullptr;
-    ::Window root_ = 0, check_ = 0;
+    Display* x() const { return display(); }
+
     std::map<::Window, Managed> managed_;
     std::vector<::Window> order_;  // bottom to top
-    guint timer_ = 0;
 };
 
 // Another app's full-screen window on the monitor of index `monitor`, on a
@@ -300,22 +257,10 @@ TEST(BreakOverFullScreenApps, EachMonitorsBreakWindowEndsAboveAFullScreenAppOnIt
         FullScreenApp app(display, 1);
         ASSERT_TRUE(shelltest::spinUntil([&] { return placeOf(x, app.window()) == platform::Rect{640, 0, 640, 800}; }));
 
-        fakes::World world;
-        PlumiSettings settings = fakes::quickRhythm();
-        settings.showBreakOnAllScreens = true;
-        settings.enforcement = Enforcement::casual;
-        world.saveSettings(settings);
-        world.saveWelcomedLife();
-        AppModel& model = world.make();
-        BreakOverlayController::Setup setup;
-        setup.display = BreakOverlayController::liveDisplay(testsupport::sharedViewResources());
-        setup.scheduler = std::make_shared<platform::GLibScheduler>();
-        setup.clock = [&world] { return world.clock; };
-        BreakOverlayController controller(model, std::move(setup));
-        model.overlay = &controller;
-        model.start(false);
-        model.setNow(world.clock);
-        model.handle(model.engine().startBreak(BreakKind::short_, 60, world.clock));
+        breaktest::LiveBreak b([](PlumiSettings& s) {
+            s.showBreakOnAllScreens = true;
+            s.enforcement = Enforcement::casual;
+        });
 
         GtkWindow* other = nullptr;
         ASSERT_TRUE(shelltest::spinUntil([&] {
@@ -334,14 +279,11 @@ TEST(BreakOverFullScreenApps, EachMonitorsBreakWindowEndsAboveAFullScreenAppOnIt
         }
         // The check 1.5 s after the build reads the server's stacking.
         const std::string wanted = std::string("TAMBORO-RIGHT 640,0 640x800 alpha 1.0 ") + c.otherVerdict;
-        EXPECT_TRUE(shelltest::spinUntil(
-            [&] { return fakes::readFile(world.file("overlay.log")).find(wanted) != std::string::npos; }, 4))
-            << fakes::readFile(world.file("overlay.log"));
+        EXPECT_TRUE(shelltest::spinUntil([&] { return b.log().find(wanted) != std::string::npos; }, 4)) << b.log();
         EXPECT_TRUE(shelltest::spinUntil([&] { return stackedAbove(x, right, app.window()); }, 3))
             << "the full-screen app stayed above the break";
 
-        model.setNow(world.clock);
-        model.handle(model.engine().skip(world.clock, true));
+        b.skip();
         EXPECT_TRUE(shelltest::spinUntil([] {
             return !testsupport::mappedWindowWithRole("break-screen") &&
                    !testsupport::mappedWindowWithRole("break-screen-other");

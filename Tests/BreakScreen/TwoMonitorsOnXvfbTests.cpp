@@ -13,12 +13,12 @@
 
 #include "../Shell/ShellTesting.hpp"
 #include "BreakScreenSupport.hpp"
+#include "LiveBreak.hpp"
+#include "Support/AccessibleParts.hpp"
 #include "Support/GtkWindows.hpp"
 #include "MonitorSplit.hpp"
 #include "Platform/Host/HostWindow.hpp"
 #include "Platform/Host/ScreenSpace.hpp"
-#include "Platform/Shell/GLibScheduler.hpp"
-#include "Support/ViewResources.hpp"
 
 using namespace plumi;
 
@@ -38,20 +38,8 @@ std::vector<std::pair<AtkRole, std::string>> accessibleParts(GtkWindow* window) 
     std::vector<std::pair<AtkRole, std::string>> out;
     GtkWidget* view = gtk_bin_get_child(GTK_BIN(window));
     if (!view) return out;
-    AtkObject* root = gtk_widget_get_accessible(view);
-    std::vector<AtkObject*> pending{root};
-    while (!pending.empty()) {
-        AtkObject* object = pending.back();
-        pending.pop_back();
-        for (int i = 0; i < atk_object_get_n_accessible_children(object); ++i) {
-            AtkObject* child = atk_object_ref_accessible_child(object, i);
-            if (!child) continue;
-            const char* name = atk_object_get_name(child);
-            out.emplace_back(atk_object_get_role(child), name ? name : "");
-            pending.push_back(child);
-            g_object_unref(child);  // the parent keeps its children
-        }
-    }
+    for (const auto& part : testsupport::accessibleParts(gtk_widget_get_accessible(view)))
+        out.emplace_back(part.role, part.name.value_or(""));
     return out;
 }
 
@@ -107,24 +95,12 @@ TEST(BreakScreenOnTwoMonitors, EachMonitorGetsAWindowAndOnlyThePointersOneTheFul
         EXPECT_EQ(screens[0].name, "TAMBORO-LEFT");
         EXPECT_EQ(screens[1].workArea, right);
 
-        fakes::World world;
-        PlumiSettings settings = fakes::quickRhythm();
-        settings.showBreakOnAllScreens = true;
-        settings.enforcement = Enforcement::casual;
-        world.saveSettings(settings);
-        world.saveWelcomedLife();
-        AppModel& model = world.make();
-        BreakOverlayController::Setup setup;
-        setup.display = BreakOverlayController::liveDisplay(testsupport::sharedViewResources());
-        setup.scheduler = std::make_shared<platform::GLibScheduler>();
-        setup.clock = [&world] { return world.clock; };
-        BreakOverlayController controller(model, std::move(setup));
-        model.overlay = &controller;
-        model.start(false);
-        model.setNow(world.clock);
-        model.handle(model.engine().startBreak(BreakKind::short_, 60, world.clock));
+        breaktest::LiveBreak b([](PlumiSettings& s) {
+            s.showBreakOnAllScreens = true;
+            s.enforcement = Enforcement::casual;
+        });
 
-        ASSERT_EQ(controller.windows().size(), 2u);
+        ASSERT_EQ(b.controller->windows().size(), 2u);
         ASSERT_TRUE(shelltest::spinUntil([] {
             return testsupport::mappedWindowWithRole("break-screen") &&
                    testsupport::mappedWindowWithRole("break-screen-other");
@@ -136,14 +112,14 @@ TEST(BreakScreenOnTwoMonitors, EachMonitorGetsAWindowAndOnlyThePointersOneTheFul
         })) << "primary at "
             << placeOf(primary).x << "," << placeOf(primary).y << " " << placeOf(primary).width << "x"
             << placeOf(primary).height << ", other at " << placeOf(other).x << "," << placeOf(other).y;
-        EXPECT_EQ(controller.windows()[0]->frame(), left);
-        EXPECT_EQ(controller.windows()[1]->frame(), right);
+        EXPECT_EQ(b.controller->windows()[0]->frame(), left);
+        EXPECT_EQ(b.controller->windows()[1]->frame(), right);
 
         // The full scene has its words and buttons once they are in; the
         // quiet copy on the other monitor has no buttons and only texts the
         // full scene has too (the countdown and the clock).
         for (int i = 0; i < 4; ++i) {
-            world.tick();
+            b.world.tick();
             shelltest::spinFor(0.3);
         }
         EXPECT_TRUE(shelltest::spinUntil([&] { return hasButton(primary); }, 3)) << describe(primary);
@@ -153,8 +129,7 @@ TEST(BreakScreenOnTwoMonitors, EachMonitorGetsAWindowAndOnlyThePointersOneTheFul
         EXPECT_TRUE(std::includes(full.begin(), full.end(), quiet.begin(), quiet.end()) && full.size() > quiet.size())
             << "primary: " << describe(primary) << "\nother: " << describe(other);
 
-        model.setNow(world.clock);
-        model.handle(model.engine().skip(world.clock, true));
+        b.skip();
         EXPECT_TRUE(shelltest::spinUntil(
             [] {
                 return !testsupport::mappedWindowWithRole("break-screen") &&

@@ -3,6 +3,7 @@
 #include <set>
 #include <gtest/gtest.h>
 
+#include "Support/BusStandInConnection.hpp"
 #include "Support/HermeticBus.hpp"
 #include "Support/TempFolder.hpp"
 #include "Support/Needs.hpp"
@@ -17,21 +18,25 @@ using namespace plumi;
 
 namespace {
 
-// A session bus of the test's own, with connections made to it directly;
-// no tray watcher the machine has installed can start on it.
-class PrivateBus {
+// A session bus of the test's own with two connections to it, the panel's
+// and the app's; no tray watcher the machine has installed can start on it.
+class PanelAndApp {
 public:
-    bool running() const { return bus_.running(); }
-    GDBusConnection* connect() const {
-        GError* error = nullptr;
-        GDBusConnection* c = g_dbus_connection_new_for_address_sync(
-            bus_.address().c_str(),
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, &error);
-        if (error) g_error_free(error);
-        return c;
+    PanelAndApp() {
+        if (!bus_.running()) return;
+        panel = testsupport::connectToBus(bus_.address());
+        app = testsupport::connectToBus(bus_.address());
     }
+    ~PanelAndApp() {
+        if (app) g_object_unref(app);
+        if (panel) g_object_unref(panel);
+    }
+    PanelAndApp(const PanelAndApp&) = delete;
+    PanelAndApp& operator=(const PanelAndApp&) = delete;
+    bool running() const { return bus_.running(); }
+
+    GDBusConnection* panel = nullptr;
+    GDBusConnection* app = nullptr;
 
 private:
     testsupport::HermeticBus bus_;
@@ -85,93 +90,81 @@ std::string stringProperty(GDBusConnection* c, const std::string& service, const
 }  // namespace
 
 TEST(StatusNotifierItem, RegistersWithTheWatcherAndShowsItsTitle) {
-    PrivateBus bus;
+    PanelAndApp bus;
     TESTS_NEED(bus.running(), "dbus-daemon (Debian package dbus)");
-    GDBusConnection* panel = bus.connect();
-    GDBusConnection* app = bus.connect();
-    ASSERT_TRUE(panel && app);
-    {
-        menutest::FakeWatcher watcher(panel);
-        StatusNotifierItem item(app);
-        ASSERT_TRUE(item.exported());
-        std::vector<std::pair<int, int>> clicks;
-        item.activated = [&](int x, int y) { clicks.emplace_back(x, y); };
+    ASSERT_TRUE(bus.panel && bus.app);
+    menutest::FakeWatcher watcher(bus.panel);
+    StatusNotifierItem item(bus.app);
+    ASSERT_TRUE(item.exported());
+    std::vector<std::pair<int, int>> clicks;
+    item.activated = [&](int x, int y) { clicks.emplace_back(x, y); };
 
-        ASSERT_TRUE(shelltest::spinUntil([&] { return item.registered(); }));
-        ASSERT_EQ(watcher.registered.size(), 1u);
-        EXPECT_EQ(watcher.registered[0], item.serviceName());
-        EXPECT_TRUE(item.watcherPresent());
+    ASSERT_TRUE(shelltest::spinUntil([&] { return item.registered(); }));
+    ASSERT_EQ(watcher.registered.size(), 1u);
+    EXPECT_EQ(watcher.registered[0], item.serviceName());
+    EXPECT_TRUE(item.watcherPresent());
 
-        // The panel reads the label, the icon and the tooltip.
-        std::vector<std::string> labelSignals;
-        const unsigned subscription = g_dbus_connection_signal_subscribe(
-            panel, item.serviceName().c_str(), "org.kde.StatusNotifierItem", "XAyatanaNewLabel",
-            StatusNotifierItem::objectPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-            +[](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
-                gpointer out) {
-                const gchar* label = nullptr;
-                const gchar* guide = nullptr;
-                g_variant_get(parameters, "(&s&s)", &label, &guide);
-                static_cast<std::vector<std::string>*>(out)->push_back(label);
-            },
-            &labelSignals, nullptr);
-        MenuBarIcon::Cache icons;
-        item.setIcon(icons.image(MenuBarIcon::Mood::awake(2), true));
-        item.setLabel("12m");
-        item.setToolTip("Tamboro", "Next break in 12 min");
-        ASSERT_TRUE(shelltest::spinUntil([&] { return !labelSignals.empty(); }));
-        EXPECT_EQ(labelSignals.back(), "12m");
-        EXPECT_EQ(stringProperty(panel, item.serviceName(), "XAyatanaLabel"), "12m");
-        EXPECT_EQ(stringProperty(panel, item.serviceName(), "Title"), "Tamboro");
-        EXPECT_EQ(stringProperty(panel, item.serviceName(), "Status"), "Active");
+    // The panel reads the label, the icon and the tooltip.
+    std::vector<std::string> labelSignals;
+    const unsigned subscription = g_dbus_connection_signal_subscribe(
+        bus.panel, item.serviceName().c_str(), "org.kde.StatusNotifierItem", "XAyatanaNewLabel",
+        StatusNotifierItem::objectPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+        +[](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+            gpointer out) {
+            const gchar* label = nullptr;
+            const gchar* guide = nullptr;
+            g_variant_get(parameters, "(&s&s)", &label, &guide);
+            static_cast<std::vector<std::string>*>(out)->push_back(label);
+        },
+        &labelSignals, nullptr);
+    MenuBarIcon::Cache icons;
+    item.setIcon(icons.image(MenuBarIcon::Mood::awake(2), true));
+    item.setLabel("12m");
+    item.setToolTip("Tamboro", "Next break in 12 min");
+    ASSERT_TRUE(shelltest::spinUntil([&] { return !labelSignals.empty(); }));
+    EXPECT_EQ(labelSignals.back(), "12m");
+    EXPECT_EQ(stringProperty(bus.panel, item.serviceName(), "XAyatanaLabel"), "12m");
+    EXPECT_EQ(stringProperty(bus.panel, item.serviceName(), "Title"), "Tamboro");
+    EXPECT_EQ(stringProperty(bus.panel, item.serviceName(), "Status"), "Active");
 
-        GVariant* pixmaps = property(panel, item.serviceName(), "IconPixmap");
-        ASSERT_TRUE(pixmaps);
-        EXPECT_EQ(g_variant_n_children(pixmaps), StatusNotifierItem::pixmapSides.size());
-        g_variant_unref(pixmaps);
+    GVariant* pixmaps = property(bus.panel, item.serviceName(), "IconPixmap");
+    ASSERT_TRUE(pixmaps);
+    EXPECT_EQ(g_variant_n_children(pixmaps), StatusNotifierItem::pixmapSides.size());
+    g_variant_unref(pixmaps);
 
-        GVariant* tip = property(panel, item.serviceName(), "ToolTip");
-        ASSERT_TRUE(tip);
-        const gchar* tipText = nullptr;
-        g_variant_get_child(tip, 3, "&s", &tipText);
-        EXPECT_STREQ(tipText, "Next break in 12 min");
-        g_variant_unref(tip);
+    GVariant* tip = property(bus.panel, item.serviceName(), "ToolTip");
+    ASSERT_TRUE(tip);
+    const gchar* tipText = nullptr;
+    g_variant_get_child(tip, 3, "&s", &tipText);
+    EXPECT_STREQ(tipText, "Next break in 12 min");
+    g_variant_unref(tip);
 
-        // A click in the panel reaches the app with its point.
-        GVariant* reply = call(panel, item.serviceName(), "org.kde.StatusNotifierItem", "Activate",
-                               g_variant_new("(ii)", 640, 12));
-        ASSERT_TRUE(reply);
-        g_variant_unref(reply);
-        ASSERT_TRUE(shelltest::spinUntil([&] { return !clicks.empty(); }));
-        EXPECT_EQ(clicks.front(), std::make_pair(640, 12));
-        g_dbus_connection_signal_unsubscribe(panel, subscription);
-    }
-    g_object_unref(app);
-    g_object_unref(panel);
+    // A click in the panel reaches the app with its point.
+    GVariant* reply = call(bus.panel, item.serviceName(), "org.kde.StatusNotifierItem", "Activate",
+                           g_variant_new("(ii)", 640, 12));
+    ASSERT_TRUE(reply);
+    g_variant_unref(reply);
+    ASSERT_TRUE(shelltest::spinUntil([&] { return !clicks.empty(); }));
+    EXPECT_EQ(clicks.front(), std::make_pair(640, 12));
+    g_dbus_connection_signal_unsubscribe(bus.panel, subscription);
 }
 
 TEST(StatusNotifierItem, TellsWhenNoWatcherIsThereAndRegistersWhenOneComes) {
-    PrivateBus bus;
+    PanelAndApp bus;
     TESTS_NEED(bus.running(), "dbus-daemon (Debian package dbus)");
-    GDBusConnection* panel = bus.connect();
-    GDBusConnection* app = bus.connect();
-    ASSERT_TRUE(panel && app);
-    {
-        StatusNotifierItem item(app);
-        std::vector<bool> changes;
-        item.watcherChanged = [&](bool present) { changes.push_back(present); };
-        ASSERT_TRUE(shelltest::spinUntil([&] { return !changes.empty(); }));
-        EXPECT_EQ(changes.front(), false);  // the owner falls back to the old tray
-        EXPECT_FALSE(item.registered());
-        auto watcher = std::make_unique<menutest::FakeWatcher>(panel);
-        ASSERT_TRUE(shelltest::spinUntil([&] { return item.registered(); }));
-        EXPECT_EQ(changes.back(), true);
-        watcher.reset();
-        ASSERT_TRUE(shelltest::spinUntil([&] { return !item.watcherPresent(); }));
-        EXPECT_EQ(changes.back(), false);
-    }
-    g_object_unref(app);
-    g_object_unref(panel);
+    ASSERT_TRUE(bus.panel && bus.app);
+    StatusNotifierItem item(bus.app);
+    std::vector<bool> changes;
+    item.watcherChanged = [&](bool present) { changes.push_back(present); };
+    ASSERT_TRUE(shelltest::spinUntil([&] { return !changes.empty(); }));
+    EXPECT_EQ(changes.front(), false);  // the owner falls back to the old tray
+    EXPECT_FALSE(item.registered());
+    auto watcher = std::make_unique<menutest::FakeWatcher>(bus.panel);
+    ASSERT_TRUE(shelltest::spinUntil([&] { return item.registered(); }));
+    EXPECT_EQ(changes.back(), true);
+    watcher.reset();
+    ASSERT_TRUE(shelltest::spinUntil([&] { return !item.watcherPresent(); }));
+    EXPECT_EQ(changes.back(), false);
 }
 
 TEST(StatusNotifierItem, PixmapsAreStraightArgbInNetworkOrder) {
@@ -191,64 +184,58 @@ TEST(StatusNotifierItem, PixmapsAreStraightArgbInNetworkOrder) {
 // the item's label with its guide, and hear of each change by one of the
 // two names the change signal goes by.
 TEST(StatusNotifierItem, TheLabelComesWithItsGuideUnderBothSignalNames) {
-    PrivateBus bus;
+    PanelAndApp bus;
     TESTS_NEED(bus.running(), "dbus-daemon (Debian package dbus)");
-    GDBusConnection* panel = bus.connect();
-    GDBusConnection* app = bus.connect();
-    ASSERT_TRUE(panel && app);
-    {
-        StatusNotifierItem item(app);
-        ASSERT_TRUE(item.exported());
-        struct Heard {
-            std::string signal, label, guide;
-        };
-        std::vector<Heard> heard;
-        const unsigned subscription = g_dbus_connection_signal_subscribe(
-            panel, item.serviceName().c_str(), "org.kde.StatusNotifierItem", nullptr, StatusNotifierItem::objectPath,
-            nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-            +[](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* signal, GVariant* parameters,
-                gpointer out) {
-                if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ss)"))) return;
-                const gchar* label = nullptr;
-                const gchar* guide = nullptr;
-                g_variant_get(parameters, "(&s&s)", &label, &guide);
-                static_cast<std::vector<Heard>*>(out)->push_back({signal, label, guide});
-            },
-            &heard, nullptr);
-        // A call through the bus after the subscription: the match is in place.
-        EXPECT_EQ(stringProperty(panel, item.serviceName(), "Title"), "Tamboro");
-        // With no watcher there is no panel to tell: the item stays quiet.
-        item.setLabel("7m");
-        EXPECT_EQ(stringProperty(panel, item.serviceName(), "XAyatanaLabel"), "7m");
+    ASSERT_TRUE(bus.panel && bus.app);
+    StatusNotifierItem item(bus.app);
+    ASSERT_TRUE(item.exported());
+    struct Heard {
+        std::string signal, label, guide;
+    };
+    std::vector<Heard> heard;
+    const unsigned subscription = g_dbus_connection_signal_subscribe(
+        bus.panel, item.serviceName().c_str(), "org.kde.StatusNotifierItem", nullptr, StatusNotifierItem::objectPath,
+        nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+        +[](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* signal, GVariant* parameters,
+            gpointer out) {
+            if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ss)"))) return;
+            const gchar* label = nullptr;
+            const gchar* guide = nullptr;
+            g_variant_get(parameters, "(&s&s)", &label, &guide);
+            static_cast<std::vector<Heard>*>(out)->push_back({signal, label, guide});
+        },
+        &heard, nullptr);
+    // A call through the bus after the subscription: the match is in place.
+    EXPECT_EQ(stringProperty(bus.panel, item.serviceName(), "Title"), "Tamboro");
+    // With no watcher there is no panel to tell: the item stays quiet.
+    item.setLabel("7m");
+    EXPECT_EQ(stringProperty(bus.panel, item.serviceName(), "XAyatanaLabel"), "7m");
+    shelltest::spinFor(0.05);
+    EXPECT_TRUE(heard.empty());
+    menutest::FakeWatcher watcher(bus.panel);
+    ASSERT_TRUE(shelltest::spinUntil([&] { return item.registered(); }));
+    struct Case {
+        const char* label;
+        const char* guide;
+    };
+    for (const Case c : {Case{"12m", "00m"}, Case{"4:37", "0:00"}, Case{"Paused", "Paused"}, Case{"", ""}}) {
+        SCOPED_TRACE(c.label);
+        heard.clear();
+        item.setLabel(c.label);
+        ASSERT_TRUE(shelltest::spinUntil([&] { return heard.size() >= 2; }));
         shelltest::spinFor(0.05);
-        EXPECT_TRUE(heard.empty());
-        menutest::FakeWatcher watcher(panel);
-        ASSERT_TRUE(shelltest::spinUntil([&] { return item.registered(); }));
-        struct Case {
-            const char* label;
-            const char* guide;
-        };
-        for (const Case c : {Case{"12m", "00m"}, Case{"4:37", "0:00"}, Case{"Paused", "Paused"}, Case{"", ""}}) {
-            SCOPED_TRACE(c.label);
-            heard.clear();
-            item.setLabel(c.label);
-            ASSERT_TRUE(shelltest::spinUntil([&] { return heard.size() >= 2; }));
-            shelltest::spinFor(0.05);
-            std::set<std::string> names;
-            for (const Heard& h : heard) {
-                names.insert(h.signal);
-                EXPECT_EQ(h.label, c.label);
-                EXPECT_EQ(h.guide, c.guide);
-            }
-            EXPECT_EQ(names, (std::set<std::string>{"XAyatanaNewLabel", "NewXAyatanaLabel"}));
-            EXPECT_EQ(stringProperty(panel, item.serviceName(), "XAyatanaLabel"), c.label);
-            EXPECT_EQ(stringProperty(panel, item.serviceName(), "XAyatanaLabelGuide"), c.guide);
-            EXPECT_EQ(stringProperty(panel, item.serviceName(), "Title"), "Tamboro") << "the label stands beside it";
+        std::set<std::string> names;
+        for (const Heard& h : heard) {
+            names.insert(h.signal);
+            EXPECT_EQ(h.label, c.label);
+            EXPECT_EQ(h.guide, c.guide);
         }
-        g_dbus_connection_signal_unsubscribe(panel, subscription);
+        EXPECT_EQ(names, (std::set<std::string>{"XAyatanaNewLabel", "NewXAyatanaLabel"}));
+        EXPECT_EQ(stringProperty(bus.panel, item.serviceName(), "XAyatanaLabel"), c.label);
+        EXPECT_EQ(stringProperty(bus.panel, item.serviceName(), "XAyatanaLabelGuide"), c.guide);
+        EXPECT_EQ(stringProperty(bus.panel, item.serviceName(), "Title"), "Tamboro") << "the label stands beside it";
     }
-    g_object_unref(app);
-    g_object_unref(panel);
+    g_dbus_connection_signal_unsubscribe(bus.panel, subscription);
 }
 
 namespace {
@@ -284,49 +271,43 @@ std::vector<Pixmap> pixmapsOnTheBus(GDBusConnection* c, const std::string& servi
 // anything else: every size a host asks for is there, square, with the
 // mascot in the middle of it.
 TEST(StatusNotifierItem, OffersSquarePixmapsAtTheSizesHostsAskForWithTheMascotCentred) {
-    PrivateBus bus;
+    PanelAndApp bus;
     TESTS_NEED(bus.running(), "dbus-daemon (Debian package dbus)");
-    GDBusConnection* panel = bus.connect();
-    GDBusConnection* app = bus.connect();
-    ASSERT_TRUE(panel && app);
-    {
-        StatusNotifierItem item(app);
-        ASSERT_TRUE(item.exported());
-        MenuBarIcon::Cache icons;
-        for (const bool dark : {false, true}) {
-            SCOPED_TRACE(dark ? "dark panel" : "light panel");
-            item.setIcon(icons.image(MenuBarIcon::Mood::awake(0), dark));
-            const std::vector<Pixmap> pixmaps = pixmapsOnTheBus(panel, item.serviceName());
-            std::vector<int> sides;
-            for (const Pixmap& p : pixmaps) {
-                SCOPED_TRACE(p.width);
-                sides.push_back(p.width);
-                EXPECT_EQ(p.width, p.height) << "not square";
-                ASSERT_EQ(p.alpha.size(), std::size_t(p.width) * std::size_t(p.height)) << "no pixels";
-                // The glyph: a good share of the square is inked, and its
-                // box sits in the middle, nearly as wide as the square.
-                int minX = p.width, maxX = -1, minY = p.height, maxY = -1;
-                std::size_t inked = 0;
-                for (int y = 0; y < p.height; ++y)
-                    for (int x = 0; x < p.width; ++x)
-                        if (p.alpha[std::size_t(y) * std::size_t(p.width) + std::size_t(x)] > 128) {
-                            ++inked;
-                            minX = std::min(minX, x), maxX = std::max(maxX, x);
-                            minY = std::min(minY, y), maxY = std::max(maxY, y);
-                        }
-                EXPECT_GT(inked, std::size_t(p.width * p.height / 8)) << "the mascot does not show";
-                EXPECT_LE(std::abs((minX + maxX) - (p.width - 1)), 2) << "not centred across";
-                EXPECT_LE(std::abs((minY + maxY) - (p.height - 1)), 3) << "not centred down";
-                EXPECT_GE((maxX - minX + 1) * 5, p.width * 4) << "the mascot does not fill the square's width";
-            }
-            EXPECT_EQ(sides,
-                      std::vector<int>(StatusNotifierItem::pixmapSides.begin(), StatusNotifierItem::pixmapSides.end()));
-            for (int side : {16, 22, 24, 32, 48})
-                EXPECT_NE(std::find(sides.begin(), sides.end(), side), sides.end()) << side << " px is missing";
+    ASSERT_TRUE(bus.panel && bus.app);
+    StatusNotifierItem item(bus.app);
+    ASSERT_TRUE(item.exported());
+    MenuBarIcon::Cache icons;
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark panel" : "light panel");
+        item.setIcon(icons.image(MenuBarIcon::Mood::awake(0), dark));
+        const std::vector<Pixmap> pixmaps = pixmapsOnTheBus(bus.panel, item.serviceName());
+        std::vector<int> sides;
+        for (const Pixmap& p : pixmaps) {
+            SCOPED_TRACE(p.width);
+            sides.push_back(p.width);
+            EXPECT_EQ(p.width, p.height) << "not square";
+            ASSERT_EQ(p.alpha.size(), std::size_t(p.width) * std::size_t(p.height)) << "no pixels";
+            // The glyph: a good share of the square is inked, and its
+            // box sits in the middle, nearly as wide as the square.
+            int minX = p.width, maxX = -1, minY = p.height, maxY = -1;
+            std::size_t inked = 0;
+            for (int y = 0; y < p.height; ++y)
+                for (int x = 0; x < p.width; ++x)
+                    if (p.alpha[std::size_t(y) * std::size_t(p.width) + std::size_t(x)] > 128) {
+                        ++inked;
+                        minX = std::min(minX, x), maxX = std::max(maxX, x);
+                        minY = std::min(minY, y), maxY = std::max(maxY, y);
+                    }
+            EXPECT_GT(inked, std::size_t(p.width * p.height / 8)) << "the mascot does not show";
+            EXPECT_LE(std::abs((minX + maxX) - (p.width - 1)), 2) << "not centred across";
+            EXPECT_LE(std::abs((minY + maxY) - (p.height - 1)), 3) << "not centred down";
+            EXPECT_GE((maxX - minX + 1) * 5, p.width * 4) << "the mascot does not fill the square's width";
         }
+        EXPECT_EQ(sides,
+                  std::vector<int>(StatusNotifierItem::pixmapSides.begin(), StatusNotifierItem::pixmapSides.end()));
+        for (int side : {16, 22, 24, 32, 48})
+            EXPECT_NE(std::find(sides.begin(), sides.end(), side), sides.end()) << side << " px is missing";
     }
-    g_object_unref(app);
-    g_object_unref(panel);
 }
 
 // An installed copy also names its icon in the installed theme; one run
@@ -345,53 +326,41 @@ TEST(StatusNotifierItem, AnInstalledCopyNamesItsIconInTheInstalledTheme) {
     EXPECT_FALSE(StatusNotifierItem::installedIconTheme(root.path() / "build" / "Resources"));
     EXPECT_FALSE(StatusNotifierItem::installedIconTheme({}));
 
-    PrivateBus bus;
+    PanelAndApp bus;
     TESTS_NEED(bus.running(), "dbus-daemon (Debian package dbus)");
-    GDBusConnection* panel = bus.connect();
-    GDBusConnection* app = bus.connect();
-    ASSERT_TRUE(panel && app);
-    {
-        StatusNotifierItem item(app);
-        EXPECT_EQ(stringProperty(panel, item.serviceName(), "IconName"), "");
-        item.setThemeIcon(StatusNotifierItem::themeIconName, (share / "icons").string());
-        EXPECT_EQ(stringProperty(panel, item.serviceName(), "IconName"), "app.tamboro.Tamboro-tray");
-        EXPECT_EQ(stringProperty(panel, item.serviceName(), "IconThemePath"), (share / "icons").string());
-    }
-    g_object_unref(app);
-    g_object_unref(panel);
+    ASSERT_TRUE(bus.panel && bus.app);
+    StatusNotifierItem item(bus.app);
+    EXPECT_EQ(stringProperty(bus.panel, item.serviceName(), "IconName"), "");
+    item.setThemeIcon(StatusNotifierItem::themeIconName, (share / "icons").string());
+    EXPECT_EQ(stringProperty(bus.panel, item.serviceName(), "IconName"), "app.tamboro.Tamboro-tray");
+    EXPECT_EQ(stringProperty(bus.panel, item.serviceName(), "IconThemePath"), (share / "icons").string());
 }
 
 // A watcher with no panel's host registered shows nothing: the item counts
 // as shown only once a host comes. A watcher that does not say is believed.
 TEST(StatusNotifierItem, CountsAsShownOnlyWhileTheWatcherHasAHost) {
-    PrivateBus bus;
+    PanelAndApp bus;
     TESTS_NEED(bus.running(), "dbus-daemon (Debian package dbus)");
-    GDBusConnection* panel = bus.connect();
-    GDBusConnection* app = bus.connect();
-    ASSERT_TRUE(panel && app);
+    ASSERT_TRUE(bus.panel && bus.app);
+    StatusNotifierItem item(bus.app);
+    std::vector<bool> shown;
+    item.shownChanged = [&](bool value) { shown.push_back(value); };
+    ASSERT_TRUE(shelltest::spinUntil([&] { return !item.watcherPresent() && item.exported(); }));
+    EXPECT_FALSE(item.shown());
     {
-        StatusNotifierItem item(app);
-        std::vector<bool> shown;
-        item.shownChanged = [&](bool value) { shown.push_back(value); };
-        ASSERT_TRUE(shelltest::spinUntil([&] { return !item.watcherPresent() && item.exported(); }));
-        EXPECT_FALSE(item.shown());
-        {
-            menutest::FakeWatcher watcher(panel, false);
-            ASSERT_TRUE(shelltest::spinUntil([&] { return item.registered(); }));
-            // The answer about hosts comes after the registration's.
-            ASSERT_TRUE(shelltest::spinUntil([&] { return !item.shown(); }));
-            shelltest::spinFor(0.2);
-            EXPECT_FALSE(item.shown()) << "a watcher without a host shows no item";
-            watcher.hostCame();
-            ASSERT_TRUE(shelltest::spinUntil([&] { return item.shown(); })) << "the host's coming was not heard";
-            EXPECT_EQ(shown.back(), true);
-        }
-        ASSERT_TRUE(shelltest::spinUntil([&] { return !item.shown(); }));
-        EXPECT_EQ(shown.back(), false);
-        menutest::FakeWatcher silent(panel);
+        menutest::FakeWatcher watcher(bus.panel, false);
         ASSERT_TRUE(shelltest::spinUntil([&] { return item.registered(); }));
-        EXPECT_TRUE(shelltest::spinUntil([&] { return item.shown(); }));
+        // The answer about hosts comes after the registration's.
+        ASSERT_TRUE(shelltest::spinUntil([&] { return !item.shown(); }));
+        shelltest::spinFor(0.2);
+        EXPECT_FALSE(item.shown()) << "a watcher without a host shows no item";
+        watcher.hostCame();
+        ASSERT_TRUE(shelltest::spinUntil([&] { return item.shown(); })) << "the host's coming was not heard";
+        EXPECT_EQ(shown.back(), true);
     }
-    g_object_unref(app);
-    g_object_unref(panel);
+    ASSERT_TRUE(shelltest::spinUntil([&] { return !item.shown(); }));
+    EXPECT_EQ(shown.back(), false);
+    menutest::FakeWatcher silent(bus.panel);
+    ASSERT_TRUE(shelltest::spinUntil([&] { return item.registered(); }));
+    EXPECT_TRUE(shelltest::spinUntil([&] { return item.shown(); }));
 }

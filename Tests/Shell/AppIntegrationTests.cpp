@@ -3,6 +3,7 @@
 // falls due, shows its screen and ends in the history.
 
 #include "Support/Needs.hpp"
+#include "SavedEngine.hpp"
 #include "ShellTesting.hpp"
 #include "Design/DesignTestSupport.hpp"
 #include "MenuBar/FakeTrayWatcher.hpp"
@@ -55,15 +56,7 @@ std::string readText(const std::filesystem::path& file) {
 // breaks every `interval` seconds: work between breaks is at least a minute,
 // so a test does not wait for a whole one.
 void writeEngineDueIn(const std::filesystem::path& data, double interval, double dueIn) {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    ::gmtime_r(&now, &parts);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &parts);
-    std::ofstream(data / "engine.json") << R"({"manualPause":false,"savedAt":")" << stamp << R"(","snoozeDay":")"
-                                        << stamp
-                                        << R"(","snoozesThisBreak":0,"snoozesToday":0,"stopped":false,"workElapsed":)"
-                                        << interval - dueIn << "}";
+    writeEngineWorked(data, interval - dueIn);
 }
 
 // The app on `data`, its home and config folders inside `root` so nothing

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "ShownView.hpp"
+#include "Support/AccessibleParts.hpp"
 #include "Support/FakesWorld.hpp"
 #include "Support/TempFolder.hpp"
 #include "Tamboro/System/Processes/DesktopEntries.hpp"
@@ -96,20 +97,9 @@ struct PickerSettings {
 // What the picker's window offers assistive technology: the names of its toggles.
 std::set<std::string> toggleNames(GtkWindow* window) {
     std::set<std::string> out;
-    std::vector<AtkObject*> pending{gtk_widget_get_accessible(GTK_WIDGET(window))};
-    while (!pending.empty()) {
-        AtkObject* object = pending.back();
-        pending.pop_back();
-        for (int i = 0; i < atk_object_get_n_accessible_children(object); ++i) {
-            AtkObject* child = atk_object_ref_accessible_child(object, i);
-            if (!child) continue;
-            const AtkRole role = atk_object_get_role(child);
-            if ((role == ATK_ROLE_TOGGLE_BUTTON || role == ATK_ROLE_CHECK_BOX) && atk_object_get_name(child))
-                out.insert(atk_object_get_name(child));
-            pending.push_back(child);
-            g_object_unref(child);  // the parent keeps its children
-        }
-    }
+    for (const auto& part : testsupport::accessibleParts(gtk_widget_get_accessible(GTK_WIDGET(window))))
+        if ((part.role == ATK_ROLE_TOGGLE_BUTTON || part.role == ATK_ROLE_CHECK_BOX) && part.name)
+            out.insert(*part.name);
     return out;
 }
 

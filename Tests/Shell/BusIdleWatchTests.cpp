@@ -13,6 +13,7 @@
 #include "Platform/Shell/BusIdleWatch.hpp"
 #include "Platform/Shell/FollowingActivitySource.hpp"
 #include "ShellTesting.hpp"
+#include "Support/BusStandInConnection.hpp"
 
 using namespace plumi::platform;
 
@@ -69,11 +70,7 @@ private:
     void serve() {
         context_ = g_main_context_new();
         g_main_context_push_thread_default(context_);
-        GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
-            shelltest::Session::shared().busAddress().c_str(),
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, nullptr);
+        GDBusConnection* bus = testsupport::connectToBus(shelltest::Session::shared().busAddress());
         if (bus != nullptr) {
             const std::string xml = std::string("<node><interface name='") + spec_.interface + "'><method name='" +
                                     spec_.method + "'><arg type='" + spec_.replyType +
@@ -82,16 +79,7 @@ private:
             static const GDBusInterfaceVTable vtable{&StandInService::call, nullptr, nullptr, {}};
             const guint registration = g_dbus_connection_register_object(bus, spec_.path, node->interfaces[0], &vtable,
                                                                          this, nullptr, nullptr);
-            GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                          "org.freedesktop.DBus", "RequestName",
-                                                          g_variant_new("(su)", spec_.name, 4u), G_VARIANT_TYPE("(u)"),
-                                                          G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
-            if (reply != nullptr) {
-                guint32 result = 0;
-                g_variant_get(reply, "(u)", &result);
-                owned_ = result == 1;  // primary owner
-                g_variant_unref(reply);
-            }
+            owned_ = testsupport::ownName(bus, spec_.name);
             ready_ = true;
             while (!stop_) g_main_context_iteration(context_, TRUE);
             g_dbus_connection_unregister_object(bus, registration);

@@ -10,6 +10,7 @@
 
 #include <gio/gunixfdlist.h>
 
+#include "Support/BusStandInConnection.hpp"
 #include "Support/Needs.hpp"
 #include "GtkTesting.hpp"
 #include "Platform/Host/ViewArea.hpp"
@@ -232,11 +233,7 @@ public:
     };
 
     StandInPortal() {
-        connection_ = g_dbus_connection_new_for_address_sync(
-            Session::shared().busAddress().c_str(),
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, nullptr);
+        connection_ = testsupport::connectToBus(Session::shared().busAddress());
         if (!connection_) return;
         GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(
             "<node><interface name='org.freedesktop.portal.OpenURI'><method name='OpenFile'>"
@@ -248,16 +245,7 @@ public:
                                                     &vtable, this, nullptr, nullptr);
         g_dbus_node_info_unref(node);
         // The portal's well-known name, asked for directly: no queue, no replacing.
-        GVariant* reply = g_dbus_connection_call_sync(
-            connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-            g_variant_new("(su)", "org.freedesktop.portal.Desktop", 4u), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE,
-            5000, nullptr, nullptr);
-        if (reply) {
-            guint32 result = 0;
-            g_variant_get(reply, "(u)", &result);
-            owned_ = result == 1;
-            g_variant_unref(reply);
-        }
+        owned_ = testsupport::ownName(connection_, "org.freedesktop.portal.Desktop");
     }
     ~StandInPortal() {
         if (!connection_) return;

@@ -39,6 +39,13 @@ void wheel(SyntheticInput& user, unsigned button, int notches) {
     }
 }
 
+// Clicks `page`'s tab in the sidebar and waits until the page shows.
+void clickTab(HostedSettings& s, ShownView& shown, SyntheticInput& user, SettingsPage page) {
+    const Rect tab = shown.frame("settings.sidebar." + std::to_string(rawValue(page)));
+    shown.click(user, {tab.midX(), tab.midY()});
+    ASSERT_TRUE(spinUntil([&] { return shownPage(s.window.tab()) == page; }));
+}
+
 // Opens the "every" timing menu by a click and picks its "custom…", the
 // menu's last item, until the stepper's "+" shows. `menu` gets the menu
 // button's frame.
@@ -63,10 +70,7 @@ TEST(SettingsOnXvfb, AClickIntoTheNameFieldAndTypingRenamesThePlumiInItsFile) {
     NEEDS_XTEST(user);
     HostedSettings s;
     ShownView shown(*s.area, {SettingsWindow::width, SettingsWindow::minHeight});
-    const std::string plumiTab = "settings.sidebar." + std::to_string(rawValue(SettingsPage::plumi));
-    const Rect tab = shown.frame(plumiTab);
-    shown.click(user, {tab.midX(), tab.midY()});
-    ASSERT_TRUE(spinUntil([&] { return shownPage(s.window.tab()) == SettingsPage::plumi; }));
+    ASSERT_NO_FATAL_FAILURE(clickTab(s, shown, user, SettingsPage::plumi));
     // The field lies below the crew: the wheel brings it up.
     shown.hover(user, {500, 300});
     ASSERT_TRUE(spinUntil(
@@ -94,10 +98,7 @@ TEST(SettingsOnXvfb, ThePageScrollsToItsEndAndAnotherPageStartsAtTheTop) {
     HostedSettings s;
     ShownView shown(*s.area, {SettingsWindow::width, SettingsWindow::minHeight});
     // The Plumi page is taller than the window.
-    const std::string plumiTab = "settings.sidebar." + std::to_string(rawValue(SettingsPage::plumi));
-    const Rect plumi = shown.frame(plumiTab);
-    shown.click(user, {plumi.midX(), plumi.midY()});
-    ASSERT_TRUE(spinUntil([&] { return shownPage(s.window.tab()) == SettingsPage::plumi; }));
+    ASSERT_NO_FATAL_FAILURE(clickTab(s, shown, user, SettingsPage::plumi));
     const std::string column = "settings.column";
     ASSERT_TRUE(spinUntil([&] { return shown.frame(column).height > SettingsWindow::minHeight; }));
     // The new page comes in with a transition: a wheel turned while it runs
@@ -111,10 +112,7 @@ TEST(SettingsOnXvfb, ThePageScrollsToItsEndAndAnotherPageStartsAtTheTop) {
     wheel(user, 5, 3);
     spinFor(0.2);
     EXPECT_EQ(shown.frame(column).maxY(), SettingsWindow::minHeight);
-    const std::string generalTab = "settings.sidebar." + std::to_string(rawValue(SettingsPage::general));
-    const Rect tab = shown.frame(generalTab);
-    shown.click(user, {tab.midX(), tab.midY()});
-    ASSERT_TRUE(spinUntil([&] { return shownPage(s.window.tab()) == SettingsPage::general; }));
+    ASSERT_NO_FATAL_FAILURE(clickTab(s, shown, user, SettingsPage::general));
     EXPECT_TRUE(spinUntil([&] { return shown.frame(column).y == 0; })) << shown.frame(column).y;
 }
 

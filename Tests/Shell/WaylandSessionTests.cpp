@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "MutterRemoteInput.hpp"
+#include "SavedEngine.hpp"
 #include "ShellTesting.hpp"
 
 // Last: Xlib's macros (None, Status, ...) clash with the names above.
@@ -49,15 +50,7 @@ std::filesystem::path writeData(const std::filesystem::path& root, const std::st
     std::filesystem::create_directories(data);
     std::ofstream(data / "plumi.json") << R"({"days":{},"name":"Plumi","welcomed":true})";
     std::ofstream(data / "settings.json") << settings;
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    ::gmtime_r(&now, &parts);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &parts);
-    std::ofstream(data / "engine.json") << R"({"manualPause":false,"savedAt":")" << stamp << R"(","snoozeDay":")"
-                                        << stamp
-                                        << R"(","snoozesThisBreak":0,"snoozesToday":0,"stopped":false,"workElapsed":)"
-                                        << worked << "}";
+    writeEngineWorked(data, worked);
     return data;
 }
 

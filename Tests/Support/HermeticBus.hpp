@@ -7,12 +7,8 @@
 // The bus goes when its owner goes, and with the test process when it
 // crashes. dbus-run-session takes the same configuration (configFile()).
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -22,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+#include "Support/AnnouncedChild.hpp"
 #include "Support/PrivateDisplay.hpp"
 #include "Support/TempFolder.hpp"
 
@@ -103,35 +100,15 @@ private:
     void start() {
         const auto daemon = findProgram("dbus-daemon");
         if (!daemon) return;
-        int announce[2];
-        if (::pipe2(announce, O_CLOEXEC) != 0) return;
-        // Everything the child needs is made before it forks.
-        std::string program = *daemon;
-        std::string configArgument = "--config-file=" + config_.string();
-        std::string printArgument = "--print-address=" + std::to_string(announce[1]);
-        char* argv[] = {program.data(),
-                        configArgument.data(),
-                        const_cast<char*>("--nofork"),
-                        const_cast<char*>("--nopidfile"),
-                        printArgument.data(),
-                        nullptr};
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::fcntl(announce[1], F_SETFD, 0);
-            testsupport::becomeQuietChild(program, argv);
-        }
-        ::close(announce[1]);
-        std::string line;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
-            pollfd p{announce[0], POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0) continue;
-            char c = 0;
-            if (::read(announce[0], &c, 1) != 1 || c == '\n') break;
-            line += c;
-        }
-        ::close(announce[0]);
-        if (!line.empty()) address_ = line;
+        const AnnouncedChild child = startAnnouncedChild(
+            *daemon,
+            [this](int announce) {
+                return std::vector<std::string>{"--config-file=" + config_.string(), "--nofork", "--nopidfile",
+                                                "--print-address=" + std::to_string(announce)};
+            },
+            std::chrono::seconds(20));
+        pid_ = child.pid;
+        if (!child.line.empty()) address_ = child.line;
     }
 
     std::filesystem::path folder_;

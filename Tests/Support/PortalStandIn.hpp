@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+#include "Support/BusStandInConnection.hpp"
+
 namespace testsupport {
 
 class PortalStandIn {
@@ -63,11 +65,7 @@ private:
         context_ = g_main_context_new();
         g_main_context_push_thread_default(context_);
         loop_ = g_main_loop_new(context_, FALSE);
-        connection_ = g_dbus_connection_new_for_address_sync(
-            address_.c_str(),
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, nullptr);
+        connection_ = connectToBus(address_);
         guint object = 0;
         if (connection_) {
             GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(
@@ -85,16 +83,7 @@ private:
             object = g_dbus_connection_register_object(connection_, "/org/freedesktop/portal/desktop",
                                                        node->interfaces[0], &vtable, this, nullptr, nullptr);
             g_dbus_node_info_unref(node);
-            GVariant* reply = g_dbus_connection_call_sync(
-                connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-                g_variant_new("(su)", "org.freedesktop.portal.Desktop", 4u), G_VARIANT_TYPE("(u)"),
-                G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
-            if (reply) {
-                guint32 result = 0;
-                g_variant_get(reply, "(u)", &result);
-                owned_ = result == 1;
-                g_variant_unref(reply);
-            }
+            owned_ = ownName(connection_, "org.freedesktop.portal.Desktop");
         }
         {
             std::lock_guard lock(mutex_);

@@ -5,9 +5,7 @@
 // processes never race for a number, and it goes when the tests go, even
 // when they crash. Tests skip when Xvfb is not installed.
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,8 +15,9 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "Support/QuietChild.hpp"
+#include "Support/AnnouncedChild.hpp"
 
 // Xlib's two calls this needs, declared as Xlib declares them: a test that
 // includes this header gets none of X11's names (Time, Window, Font), which
@@ -81,35 +80,16 @@ private:
     bool startOnce(const std::string& screen) {
         auto xvfb = findProgram("Xvfb");
         if (!xvfb) return false;
-        int fds[2];
-        if (::pipe(fds) != 0) return false;
-        std::string program = *xvfb;
-        std::string fd = std::to_string(fds[1]);
-        std::string geometry = screen;
-        char* argv[] = {program.data(),
-                        const_cast<char*>("-displayfd"),
-                        fd.data(),
-                        const_cast<char*>("-screen"),
-                        const_cast<char*>("0"),
-                        geometry.data(),
-                        const_cast<char*>("-nolisten"),
-                        const_cast<char*>("tcp"),
-                        nullptr};
-        pid_ = ::fork();
-        if (pid_ < 0) {
-            ::close(fds[0]);
-            ::close(fds[1]);
-            return false;
-        }
-        if (pid_ == 0) {
-            ::close(fds[0]);
-            testsupport::becomeQuietChild(program, argv);
-        }
-        ::close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(fds[0]);
+        const AnnouncedChild child = startAnnouncedChild(
+            *xvfb,
+            [&screen](int announce) {
+                return std::vector<std::string>{
+                    "-displayfd", std::to_string(announce), "-screen", "0", screen, "-nolisten", "tcp"};
+            },
+            std::chrono::seconds(20));
+        pid_ = child.pid;
+        if (pid_ < 0) return false;
+        const std::string& number = child.line;
         if (number.empty()) {
             stop();
             return false;
