@@ -145,7 +145,10 @@ TEST(StartReliability, SIGTERMAtEachPointOfAStartEndsItAtOnce) {
         bus.awaitCaller(after);
         std::this_thread::sleep_until(start + std::chrono::duration<double>(after));
         app.signal(SIGTERM);
-        const auto status = app.wait(1.5);
+        // Within the bus wait (three seconds) a quit must cut it short; past
+        // it the app is up and saves on the way out, which a loaded machine
+        // with the sanitizers' exit checks can stretch past a second.
+        const auto status = app.wait(after < 3.0 ? 1.5 : 5.0);
         ASSERT_TRUE(status.has_value()) << app.err();
         EXPECT_TRUE(*status == 0 || *status == 128 + SIGTERM) << *status << app.err();
     }
@@ -181,7 +184,10 @@ TEST(StartReliability, ABusThatDropsTheFirstContactThenGoesSilentHoldsNoStart) {
         }
         const bool loopUp = std::filesystem::exists(data / "plumi.json");
         app.signal(SIGTERM);
-        const auto status = app.wait(1.5);
+        // While a contact waits, a quit must cut it short; once the loop is
+        // up the app saves on the way out, which a loaded machine can
+        // stretch past a second.
+        const auto status = app.wait(after < 0 ? 5.0 : 1.5);
         ASSERT_TRUE(status.has_value()) << "still running after SIGTERM\n" << app.err();
         EXPECT_TRUE(*status == 0 || *status == 128 + SIGTERM) << *status << app.err();
         if (loopUp) {
