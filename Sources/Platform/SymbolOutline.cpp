@@ -37,8 +37,19 @@ bool readAttributes(std::string_view text, Take take) {
     }
 }
 
-// SVG path data, read as its grammar says: numbers run together where a
-// sign or a second point starts the next one, arc flags are single digits.
+SVGPath::CharacterKind kindOf(char c) {
+    using Kind = SVGPath::CharacterKind;
+    if (c >= '0' && c <= '9') return Kind::digit;
+    if (c == '-' || c == '+') return Kind::sign;
+    if (c == '.') return Kind::point;
+    if (c == 'e' || c == 'E') return Kind::exponent;
+    return Kind::other;
+}
+
+// SVG path data, its numbers scanned as the mascot's path reader scans them:
+// numbers run together where a sign or a second point starts the next one; a
+// run that does not convert as a whole makes the data unreadable here. Arc
+// flags are single digits.
 class PathReader {
 public:
     explicit PathReader(std::string_view data) : data_(data) {}
@@ -60,23 +71,9 @@ public:
 
     bool number(double& value) {
         skipSeparators();
-        std::size_t end = at_;
-        if (end < data_.size() && (data_[end] == '-' || data_[end] == '+')) ++end;
-        const std::size_t digitsFrom = end;
-        while (end < data_.size() && data_[end] >= '0' && data_[end] <= '9') ++end;
-        if (end < data_.size() && data_[end] == '.') {
-            ++end;
-            while (end < data_.size() && data_[end] >= '0' && data_[end] <= '9') ++end;
-        }
-        if (end == digitsFrom || (end == digitsFrom + 1 && data_[digitsFrom] == '.')) return false;
-        if (end < data_.size() && (data_[end] == 'e' || data_[end] == 'E')) {
-            std::size_t exponent = end + 1;
-            if (exponent < data_.size() && (data_[exponent] == '-' || data_[exponent] == '+')) ++exponent;
-            if (exponent < data_.size() && data_[exponent] >= '0' && data_[exponent] <= '9') {
-                end = exponent;
-                while (end < data_.size() && data_[end] >= '0' && data_[end] <= '9') ++end;
-            }
-        }
+        const std::size_t end = SVGPath::numberRunEnd(at_, data_.size(),
+                                                      [this](std::size_t i) { return kindOf(data_[i]); });
+        if (end == at_) return false;
         // from_chars takes no leading '+'.
         const std::size_t from = data_[at_] == '+' ? at_ + 1 : at_;
         const auto result = std::from_chars(data_.data() + from, data_.data() + end, value);

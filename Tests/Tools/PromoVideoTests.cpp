@@ -14,7 +14,7 @@
 #include "Support/TempFolder.hpp"
 #include "Support/TextFiles.hpp"
 #include "Tamboro/Tools/Promo/PromoBeats.hpp"
-#include "Tamboro/Tools/Promo/SceneRamp.hpp"
+#include "Tamboro/Tools/Stage/SceneRamp.hpp"
 #include "Tamboro/Tools/Promo/PromoStage.hpp"
 #include "Tamboro/Tools/Promo/VideoTimeline.hpp"
 #include "Tools/VideoModeSupport.hpp"

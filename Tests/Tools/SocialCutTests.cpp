@@ -15,7 +15,7 @@
 #include "Support/TempFolder.hpp"
 #include "Tools/StagedClock.hpp"
 #include "Support/TextFiles.hpp"
-#include "Tamboro/Tools/Promo/SceneRamp.hpp"
+#include "Tamboro/Tools/Stage/SceneRamp.hpp"
 #include "Tamboro/Tools/Social/FlowLayout.hpp"
 #include "Tamboro/Tools/Social/KineticCaptions.hpp"
 #include "Tamboro/Tools/Social/SocialBeats.hpp"

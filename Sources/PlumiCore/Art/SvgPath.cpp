@@ -77,6 +77,14 @@ bool isDigit(const std::string& character) {
 bool isExponent(const std::string& character) { return character == "e" || character == "E"; }
 bool isSign(const std::string& character) { return character == "-" || character == "+"; }
 
+CharacterKind kindOf(const std::string& character) {
+    if (isDigit(character)) return CharacterKind::digit;
+    if (isSign(character)) return CharacterKind::sign;
+    if (character == ".") return CharacterKind::point;
+    if (isExponent(character)) return CharacterKind::exponent;
+    return CharacterKind::other;
+}
+
 // The C locale's decimal conversion, whatever locale the process runs in.
 // Nothing unless the whole text converts.
 std::optional<double> wholeNumber(const std::string& text) {
@@ -90,6 +98,128 @@ std::optional<double> wholeNumber(const std::string& text) {
 
 // This reader takes no arcs: an A is dropped like a letter that is no command.
 int argumentCount(char kind) { return kind == 'A' ? 0 : std::max(0, operandCount(kind)); }
+
+// What parse carries from one command to the next, and what it has drawn.
+struct Pen {
+    std::vector<Element> out;
+    Point current;
+    Point start;
+    Point lastControl;
+    bool afterCurve = false;
+    // The current command letter; '?' stands for any letter that is none of
+    // the nine commands (so every letter outside ASCII).
+    char command = 'M';
+};
+
+// Z: the subpath closes and the pen stands at its start again.
+void closeSubpath(Pen& pen, char letter) {
+    pen.out.push_back({Verb::close, {}});
+    pen.current = pen.start;
+    pen.lastControl = {};
+    pen.afterCurve = false;
+    pen.command = letter;
+}
+
+// A move or a line to `p`: no control point is left to reflect.
+void straightTo(Pen& pen, Verb verb, Point p) {
+    pen.out.push_back({verb, {p}});
+    pen.current = p;
+    pen.lastControl = {};
+    pen.afterCurve = false;
+}
+
+// A curve ending at `p`, its last control `control` kept to reflect.
+void curveTo(Pen& pen, const Element& curve, Point control, Point p) {
+    pen.out.push_back(curve);
+    pen.lastControl = control;
+    pen.current = p;
+    pen.afterCurve = true;
+}
+
+// One run of a command: its kind (the capital letter), whether it is
+// relative, and its numbers, read from `at` on.
+struct Run {
+    const std::vector<Token>& tokens;
+    std::size_t at = 0;
+    char kind = 'M';
+    bool relative = false;
+    Point from;  // the current point before the run
+
+    double number(std::size_t i) const { return tokens[at + i].value; }
+    // The pair at `i`, made absolute.
+    Point point(std::size_t i) const {
+        Point p{number(i), number(i + 1)};
+        if (relative) p = {p.x + from.x, p.y + from.y};
+        return p;
+    }
+    // The first control of a smooth curve: the last control mirrored about
+    // the current point after a curve, else the current point itself.
+    Point reflected(const Pen& pen) const {
+        return pen.afterCurve ? Point{2 * from.x - pen.lastControl.x, 2 * from.y - pen.lastControl.y} : from;
+    }
+};
+
+void draw(Pen& pen, const Run& run) {
+    const Point c = run.from;
+    switch (run.kind) {
+        case 'M': {
+            const Point p = run.point(0);
+            straightTo(pen, Verb::move, p);
+            pen.start = p;
+            // Further pairs after a move are lines.
+            pen.command = run.relative ? 'l' : 'L';
+            break;
+        }
+        case 'L': straightTo(pen, Verb::line, run.point(0)); break;
+        case 'H': straightTo(pen, Verb::line, {run.relative ? run.number(0) + c.x : run.number(0), c.y}); break;
+        case 'V': straightTo(pen, Verb::line, {c.x, run.relative ? run.number(0) + c.y : run.number(0)}); break;
+        case 'C': {
+            const Point p1 = run.point(0), p2 = run.point(2), p = run.point(4);
+            curveTo(pen, {Verb::cubic, {p1, p2, p}}, p2, p);
+            break;
+        }
+        case 'S': {
+            const Point r = run.reflected(pen);
+            const Point p2 = run.point(0), p = run.point(2);
+            curveTo(pen, {Verb::cubic, {r, p2, p}}, p2, p);
+            break;
+        }
+        case 'Q': {
+            const Point p1 = run.point(0), p = run.point(2);
+            curveTo(pen, {Verb::quad, {p1, p}}, p1, p);
+            break;
+        }
+        case 'T': {
+            const Point r = run.reflected(pen);
+            const Point p = run.point(0);
+            curveTo(pen, {Verb::quad, {r, p}}, r, p);
+            break;
+        }
+        default: break;
+    }
+}
+
+// How many numbers stand from `at` on, up to `count`.
+std::size_t numbersFrom(const std::vector<Token>& tokens, std::size_t at, std::size_t count) {
+    std::size_t have = 0;
+    while (have < count && at + have < tokens.size() && tokens[at + have].kind == Token::Kind::number) ++have;
+    return have;
+}
+
+// Runs the current command with its numbers from `at`; gives where reading
+// goes on. A command short of numbers draws nothing and reading goes on at
+// the first that is missing; Z or a letter that is no command drops the one
+// number at `at`.
+std::size_t runCommand(Pen& pen, const std::vector<Token>& tokens, std::size_t at) {
+    const bool relative = pen.command >= 'a' && pen.command <= 'z';
+    const char kind = relative ? static_cast<char>(pen.command - 'a' + 'A') : pen.command;
+    const auto count = static_cast<std::size_t>(argumentCount(kind));
+    if (count == 0) return at < tokens.size() && tokens[at].kind == Token::Kind::number ? at + 1 : at;
+    const std::size_t have = numbersFrom(tokens, at, count);
+    if (have < count) return at + have;
+    draw(pen, Run{.tokens = tokens, .at = at, .kind = kind, .relative = relative, .from = pen.current});
+    return at + count;
+}
 
 }  // namespace
 
@@ -125,22 +255,7 @@ std::vector<Token> tokenize(std::string_view text) {
             ++i;
             continue;
         }
-        std::size_t j = isSign(c) ? i + 1 : i;
-        bool sawPoint = false;
-        while (j < n) {
-            const std::string& d = chars[j];
-            if (isDigit(d)) {
-                ++j;
-            } else if (d == "." && !sawPoint) {
-                sawPoint = true;
-                ++j;
-            } else if (isExponent(d) && j + 1 < n) {
-                // The exponent letter takes a sign right after it along.
-                j += isSign(chars[j + 1]) ? 2 : 1;
-            } else {
-                break;
-            }
-        }
+        const std::size_t j = numberRunEnd(i, n, [&chars](std::size_t k) { return kindOf(chars[k]); });
         std::string run;
         for (std::size_t k = i; k < j; ++k) run += chars[k];
         if (const auto value = wholeNumber(run)) tokens.push_back(Token::number(*value));
@@ -151,134 +266,21 @@ std::vector<Token> tokenize(std::string_view text) {
 
 std::vector<Element> parse(std::string_view text) {
     const std::vector<Token> tokens = tokenize(text);
-    const std::size_t n = tokens.size();
-    std::vector<Element> out;
-
-    Point current;
-    Point start;
-    Point lastControl;
-    bool afterCurve = false;
-    // The current command letter; '?' stands for any letter that is none of
-    // the nine commands (so every letter outside ASCII).
-    char command = 'M';
-
-    auto number = [&](std::size_t at) { return tokens[at].value; };
-
+    Pen pen;
     std::size_t k = 0;
-    while (k < n) {
+    while (k < tokens.size()) {
         if (tokens[k].kind == Token::Kind::command) {
             const std::string& letter = tokens[k].letter;
             ++k;
             if (letter == "Z" || letter == "z") {
-                out.push_back({Verb::close, {}});
-                current = start;
-                lastControl = {};
-                afterCurve = false;
-                command = letter[0];
+                closeSubpath(pen, letter[0]);
                 continue;
             }
-            command = letter.size() == 1 ? letter[0] : '?';
+            pen.command = letter.size() == 1 ? letter[0] : '?';
         }
-        const std::size_t a = k;
-        const bool relative = command >= 'a' && command <= 'z';
-        const char kind = relative ? static_cast<char>(command - 'a' + 'A') : command;
-        const int count = argumentCount(kind);
-        if (count == 0) {
-            // Z or a letter that is no command: its numbers are dropped one by one.
-            if (a >= n) break;
-            k = tokens[a].kind == Token::Kind::number ? a + 1 : a;
-            continue;
-        }
-        std::size_t have = 0;
-        while (have < static_cast<std::size_t>(count) && a + have < n && tokens[a + have].kind == Token::Kind::number)
-            ++have;
-        if (have < static_cast<std::size_t>(count)) {
-            k = a + have;
-            continue;
-        }
-        k = a + static_cast<std::size_t>(count);
-
-        const Point c = current;
-        auto absolute = [&](std::size_t at) {
-            Point p{number(at), number(at + 1)};
-            if (relative) p = {p.x + c.x, p.y + c.y};
-            return p;
-        };
-        auto reflected = [&] { return afterCurve ? Point{2 * c.x - lastControl.x, 2 * c.y - lastControl.y} : c; };
-
-        switch (kind) {
-            case 'M': {
-                const Point p = absolute(a);
-                out.push_back({Verb::move, {p}});
-                start = p;
-                current = p;
-                command = relative ? 'l' : 'L';
-                lastControl = {};
-                afterCurve = false;
-                break;
-            }
-            case 'L': {
-                const Point p = absolute(a);
-                out.push_back({Verb::line, {p}});
-                current = p;
-                lastControl = {};
-                afterCurve = false;
-                break;
-            }
-            case 'H': {
-                const Point p{relative ? number(a) + c.x : number(a), c.y};
-                out.push_back({Verb::line, {p}});
-                current = p;
-                lastControl = {};
-                afterCurve = false;
-                break;
-            }
-            case 'V': {
-                const Point p{c.x, relative ? number(a) + c.y : number(a)};
-                out.push_back({Verb::line, {p}});
-                current = p;
-                lastControl = {};
-                afterCurve = false;
-                break;
-            }
-            case 'C': {
-                const Point p1 = absolute(a), p2 = absolute(a + 2), p = absolute(a + 4);
-                out.push_back({Verb::cubic, {p1, p2, p}});
-                lastControl = p2;
-                current = p;
-                afterCurve = true;
-                break;
-            }
-            case 'S': {
-                const Point r = reflected();
-                const Point p2 = absolute(a), p = absolute(a + 2);
-                out.push_back({Verb::cubic, {r, p2, p}});
-                lastControl = p2;
-                current = p;
-                afterCurve = true;
-                break;
-            }
-            case 'Q': {
-                const Point p1 = absolute(a), p = absolute(a + 2);
-                out.push_back({Verb::quad, {p1, p}});
-                lastControl = p1;
-                current = p;
-                afterCurve = true;
-                break;
-            }
-            case 'T': {
-                const Point r = reflected();
-                const Point p = absolute(a);
-                out.push_back({Verb::quad, {r, p}});
-                lastControl = r;
-                current = p;
-                afterCurve = true;
-                break;
-            }
-            default: break;
-        }
+        k = runCommand(pen, tokens, k);
     }
-    return out;
+    return std::move(pen.out);
 }
 
 }  // namespace plumi::SVGPath

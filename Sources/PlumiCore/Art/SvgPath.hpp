@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,34 @@ struct Element {
 // repetition as SVG defines it, arcs' two flags among them; -1 for a letter
 // that is no command.
 int operandCount(char upper);
+
+// How a character of path data reads when a number is scanned.
+enum class CharacterKind { digit, sign, point, exponent, other };
+
+// The end of the number run that begins at `from` (a sign, a digit or a
+// point) in `size` characters, `kindAt(i)` saying what character i is: after
+// an optional sign, digits and at most one point, and an exponent letter
+// taking a sign right after it along. Each reader judges the run itself:
+// the number is the run converted as a whole, or there is none.
+template <typename KindAt>
+std::size_t numberRunEnd(std::size_t from, std::size_t size, KindAt kindAt) {
+    std::size_t end = from < size && kindAt(from) == CharacterKind::sign ? from + 1 : from;
+    bool sawPoint = false;
+    while (end < size) {
+        const CharacterKind kind = kindAt(end);
+        if (kind == CharacterKind::digit) {
+            ++end;
+        } else if (kind == CharacterKind::point && !sawPoint) {
+            sawPoint = true;
+            ++end;
+        } else if (kind == CharacterKind::exponent && end + 1 < size) {
+            end += kindAt(end + 1) == CharacterKind::sign ? 2 : 1;
+        } else {
+            break;
+        }
+    }
+    return end;
+}
 
 std::vector<Token> tokenize(std::string_view text);
 std::vector<Element> parse(std::string_view text);

@@ -75,6 +75,8 @@ set(listed_sources
   Social/SocialSticker.cpp
   Social/SocialText.cpp
   Social/SocialTimeline.cpp
+  Stage/SceneBeats.cpp
+  Stage/SceneStage.cpp
   StartOptions.cpp
   TokenSheet/TokenSheet.cpp
   TokenSheet/TokenSheetComponents.cpp

@@ -7,7 +7,7 @@
 #include "PlumiCore/Mascot/PlumiPersonality.hpp"
 #include "PlumiCore/Mascot/PlumiTraits.hpp"
 #include "PlumiCore/Mascot/RevealStep.hpp"
-#include "Tamboro/Tools/Promo/SceneRamp.hpp"
+#include "Tamboro/Tools/Stage/SceneRamp.hpp"
 
 namespace plumi::PromoBeats {
 
@@ -15,7 +15,8 @@ using promo::pop;
 using promo::ramp;
 using promo::sceneRamp;
 using promo::smoothstep;
-using SocialBeats::cue;
+using SceneBeats::cue;
+using SceneBeats::Stagger;
 
 Intro intro(double t, const std::vector<double>& cues) {
     Intro beat;
@@ -39,7 +40,7 @@ Flavors flavors(double t, const std::vector<double>& cues) {
 }
 
 double flavorCellScale(std::size_t index, double t) {
-    return pop((t - (0.25 + 0.06 * static_cast<double>(index))) / 0.55);
+    return SceneBeats::staggeredPop(index, t, Stagger{.first = 0.25, .step = 0.06}, 0.55);
 }
 
 HeadsUp headsUp(double t, double duration) {
@@ -67,8 +68,7 @@ Reveal reveal(double t, const std::vector<double>& cues) {
     Reveal beat;
     for (std::size_t i = 0; i < beat.beats.size(); ++i)
         beat.beats[i] = cue(cues, i, 1.2 + 1.5 * static_cast<double>(i));
-    beat.count = static_cast<std::size_t>(
-        std::count_if(beat.beats.begin(), beat.beats.end(), [t](double b) { return b <= t; }));
+    beat.count = SceneBeats::passed(beat.beats, t);
     beat.last = beat.count > 0 ? beat.beats[beat.count - 1] : 0;
     beat.fullyGrown = beat.count == 6 && t >= beat.last + 0.7;
     beat.fullyGrownScale = 2.2 * pop((t - beat.last - 0.7) / 0.4);
@@ -113,13 +113,12 @@ Nudges nudges(double t, const std::vector<double>& cues) {
 Poke poke(double t, const std::vector<double>& cues) {
     const double c = cue(cues, 0, 1.4);
     Poke beat{.times = {c, c + 0.8, c + 2.0, c + 2.7, c + 3.4}};
-    beat.count = static_cast<std::size_t>(
-        std::count_if(beat.times.begin(), beat.times.end(), [t](double p) { return p <= t; }));
+    beat.count = SceneBeats::passed(beat.times, t);
     const double s = smoothstep(ramp(t, c - 0.9, c - 0.1));
     const double sway = beat.count >= 1 ? 6 * std::sin(7 * t) : 0;
     beat.pointer = {1500 - 390 * s + sway, 900 - 390 * s};
     beat.gaze = {std::tanh((beat.pointer.x - 960) / 300), std::tanh((beat.pointer.y - 470) / 300)};
-    beat.pressed = std::any_of(beat.times.begin(), beat.times.end(), [t](double p) { return std::abs(t - p) < 0.1; });
+    beat.pressed = SceneBeats::near(beat.times, t, 0.1);
     return beat;
 }
 
@@ -136,16 +135,8 @@ PokeLabel pokeLabel(std::size_t n, const PlumiDay& hero) {
 WeekCues weekCues(const std::vector<double>& cues) { return {cue(cues, 0, 3.4), cue(cues, 1, 5.0)}; }
 
 std::vector<std::optional<Gesture>> weekReactions(double t, const WeekCues& cues, const std::vector<PlumiDay>& days) {
-    std::vector<std::optional<Gesture>> out(days.size());
-    for (std::size_t i = 0; i < days.size(); ++i) {
-        const bool paws = days[i].shows(RevealStep::arms);
-        const double hello = cues.hi + 0.16 * static_cast<double>(i);
-        if (hello <= t) out[i] = Gesture{paws ? greeting(days[i].traits.personality) : PlumiGesture::boop, hello};
-        const std::vector<PlumiGesture>& deck = paws ? sillyGestures() : sillyGesturesWithoutPaws();
-        const double silly = cues.silly + 0.13 * static_cast<double>((7 * i) % 5);
-        if (silly <= t) out[i] = Gesture{deck[(3 + 5 * i) % deck.size()], silly};
-    }
-    return out;
+    return SceneBeats::helloThenSilly(t, days, Stagger{.first = cues.hi, .step = 0.16},
+                                      Stagger{.first = cues.silly, .step = 0.13});
 }
 
 std::optional<ButtonPointer> buttonPointer(double c, double t) {
@@ -156,14 +147,10 @@ std::optional<ButtonPointer> buttonPointer(double c, double t) {
 
 std::vector<std::optional<Gesture>> monthReactions(double t, const std::vector<double>& cues,
                                                    const std::vector<PlumiDay>& days) {
-    const double c = cue(cues, 0, 1.4);
+    const Stagger hellos{.first = cue(cues, 0, 1.4), .step = 0.07};
     std::vector<std::optional<Gesture>> out(days.size());
-    for (std::size_t i = 0; i < days.size(); ++i) {
-        const double start = c + 0.07 * static_cast<double>(i);
-        if (start <= t)
-            out[i] = Gesture{
-                days[i].shows(RevealStep::arms) ? greeting(days[i].traits.personality) : PlumiGesture::boop, start};
-    }
+    for (std::size_t i = 0; i < days.size(); ++i)
+        if (const auto at = SceneBeats::staggeredStart(i, t, hellos)) out[i] = Gesture{SceneBeats::hello(days[i]), *at};
     return out;
 }
 
@@ -174,13 +161,11 @@ Outro outro(double t) {
 }
 
 double outroCrewScale(std::size_t index, double t) {
-    return pop((t - (0.1 + 0.06 * static_cast<double>(index))) / 0.55);
+    return SceneBeats::staggeredPop(index, t, Stagger{.first = 0.1, .step = 0.06}, 0.55);
 }
 
 std::optional<double> outroCrewHop(std::size_t index, double t) {
-    const double at = 0.4 + 0.12 * static_cast<double>(index);
-    if (at <= t) return at;
-    return std::nullopt;
+    return SceneBeats::staggeredStart(index, t, Stagger{.first = 0.4, .step = 0.12});
 }
 
 }  // namespace plumi::PromoBeats

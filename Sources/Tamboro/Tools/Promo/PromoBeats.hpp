@@ -9,13 +9,13 @@
 #include "Platform/Geometry.hpp"
 #include "PlumiCore/Mascot/PlumiDay.hpp"
 #include "PlumiCore/Mascot/PlumiGesture.hpp"
-#include "Tamboro/Tools/Social/SocialBeats.hpp"
+#include "Tamboro/Tools/Stage/SceneBeats.hpp"
 
 // What each promo scene shows at its local time: pure functions of the scene
 // clock and the cues, so the views only draw them.
 namespace plumi::PromoBeats {
 
-using SocialBeats::Gesture;
+using SceneBeats::Gesture;
 
 struct Intro {
     double cut = 2;

@@ -4,7 +4,8 @@
 #include "Tamboro/Plumi/Wordmark.hpp"
 #include "Tamboro/Tools/Promo/OutroCrew.hpp"
 #include "Tamboro/Tools/Promo/PromoBeats.hpp"
-#include "Tamboro/Tools/Promo/SceneRamp.hpp"
+#include "Tamboro/Tools/Stage/SceneBeats.hpp"
+#include "Tamboro/Tools/Stage/SceneRamp.hpp"
 #include "Tamboro/Tools/Promo/VideoNudge.hpp"
 #include "Tamboro/Tools/Props/Backdrops.hpp"
 #include "Tamboro/Tools/Props/Cursor.hpp"
@@ -27,7 +28,7 @@ using promo::pop;
 namespace {
 
 CrewReactions crewReactions(const std::vector<PlumiDay>& days,
-                            const std::vector<std::optional<PromoBeats::Gesture>>& gestures, Time origin) {
+                            const std::vector<std::optional<SceneBeats::Gesture>>& gestures, Time origin) {
     CrewReactions reactions;
     for (std::size_t i = 0; i < days.size(); ++i)
         if (gestures[i]) reactions[days[i].day] = CrewReaction{gestures[i]->gesture, origin + gestures[i]->at};

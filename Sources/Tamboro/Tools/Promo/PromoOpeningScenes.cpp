@@ -8,7 +8,7 @@
 #include "Tamboro/Tools/Promo/PieceConfetti.hpp"
 #include "Tamboro/Tools/Promo/PromoBeats.hpp"
 #include "Tamboro/Tools/Promo/MysteryPlumi.hpp"
-#include "Tamboro/Tools/Promo/SceneRamp.hpp"
+#include "Tamboro/Tools/Stage/SceneRamp.hpp"
 #include "Tamboro/Tools/Promo/StagedApp.hpp"
 #include "Tamboro/Tools/Props/Backdrops.hpp"
 #include "Tamboro/Tools/Props/Cursor.hpp"

@@ -4,7 +4,7 @@
 
 #include "Platform/View/View.hpp"
 #include "Tamboro/Tools/DemoCast/VideoCast.hpp"
-#include "Tamboro/Tools/Promo/SceneTime.hpp"
+#include "Tamboro/Tools/Stage/SceneTime.hpp"
 
 namespace plumi {
 

@@ -4,11 +4,10 @@
 #include <cmath>
 
 #include "Platform/View/Views.hpp"
-#include "Tamboro/Plumi/PlumiClock.hpp"
-#include "Tamboro/Tools/Promo/SceneRamp.hpp"
-#include "Tamboro/Tools/Props/RawSticker.hpp"
-#include "Tamboro/Tools/Props/StickerWipe.hpp"
 #include "Tamboro/Tools/Promo/PromoScenes.hpp"
+#include "Tamboro/Tools/Props/PromoCurves.hpp"
+#include "Tamboro/Tools/Props/RawSticker.hpp"
+#include "Tamboro/Tools/Stage/SceneStage.hpp"
 #include "Tamboro/Tools/Social/SocialText.hpp"
 #include "Tamboro/UI/BreakScreen/CelebrationPieces.hpp"
 #include "Tamboro/UI/Design/DesignFonts.hpp"
@@ -19,7 +18,7 @@ namespace plumi {
 using namespace platform;
 
 namespace {
-constexpr double stageWidth = 1920, stageHeight = 1080;
+constexpr Size promoCanvas{1920, 1080};
 }
 
 PromoStage::Pick PromoStage::pick(const VideoTimeline& timeline, double T) {
@@ -40,15 +39,12 @@ double PromoStage::startOf(const VideoTimeline& timeline, std::size_t index) {
     return start;
 }
 
-double PromoStage::zoom(double local, double duration) {
-    return 1 + 0.035 * std::min(local / std::max(duration, 1.0), 1.0);
-}
+double PromoStage::zoom(double local, double duration) { return 1 + 0.035 * SceneStage::pushIn(local, duration); }
 
 std::optional<PromoStage::Wipe> PromoStage::wipe(const VideoTimeline& timeline, double T) {
-    for (std::size_t i = 1; i < timeline.scenes.size(); ++i) {
-        const double b = startOf(timeline, i);
-        if (std::abs(T - b) < 0.3) return Wipe{.progress = (T - b) / 0.6 + 0.5, .index = i};
-    }
+    for (std::size_t i = 1; i < timeline.scenes.size(); ++i)
+        if (const auto progress = SceneStage::wipeProgress(T, startOf(timeline, i), 0.6))
+            return Wipe{.progress = *progress, .index = i};
     return std::nullopt;
 }
 
@@ -79,22 +75,16 @@ std::optional<std::string> PromoStage::chapter(const std::string& id) {
     return std::nullopt;
 }
 
-View PromoStage::view() const {
-    return EnvironmentReader([stage = *this](const Environment&) { return stage.frame(stage.state->time()); });
-}
+View PromoStage::view() const { return SceneStage::filmed(*this); }
 
 View PromoStage::frame(double T) const {
     const Pick current = pick(*timeline, T);
     const VideoTimeline::Scene& scene = timeline->scenes[current.index];
-    const double local = T - current.start;
-    const SceneTime time{
-        .t = local, .duration = scene.duration, .origin = VideoCast::base() + current.start, .cues = scene.cues};
+    const SceneTime time = SceneStage::sceneTime(current.start, scene.duration, scene.cues, T);
+    const double local = time.t;
     std::vector<View> layers;
-    layers.push_back(promoScene(scene.id, time, *cast)
-                         .environment(plumiClockKey, std::optional<PlumiClock>(
-                                                         PlumiClock{.now = time.origin + local, .start = time.origin}))
-                         .frame(FrameSpec{stageWidth, stageHeight})
-                         .scaleEffect(zoom(local, scene.duration)));
+    layers.push_back(
+        SceneStage::filmedScene(promoScene(scene.id, time, *cast), time, promoCanvas, zoom(local, scene.duration)));
 
     std::vector<View> chrome;
     if (const auto title = chapter(scene.id)) {
@@ -125,15 +115,8 @@ View PromoStage::frame(double T) const {
     }
     layers.push_back(VStack(std::move(chrome)).padding(EdgeInsets{44, 56, 40, 56}));
     if (const auto w = wipe(*timeline, T))
-        layers.push_back(promo::StickerWipe{.progress = w->progress,
-                                            .color = wipeColor(w->index),
-                                            .hero = cast->hero,
-                                            .canvas = {stageWidth, stageHeight}}
-                             .view());
-    return ZStack(Alignment::center(), std::move(layers))
-        .frame(FrameSpec{stageWidth, stageHeight})
-        .clipped()
-        .colorScheme(ColorScheme::light);
+        layers.push_back(SceneStage::cutWipe(w->progress, wipeColor(w->index), cast->hero, promoCanvas));
+    return SceneStage::stageFrame(std::move(layers), promoCanvas);
 }
 
 }  // namespace plumi

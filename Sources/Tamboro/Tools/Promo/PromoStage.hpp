@@ -8,13 +8,13 @@
 #include "Platform/View/View.hpp"
 #include "Tamboro/Tools/Promo/VideoTimeline.hpp"
 #include "Tamboro/Tools/DemoCast/VideoCast.hpp"
-#include "Tamboro/Tools/Promo/SceneTime.hpp"
 #include "Tamboro/Tools/Video/VideoState.hpp"
 
 namespace plumi {
 
-// The root view of the promo video: the current scene with its slow push-in,
-// the chapter tag and captions over it, and a sticker wipe over each cut.
+// The root view of the promo video, on the shared stage (SceneStage): scenes
+// played end to end, each pushed in slowly, the chapter tag and captions over
+// it, and a sticker wipe in turning colours over each cut.
 struct PromoStage {
     std::shared_ptr<const VideoState> state;
     std::shared_ptr<const VideoTimeline> timeline;

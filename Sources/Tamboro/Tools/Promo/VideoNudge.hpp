@@ -6,7 +6,7 @@
 #include "PlumiCore/Engine/EngineTypes.hpp"
 #include "PlumiCore/Mascot/PlumiDay.hpp"
 #include "Tamboro/Tools/DemoCast/VideoCast.hpp"
-#include "Tamboro/Tools/Promo/SceneTime.hpp"
+#include "Tamboro/Tools/Stage/SceneTime.hpp"
 
 namespace plumi {
 

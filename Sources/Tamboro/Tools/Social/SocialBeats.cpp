@@ -5,7 +5,7 @@
 
 #include "PlumiCore/Mascot/PlumiPersonality.hpp"
 #include "PlumiCore/Mascot/RevealStep.hpp"
-#include "Tamboro/Tools/Promo/SceneRamp.hpp"
+#include "Tamboro/Tools/Stage/SceneRamp.hpp"
 
 namespace plumi::SocialBeats {
 
@@ -13,10 +13,7 @@ using promo::pop;
 using promo::ramp;
 using promo::sceneRamp;
 using promo::smoothstep;
-
-double cue(const std::vector<double>& cues, std::size_t index, double fallback) {
-    return index < cues.size() ? cues[index] : fallback;
-}
+using SceneBeats::Stagger;
 
 Hook hook(double t, const std::vector<double>& cues) {
     const double c0 = cue(cues, 0, 1.4), c1 = cue(cues, 1, 3.0);
@@ -40,9 +37,7 @@ Grow grow(double t, double d, const std::vector<double>& cues) {
     }
     Grow beat;
     if (t >= finish + 0.686) beat.revealed = static_cast<std::size_t>(PlumiDay::revealStepCount);
-    else
-        beat.revealed = static_cast<std::size_t>(
-            std::count_if(reveals.begin(), reveals.end(), [t](double r) { return r <= t; }));
+    else beat.revealed = SceneBeats::passed(reveals, t);
     static const char* const labels[] = {"+ eyes", "+ a face", "+ tiny paws"};
     if (t >= full) {
         beat.event = full;
@@ -72,7 +67,7 @@ Window window(double t, const std::vector<double>& cues, bool portrait, double w
 }
 
 double flavorCellScale(std::size_t index, double t) {
-    return pop((t - (0.08 + 0.035 * static_cast<double>(index))) / 0.35);
+    return SceneBeats::staggeredPop(index, t, Stagger{.first = 0.08, .step = 0.035}, 0.35);
 }
 
 Nudges nudges(double t, const std::vector<double>& cues) {
@@ -90,8 +85,7 @@ Poke poke(double t, const std::vector<double>& cues, double width, bool portrait
         for (std::size_t k = 0; k < 4; ++k) beat.times[k] = c0 + 0.4 * static_cast<double>(k);
     }
     const double c0 = beat.times[0];
-    beat.count = static_cast<std::size_t>(
-        std::count_if(beat.times.begin(), beat.times.end(), [t](double p) { return p <= t; }));
+    beat.count = SceneBeats::passed(beat.times, t);
     const double cx = width / 2, U = portrait ? 720 : 520, V = portrait ? 910 : 510;
     const platform::Point from{cx + 0.9 * U, V + 0.8 * U}, to{cx + 0.3 * U, V + 0.12 * U};
     // A first poke at or before 0.05 s leaves no time to glide: the pointer
@@ -100,7 +94,7 @@ Poke poke(double t, const std::vector<double>& cues, double width, bool portrait
     beat.pointer = {from.x + (to.x - from.x) * k + (beat.count > 0 ? 5 * std::sin(9 * t) : 0),
                     from.y + (to.y - from.y) * k};
     beat.gaze = {std::tanh((beat.pointer.x - cx) / 300), std::tanh((beat.pointer.y - V) / 300)};
-    beat.pressed = std::any_of(beat.times.begin(), beat.times.end(), [t](double p) { return std::abs(t - p) < 0.09; });
+    beat.pressed = SceneBeats::near(beat.times, t, 0.09);
     return beat;
 }
 
@@ -115,19 +109,8 @@ PlumiGesture pokeGesture(std::size_t n, const PlumiDay& hero) {
 
 std::vector<std::optional<Gesture>> weekReactions(double t, const std::vector<double>& cues,
                                                   const std::vector<PlumiDay>& days) {
-    const double silly = cue(cues, 0, 2.5);
-    std::vector<std::optional<Gesture>> out(days.size());
-    for (std::size_t i = 0; i < days.size(); ++i) {
-        const bool paws = days[i].shows(RevealStep::arms);
-        const double hello = 0.15 + 0.1 * static_cast<double>(i);
-        if (hello <= t) out[i] = Gesture{paws ? greeting(days[i].traits.personality) : PlumiGesture::boop, hello};
-        const double wave = silly + 0.1 * static_cast<double>((7 * i) % 5);
-        if (wave <= t) {
-            const std::vector<PlumiGesture>& list = paws ? sillyGestures() : sillyGesturesWithoutPaws();
-            out[i] = Gesture{list[(3 + 5 * i) % list.size()], wave};
-        }
-    }
-    return out;
+    return SceneBeats::helloThenSilly(t, days, Stagger{.first = 0.15, .step = 0.1},
+                                      Stagger{.first = cue(cues, 0, 2.5), .step = 0.1});
 }
 
 double weekPan(double t, double duration, bool portrait) {
@@ -142,13 +125,11 @@ Outro outro(double t, bool portrait) {
 }
 
 double outroCrewScale(std::size_t index, double t) {
-    return pop((t - (0.05 + 0.05 * static_cast<double>(index))) / 0.55);
+    return SceneBeats::staggeredPop(index, t, Stagger{.first = 0.05, .step = 0.05}, 0.55);
 }
 
 std::optional<double> outroCrewHop(std::size_t index, double t) {
-    const double at = 0.25 + 0.09 * static_cast<double>(index);
-    if (at <= t) return at;
-    return std::nullopt;
+    return SceneBeats::staggeredStart(index, t, Stagger{.first = 0.25, .step = 0.09});
 }
 
 }  // namespace plumi::SocialBeats

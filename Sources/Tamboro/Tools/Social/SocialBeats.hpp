@@ -9,20 +9,14 @@
 #include "Platform/Geometry.hpp"
 #include "PlumiCore/Mascot/PlumiDay.hpp"
 #include "PlumiCore/Mascot/PlumiGesture.hpp"
+#include "Tamboro/Tools/Stage/SceneBeats.hpp"
 
 // What each social scene shows at its local time: pure functions of the
 // scene clock, the cues and the canvas, so the views only draw them.
 namespace plumi::SocialBeats {
 
-// The cue at `index`, or the fallback when the list is shorter.
-double cue(const std::vector<double>& cues, std::size_t index, double fallback);
-
-// A gesture and the scene-local second it starts at.
-struct Gesture {
-    PlumiGesture gesture = PlumiGesture::still;
-    double at = 0;
-    friend bool operator==(const Gesture&, const Gesture&) = default;
-};
+using SceneBeats::cue;
+using SceneBeats::Gesture;
 
 struct Hook {
     std::optional<Gesture> reaction;  // stretch at c0, then hop at c1

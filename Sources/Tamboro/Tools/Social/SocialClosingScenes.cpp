@@ -4,7 +4,7 @@
 #include "PlumiCore/Foundation/Calendar.hpp"
 #include "Tamboro/Plumi/Wordmark.hpp"
 #include "Tamboro/Tools/Promo/OutroCrew.hpp"
-#include "Tamboro/Tools/Promo/SceneRamp.hpp"
+#include "Tamboro/Tools/Stage/SceneRamp.hpp"
 #include "Tamboro/Tools/Promo/VideoNudge.hpp"
 #include "Tamboro/Tools/Props/Backdrops.hpp"
 #include "Tamboro/Tools/Props/Cursor.hpp"

@@ -5,11 +5,12 @@
 #include "PlumiCore/Mascot/PlumiTraits.hpp"
 #include "Tamboro/Plumi/PlumiClock.hpp"
 #include "Tamboro/Tools/Promo/MysteryPlumi.hpp"
-#include "Tamboro/Tools/Promo/SceneRamp.hpp"
+#include "Tamboro/Tools/Stage/SceneRamp.hpp"
 #include "Tamboro/Tools/Promo/StagedApp.hpp"
 #include "Tamboro/Tools/Props/Backdrops.hpp"
 #include "Tamboro/Tools/Props/FakeDesktop.hpp"
 #include "Tamboro/Tools/Social/SocialBeats.hpp"
+#include "Tamboro/Tools/Stage/SceneBeats.hpp"
 #include "Tamboro/Tools/Social/SocialScenes.hpp"
 #include "Tamboro/Tools/Social/SocialSticker.hpp"
 #include "Tamboro/Tools/Social/SocialText.hpp"
@@ -95,7 +96,7 @@ View socialWindowScene(const SceneTime& time, const VideoCast& cast, const Socia
 }
 
 View socialFlavorsScene(const SceneTime& time, const SocialLayout& layout) {
-    const double t = time.t, m = SocialBeats::cue(time.cues, 0, 1.6), c = layout.pick(148, 170);
+    const double t = time.t, m = SceneBeats::cue(time.cues, 0, 1.6), c = layout.pick(148, 170);
     const std::vector<PlumiBase>& flavors = dailyBases();
     std::vector<View> title{SocialSticker{.text = "18 flavors",
                                           .fill = Theme::soda(),

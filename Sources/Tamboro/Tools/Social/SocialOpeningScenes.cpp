@@ -1,9 +1,10 @@
 #include "Platform/View/Views.hpp"
 #include "Tamboro/Plumi/PlumiClock.hpp"
 #include "Tamboro/Tools/Promo/PieceConfetti.hpp"
-#include "Tamboro/Tools/Promo/SceneRamp.hpp"
+#include "Tamboro/Tools/Stage/SceneRamp.hpp"
 #include "Tamboro/Tools/Props/Backdrops.hpp"
 #include "Tamboro/Tools/Social/SocialBeats.hpp"
+#include "Tamboro/Tools/Stage/SceneBeats.hpp"
 #include "Tamboro/Tools/Social/SocialScenes.hpp"
 #include "Tamboro/Tools/Social/SocialSticker.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
@@ -15,7 +16,7 @@ using namespace platform;
 using promo::pop;
 
 namespace {
-std::optional<PlumiReaction> reactionAt(const std::optional<SocialBeats::Gesture>& g, Time origin) {
+std::optional<PlumiReaction> reactionAt(const std::optional<SceneBeats::Gesture>& g, Time origin) {
     if (!g) return std::nullopt;
     return PlumiReaction{.gesture = g->gesture, .started = origin + g->at};
 }
@@ -31,7 +32,7 @@ View socialHookScene(const SceneTime& time, const VideoCast& cast, const SocialL
                                  .position(W / 2, burstY)};
     if (beat.secondBurst)
         layers.push_back(
-            promo::pieceConfetti(ConfettiBurst{.start = time.origin + SocialBeats::cue(time.cues, 1, 3.0), .big = true})
+            promo::pieceConfetti(ConfettiBurst{.start = time.origin + SceneBeats::cue(time.cues, 1, 3.0), .big = true})
                 .frame(FrameSpec{1500.0, 1300.0})
                 .position(W / 2, burstY));
     layers.push_back(stagedMascot(cast.hero, PlumiMood::celebrate, reactionAt(beat.reaction, time.origin))

@@ -7,7 +7,7 @@
 #include "Tamboro/Plumi/PlumiMood.hpp"
 #include "Tamboro/Plumi/PlumiViewPose.hpp"
 #include "Tamboro/Tools/DemoCast/VideoCast.hpp"
-#include "Tamboro/Tools/Promo/SceneTime.hpp"
+#include "Tamboro/Tools/Stage/SceneTime.hpp"
 
 namespace plumi {
 

@@ -4,12 +4,11 @@
 #include <cmath>
 
 #include "Platform/View/Views.hpp"
-#include "Tamboro/Plumi/PlumiClock.hpp"
-#include "Tamboro/Tools/Promo/SceneRamp.hpp"
-#include "Tamboro/Tools/Props/StickerWipe.hpp"
 #include "Tamboro/Tools/Social/KineticCaptions.hpp"
 #include "Tamboro/Tools/Social/SocialScenes.hpp"
 #include "Tamboro/Tools/Social/SocialText.hpp"
+#include "Tamboro/Tools/Stage/SceneRamp.hpp"
+#include "Tamboro/Tools/Stage/SceneStage.hpp"
 #include "Tamboro/UI/Design/DesignFonts.hpp"
 #include "Tamboro/UI/Design/StickerBackground.hpp"
 #include "Tamboro/UI/Design/Theme.hpp"
@@ -26,14 +25,11 @@ std::size_t SocialStage::sceneIndex(const std::vector<SocialTimeline::Scene>& sc
 }
 
 SceneTime SocialStage::sceneTime(const SocialTimeline::Scene& scene, double t) {
-    return SceneTime{.t = t - scene.start,
-                     .duration = scene.duration,
-                     .origin = VideoCast::base() + scene.start,
-                     .cues = scene.cues};
+    return SceneStage::sceneTime(scene.start, scene.duration, scene.cues, t);
 }
 
 double SocialStage::zoom(double local, double duration) {
-    const double p = std::min(local / std::max(duration, 1.0), 1.0);
+    const double p = SceneStage::pushIn(local, duration);
     const double q = std::max(0.0, 1 - local / 0.28);
     return (1 + 0.03 * p) * (1 + 0.07 * q * q);
 }
@@ -41,8 +37,8 @@ double SocialStage::zoom(double local, double duration) {
 std::optional<double> SocialStage::wipe(const SocialTimeline& timeline, double t) {
     const auto outro = std::find_if(timeline.scenes.begin(), timeline.scenes.end(),
                                     [](const SocialTimeline::Scene& s) { return s.id == "outro"; });
-    if (outro == timeline.scenes.end() || !(std::abs(t - outro->start) < 0.25)) return std::nullopt;
-    return 2 * (t - outro->start) + 0.5;
+    if (outro == timeline.scenes.end()) return std::nullopt;
+    return SceneStage::wipeProgress(t, outro->start, 0.5);
 }
 
 double SocialStage::hookScale(double local) { return pop((local + 0.12) / 0.4); }
@@ -51,23 +47,19 @@ double SocialStage::hookOpacity(double local, double duration) {
     return 1 - promo::smoothstep(promo::ramp(local, duration - 0.25, duration));
 }
 
-View SocialStage::view() const {
-    return EnvironmentReader([stage = *this](const Environment&) { return stage.frame(stage.state->time()); });
-}
+View SocialStage::view() const { return SceneStage::filmed(*this); }
 
 View SocialStage::frame(double t) const {
-    const double W = timeline->width, H = timeline->height;
-    const SocialLayout layout{.size = {W, H}};
+    const Size canvas{timeline->width, timeline->height};
+    const double W = canvas.width, H = canvas.height;
+    const SocialLayout layout{.size = canvas};
     const bool portrait = layout.portrait();
     const SocialTimeline::Scene& scene = timeline->scenes[sceneIndex(timeline->scenes, t)];
     const SceneTime time = sceneTime(scene, t);
 
     std::vector<View> layers;
-    layers.push_back(socialScene(scene.id, time, *cast, layout)
-                         .environment(plumiClockKey, std::optional<PlumiClock>(
-                                                         PlumiClock{.now = time.origin + time.t, .start = time.origin}))
-                         .frame(FrameSpec{W, H})
-                         .scaleEffect(zoom(time.t, time.duration), UnitPoint{0.5, (portrait ? 840 : 470) / H}));
+    layers.push_back(SceneStage::filmedScene(socialScene(scene.id, time, *cast, layout), time, canvas,
+                                             zoom(time.t, time.duration), UnitPoint{0.5, (portrait ? 840 : 470) / H}));
     if (scene.id == "hook") {
         layers.push_back(socialText(timeline->hook, Theme::display(portrait ? 64 : 58, 100), TextAlignment::center, -4)
                              .foregroundColor(Theme::ink())
@@ -90,15 +82,8 @@ View SocialStage::frame(double t) const {
     }
     if (scene.id != "outro") layers.push_back(KineticCaptions{*timeline, t, layout}.view());
     if (const auto progress = wipe(*timeline, t))
-        layers.push_back(promo::StickerWipe{
-            .progress = *progress,
-            .color = Theme::soda(),
-            .hero = cast->hero,
-            .canvas = {W, H}}.view());
-    return ZStack(Alignment::center(), std::move(layers))
-        .frame(FrameSpec{W, H})
-        .clipped()
-        .colorScheme(ColorScheme::light);
+        layers.push_back(SceneStage::cutWipe(*progress, Theme::soda(), cast->hero, canvas));
+    return SceneStage::stageFrame(std::move(layers), canvas);
 }
 
 }  // namespace plumi

@@ -7,14 +7,15 @@
 #include "Platform/View/View.hpp"
 #include "Tamboro/Tools/Social/SocialTimeline.hpp"
 #include "Tamboro/Tools/DemoCast/VideoCast.hpp"
-#include "Tamboro/Tools/Promo/SceneTime.hpp"
+#include "Tamboro/Tools/Stage/SceneTime.hpp"
 #include "Tamboro/Tools/Video/VideoState.hpp"
 
 namespace plumi {
 
-// The root view of the social cut: for each frame it picks the current
-// scene, zooms it, and lays the hook caption, the captions and the sticker
-// wipe into the outro over it. Nothing is carried between frames.
+// The root view of the social cut, on the shared stage (SceneStage): for each
+// frame it picks the current scene, zooms it, and lays the hook caption, the
+// captions and the sticker wipe into the outro over it. Nothing is carried
+// between frames.
 struct SocialStage {
     std::shared_ptr<const VideoState> state;
     std::shared_ptr<const SocialTimeline> timeline;
