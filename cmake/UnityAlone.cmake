@@ -9,6 +9,7 @@
 set(TAMBORO_UNITY_ALONE
   Platform/Color.cpp
   Platform/Host/XRequests.cpp
+  Platform/Shell/BusIdleWatch.cpp
   PlumiCore/Mascot/PlumiGesture.cpp
   PlumiCore/Mascot/PlumiPersonality.cpp
   Tamboro/Plumi/PlumiPathsFace.cpp

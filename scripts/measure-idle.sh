@@ -2,7 +2,8 @@
 # Starts Tamboro under a private Xvfb and D-Bus session with a generated
 # break history of LINES lines, then prints how long it took to put its tray
 # item on the bus, and its idle CPU and resident memory over SECONDS, with
-# that memory broken down by kind and the libraries' part by group.
+# that memory broken down by kind and the libraries' part by group. The watch
+# starts 15 s after the start, or MEASURE_IDLE_SETTLE seconds (10 to 300).
 # Benchmarks/IdleMemoryBenchmark gives the same breakdown in-process.
 #
 #   scripts/measure-idle.sh [LINES] [SECONDS] [APP]
@@ -23,6 +24,9 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || ((seconds == 0)); then
     exit 2
 fi
 [[ -x "$app" ]] || { echo "no app at $app (build it first)" >&2; exit 2; }
+settle="${MEASURE_IDLE_SETTLE:-15}"
+[[ "$settle" =~ ^[1-9][0-9]*$ && "$settle" -ge 10 && "$settle" -le 300 ]] ||
+    { echo "MEASURE_IDLE_SETTLE must be 10 to 300" >&2; exit 2; }
 
 if [[ "${MEASURE_IDLE_INNER:-}" != 1 ]]; then
     # Run again inside a private session bus, so the tray item has a bus of its own.
@@ -150,7 +154,7 @@ kill "$monitor_pid" 2>/dev/null || true
 # Let the start settle, then watch the app at rest. The private display has
 # no panel, so five seconds in the app says so in a note that stays about
 # five seconds, with a living mascot: the watch begins after it has gone.
-sleep 15
+sleep "$settle"
 before="$(cpu_ns "$app_pid")"
 x_before="$(cpu_ns "$xvfb_pid")"
 wake_before="$(wakeups "$app_pid")"

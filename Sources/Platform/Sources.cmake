@@ -18,6 +18,11 @@ set(listed_sources
   Host/ViewAccessible.cpp
   Host/ViewArea.cpp
   Host/ViewHost.cpp
+  Host/ViewHostAccessibility.cpp
+  Host/ViewHostFocus.cpp
+  Host/ViewHostFrames.cpp
+  Host/ViewHostInput.cpp
+  Host/ViewHostTiming.cpp
   Host/WindowPresenter.cpp
   Host/XRequests.cpp
   Image.cpp

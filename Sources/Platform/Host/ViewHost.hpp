@@ -142,6 +142,7 @@ protected:
 
 private:
     friend struct ViewHostSignals;
+    friend struct ViewHostClock;
     void connectSignals();
     void draw(void* cr);
     // Lays the view out and draws it into the frame buffer.
