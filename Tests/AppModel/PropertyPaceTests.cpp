@@ -25,7 +25,7 @@ TEST(PropertyPace, BareTicksAnnounceOnlyWhatTheMomentWrites) {
     m.registrar().unsubscribe(subscription);
     ASSERT_FALSE(heard.empty()) << "the ticks announced nothing: the test tells nothing";
     for (ModelProperty property : heard) {
-        EXPECT_EQ(rowOf(property).pace, PropertyPace::moment)
+        EXPECT_TRUE(momentProperties.contains(property))
             << "property " << static_cast<int>(property) << " is written by a bare tick";
     }
 }
