@@ -26,7 +26,7 @@ namespace {
 
 ViewResources& designResources() {
     static const int fonts = registerFontFolder(resourcesFolder() / "Fonts");
-    static ViewResources shared;
+    static ViewResources shared(standingClock());
     (void)fonts;
     return shared;
 }

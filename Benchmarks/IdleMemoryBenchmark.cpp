@@ -157,7 +157,7 @@ void BM_IdleAfterNote(benchmark::State& state) {
     double leftInUse = 0;
     for (auto _ : state) {
         {
-            ViewResources resources;
+            ViewResources resources(standingClock());
             Image image = Image::ofPoints({448, 138}, 2);
             Canvas canvas(image);
             StickerSurface surface{Surface::paper, Radius::card, Lift::raised, true, Role::shadow(), false};

@@ -25,7 +25,7 @@ constexpr Time viewStart{800000000.0};
 // layout, the mood's pose, the jelly pass over its cached head tops, and
 // the drawing.
 void animatedFrameWithJelly(benchmark::State& state) {
-    platform::ViewResources resources;
+    platform::ViewResources resources(standingClock(viewStart));
     auto memory = std::make_shared<PlumiViewState>();
     const PlumiViewInputs inputs{.day = day(), .mood = PlumiMood::celebrate};
     platform::Image image = platform::Image::ofPoints({240, 240}, 1);

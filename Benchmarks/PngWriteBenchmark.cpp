@@ -40,7 +40,7 @@ const platform::Image& still(bool breakScreen) {
         PreviewRenderer::seedHistory(folder.path(), now, Calendar::current());
         AppModel model(Storage(folder.path()), AppModel::Services{.clock = platform::systemClock().wall});
         model.setNow(now);
-        platform::ViewResources resources;
+        platform::ViewResources resources(standingClock(now));
         const PreviewRenderer::Snap snap{.size = {800, 600}, .start = now};
         if (breaking) {
             model.handle(model.engine().startBreak(BreakKind::short_, std::nullopt, now));

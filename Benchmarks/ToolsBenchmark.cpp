@@ -43,7 +43,7 @@ struct StagedBreak {
 
 void BM_BreakViewStill(benchmark::State& state) {
     StagedBreak staged;
-    platform::ViewResources resources;
+    platform::ViewResources resources(standingClock(staged.model->now()));
     const platform::View view = BreakView(*staged.model, true).body();
     const Time start = staged.model->now();
     for (auto _ : state) {

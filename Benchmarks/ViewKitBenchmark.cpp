@@ -22,7 +22,7 @@ namespace {
 
 ViewResources& kitResources() {
     static const int fonts = registerFontFolder(resourcesFolder() / "Fonts");
-    static ViewResources shared;
+    static ViewResources shared(standingClock());
     (void)fonts;
     return shared;
 }

@@ -13,6 +13,7 @@ set(listed_sources
   DateTextsTests.cpp
   FormatTests.cpp
   ObservedAndSchedulerTests.cpp
+  PropertyPaceTests.cpp
   ReviewedRulesTests.cpp
   StatusTextsTests.cpp
   ToastTests.cpp

@@ -12,4 +12,5 @@ set(listed_sources
   OverlayLogSafetyTests.cpp
   PiecesTests.cpp
   TwoMonitorsOnXvfbTests.cpp
+  WindowsFollowTheRowsTests.cpp
 )

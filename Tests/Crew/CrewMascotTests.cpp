@@ -22,7 +22,7 @@ TEST(CrewMascot, MoodsStartOnOneStepGrid) {
     for (const double later : {0.0, 0.0123, 0.4, 7.519, 61.2}) {
         const Time shown = first + later;
         auto state = std::make_shared<PlumiViewState>();
-        platform::ViewResources resources;
+        platform::ViewResources resources(standingClock(shown));
         platform::ViewLayout layout(crewMascot(inputs, state).frame(platform::FrameSpec{100.0, 100.0}), {100, 100},
                                     shown, resources);
         // Already started: the time asked for here is ignored.

@@ -34,7 +34,7 @@ TEST(CrewReading, EveryPressableControlIsNamedAndInTabsOrder) {
     CollageView page(*world.model, Recap::Period::week, at(2026, 12, 10));
     page.appeared();
     const platform::View view = page.view().padding(20).background(platform::Fill(Role::page()));
-    platform::ViewResources resources;
+    platform::ViewResources resources(standingClock(now));
     platform::ViewLayout layout(view, {760, 980}, now, resources);
     const auto order = layout.focusableControls();
     const auto elements = layout.accessibleElements();
@@ -79,7 +79,7 @@ TEST(CrewReading, TheButtonsCarryTheirWordsAndStates) {
     CrewWorld world(now, someDays());
     CollageView page(*world.model, Recap::Period::week, at(2026, 12, 10));
     page.appeared();
-    platform::ViewResources resources;
+    platform::ViewResources resources(standingClock(now));
     const auto read = [&] {
         return platform::ViewLayout(page.view().padding(20), {760, 980}, now, resources).accessibleElements();
     };

@@ -65,7 +65,7 @@ TEST(CollageView, WeekAndMonthPagesRender) {
         page.setAllNumbers(true);
         const platform::Size size{760, period == Recap::Period::week ? 980.0 : 1280.0};
         const platform::View view = page.view().padding(20).background(platform::Fill(Role::page()));
-        platform::ViewResources resources;
+        platform::ViewResources resources(standingClock(now));
         platform::ViewLayout layout(view, size, now, resources);
         const auto shelf = layout.find("crew.shelf");
         ASSERT_TRUE(shelf);

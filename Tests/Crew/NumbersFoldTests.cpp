@@ -56,7 +56,7 @@ TEST(CrewNumbers, FoldInAndOutInTheEaseAndAtOnceWithReduceMotion) {
         SCOPED_TRACE(reduce ? "Reduce Motion" : "full motion");
         CollageView page(*world.model, Recap::Period::week, now);
         page.appeared();
-        platform::ViewResources resources;
+        platform::ViewResources resources(standingClock(t0));
         platform::ViewStateStore state;
         const auto frame = [&](double t) {
             const platform::Environment env = platform::rootEnvironment(

@@ -29,7 +29,7 @@ std::vector<std::pair<int, std::int64_t>> firstDays(int n) {
 }
 
 std::vector<std::string> textsOf(const View& view, Size size, Time now) {
-    ViewResources resources;
+    ViewResources resources(standingClock(now));
     ViewLayout layout(view, size, now, resources);
     std::vector<std::string> out;
     for (const auto& t : layout.texts()) out.push_back(t.text);

@@ -29,7 +29,7 @@ namespace {
 const int shareSheetFonts = testsupport::registerBundledFontsOnce();
 
 ViewResources& resources() {
-    static ViewResources shared;
+    static ViewResources shared(standingClock());
     return shared;
 }
 

@@ -115,7 +115,7 @@ TEST(Wordmark, TheViewPlacesWhatTheLayoutSays) {
             SCOPED_TRACE(std::string(stacked ? "stacked" : "inline") + (icon ? " with logo" : ""));
             const WordmarkLockup l = lockup(48, stacked, icon);
             const auto expected = l.layout();
-            platform::ViewResources resources;
+            platform::ViewResources resources(standingClock(t));
             const platform::ViewLayout laidOut(l.view(), expected.size, t, resources);
             const auto first = laidOut.find("wordmark.first");
             const auto second = laidOut.find("wordmark.second");
@@ -157,7 +157,7 @@ TEST(LogoMascot, FixedSampleAndCrop) {
     EXPECT_NEAR(size.width, 237, 1e-9);
     EXPECT_NEAR(size.height, 194, 1e-9);
     // The view keeps the aspect ratio inside its proposal.
-    platform::ViewResources resources;
+    platform::ViewResources resources(standingClock());
     const platform::ViewLayout laidOut(LogoPlumi{}.view().id("logo"), {500, 194}, Time::fromUnix(978307200), resources);
     expectRect(laidOut.find("logo")->frame, {131.5, 0, 237, 194}, 1e-9);
 }

@@ -246,7 +246,7 @@ View wordsUnderASlidingDot(bool inCard) {
 Image wholeFrameSetDirectly(const View& view, Time at) {
     std::optional<Image> out;
     std::thread([&] {
-        ViewResources resources;
+        ViewResources resources(standingClock(at));
         ViewStateStore state;
         FrameBuffer buffer;
         drawViewFrame(buffer, nullptr, view, liveWindow, 2, at, Environment{}, state, resources);
@@ -264,7 +264,7 @@ TEST_F(TextPicture, APartialFrameOverTextsIsTheWholeFrame) {
     for (const bool inCard : {false, true}) {
         SCOPED_TRACE(inCard ? "in a card" : "on the page");
         const View view = wordsUnderASlidingDot(inCard);
-        ViewResources resources;
+        ViewResources resources(plumi::standingClock());
         ViewStateStore state;
         FrameBuffer buffer;
         std::unique_ptr<ViewLayout> last;

@@ -7,6 +7,7 @@ set(listed_sources
   SidebarMotionTests.cpp
   SidebarStatusLineTests.cpp
   WindowAutoPauseTests.cpp
+  WindowFollowsTheRowsTests.cpp
   WindowLabelsAndBindingsTests.cpp
   WindowLoginEntryTests.cpp
   WindowPlumiPageTests.cpp

@@ -118,7 +118,7 @@ TEST(ClipFrames, CloseUpWidthsAndTimeLabels) {
     for (const auto& [count, width] : widths) EXPECT_DOUBLE_EQ(MotionClips::closeUpWidth(count), width) << count;
 
     testsupport::registerBundledFontsOnce();
-    platform::ViewResources resources;
+    platform::ViewResources resources(standingClock());
     auto state = std::make_shared<VideoState>();
     state->setTime(0.5);
     auto labels = [&](const platform::View& view, platform::Size size) {

@@ -115,7 +115,7 @@ TEST(FakeButton, LabelShowsInLowerCaseAndAPressSitsOnTheShadow) {
     EXPECT_EQ(mixed.premultipliedRGBA(), lower.premultipliedRGBA()) << "capitals show in lower case";
 
     // A chevron alone: 9 points plus the margins.
-    platform::ViewResources resources;
+    platform::ViewResources resources(standingClock());
     const platform::ViewLayout chevron(button("", false, true).id("chevron"), {200, 200}, Time{}, resources);
     ASSERT_TRUE(chevron.find("chevron"));
     EXPECT_NEAR(chevron.find("chevron")->frame.width, 9 + 18, 0.5);

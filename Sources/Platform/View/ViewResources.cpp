@@ -44,8 +44,6 @@ void put(std::string& key, const Color& c) {
 ViewResources::ViewResources(Clock clock, std::filesystem::path symbolsFolder)
     : clock_(std::move(clock)), symbols_(defaultSymbols(std::move(symbolsFolder))) {}
 
-ViewResources::ViewResources() : ViewResources(Clock{}) {}
-
 std::shared_ptr<const TextLayout> ViewResources::layout(const std::vector<TextRun>& runs, const TextStyle& style,
                                                         const TextWrap& wrap) {
     // One key buffer for every lookup: a text found in the cache costs no allocation.

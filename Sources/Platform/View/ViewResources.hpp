@@ -22,11 +22,9 @@ namespace plumi::platform {
 class ViewResources {
 public:
     // Symbols from `symbolsFolder`; by default the app's Resources/Symbols.
-    // The clock is the owner's: resources never read the system's.
+    // The clock is the owner's: resources never read the system's. What
+    // draws at explicit times (stills, video frames) hands a standing clock.
     explicit ViewResources(Clock clock, std::filesystem::path symbolsFolder = {});
-    // No clock: for what draws at explicit times and never paces a host
-    // (off-screen renders); a host drawing with these faults on reading it.
-    ViewResources();
     ViewResources(const ViewResources&) = delete;
     ViewResources& operator=(const ViewResources&) = delete;
 

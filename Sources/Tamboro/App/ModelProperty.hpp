@@ -55,8 +55,8 @@ enum class ModelProperty : std::uint8_t {
 
 // How often a property is written: with the moment (the tick writes it
 // again every second, whether or not anything moved on screen), or only when
-// something happens. A window that shows a moment property through a
-// summary of its own compares the summary before drawing again.
+// something happens. A window that shows one only in part (its day, a mood
+// made of it) compares what it made of it before drawing again.
 enum class PropertyPace : std::uint8_t { moment, event };
 
 // What a break window shows of a property: nothing, all of it, or only its
@@ -64,54 +64,62 @@ enum class PropertyPace : std::uint8_t { moment, event };
 // own timelines).
 enum class BreakScreenSight : std::uint8_t { unseen, shown, dayOnly };
 
+// What the settings pages read of a property: nothing (the sidebar's status
+// line reads the model by itself at each tick), all of it, or only what the
+// window's glance makes of it (the day, the mascot's mood), which a tick
+// may leave as it was.
+enum class SettingsSight : std::uint8_t { unread, whole, glanced };
+
 // One property and what its listeners need to know of it.
 struct ModelPropertyRow {
     ModelProperty property;
     PropertyPace pace;
     BreakScreenSight breakScreen;
+    SettingsSight settingsPage;
 };
 
 namespace modelproperty {
 using enum ModelProperty;
 using enum PropertyPace;
 using enum BreakScreenSight;
+using enum SettingsSight;
 
 inline constexpr ModelPropertyRow rows[] = {
-    {.property = settings, .pace = event, .breakScreen = shown},
-    {.property = life, .pace = event, .breakScreen = shown},
-    {.property = history, .pace = event, .breakScreen = shown},
-    {.property = now, .pace = moment, .breakScreen = dayOnly},
-    {.property = phase, .pace = moment, .breakScreen = shown},
-    {.property = secondsUntilBreak, .pace = moment, .breakScreen = unseen},
-    {.property = upcomingKind, .pace = moment, .breakScreen = unseen},
-    {.property = hold, .pace = moment, .breakScreen = unseen},
-    {.property = typingHoldEnds, .pace = moment, .breakScreen = unseen},
-    {.property = dragging, .pace = moment, .breakScreen = unseen},
-    {.property = typingNow, .pace = moment, .breakScreen = unseen},
-    {.property = snoozesRemaining, .pace = moment, .breakScreen = unseen},
-    {.property = canSnooze, .pace = moment, .breakScreen = shown},
-    {.property = longestStretchToday, .pace = moment, .breakScreen = unseen},
-    {.property = ignoringSmartPause, .pace = moment, .breakScreen = unseen},
-    {.property = rawSmartActivity, .pace = moment, .breakScreen = unseen},
-    {.property = canIgnoreSmartPause, .pace = moment, .breakScreen = unseen},
-    {.property = liveShare, .pace = moment, .breakScreen = unseen},
-    {.property = overdue, .pace = moment, .breakScreen = unseen},
-    {.property = breatherAfter, .pace = moment, .breakScreen = unseen},
-    {.property = nodUntil, .pace = moment, .breakScreen = unseen},
-    {.property = okayUntil, .pace = moment, .breakScreen = unseen},
-    {.property = today, .pace = event, .breakScreen = shown},
-    {.property = headsUpVisible, .pace = moment, .breakScreen = unseen},
-    {.property = breakScreen, .pace = event, .breakScreen = shown},
-    {.property = breakTitle, .pace = event, .breakScreen = shown},
-    {.property = breakSubtitle, .pace = event, .breakScreen = shown},
-    {.property = readingUntil, .pace = event, .breakScreen = unseen},
-    {.property = celebrateUntil, .pace = event, .breakScreen = unseen},
-    {.property = detectorStatus, .pace = event, .breakScreen = unseen},
-    {.property = loginItemError, .pace = event, .breakScreen = unseen},
-    {.property = menuBarShowsText, .pace = event, .breakScreen = unseen},
-    {.property = breakHint, .pace = event, .breakScreen = shown},
-    {.property = revealToken, .pace = event, .breakScreen = shown},
-    {.property = settingsTurn, .pace = event, .breakScreen = unseen},
+    {.property = settings, .pace = event, .breakScreen = shown, .settingsPage = whole},
+    {.property = life, .pace = event, .breakScreen = shown, .settingsPage = whole},
+    {.property = history, .pace = event, .breakScreen = shown, .settingsPage = whole},
+    {.property = now, .pace = moment, .breakScreen = dayOnly, .settingsPage = glanced},
+    {.property = phase, .pace = moment, .breakScreen = shown, .settingsPage = whole},
+    {.property = secondsUntilBreak, .pace = moment, .breakScreen = unseen, .settingsPage = unread},
+    {.property = upcomingKind, .pace = moment, .breakScreen = unseen, .settingsPage = unread},
+    {.property = hold, .pace = moment, .breakScreen = unseen, .settingsPage = whole},
+    {.property = typingHoldEnds, .pace = moment, .breakScreen = unseen, .settingsPage = unread},
+    {.property = dragging, .pace = moment, .breakScreen = unseen, .settingsPage = glanced},
+    {.property = typingNow, .pace = moment, .breakScreen = unseen, .settingsPage = unread},
+    {.property = snoozesRemaining, .pace = moment, .breakScreen = unseen, .settingsPage = unread},
+    {.property = canSnooze, .pace = moment, .breakScreen = shown, .settingsPage = unread},
+    {.property = longestStretchToday, .pace = moment, .breakScreen = unseen, .settingsPage = unread},
+    {.property = ignoringSmartPause, .pace = moment, .breakScreen = unseen, .settingsPage = whole},
+    {.property = rawSmartActivity, .pace = moment, .breakScreen = unseen, .settingsPage = whole},
+    {.property = canIgnoreSmartPause, .pace = moment, .breakScreen = unseen, .settingsPage = whole},
+    {.property = liveShare, .pace = moment, .breakScreen = unseen, .settingsPage = whole},
+    {.property = overdue, .pace = moment, .breakScreen = unseen, .settingsPage = unread},
+    {.property = breatherAfter, .pace = moment, .breakScreen = unseen, .settingsPage = unread},
+    {.property = nodUntil, .pace = moment, .breakScreen = unseen, .settingsPage = glanced},
+    {.property = okayUntil, .pace = moment, .breakScreen = unseen, .settingsPage = glanced},
+    {.property = today, .pace = event, .breakScreen = shown, .settingsPage = whole},
+    {.property = headsUpVisible, .pace = moment, .breakScreen = unseen, .settingsPage = glanced},
+    {.property = breakScreen, .pace = event, .breakScreen = shown, .settingsPage = unread},
+    {.property = breakTitle, .pace = event, .breakScreen = shown, .settingsPage = unread},
+    {.property = breakSubtitle, .pace = event, .breakScreen = shown, .settingsPage = unread},
+    {.property = readingUntil, .pace = event, .breakScreen = unseen, .settingsPage = glanced},
+    {.property = celebrateUntil, .pace = event, .breakScreen = unseen, .settingsPage = glanced},
+    {.property = detectorStatus, .pace = event, .breakScreen = unseen, .settingsPage = whole},
+    {.property = loginItemError, .pace = event, .breakScreen = unseen, .settingsPage = whole},
+    {.property = menuBarShowsText, .pace = event, .breakScreen = unseen, .settingsPage = whole},
+    {.property = breakHint, .pace = event, .breakScreen = shown, .settingsPage = unread},
+    {.property = revealToken, .pace = event, .breakScreen = shown, .settingsPage = unread},
+    {.property = settingsTurn, .pace = event, .breakScreen = unseen, .settingsPage = whole},
 };
 }  // namespace modelproperty
 

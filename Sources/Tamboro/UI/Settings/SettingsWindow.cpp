@@ -36,15 +36,7 @@ void SettingsWindow::changed() {
 }
 
 SettingsWindow::Glance SettingsWindow::glance() const {
-    return Glance{.mood = model_.mood(),
-                  .stopped = std::holds_alternative<phase::Stopped>(model_.phase()),
-                  .hold = model_.hold(),
-                  .canIgnoreSmartPause = model_.canIgnoreSmartPause(),
-                  .ignoringSmartPause = model_.ignoringSmartPause(),
-                  .rawSmartActivity = model_.rawSmartActivity(),
-                  .notWaitingShown = model_.notWaitingShown(),
-                  .shareKeepsWaitingNote = model_.shareKeepsWaitingNote(),
-                  .day = model_.calendar().startOfDay(model_.now())};
+    return Glance{.mood = model_.mood(), .day = model_.calendar().startOfDay(model_.now())};
 }
 
 void SettingsWindow::modelChanged(ModelProperty property) {
@@ -52,12 +44,18 @@ void SettingsWindow::modelChanged(ModelProperty property) {
         handleTurn();
         return;
     }
-    // What the tick writes again every second the window reads only through
-    // its glance: unless the glance moved, nothing on it did. Any other
-    // change (a setting, the life, the day's Plumi, the history, the
-    // detector) draws the window again at once.
-    if (momentProperties.contains(property) && shownGlance_ && *shownGlance_ == glance()) return;
-    changed();
+    if (shows(property)) changed();
+}
+
+bool SettingsWindow::shows(ModelProperty property) const {
+    switch (rowOf(property).settingsPage) {
+        case SettingsSight::unread: return false;
+        case SettingsSight::whole: return true;
+        // The tick writes the time again every second: unless the glance
+        // moved, nothing on the pages did.
+        case SettingsSight::glanced: return !shownGlance_ || *shownGlance_ != glance();
+    }
+    return true;
 }
 
 void SettingsWindow::handleTurn() {

@@ -103,19 +103,13 @@ public:
     SettingsModel& model() { return model_; }
     const SettingsWindowServices& services() const { return services_; }
 
-    // What the pages show of the model's passing moment, but for the
-    // sidebar's status line, which reads the model again by itself: a tick
-    // that leaves it as it was draws nothing again.
+    // What the pages make of the properties they read only in part (the
+    // rows marked `SettingsSight::glanced`): the mascot's mood, which the
+    // passing time moves as well, and the day the crew page marks as today.
+    // A change of such a property that leaves it as it was draws nothing
+    // again; what the pages read whole draws again at once.
     struct Glance {
         PlumiMood mood = PlumiMood::idle;
-        bool stopped = false;
-        std::optional<HoldReason> hold;
-        bool canIgnoreSmartPause = false;
-        bool ignoringSmartPause = false;
-        std::optional<SmartActivity> rawSmartActivity;
-        bool notWaitingShown = false;
-        std::optional<std::string> shareKeepsWaitingNote;
-        // The crew page marks today and the days still to come.
         Time day;
         friend bool operator==(const Glance&, const Glance&) = default;
     };
@@ -125,6 +119,8 @@ private:
     // The model announced a change of `property`: draws again when the
     // window shows it.
     void modelChanged(ModelProperty property);
+    // Whether the change of `property` moved what the pages show, by its row.
+    bool shows(ModelProperty property) const;
     platform::View column();
     platform::View header(SettingsPage page);
     platform::View content(SettingsPage page);
