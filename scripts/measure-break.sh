@@ -125,8 +125,15 @@ if [[ "${MEASURE_BREAK_REAL:-}" == 1 && "${MEASURE_BREAK_WHOLE:-}" == 1 ]]; then
     app_before="$(cpu_ns "$app_pid")"
     x_before="$(cpu_ns "$xvfb_pid")"
     started="$(date +%s%N)"
-    for _ in $(seq 3000); do covering || break; sleep 0.02; done
-    covering && { echo "the break did not end" >&2; exit 1; }
+    # Gone for half a second: a window made anew (the screens changed) is
+    # missing only for a moment.
+    missing=0
+    for _ in $(seq 3000); do
+        if covering; then missing=0; else missing=$((missing + 1)); fi
+        [[ "$missing" -ge 25 ]] && break
+        sleep 0.02
+    done
+    [[ "$missing" -ge 25 ]] || { echo "the break did not end" >&2; exit 1; }
     app_cpu="$(awk -v ns="$(($(cpu_ns "$app_pid") - app_before))" 'BEGIN {printf "%.3f", ns / 1e9}')"
     x_cpu="$(awk -v ns="$(($(cpu_ns "$xvfb_pid") - x_before))" 'BEGIN {printf "%.3f", ns / 1e9}')"
     lasted="$(awk -v ns="$(($(date +%s%N) - started))" 'BEGIN {printf "%.1f", ns / 1e9}')"
