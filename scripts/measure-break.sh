@@ -10,6 +10,12 @@
 #
 # MEASURE_BREAK_REAL=1 measures a real scheduled break instead: work of a
 # minute, then a 20-second break, measured from 2 s in.
+# MEASURE_BREAK_WHOLE=1 (with MEASURE_BREAK_REAL=1) measures that break whole
+# instead, from its window's coming to its going (the entrance, the countdown,
+# the celebration and the exit), and prints the CPU-seconds it cost the app
+# and the X server.
+# MEASURE_BREAK_COMPOSITOR=1 runs a compositing manager (xcompmgr) on the
+# display first, as a desktop with one does.
 #
 #   scripts/measure-break.sh [SECONDS] [APP]
 #
@@ -69,7 +75,34 @@ PY
     [[ -s "$data/tray" ]] || { echo "the stand-in tray did not start" >&2; exit 1; }
 fi
 stop_tray() { if [[ -n "$tray_pid" ]]; then { kill "$tray_pid" && wait "$tray_pid"; } 2>/dev/null || true; fi }
-trap 'stop_tray; stop_and_clean' EXIT
+trap 'stop_tray; stop_compositor; stop_and_clean' EXIT
+
+compositor_pid=""
+if [[ "${MEASURE_BREAK_COMPOSITOR:-}" == 1 ]]; then
+    command -v xcompmgr >/dev/null || { echo "no xcompmgr (scripts/setup.sh installs it)" >&2; exit 2; }
+    xcompmgr >/dev/null 2>&1 &
+    compositor_pid=$!
+    # Running once it owns the screen's compositing selection.
+    /usr/bin/python3 - <<'PY' || { echo "xcompmgr did not start" >&2; exit 1; }
+import ctypes, sys, time
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XGetSelectionOwner.restype = ctypes.c_ulong
+d = x.XOpenDisplay(None)
+selection = x.XInternAtom(d, b"_NET_WM_CM_S0", 0)
+for _ in range(100):
+    if x.XGetSelectionOwner(d, selection):
+        sys.exit(0)
+    time.sleep(0.05)
+sys.exit(1)
+PY
+    kill -0 "$compositor_pid" 2>/dev/null || { echo "xcompmgr did not start" >&2; exit 1; }
+fi
+stop_compositor() { if [[ -n "$compositor_pid" ]]; then { kill "$compositor_pid" && wait "$compositor_pid"; } 2>/dev/null || true; fi }
 
 kind="preview break"
 options=(--demo-break)
@@ -84,6 +117,31 @@ if [[ "${MEASURE_BREAK_REAL:-}" == 1 ]]; then
 fi
 PLUMI_DATA_DIR="$data" "$app" "${options[@]}" >"$data/app.log" 2>&1 &
 app_pid=$!
+covering() { xwininfo -root -children 2>/dev/null | grep -q '1920x1080+0+0'; }
+if [[ "${MEASURE_BREAK_REAL:-}" == 1 && "${MEASURE_BREAK_WHOLE:-}" == 1 ]]; then
+    # From the window's coming (checked every 20 ms) to its going.
+    for _ in $(seq 6000); do covering && break; sleep 0.02; done
+    covering || { echo "no break came" >&2; exit 1; }
+    app_before="$(cpu_ns "$app_pid")"
+    x_before="$(cpu_ns "$xvfb_pid")"
+    started="$(date +%s%N)"
+    # Gone for half a second: a window made anew (the screens changed) is
+    # missing only for a moment.
+    missing=0
+    for _ in $(seq 3000); do
+        if covering; then missing=0; else missing=$((missing + 1)); fi
+        [[ "$missing" -ge 25 ]] && break
+        sleep 0.02
+    done
+    [[ "$missing" -ge 25 ]] || { echo "the break did not end" >&2; exit 1; }
+    app_cpu="$(awk -v ns="$(($(cpu_ns "$app_pid") - app_before))" 'BEGIN {printf "%.3f", ns / 1e9}')"
+    x_cpu="$(awk -v ns="$(($(cpu_ns "$xvfb_pid") - x_before))" 'BEGIN {printf "%.3f", ns / 1e9}')"
+    lasted="$(awk -v ns="$(($(date +%s%N) - started))" 'BEGIN {printf "%.1f", ns / 1e9}')"
+    compositor_cpu=""
+    [[ -n "$compositor_pid" ]] && compositor_cpu=", compositor $(awk -v ns="$(cpu_ns "$compositor_pid")" 'BEGIN {printf "%.3f", ns / 1e9}') CPU-s since it started"
+    echo "real break whole, ${lasted}s on screen: app ${app_cpu} CPU-s, X server ${x_cpu} CPU-s${compositor_cpu}"
+    exit 0
+fi
 # The break screen comes in with its entrance; measure it running.
 if [[ "${MEASURE_BREAK_REAL:-}" == 1 ]]; then
     # Due once a minute of work is counted: wait for its window to cover the screen.

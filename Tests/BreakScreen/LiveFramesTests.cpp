@@ -33,20 +33,27 @@ struct BreakFrames {
     platform::ViewStateStore state;
     bool partial = false;
 
-    explicit BreakFrames(bool primary) {
+    // On a settled screen, or on one that comes in with its entrance.
+    explicit BreakFrames(bool primary, bool entering = false) {
         stage.startBreak(BreakKind::short_, 20);
         start = stage.world.clock;
-        view = std::make_unique<BreakView>(stage.model(), primary, BreakView::settled());
+        view = std::make_unique<BreakView>(
+            stage.model(), primary,
+            entering ? std::make_shared<BreakStage>(start, stage.controller->shownBreak()) : BreakView::settled());
         body = view->body();
     }
+
+    // Whether the window's own opacity carries the ground's fade.
+    bool windowFades = false;
 
     // Frames of a window on the screen read no fixed clock: the ring's arc
     // then glides on the mascot's grid, its face placed from a picture.
     bool liveClock = false;
 
     Environment environment(Time now) const {
-        if (liveClock) return {};
-        return Environment{}.with(platform::fixedClockKey, std::optional<FixedClock>(FixedClock{now, start}));
+        const Environment window = Environment{}.with(windowFadesGroundKey, windowFades);
+        if (liveClock) return window;
+        return window.with(platform::fixedClockKey, std::optional<FixedClock>(FixedClock{now, start}));
     }
 
     void draw(double seconds, bool onlyTimePassed) {
@@ -111,6 +118,79 @@ TEST_P(BreakLiveFrames, ThroughTheWholeBreakCarriedFramesMatchWholeOnes) {
         whole.draw(t, false);
         ASSERT_EQ(live.buffer.picture()->premultipliedRGBA(), whole.buffer.picture()->premultipliedRGBA());
     }
+}
+
+// The celebration after a completed break, frame after frame as the
+// window's clock draws it: the crouch, the pop, the tag's spring and the
+// confetti draw only the mascot's and the words' boxes, never the whole
+// screen, and every frame matches a whole one.
+TEST_P(BreakLiveFrames, TheCelebrationDrawsOnlyWhatMovesAndMatchesWholeFrames) {
+    BreakFrames live(GetParam()), whole(GetParam());
+    for (BreakFrames* frames : {&live, &whole}) {
+        frames->stage.world.tick(21);
+        ASSERT_TRUE(frames->stage.model().breakScreen());
+        ASSERT_TRUE(std::holds_alternative<breakscreen::Celebrating>(*frames->stage.model().breakScreen()));
+        frames->start = frames->stage.world.clock;
+    }
+    int frames = 0, partials = 0;
+    double drawn = 0;
+    // Thirty frames a second through the reveal and past its end.
+    for (int i = 0; i <= 90; ++i) {
+        const double t = i / 30.0;
+        SCOPED_TRACE("at " + std::to_string(t) + " s");
+        if (i == 0) live.draw(t, false);
+        else live.carryOn(t);
+        whole.draw(t, false);
+        ASSERT_EQ(live.buffer.picture()->premultipliedRGBA(), whole.buffer.picture()->premultipliedRGBA());
+        if (i == 0) continue;
+        ++frames;
+        if (live.partial) {
+            ++partials;
+            drawn += live.buffer.drawnShare();
+        }
+    }
+    // The first frames, where the page's words and buttons fade out, may
+    // draw more.
+    EXPECT_GE(partials, frames * 4 / 5);
+    EXPECT_LT(drawn / std::max(partials, 1), 0.3);
+}
+
+// Where the window fades itself (a compositor runs), the screen's entrance
+// draws the ground whole and still until the first part comes in (only the
+// parts' boxes are drawn), and the window's opacity is the ground's; from
+// then on, and in a window that does not fade itself, every pixel is as the
+// ground's own fade draws it.
+TEST_P(BreakLiveFrames, AWindowThatFadesItselfDrawsTheEnteringGroundWhole) {
+    BreakFrames faded(GetParam(), true), plain(GetParam(), true), rest(GetParam());
+    faded.liveClock = plain.liveClock = rest.liveClock = true;
+    faded.windowFades = true;
+    const auto alone = faded.view->stage()->groundAlone(false);
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(alone->from, faded.start);
+    EXPECT_DOUBLE_EQ(alone->length, 0.3);
+    rest.draw(5, false);
+    const platform::Image atRest = *rest.buffer.picture();
+    int partials = 0;
+    for (const double t : {0.0, 0.05, 0.1, 0.2, 0.28, 0.31, 0.4, 0.5}) {
+        SCOPED_TRACE("at " + std::to_string(t) + " s");
+        if (t == 0) faded.draw(t, false);
+        else faded.carryOn(t);
+        plain.draw(t, false);
+        const platform::Image shown = *faded.buffer.picture(), own = *plain.buffer.picture();
+        // A corner of the screen shows only the ground.
+        const int x = 4, y = shown.height() - 4;
+        const double ground = faded.view->stage()->look(BreakPart::ground(), faded.start + t, false).opacity;
+        if (alone->contains(faded.start + t)) {
+            // Only the entering parts' boxes are drawn after the first frame.
+            if (t > 0) partials += faded.partial;
+            EXPECT_EQ(shown.pixel(x, y), atRest.pixel(x, y));
+            EXPECT_LT(ground, 1);
+            if (t > 0) EXPECT_NE(own.pixel(x, y), atRest.pixel(x, y));
+        } else {
+            EXPECT_EQ(shown.premultipliedRGBA(), own.premultipliedRGBA());
+        }
+    }
+    EXPECT_EQ(partials, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BreakLiveFrames, ::testing::Values(true, false),

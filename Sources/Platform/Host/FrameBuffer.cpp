@@ -250,155 +250,189 @@ void FrameBuffer::findDamage(bool comparable) {
 
 void FrameBuffer::compareBox(const Box& box, const unsigned char* before, std::ptrdiff_t beforeStride) {
     cairo_surface_t* now = surfaces_[current_].get();
-    const std::ptrdiff_t stride = cairo_image_surface_get_stride(now);
-    const unsigned char* a = cairo_image_surface_get_data(now);
-    if (!a) {
+    const unsigned char* pixels = cairo_image_surface_get_data(now);
+    if (!pixels) {
         damage_.push_back({box.x / scale_, box.y / scale_, box.width / scale_, box.height / scale_});
         return;
     }
     // Row by row of tiles (on the frame's grid, cut to the box). Each tile
     // that changed sends rectangles around its changed pixels, so a ring's
-    // thin arc or a digit costs its own pixels, not its tiles': a row's span
-    // of changed pixels joins the rectangle above it while that stays
-    // within one and a half times the changed pixels it holds, otherwise
-    // it starts one of its own (a slanted edge is several thin ones, not
-    // one box). Most pixel rows are the same as before: each is compared
-    // whole first.
+    // thin arc or a digit costs its own pixels, not its tiles'; neighbouring
+    // tiles' rectangles that meet join, and so do those that go on from the
+    // row of tiles above.
     const int firstColumn = box.x / tile;
-    const int columns = (box.x + box.width + tile - 1) / tile - firstColumn;
+    const Comparison c{.box = box,
+                       .now = pixels,
+                       .stride = cairo_image_surface_get_stride(now),
+                       .before = before,
+                       .beforeStride = beforeStride,
+                       .firstColumn = firstColumn,
+                       .columns = (box.x + box.width + tile - 1) / tile - firstColumn};
+    makeRoomForEveryTile(c.columns);
+    reaching_.clear();
+    reachingNext_.clear();
+    for (int top = box.y; top < box.y + box.height;) {
+        const int bottom = std::min(box.y + box.height, (top / tile + 1) * tile);
+        findChangedPieces(c, top, bottom);
+        sortPiecesByColumn(c.columns);
+        findWhereColumnsStart(c.columns);
+        for (std::size_t i = 0; i < pieces_.size(); ++i) {
+            if (pieces_[i].column < 0) continue;  // joined to its left neighbour's
+            lengthenOrAddDamage(c, joinAcrossTiles(c, i), top, bottom);
+        }
+        std::swap(reaching_, reachingNext_);
+        reachingNext_.clear();
+        top = bottom;
+    }
+}
+
+void FrameBuffer::makeRoomForEveryTile(int columns) {
     // Room for a rectangle a tile, made once, so that a steady run of
     // frames asks the heap for none as the changes vary (a frame of many
     // slanted edges grows it once).
     const std::size_t across = static_cast<std::size_t>((width_ + tile - 1) / tile);
     damage_.reserve(across * static_cast<std::size_t>((height_ + tile - 1) / tile));
-    std::vector<Bounds>& open = changedTiles_;
-    open.reserve(across + 1);
-    open.resize(static_cast<std::size_t>(columns));
-    std::vector<Piece>& pieces = pieces_;
-    pieces.reserve(2 * (across + 1));
+    changedTiles_.reserve(across + 1);
+    changedTiles_.resize(static_cast<std::size_t>(columns));
+    pieces_.reserve(2 * (across + 1));
     sortedPieces_.reserve(2 * (across + 1));
     pieceFirsts_.reserve(across + 2);
-    // The rectangles that reach the top of the row of tiles compared, and
-    // those that reach the next one.
-    std::vector<Reach>& reaching = reaching_;
-    std::vector<Reach>& reachingNext = reachingNext_;
-    reaching.clear();
-    reachingNext.clear();
-    reaching.reserve(across + 1);
-    reachingNext.reserve(across + 1);
-    const std::size_t rowBytes = static_cast<std::size_t>(box.width) * 4;
-    const auto tileLeft = [&](int column) { return std::max(box.x, (firstColumn + column) * tile); };
-    const auto tileRight = [&](int column) { return std::min(box.x + box.width, (firstColumn + column + 1) * tile); };
-    const auto area = [](const Bounds& b) { return (b.right - b.left) * (b.bottom - b.top); };
-    for (int top = box.y; top < box.y + box.height;) {
-        const int bottom = std::min(box.y + box.height, (top / tile + 1) * tile);
-        std::fill(open.begin(), open.end(), Bounds{});
-        pieces.clear();
-        for (int y = top; y < bottom; ++y) {
-            const unsigned char* rowNow = a + y * stride + static_cast<std::ptrdiff_t>(box.x) * 4;
-            const unsigned char* rowBefore = before + (y - box.y) * beforeStride;
-            if (std::memcmp(rowNow, rowBefore, rowBytes) == 0) continue;
-            for (int column = 0; column < columns; ++column) {
-                const int from = tileLeft(column) - box.x;
-                const int to = tileRight(column) - box.x;
-                // One bit a pixel of the tile's row that differs: its first
-                // and last set bits bound the span, and their count is the
-                // span's changed pixels.
-                const std::uint32_t changed = to - from == tile ? differingInTile(rowNow + std::ptrdiff_t(from) * 4,
-                                                                                  rowBefore + std::ptrdiff_t(from) * 4)
-                                                                : differingIn(rowNow, rowBefore, from, to);
-                if (changed == 0) continue;
-                const int first = from + std::countr_zero(changed);
-                const int last = from + 31 - std::countl_zero(changed);
-                Bounds& bounds = open[column];
-                const int differing = std::popcount(changed);
-                const Bounds span{.left = first, .right = last + 1, .top = y, .bottom = y + 1, .covered = differing};
-                if (bounds.empty()) {
-                    bounds = span;
-                    continue;
-                }
-                const Bounds joined{.left = std::min(bounds.left, span.left),
-                                    .right = std::max(bounds.right, span.right),
-                                    .top = bounds.top,
-                                    .bottom = span.bottom,
-                                    .covered = bounds.covered + span.covered};
-                if (2 * area(joined) <= 3 * joined.covered) {
-                    bounds = joined;
-                } else {
-                    pieces.push_back({column, bounds});
-                    bounds = span;
-                }
-            }
+    reaching_.reserve(across + 1);
+    reachingNext_.reserve(across + 1);
+}
+
+void FrameBuffer::findChangedPieces(const Comparison& c, int top, int bottom) {
+    std::fill(changedTiles_.begin(), changedTiles_.end(), Bounds{});
+    pieces_.clear();
+    const std::size_t rowBytes = static_cast<std::size_t>(c.box.width) * 4;
+    for (int y = top; y < bottom; ++y) {
+        const unsigned char* rowNow = c.rowNow(y);
+        const unsigned char* rowBefore = c.rowBefore(y);
+        // Most pixel rows are the same as before: each is compared whole first.
+        if (std::memcmp(rowNow, rowBefore, rowBytes) == 0) continue;
+        for (int column = 0; column < c.columns; ++column) {
+            const Bounds span = changedSpan(c, rowNow, rowBefore, y, column);
+            if (!span.empty()) growPiece(column, span);
         }
-        for (int column = 0; column < columns; ++column) {
-            if (!open[column].empty()) pieces.push_back({column, open[column]});
-        }
-        // Left to right, and down within a tile: neighbouring tiles' pieces
-        // whose changes meet at the edge between them, row for row, join
-        // into one rectangle. A tile's pieces came in order from the top,
-        // so putting them in column order, keeping their order within
-        // each, sorts them.
-        const auto inOrder = [](const Piece& p, const Piece& q) { return p.column < q.column; };
-        std::vector<std::size_t>& firsts = pieceFirsts_;
-        if (!std::is_sorted(pieces.begin(), pieces.end(), inOrder)) {
-            firsts.assign(static_cast<std::size_t>(columns) + 1, 0);
-            for (const Piece& p : pieces) ++firsts[static_cast<std::size_t>(p.column) + 1];
-            for (std::size_t c = 1; c < firsts.size(); ++c) firsts[c] += firsts[c - 1];
-            sortedPieces_.resize(pieces.size());
-            for (const Piece& p : pieces) sortedPieces_[firsts[static_cast<std::size_t>(p.column)]++] = p;
-            std::swap(pieces, sortedPieces_);
-        }
-        // Where each column's pieces start, and the last one's end.
-        firsts.assign(static_cast<std::size_t>(columns) + 1, pieces.size());
-        for (std::size_t i = pieces.size(); i-- > 0;) firsts[static_cast<std::size_t>(pieces[i].column)] = i;
-        for (std::size_t c = firsts.size() - 1; c-- > 0;) firsts[c] = std::min(firsts[c], firsts[c + 1]);
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            if (pieces[i].column < 0) continue;
-            Bounds run = pieces[i].bounds;
-            int column = pieces[i].column;
-            // A column's pieces lie one below the other, in order: only the
-            // next column's one that starts on the same row can go on.
-            while (column + 1 < columns && run.right == tileLeft(column + 1) - box.x) {
-                const auto next = static_cast<std::size_t>(column) + 1;
-                Piece* match = nullptr;
-                for (std::size_t j = firsts[next]; j < firsts[next + 1] && pieces[j].bounds.top <= run.top; ++j) {
-                    if (pieces[j].bounds.top == run.top) {
-                        match = &pieces[j];
-                        break;
-                    }
-                }
-                if (!match || match->column != column + 1 || match->bounds.left != run.right ||
-                    match->bounds.bottom != run.bottom)
-                    break;
-                run.right = match->bounds.right;
-                column = match->column;
-                match->column = -1;  // taken
-            }
-            // A rectangle that goes on from one of the row of tiles above,
-            // as wide and where that one ends, lengthens it: a steep edge
-            // is one rectangle, not one a tile.
-            const auto above = run.top != top ? reaching.end()
-                                              : std::find_if(reaching.begin(), reaching.end(), [&](const Reach& r) {
-                                                    return r.left == run.left && r.right == run.right;
-                                                });
-            std::size_t index = damage_.size();
-            if (above != reaching.end()) {
-                index = above->index;
-                damage_[index].height = (run.bottom - above->top) / scale_;
-            } else {
-                damage_.push_back({(box.x + run.left) / scale_, run.top / scale_, (run.right - run.left) / scale_,
-                                   (run.bottom - run.top) / scale_});
-            }
-            if (run.bottom == bottom)
-                reachingNext.push_back({.index = index,
-                                        .left = run.left,
-                                        .right = run.right,
-                                        .top = above != reaching.end() ? above->top : run.top});
-        }
-        std::swap(reaching, reachingNext);
-        reachingNext.clear();
-        top = bottom;
     }
+    for (int column = 0; column < c.columns; ++column) {
+        const Bounds& open = changedTiles_[static_cast<std::size_t>(column)];
+        if (!open.empty()) pieces_.push_back({column, open});
+    }
+}
+
+FrameBuffer::Bounds FrameBuffer::changedSpan(const Comparison& c, const unsigned char* rowNow,
+                                             const unsigned char* rowBefore, int y, int column) {
+    const int from = c.tileLeft(column);
+    const int to = c.tileRight(column);
+    // One bit a pixel of the tile's row that differs: its first and last
+    // set bits bound the span, and their count is the span's changed pixels.
+    const std::uint32_t changed = to - from == tile ? differingInTile(rowNow + std::ptrdiff_t(from) * 4,
+                                                                      rowBefore + std::ptrdiff_t(from) * 4)
+                                                    : differingIn(rowNow, rowBefore, from, to);
+    if (changed == 0) return {};
+    return {.left = from + std::countr_zero(changed),
+            .right = from + 32 - std::countl_zero(changed),
+            .top = y,
+            .bottom = y + 1,
+            .covered = std::popcount(changed)};
+}
+
+void FrameBuffer::growPiece(int column, const Bounds& span) {
+    // A row's span of changed pixels joins the rectangle above it while that
+    // stays within one and a half times the changed pixels it holds,
+    // otherwise it starts one of its own (a slanted edge is several thin
+    // ones, not one box).
+    Bounds& open = changedTiles_[static_cast<std::size_t>(column)];
+    if (open.empty()) {
+        open = span;
+        return;
+    }
+    const Bounds joined{.left = std::min(open.left, span.left),
+                        .right = std::max(open.right, span.right),
+                        .top = open.top,
+                        .bottom = span.bottom,
+                        .covered = open.covered + span.covered};
+    if (2 * (joined.right - joined.left) * (joined.bottom - joined.top) <= 3 * joined.covered) {
+        open = joined;
+    } else {
+        pieces_.push_back({column, open});
+        open = span;
+    }
+}
+
+void FrameBuffer::sortPiecesByColumn(int columns) {
+    // Left to right, and down within a tile. A tile's pieces came in order
+    // from the top, so putting them in column order, keeping their order
+    // within each, sorts them.
+    const auto inOrder = [](const Piece& p, const Piece& q) { return p.column < q.column; };
+    if (std::is_sorted(pieces_.begin(), pieces_.end(), inOrder)) return;
+    std::vector<std::size_t>& firsts = pieceFirsts_;
+    firsts.assign(static_cast<std::size_t>(columns) + 1, 0);
+    for (const Piece& p : pieces_) ++firsts[static_cast<std::size_t>(p.column) + 1];
+    for (std::size_t column = 1; column < firsts.size(); ++column) firsts[column] += firsts[column - 1];
+    sortedPieces_.resize(pieces_.size());
+    for (const Piece& p : pieces_) sortedPieces_[firsts[static_cast<std::size_t>(p.column)]++] = p;
+    std::swap(pieces_, sortedPieces_);
+}
+
+void FrameBuffer::findWhereColumnsStart(int columns) {
+    // Where each column's pieces start, and the last one's end.
+    std::vector<std::size_t>& firsts = pieceFirsts_;
+    firsts.assign(static_cast<std::size_t>(columns) + 1, pieces_.size());
+    for (std::size_t i = pieces_.size(); i-- > 0;) firsts[static_cast<std::size_t>(pieces_[i].column)] = i;
+    for (std::size_t column = firsts.size() - 1; column-- > 0;)
+        firsts[column] = std::min(firsts[column], firsts[column + 1]);
+}
+
+FrameBuffer::Bounds FrameBuffer::joinAcrossTiles(const Comparison& c, std::size_t first) {
+    // Neighbouring tiles' pieces whose changes meet at the edge between
+    // them, row for row, join into one rectangle. A column's pieces lie one
+    // below the other, in order: only the next column's one that starts on
+    // the same row can go on.
+    Bounds run = pieces_[first].bounds;
+    int column = pieces_[first].column;
+    while (column + 1 < c.columns && run.right == c.tileLeft(column + 1)) {
+        const auto next = static_cast<std::size_t>(column) + 1;
+        Piece* match = nullptr;
+        for (std::size_t j = pieceFirsts_[next]; j < pieceFirsts_[next + 1] && pieces_[j].bounds.top <= run.top; ++j) {
+            if (pieces_[j].bounds.top == run.top) {
+                match = &pieces_[j];
+                break;
+            }
+        }
+        if (!match || match->column != column + 1 || match->bounds.left != run.right ||
+            match->bounds.bottom != run.bottom)
+            break;
+        run.right = match->bounds.right;
+        column = match->column;
+        match->column = -1;  // taken
+    }
+    return run;
+}
+
+void FrameBuffer::lengthenOrAddDamage(const Comparison& c, const Bounds& run, int top, int bottom) {
+    // A rectangle that goes on from one of the row of tiles above, as wide
+    // and where that one ends, lengthens it: a steep edge is one rectangle,
+    // not one a tile.
+    const auto above = run.top != top ? reaching_.end()
+                                      : std::find_if(reaching_.begin(), reaching_.end(), [&](const Reach& r) {
+                                            return r.left == run.left && r.right == run.right;
+                                        });
+    std::size_t index = damage_.size();
+    if (above != reaching_.end()) {
+        index = above->index;
+        damage_[index].height = (run.bottom - above->top) / scale_;
+    } else {
+        damage_.push_back({(c.box.x + run.left) / scale_, run.top / scale_, (run.right - run.left) / scale_,
+                           (run.bottom - run.top) / scale_});
+    }
+    // It may go on in the next row of tiles.
+    if (run.bottom == bottom)
+        reachingNext_.push_back({.index = index,
+                                 .left = run.left,
+                                 .right = run.right,
+                                 .top = above != reaching_.end() ? above->top : run.top});
 }
 
 void FrameBuffer::present(cairo_t* target, Mode mode) const {

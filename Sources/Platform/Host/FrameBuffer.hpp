@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -72,12 +74,41 @@ private:
         Box bounds;
         double covered = 0;  // pixels its boxes hold
     };
+    // A box being compared: the frame's pixels and the box's earlier ones,
+    // and the columns of tiles it reaches (cut to the box at its edges).
+    struct Comparison {
+        Box box;
+        const unsigned char* now;
+        std::ptrdiff_t stride;
+        const unsigned char* before;  // the box's own pixels, its top left first
+        std::ptrdiff_t beforeStride;
+        int firstColumn;  // of the frame's tiles
+        int columns;
+        // A column's edges, in pixels from the box's left edge.
+        int tileLeft(int column) const { return std::max(box.x, (firstColumn + column) * tile) - box.x; }
+        int tileRight(int column) const {
+            return std::min(box.x + box.width, (firstColumn + column + 1) * tile) - box.x;
+        }
+        const unsigned char* rowNow(int y) const { return now + y * stride + std::ptrdiff_t(box.x) * 4; }
+        const unsigned char* rowBefore(int y) const { return before + (y - box.y) * beforeStride; }
+    };
     // Sorts the boxes of a redraw into groups that lie close together.
     void groupBoxes();
     void findDamage(bool comparable);
     // Adds to the damage the tiles of `box` whose pixels differ from
     // `before`, which holds the box's earlier pixels at `stride` bytes a row.
     void compareBox(const Box& box, const unsigned char* before, std::ptrdiff_t stride);
+    // The steps of a comparison, one row of tiles (rows `top` to `bottom`)
+    // at a time.
+    void makeRoomForEveryTile(int columns);
+    void findChangedPieces(const Comparison& c, int top, int bottom);
+    static Bounds changedSpan(const Comparison& c, const unsigned char* rowNow, const unsigned char* rowBefore, int y,
+                              int column);
+    void growPiece(int column, const Bounds& span);
+    void sortPiecesByColumn(int columns);
+    void findWhereColumnsStart(int columns);
+    Bounds joinAcrossTiles(const Comparison& c, std::size_t first);
+    void lengthenOrAddDamage(const Comparison& c, const Bounds& run, int top, int bottom);
 
     CairoSurface surfaces_[2];  // the last frame and the one before it
     int current_ = 0;

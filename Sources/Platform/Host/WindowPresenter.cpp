@@ -214,30 +214,113 @@ void WindowPresenter::forget() {
 
 #ifdef GDK_WINDOWING_X11
 
+struct WindowPresenter::Placement {
+    GdkWindow* native = nullptr;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    double scale = 1;
+};
+
+namespace {
+
+// Whether the widget shows on an X11 window of its own or its parent's,
+// mapped and in sight.
+bool shownOnX11(GtkWidget* widget, GdkWindow* own) {
+    return own != nullptr && GDK_IS_X11_WINDOW(own) && gtk_widget_get_mapped(widget) && gdk_window_is_viewable(own);
+}
+
+// The widget's origin in its own window's space (points): a widget without
+// a window of its own draws into its parent's, at its allocation.
+void findOriginInOwnWindow(GtkWidget* widget, int& x, int& y) {
+    x = y = 0;
+    if (gtk_widget_get_has_window(widget)) return;
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(widget, &allocation);
+    x = allocation.x;
+    y = allocation.y;
+}
+
+// The native window under `own` and where the widget lies in it; false
+// when there is none.
+bool findNativeWindow(GdkWindow* own, int& x, int& y, GdkWindow*& native) {
+    native = own;
+    while (!gdk_window_has_native(native)) {
+        int wx = 0, wy = 0;
+        gdk_window_get_position(native, &wx, &wy);
+        x += wx;
+        y += wy;
+        native = gdk_window_get_parent(native);
+        if (native == nullptr) return false;
+    }
+    return true;
+}
+
+// Draws the frame within `areas` (points of the widget) onto `surface`,
+// whose origin is the native window's, over the ground.
+void compose(cairo_surface_t* surface, const std::vector<cairo_rectangle_int_t>& areas, cairo_surface_t* frame, int x,
+             int y, const WindowPresenter::Ground& ground) {
+    CairoContext cr(cairo_create(surface));
+    cairo_translate(cr.get(), x, y);
+    for (const cairo_rectangle_int_t& r : areas) cairo_rectangle(cr.get(), r.x, r.y, r.width, r.height);
+    cairo_clip(cr.get());
+    if (ground.color) {
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgba(cr.get(), ground.color->red, ground.color->green, ground.color->blue, 1);
+        cairo_paint(cr.get());
+    }
+    cairo_set_operator(cr.get(), ground.clear || !ground.color ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
+    cairo_set_source_surface(cr.get(), frame, 0, 0);
+    cairo_paint(cr.get());
+}
+
+}  // namespace
+
 bool WindowPresenter::present(GtkWidget* widget, cairo_surface_t* frame, const std::vector<Rect>& damage, double scale,
                               const Ground& ground) {
     GdkWindow* own = gtk_widget_get_window(widget);
-    if (frame == nullptr || own == nullptr || !GDK_IS_X11_WINDOW(own) || !gtk_widget_get_mapped(widget) ||
-        !gdk_window_is_viewable(own))
-        return false;
+    if (frame == nullptr || !shownOnX11(widget, own)) return false;
     if (damage.empty()) return true;
-    // The widget's points in its own window's space (a widget without a
-    // window of its own draws into its parent's, at its allocation).
     int x = 0, y = 0;
-    if (!gtk_widget_get_has_window(widget)) {
-        GtkAllocation allocation;
-        gtk_widget_get_allocation(widget, &allocation);
-        x = allocation.x;
-        y = allocation.y;
-    }
-    // The rectangles to copy, and their bounds. Only what this window
-    // shows: a toolkit window over it keeps its pixels. Where the window
-    // shows them whole, the damage's own rectangles go as they are: they
-    // never overlap, and a region made of them would cost the joining of
-    // each to all the others and cut them into bands, one for each row
-    // where another starts or ends.
+    findOriginInOwnWindow(widget, x, y);
+    // Only what this window shows: a toolkit window over it keeps its pixels.
     CairoRegion visible(gdk_window_get_visible_region(own));
     if (!visible) return false;
+    cairo_rectangle_int_t bounds = copyTheDamage(damage);
+    const cairo_rectangle_int_t inWindow{bounds.x + x, bounds.y + y, bounds.width, bounds.height};
+    const bool allVisible = cairo_region_contains_rectangle(visible.get(), &inWindow) == CAIRO_REGION_OVERLAP_IN;
+    if (!allVisible && !keepWhatTheWindowShows(damage, visible.get(), x, y, bounds)) return true;
+    if (!ground.clear && !ground.color && !opaqueWithin(frame, copies_, scale)) return false;
+    // Where the window shows them whole and owns what lies under them, the
+    // rectangles go joined into few: the frame holds the whole picture, so
+    // the unchanged pixels a join takes in go as the window shows them.
+    if (allVisible && (ground.clear || ground.color)) joinCopies(copies_, joinScratch_);
+
+    Placement at{.x = x, .y = y, .scale = scale};
+    if (!findNativeWindow(own, at.x, at.y, at.native)) return false;
+    at.width = int(std::ceil(gdk_window_get_width(at.native) * scale));
+    at.height = int(std::ceil(gdk_window_get_height(at.native) * scale));
+    GdkDisplay* display = gdk_window_get_display(at.native);
+    const bool shared = shareAPicture(at);
+    // A window that went away under it is no reason to stop the app.
+    gdk_x11_display_error_trap_push(display);
+    if (shared) {
+        sendThroughSharedPicture(frame, at, ground, bounds, allVisible);
+    } else if (!drawOnTheWindow(frame, at, ground)) {
+        gdk_x11_display_error_trap_pop_ignored(display);
+        forget();
+        return false;
+    }
+    endTrap(display);
+    if (!gdk_display_is_closed(display)) sendXRequests(gdk_x11_display_get_xdisplay(display));
+    return true;
+}
+
+cairo_rectangle_int_t WindowPresenter::copyTheDamage(const std::vector<Rect>& damage) {
+    // The damage's own rectangles go as they are: they never overlap, and a
+    // region made of them would cost the joining of each to all the others
+    // and cut them into bands, one for each row where another starts or ends.
     copies_.clear();
     cairo_rectangle_int_t bounds = wholePointsCovering(damage.front());
     for (const Rect& r : damage) {
@@ -250,117 +333,90 @@ bool WindowPresenter::present(GtkWidget* widget, cairo_surface_t* frame, const s
         bounds.width = right - bounds.x;
         bounds.height = bottom - bounds.y;
     }
-    cairo_rectangle_int_t inWindow{bounds.x + x, bounds.y + y, bounds.width, bounds.height};
-    const bool allVisible = cairo_region_contains_rectangle(visible.get(), &inWindow) == CAIRO_REGION_OVERLAP_IN;
-    if (!allVisible) {
-        CairoRegion region = wholePointsCovering(damage);
-        cairo_region_translate(region.get(), x, y);
-        cairo_region_intersect(region.get(), visible.get());
-        if (cairo_region_is_empty(region.get())) return true;
-        cairo_region_translate(region.get(), -x, -y);
-        cairo_region_get_extents(region.get(), &bounds);
-        copies_.clear();
-        for (int i = 0; i < cairo_region_num_rectangles(region.get()); ++i) {
-            cairo_rectangle_int_t r;
-            cairo_region_get_rectangle(region.get(), i, &r);
-            copies_.push_back(r);
-        }
-    }
-    if (!ground.clear && !ground.color && !opaqueWithin(frame, copies_, scale)) return false;
-    // Where the window shows them whole and owns what lies under them, the
-    // rectangles go joined into few: the frame holds the whole picture, so
-    // the unchanged pixels a join takes in go as the window shows them.
-    if (allVisible && (ground.clear || ground.color)) joinCopies(copies_, joinScratch_);
+    return bounds;
+}
 
-    // The native window under it, and where the widget lies in it.
-    GdkWindow* native = own;
-    while (!gdk_window_has_native(native)) {
-        int wx = 0, wy = 0;
-        gdk_window_get_position(native, &wx, &wy);
-        x += wx;
-        y += wy;
-        native = gdk_window_get_parent(native);
-        if (native == nullptr) return false;
+bool WindowPresenter::keepWhatTheWindowShows(const std::vector<Rect>& damage, cairo_region_t* visible, int x, int y,
+                                             cairo_rectangle_int_t& bounds) {
+    // The damage cut to the window's visible region (which lies in its own
+    // window's space); false when none of it shows.
+    CairoRegion region = wholePointsCovering(damage);
+    cairo_region_translate(region.get(), x, y);
+    cairo_region_intersect(region.get(), visible);
+    if (cairo_region_is_empty(region.get())) return false;
+    cairo_region_translate(region.get(), -x, -y);
+    cairo_region_get_extents(region.get(), &bounds);
+    copies_.clear();
+    for (int i = 0; i < cairo_region_num_rectangles(region.get()); ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(region.get(), i, &r);
+        copies_.push_back(r);
     }
-    GdkDisplay* display = gdk_window_get_display(native);
-    const unsigned long xid = gdk_x11_window_get_xid(native);
-    const int width = int(std::ceil(gdk_window_get_width(native) * scale));
-    const int height = int(std::ceil(gdk_window_get_height(native) * scale));
-    // Draws the frame within `areas` (points) onto `surface`, whose origin is the native window's.
-    const auto compose = [&](cairo_surface_t* surface, const std::vector<cairo_rectangle_int_t>& areas) {
-        CairoContext cr(cairo_create(surface));
-        cairo_translate(cr.get(), x, y);
-        for (const cairo_rectangle_int_t& r : areas) cairo_rectangle(cr.get(), r.x, r.y, r.width, r.height);
-        cairo_clip(cr.get());
-        if (ground.color) {
-            cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-            cairo_set_source_rgba(cr.get(), ground.color->red, ground.color->green, ground.color->blue, 1);
-            cairo_paint(cr.get());
-        }
-        cairo_set_operator(cr.get(), ground.clear || !ground.color ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
-        cairo_set_source_surface(cr.get(), frame, 0, 0);
-        cairo_paint(cr.get());
-    };
+    return true;
+}
 
+bool WindowPresenter::shareAPicture(const Placement& at) {
     // Whole pixels only: a fractional scale goes the plain way.
-    if (!sharingFailed_ && scale == std::floor(scale)) {
-        if (!shared_ || shared_->window != xid || shared_->width != width || shared_->height != height ||
-            shared_->scale != scale) {
+    if (!sharingFailed_ && at.scale == std::floor(at.scale)) {
+        const unsigned long xid = gdk_x11_window_get_xid(at.native);
+        if (!shared_ || shared_->window != xid || shared_->width != at.width || shared_->height != at.height ||
+            shared_->scale != at.scale) {
             shared_.reset();
-            shared_ = SharedPicture::make(native, width, height, scale);
+            shared_ = SharedPicture::make(at.native, at.width, at.height, at.scale);
             sharingFailed_ = !shared_;
         }
     }
-    // A window that went away under it is no reason to stop the app.
-    gdk_x11_display_error_trap_push(display);
-    if (shared_ && !sharingFailed_) {
-        // Pixels that replace what lies under them, or cover it whole, go
-        // to the picture as they are. Otherwise, where the window shows it
-        // whole, the picture takes the damage's bounds in one piece: pixels
-        // there that did not change are the ones the window shows already,
-        // and a clip of many small rectangles costs more than the few
-        // pixels it leaves out.
-        const bool asTheyAre = ground.clear || !ground.color || opaqueWithin(frame, copies_, scale);
-        if (!asTheyAre || !copyAsTheyAre(frame, shared_->surface.get(), copies_, x, y, int(scale))) {
-            if (allVisible) {
-                composeAreas_.assign(1, bounds);
-                compose(shared_->surface.get(), composeAreas_);
-            } else {
-                compose(shared_->surface.get(), copies_);
-            }
+    return shared_ && !sharingFailed_;
+}
+
+void WindowPresenter::sendThroughSharedPicture(cairo_surface_t* frame, const Placement& at, const Ground& ground,
+                                               const cairo_rectangle_int_t& bounds, bool allVisible) {
+    // Pixels that replace what lies under them, or cover it whole, go to the
+    // picture as they are. Otherwise, where the window shows it whole, the
+    // picture takes the damage's bounds in one piece: pixels there that did
+    // not change are the ones the window shows already, and a clip of many
+    // small rectangles costs more than the few pixels it leaves out.
+    cairo_surface_t* picture = shared_->surface.get();
+    const bool asTheyAre = ground.clear || !ground.color || opaqueWithin(frame, copies_, at.scale);
+    if (!asTheyAre || !copyAsTheyAre(frame, picture, copies_, at.x, at.y, int(at.scale))) {
+        if (allVisible) {
+            composeAreas_.assign(1, bounds);
+            compose(picture, composeAreas_, frame, at.x, at.y, ground);
+        } else {
+            compose(picture, copies_, frame, at.x, at.y, ground);
         }
-        cairo_surface_flush(shared_->surface.get());
-        // A copy a rectangle: one of the bounds clipped to them would be
-        // reported (and composited) whole.
-        for (const cairo_rectangle_int_t& r : copies_) {
-            const int left = int((r.x + x) * scale), top = int((r.y + y) * scale);
-            XCopyArea(shared_->display, shared_->pixmap, xid, shared_->gc, left, top, unsigned(r.width * scale),
-                      unsigned(r.height * scale), left, top);
-        }
-    } else {
-        if (!target_ || xid != window_) {
-            target_.reset(cairo_xlib_surface_create(gdk_x11_display_get_xdisplay(display), xid,
-                                                    gdk_x11_visual_get_xvisual(gdk_window_get_visual(native)), width,
-                                                    height));
-            if (cairo_surface_status(target_.get()) != CAIRO_STATUS_SUCCESS) {
-                gdk_x11_display_error_trap_pop_ignored(display);
-                forget();
-                return false;
-            }
-            cairo_surface_set_device_scale(target_.get(), scale, scale);
-            window_ = xid;
-            width_ = width;
-            height_ = height;
-        } else if (width != width_ || height != height_) {
-            cairo_xlib_surface_set_size(target_.get(), width, height);
-            width_ = width;
-            height_ = height;
-        }
-        compose(target_.get(), copies_);
-        cairo_surface_flush(target_.get());
     }
-    endTrap(display);
-    if (!gdk_display_is_closed(display)) sendXRequests(gdk_x11_display_get_xdisplay(display));
+    cairo_surface_flush(picture);
+    // A copy a rectangle: one of the bounds clipped to them would be
+    // reported (and composited) whole.
+    const unsigned long xid = gdk_x11_window_get_xid(at.native);
+    for (const cairo_rectangle_int_t& r : copies_) {
+        const int left = int((r.x + at.x) * at.scale), top = int((r.y + at.y) * at.scale);
+        XCopyArea(shared_->display, shared_->pixmap, xid, shared_->gc, left, top, unsigned(r.width * at.scale),
+                  unsigned(r.height * at.scale), left, top);
+    }
+}
+
+bool WindowPresenter::drawOnTheWindow(cairo_surface_t* frame, const Placement& at, const Ground& ground) {
+    // Through a cairo surface on the native window, kept while it lives.
+    const unsigned long xid = gdk_x11_window_get_xid(at.native);
+    if (!target_ || xid != window_) {
+        GdkDisplay* display = gdk_window_get_display(at.native);
+        target_.reset(cairo_xlib_surface_create(gdk_x11_display_get_xdisplay(display), xid,
+                                                gdk_x11_visual_get_xvisual(gdk_window_get_visual(at.native)), at.width,
+                                                at.height));
+        if (cairo_surface_status(target_.get()) != CAIRO_STATUS_SUCCESS) return false;
+        cairo_surface_set_device_scale(target_.get(), at.scale, at.scale);
+        window_ = xid;
+        width_ = at.width;
+        height_ = at.height;
+    } else if (at.width != width_ || at.height != height_) {
+        cairo_xlib_surface_set_size(target_.get(), at.width, at.height);
+        width_ = at.width;
+        height_ = at.height;
+    }
+    compose(target_.get(), copies_, frame, at.x, at.y, ground);
+    cairo_surface_flush(target_.get());
     return true;
 }
 

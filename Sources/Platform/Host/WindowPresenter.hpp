@@ -60,6 +60,17 @@ public:
     const std::vector<cairo_rectangle_int_t>& lastCopies() const { return copies_; }
 
 private:
+    // Where a frame goes on the display: the native window under the
+    // widget, the widget's origin in it (points), its size (pixels).
+    struct Placement;
+    // The steps of a presentation.
+    cairo_rectangle_int_t copyTheDamage(const std::vector<Rect>& damage);
+    bool keepWhatTheWindowShows(const std::vector<Rect>& damage, cairo_region_t* visible, int x, int y,
+                                cairo_rectangle_int_t& bounds);
+    bool shareAPicture(const Placement& at);
+    void sendThroughSharedPicture(cairo_surface_t* frame, const Placement& at, const Ground& ground,
+                                  const cairo_rectangle_int_t& bounds, bool allVisible);
+    bool drawOnTheWindow(cairo_surface_t* frame, const Placement& at, const Ground& ground);
     void endTrap(GdkDisplay* display);
 
     struct SharedPicture;

@@ -1,6 +1,7 @@
 #include "Tamboro/UI/BreakScreen/BreakStage.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "Platform/View/Dynamic.hpp"
@@ -32,6 +33,24 @@ void BreakStage::leave(const std::optional<BreakScreenPhase>& showing, Time at) 
     if (leftAt_.get()) return;
     lastPhase_.set(showing);
     leftAt_.set(at);
+}
+
+bool BreakStage::GroundAlone::contains(Time t) const {
+    // As a stepped timeline finds its step: a time a rounding error short of
+    // the start counts as in it.
+    constexpr double rounding = 1e-6;
+    return length > 0 && std::floor((t - from + rounding) / length) == 0;
+}
+
+std::optional<BreakStage::GroundAlone> BreakStage::groundAlone(bool reduceMotion) const {
+    if (const auto& left = leftAt_.get()) {
+        // Every other part is gone once its fade-out is over.
+        const double gone = curveA.duration;
+        return GroundAlone{.from = *left + gone, .length = exitDuration - gone};
+    }
+    if (!shownAt_) return std::nullopt;
+    const double first = std::min(delay(BreakPart::plumi(), reduceMotion), delay(BreakPart::words(0), reduceMotion));
+    return GroundAlone{.from = *shownAt_, .length = first};
 }
 
 double BreakStage::delay(BreakPart part, bool reduceMotion) {
@@ -89,6 +108,21 @@ platform::View breakEntrance(const platform::View& view, BreakPart part, std::sh
             if (look.offsetY != 0) out = out.offset(0, look.offsetY);
             return out.opacity(look.opacity);
         });
+    });
+}
+
+platform::View breakGround(const platform::View& ground, std::shared_ptr<const BreakStage> s) {
+    return platform::EnvironmentReader([ground, s](const platform::Environment& env) {
+        const platform::View fading = breakEntrance(ground, BreakPart::ground(), s);
+        const auto alone = env[windowFadesGroundKey] && !env[platform::fixedClockKey]
+                               ? s->groundAlone(env[platform::reduceMotionKey])
+                               : std::nullopt;
+        if (!alone) return fading;
+        // Made again only where the span begins and ends: in it the ground
+        // is drawn whole and nothing of it moves, the window fading instead.
+        return platform::View(platform::TimelineView(
+            {.minimumInterval = alone->length, .steppedFrom = alone->from, .unchangedExactly = true},
+            [ground, fading, alone = *alone](Time step) { return alone.contains(step) ? ground : fading; }));
     });
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "Platform/View/Environment.hpp"
 #include "Platform/View/View.hpp"
 #include "PlumiCore/Engine/EngineTypes.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
@@ -58,6 +59,20 @@ public:
     // The part's look at `t`.
     BreakPartLook look(BreakPart part, Time t, bool reduceMotion) const;
 
+    // The span in which the ground fades with nothing else of the screen
+    // showing: before the first part enters, and once every part has left
+    // (until the window goes). A window whose own opacity can carry the fade
+    // (a compositor runs) then shows the ground whole and fades itself,
+    // instead of drawing every pixel of the screen anew each frame.
+    struct GroundAlone {
+        Time from;
+        double length = 0;
+        // Whether `t` lies in it; the same test as a timeline stepping from
+        // `from` by `length` makes.
+        bool contains(Time t) const;
+    };
+    std::optional<GroundAlone> groundAlone(bool reduceMotion) const;
+
     // Seconds before a part starts entering.
     static double delay(BreakPart part, bool reduceMotion);
     static constexpr double exitDuration = 0.37;
@@ -73,5 +88,13 @@ private:
 // The view with the part's entrance and exit, drawn frame by frame while the
 // part moves and once more at rest.
 platform::View breakEntrance(const platform::View& view, BreakPart part, std::shared_ptr<const BreakStage> stage);
+
+// Set by a window whose own opacity carries the ground's fade while nothing
+// else shows (a compositor runs): the ground is then drawn whole in that span.
+inline const platform::EnvironmentKey<bool> windowFadesGroundKey{false};
+
+// The ground with its entrance and exit: as breakEntrance, but drawn whole,
+// and still, while it fades alone in a window that fades itself.
+platform::View breakGround(const platform::View& ground, std::shared_ptr<const BreakStage> stage);
 
 }  // namespace plumi

@@ -198,7 +198,7 @@ View BreakView::background() const {
                                    // screen-sized layer composited every frame.
                                    View(platform::Fill(Role::page().opacity(0.82))), DotGrid(28, Role::grain())});
     }
-    return breakEntrance(ground.id("break.background"), BreakPart::ground(), stage_);
+    return breakGround(ground.id("break.background"), stage_);
 }
 
 View BreakView::topBar(Time now) const {
@@ -236,7 +236,29 @@ std::optional<platform::Animation> BreakView::popMotion(bool reduceMotion, doubl
     return platform::Animation::spring(popSpring).delayed(delay);
 }
 
+View BreakView::revealPart(RevealWait wait,
+                           std::function<View(const BreakView&, Time, const RevealBeats&)> make) const {
+    BreakView self = *this;
+    self.liveReveal_.reset();
+    const LiveReveal live = liveReveal_.value_or(LiveReveal{});
+    return platform::EnvironmentReader([self, live, wait, make](const platform::Environment& env) {
+        const Time t = platform::animationTimeOf(env);
+        View part = make(self, t, self.beats(t, live.reduceMotion, live.clockStart));
+        const auto& reveal = self.memory_->reveal;
+        if (reveal && reveal->token == self.model_->revealToken()) {
+            const Time still = reveal->movingUntil();
+            part = part.animatingUntil(wait == RevealWait::pop ? std::min(still, reveal->begun + reveal->popAt())
+                                                               : still);
+        }
+        return part;
+    });
+}
+
 View BreakView::primaryPlumi(Time at, const RevealBeats& beats, bool reduceMotion) const {
+    if (liveReveal_)
+        return revealPart(RevealWait::stillness, [reduceMotion](const BreakView& self, Time t, const RevealBeats& b) {
+            return self.primaryPlumi(t, b, reduceMotion);
+        });
     const Look l = look(at, beats);
     PlumiViewInputs inputs{l.day, l.mood, std::nullopt, false, std::nullopt, false};
     View mascot = View(PlumiView(inputs, memory_->plumi)).frame(platform::FrameSpec{220, 220}).id("break.plumi");
@@ -250,8 +272,7 @@ View BreakView::primaryPlumi(Time at, const RevealBeats& beats, bool reduceMotio
                                 platform::Alignment::bottom());
     if (beats.burst)
         mascot = mascot.background(ConfettiBurst{*beats.burst, milestone()}
-                                       .view()
-                                       .frame(platform::FrameSpec{760, 480})
+                                       .view({760, 480})
                                        .offset(0, 16)
                                        .allowsHitTesting(false)
                                        .id("break.confetti"),
@@ -279,10 +300,17 @@ View BreakView::wordsBlock(Time at, const RevealBeats& beats, bool reduceMotion)
     View visible;
     if (p) {
         if (const auto* celebrating = std::get_if<breakscreen::Celebrating>(&*p)) {
-            visible = breakEntrance(RevealWords{model_, celebrating->announcement, beats.popped,
-                                                popMotion(reduceMotion, 0), "reveal.words.rising"}
-                                        .view(),
-                                    BreakPart::words(0), stage_);
+            const auto words = [announcement = celebrating->announcement, reduceMotion](const BreakView& self,
+                                                                                        const RevealBeats& b) {
+                return breakEntrance(
+                    RevealWords{self.model_, announcement, b.popped, popMotion(reduceMotion, 0), "reveal.words.rising"}
+                        .view(),
+                    BreakPart::words(0), self.stage_);
+            };
+            visible = liveReveal_
+                          ? revealPart(RevealWait::pop, [words](const BreakView& self, Time,
+                                                                const RevealBeats& b) { return words(self, b); })
+                          : words(*this, beats);
         } else if (std::holds_alternative<breakscreen::Resting>(*p)) {
             if (const auto current = currentBreak()) visible = restingWords(*current, at, stage_);
         } else {
@@ -351,10 +379,14 @@ View BreakView::secondary(Time at, const RevealBeats& beats) const {
              typeStyle(platform::Text("Press Return or Esc to end the break"), TypeToken::lead)
                  .foregroundColor(Role::textMuted())})));
     } else {
-        const Look l = look(at, beats);
-        PlumiViewInputs inputs{l.day, l.mood, std::nullopt, false, std::nullopt, false};
-        View mascot =
-            View(PlumiView(inputs, memory_->secondaryPlumi)).frame(platform::FrameSpec{160, 160}).id("break.plumi");
+        const auto mascotAt = [](const BreakView& self, Time t, const RevealBeats& b) {
+            const Look l = self.look(t, b);
+            PlumiViewInputs inputs{l.day, l.mood, std::nullopt, false, std::nullopt, false};
+            return View(PlumiView(inputs, self.memory_->secondaryPlumi))
+                .frame(platform::FrameSpec{160, 160})
+                .id("break.plumi");
+        };
+        View mascot = liveReveal_ ? revealPart(RevealWait::stillness, mascotAt) : mascotAt(*this, at, beats);
         std::vector<View> countdown{typeStyle(platform::Text(Format::clock(0)), TypeToken::numeral).hidden()};
         View left;
         if (resting && current)
@@ -453,13 +485,26 @@ View BreakView::scene(const platform::Environment& env) const {
                     .stepsUnchanged = [self](Time step) { return self.secondsAlike(step); },
                     .unchangedExactly = true};
     }
-    layers.push_back(platform::TimelineView(timeline, [self, reduceMotion, clockStart](Time at) {
+    // A celebration's page changes with the time only where the reveal's
+    // beats change it: the mascot (its crouch and pop, the tag and the
+    // confetti) and the words, which read each frame's time themselves. The
+    // rest is made once (again only for what moves in it, a fading row), so
+    // a frame draws the mascot's and the words' boxes, not the whole screen.
+    const bool celebrating = p && std::holds_alternative<breakscreen::Celebrating>(*p);
+    if (celebrating) self.liveReveal_ = LiveReveal{.reduceMotion = reduceMotion, .clockStart = clockStart};
+    const auto content = [self, reduceMotion, clockStart](Time at) {
         const RevealBeats beats = self.beats(at, reduceMotion, clockStart);
-        View content = self.isPrimary_ ? self.primary(at, beats, reduceMotion) : self.secondary(at, beats);
-        if (self.memory_->reveal && self.memory_->reveal->token == self.model_->revealToken())
-            content = content.animatingUntil(self.memory_->reveal->movingUntil());
-        return content;
-    }));
+        View made = self.isPrimary_ ? self.primary(at, beats, reduceMotion) : self.secondary(at, beats);
+        if (!self.liveReveal_ && self.memory_->reveal && self.memory_->reveal->token == self.model_->revealToken())
+            made = made.animatingUntil(self.memory_->reveal->movingUntil());
+        return made;
+    };
+    if (celebrating) {
+        layers.push_back(platform::EnvironmentReader(
+            [content](const platform::Environment& readEnv) { return content(platform::animationTimeOf(readEnv)); }));
+    } else {
+        layers.push_back(platform::TimelineView(timeline, content));
+    }
     const PlumiSettings& s = model_->settings();
     if (s.showClockOnBreak || (isPrimary_ && s.showLockButtonOnBreak)) layers.push_back(topBar(animationTimeOf(env)));
     return platform::ZStack(std::move(layers));

@@ -124,6 +124,9 @@ public:
     void snooze(double seconds) const;
     void skip() const;
 
+    // When the screen went up and began to leave, shared by its windows.
+    const std::shared_ptr<BreakStage>& stage() const { return stage_; }
+
     // A stage that never moves, for the measuring copies.
     static const std::shared_ptr<BreakStage>& settled();
 
@@ -150,6 +153,13 @@ private:
     // The countdown as a screen reader finds it: a timer of the break's
     // seconds, read when asked.
     static platform::View readableTimeLeft(const platform::View& shown, double left, double duration);
+    // A part of the page the reveal's beats change (the mascot with its tag
+    // and confetti, the words), made from each frame's own time while the
+    // reveal plays, until the beat it waits for (the pop) or until all of
+    // it stops moving: the page around it is made once.
+    enum class RevealWait { pop, stillness };
+    platform::View revealPart(RevealWait wait,
+                              std::function<platform::View(const BreakView&, Time, const RevealBeats&)> make) const;
 
     BreakModel* model_;
     bool isPrimary_;
@@ -159,6 +169,13 @@ private:
     // Set while the page steps only when more than its countdown changes:
     // the start of the break the countdown's seconds count from.
     std::optional<Time> countdownFrom_;
+    // Set while a celebration's page is made once and what its beats change
+    // reads the time itself: how the beats are worked out.
+    struct LiveReveal {
+        bool reduceMotion = false;
+        std::optional<Time> clockStart;
+    };
+    std::optional<LiveReveal> liveReveal_;
 };
 
 }  // namespace plumi

@@ -11,6 +11,7 @@
 #include "Platform/Shell/WindowStacking.hpp"
 #include "Platform/SystemLook/SystemLook.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
+#include "Platform/View/ViewResources.hpp"
 #include "Tamboro/App/BreakModel.hpp"
 #include "Tamboro/UI/BreakScreen/BreakOverlayController.hpp"
 #include "Tamboro/UI/BreakScreen/ScreenUnderPointer.hpp"
@@ -24,18 +25,27 @@ public:
                     std::function<bool(std::uint32_t)> keys, platform::ViewResources& resources)
         : host_(
               options(screen, primary), [view] { return view.body(); }, resources),
-          view_(view), primary_(primary), screen_(screen) {
+          resources_(resources), view_(view), primary_(primary), screen_(screen) {
         host_.setFrame(screen.frame);
         host_.setAlpha(1.0);
         // The system's look like every other window (Reduce Motion drops the
         // reveal's crouch and confetti), always in the dark scheme.
-        host_.setEnvironment(platform::withSystemLook(platform::Environment{}, platform::SystemLook::current())
-                                 .with(platform::colorSchemeKey, platform::ColorScheme::dark));
+        // Where a compositor runs, the window's own opacity carries the
+        // ground's fade while nothing else shows.
+        const platform::Environment look = platform::withSystemLook(platform::Environment{},
+                                                                    platform::SystemLook::current())
+                                               .with(platform::colorSchemeKey, platform::ColorScheme::dark)
+                                               .with(windowFadesGroundKey, host_.isComposited());
+        reduceMotion_ = look[platform::reduceMotionKey];
+        host_.setEnvironment(look);
+        if (host_.isComposited()) host_.setDrawnHandler([this] { fadeWithGround(); });
         host_.setKeyHandler([keys = std::move(keys)](const platform::KeyEvent& key) { return keys(key.keyval); });
     }
 
     void show(bool takesKeyboard) override {
         nameWindow();
+        // Faded as the first frame will be, before it maps.
+        if (host_.isComposited()) fadeWithGround(resources_.clock().now());
         // Full screen on its own monitor, asked before it maps: window
         // managers stack full-screen windows above keep-above ones, and one
         // left to choose may put every break window on the pointer's monitor.
@@ -82,6 +92,20 @@ public:
     }
 
 private:
+    // The window's opacity for a frame at `t`: the ground's while it fades
+    // alone (the view then draws it whole), otherwise none of its own.
+    void fadeWithGround(Time t) {
+        const auto alone = view_.stage()->groundAlone(reduceMotion_);
+        const double alpha = alone && alone->contains(t)
+                                 ? view_.stage()->look(BreakPart::ground(), t, reduceMotion_).opacity
+                                 : 1.0;
+        if (alpha != host_.alpha()) host_.setAlpha(alpha);
+    }
+    // After each frame, for the time it was drawn at.
+    void fadeWithGround() {
+        if (const platform::ViewLayout* layout = host_.lastLayout()) fadeWithGround(layout->time());
+    }
+
     static platform::HostWindowOptions options(const platform::Screen& screen, bool primary) {
         platform::HostWindowOptions o;
         o.size = {screen.frame.width, screen.frame.height};
@@ -104,7 +128,9 @@ private:
     }
 
     platform::HostWindow host_;
+    platform::ViewResources& resources_;
     BreakView view_;
+    bool reduceMotion_ = false;
     std::string title_;
     bool primary_;
     platform::Screen screen_;

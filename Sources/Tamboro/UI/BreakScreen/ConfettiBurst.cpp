@@ -149,11 +149,32 @@ void ConfettiBurst::draw(platform::Canvas& canvas, const Piece& piece, Color ink
     }
 }
 
+namespace {
+
+// Every piece's shape and outline lies within this many points of its
+// centre, before it turns: its own clip.
+double pieceReach(const ConfettiBurst::Piece& piece) {
+    constexpr double reach = 2.0, strokeReach = 6.0;
+    return reach * piece.size + strokeReach;
+}
+
+}  // namespace
+
+platform::Rect ConfettiBurst::covered(platform::Size size, double t) const {
+    std::optional<platform::Rect> all;
+    for (const Piece& piece : big ? pieces() : small()) {
+        const auto at = place(piece, t, size, big);
+        if (!at) continue;
+        // The piece's clip, turned any way, and the whole pixels it snaps to.
+        const double r = pieceReach(piece) * std::numbers::sqrt2 + 1;
+        const platform::Rect around{at->x - r, at->y - r, 2 * r, 2 * r};
+        all = all ? united(*all, around) : around;
+    }
+    return all.value_or(platform::Rect{0, 0, 0, 0});
+}
+
 void ConfettiBurst::drawFrame(platform::Canvas& canvas, platform::Size size, double t, Color ink) const {
     if (!(t < duration)) return;
-    // Every piece's shape and outline lies within this many sizes (plus the
-    // widest stroke) of its centre.
-    constexpr double reach = 2.0, strokeReach = 6.0;
     for (const Piece& piece : big ? pieces() : small()) {
         const auto at = place(piece, t, size, big);
         if (!at) continue;
@@ -161,7 +182,7 @@ void ConfettiBurst::drawFrame(platform::Canvas& canvas, platform::Size size, dou
         canvas.translate(at->x, at->y);
         canvas.rotate(at->rotation);
         // Each piece's fading layer then covers the piece, not the whole screen.
-        const double r = reach * piece.size + strokeReach;
+        const double r = pieceReach(piece);
         platform::clipToPixels(canvas, {-r, -r, 2 * r, 2 * r});
         canvas.layer(at->opacity, [&](platform::Canvas& c) { draw(c, piece, ink); });
         canvas.restore();
@@ -183,6 +204,26 @@ platform::View ConfettiBurst::view() const {
                                   });
                               }))
         .allowsHitTesting(false);
+}
+
+platform::View ConfettiBurst::view(platform::Size size) const {
+    const ConfettiBurst burst = *this;
+    return platform::View(
+               platform::TimelineView(platform::TimelineSpec{0, false},
+                                      [burst, size](Time now) -> platform::View {
+                                          const double t = now - burst.start;
+                                          return platform::EnvironmentReader(
+                                              [burst, size, t](const platform::Environment& env) {
+                                                  const Color ink = Role::onPop().resolve(platform::appearanceOf(env));
+                                                  return platform::View(platform::CanvasView(
+                                                      [burst, t, ink](platform::Canvas& canvas, platform::Size drawn) {
+                                                          burst.drawFrame(canvas, drawn, t, ink);
+                                                      },
+                                                      burst.covered(size, t)));
+                                              });
+                                      }))
+        .allowsHitTesting(false)
+        .frame(platform::FrameSpec{size.width, size.height});
 }
 
 }  // namespace plumi

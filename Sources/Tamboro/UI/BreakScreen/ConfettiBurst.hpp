@@ -63,6 +63,13 @@ struct ConfettiBurst {
 
     // A view that redraws on every frame; hidden from accessibility.
     platform::View view() const;
+    // The same on a canvas of `size`, which says where each frame's pieces
+    // lie: redrawing what moves then takes in those, not the canvas and
+    // the quarter of it a canvas may spill past its bounds.
+    platform::View view(platform::Size size) const;
+    // Where the pieces drawn `t` seconds in lie on a canvas of `size`
+    // (an empty rectangle when none is).
+    platform::Rect covered(platform::Size size, double t) const;
 };
 
 }  // namespace plumi
