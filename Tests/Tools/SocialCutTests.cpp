@@ -357,6 +357,25 @@ TEST(SocialStage, DrawsTheHookStickerAndTheOutroWipe) {
     EXPECT_EQ(at(7.0, 980, 1800), platform::Color::rgb(0x7FD8EA));
 }
 
+// The window shot's break screen, like the promo's break scene, is the same
+// for runs a couple of seconds apart on the same day.
+TEST(SocialCut, TheWindowShotIsTheSameWheneverTheModeRuns) {
+    const auto timeline = std::make_shared<const SocialTimeline>(*SocialTimeline::read(cutFixture));
+    const auto socialAt = [&](Time now) {
+        return videomode::framesOfRunAt(
+            now, cutFixture, {1080, 1920}, {2.88, 2.92, 2.96},
+            [&](const std::shared_ptr<VideoCast>& cast, const std::shared_ptr<VideoState>& state) {
+                return SocialStage{.state = state, .timeline = timeline, .cast = cast}.view();
+            });
+    };
+    const Time noon = VideoCast::base() + 3600;
+    const auto first = socialAt(noon);
+    const auto later = socialAt(noon + 2.3);
+    ASSERT_EQ(first.size(), 3u);
+    ASSERT_EQ(later.size(), 3u);
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_TRUE(first[i] == later[i]) << "window shot frame " << i;
+}
+
 TEST(SocialCut, RendersTheExampleWithoutADisplay) {
     testsupport::TempFolder folder;
     const testsupport::HeadlessSetting setting;

@@ -1,14 +1,23 @@
 #pragma once
 
-// What ffprobe and ffmpeg see in a video a mode wrote.
+// What ffprobe and ffmpeg see in a video a mode wrote, and the frames a
+// mode's stage draws from the cast the mode makes at a given moment.
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "PlumiCore/Foundation/Clock.hpp"
 #include "Support/HeadlessRun.hpp"
+#include "Support/TempFolder.hpp"
+#include "Tamboro/Tools/Promo/VideoStart.hpp"
+#include "Tamboro/Tools/Video/VideoMaker.hpp"
+#include "Tamboro/Tools/Video/VideoState.hpp"
+#include "Tools/StagedClock.hpp"
 
 namespace videomode {
 
@@ -36,6 +45,30 @@ inline std::optional<std::array<int, 3>> pixel(const std::filesystem::path& vide
     if (p.status != 0 || bytes.size() < 3) return std::nullopt;
     return std::array<int, 3>{static_cast<std::uint8_t>(bytes[0]), static_cast<std::uint8_t>(bytes[1]),
                               static_cast<std::uint8_t>(bytes[2])};
+}
+
+// The frames at `times`, drawn at a quarter of the stage's size, of the
+// stage `stageOf(cast, state)` on the cast the mode makes for `timeline`
+// while the staged clock reads `now`; none when the mode makes no cast.
+template <class StageOf>
+std::vector<std::vector<std::uint8_t>> framesOfRunAt(plumi::Time now, const std::filesystem::path& timeline,
+                                                     plumi::platform::Size points, const std::vector<double>& times,
+                                                     const StageOf& stageOf) {
+    const toolstest::StagedClockFor handed(plumi::standingClock(now));
+    const testsupport::TempFolder folder;
+    const std::shared_ptr<plumi::VideoCast> cast = plumi::TimelineFile::startVideo(timeline, folder / "video.mp4",
+                                                                                   plumi::VideoMaker::Setup{});
+    if (!cast) return {};
+    const auto state = std::make_shared<plumi::VideoState>();
+    const plumi::platform::View view = stageOf(cast, state);
+    plumi::VideoMaker::FrameDrawer drawer(
+        points, {.width = static_cast<int>(points.width / 4), .height = static_cast<int>(points.height / 4)});
+    std::vector<std::vector<std::uint8_t>> frames;
+    for (const double t : times) {
+        const plumi::VideoState::Showing showing(*state, t);
+        frames.push_back(drawer.draw(view, t));
+    }
+    return frames;
 }
 
 }  // namespace videomode

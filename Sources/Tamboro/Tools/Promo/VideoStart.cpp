@@ -3,6 +3,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "PlumiCore/Foundation/Calendar.hpp"
 #include "Tamboro/Tools/Promo/TimelineFile.hpp"
 
 namespace plumi::TimelineFile {
@@ -16,7 +17,10 @@ std::shared_ptr<VideoCast> startVideo(const std::filesystem::path& timeline, con
         return nullptr;
     }
     try {
-        return std::make_shared<VideoCast>(VideoCast::make());
+        // The cast is dated at the video's own time 0, not at the moment the
+        // mode runs: the break it stages starts there, and the mascot's
+        // cycles run on that date, so every run draws the same frames.
+        return std::make_shared<VideoCast>(VideoCast::make(VideoCast::base(), Calendar::current()));
     } catch (const std::runtime_error& error) {
         err << "could not write " << output.filename().string() << ": " << error.what() << '\n' << std::flush;
         return nullptr;
