@@ -117,7 +117,18 @@ if [[ "${MEASURE_BREAK_REAL:-}" == 1 ]]; then
 fi
 PLUMI_DATA_DIR="$data" "$app" "${options[@]}" >"$data/app.log" 2>&1 &
 app_pid=$!
-covering() { xwininfo -root -children 2>/dev/null | grep -q '1920x1080+0+0'; }
+# The break's own window on screen: as large as the screen, mapped, and named
+# by its role. Size alone is not enough: where a compositor runs, the nudge
+# halfway through the work dims the screen behind it with a veil as large as
+# the screen, which goes again within seconds.
+covering() {
+    local id
+    for id in $(xwininfo -root -children 2>/dev/null | awk '/ 1920x1080\+0\+0 /{print $1}'); do
+        xprop -id "$id" WM_WINDOW_ROLE 2>/dev/null | grep -q '"break-screen"' || continue
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && return 0
+    done
+    return 1
+}
 if [[ "${MEASURE_BREAK_REAL:-}" == 1 && "${MEASURE_BREAK_WHOLE:-}" == 1 ]]; then
     # From the window's coming (checked every 20 ms) to its going.
     for _ in $(seq 6000); do covering && break; sleep 0.02; done
@@ -146,10 +157,10 @@ fi
 if [[ "${MEASURE_BREAK_REAL:-}" == 1 ]]; then
     # Due once a minute of work is counted: wait for its window to cover the screen.
     for _ in $(seq 240); do
-        xwininfo -root -children 2>/dev/null | grep -q '1920x1080+0+0' && break
+        covering && break
         sleep 0.5
     done
-    xwininfo -root -children 2>/dev/null | grep -q '1920x1080+0+0' || { echo "no break came" >&2; exit 1; }
+    covering || { echo "no break came" >&2; exit 1; }
     sleep 2
 else
     sleep 2.5
