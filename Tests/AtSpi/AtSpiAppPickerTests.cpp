@@ -37,8 +37,7 @@ TEST(AtSpiAppPicker, AddAnAppListsTheSessionsAppsByNameAndAddsTheOnePicked) {
     ::setenv("XDG_DATA_DIRS", (system.path().string() + ":/usr/local/share:/usr/share").c_str(), 1);
     App app({"--open-settings"});
     Node root;
-    ASSERT_NO_FATAL_FAILURE(showSettings(app, root));
-    ASSERT_TRUE(openPage(root, "Auto-pause"));
+    ASSERT_NO_FATAL_FAILURE(showSettingsPage(app, root, "Auto-pause"));
     // The lists lie in the page's fold.
     std::optional<Node> fold;
     ASSERT_TRUE(waitFor(

@@ -138,6 +138,12 @@ inline bool openPage(const Node& app, const std::string& page) {
         20);
 }
 
+// The app's node on the bus once its settings window shows `page`.
+inline void showSettingsPage(App& app, Node& root, const std::string& page) {
+    ASSERT_NO_FATAL_FAILURE(showSettings(app, root));
+    ASSERT_TRUE(openPage(root, page)) << "the page \"" << page << "\" did not open";
+}
+
 // Opens the panel item's popover as a panel does on a click: Activate on the
 // connection of the app that serves the item.
 inline bool clickPanelItem(pid_t app) {

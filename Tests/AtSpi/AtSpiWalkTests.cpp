@@ -136,8 +136,7 @@ TEST(AtSpiWalk, AChangeOfTheVolumeIsToldAndReadAsANumber) {
     ATSPI_IN_SESSION(200);
     App app({"--open-settings"});
     Node root;
-    ASSERT_NO_FATAL_FAILURE(showSettings(app, root));
-    ASSERT_TRUE(openPage(root, "General"));
+    ASSERT_NO_FATAL_FAILURE(showSettingsPage(app, root, "General"));
     const std::optional<Node> volume = firstShown(root, ATSPI_ROLE_SLIDER, 10);
     ASSERT_TRUE(volume);
     EXPECT_EQ(volume->name(), "Volume");
@@ -337,8 +336,7 @@ TEST(AtSpiWalk, TheRhythmCardsChoosersAreNamedForWhatTheySet) {
     ATSPI_IN_SESSION(200);
     App app({"--open-settings"});
     Node root;
-    ASSERT_NO_FATAL_FAILURE(showSettings(app, root));
-    ASSERT_TRUE(openPage(root, "Breaks"));
+    ASSERT_NO_FATAL_FAILURE(showSettingsPage(app, root, "Breaks"));
     std::vector<Node> nodes;
     ASSERT_TRUE(waitFor(
         [&] {
@@ -366,8 +364,7 @@ TEST(AtSpiWalk, TheLoginSwitchOfACopyOnItsOwnFolderReadsOffThoughAnEntryExists) 
     ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
     App app({"--open-settings"});
     Node root;
-    ASSERT_NO_FATAL_FAILURE(showSettings(app, root));
-    ASSERT_TRUE(openPage(root, "General"));
+    ASSERT_NO_FATAL_FAILURE(showSettingsPage(app, root, "General"));
     const std::optional<Node> login = namedShown(root, ATSPI_ROLE_TOGGLE_BUTTON, "Open Tamboro when I log in", 10);
     ASSERT_TRUE(login);
     EXPECT_FALSE(login->has(ATSPI_STATE_SENSITIVE));
@@ -401,8 +398,7 @@ TEST(AtSpiWalk, ADropdownOpenedFromTheKeyboardStartsOnItsChosenEntry) {
     ATSPI_IN_SESSION(200);
     App app({"--open-settings"});
     Node root;
-    ASSERT_NO_FATAL_FAILURE(showSettings(app, root));
-    ASSERT_TRUE(openPage(root, "Breaks"));
+    ASSERT_NO_FATAL_FAILURE(showSettingsPage(app, root, "Breaks"));
     const std::optional<Node> dropdown = namedShown(root, ATSPI_ROLE_COMBO_BOX, "Long break length", 10);
     ASSERT_TRUE(dropdown);
     const std::string value = dropdown->attribute("value");

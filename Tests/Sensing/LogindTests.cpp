@@ -197,6 +197,18 @@ bool eventuallyWithMainContext(F condition) {
 
 }  // namespace
 
+namespace logindtests {
+
+// Firefox ESR, installed and running as process 321.
+void addFirefox(FakeProcTree& tree) {
+    tree.addDesktopEntry(
+        "firefox-esr.desktop",
+        "[Desktop Entry]\nType=Application\nName=Firefox ESR\nExec=/usr/lib/firefox-esr/firefox-esr\n");
+    tree.add({321, "/usr/lib/firefox-esr/firefox-esr", {"/usr/lib/firefox-esr/firefox-esr"}, "firefox-esr"});
+}
+
+}  // namespace logindtests
+
 TEST(Logind, LockAndSleepFollowTheSession) {
     PrivateBus bus;
     TESTS_NEED(bus.running(), "dbus-daemon (Debian package dbus)");
@@ -244,10 +256,7 @@ TEST(Logind, VideoFromIdleInhibitors) {
     PrivateBus bus;
     TESTS_NEED(bus.running(), "dbus-daemon (Debian package dbus)");
     FakeProcTree tree;
-    tree.addDesktopEntry(
-        "firefox-esr.desktop",
-        "[Desktop Entry]\nType=Application\nName=Firefox ESR\nExec=/usr/lib/firefox-esr/firefox-esr\n");
-    tree.add({321, "/usr/lib/firefox-esr/firefox-esr", {"/usr/lib/firefox-esr/firefox-esr"}, "firefox-esr"});
+    logindtests::addFirefox(tree);
 
     LinuxSensorsConfig config;
     config.procRoot = tree.proc;
@@ -282,10 +291,7 @@ TEST(Logind, TheDiagnosisReportsAVideoAlreadyPlaying) {
     PrivateBus bus;
     TESTS_NEED(bus.running(), "dbus-daemon (Debian package dbus)");
     FakeProcTree tree;
-    tree.addDesktopEntry(
-        "firefox-esr.desktop",
-        "[Desktop Entry]\nType=Application\nName=Firefox ESR\nExec=/usr/lib/firefox-esr/firefox-esr\n");
-    tree.add({321, "/usr/lib/firefox-esr/firefox-esr", {"/usr/lib/firefox-esr/firefox-esr"}, "firefox-esr"});
+    logindtests::addFirefox(tree);
     FakeLogind logind(bus.address, 321);
 
     LinuxSensorsConfig config{.procRoot = tree.proc,

@@ -124,24 +124,46 @@ bool pulseThere() {
 
 }  // namespace
 
-TEST(PulseMicrophone, RecordingClientHoldsBreaks) {
-    const std::string server = "/usr/bin/pulseaudio", parec = "/usr/bin/parec";
-    if (access(server.c_str(), X_OK) != 0 || access(parec.c_str(), X_OK) != 0 || access("/usr/bin/pactl", X_OK) != 0)
-        TESTS_MISSING("the PulseAudio server and parec (Debian packages pulseaudio, pulseaudio-utils)");
+namespace pulsetests {
 
-    const std::filesystem::path dir = testsupport::makeTempDir("tamboro-pulse");
-    const std::string socket = (dir / "native").string();
-    const std::vector<std::string> env{"HOME=" + dir.string(), "XDG_RUNTIME_DIR=" + dir.string(),
-                                       "XDG_CONFIG_HOME=" + (dir / "config").string(), "PULSE_SERVER=unix:" + socket};
-    const std::vector<std::string> serverCommand{
-        server,
-        "-n",
-        "--daemonize=no",
-        "--exit-idle-time=-1",
-        "--use-pid-file=no",
-        "--load=module-null-source source_name=mic",
-        "--load=module-null-sink sink_name=speakers",
-        "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket};
+// A Unix socket listening at `path`; -1 when it cannot be made.
+int listeningSocket(const std::string& path) {
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listener < 0) return -1;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    if (bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 || listen(listener, 8) != 0) {
+        close(listener);
+        return -1;
+    }
+    return listener;
+}
+
+// Sensing that asks only the sound server at `server`, on background threads.
+LinuxSensorsConfig pulseOnlyConfig(const std::string& server) {
+    return LinuxSensorsConfig{.pulseServer = server,
+                              .useX11 = false,
+                              .useBus = false,
+                              .applicationFolders = std::vector<std::filesystem::path>{},
+                              .backgroundQueries = true};
+}
+
+// A capture tool that is not there.
+CaptureSource noCaptureTool() {
+    return CaptureSource{{"/nonexistent/tool"}, {"/nonexistent/tool"}, makeLogEventDecoder};
+}
+
+}  // namespace pulsetests
+
+TEST(PulseMicrophone, RecordingClientHoldsBreaks) {
+    if (!pulseThere()) TESTS_MISSING("the PulseAudio server and parec (Debian packages pulseaudio, pulseaudio-utils)");
+    const std::string parec = "/usr/bin/parec";
+    const PrivatePulse privatePulse;
+    const std::string& socket = privatePulse.socket;
+    const std::filesystem::path& dir = privatePulse.dir;
+    const std::vector<std::string>& env = privatePulse.env;
+    const std::vector<std::string>& serverCommand = privatePulse.command;
     {
         auto pulse = std::make_unique<Child>(serverCommand, env);
         ASSERT_GT(pulse->pid(), 0);
@@ -207,7 +229,6 @@ TEST(PulseMicrophone, RecordingClientHoldsBreaks) {
             << "the private server did not start again";
         EXPECT_TRUE(sensors.microphoneApps().has_value());
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(PulseMicrophone, NoServerAnswersNothing) {
@@ -220,13 +241,8 @@ TEST(PulseMicrophone, UnreachableServerIsTriedLessOften) {
     // there, and is counted.
     const std::filesystem::path dir = testsupport::makeTempDir("tamboro-pulse");
     const std::string path = (dir / "native").string();
-    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
-    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
-    ASSERT_EQ(listen(listener, 8), 0);
+    const int listener = pulsetests::listeningSocket(path);
+    ASSERT_GE(listener, 0) << "cannot listen on " << path;
     std::atomic<int> tries = 0;
     std::thread hangUp([&] {
         for (int client; (client = accept(listener, nullptr, nullptr)) >= 0;) {
@@ -281,13 +297,8 @@ TEST(PulseMicrophone, TheDiagnosisReportsACallAlreadyUnderWay) {
         return list && list->size() == 1;
     }));
 
-    LinuxSensorsConfig config{.pulseServer = pulse.server(),
-                              .useX11 = false,
-                              .useBus = false,
-                              .applicationFolders = std::vector<std::filesystem::path>{},
-                              .backgroundQueries = true};
-    LinuxDetection detection(platform::systemClock(), config,
-                             CaptureSource{{"/nonexistent/tool"}, {"/nonexistent/tool"}, makeLogEventDecoder});
+    LinuxDetection detection(platform::systemClock(), pulsetests::pulseOnlyConfig(pulse.server()),
+                             pulsetests::noCaptureTool());
     std::ostringstream out;
     EXPECT_EQ(runDiagnose(detection, "/tmp/data", DetectorSettings{}, platform::systemClock(), out, nullptr), 0);
     const std::string report = out.str();
@@ -303,21 +314,12 @@ TEST(PulseMicrophone, TheDiagnosisReportsACallAlreadyUnderWay) {
 TEST(PulseMicrophone, TheDiagnosisSaysWhenTheSoundServerDidNotAnswer) {
     const std::filesystem::path dir = testsupport::makeTempDir("tamboro-pulse");
     const std::string path = (dir / "native").string();
-    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
-    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
-    ASSERT_EQ(listen(listener, 8), 0);  // taken by the kernel, never read
+    // Clients are taken by the kernel, never read.
+    const int listener = pulsetests::listeningSocket(path);
+    ASSERT_GE(listener, 0) << "cannot listen on " << path;
     {
-        LinuxSensorsConfig config{.pulseServer = "unix:" + path,
-                                  .useX11 = false,
-                                  .useBus = false,
-                                  .applicationFolders = std::vector<std::filesystem::path>{},
-                                  .backgroundQueries = true};
-        LinuxDetection detection(platform::systemClock(), config,
-                                 CaptureSource{{"/nonexistent/tool"}, {"/nonexistent/tool"}, makeLogEventDecoder});
+        LinuxDetection detection(platform::systemClock(), pulsetests::pulseOnlyConfig("unix:" + path),
+                                 pulsetests::noCaptureTool());
         std::ostringstream out;
         runDiagnose(detection, "/tmp/data", DetectorSettings{}, platform::systemClock(), out, nullptr);
         EXPECT_NE(out.str().find("microphone:       idle  apps:  (the sound server gave no answer within 2 s)\n"),

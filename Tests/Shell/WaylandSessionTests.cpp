@@ -301,21 +301,34 @@ void startMutter(const std::filesystem::path& root, const std::string& mutter, M
         << "mutter's idle monitor never came on the bus: " << compositor.err();
 }
 
-TEST(MutterSession, TheIdleTimeComesFromMutterAndAStretchWithoutInputIsTimeAway) {
-    SHELL_NEEDS_BUS();
+// The programs a mutter session runs, and the first of them this machine
+// lacks (empty when it has them all).
+struct MutterPrograms {
+    std::string mutter, nativeClient, missing;
+};
+
+MutterPrograms mutterPrograms() {
     const auto mutter = findProgram("mutter");
     const auto nativeClient = findProgram("weston-flower");
-    TESTS_NEED(mutter, "mutter (Debian package mutter)");
-    TESTS_NEED(nativeClient, "weston-flower (Debian package weston)");
-    TESTS_NEED(findProgram("Xwayland"), "Xwayland (Debian package xwayland)");
+    MutterPrograms programs{.mutter = mutter.value_or(""), .nativeClient = nativeClient.value_or(""), .missing = ""};
+    if (!mutter) programs.missing = "mutter (Debian package mutter)";
+    else if (!nativeClient) programs.missing = "weston-flower (Debian package weston)";
+    else if (!findProgram("Xwayland")) programs.missing = "Xwayland (Debian package xwayland)";
+    return programs;
+}
+
+TEST(MutterSession, TheIdleTimeComesFromMutterAndAStretchWithoutInputIsTimeAway) {
+    SHELL_NEEDS_BUS();
+    const MutterPrograms programs = mutterPrograms();
+    TESTS_NEED(programs.missing.empty(), programs.missing);
     TemporaryFolder root;
     const auto data = workingData(root.path(), 100);
     // Nothing sends mutter input from its start on.
     MutterRun run;
-    ASSERT_NO_FATAL_FAILURE(startMutter(root.path(), *mutter, run));
+    ASSERT_NO_FATAL_FAILURE(startMutter(root.path(), programs.mutter, run));
 
     // A native Wayland window holds the focus.
-    Child native({*nativeClient}, run.environment, true);
+    Child native({programs.nativeClient}, run.environment, true);
     ASSERT_TRUE(native.started());
 
     EXPECT_EQ(diagnosedIdleSource(run.environment), "idle source:      mutter");
@@ -331,15 +344,12 @@ TEST(MutterSession, TheIdleTimeComesFromMutterAndAStretchWithoutInputIsTimeAway)
 
 TEST(MutterSession, TheBreakCoversTheNativeWindowAndTwoEscapesThroughMutterSkipIt) {
     SHELL_NEEDS_BUS();
-    const auto mutter = findProgram("mutter");
-    const auto nativeClient = findProgram("weston-flower");
-    TESTS_NEED(mutter, "mutter (Debian package mutter)");
-    TESTS_NEED(nativeClient, "weston-flower (Debian package weston)");
-    TESTS_NEED(findProgram("Xwayland"), "Xwayland (Debian package xwayland)");
+    const MutterPrograms programs = mutterPrograms();
+    TESTS_NEED(programs.missing.empty(), programs.missing);
     TemporaryFolder root;
     const auto data = breakDueSoonData(root.path());
     MutterRun run;
-    ASSERT_NO_FATAL_FAILURE(startMutter(root.path(), *mutter, run));
+    ASSERT_NO_FATAL_FAILURE(startMutter(root.path(), programs.mutter, run));
     ASSERT_TRUE(spinUntil([] { return busNameHasOwner("org.gnome.Mutter.RemoteDesktop"); }, 30))
         << "mutter's remote desktop never came on the bus: " << run.compositor->err();
     MutterRemoteInput input;
@@ -350,7 +360,7 @@ TEST(MutterSession, TheBreakCoversTheNativeWindowAndTwoEscapesThroughMutterSkipI
     ASSERT_TRUE(input.key(XK_Shift_L)) << input.error();
 
     // A native Wayland window holds the focus when the break falls due.
-    Child native({*nativeClient}, run.environment, true);
+    Child native({programs.nativeClient}, run.environment, true);
     ASSERT_TRUE(native.started());
     Child app({TAMBORO_EXECUTABLE}, run.environment);
     ASSERT_TRUE(app.started());

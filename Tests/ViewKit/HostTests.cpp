@@ -421,6 +421,30 @@ View slidingMark(std::shared_ptr<std::optional<plumi::Time>> first, Color page) 
 
 }  // namespace
 
+namespace hosttests {
+
+// How many of the window's pixels in `size` (from its top left) differ from
+// `drawn`'s; -1 when the window cannot be read.
+int pixelsUnlike(const Image& drawn, GtkWidget* widget, Size size) {
+    const int width = int(size.width), height = int(size.height);
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gtk_widget_get_window(widget), 0, 0, width, height);
+    if (!shot) return -1;
+    const guchar* px = gdk_pixbuf_get_pixels(shot);
+    const int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);
+    int differing = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const guchar* p = px + y * stride + x * channels;
+            const Pixel want = drawn.pixel(x, y);
+            differing += p[0] != want.red || p[1] != want.green || p[2] != want.blue;
+        }
+    }
+    g_object_unref(shot);
+    return differing;
+}
+
+}  // namespace hosttests
+
 TEST_F(HostOnXvfb, TimedFramesReachTheWindowWithoutAPaintCycle) {
     auto first = std::make_shared<std::optional<plumi::Time>>();
     HostWindow panel(
@@ -444,20 +468,7 @@ TEST_F(HostOnXvfb, TimedFramesReachTheWindowWithoutAPaintCycle) {
     // was left behind, and none of its pixels went to the wrong place.
     const auto drawn = panel.lastDrawing();
     ASSERT_TRUE(drawn);
-    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gtk_widget_get_window(panel.viewWidget()), 0, 0, 200, 80);
-    ASSERT_NE(shot, nullptr);
-    const guchar* px = gdk_pixbuf_get_pixels(shot);
-    const int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);
-    int differing = 0;
-    for (int y = 0; y < 80; ++y) {
-        for (int x = 0; x < 200; ++x) {
-            const guchar* p = px + y * stride + x * channels;
-            const Pixel want = drawn->pixel(x, y);
-            differing += p[0] != want.red || p[1] != want.green || p[2] != want.blue;
-        }
-    }
-    g_object_unref(shot);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(hosttests::pixelsUnlike(*drawn, panel.viewWidget(), {200, 80}), 0);
     panel.hide();
 }
 
@@ -505,20 +516,7 @@ TEST_F(HostOnXvfb, ManySmallChangesGoInFewCopies) {
     pump(0.1);
     const auto drawn = panel.lastDrawing();
     ASSERT_TRUE(drawn);
-    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gtk_widget_get_window(panel.viewWidget()), 0, 0, 400, 300);
-    ASSERT_NE(shot, nullptr);
-    const guchar* px = gdk_pixbuf_get_pixels(shot);
-    const int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);
-    int differing = 0;
-    for (int y = 0; y < 300; ++y) {
-        for (int x = 0; x < 400; ++x) {
-            const guchar* p = px + y * stride + x * channels;
-            const Pixel want = drawn->pixel(x, y);
-            differing += p[0] != want.red || p[1] != want.green || p[2] != want.blue;
-        }
-    }
-    g_object_unref(shot);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(hosttests::pixelsUnlike(*drawn, panel.viewWidget(), {400, 300}), 0);
     panel.hide();
 }
 
