@@ -483,9 +483,10 @@ TEST_F(HostOnXvfb, ManySmallChangesGoInFewCopies) {
                                std::vector<View> pieces;
                                for (int i = 0; i < 48; ++i) {
                                    const double fall = std::fmod(t.sinceReference * 40 + i * 7, 6);
+                                   const int row = i / 8;
                                    pieces.push_back(Fill(Color::rgb(0xC03020))
                                                         .frame(FrameSpec{5, 5})
-                                                        .offset(40 + (i % 8) * 9, 40 + (i / 8) * 11 + fall));
+                                                        .offset(40 + (i % 8) * 9, 40 + row * 11 + fall));
                                }
                                return ZStack(Alignment::topLeading(), std::move(pieces))
                                    .frame(FlexFrameSpec{.maxWidth = unbounded,
