@@ -260,19 +260,12 @@ TEST(PromoVideo, RendersTheExampleWithoutADisplay) {
 // scene's mascot (breathing and blinking on the date it is drawn at) alike.
 TEST(PromoVideo, TheBreakSceneIsTheSameWheneverTheModeRuns) {
     const auto timeline = std::make_shared<const VideoTimeline>(*VideoTimeline::read(fixture));
-    const auto promoAt = [&](Time now) {
-        return videomode::framesOfRunAt(
-            now, fixture, {1920, 1080}, {3.4, 3.6, 3.8},
-            [&](const std::shared_ptr<VideoCast>& cast, const std::shared_ptr<VideoState>& state) {
-                return PromoStage{.state = state, .timeline = timeline, .cast = cast}.view();
-            });
-    };
-    const Time noon = VideoCast::base() + 3600;
-    const auto first = promoAt(noon);
-    const auto later = promoAt(noon + 2.3);
-    ASSERT_EQ(first.size(), 3u);
-    ASSERT_EQ(later.size(), 3u);
-    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_TRUE(first[i] == later[i]) << "break scene frame " << i;
+    videomode::expectSameWheneverStarted(
+        fixture, {1920, 1080}, {3.4, 3.6, 3.8},
+        [&](const std::shared_ptr<VideoCast>& cast, const std::shared_ptr<VideoState>& state) {
+            return PromoStage{.state = state, .timeline = timeline, .cast = cast}.view();
+        },
+        "break scene");
 }
 
 TEST(PromoVideo, ABrokenTimelineLeavesTheOutputAlone) {

@@ -361,19 +361,12 @@ TEST(SocialStage, DrawsTheHookStickerAndTheOutroWipe) {
 // for runs a couple of seconds apart on the same day.
 TEST(SocialCut, TheWindowShotIsTheSameWheneverTheModeRuns) {
     const auto timeline = std::make_shared<const SocialTimeline>(*SocialTimeline::read(cutFixture));
-    const auto socialAt = [&](Time now) {
-        return videomode::framesOfRunAt(
-            now, cutFixture, {1080, 1920}, {2.88, 2.92, 2.96},
-            [&](const std::shared_ptr<VideoCast>& cast, const std::shared_ptr<VideoState>& state) {
-                return SocialStage{.state = state, .timeline = timeline, .cast = cast}.view();
-            });
-    };
-    const Time noon = VideoCast::base() + 3600;
-    const auto first = socialAt(noon);
-    const auto later = socialAt(noon + 2.3);
-    ASSERT_EQ(first.size(), 3u);
-    ASSERT_EQ(later.size(), 3u);
-    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_TRUE(first[i] == later[i]) << "window shot frame " << i;
+    videomode::expectSameWheneverStarted(
+        cutFixture, {1080, 1920}, {2.88, 2.92, 2.96},
+        [&](const std::shared_ptr<VideoCast>& cast, const std::shared_ptr<VideoState>& state) {
+            return SocialStage{.state = state, .timeline = timeline, .cast = cast}.view();
+        },
+        "window shot");
 }
 
 TEST(SocialCut, RendersTheExampleWithoutADisplay) {

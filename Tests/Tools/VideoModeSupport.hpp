@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "PlumiCore/Foundation/Clock.hpp"
 #include "Support/HeadlessRun.hpp"
 #include "Support/TempFolder.hpp"
@@ -69,6 +71,19 @@ std::vector<std::vector<std::uint8_t>> framesOfRunAt(plumi::Time now, const std:
         frames.push_back(drawer.draw(view, t));
     }
     return frames;
+}
+
+// The mode started at noon and again 2.3 s later on the same day: the
+// stage's frames at `times` match byte for byte.
+template <class StageOf>
+void expectSameWheneverStarted(const std::filesystem::path& timeline, plumi::platform::Size points,
+                               const std::vector<double>& times, const StageOf& stageOf, const std::string& what) {
+    const plumi::Time noon = plumi::VideoCast::base() + 3600;
+    const auto first = framesOfRunAt(noon, timeline, points, times, stageOf);
+    const auto later = framesOfRunAt(noon + 2.3, timeline, points, times, stageOf);
+    ASSERT_EQ(first.size(), times.size());
+    ASSERT_EQ(later.size(), times.size());
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_TRUE(first[i] == later[i]) << what << " frame " << i;
 }
 
 }  // namespace videomode
