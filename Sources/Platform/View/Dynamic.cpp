@@ -122,14 +122,9 @@ private:
 
     // The step `at` falls in, for a stepped timeline.
     std::optional<Time> stepAt(Time at) const {
-        if (!spec_.steppedFrom || !(spec_.minimumInterval > 0) || !std::isfinite(at - *spec_.steppedFrom))
-            return std::nullopt;
-        // A frame due at a step whose time came out a rounding error short
-        // of it shows that step: taken for the one before, it would show
-        // nothing new and ask for another frame at once.
-        constexpr double rounding = 1e-6;
-        const double steps = std::floor((at - *spec_.steppedFrom + rounding) / spec_.minimumInterval);
-        return *spec_.steppedFrom + steps * spec_.minimumInterval;
+        const std::optional<double> steps = timelineStepsTo(spec_, at);
+        if (!steps) return std::nullopt;
+        return *spec_.steppedFrom + *steps * spec_.minimumInterval;
     }
 
     TimelineSpec spec_;
@@ -186,6 +181,15 @@ View View::animatingUntil(Time until) const { return View(makeShared<AnimatingNo
 
 EnvironmentReader::EnvironmentReader(ViewFunction<View(const Environment&)> content, FrameReading reading)
     : View(makeShared<ReaderNode>(std::move(content), reading)) {}
+std::optional<double> timelineStepsTo(const TimelineSpec& spec, Time at) {
+    if (!spec.steppedFrom || !(spec.minimumInterval > 0) || !std::isfinite(at - *spec.steppedFrom)) return std::nullopt;
+    // A frame due at a step whose time came out a rounding error short of
+    // it shows that step: taken for the one before, it would show nothing
+    // new and ask for another frame at once.
+    constexpr double rounding = 1e-6;
+    return std::floor((at - *spec.steppedFrom + rounding) / spec.minimumInterval);
+}
+
 TimelineView::TimelineView(TimelineSpec details, ViewFunction<View(Time)> content)
     : View(makeShared<TimelineNode>(std::move(details), std::move(content))) {}
 GeometryReader::GeometryReader(ViewFunction<View(Size)> content) : View(makeShared<GeometryNode>(std::move(content))) {}

@@ -52,6 +52,11 @@ struct TimelineSpec {
     std::function<std::uint64_t()> outsideChanges;
 };
 
+// For a stepped timeline, how many steps from `steppedFrom` the time `at`
+// lies (the step it shows is that many intervals on); none when the spec
+// steps nowhere or `at` is no time.
+std::optional<double> timelineStepsTo(const TimelineSpec& spec, Time at);
+
 // A view redrawn for every frame while not paused. The content gets the
 // frame's time, or the fixed clock's `now` when one is set.
 class TimelineView : public View {

@@ -1,7 +1,6 @@
 #include "Tamboro/UI/BreakScreen/BreakStage.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "Platform/View/Dynamic.hpp"
@@ -36,10 +35,7 @@ void BreakStage::leave(const std::optional<BreakScreenPhase>& showing, Time at) 
 }
 
 bool BreakStage::GroundAlone::contains(Time t) const {
-    // As a stepped timeline finds its step: a time a rounding error short of
-    // the start counts as in it.
-    constexpr double rounding = 1e-6;
-    return length > 0 && std::floor((t - from + rounding) / length) == 0;
+    return platform::timelineStepsTo({.minimumInterval = length, .steppedFrom = from}, t) == 0.0;
 }
 
 std::optional<BreakStage::GroundAlone> BreakStage::groundAlone(bool reduceMotion) const {
