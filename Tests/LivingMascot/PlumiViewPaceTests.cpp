@@ -34,12 +34,13 @@ long stepOf(Time t) { return std::lround(std::floor((t - paceStart) / step + 1e-
 // from `from` until `until`; `before` may change what is shown before each
 // frame. Gives each frame's step index.
 std::vector<long> pacedSteps(const std::function<PlumiView()>& view, Time from, Time until,
-                             const std::function<void(Time, platform::ViewLayout*)>& before = {}) {
+                             const std::function<void(Time, platform::ViewLayout*)>& before = {},
+                             platform::Size size = mascotSize) {
     std::vector<long> steps;
     std::unique_ptr<platform::ViewLayout> last;
     for (Time t = from; t < until;) {
         if (before) before(t, last.get());
-        last = std::make_unique<platform::ViewLayout>(view(), mascotSize, t, sharedResources());
+        last = std::make_unique<platform::ViewLayout>(view(), size, t, sharedResources());
         steps.push_back(stepOf(t));
         const auto interval = last->frameInterval();
         if (!interval) {
@@ -158,6 +159,28 @@ TEST(PlumiViewPace, APokeOrAMoodChangeDrawsAtOnceAndAtFullRate) {
     // Celebrating moves all the time.
     EXPECT_LT(shareDrawn(drawn, pokeEnd + 30, stepOf(moodAt) - 1), 0.5);
     EXPECT_GT(shareDrawn(drawn, stepOf(moodAt) + 4, 8 * 30 - 1), 0.9);
+}
+
+TEST(PlumiViewPace, ABreathAtItsTurnKeepsMoving) {
+    // An idle mascot, from a note's size up: at each turn of its breath the
+    // pose creeps. Waiting there for a whole visible move held it still for
+    // a fifth of a second and more, which reads as a stop; in any second,
+    // at least half of the tenths of a second bring a frame.
+    const PlumiViewInputs inputs{.day = sampleDay(), .mood = PlumiMood::idle, .calm = true};
+    for (const double side : {72.0, 80.0, 96.0, 160.0}) {
+        SCOPED_TRACE(side);
+        auto state = std::make_shared<PlumiViewState>();
+        const auto drawn = pacedSteps([&] { return PlumiView(inputs, state); }, paceStart, paceStart + 12, {},
+                                      {side, side});
+        int fewest = 10;
+        for (long from = 0; from + 30 <= drawn.back(); ++from) {
+            int tenths = 0;
+            for (long tenth = from; tenth < from + 30; tenth += 3)
+                tenths += std::any_of(drawn.begin(), drawn.end(), [&](long d) { return d > tenth && d <= tenth + 3; });
+            fewest = std::min(fewest, tenths);
+        }
+        EXPECT_GE(fewest, 5) << "tenths of a second with a frame, in the emptiest second";
+    }
 }
 
 TEST(PlumiViewPace, SnappedPosesStayWithinHalfAVisibleMoveAndABreathRetracesItself) {

@@ -617,3 +617,50 @@ TEST_F(HostOnXvfb, ALateTimerDrawsNoStepTwice) {
             EXPECT_GT(shown[i], shown[i - 1]) << "frame " << i << " showed step " << shown[i] << " again";
     }
 }
+
+// Motion at the display's rate keeps it when a frame takes a few
+// milliseconds to draw, and when a slower stepped motion beside it is due
+// between display frames: counted from a frame's end, the next display frame
+// looked early and was let pass; a timer of its own for the stepped motion
+// put a second frame into the display frame and restarted the clock out of
+// step. Either way, frames came at half the rate, or in pairs.
+TEST_F(HostOnXvfb, MotionAtTheDisplaysRateKeepsItsRate) {
+    constexpr double displayFrame = 1.0 / 60;
+    for (const bool slowDrawing : {true, false}) {
+        SCOPED_TRACE(slowDrawing ? "each frame takes 4 ms" : "beside a stepped motion out of phase");
+        ViewResources resources(systemClock());
+        const Clock clock = resources.clock();
+        std::vector<double> starts;
+        HostWindow panel(
+            HostWindowOptions{.size = {160, 60}},
+            [slowDrawing, clock] {
+                std::vector<View> items{
+                    TimelineView({.minimumInterval = displayFrame}, [slowDrawing, clock](plumi::Time t) {
+                        if (slowDrawing)
+                            for (const double until = clock.seconds() + 0.004; clock.seconds() < until;) {
+                            }
+                        return box(10, 10).offset(20 * std::sin(8 * t.sinceReference), 0);
+                    })};
+                if (!slowDrawing)
+                    items.push_back(TimelineView(
+                        {.minimumInterval = 1.0 / 30, .steppedFrom = plumi::Time{0.013}},
+                        [](plumi::Time t) { return box(10, 10).offset(std::fmod(t.sinceReference, 20), 0); }));
+                return HStack(std::move(items));
+            },
+            resources);
+        panel.setDrawnHandler([&] { starts.push_back(clock.seconds()); });
+        panel.show();
+        ASSERT_TRUE(pumpUntil([&] { return starts.size() > 60; }, 30));
+        panel.hide();
+        // The first frames come with the window's showing.
+        int full = 0, doubled = 0, gaps = 0;
+        for (std::size_t i = 4; i < starts.size(); ++i, ++gaps) {
+            const double gap = starts[i] - starts[i - 1];
+            full += gap < 1.5 * displayFrame;
+            doubled += gap < 0.5 * displayFrame;
+        }
+        // A busy machine lets some display frames pass; half rate lets all.
+        EXPECT_GT(full, gaps / 3) << full << " of " << gaps << " frames a display frame apart";
+        EXPECT_LT(doubled, gaps / 6) << doubled << " of " << gaps << " frames came half a display frame apart";
+    }
+}

@@ -204,7 +204,8 @@ private:
     double frameInterval_ = 1.0 / 60;
     // The resources' clock, monotonic, in microseconds.
     std::int64_t monotonicMicros() const;
-    std::int64_t lastFrameMicros_ = 0;
+    // When the last frame began: frames come at the display's rate from
+    // one start to the next, however long each took to draw.
     std::int64_t frameStartMicros_ = 0;
     // When the timer was due, and how late the frame it drew came.
     std::int64_t timerDueMicros_ = 0;

@@ -86,7 +86,6 @@ void ViewHost::renderFrame() {
     layout_ = std::move(drawn.layout);
     ++drawCount_;
     if (drawn.partial) ++partialDrawCount_;
-    lastFrameMicros_ = monotonicMicros();
     // A layout carried on moved only what animates: the controls, the focus
     // and what a screen reader reads are as they were, and each search
     // below would walk the whole layout again for nothing.

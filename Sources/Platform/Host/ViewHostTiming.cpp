@@ -15,11 +15,13 @@ namespace plumi::platform {
 
 namespace {
 
-// Whether a frame is due, `frameInterval` seconds after the last one drawn
-// at `lastFrameMicros` (monotonic): frames come at the display's rate, views
-// that asked for fewer get fewer.
-bool frameDue(std::int64_t nowMicros, std::int64_t lastFrameMicros, double frameInterval) {
-    std::int64_t elapsed = nowMicros - lastFrameMicros;
+// Whether a frame is due, `frameInterval` seconds after the last one began
+// at `lastStartMicros` (monotonic). Counted from its start, not its end: a
+// frame that took a few milliseconds to draw would otherwise make the next
+// display frame look early, and a motion at the display's rate would run at
+// half of it.
+bool frameDue(std::int64_t nowMicros, std::int64_t lastStartMicros, double frameInterval) {
+    std::int64_t elapsed = nowMicros - lastStartMicros;
     return static_cast<double>(elapsed) >= frameInterval * 1e6 - 2000;
 }
 
@@ -31,7 +33,7 @@ struct ViewHostClock {
 
     static gboolean tick(GtkWidget*, GdkFrameClock*, gpointer self) {
         ViewHost& host = of(self);
-        if (!frameDue(host.monotonicMicros(), host.lastFrameMicros_, host.frameInterval_)) return G_SOURCE_CONTINUE;
+        if (!frameDue(host.monotonicMicros(), host.frameStartMicros_, host.frameInterval_)) return G_SOURCE_CONTINUE;
         host.drawTimedFrame();
         if (host.tickId_ != 0) return G_SOURCE_CONTINUE;
         return G_SOURCE_REMOVE;  // the motion stopped, or the timer took over
@@ -78,11 +80,16 @@ void ViewHost::updateFrameClock(std::optional<double> interval) {
     // A wait shorter than a display frame is what is left of a step (the
     // frame came between steps, or its timer fired late): a timer ends it
     // exactly, where the display's clock would start for one frame and wake
-    // the toolkit at every display frame until it stops again.
+    // the toolkit at every display frame until it stops again. While the
+    // clock runs, though, its next frame comes within that display frame
+    // and shows the step then: a timer of its own would put a second frame
+    // into the display frame and restart the clock out of step, so motion
+    // at the display's rate would come in pairs at half of it.
     constexpr double displayFrame = 1.0 / 60;
     constexpr double timedFrames = displayFrame + 0.002;
     const double late = double(std::exchange(timerLateMicros_, 0)) / 1e6;
-    if (*interval + late >= timedFrames || *interval < displayFrame - 0.001) {
+    const bool restOfStep = *interval < displayFrame - 0.001;
+    if (*interval + late >= timedFrames || (restOfStep && tickId_ == 0)) {
         stopFrameClock();
         const std::int64_t now = monotonicMicros();
         const double elapsed = double(now - frameStartMicros_) / 1000;

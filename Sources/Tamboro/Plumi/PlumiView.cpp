@@ -213,14 +213,15 @@ platform::View poseTimeline(const PlumiViewInputs& inputs, const std::shared_ptr
         if (!live) return PlumiStill(inputs.day, pose);
         // The still takes the whole square it is offered, as this reader
         // does; the size tells how far a move must go to be seen. Live, the
-        // pose is drawn on the grid of what is seen, so a pose that comes
-        // back within it (a breath's way out retracing its way in) is placed
-        // from the frame kept for it.
+        // pose is drawn on a grid of half of that (fine enough that a pose
+        // drawn after creeping half a visible move shows it), so a pose that
+        // comes back within it (a breath's way out retracing its way in) is
+        // placed from the frame kept for it.
         return platform::GeometryReader(
             [day = inputs.day, pose, state, scale = env[platform::displayScaleKey]](platform::Size square) {
                 state->placedIn(square);
                 const double visible = plumiVisibleMove(std::min(square.width, square.height), scale);
-                return platform::View(PlumiStill(day, plumiSnappedPose(pose, visible), state->frames()));
+                return platform::View(PlumiStill(day, plumiSnappedPose(pose, visible / 2), state->frames()));
             });
     });
 }

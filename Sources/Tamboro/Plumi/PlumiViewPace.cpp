@@ -108,6 +108,12 @@ void PlumiFramePlans::add(std::int64_t step, std::int64_t now, std::int64_t hori
     if (!has(step)) steps_.push_back(step);
 }
 
+namespace {
+
+constexpr double creepWait = 0.1;
+
+}  // namespace
+
 int plumiStepsUnchanged(const std::function<PlumiPose(Time)>& poseAt, Time from, Time step, double interval, int most,
                         double visible, PlumiFramePlans* plans) {
     // Later steps' times are counted from `from` as the frames' own are, so
@@ -124,7 +130,12 @@ int plumiStepsUnchanged(const std::function<PlumiPose(Time)>& poseAt, Time from,
     int shared = 0;
     for (int k = 1; k < most; ++k) {
         const double moved = poseDistance(shown, poseAt(stepTime(k)));
-        if (!(moved <= visible)) {
+        // A pose that only creeps (a breath at its turn) is drawn once a
+        // tenth of a second has passed and it moved half a visible move:
+        // waiting for a whole one would hold it a fifth of a second or more
+        // at every turn, which reads as a stop.
+        const bool creptOn = k * interval >= creepWait - 1e-9 && moved >= visible / 2;
+        if (!(moved <= visible) || creptOn) {
             steps = k;
             break;
         }

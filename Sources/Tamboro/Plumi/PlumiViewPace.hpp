@@ -48,7 +48,9 @@ private:
 
 // How many steps of `interval` (counted from `from`) after `step` the pose
 // stays within `visible` art units of the pose at `step`, from 1 to `most`:
-// the first later step that looks different, or `most` when none does.
+// the first later step that looks different, or `most` when none does. A
+// tenth of a second on, half of `visible` is enough: a pose that creeps (a
+// breath at its turn) keeps moving instead of holding still.
 // With `plans`, an earlier step another mascot is drawn at when the pose
 // has moved half a visible move by then; the step chosen joins them.
 // `poseAt` is asked for `step` and then for later steps in order.
