@@ -227,7 +227,7 @@ const Time liveStart{900000000};
 // Words over which a dot slides, and a label beside its path; in a card, all
 // of it is clipped to round corners whose edges cut through pixels.
 View wordsUnderASlidingDot(bool inCard) {
-    View dot = TimelineView(TimelineSpec{}, [](Time t) {
+    View dot = TimelineView(TimelineDetails{}, [](Time t) {
         return ShapeView(ViewShape::roundedRectangle(5), Color::rgb(0x3C8D5A))
             .frame(FrameSpec{24, 24})
             .offset(60 * std::sin(2 * (t - liveStart)), 0)

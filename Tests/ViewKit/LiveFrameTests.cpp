@@ -60,7 +60,7 @@ View overStillGround(View moving) {
 
 // A dot that slides and turns with time, under a blurred shadow.
 View slidingDot() {
-    return TimelineView(TimelineSpec{}, [](Time t) {
+    return TimelineView(TimelineDetails{}, [](Time t) {
         const double s = t - start;
         return ShapeView(ViewShape::roundedRectangle(6), Color::rgb(0x3C8D5A))
             .frame(FrameSpec{30, 30})
@@ -73,7 +73,7 @@ View slidingDot() {
 
 // A bar whose height grows by a step each second, pushing the words below it.
 View growingBar() {
-    return TimelineView(TimelineSpec{}, [](Time t) {
+    return TimelineView(TimelineDetails{}, [](Time t) {
         return Fill(Color::rgb(0xC05030)).frame(FrameSpec{60, 10 + 10 * std::floor(t - start)});
     });
 }
@@ -91,16 +91,17 @@ View steppedLabel() {
 // new second redraws it alone. `made` counts how often it is made; with
 // `outside`, it also reads that count of changes outside the layout.
 View tickingLabel(int* made = nullptr, const std::uint64_t* outside = nullptr) {
-    const TimelineSpec ticks{.minimumInterval = 0.1,
-                             .steppedFrom = start,
-                             .stepsUnchanged =
-                                 [](Time step) {
-                                     const double s = step - start;
-                                     return int(std::lround((std::floor(s + 1e-6) + 1 - s) * 10));
-                                 },
-                             .unchangedExactly = true,
-                             .outsideChanges = outside ? std::function<std::uint64_t()>([outside] { return *outside; })
-                                                       : std::function<std::uint64_t()>()};
+    const TimelineDetails ticks{.minimumInterval = 0.1,
+                                .steppedFrom = start,
+                                .stepsUnchanged =
+                                    [](Time step) {
+                                        const double s = step - start;
+                                        return int(std::lround((std::floor(s + 1e-6) + 1 - s) * 10));
+                                    },
+                                .unchangedExactly = true,
+                                .outsideChanges = outside
+                                                      ? std::function<std::uint64_t()>([outside] { return *outside; })
+                                                      : std::function<std::uint64_t()>()};
     return TimelineView(ticks, [made](Time step) {
         if (made) ++*made;
         return Text("left " + std::to_string(10 - int(std::floor(step - start + 1e-6))))

@@ -74,21 +74,22 @@ private:
 class TimelineNode final : public ViewNode {
 public:
     bool paintsItself() const override { return false; }
-    TimelineNode(TimelineSpec details, ViewFunction<View(Time)> content)
-        : spec_(std::move(details)), content_(std::move(content)) {}
+    TimelineNode(TimelineDetails details, ViewFunction<View(Time)> content)
+        : details_(std::move(details)), content_(std::move(content)) {}
     void build(LayoutNode& self, LayoutPass& pass) const override {
         Time at = animationTimeOf(self.env);
         if (const auto step = stepAt(at)) {
             // The next frame comes with the next step that looks different.
-            const int steps = spec_.stepsUnchanged && !spec_.paused ? std::max(spec_.stepsUnchanged(*step), 1) : 1;
-            const Time changes = *step + steps * spec_.minimumInterval;
-            if (!spec_.paused) pass.requestFrames(changes - at, self, *step);
-            if (spec_.unchangedExactly || spec_.outsideChanges)
+            const int steps = details_.stepsUnchanged && !details_.paused ? std::max(details_.stepsUnchanged(*step), 1)
+                                                                          : 1;
+            const Time changes = *step + steps * details_.minimumInterval;
+            if (!details_.paused) pass.requestFrames(changes - at, self, *step);
+            if (details_.unchangedExactly || details_.outsideChanges)
                 self.scratch = makeShared<Plan>(
-                    Plan{.changes = changes, .outside = spec_.outsideChanges ? spec_.outsideChanges() : 0});
+                    Plan{.changes = changes, .outside = details_.outsideChanges ? details_.outsideChanges() : 0});
             at = *step;
-        } else if (!spec_.paused) {
-            pass.requestFrames(spec_.minimumInterval, self);
+        } else if (!details_.paused) {
+            pass.requestFrames(details_.minimumInterval, self);
         }
         LayoutNode* child = pass.instantiate(content_(at), self.env, &self);
         self.children.push_back(child);
@@ -102,14 +103,14 @@ public:
         const auto step = stepAt(later.time);
         if (!step || !self.step) return false;
         const auto* plan = static_cast<const Plan*>(self.scratch.get());
-        if (spec_.outsideChanges && (!plan || spec_.outsideChanges() != plan->outside)) return false;
+        if (details_.outsideChanges && (!plan || details_.outsideChanges() != plan->outside)) return false;
         if (*step == *self.step) return true;
         // Until the step it said it changes at, content that reads no time
         // looks as it did. That step, reached by adding steps, can lie a
         // last bit above the same step worked out from a later time: by half
         // a step, the frame due at it is known for the change it is.
-        return spec_.unchangedExactly && plan && *self.step < *step &&
-               *step < plan->changes - spec_.minimumInterval / 2;
+        return details_.unchangedExactly && plan && *self.step < *step &&
+               *step < plan->changes - details_.minimumInterval / 2;
     }
 
 private:
@@ -122,12 +123,12 @@ private:
 
     // The step `at` falls in, for a stepped timeline.
     std::optional<Time> stepAt(Time at) const {
-        const std::optional<double> steps = timelineStepsTo(spec_, at);
+        const std::optional<double> steps = timelineStepsTo(details_, at);
         if (!steps) return std::nullopt;
-        return *spec_.steppedFrom + *steps * spec_.minimumInterval;
+        return *details_.steppedFrom + *steps * details_.minimumInterval;
     }
 
-    TimelineSpec spec_;
+    TimelineDetails details_;
     ViewFunction<View(Time)> content_;
 };
 
@@ -181,16 +182,18 @@ View View::animatingUntil(Time until) const { return View(makeShared<AnimatingNo
 
 EnvironmentReader::EnvironmentReader(ViewFunction<View(const Environment&)> content, FrameReading reading)
     : View(makeShared<ReaderNode>(std::move(content), reading)) {}
-std::optional<double> timelineStepsTo(const TimelineSpec& spec, Time at) {
-    if (!spec.steppedFrom || !(spec.minimumInterval > 0) || !std::isfinite(at - *spec.steppedFrom)) return std::nullopt;
+
+std::optional<double> timelineStepsTo(const TimelineDetails& timeline, Time at) {
+    if (!timeline.steppedFrom || !(timeline.minimumInterval > 0) || !std::isfinite(at - *timeline.steppedFrom))
+        return std::nullopt;
     // A frame due at a step whose time came out a rounding error short of
     // it shows that step: taken for the one before, it would show nothing
     // new and ask for another frame at once.
     constexpr double rounding = 1e-6;
-    return std::floor((at - *spec.steppedFrom + rounding) / spec.minimumInterval);
+    return std::floor((at - *timeline.steppedFrom + rounding) / timeline.minimumInterval);
 }
 
-TimelineView::TimelineView(TimelineSpec details, ViewFunction<View(Time)> content)
+TimelineView::TimelineView(TimelineDetails details, ViewFunction<View(Time)> content)
     : View(makeShared<TimelineNode>(std::move(details), std::move(content))) {}
 GeometryReader::GeometryReader(ViewFunction<View(Size)> content) : View(makeShared<GeometryNode>(std::move(content))) {}
 

@@ -30,7 +30,7 @@ public:
                                FrameReading reading = FrameReading::perFrame);
 };
 
-struct TimelineSpec {
+struct TimelineDetails {
     double minimumInterval = 1.0 / 60;  // seconds between frames at most this often
     bool paused = false;
     // When set, the content changes only in steps `minimumInterval` apart,
@@ -53,15 +53,15 @@ struct TimelineSpec {
 };
 
 // For a stepped timeline, how many steps from `steppedFrom` the time `at`
-// lies (the step it shows is that many intervals on); none when the spec
-// steps nowhere or `at` is no time.
-std::optional<double> timelineStepsTo(const TimelineSpec& spec, Time at);
+// lies (the step it shows is that many intervals on); none when the
+// timeline does not step or `at` is no time.
+std::optional<double> timelineStepsTo(const TimelineDetails& timeline, Time at);
 
 // A view redrawn for every frame while not paused. The content gets the
 // frame's time, or the fixed clock's `now` when one is set.
 class TimelineView : public View {
 public:
-    TimelineView(TimelineSpec details, ViewFunction<View(Time)> content);
+    TimelineView(TimelineDetails details, ViewFunction<View(Time)> content);
 };
 
 // A view made from the size it is offered: it takes the whole proposal

@@ -195,7 +195,7 @@ platform::View poseTimeline(const PlumiViewInputs& inputs, const std::shared_ptr
             pointerMoves = [teller] { return teller->pointerMoves().value_or(0); };
     }
     // A window drawing faster for something else draws it again only when it moved.
-    platform::TimelineSpec timeline{
+    platform::TimelineDetails timeline{
         .minimumInterval = frameInterval,
         .paused = !clock && !state->inSight(),
         .steppedFrom = clock ? std::nullopt : std::optional<Time>(stepGrid),

@@ -7,7 +7,7 @@ namespace plumi::promo {
 
 platform::View pieceConfetti(const ConfettiBurst& burst) {
     return platform::View(platform::TimelineView(
-                              platform::TimelineSpec{0, false},
+                              platform::TimelineDetails{0, false},
                               [burst](Time now) -> platform::View {
                                   const double t = now - burst.start;
                                   return platform::EnvironmentReader([burst, t](const platform::Environment& env) {

@@ -207,7 +207,7 @@ View BreakView::topBar(Time now) const {
     if (s.showClockOnBreak) {
         const Calendar& calendar = model_->calendar();
         // The clock shows minutes: it changes only on the wall clock's whole seconds.
-        const platform::TimelineSpec seconds{.minimumInterval = 1.0, .steppedFrom = Time{}};
+        const platform::TimelineDetails seconds{.minimumInterval = 1.0, .steppedFrom = Time{}};
         items.push_back(platform::TimelineView(seconds, [&calendar](Time t) {
             return typeStyle(platform::Text(DateTexts::shortTime(t, calendar)), TypeToken::lead, FontWeight::semibold)
                 .foregroundColor(Role::textMuted())
@@ -474,7 +474,7 @@ View BreakView::scene(const platform::Environment& env) const {
     // those only what moves on its own (the mascot, the ring's glide, an
     // entrance) is drawn. Any other phase, or words still fading in, follow
     // the time smoothly.
-    platform::TimelineSpec timeline{.minimumInterval = 0.25};
+    platform::TimelineDetails timeline{.minimumInterval = 0.25};
     const auto p = phase();
     if (current && !stage_->leftAt() && p && std::holds_alternative<breakscreen::Resting>(*p) &&
         (!isPrimary_ || memory_->phaseNumber == phaseNumber(p)) &&

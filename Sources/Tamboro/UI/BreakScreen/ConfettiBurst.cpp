@@ -192,7 +192,7 @@ void ConfettiBurst::drawFrame(platform::Canvas& canvas, platform::Size size, dou
 platform::View ConfettiBurst::view() const {
     const ConfettiBurst burst = *this;
     return platform::View(platform::TimelineView(
-                              platform::TimelineSpec{0, false},
+                              platform::TimelineDetails{0, false},
                               [burst](Time now) -> platform::View {
                                   const double t = now - burst.start;
                                   return platform::EnvironmentReader([burst, t](const platform::Environment& env) {
@@ -209,7 +209,7 @@ platform::View ConfettiBurst::view() const {
 platform::View ConfettiBurst::view(platform::Size size) const {
     const ConfettiBurst burst = *this;
     return platform::View(
-               platform::TimelineView(platform::TimelineSpec{0, false},
+               platform::TimelineView(platform::TimelineDetails{0, false},
                                       [burst, size](Time now) -> platform::View {
                                           const double t = now - burst.start;
                                           return platform::EnvironmentReader(

@@ -87,7 +87,7 @@ View ShareSheet::preview() const {
     } else if (format_ == ShareFormat::video && !reduceMotion_) {
         const Time opened = opened_;
         ShareSheet const* self = this;
-        content = TimelineView(TimelineSpec{.minimumInterval = 1.0 / 30},
+        content = TimelineView(TimelineDetails{.minimumInterval = 1.0 / 30},
                                [self, opened](Time d) { return self->moving(std::fmod(d - opened, 8.0)); });
     } else {
         content = ShareCard{recap_, shape_, ShareMoment::still(), now, services_.calendar}.view();

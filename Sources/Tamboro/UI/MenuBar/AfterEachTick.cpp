@@ -13,15 +13,16 @@ constexpr double slack = 0.2;
 
 }  // namespace
 
-platform::TimelineSpec afterEachTick(std::function<Time()> nextTick) {
-    return platform::TimelineSpec{.minimumInterval = step,
-                                  .steppedFrom = Time{},
-                                  .stepsUnchanged =
-                                      [nextTick = std::move(nextTick)](Time at) {
-                                          const double wait = nextTick() + slack - at;
-                                          return static_cast<int>(std::clamp(std::floor(wait / step), 1.0, 2 / step));
-                                      },
-                                  .unchangedExactly = true};
+platform::TimelineDetails afterEachTick(std::function<Time()> nextTick) {
+    return platform::TimelineDetails{
+        .minimumInterval = step,
+        .steppedFrom = Time{},
+        .stepsUnchanged =
+            [nextTick = std::move(nextTick)](Time at) {
+                const double wait = nextTick() + slack - at;
+                return static_cast<int>(std::clamp(std::floor(wait / step), 1.0, 2 / step));
+            },
+        .unchangedExactly = true};
 }
 
 }  // namespace plumi

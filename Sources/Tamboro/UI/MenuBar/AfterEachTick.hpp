@@ -14,6 +14,6 @@ namespace plumi {
 // drawn meanwhile for something else (a living mascot) keep the line as it
 // is. `nextTick` tells when the model's next tick is due (its time plus
 // the delay to the next tick).
-platform::TimelineSpec afterEachTick(std::function<Time()> nextTick);
+platform::TimelineDetails afterEachTick(std::function<Time()> nextTick);
 
 }  // namespace plumi

@@ -91,8 +91,8 @@ View ReminderView::body() const {
         const auto clock = env[platform::fixedClockKey];
         const NotePose pose = env[notePoseKey];
         const bool breaths = self.toast.followAlong && std::holds_alternative<Toast::Breaths>(*self.toast.followAlong);
-        platform::TimelineSpec details{.minimumInterval = breaths ? 1.0 / 30 : 1.0 / 60,
-                                       .paused = !self.toast.followAlong.has_value()};
+        platform::TimelineDetails details{.minimumInterval = breaths ? 1.0 / 30 : 1.0 / 60,
+                                          .paused = !self.toast.followAlong.has_value()};
         return View(platform::TimelineView(details, [self, clock, reduceMotion, pose](Time date) {
             const double t = clock ? clock->now - clock->start : date - self.appeared;
             return self.card(t, date, reduceMotion, pose);
