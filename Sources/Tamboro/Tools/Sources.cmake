@@ -31,7 +31,6 @@ set(listed_sources
   Probe/ProbeReport.cpp
   Promo/MysteryPlumi.cpp
   Promo/OutroCrew.cpp
-  Promo/PieceConfetti.cpp
   Promo/PromoBeats.cpp
   Promo/PromoClosingScenes.cpp
   Promo/PromoOpeningScenes.cpp

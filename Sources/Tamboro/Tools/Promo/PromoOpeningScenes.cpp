@@ -5,7 +5,7 @@
 #include "Tamboro/Plumi/PlumiClock.hpp"
 #include "Tamboro/Plumi/RevealCopy.hpp"
 #include "Tamboro/Plumi/Wordmark.hpp"
-#include "Tamboro/Tools/Promo/PieceConfetti.hpp"
+#include "Tamboro/UI/BreakScreen/ConfettiBurst.hpp"
 #include "Tamboro/Tools/Promo/PromoBeats.hpp"
 #include "Tamboro/Tools/Promo/MysteryPlumi.hpp"
 #include "Tamboro/Tools/Stage/SceneRamp.hpp"
@@ -77,8 +77,8 @@ View introScene(const SceneTime& time, const VideoCast& cast) {
     if (beat.after) {
         std::vector<View> layers{promo::PaperBackdrop{}.view()};
         if (beat.confetti)
-            layers.push_back(promo::pieceConfetti(ConfettiBurst{.start = time.origin + beat.cut + 0.4, .big = true})
-                                 .frame(FrameSpec{1500.0, 1000.0}));
+            layers.push_back(ConfettiBurst{.start = time.origin + beat.cut + 0.4, .big = true}.view().frame(
+                FrameSpec{1500.0, 1000.0}));
         layers.push_back(
             VStack(VStackSpec{HAlign::center, 6.0},
                    {clockAt(time.origin + t, time.origin + beat.cut,
@@ -187,12 +187,14 @@ View revealScene(const SceneTime& time, const VideoCast& cast) {
     day.rests = static_cast<std::int64_t>(beat.count);
     std::vector<View> layers{promo::ChalkBackdrop{4.0 / 3}.view()};
     if (beat.count >= 1)
-        layers.push_back(promo::pieceConfetti(ConfettiBurst{.start = time.origin + beat.last, .big = true})
+        layers.push_back(ConfettiBurst{.start = time.origin + beat.last, .big = true}
+                             .view()
                              .frame(FrameSpec{1400.0, 900.0})
                              .offset(0, -170)
                              .id("promo.reveal.burst." + std::to_string(beat.count)));
     if (beat.fullyGrown) {
-        layers.push_back(promo::pieceConfetti(ConfettiBurst{.start = time.origin + beat.last + 0.7, .big = true})
+        layers.push_back(ConfettiBurst{.start = time.origin + beat.last + 0.7, .big = true}
+                             .view()
                              .frame(FrameSpec{1800.0, 900.0})
                              .offset(0, -300));
         layers.push_back(StickerTag{.text = "fully grown!",

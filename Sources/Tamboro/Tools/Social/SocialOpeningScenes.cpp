@@ -1,6 +1,6 @@
 #include "Platform/View/Views.hpp"
 #include "Tamboro/Plumi/PlumiClock.hpp"
-#include "Tamboro/Tools/Promo/PieceConfetti.hpp"
+#include "Tamboro/UI/BreakScreen/ConfettiBurst.hpp"
 #include "Tamboro/Tools/Stage/SceneRamp.hpp"
 #include "Tamboro/Tools/Props/Backdrops.hpp"
 #include "Tamboro/Tools/Social/SocialBeats.hpp"
@@ -26,15 +26,15 @@ View socialHookScene(const SceneTime& time, const VideoCast& cast, const SocialL
     const double W = layout.size.width, t = time.t;
     const SocialBeats::Hook beat = SocialBeats::hook(t, time.cues);
     const double s = layout.pick(660, 430), burstY = layout.pick(840, 470);
-    std::vector<View> layers{promo::PaperBackdrop{}.view(),
-                             promo::pieceConfetti(ConfettiBurst{.start = time.origin, .big = true})
-                                 .frame(FrameSpec{1500.0, 1300.0})
-                                 .position(W / 2, burstY)};
+    std::vector<View> layers{promo::PaperBackdrop{}.view(), ConfettiBurst{.start = time.origin, .big = true}
+                                                                .view()
+                                                                .frame(FrameSpec{1500.0, 1300.0})
+                                                                .position(W / 2, burstY)};
     if (beat.secondBurst)
-        layers.push_back(
-            promo::pieceConfetti(ConfettiBurst{.start = time.origin + SceneBeats::cue(time.cues, 1, 3.0), .big = true})
-                .frame(FrameSpec{1500.0, 1300.0})
-                .position(W / 2, burstY));
+        layers.push_back(ConfettiBurst{.start = time.origin + SceneBeats::cue(time.cues, 1, 3.0), .big = true}
+                             .view()
+                             .frame(FrameSpec{1500.0, 1300.0})
+                             .position(W / 2, burstY));
     layers.push_back(stagedMascot(cast.hero, PlumiMood::celebrate, reactionAt(beat.reaction, time.origin))
                          .frame(FrameSpec{s, s})
                          .scaleEffect(beat.scale, UnitPoint::bottom())
@@ -49,7 +49,8 @@ View socialGrowScene(const SceneTime& time, const VideoCast& cast, const SocialL
     const double m = layout.pick(720, 500);
     std::vector<View> layers{promo::ChalkBackdrop{1}.view()};
     if (beat.revealed > 0)
-        layers.push_back(promo::pieceConfetti(ConfettiBurst{.start = time.origin + beat.event, .big = true})
+        layers.push_back(ConfettiBurst{.start = time.origin + beat.event, .big = true}
+                             .view()
                              .frame(FrameSpec{1400.0, 1200.0})
                              .position(W / 2, layout.pick(840, 470))
                              .id("social.grow.burst." + std::to_string(beat.event)));

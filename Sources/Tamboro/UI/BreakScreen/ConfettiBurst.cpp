@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "Platform/Path.hpp"
@@ -189,41 +190,34 @@ void ConfettiBurst::drawFrame(platform::Canvas& canvas, platform::Size size, dou
     }
 }
 
-platform::View ConfettiBurst::view() const {
-    const ConfettiBurst burst = *this;
-    return platform::View(platform::TimelineView(
-                              platform::TimelineDetails{0, false},
-                              [burst](Time now) -> platform::View {
-                                  const double t = now - burst.start;
-                                  return platform::EnvironmentReader([burst, t](const platform::Environment& env) {
-                                      const Color ink = Role::onPop().resolve(platform::appearanceOf(env));
-                                      return platform::View(platform::CanvasView(
-                                          [burst, t, ink](platform::Canvas& canvas, platform::Size size) {
-                                              burst.drawFrame(canvas, size, t, ink);
-                                          }));
-                                  });
-                              }))
+namespace {
+
+// The burst redrawn on every frame, on a canvas that says where each
+// frame's pieces lie when its size is known.
+platform::View liveBurst(const ConfettiBurst& burst, std::optional<platform::Size> size) {
+    return platform::View(
+               platform::TimelineView(
+                   platform::TimelineDetails{0, false},
+                   [burst, size](Time now) -> platform::View {
+                       const double t = now - burst.start;
+                       return platform::EnvironmentReader([burst, size, t](const platform::Environment& env) {
+                           const Color ink = Role::onPop().resolve(platform::appearanceOf(env));
+                           auto draw = [burst, t, ink](platform::Canvas& canvas, platform::Size drawn) {
+                               burst.drawFrame(canvas, drawn, t, ink);
+                           };
+                           return size ? platform::View(platform::CanvasView(std::move(draw), burst.covered(*size, t)))
+                                       : platform::View(platform::CanvasView(std::move(draw)));
+                       });
+                   }))
         .allowsHitTesting(false);
 }
 
+}  // namespace
+
+platform::View ConfettiBurst::view() const { return liveBurst(*this, std::nullopt); }
+
 platform::View ConfettiBurst::view(platform::Size size) const {
-    const ConfettiBurst burst = *this;
-    return platform::View(
-               platform::TimelineView(platform::TimelineDetails{0, false},
-                                      [burst, size](Time now) -> platform::View {
-                                          const double t = now - burst.start;
-                                          return platform::EnvironmentReader(
-                                              [burst, size, t](const platform::Environment& env) {
-                                                  const Color ink = Role::onPop().resolve(platform::appearanceOf(env));
-                                                  return platform::View(platform::CanvasView(
-                                                      [burst, t, ink](platform::Canvas& canvas, platform::Size drawn) {
-                                                          burst.drawFrame(canvas, drawn, t, ink);
-                                                      },
-                                                      burst.covered(size, t)));
-                                              });
-                                      }))
-        .allowsHitTesting(false)
-        .frame(platform::FrameSpec{size.width, size.height});
+    return liveBurst(*this, size).frame(platform::FrameSpec{size.width, size.height});
 }
 
 }  // namespace plumi
