@@ -9,6 +9,9 @@ namespace plumi {
 namespace {
 
 constexpr double jump = std::numeric_limits<double>::infinity();
+// How long a creeping pose waits for a whole visible move before half of
+// one is drawn.
+constexpr double creepWait = 0.1;
 
 // Each part's reach in art units per 1, read from how the drawing uses it,
 // rounded up so a move is never underestimated. Breathing squashes the body
@@ -107,12 +110,6 @@ void PlumiFramePlans::add(std::int64_t step, std::int64_t now, std::int64_t hori
     std::erase_if(steps_, [&](std::int64_t s) { return s < now || s > now + horizon; });
     if (!has(step)) steps_.push_back(step);
 }
-
-namespace {
-
-constexpr double creepWait = 0.1;
-
-}  // namespace
 
 int plumiStepsUnchanged(const std::function<PlumiPose(Time)>& poseAt, Time from, Time step, double interval, int most,
                         double visible, PlumiFramePlans* plans) {
