@@ -236,43 +236,54 @@ TEST(PulseMicrophone, NoServerAnswersNothing) {
     EXPECT_EQ(recorders.recorders(), std::nullopt);
 }
 
+// Asked straight, or the way the sensors ask from the main thread: a
+// question the caller skips leaves the asking thread asleep, and still
+// counts as a question.
 TEST(PulseMicrophone, UnreachableServerIsTriedLessOften) {
-    // A socket that hangs up on every client: each try to connect fails
-    // there, and is counted.
-    const std::filesystem::path dir = testsupport::makeTempDir("tamboro-pulse");
-    const std::string path = (dir / "native").string();
-    const int listener = pulsetests::listeningSocket(path);
-    ASSERT_GE(listener, 0) << "cannot listen on " << path;
-    std::atomic<int> tries = 0;
-    std::thread hangUp([&] {
-        for (int client; (client = accept(listener, nullptr, nullptr)) >= 0;) {
-            ++tries;
-            close(client);
-        }
-    });
+    using Ask = std::optional<std::vector<AudioRecorder>> (*)(PulseRecorders&);
+    const std::pair<const char*, Ask> ways[] = {
+        {"straight", [](PulseRecorders& r) { return r.recorders(); }},
+        {"skipped by the caller", [](PulseRecorders& r) { return r.skipQuestion() ? std::nullopt : r.recorders(); }},
+    };
+    for (const auto& [way, ask] : ways) {
+        SCOPED_TRACE(way);
+        // A socket that hangs up on every client: each try to connect fails
+        // there, and is counted.
+        const std::filesystem::path dir = testsupport::makeTempDir("tamboro-pulse");
+        const std::string path = (dir / "native").string();
+        const int listener = pulsetests::listeningSocket(path);
+        ASSERT_GE(listener, 0) << "cannot listen on " << path;
+        std::atomic<int> tries = 0;
+        std::thread hangUp([&] {
+            for (int client; (client = accept(listener, nullptr, nullptr)) >= 0;) {
+                ++tries;
+                close(client);
+            }
+        });
 
-    std::vector<int> triedAt;
-    {
-        PulseRecorders recorders("unix:" + path);
-        for (int question = 1; question <= 30; ++question) {
-            const int before = tries;
-            EXPECT_EQ(recorders.recorders(), std::nullopt);
-            if (tries > before) triedAt.push_back(question);
+        std::vector<int> triedAt;
+        {
+            PulseRecorders recorders("unix:" + path);
+            for (int question = 1; question <= 30; ++question) {
+                const int before = tries;
+                EXPECT_EQ(ask(recorders), std::nullopt);
+                if (tries > before) triedAt.push_back(question);
+            }
         }
+        shutdown(listener, SHUT_RDWR);
+        hangUp.join();
+        close(listener);
+        std::filesystem::remove_all(dir);
+
+        // The next question tries again at once (a server that restarts is
+        // followed), then fewer do, but never more than ten apart.
+        ASSERT_GE(triedAt.size(), 3u);
+        EXPECT_EQ(triedAt[0], 1);
+        EXPECT_EQ(triedAt[1], 2);
+        EXPECT_LE(triedAt.size(), 8u);
+        for (std::size_t i = 1; i < triedAt.size(); ++i) EXPECT_LE(triedAt[i] - triedAt[i - 1], 10);
+        EXPECT_GE(triedAt.back(), 21);
     }
-    shutdown(listener, SHUT_RDWR);
-    hangUp.join();
-    close(listener);
-    std::filesystem::remove_all(dir);
-
-    // The next question tries again at once (a server that restarts is
-    // followed), then fewer do, but never more than ten apart.
-    ASSERT_GE(triedAt.size(), 3u);
-    EXPECT_EQ(triedAt[0], 1);
-    EXPECT_EQ(triedAt[1], 2);
-    EXPECT_LE(triedAt.size(), 8u);
-    for (std::size_t i = 1; i < triedAt.size(); ++i) EXPECT_LE(triedAt[i] - triedAt[i - 1], 10);
-    EXPECT_GE(triedAt.back(), 21);
 }
 
 // A call already under way when the report starts (a meeting app recording

@@ -4,10 +4,18 @@
 
 // gtest before Xlib: Xlib's macros (None, Bool) break gtest's own names.
 #include "ShellTesting.hpp"
+#include "Tamboro/System/X11/X11Desktop.hpp"
 #include "Tamboro/System/X11/X11FrontApps.hpp"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -33,6 +41,13 @@ public:
         return w;
     }
 
+    // WM_CLASS as a window sets it (before it maps, or late).
+    void setClass(Window w, const char* windowClass) {
+        XClassHint hint{const_cast<char*>("app"), const_cast<char*>(windowClass)};
+        XSetClassHint(display_, w, &hint);
+        XSync(display_, False);
+    }
+
     void activate(Window w) {
         unsigned long id = w;
         XChangeProperty(display_, DefaultRootWindow(display_), atom("_NET_ACTIVE_WINDOW"), XA_WINDOW, 32,
@@ -43,6 +58,16 @@ public:
     void destroy(Window w) {
         XDestroyWindow(display_, w);
         std::erase(windows_, w);
+        XSync(display_, False);
+    }
+
+    // Holds every other client's requests until ungrabbed.
+    void grabServer() {
+        XGrabServer(display_);
+        XSync(display_, False);
+    }
+    void ungrabServer() {
+        XUngrabServer(display_);
         XSync(display_, False);
     }
 
@@ -75,4 +100,66 @@ TEST(FrontApps, ReadsTheActiveWindowAndItsProcess) {
     // Bringing back a window that closed meanwhile is quietly nothing.
     wm.destroy(editor);
     apps.activate(*front);
+}
+
+// The sensors ask for the active window every few seconds: the answer is
+// kept until the window manager names another window, and a window that has
+// not yet said both its process and its class is asked again.
+TEST(FrontApps, TheDesktopKeepsTheActiveWindowUntilAnotherIsNamed) {
+    SHELL_NEEDS_DISPLAY();
+    FakeWindowManager wm;
+    plumi::X11Desktop desktop;
+    ASSERT_TRUE(desktop.connected());
+    EXPECT_FALSE(desktop.activeWindow());
+    // The window manager's change reaches the desktop's connection a moment
+    // after the manager's own: the next questions see it.
+    const auto becomes = [&](const char* windowClass) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            const auto active = desktop.activeWindow();
+            const std::string now = active ? active->windowClass : "(none)";
+            if (now == windowClass) return true;
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "the active window stayed " << now << ", not " << windowClass;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+
+    const Window editor = wm.window(4242, "draft");
+    wm.setClass(editor, "Editor");
+    wm.activate(editor);
+    ASSERT_TRUE(becomes("Editor"));
+    EXPECT_EQ(desktop.activeWindow()->pid, 4242);
+
+    // A window that says neither its process nor its class reads as none,
+    // and is asked again: the class it sets late shows.
+    const Window mail = wm.window(0, "inbox");
+    wm.activate(mail);
+    ASSERT_TRUE(becomes("(none)"));
+    wm.setClass(mail, "Mail");
+    ASSERT_TRUE(becomes("Mail"));
+
+    wm.activate(editor);
+    ASSERT_TRUE(becomes("Editor"));
+
+    // While another client holds the server, a kept answer still comes: the
+    // question did not go to the server.
+    wm.grabServer();
+    std::atomic<bool> answered = false;
+    std::optional<plumi::ActiveWindow> kept;
+    std::thread asker([&] {
+        kept = desktop.activeWindow();
+        answered = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!answered && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool answeredWhileHeld = answered;
+    wm.ungrabServer();
+    asker.join();
+    EXPECT_TRUE(answeredWhileHeld) << "the unchanged active window was asked of the server";
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->pid, 4242);
 }

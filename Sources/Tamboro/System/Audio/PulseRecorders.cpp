@@ -175,10 +175,8 @@ PulseRecorders::~PulseRecorders() = default;
 
 std::optional<std::vector<AudioRecorder>> PulseRecorders::recorders() {
     if (connection_ && connection_->state() != PA_CONTEXT_READY) connection_.reset();
-    if (!connection_ && questionsToSkip_ > 0) {
-        --questionsToSkip_;
-        return std::nullopt;
-    }
+    // Questions are skipped only while no connection is kept.
+    if (!connection_ && skipQuestion()) return std::nullopt;
     const bool kept = connection_ != nullptr;
     bool closed = false;
     const auto ask = [&]() -> std::optional<std::vector<AudioRecorder>> {
@@ -203,6 +201,13 @@ std::optional<std::vector<AudioRecorder>> PulseRecorders::recorders() {
     // may have restarted since the last question): ask once on a new one.
     if (!answer && kept && closed) answer = ask();
     return answer;
+}
+
+bool PulseRecorders::skipQuestion() {
+    int left = questionsToSkip_.load();
+    while (left > 0 && !questionsToSkip_.compare_exchange_weak(left, left - 1)) {
+    }
+    return left > 0;
 }
 
 bool alsaCaptureRunning(const std::string& asoundRoot) {

@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,14 +34,18 @@ public:
     // reached, fewer questions try to connect (at least every tenth). Ask
     // from one thread at a time.
     std::optional<std::vector<AudioRecorder>> recorders();
+    // True when the next question would be answered with nothing, unasked,
+    // and counts it as asked: lets a caller that asks on another thread
+    // leave that thread asleep. Safe from any thread.
+    bool skipQuestion();
 
 private:
     class Connection;
 
     std::optional<std::string> server_;
     std::unique_ptr<Connection> connection_;
-    int failedConnects_ = 0;   // in a row
-    int questionsToSkip_ = 0;  // before the next try to connect
+    int failedConnects_ = 0;                // in a row
+    std::atomic<int> questionsToSkip_ = 0;  // before the next try to connect
 };
 
 // Reads capture devices that run, from /proc/asound: the fallback when no

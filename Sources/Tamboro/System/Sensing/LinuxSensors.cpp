@@ -85,7 +85,10 @@ std::optional<FrontApp> LinuxSensors::frontmostApp() {
 std::optional<std::vector<AppRef>> LinuxSensors::microphoneApps() {
     if (!pulse_) return std::nullopt;
     // Before the first answer the server reads as not answering.
-    auto recorders = recordersQuery_ ? recordersQuery_->latest().value_or(std::nullopt) : pulse_->recorders();
+    // A question the server would not be asked leaves the query's thread asleep.
+    std::optional<std::vector<AudioRecorder>> recorders;
+    if (!recordersQuery_) recorders = pulse_->recorders();
+    else if (!pulse_->skipQuestion()) recorders = recordersQuery_->latest().value_or(std::nullopt);
     if (!recorders) return std::nullopt;
     std::vector<AppRef> apps;
     for (const auto& recorder : *recorders) {

@@ -79,9 +79,26 @@ struct X11Desktop::Impl {
     Display* display = nullptr;
     Window root = 0;
     Atom activeWindow, clientList, clientListStacking, wmPid, wmState, wmStateHidden, windowType, typeDesktop, opacity;
+    // The last whole answer for the active window, kept until the window
+    // manager names another: asked every few seconds, it costs a wait on the
+    // server only when it changed.
+    std::optional<ActiveWindow> lastActive;
+    bool lastActiveKept = false;
 
     ~Impl() {
         if (display) XCloseDisplay(display);
+    }
+
+    // Reads the root's property changes that came meanwhile, without
+    // waiting: whether the active window was named anew.
+    bool activeWindowRenamed() {
+        bool renamed = false;
+        while (XEventsQueued(display, QueuedAfterReading) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == PropertyNotify && event.xproperty.atom == activeWindow) renamed = true;
+        }
+        return renamed;
     }
 };
 
@@ -104,6 +121,7 @@ X11Desktop::X11Desktop() : impl_(std::make_unique<Impl>()) {
     impl_->windowType = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
     impl_->typeDesktop = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DESKTOP", False);
     impl_->opacity = XInternAtom(d, "_NET_WM_WINDOW_OPACITY", False);
+    XSelectInput(d, impl_->root, PropertyChangeMask);
 }
 
 X11Desktop::~X11Desktop() = default;
@@ -113,9 +131,15 @@ bool X11Desktop::connected() const { return impl_->display != nullptr; }
 std::optional<ActiveWindow> X11Desktop::activeWindow() {
     if (!impl_->display) return std::nullopt;
     Display* d = impl_->display;
+    if (!impl_->activeWindowRenamed() && impl_->lastActiveKept) return impl_->lastActive;
+    impl_->lastActiveKept = false;
     ErrorTrap trap(d);
     auto active = listProperty(d, impl_->root, impl_->activeWindow, XA_WINDOW);
-    if (active.empty() || active[0] == 0) return std::nullopt;
+    if (active.empty() || active[0] == 0) {
+        impl_->lastActive.reset();
+        impl_->lastActiveKept = trappedErrors == 0;
+        return std::nullopt;
+    }
     const Window window = active[0];
     ActiveWindow result;
     auto pid = listProperty(d, window, impl_->wmPid, XA_CARDINAL);
@@ -128,6 +152,10 @@ std::optional<ActiveWindow> X11Desktop::activeWindow() {
     }
     if (trappedErrors) return std::nullopt;
     if (result.pid == 0 && result.windowClass.empty()) return std::nullopt;
+    // A window names its process and class before it maps; one that has not
+    // said both yet is asked again next time.
+    impl_->lastActive = result;
+    impl_->lastActiveKept = result.pid != 0 && !result.windowClass.empty();
     return result;
 }
 
