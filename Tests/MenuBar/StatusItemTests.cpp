@@ -198,6 +198,32 @@ TEST(StatusItem, TheOpenCardCountsDownByItselfAfterEachTick) {
     EXPECT_EQ(rig.popover->invalidations, 0);
 }
 
+// A mascot's frame that comes after the tick shows the new count: the
+// line needs no frame of its own, a fifth of a second later, each second.
+TEST(StatusItem, AFrameDrawnAfterTheTickShowsTheNewCount) {
+    Rig rig;
+    rig.tray->activated({640, 24});
+    ASSERT_TRUE(rig.item->popoverShown());
+    const platform::Size size = fittingSize(rig.popover->content(), menutest::resources());
+    platform::ViewLayout layout(rig.popover->content(), size, rig.world.clock, menutest::resources());
+    const auto shows = [&](const std::string& text) {
+        const auto texts = layout.texts();
+        return std::any_of(texts.begin(), texts.end(), [&](const auto& t) { return t.text == text; });
+    };
+    const Time laidOut = rig.world.clock;
+    const std::string before = Format::clock(rig.world.model->secondsUntilBreak());
+    ASSERT_TRUE(shows(before)) << before;
+    // Before the tick is due a frame keeps the line as it is.
+    ASSERT_TRUE(layout.advance(laidOut + 0.5, {}));
+    EXPECT_TRUE(shows(before)) << before;
+    rig.world.tick();
+    const std::string after = Format::clock(rig.world.model->secondsUntilBreak());
+    ASSERT_NE(after, before);
+    ASSERT_TRUE(layout.advance(laidOut + 1.05, {}));
+    EXPECT_TRUE(shows(after)) << after;
+    EXPECT_EQ(rig.popover->invalidations, 0);
+}
+
 TEST(StatusItem, AClickOutsideKeepsTheItemFromReopeningAtOnce) {
     Rig rig;
     rig.item->toggle();

@@ -84,9 +84,15 @@ public:
                                                                           : 1;
             const Time changes = *step + steps * details_.minimumInterval;
             if (!details_.paused) pass.requestFrames(changes - at, self, *step);
+            // Where it may change before its own frame, a frame drawn for
+            // something else from then on shows the change.
+            const int sure = details_.stepsSurelyUnchanged && !details_.paused
+                                 ? std::clamp(details_.stepsSurelyUnchanged(*step), 1, steps)
+                                 : steps;
             if (details_.unchangedExactly || details_.outsideChanges)
                 self.scratch = makeShared<Plan>(
-                    Plan{.changes = changes, .outside = details_.outsideChanges ? details_.outsideChanges() : 0});
+                    Plan{.changes = *step + sure * details_.minimumInterval,
+                         .outside = details_.outsideChanges ? details_.outsideChanges() : 0});
             at = *step;
         } else if (!details_.paused) {
             pass.requestFrames(details_.minimumInterval, self);
@@ -114,7 +120,7 @@ public:
     }
 
 private:
-    // What the last build planned: the step the content changes at, and
+    // What the last build planned: the step the content may change at, and
     // the count of outside changes it was planned with.
     struct Plan {
         Time changes;

@@ -50,6 +50,13 @@ struct TimelineDetails {
     // pointer is), a count of that thing's changes: the steps ahead look
     // as planned only while it stays what it was when they were planned.
     std::function<std::uint64_t()> outsideChanges;
+    // For content that reads no time but may show its change a little
+    // late (what it reads changes at about a known time): how many steps
+    // from the given one it surely looks the same, at most stepsUnchanged's.
+    // A frame drawn for something else from then on makes it again, so the
+    // change rides along with that frame; the timeline's own frame still
+    // comes only after stepsUnchanged. None: the two are the same.
+    std::function<int(Time step)> stepsSurelyUnchanged;
 };
 
 // For a stepped timeline, how many steps from `steppedFrom` the time `at`

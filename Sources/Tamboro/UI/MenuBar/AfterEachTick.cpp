@@ -18,11 +18,18 @@ platform::TimelineDetails afterEachTick(std::function<Time()> nextTick) {
         .minimumInterval = step,
         .steppedFrom = Time{},
         .stepsUnchanged =
-            [nextTick = std::move(nextTick)](Time at) {
+            [nextTick](Time at) {
                 const double wait = nextTick() + slack - at;
                 return static_cast<int>(std::clamp(std::floor(wait / step), 1.0, 2 / step));
             },
-        .unchangedExactly = true};
+        .unchangedExactly = true,
+        // A mascot's frame that comes after the tick is due shows the new
+        // reading: a second's count needs no frame of its own then.
+        .stepsSurelyUnchanged =
+            [nextTick](Time at) {
+                const double wait = nextTick() - at;
+                return static_cast<int>(std::clamp(std::ceil(wait / step), 1.0, 2 / step));
+            }};
 }
 
 }  // namespace plumi

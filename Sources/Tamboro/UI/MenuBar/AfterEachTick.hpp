@@ -11,9 +11,10 @@ namespace plumi {
 // of its ticks: a line that counts down every second draws alone, without
 // its window being laid out again. A late tick is waited for a tenth of a
 // second at a time; at most two seconds pass between readings. Frames
-// drawn meanwhile for something else (a living mascot) keep the line as it
-// is. `nextTick` tells when the model's next tick is due (its time plus
-// the delay to the next tick).
+// drawn before the tick is due for something else (a living mascot) keep
+// the line as it is; one drawn after it reads the model again, and the
+// line needs no frame of its own. `nextTick` tells when the model's next
+// tick is due (its time plus the delay to the next tick).
 platform::TimelineDetails afterEachTick(std::function<Time()> nextTick);
 
 }  // namespace plumi
