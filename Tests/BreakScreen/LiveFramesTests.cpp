@@ -193,6 +193,25 @@ TEST_P(BreakLiveFrames, AWindowThatFadesItselfDrawsTheEnteringGroundWhole) {
     EXPECT_EQ(partials, 4);
 }
 
+// Where the window fades itself, the ground's lone fade is over once the
+// parts come in: later steps of that fade's timeline make nothing again, so
+// the settled screen draws only what moves, never the whole ground.
+TEST_P(BreakLiveFrames, AfterItsLoneFadeTheGroundIsNotDrawnAgain) {
+    BreakFrames faded(GetParam(), true);
+    faded.liveClock = true;
+    faded.windowFades = true;
+    const auto alone = faded.view->stage()->groundAlone(false);
+    ASSERT_TRUE(alone);
+    faded.draw(1.22, false);
+    // Through two of the timeline's steps, between two of the countdown's seconds.
+    for (double t = 1.25; t < 1.96; t += 0.05) {
+        SCOPED_TRACE("at " + std::to_string(t) + " s");
+        faded.carryOn(t);
+        EXPECT_TRUE(faded.partial);
+        EXPECT_LT(faded.buffer.drawnShare(), 0.35);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, BreakLiveFrames, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "Primary" : "Secondary");

@@ -64,6 +64,7 @@ HostWindow::HostWindow(HostWindowOptions options, std::function<View()> content,
     g_signal_connect(window_, "realize", G_CALLBACK(+[](GtkWidget* window, gpointer self) {
                          syncFramesOnlyWithManager(window);
                          static_cast<HostWindow*>(self)->applyInputShape();
+                         static_cast<HostWindow*>(self)->applyAlpha();
                      }),
                      this);
 }
@@ -105,8 +106,25 @@ Rect HostWindow::frame() const {
     return currentScreenSpace().toUp({double(x), double(y), options_.size.width, options_.size.height});
 }
 
-void HostWindow::setAlpha(double alpha) { gtk_widget_set_opacity(window_, std::clamp(alpha, 0.0, 1.0)); }
-double HostWindow::alpha() const { return gtk_widget_get_opacity(window_); }
+void HostWindow::setAlpha(double alpha) {
+    // In 255ths, as the toolkit keeps it.
+    alpha_ = std::round(std::clamp(std::isnan(alpha) ? 1.0 : alpha, 0.0, 1.0) * 255) / 255;
+    applyAlpha();
+}
+
+double HostWindow::alpha() const { return alpha_; }
+
+void HostWindow::applyAlpha() {
+    // The toolkit fades a see-through window by painting all of it again at
+    // each change, through a copy at that opacity, where a compositor asked
+    // would blend the window's pixels the same way without a new picture.
+    // Other windows it fades through the compositor already.
+    if (!composited_) {
+        gtk_widget_set_opacity(window_, alpha_);
+        return;
+    }
+    if (GdkWindow* gdk = gtk_widget_get_window(window_)) gdk_window_set_opacity(gdk, alpha_);
+}
 
 void HostWindow::setClickThrough(bool on) {
     options_.clickThrough = on;

@@ -45,6 +45,9 @@ public:
     void setFrameOrigin(Point origin);
     void setFrame(const Rect& frame);
     Rect frame() const;
+    // The whole window's opacity, in 255ths. Where a compositor shows a
+    // see-through window it blends the window's pixels at this opacity
+    // itself: the app draws nothing anew for a change of it.
     void setAlpha(double alpha);
     double alpha() const;
     void setClickThrough(bool on);
@@ -62,10 +65,12 @@ public:
 
 private:
     void applyInputShape();
+    void applyAlpha();
 
     HostWindowOptions options_;
     GtkWidget* window_ = nullptr;
     bool composited_ = false;
+    double alpha_ = 1;
     std::optional<Rect> inputRegion_;
 };
 

@@ -1,6 +1,7 @@
 #include "Tamboro/UI/BreakScreen/BreakStage.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "Platform/View/Dynamic.hpp"
@@ -36,6 +37,16 @@ void BreakStage::leave(const std::optional<BreakScreenPhase>& showing, Time at) 
 
 bool BreakStage::GroundAlone::contains(Time t) const {
     return platform::timelineStepsTo({.minimumInterval = length, .steppedFrom = from}, t) == 0.0;
+}
+
+int BreakStage::GroundAlone::stepsAlike(Time step) const {
+    const platform::TimelineDetails timeline{.minimumInterval = length, .steppedFrom = from};
+    const double index = platform::timelineStepsTo(timeline, step).value_or(0.0);
+    if (index < 0) return static_cast<int>(std::clamp(-index, 1.0, 1e6));
+    if (index == 0) return 1;
+    // Past the span nothing changes until the stage does, which makes the
+    // view again: a minute ahead is looked at again then.
+    return static_cast<int>(std::ceil(60 / length));
 }
 
 std::optional<BreakStage::GroundAlone> BreakStage::groundAlone(bool reduceMotion) const {
@@ -116,8 +127,13 @@ platform::View breakGround(const platform::View& ground, std::shared_ptr<const B
         if (!alone) return fading;
         // Made again only where the span begins and ends: in it the ground
         // is drawn whole and nothing of it moves, the window fading instead.
+        // Each step after it would make the whole screen's ground again, and
+        // with it a redraw of every pixel, for the same picture.
         return platform::View(platform::TimelineView(
-            {.minimumInterval = alone->length, .steppedFrom = alone->from, .unchangedExactly = true},
+            {.minimumInterval = alone->length,
+             .steppedFrom = alone->from,
+             .stepsUnchanged = [alone = *alone](Time step) { return alone.stepsAlike(step); },
+             .unchangedExactly = true},
             [ground, fading, alone = *alone](Time step) { return alone.contains(step) ? ground : fading; }));
     });
 }

@@ -70,6 +70,9 @@ public:
         // Whether `t` lies in it; the same test as a timeline stepping from
         // `from` by `length` makes.
         bool contains(Time t) const;
+        // For such a timeline: how many steps from `step` on lie on the same
+        // side of the span (it is one step long), at most a minute's worth.
+        int stepsAlike(Time step) const;
     };
     std::optional<GroundAlone> groundAlone(bool reduceMotion) const;
 
