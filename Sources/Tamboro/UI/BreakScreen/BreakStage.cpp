@@ -35,13 +35,14 @@ void BreakStage::leave(const std::optional<BreakScreenPhase>& showing, Time at) 
     leftAt_.set(at);
 }
 
-bool BreakStage::GroundAlone::contains(Time t) const {
-    return platform::timelineStepsTo({.minimumInterval = length, .steppedFrom = from}, t) == 0.0;
+std::optional<double> BreakStage::GroundAlone::stepsTo(Time t) const {
+    return platform::timelineStepsTo({.minimumInterval = length, .steppedFrom = from}, t);
 }
 
+bool BreakStage::GroundAlone::contains(Time t) const { return stepsTo(t) == 0.0; }
+
 int BreakStage::GroundAlone::stepsAlike(Time step) const {
-    const platform::TimelineDetails timeline{.minimumInterval = length, .steppedFrom = from};
-    const double index = platform::timelineStepsTo(timeline, step).value_or(0.0);
+    const double index = stepsTo(step).value_or(0.0);
     if (index < 0) return static_cast<int>(std::clamp(-index, 1.0, 1e6));
     if (index == 0) return 1;
     // Past the span nothing changes until the stage does, which makes the

@@ -73,6 +73,10 @@ public:
         // For such a timeline: how many steps from `step` on lie on the same
         // side of the span (it is one step long), at most a minute's worth.
         int stepsAlike(Time step) const;
+
+    private:
+        // The steps from the span to `t`, as that timeline counts them.
+        std::optional<double> stepsTo(Time t) const;
     };
     std::optional<GroundAlone> groundAlone(bool reduceMotion) const;
 
