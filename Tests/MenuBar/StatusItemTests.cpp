@@ -79,6 +79,20 @@ struct Rig {
     }
 };
 
+// The popover opened from the panel item and laid out once, as its window
+// lays it out; its frames are the layout's later steps.
+platform::ViewLayout openCardLayout(Rig& rig) {
+    rig.tray->activated({640, 24});
+    EXPECT_TRUE(rig.item->popoverShown());
+    const platform::Size size = fittingSize(rig.popover->content(), menutest::resources());
+    return platform::ViewLayout(rig.popover->content(), size, rig.world.clock, menutest::resources());
+}
+
+bool showsText(const platform::ViewLayout& layout, const std::string& text) {
+    const auto texts = layout.texts();
+    return std::any_of(texts.begin(), texts.end(), [&](const auto& t) { return t.text == text; });
+}
+
 }  // namespace
 
 TEST(StatusItemRules, MoodByPhaseAndTimeLeft) {
@@ -179,14 +193,9 @@ TEST(StatusItem, AClickOpensAndClosesThePopover) {
 
 TEST(StatusItem, TheOpenCardCountsDownByItselfAfterEachTick) {
     Rig rig;
-    rig.tray->activated({640, 24});
+    platform::ViewLayout layout = openCardLayout(rig);
     ASSERT_TRUE(rig.item->popoverShown());
-    const platform::Size size = fittingSize(rig.popover->content(), menutest::resources());
-    platform::ViewLayout layout(rig.popover->content(), size, rig.world.clock, menutest::resources());
-    const auto shows = [&](const std::string& text) {
-        const auto texts = layout.texts();
-        return std::any_of(texts.begin(), texts.end(), [&](const auto& t) { return t.text == text; });
-    };
+    const auto shows = [&](const std::string& text) { return showsText(layout, text); };
     const std::string before = Format::clock(rig.world.model->secondsUntilBreak());
     ASSERT_TRUE(shows(before)) << before;
     rig.world.ticks(2);
@@ -202,14 +211,9 @@ TEST(StatusItem, TheOpenCardCountsDownByItselfAfterEachTick) {
 // line needs no frame of its own, a fifth of a second later, each second.
 TEST(StatusItem, AFrameDrawnAfterTheTickShowsTheNewCount) {
     Rig rig;
-    rig.tray->activated({640, 24});
+    platform::ViewLayout layout = openCardLayout(rig);
     ASSERT_TRUE(rig.item->popoverShown());
-    const platform::Size size = fittingSize(rig.popover->content(), menutest::resources());
-    platform::ViewLayout layout(rig.popover->content(), size, rig.world.clock, menutest::resources());
-    const auto shows = [&](const std::string& text) {
-        const auto texts = layout.texts();
-        return std::any_of(texts.begin(), texts.end(), [&](const auto& t) { return t.text == text; });
-    };
+    const auto shows = [&](const std::string& text) { return showsText(layout, text); };
     const Time laidOut = rig.world.clock;
     const std::string before = Format::clock(rig.world.model->secondsUntilBreak());
     ASSERT_TRUE(shows(before)) << before;

@@ -23,10 +23,12 @@ struct HandClock {
     }
 };
 
-// Reads until `done` holds, letting the server's events arrive.
-ActivityReading readUntil(X11ActivityInput& input, const std::function<bool(const ActivityReading&)>& done) {
+// Reads until `done` holds, at most `seconds`, letting the server's events arrive.
+ActivityReading readUntil(X11ActivityInput& input, const std::function<bool(const ActivityReading&)>& done,
+                          double seconds = 1.0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     ActivityReading reading = input.read();
-    for (int i = 0; i < 100 && !done(reading); ++i) {
+    while (!done(reading) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         reading = input.read();
     }
@@ -164,19 +166,10 @@ TEST(X11ActivityInput, AtRestTheIdleTimeIsCountedOnUntilInputComes) {
     HandClock hand;
     auto input = X11ActivityInput::open(nullptr, hand.clock());
     ASSERT_TRUE(input);
-    // Reads until `done`, with the hand clock still: the server's own idle time moves.
-    const auto readWithin = [&](double seconds, const std::function<bool(const ActivityReading&)>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        ActivityReading reading = input->read();
-        while (!done(reading) && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            reading = input->read();
-        }
-        return reading;
-    };
-
+    // The hand clock stands still while the server's own idle time moves.
     user.move(100, 100);
-    const ActivityReading rested = readWithin(20, [](const ActivityReading& r) { return r.idleSeconds >= 1.0; });
+    const ActivityReading rested = readUntil(
+        *input, [](const ActivityReading& r) { return r.idleSeconds >= 1.0; }, 20);
     ASSERT_GE(rested.idleSeconds, 1.0);
     const int asked = input->idleQuestions();
     hand.seconds += 5;
@@ -186,7 +179,8 @@ TEST(X11ActivityInput, AtRestTheIdleTimeIsCountedOnUntilInputComes) {
     EXPECT_EQ(input->idleQuestions(), asked) << "an idle user's reads asked the server";
 
     user.move(300, 300);
-    const ActivityReading moved = readWithin(20, [](const ActivityReading& r) { return r.idleSeconds < 1.0; });
+    const ActivityReading moved = readUntil(
+        *input, [](const ActivityReading& r) { return r.idleSeconds < 1.0; }, 20);
     EXPECT_LT(moved.idleSeconds, 1.0) << "a pointer move did not end the idle time";
     EXPECT_GT(input->idleQuestions(), asked);
 }
