@@ -3,12 +3,10 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/scrnsaver.h>
-#include <X11/extensions/sync.h>
 #include <glib-unix.h>
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace plumi::platform {
 
@@ -27,7 +25,6 @@ std::unique_ptr<X11ActivityInput> X11ActivityInput::open(const char* displayName
 X11ActivityInput::X11ActivityInput(Display* display, MonotonicClock clock)
     : display_(display), clock_(std::move(clock)), left_{1, Button1Mask, {}}, right_{3, Button3Mask, {}} {
     selectRawEvents();
-    findIdleCounter();
     GSource* source = g_unix_fd_source_new(ConnectionNumber(display_), G_IO_IN);
     g_source_set_callback(source,
                           reinterpret_cast<GSourceFunc>(reinterpret_cast<void (*)()>(&X11ActivityInput::readable)),
@@ -38,66 +35,7 @@ X11ActivityInput::X11ActivityInput(Display* display, MonotonicClock clock)
 
 X11ActivityInput::~X11ActivityInput() {
     watch_.reset();
-    if (inputAlarm_ != 0) XSyncDestroyAlarm(display_, inputAlarm_);
     XCloseDisplay(display_);
-}
-
-namespace {
-// Input within the last second keeps the idle time asked at every read: a
-// user at work would otherwise set the alarm off at nearly every read.
-constexpr double countOnAfterIdle = 1.0;
-}  // namespace
-
-void X11ActivityInput::findIdleCounter() {
-    int eventBase = 0;
-    int errorBase = 0;
-    int major = 0;
-    int minor = 0;
-    if (!XSyncQueryExtension(display_, &eventBase, &errorBase) || !XSyncInitialize(display_, &major, &minor)) return;
-    int count = 0;
-    XSyncSystemCounter* counters = XSyncListSystemCounters(display_, &count);
-    for (int i = 0; counters != nullptr && i < count; ++i) {
-        if (std::strcmp(counters[i].name, "IDLETIME") == 0) idleCounter_ = counters[i].counter;
-    }
-    if (counters != nullptr) XSyncFreeSystemCounterList(counters);
-    if (idleCounter_ != 0) syncEventBase_ = eventBase;
-}
-
-void X11ActivityInput::armInputAlarm(std::int64_t idleMillis) {
-    XSyncAlarmAttributes attributes{};
-    attributes.trigger.counter = idleCounter_;
-    attributes.trigger.value_type = XSyncAbsolute;
-    XSyncIntsToValue(&attributes.trigger.wait_value, static_cast<unsigned int>(idleMillis & 0xffffffff),
-                     static_cast<int>(idleMillis >> 32));
-    // A comparison, not a transition: input between the question and the
-    // alarm's arming sets it off at once.
-    attributes.trigger.test_type = XSyncNegativeComparison;
-    XSyncIntToValue(&attributes.delta, 0);
-    attributes.events = True;
-    const unsigned long flags = XSyncCACounter | XSyncCAValueType | XSyncCAValue | XSyncCATestType | XSyncCADelta |
-                                XSyncCAEvents;
-    if (inputAlarm_ == 0) inputAlarm_ = XSyncCreateAlarm(display_, flags, &attributes);
-    else XSyncChangeAlarm(display_, inputAlarm_, flags, &attributes);
-    XFlush(display_);
-}
-
-std::optional<double> X11ActivityInput::idleSeconds(double now) {
-    if (idleSince_) return idleSince_->first + std::max(0.0, now - idleSince_->second);
-    XScreenSaverInfo* info = XScreenSaverAllocInfo();
-    if (info == nullptr) return std::nullopt;
-    ++idleQuestions_;
-    std::optional<double> idle;
-    unsigned long idleMillis = 0;
-    if (XScreenSaverQueryInfo(display_, DefaultRootWindow(display_), info)) {
-        idleMillis = info->idle;
-        idle = static_cast<double>(idleMillis) / 1000.0;
-    }
-    XFree(info);
-    if (idle && *idle >= countOnAfterIdle && idleCounter_ != 0) {
-        armInputAlarm(static_cast<std::int64_t>(idleMillis));
-        idleSince_ = std::pair(*idle, now);
-    }
-    return idle;
 }
 
 void X11ActivityInput::selectRawEvents() {
@@ -127,14 +65,8 @@ void X11ActivityInput::drainEvents() {
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
-        if (syncEventBase_ >= 0 && event.type == syncEventBase_ + XSyncAlarmNotify) {
-            // Input came: the idle time is asked again.
-            if (reinterpret_cast<const XSyncAlarmNotifyEvent&>(event).alarm == inputAlarm_) idleSince_.reset();
-            continue;
-        }
         XGenericEventCookie* cookie = &event.xcookie;
         if (cookie->type != GenericEvent || cookie->extension != xinputOpcode_) continue;
-        idleSince_.reset();  // a key or a button is input too, whatever the alarm's timing
         if (!XGetEventData(display_, cookie)) continue;
         const double now = clock_();
         const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
@@ -156,7 +88,7 @@ unsigned int X11ActivityInput::buttonMask() {
     int x = 0;
     int y = 0;
     unsigned int mask = 0;
-    ++pointerQuestions_;
+    ++roundTrips_;
     // False only when the pointer is on another screen; its buttons still count.
     XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &rootX, &rootY, &x, &y, &mask);
     return mask;
@@ -167,7 +99,13 @@ ActivityReading X11ActivityInput::read() {
     ActivityReading reading;
     const double now = clock_();
 
-    if (auto idle = idleSeconds(now)) reading.idleSeconds = *idle;
+    XScreenSaverInfo* info = XScreenSaverAllocInfo();
+    if (info != nullptr) {
+        ++roundTrips_;
+        if (XScreenSaverQueryInfo(display_, DefaultRootWindow(display_), info))
+            reading.idleSeconds = static_cast<double>(info->idle) / 1000.0;
+        XFree(info);
+    }
 
     reading.secondsSinceKeyDown = lastKeyDown_ ? std::max(0.0, now - *lastKeyDown_) : noKeyPressSeen;
 
