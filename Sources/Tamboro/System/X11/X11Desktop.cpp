@@ -5,7 +5,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/dpms.h>
-#include <X11/extensions/scrnsaver.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -208,15 +207,6 @@ std::vector<GameDetection::Display> X11Desktop::monitors() {
         result.push_back({{0, 0, double(DisplayWidth(d, screen)), double(DisplayHeight(d, screen))}, 0});
     }
     return result;
-}
-
-std::optional<double> X11Desktop::idleSeconds() {
-    if (!impl_->display) return std::nullopt;
-    int eventBase = 0, errorBase = 0;
-    if (!XScreenSaverQueryExtension(impl_->display, &eventBase, &errorBase)) return std::nullopt;
-    XPtr<XScreenSaverInfo> info(XScreenSaverAllocInfo());
-    if (!info || !XScreenSaverQueryInfo(impl_->display, impl_->root, info.get())) return std::nullopt;
-    return static_cast<double>(info->idle) / 1000.0;
 }
 
 bool X11Desktop::displaysAsleep() {

@@ -34,7 +34,6 @@ public:
     // Mapped, not minimised, not desktop windows, not fully transparent.
     std::vector<GameDetection::Rect> windowsOf(pid_t pid);
     std::vector<GameDetection::Display> monitors();
-    std::optional<double> idleSeconds();
     // DPMS standby, suspend or off.
     bool displaysAsleep();
     // An old-style (XEmbed) system tray runs on the default screen.
