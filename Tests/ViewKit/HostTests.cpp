@@ -476,40 +476,49 @@ TEST_F(HostOnXvfb, TimedFramesReachTheWindowWithoutAPaintCycle) {
 // go to the window in few requests (each a damage report for a compositor),
 // and the window shows the frame exactly.
 TEST_F(HostOnXvfb, ManySmallChangesGoInFewCopies) {
+    constexpr double step = 1.0 / 20;
+    double drawnTime = 0;
     HostWindow panel(
         HostWindowOptions{.size = {400, 300}},
-        [] {
-            return ZStack({Fill(Color::rgb(0xF4EEE2)), TimelineView({.minimumInterval = 1.0 / 20}, [](plumi::Time t) {
-                               std::vector<View> pieces;
-                               for (int i = 0; i < 48; ++i) {
-                                   const double fall = std::fmod(t.sinceReference * 40 + i * 7, 6);
-                                   const int row = i / 8;
-                                   pieces.push_back(Fill(Color::rgb(0xC03020))
-                                                        .frame(FrameSpec{5, 5})
-                                                        .offset(40 + (i % 8) * 9, 40 + row * 11 + fall));
-                               }
-                               return ZStack(Alignment::topLeading(), std::move(pieces))
-                                   .frame(FlexFrameSpec{.maxWidth = unbounded,
-                                                        .maxHeight = unbounded,
-                                                        .alignment = Alignment::topLeading()});
-                           })});
+        [&drawnTime] {
+            return ZStack(
+                {Fill(Color::rgb(0xF4EEE2)), TimelineView({.minimumInterval = step}, [&drawnTime](plumi::Time t) {
+                     drawnTime = t.sinceReference;
+                     std::vector<View> pieces;
+                     for (int i = 0; i < 48; ++i) {
+                         const double fall = std::fmod(t.sinceReference * 40 + i * 7, 6);
+                         const int row = i / 8;
+                         pieces.push_back(Fill(Color::rgb(0xC03020))
+                                              .frame(FrameSpec{5, 5})
+                                              .offset(40 + (i % 8) * 9, 40 + row * 11 + fall));
+                     }
+                     return ZStack(Alignment::topLeading(), std::move(pieces))
+                         .frame(FlexFrameSpec{
+                             .maxWidth = unbounded, .maxHeight = unbounded, .alignment = Alignment::topLeading()});
+                 })});
         },
         sharedResources());
-    std::size_t mostDamage = 0, mostCopies = 0;
+    std::size_t mostDamage = 0, mostCopies = 0, steppedFrames = 0;
+    // A frame that comes late on a loaded machine moves each piece several
+    // steps at once: its old and new places lie apart, and joining them would
+    // send more than twice the pixels that changed. The bound is on frames
+    // that came a step after the one before.
+    double timeBefore = -1;
+    bool steppedBefore = false;
     panel.setDrawnHandler([&] {
         // (The copies of the frame before: this one is sent after.)
-        mostCopies = std::max(mostCopies, panel.lastCopyCount());
+        if (steppedBefore) {
+            mostCopies = std::max(mostCopies, panel.lastCopyCount());
+            ++steppedFrames;
+        }
+        steppedBefore = timeBefore >= 0 && drawnTime - timeBefore <= 1.5 * step;
+        timeBefore = drawnTime;
         if (panel.lastDrawnShare() >= 1) return;
         mostDamage = std::max(mostDamage, panel.lastDamage().size());
     });
     panel.setFrameOrigin({60, 400});
     panel.show();
-    ASSERT_TRUE(pumpUntil(
-        [&] {
-            mostCopies = std::max(mostCopies, panel.lastCopyCount());
-            return panel.partialDrawCount() > 8;
-        },
-        10));
+    ASSERT_TRUE(pumpUntil([&] { return panel.partialDrawCount() > 8 && steppedFrames >= 4; }, 20));
     // The pieces changed in many places; a few requests sent them.
     EXPECT_GT(mostDamage, 8u);
     EXPECT_LE(mostCopies, 4u);
