@@ -23,10 +23,12 @@ struct HandClock {
     }
 };
 
-// Reads until `done` holds, letting the server's events arrive.
-ActivityReading readUntil(X11ActivityInput& input, const std::function<bool(const ActivityReading&)>& done) {
+// Reads until `done` holds, at most `seconds`, letting the server's events arrive.
+ActivityReading readUntil(X11ActivityInput& input, const std::function<bool(const ActivityReading&)>& done,
+                          double seconds = 1.0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     ActivityReading reading = input.read();
-    for (int i = 0; i < 100 && !done(reading); ++i) {
+    while (!done(reading) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         reading = input.read();
     }
@@ -107,15 +109,15 @@ TEST(X11ActivityInput, AHeldButtonCountsFromItsPress) {
     HandClock hand;
     auto input = X11ActivityInput::open(nullptr, hand.clock());
     ASSERT_TRUE(input);
-    // With no button down an idle read waits on the server once: the
-    // pointer's state is asked only at the first read and while one is held.
-    const auto roundTripsOfARead = [&] {
-        const int before = input->roundTrips();
+    // The pointer's state is asked only at the first read and while a
+    // button is held: every press comes as a raw event.
+    const auto pointerQuestionsOfARead = [&] {
+        const int before = input->pointerQuestions();
         input->read();
-        return input->roundTrips() - before;
+        return input->pointerQuestions() - before;
     };
-    EXPECT_EQ(roundTripsOfARead(), 2);
-    EXPECT_EQ(roundTripsOfARead(), 1);
+    EXPECT_EQ(pointerQuestionsOfARead(), 1);
+    EXPECT_EQ(pointerQuestionsOfARead(), 0);
 
     user.button(1, true);
     ActivityReading pressed = readUntil(*input,
@@ -123,7 +125,7 @@ TEST(X11ActivityInput, AHeldButtonCountsFromItsPress) {
     ASSERT_TRUE(pressed.leftButtonHeldFor);
     EXPECT_EQ(*pressed.leftButtonHeldFor, 0);
     EXPECT_FALSE(pressed.rightButtonHeldFor);
-    EXPECT_EQ(roundTripsOfARead(), 2) << "a held button is checked at every read";
+    EXPECT_EQ(pointerQuestionsOfARead(), 1) << "a held button is checked at every read";
 
     hand.seconds += 0.5;
     user.button(3, true);
@@ -137,7 +139,7 @@ TEST(X11ActivityInput, AHeldButtonCountsFromItsPress) {
         *input, [](const ActivityReading& r) { return !r.leftButtonHeldFor && !r.rightButtonHeldFor; });
     EXPECT_FALSE(released.leftButtonHeldFor);
     EXPECT_FALSE(released.rightButtonHeldFor);
-    EXPECT_EQ(roundTripsOfARead(), 1);
+    EXPECT_EQ(pointerQuestionsOfARead(), 0);
 
     // The scroll wheel is a press and release at once: never a hold.
     user.button(4, true);
@@ -152,6 +154,35 @@ TEST(X11ActivityInput, AHeldButtonCountsFromItsPress) {
     ASSERT_TRUE(later);
     EXPECT_TRUE(later->read().leftButtonHeldFor.has_value());
     user.button(1, false);
+}
+
+// At rest the tick asks the server nothing: after a second without input
+// the idle time is counted on, until input comes (a pointer move, which
+// sends no raw event, included).
+TEST(X11ActivityInput, AtRestTheIdleTimeIsCountedOnUntilInputComes) {
+    SHELL_NEEDS_DISPLAY();
+    SyntheticInput user;
+    TESTS_NEED(user.ready(), "XTest on the private X server");
+    HandClock hand;
+    auto input = X11ActivityInput::open(nullptr, hand.clock());
+    ASSERT_TRUE(input);
+    // The hand clock stands still while the server's own idle time moves.
+    user.move(100, 100);
+    const ActivityReading rested = readUntil(
+        *input, [](const ActivityReading& r) { return r.idleSeconds >= 1.0; }, 20);
+    ASSERT_GE(rested.idleSeconds, 1.0);
+    const int asked = input->idleQuestions();
+    hand.seconds += 5;
+    EXPECT_DOUBLE_EQ(input->read().idleSeconds, rested.idleSeconds + 5);
+    hand.seconds += 1;
+    EXPECT_DOUBLE_EQ(input->read().idleSeconds, rested.idleSeconds + 6);
+    EXPECT_EQ(input->idleQuestions(), asked) << "an idle user's reads asked the server";
+
+    user.move(300, 300);
+    const ActivityReading moved = readUntil(
+        *input, [](const ActivityReading& r) { return r.idleSeconds < 1.0; }, 20);
+    EXPECT_LT(moved.idleSeconds, 1.0) << "a pointer move did not end the idle time";
+    EXPECT_GT(input->idleQuestions(), asked);
 }
 
 TEST(X11ActivityInput, KeysArriveOnTheLoopBetweenReads) {

@@ -3,10 +3,12 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/scrnsaver.h>
+#include <X11/extensions/sync.h>
 #include <glib-unix.h>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace plumi::platform {
 
@@ -25,6 +27,7 @@ std::unique_ptr<X11ActivityInput> X11ActivityInput::open(const char* displayName
 X11ActivityInput::X11ActivityInput(Display* display, MonotonicClock clock)
     : display_(display), clock_(std::move(clock)), left_{1, Button1Mask, {}}, right_{3, Button3Mask, {}} {
     selectRawEvents();
+    findIdleCounter();
     GSource* source = g_unix_fd_source_new(ConnectionNumber(display_), G_IO_IN);
     g_source_set_callback(source,
                           reinterpret_cast<GSourceFunc>(reinterpret_cast<void (*)()>(&X11ActivityInput::readable)),
@@ -36,6 +39,75 @@ X11ActivityInput::X11ActivityInput(Display* display, MonotonicClock clock)
 X11ActivityInput::~X11ActivityInput() {
     watch_.reset();
     XCloseDisplay(display_);
+}
+
+namespace {
+// Input within the last second keeps the idle time asked at every read: a
+// user at work would otherwise set the alarm off at nearly every read.
+constexpr double countOnAfterIdle = 1.0;
+}  // namespace
+
+void X11ActivityInput::findIdleCounter() {
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XSyncQueryExtension(display_, &eventBase, &errorBase) || !XSyncInitialize(display_, &major, &minor)) return;
+    int count = 0;
+    XSyncSystemCounter* counters = XSyncListSystemCounters(display_, &count);
+    for (int i = 0; counters != nullptr && i < count; ++i) {
+        if (std::strcmp(counters[i].name, "IDLETIME") == 0) idleCounter_ = counters[i].counter;
+    }
+    if (counters != nullptr) XSyncFreeSystemCounterList(counters);
+    if (idleCounter_ != 0) syncEventBase_ = eventBase;
+}
+
+void X11ActivityInput::armInputAlarm() {
+    XSyncAlarmAttributes attributes{};
+    attributes.trigger.counter = idleCounter_;
+    attributes.trigger.value_type = XSyncAbsolute;
+    // A fall through 1 ms is input, whatever the counter's value was when
+    // the server last looked: a comparison with the idle time just asked
+    // went off at once against a value the server had not brought up to date.
+    XSyncIntToValue(&attributes.trigger.wait_value, 1);
+    attributes.trigger.test_type = XSyncNegativeTransition;
+    XSyncIntToValue(&attributes.delta, 0);
+    attributes.events = True;
+    const unsigned long flags = XSyncCACounter | XSyncCAValueType | XSyncCAValue | XSyncCATestType | XSyncCADelta |
+                                XSyncCAEvents;
+    inputAlarm_ = XSyncCreateAlarm(display_, flags, &attributes);
+}
+
+void X11ActivityInput::disarmInputAlarm() {
+    if (inputAlarm_ != 0) XSyncDestroyAlarm(display_, inputAlarm_);
+    inputAlarm_ = 0;
+    idleSince_.reset();
+}
+
+std::optional<unsigned long> X11ActivityInput::askIdleMillis() {
+    XScreenSaverInfo* info = XScreenSaverAllocInfo();
+    if (info == nullptr) return std::nullopt;
+    ++idleQuestions_;
+    std::optional<unsigned long> idle;
+    if (XScreenSaverQueryInfo(display_, DefaultRootWindow(display_), info)) idle = info->idle;
+    XFree(info);
+    return idle;
+}
+
+std::optional<double> X11ActivityInput::idleSeconds(double now) {
+    if (idleSince_) return idleSince_->first + std::max(0.0, now - idleSince_->second);
+    const std::optional<unsigned long> idle = askIdleMillis();
+    if (!idle) return std::nullopt;
+    if (double(*idle) / 1000.0 < countOnAfterIdle || idleCounter_ == 0) return double(*idle) / 1000.0;
+    // Input between the question and the alarm would go unheard: asked
+    // again once the alarm is in place (the server answers in order), an
+    // idle time that did not fall means none came.
+    if (inputAlarm_ == 0) armInputAlarm();
+    const std::optional<unsigned long> confirmed = askIdleMillis();
+    if (!confirmed) return double(*idle) / 1000.0;
+    drainEvents();  // the alarm may have gone off already
+    if (*confirmed >= *idle && inputAlarm_ != 0) idleSince_ = std::pair(double(*confirmed) / 1000.0, now);
+    return double(*confirmed) / 1000.0;
 }
 
 void X11ActivityInput::selectRawEvents() {
@@ -65,8 +137,15 @@ void X11ActivityInput::drainEvents() {
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
+        if (syncEventBase_ >= 0 && event.type == syncEventBase_ + XSyncAlarmNotify) {
+            // Input came: the idle time is asked again, and the alarm, which
+            // would go off at every pause in the user's input, goes.
+            if (reinterpret_cast<const XSyncAlarmNotifyEvent&>(event).alarm == inputAlarm_) disarmInputAlarm();
+            continue;
+        }
         XGenericEventCookie* cookie = &event.xcookie;
         if (cookie->type != GenericEvent || cookie->extension != xinputOpcode_) continue;
+        disarmInputAlarm();  // a key or a button is input too, whatever the alarm's timing
         if (!XGetEventData(display_, cookie)) continue;
         const double now = clock_();
         const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
@@ -88,7 +167,7 @@ unsigned int X11ActivityInput::buttonMask() {
     int x = 0;
     int y = 0;
     unsigned int mask = 0;
-    ++roundTrips_;
+    ++pointerQuestions_;
     // False only when the pointer is on another screen; its buttons still count.
     XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &rootX, &rootY, &x, &y, &mask);
     return mask;
@@ -99,13 +178,7 @@ ActivityReading X11ActivityInput::read() {
     ActivityReading reading;
     const double now = clock_();
 
-    XScreenSaverInfo* info = XScreenSaverAllocInfo();
-    if (info != nullptr) {
-        ++roundTrips_;
-        if (XScreenSaverQueryInfo(display_, DefaultRootWindow(display_), info))
-            reading.idleSeconds = static_cast<double>(info->idle) / 1000.0;
-        XFree(info);
-    }
+    if (auto idle = idleSeconds(now)) reading.idleSeconds = *idle;
 
     reading.secondsSinceKeyDown = lastKeyDown_ ? std::max(0.0, now - *lastKeyDown_) : noKeyPressSeen;
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "Platform/Shell/ActivitySource.hpp"
 #include "Platform/Shell/MainLoopSource.hpp"
@@ -14,6 +15,11 @@ namespace plumi::platform {
 // key presses and mouse buttons from XInput2 raw events on the root window
 // (every key press of the session, whichever window has the focus). Its own
 // connection to the server, read on the main loop as events arrive.
+//
+// Once the user has been idle a second, the idle time is counted on from
+// the last answer instead of asked at every read: a SYNC alarm on the
+// server's idle counter says when input comes (a pointer move too), and the
+// next read asks again. At rest the tick then waits on the server not at all.
 class X11ActivityInput final : public ActivitySource {
 public:
     // Nothing when the display cannot be opened or lacks XScreenSaver.
@@ -30,8 +36,10 @@ public:
     bool seesKeys() const override { return xinputOpcode_ >= 0; }
     // Handles the events the server has sent so far. `read` does it too.
     void drainEvents();
-    // The questions `read` has waited on the server for, so far.
-    int roundTrips() const { return roundTrips_; }
+    // The questions `read` has waited on the server for, so far: for the
+    // idle time and for the pointer's buttons.
+    int idleQuestions() const { return idleQuestions_; }
+    int pointerQuestions() const { return pointerQuestions_; }
 
 private:
     X11ActivityInput(Display* display, MonotonicClock clock);
@@ -39,6 +47,17 @@ private:
     void selectRawEvents();
     // The pointer's button state now (the core mask).
     unsigned int buttonMask();
+    // Finds the server's idle counter for the input alarm; none without SYNC.
+    void findIdleCounter();
+    // The idle time now: counted on from the last answer while no input
+    // came since, asked of the server otherwise.
+    std::optional<double> idleSeconds(double now);
+    // The idle time the server gives now, in milliseconds.
+    std::optional<unsigned long> askIdleMillis();
+    // The alarm that says when input comes (the idle counter falls), and
+    // its taking down, which also ends the counting on.
+    void armInputAlarm();
+    void disarmInputAlarm();
 
     struct Button {
         int number;         // X button number: 1 left, 3 right
@@ -53,7 +72,15 @@ private:
     Button left_;
     Button right_;
     bool pointerAsked_ = false;
-    int roundTrips_ = 0;
+    int idleQuestions_ = 0;
+    int pointerQuestions_ = 0;
+    // The SYNC extension's idle counter and our alarm on it (0: none).
+    unsigned long idleCounter_ = 0;
+    unsigned long inputAlarm_ = 0;
+    int syncEventBase_ = -1;
+    // The last idle time asked, and when (our clock); kept while the alarm
+    // is armed and no input came since.
+    std::optional<std::pair<double, double>> idleSince_;
     MainLoopSource watch_;
 };
 
