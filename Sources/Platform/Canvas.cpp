@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <utility>
 
 #include "Platform/GaussianBlur.hpp"
@@ -313,144 +312,8 @@ double Canvas::pixelScale() const {
     return std::sqrt(std::abs(t.a * t.d - t.b * t.c));
 }
 
-namespace {
-
-// The pixels a layer drawn on an image is made in, kept with that image
-// (and freed with it) so that a window's layer each frame does not take and
-// fault in fresh memory: a full-screen one is 8 MB.
-const cairo_user_data_key_t keptLayerKey{};
-
-thread_local std::size_t keptLayersMade = 0;
-
-cairo_surface_t* keptLayerPixels(cairo_surface_t* target, int width, int height) {
-    auto* kept = static_cast<cairo_surface_t*>(cairo_surface_get_user_data(target, &keptLayerKey));
-    if (kept && cairo_image_surface_get_width(kept) >= width && cairo_image_surface_get_height(kept) >= height)
-        return kept;
-    const int keptWidth = kept ? std::max(width, cairo_image_surface_get_width(kept)) : width;
-    const int keptHeight = kept ? std::max(height, cairo_image_surface_get_height(kept)) : height;
-    CairoSurface made(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, keptWidth, keptHeight));
-    if (cairo_surface_status(made.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-    if (cairo_surface_set_user_data(target, &keptLayerKey, made.get(), [](void* surface) {
-            cairo_surface_destroy(static_cast<cairo_surface_t*>(surface));
-        }) != CAIRO_STATUS_SUCCESS)
-        return nullptr;
-    ++keptLayersMade;
-    return made.release();
-}
-
-// The device-pixel box the layer covers, as cairo's own group would take
-// it: the clip's extents within the target. Only where the clip is whole
-// pixels (a region), so that drawing into a box of exactly that size is
-// drawing under that clip; none otherwise. The state must have been saved:
-// the clip is narrowed to the target's bounds.
-std::optional<cairo_rectangle_int_t> wholePixelLayerBox(cairo_t* cr, cairo_surface_t* target) {
-    double scaleX = 1, scaleY = 1, offsetX = 0, offsetY = 0;
-    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
-    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
-    const int targetWidth = cairo_image_surface_get_width(target);
-    const int targetHeight = cairo_image_surface_get_height(target);
-    cairo_identity_matrix(cr);
-    // With no clip at all cairo cannot list it; the target's bounds make one
-    // that changes nothing drawn.
-    cairo_new_path(cr);
-    cairo_rectangle(cr, -offsetX / scaleX, -offsetY / scaleY, targetWidth / scaleX, targetHeight / scaleY);
-    cairo_clip(cr);
-    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
-    std::optional<cairo_rectangle_int_t> box;
-    if (list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles > 0) {
-        double x1 = INFINITY, y1 = INFINITY, x2 = -INFINITY, y2 = -INFINITY;
-        for (int i = 0; i < list->num_rectangles; ++i) {
-            const cairo_rectangle_t& r = list->rectangles[i];
-            x1 = std::min(x1, r.x * scaleX + offsetX);
-            y1 = std::min(y1, r.y * scaleY + offsetY);
-            x2 = std::max(x2, (r.x + r.width) * scaleX + offsetX);
-            y2 = std::max(y2, (r.y + r.height) * scaleY + offsetY);
-        }
-        const bool whole = x1 == std::floor(x1) && y1 == std::floor(y1) && x2 == std::floor(x2) && y2 == std::floor(y2);
-        if (whole && x1 >= 0 && y1 >= 0 && x2 <= targetWidth && y2 <= targetHeight && x2 > x1 && y2 > y1)
-            box = cairo_rectangle_int_t{static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1),
-                                        static_cast<int>(y2 - y1)};
-    }
-    cairo_rectangle_list_destroy(list);
-    return box;
-}
-
-}  // namespace
-
-std::size_t Canvas::layerPixelsMade() { return keptLayersMade; }
-
-bool Canvas::layerInKeptPixels(double opacity, const std::function<void(Canvas&)>& content) {
-    cairo_t* cr = cr_.get();
-    cairo_surface_t* target = cairo_get_group_target(cr);
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_surface_status(target) != CAIRO_STATUS_SUCCESS)
-        return false;
-    cairo_matrix_t userMatrix;
-    cairo_get_matrix(cr, &userMatrix);
-    cairo_save(cr);
-    ScopeExit restoreOuter([&] { cairo_restore(cr); });
-    const auto box = wholePixelLayerBox(cr, target);
-    if (!box) return false;
-    cairo_surface_t* kept = keptLayerPixels(target, box->width, box->height);
-    if (!kept) return false;
-
-    // The box's part of the kept pixels, cleared, placed where cairo would
-    // place its own group.
-    cairo_surface_flush(kept);
-    unsigned char* pixels = cairo_image_surface_get_data(kept);
-    const int stride = cairo_image_surface_get_stride(kept);
-    for (int y = 0; y < box->height; ++y)
-        std::memset(pixels + static_cast<std::ptrdiff_t>(y) * stride, 0, static_cast<std::size_t>(box->width) * 4);
-    CairoSurface group(
-        cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, box->width, box->height, stride));
-    double scaleX = 1, scaleY = 1, offsetX = 0, offsetY = 0;
-    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
-    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
-    cairo_surface_set_device_scale(group.get(), scaleX, scaleY);
-    cairo_surface_set_device_offset(group.get(), offsetX - box->x, offsetY - box->y);
-    {
-        CairoContext inner(cairo_create(group.get()));
-        cairo_t* in = inner.get();
-        // The same clip and drawing state the content would have met in
-        // cairo's group.
-        cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
-        cairo_new_path(in);
-        for (int i = 0; i < list->num_rectangles; ++i) {
-            const cairo_rectangle_t& r = list->rectangles[i];
-            cairo_rectangle(in, r.x, r.y, r.width, r.height);
-        }
-        cairo_rectangle_list_destroy(list);
-        cairo_clip(in);
-        cairo_set_matrix(in, &userMatrix);
-        cairo_set_operator(in, cairo_get_operator(cr));
-        cairo_set_antialias(in, cairo_get_antialias(cr));
-        cairo_set_tolerance(in, cairo_get_tolerance(cr));
-        cairo_set_fill_rule(in, cairo_get_fill_rule(cr));
-        CairoFontOptions fontOptions(cairo_font_options_create());
-        cairo_get_font_options(cr, fontOptions.get());
-        cairo_set_font_options(in, fontOptions.get());
-
-        States outerStates;
-        std::swap(outerStates, states_);
-        std::swap(cr_, inner);
-        const Transform outerHiddenTransform = hiddenTransform_;
-        ScopeExit swapBack([&] {
-            std::swap(cr_, inner);
-            std::swap(outerStates, states_);
-            hidden_ = false;
-            hiddenTransform_ = outerHiddenTransform;
-        });
-        content(*this);
-    }
-    cairo_surface_flush(group.get());
-    cairo_set_source_surface(cr, group.get(), 0, 0);
-    cairo_paint_with_alpha(cr, unit(opacity));
-    return true;
-}
-
 void Canvas::layer(double opacity, const std::function<void(Canvas&)>& content) {
     if (hidden_) return;
-    if (layerInKeptPixels(opacity, content)) return;
     cairo_t* cr = cr_.get();
     const std::size_t depth = states_.size();
     cairo_push_group(cr);

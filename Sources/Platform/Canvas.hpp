@@ -85,11 +85,7 @@ public:
 
     // Draws `content` into a separate layer, then composites the layer as a
     // whole at `opacity`: overlapping parts do not show through each other.
-    // On an image, where the clip is whole pixels, the layer is made in
-    // pixels kept with that image for the next layer.
     void layer(double opacity, const std::function<void(Canvas&)>& content);
-    // How many times on this thread a layer's kept pixels were made (or grew).
-    static std::size_t layerPixelsMade();
     // Draws `content`, keeping it only where what `mask` draws is opaque
     // (scaled by the mask's alpha); the mask's colours do not matter.
     void masked(const std::function<void(Canvas&)>& content, const std::function<void(Canvas&)>& mask);
@@ -111,7 +107,6 @@ private:
     void applyTransform(const Transform& t);
     void setSource(const Paint& paint);
     void unwindTo(std::size_t depth);
-    bool layerInKeptPixels(double opacity, const std::function<void(Canvas&)>& content);
 
     CairoContext cr_;
     Transform base_;

@@ -16,8 +16,6 @@ namespace {
 
 const Color red{1, 0, 0, 1};
 
-bool samePixels(const Image& a, const Image& b) { return a.premultipliedRGBA() == b.premultipliedRGBA(); }
-
 Image filled(int w, int h, const std::function<void(Canvas&)>& draw, double scale = 1) {
     Image image(w, h, scale);
     Canvas canvas(image);
@@ -293,88 +291,6 @@ TEST(CanvasCompositing, LayersApplyOpacityToTheGroup) {
     EXPECT_GT(alphaAt(separate, 20, 20), 180);
 }
 
-namespace {
-
-const Color ground{0.95, 0.9, 0.8, 1};
-
-// The ground, then `content` in a layer under `clip`, by cairo's own group
-// (`byCairo`) or by the canvas.
-void groundAndLayer(Image& image, const std::function<void(Canvas&)>& clip, double opacity,
-                    const std::function<void(Canvas&)>& content, bool byCairo) {
-    Canvas canvas(image);
-    canvas.paint(ground);
-    canvas.save();
-    clip(canvas);
-    if (byCairo) {
-        cairo_t* cr = canvas.cairo();
-        cairo_push_group(cr);
-        {
-            Canvas inner(cr);
-            content(inner);
-        }
-        cairo_pop_group_to_source(cr);
-        cairo_paint_with_alpha(cr, opacity);
-    } else {
-        canvas.layer(opacity, content);
-    }
-    canvas.restore();
-}
-
-}  // namespace
-
-// A window's layer is made every frame; on an image its pixels are kept with
-// the image instead of made afresh, and what it draws stays what cairo's
-// own group draws, bit for bit, whatever the clip.
-TEST(CanvasCompositing, LayersReuseKeptPixelsAndDrawAsCairoGroupsDo) {
-    const auto content = [](Canvas& c) {
-        c.fill(Path::ellipse({3.3, 4.7, 41.2, 29.9}), Color{0.2, 0.6, 0.9, 0.8});
-        c.rotate(0.3);
-        c.stroke(Path::rect({12.5, 6.25, 20, 17}), Color{0.9, 0.3, 0.1, 1}, StrokeStyle{.width = 3.3});
-        c.setBlendMode(BlendMode::clear);
-        c.fill(Path::ellipse({18, 12, 7.5, 5.5}), red);
-    };
-    const auto noClip = [](Canvas&) {};
-    const auto wholeBox = [](Canvas& c) { c.clip(Path::rect({6, 5, 30, 27})); };
-    const auto twoBoxes = [](Canvas& c) {
-        Path both;
-        both.addRect({0, 0, 20, 16});
-        both.addRect({26, 20, 14, 10});
-        c.clip(both);
-    };
-    const auto partPixels = [](Canvas& c) { c.clip(Path::rect({6.5, 5.25, 30, 27})); };
-    const auto round = [](Canvas& c) { c.clip(Path::ellipse({4, 4, 36, 28})); };
-    struct Case {
-        const char* name;
-        std::function<void(Canvas&)> clip;
-        double scale;
-        bool kept;
-    };
-    const Case cases[] = {
-        {"no clip", noClip, 1, true},          {"a whole-pixel box", wholeBox, 1, true},
-        {"two boxes", twoBoxes, 1, true},      {"a doubled image", wholeBox, 2, true},
-        {"part pixels", partPixels, 1, false}, {"a round clip", round, 1, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const int side = c.scale == 2 ? 90 : 45;
-        Image expected(side, side, c.scale);
-        groundAndLayer(expected, c.clip, 0.6, content, true);
-        Image image(side, side, c.scale);
-        const std::size_t before = Canvas::layerPixelsMade();
-        // The second frame finds the first one's layer in the kept pixels.
-        for (int frame = 0; frame < 2; ++frame) {
-            groundAndLayer(image, c.clip, 0.6, content, false);
-            EXPECT_TRUE(samePixels(image, expected)) << "frame " << frame;
-        }
-        EXPECT_EQ(Canvas::layerPixelsMade() - before, c.kept ? 1u : 0u);
-    }
-    // Another image keeps its own.
-    Image other(45, 45);
-    const std::size_t before = Canvas::layerPixelsMade();
-    groundAndLayer(other, wholeBox, 0.6, content, false);
-    EXPECT_EQ(Canvas::layerPixelsMade() - before, 1u);
-}
-
 TEST(CanvasCompositing, MasksKeepWhereTheMaskIsOpaque) {
     const Image image = filled(40, 40, [](Canvas& c) {
         c.masked([](Canvas& content) { content.paint(red); },
@@ -496,7 +412,7 @@ TEST(GaussianBlur, TheFastBlurMatchesTheExactOne) {
     const int h = 260;
     std::vector<float> square(static_cast<std::size_t>(w * h), 0.0f);
     for (int y = 100; y < 160; ++y)
-        for (int x = 110; x < 190; ++x) square[(static_cast<std::size_t>(y) * w) + x] = 1.0f;
+        for (int x = 110; x < 190; ++x) square[static_cast<std::size_t>(y * w + x)] = 1.0f;
     for (double sigma : {0.05, 2.0, 7.5, 11.0, 25.0}) {
         std::vector<float> exact = square;
         std::vector<float> fast = square;
