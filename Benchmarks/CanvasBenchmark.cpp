@@ -92,7 +92,8 @@ static void SmallPieceLayers(benchmark::State& state) {
         Canvas canvas(image);
         for (int i = 0; i < 60; ++i) {
             canvas.save();
-            canvas.translate(600 + (i % 10) * 70, 300 + (i / 10) * 70);
+            const int column = i % 10, row = i / 10;
+            canvas.translate(600.0 + column * 70.0, 300.0 + row * 70.0);
             canvas.rotate(0.1 * i);
             clipToPixels(canvas, {-17, -17, 34, 34});
             canvas.layer(0.7, [](Canvas& c) { c.fill(Path::rect({-10, -6, 20, 12}), Color::rgb(0xF2A03C)); });
