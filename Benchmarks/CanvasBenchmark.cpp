@@ -2,6 +2,7 @@
 
 #include "Platform/Canvas.hpp"
 #include "Platform/Fonts.hpp"
+#include "Platform/PixelClip.hpp"
 #include "Platform/Resources.hpp"
 #include "Platform/Typesetter.hpp"
 
@@ -72,3 +73,47 @@ static void DotGridTiles(benchmark::State& state) {
     }
 }
 BENCHMARK(DotGridTiles)->Arg(1)->Arg(5)->Arg(10);
+
+// A full-screen fade: a window-sized layer each frame, with little drawn in it.
+static void FullScreenLayer(benchmark::State& state) {
+    Image image(1920, 1080);
+    for (auto _ : state) {
+        Canvas canvas(image);
+        canvas.layer(0.6, [](Canvas& c) { c.fill(Path::ellipse({850, 430, 220, 220}), Color::rgb(0x8E6CF0)); });
+        benchmark::DoNotOptimize(image.surface());
+    }
+}
+BENCHMARK(FullScreenLayer)->Unit(benchmark::kMicrosecond);
+
+// Confetti: sixty small pieces, each faded in a layer clipped to its own box.
+static void SmallPieceLayers(benchmark::State& state) {
+    Image image(1920, 1080);
+    for (auto _ : state) {
+        Canvas canvas(image);
+        for (int i = 0; i < 60; ++i) {
+            canvas.save();
+            const int column = i % 10, row = i / 10;
+            canvas.translate(600.0 + column * 70.0, 300.0 + row * 70.0);
+            canvas.rotate(0.1 * i);
+            clipToPixels(canvas, {-17, -17, 34, 34});
+            canvas.layer(0.7, [](Canvas& c) { c.fill(Path::rect({-10, -6, 20, 12}), Color::rgb(0xF2A03C)); });
+            canvas.restore();
+        }
+        benchmark::DoNotOptimize(image.surface());
+    }
+}
+BENCHMARK(SmallPieceLayers)->Unit(benchmark::kMicrosecond);
+
+// The same with the layer drawn over its whole size, as a faded page is.
+static void FullScreenFilledLayer(benchmark::State& state) {
+    Image image(1920, 1080);
+    for (auto _ : state) {
+        Canvas canvas(image);
+        canvas.layer(0.6, [](Canvas& c) {
+            c.paint(Color::rgb(0xF4EEE2).withOpacity(0.82));
+            c.fill(Path::ellipse({850, 430, 220, 220}), Color::rgb(0x8E6CF0));
+        });
+        benchmark::DoNotOptimize(image.surface());
+    }
+}
+BENCHMARK(FullScreenFilledLayer)->Unit(benchmark::kMicrosecond);

@@ -9,6 +9,7 @@ set(listed_sources
   EngineBenchmark.cpp
   HistoryBenchmark.cpp
   IdleMemoryBenchmark.cpp
+  JoinedCopiesBenchmark.cpp
   LivingMascotFrameBenchmark.cpp
   MascotArtBenchmark.cpp
   PlumiViewBenchmark.cpp

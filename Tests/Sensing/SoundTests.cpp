@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 #include "Tamboro/System/Modes/ExportSounds.hpp"
@@ -148,6 +149,47 @@ TEST(SoundPlayer, CachesAndPlaysSideBySide) {
     *fake->states[0] = false;  // the first has finished: dropped at the next play
     player.play(Cue::boop, 1);
     EXPECT_EQ(player.playerCount(), 2u);
+}
+
+namespace {
+
+// An output with a thread of its own, like the sound server's: it makes each
+// cue there, when the test lets it.
+class ThreadedOutput : public SoundOutput {
+public:
+    std::vector<WavMaker> waiting;
+    std::unique_ptr<PlayingSound> start(const Bytes&, float) override {
+        ADD_FAILURE() << "the cue was made before it was started";
+        return nullptr;
+    }
+    std::unique_ptr<PlayingSound> startMade(const WavMaker& make, float) override {
+        waiting.push_back(make);
+        return nullptr;
+    }
+    Bytes makeOnAThread(std::size_t index) {
+        Bytes made;
+        std::thread([&] { made = waiting.at(index)(); }).join();
+        return made;
+    }
+};
+
+}  // namespace
+
+// A break's chime is made on the thread that plays it, not in the caller's
+// frame (the break's entrance): play() returns before any synthesis, and
+// what the output's thread makes is the cue, once.
+TEST(SoundPlayer, MakesTheCueOnThePlayingThread) {
+    auto output = std::make_unique<ThreadedOutput>();
+    ThreadedOutput* threaded = output.get();
+    CuePlayer player(std::move(output));
+    player.play(Cue::breakStart, 1);
+    player.play(Cue::breakStart, 0.5);
+    EXPECT_EQ(player.cachedCount(), 0u);
+    ASSERT_EQ(threaded->waiting.size(), 2u);
+    EXPECT_EQ(threaded->makeOnAThread(0), SoundSynthesis::wav(Cue::breakStart));
+    EXPECT_EQ(player.cachedCount(), 1u);
+    EXPECT_EQ(threaded->makeOnAThread(1), SoundSynthesis::wav(Cue::breakStart));
+    EXPECT_EQ(player.cachedCount(), 1u);
 }
 
 TEST(ExportSounds, WritesTheSevenFiles) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -43,7 +44,80 @@ Rects grid(int x, int y, int columns, int rows, int size, int gap) {
     return out;
 }
 
+// The join as first written: every pair looked at again in every round.
+void joinEveryPair(Rects& rects) {
+    const auto box = [](const cairo_rectangle_int_t& a, const cairo_rectangle_int_t& b) {
+        const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+        const int right = std::max(a.x + a.width, b.x + b.width), bottom = std::max(a.y + a.height, b.y + b.height);
+        return cairo_rectangle_int_t{left, top, right - left, bottom - top};
+    };
+    const auto size = [](const cairo_rectangle_int_t& r) { return std::int64_t(r.width) * r.height; };
+    if (rects.size() < 2) return;
+    std::sort(rects.begin(), rects.end(),
+              [](const auto& a, const auto& b) { return std::pair(a.y, a.x) < std::pair(b.y, b.x); });
+    std::vector<std::int64_t> changed;
+    for (const auto& r : rects) changed.push_back(size(r));
+    bool joined = true;
+    for (int round = 0; round < 4 && joined && rects.size() > 1; ++round) {
+        joined = false;
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            std::size_t best = rects.size();
+            std::int64_t bestExtra = 0;
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                const std::int64_t whole = size(box(rects[i], rects[j]));
+                if (whole > 2 * (changed[i] + changed[j])) continue;
+                const std::int64_t extra = whole - size(rects[i]) - size(rects[j]);
+                if (best == rects.size() || extra < bestExtra) {
+                    best = j;
+                    bestExtra = extra;
+                }
+            }
+            if (best == rects.size()) continue;
+            rects[i] = box(rects[i], rects[best]);
+            changed[i] += changed[best];
+            rects.erase(rects.begin() + std::ptrdiff_t(best));
+            changed.erase(changed.begin() + std::ptrdiff_t(best));
+            joined = true;
+            --i;
+        }
+    }
+}
+
+bool same(const Rects& a, const Rects& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& p, const auto& q) {
+        return p.x == q.x && p.y == q.y && p.width == q.width && p.height == q.height;
+    });
+}
+
 }  // namespace
+
+// Later rounds look only at the pairs where something grew since they were
+// refused: the rectangles sent are exactly those of looking at every pair.
+TEST(JoinedCopies, LaterRoundsJoinAsLookingAtEveryPairDoes) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        Rects changed;
+        // Pieces of all sizes, some in clusters that join over several rounds.
+        const int count = 20 + int(random() % 180);
+        const int spread = 8 + int(random() % 120);
+        for (int i = 0; i < count; ++i) {
+            const cairo_rectangle_int_t r{int(random() % spread) * 16, int(random() % 67) * 16, 1 + int(random() % 40),
+                                          1 + int(random() % 24)};
+            bool overlaps = false;
+            for (const auto& o : changed)
+                overlaps = overlaps ||
+                           (r.x < o.x + o.width && o.x < r.x + r.width && r.y < o.y + o.height && o.y < r.y + r.height);
+            if (!overlaps) changed.push_back(r);
+        }
+        Rects joined = changed;
+        std::vector<std::int64_t> scratch;
+        joinCopies(joined, scratch);
+        Rects expected = changed;
+        joinEveryPair(expected);
+        EXPECT_TRUE(same(joined, expected)) << joined.size() << " against " << expected.size();
+    }
+}
 
 TEST(JoinedCopies, CloseRectanglesGoAsOneAndFarOnesApart) {
     struct Case {

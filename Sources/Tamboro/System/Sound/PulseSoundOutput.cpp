@@ -17,17 +17,13 @@ constexpr std::size_t headerBytes = 44;
 // One stream per cue on its own thread: the simple API blocks while it plays.
 class PulsePlayingSound final : public PlayingSound {
 public:
-    PulsePlayingSound(const std::vector<std::uint8_t>& wav, float volume) {
+    // The cue is made and scaled on the stream's thread, before it plays.
+    PulsePlayingSound(SoundOutput::WavMaker make, float volume) {
         // Louder than full scale would only distort: the volume stops at 1.
         const float gain = std::clamp(std::isnan(volume) ? 0.0f : volume, 0.0f, 1.0f);
-        std::vector<std::int16_t> samples((wav.size() - headerBytes) / 2);
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-            const auto* bytes = wav.data() + headerBytes + 2 * i;
-            const auto value = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
-            samples[i] = static_cast<std::int16_t>(static_cast<float>(value) * gain);
-        }
-        thread_ = std::thread([this, samples = std::move(samples)] {
-            play(samples);
+        thread_ = std::thread([this, make = std::move(make), gain] {
+            const std::vector<std::uint8_t>& wav = make();
+            if (wav.size() > headerBytes) play(scaled(wav, gain));
             playing_ = false;
         });
     }
@@ -37,6 +33,16 @@ public:
     bool isPlaying() const override { return playing_; }
 
 private:
+    static std::vector<std::int16_t> scaled(const std::vector<std::uint8_t>& wav, float gain) {
+        std::vector<std::int16_t> samples((wav.size() - headerBytes) / 2);
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const auto* bytes = wav.data() + headerBytes + 2 * i;
+            const auto value = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
+            samples[i] = static_cast<std::int16_t>(static_cast<float>(value) * gain);
+        }
+        return samples;
+    }
+
     static void play(const std::vector<std::int16_t>& samples) {
         pa_sample_spec details{};
         details.format = PA_SAMPLE_S16LE;
@@ -58,7 +64,13 @@ class PulseSoundOutput final : public SoundOutput {
 public:
     std::unique_ptr<PlayingSound> start(const std::vector<std::uint8_t>& wav, float volume) override {
         if (wav.size() <= headerBytes) return nullptr;
-        return std::make_unique<PulsePlayingSound>(wav, volume);
+        // A copy: the caller's image need not outlive the call.
+        auto kept = std::make_shared<const std::vector<std::uint8_t>>(wav);
+        return std::make_unique<PulsePlayingSound>([kept]() -> const std::vector<std::uint8_t>& { return *kept; },
+                                                   volume);
+    }
+    std::unique_ptr<PlayingSound> startMade(const WavMaker& make, float volume) override {
+        return std::make_unique<PulsePlayingSound>(make, volume);
     }
 };
 
