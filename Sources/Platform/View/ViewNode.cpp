@@ -21,7 +21,15 @@ void drawChildren(const LayoutNode& self, DrawContext& context) {
     cairo_t* cr = context.canvas.cairo();
     const bool culls = cr && !context.canvas.drawsNothing();
     if (culls) cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    DrawSplit* split = context.split;
     for (const LayoutNode* child : self.children) {
+        if (split) {
+            if (child == split->at) split->reached = true;
+            if (!split->drawing()) return;
+            // Over the node, what comes before it is left out: all but the
+            // way down to it.
+            if (split->over && !split->reached && !contains(*child, *split->at)) continue;
+        }
         if (!child->placed) continue;
         if (culls && child->inkKnown) {
             const Rect& ink = child->ink;
@@ -29,6 +37,12 @@ void drawChildren(const LayoutNode& self, DrawContext& context) {
         }
         child->view->draw(*child, context);
     }
+}
+
+bool contains(const LayoutNode& node, const LayoutNode& inner) {
+    for (const LayoutNode* n = &inner; n; n = n->parent)
+        if (n == &node) return true;
+    return false;
 }
 
 void ViewNode::draw(const LayoutNode& self, DrawContext& context) const { drawChildren(self, context); }
