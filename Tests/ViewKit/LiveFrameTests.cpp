@@ -532,3 +532,87 @@ TEST(LiveFramePacing, EachFrameAnUntouchedWindowAsksForShowsSomethingNew) {
     }
     EXPECT_LE(count, 3 * 30 + 1);
 }
+
+// What lies under the one thing that moves is kept and put back under it,
+// not drawn again each frame; the frames stay exactly the whole ones, with
+// what goes over it (words, a focus ring, a scroll bar) drawn over it anew.
+namespace {
+
+// A dot breathing in place, as a mascot does: it grows and shrinks a little.
+View breathingDot() {
+    return TimelineView(TimelineDetails{}, [](Time t) {
+        return ShapeView(ViewShape::circle(), Color::rgb(0x3C8D5A))
+            .frame(FrameSpec{40, 40})
+            .scaleEffect(1 + 0.08 * std::sin(5 * (t - start)))
+            .id("dot");
+    });
+}
+
+// A card under a breathing dot, and `over` over it; `drawn` counts the card's drawings.
+View cardUnderADot(int* drawn, View over) {
+    View card = CanvasView([drawn](Canvas& canvas, Size size) {
+        ++*drawn;
+        canvas.fill(Path::roundedRect(Rect::of(size).insetBy(4, 4), 14), Color::rgb(0xFFF4D8));
+        for (double y = 9; y < size.height; y += 11) canvas.fill(Path::ellipse({9, y, 3, 3}), Color::rgb(0x7080B0));
+    });
+    return overStillGround(ZStack({card, breathingDot(), std::move(over)}).frame(FrameSpec{160, 120}).padding(6));
+}
+
+}  // namespace
+
+TEST(LiveFrameUnder, WhatLiesUnderTheMovingThingIsDrawnOnceAndFramesStayWhole) {
+    const struct {
+        const char* name;
+        std::function<View()> over;
+    } cases[] = {
+        {"nothing over it", [] { return View(); }},
+        {"words over it", [] { return Text("Breathe").foregroundColor(Color::rgb(0x102030)).offset(10, 6); }},
+        {"a faded mark over it",
+         [] {
+             return ShapeView(ViewShape::capsule(), Color::rgb(0xC04040)).frame(FrameSpec{90, 8}).opacity(0.5);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int liveDrawn = 0, wholeDrawn = 0;
+        const View live = cardUnderADot(&liveDrawn, c.over());
+        const View whole = cardUnderADot(&wholeDrawn, c.over());
+        Frames a, b;
+        const double times[] = {0, 0.05, 0.1, 0.18, 0.3, 0.41, 0.55, 0.7, 0.9, 1.2};
+        for (std::size_t i = 0; i < std::size(times); ++i) {
+            SCOPED_TRACE("frame at " + std::to_string(times[i]) + " s");
+            a.draw(live, start + times[i], i > 0);
+            b.draw(whole, start + times[i], false);
+            if (i > 0) EXPECT_TRUE(a.lastPartial);
+            ASSERT_EQ(a.buffer.picture()->premultipliedRGBA(), b.buffer.picture()->premultipliedRGBA());
+        }
+        // Drawn whole at first, then once more to be kept; never for each frame.
+        EXPECT_LE(liveDrawn, 3);
+        EXPECT_EQ(wholeDrawn, int(std::size(times)));
+    }
+}
+
+TEST(LiveFrameUnder, WhatLiesUnderIsDrawnAgainOnceSomethingElseMovedThere) {
+    // A tint that changes in steps between the card and the dot: what lies
+    // under the dot changes at each step and is drawn anew then.
+    int drawn = 0;
+    View card = CanvasView([&drawn](Canvas& canvas, Size size) {
+        ++drawn;
+        canvas.fill(Path::rect(Rect::of(size)), Color::rgb(0xE0F0E8));
+    });
+    View tint = TimelineView({.minimumInterval = 0.5, .steppedFrom = start}, [](Time step) {
+        const double k = std::fmod(step - start, 2.0);
+        return Fill(Color::rgb(0x4080C0).withOpacity(0.2 + 0.2 * k));
+    });
+    const View view = overStillGround(ZStack({card, tint, breathingDot()}).frame(FrameSpec{160, 120}));
+    Frames a, b;
+    const double times[] = {0, 0.1, 0.2, 0.3, 0.45, 0.55, 0.6, 0.8, 1.05, 1.1};
+    for (std::size_t i = 0; i < std::size(times); ++i) {
+        SCOPED_TRACE("frame at " + std::to_string(times[i]) + " s");
+        a.draw(view, start + times[i], i > 0);
+        b.draw(view, start + times[i], false);
+        ASSERT_EQ(a.buffer.picture()->premultipliedRGBA(), b.buffer.picture()->premultipliedRGBA());
+    }
+    // Drawn whole first, then kept after each of the tint's two steps.
+    EXPECT_LT(drawn, 2 * int(std::size(times)));
+}

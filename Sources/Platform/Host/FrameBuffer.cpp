@@ -83,6 +83,8 @@ void FrameBuffer::render(Size size, double scale, const std::function<void(cairo
         height_ = pixels.height;
         scale_ = pixels.scale;
     }
+    // A whole frame changed more than moving things.
+    under_.clear();
     // The older of the two frames is drawn over; the last one stays to compare with.
     current_ ^= 1;
     CairoSurface& surface = surfaces_[current_];
@@ -103,6 +105,112 @@ void FrameBuffer::render(Size size, double scale, const std::function<void(cairo
 
 bool FrameBuffer::redraw(Size size, double scale, const std::vector<Rect>& areas,
                          const std::function<void(cairo_t*)>& draw, double largest) {
+    under_.clear();
+    return redrawBoxes(size, scale, areas, draw, largest, nullptr);
+}
+
+bool FrameBuffer::redraw(Size size, double scale, const std::vector<Rect>& areas, const SplitDrawing& split,
+                         double largest) {
+    return redrawBoxes(size, scale, areas, split.all, largest, &split);
+}
+
+void FrameBuffer::forgetUnder(const Rect& area, std::uint64_t key) {
+    const double x0 = std::floor(area.minX() * scale_) - 1, y0 = std::floor(area.minY() * scale_) - 1;
+    const double x1 = std::ceil(area.maxX() * scale_) + 1, y1 = std::ceil(area.maxY() * scale_) + 1;
+    std::erase_if(under_, [&](const Under& u) {
+        return u.key != key && x0 < u.rect.x + u.rect.width && x1 > u.rect.x && y0 < u.rect.y + u.rect.height &&
+               y1 > u.rect.y;
+    });
+}
+
+FrameBuffer::Under* FrameBuffer::underFor(const SplitDrawing& split, bool& kept) {
+    const auto found = std::find_if(under_.begin(), under_.end(), [&](const Under& u) { return u.key == split.key; });
+    Box bounds = boxes_.front();
+    for (const Box& b : boxes_) {
+        const int right = std::max(bounds.x + bounds.width, b.x + b.width);
+        const int bottom = std::max(bounds.y + bounds.height, b.y + b.height);
+        bounds.x = std::min(bounds.x, b.x);
+        bounds.y = std::min(bounds.y, b.y);
+        bounds.width = right - bounds.x;
+        bounds.height = bottom - bounds.y;
+    }
+    if (found != under_.end()) {
+        const Box& r = found->rect;
+        kept = bounds.x >= r.x && bounds.y >= r.y && bounds.x + bounds.width <= r.x + r.width &&
+               bounds.y + bounds.height <= r.y + r.height;
+        if (kept) return &*found;
+        // Kept anew around both: a pose that reached past it may come back.
+        const int right = std::max(bounds.x + bounds.width, r.x + r.width);
+        const int bottom = std::max(bounds.y + bounds.height, r.y + r.height);
+        bounds.x = std::min(bounds.x, r.x);
+        bounds.y = std::min(bounds.y, r.y);
+        bounds.width = right - bounds.x;
+        bounds.height = bottom - bounds.y;
+        under_.erase(found);
+    }
+    kept = false;
+    // A little room around: the next poses reach a little further.
+    constexpr int room = 8;
+    const int x0 = std::max(bounds.x - room, 0), y0 = std::max(bounds.y - room, 0);
+    const int x1 = std::min(bounds.x + bounds.width + room, width_);
+    const int y1 = std::min(bounds.y + bounds.height + room, height_);
+    // A few moving things at most are kept.
+    constexpr std::size_t most = 4;
+    if (under_.size() >= most) under_.pop_back();
+    under_.insert(under_.begin(), Under{.key = split.key, .rect = {x0, y0, x1 - x0, y1 - y0}, .pixels = {}});
+    return &under_.front();
+}
+
+void FrameBuffer::putBackUnder(const Under& under) {
+    cairo_surface_t* surface = surfaces_[current_].get();
+    const int stride = cairo_image_surface_get_stride(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const std::size_t keptStride = static_cast<std::size_t>(under.rect.width) * 4;
+    for (const Box& b : boxes_) {
+        const std::size_t rowBytes = static_cast<std::size_t>(b.width) * 4;
+        for (int y = b.y; y < b.y + b.height; ++y) {
+            const unsigned char* from = under.pixels.data() + static_cast<std::size_t>(y - under.rect.y) * keptStride +
+                                        static_cast<std::size_t>(b.x - under.rect.x) * 4;
+            std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(b.x) * 4, from,
+                        rowBytes);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+}
+
+void FrameBuffer::keepUnder(Under& under, const SplitDrawing& split) {
+    // Drawn in place, alone, then the rectangle's pixels are as they were:
+    // the frame itself is drawn as ever.
+    cairo_surface_t* surface = surfaces_[current_].get();
+    cairo_surface_flush(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const Box& r = under.rect;
+    const std::size_t rowBytes = static_cast<std::size_t>(r.width) * 4;
+    const auto row = [&](int y) { return data + static_cast<std::ptrdiff_t>(y) * stride + std::ptrdiff_t(r.x) * 4; };
+    std::vector<unsigned char>& shown = keptScratch_;
+    shown.resize(rowBytes * static_cast<std::size_t>(r.height));
+    for (int y = 0; y < r.height; ++y) std::memcpy(shown.data() + y * rowBytes, row(r.y + y), rowBytes);
+    {
+        CairoContext cr(cairo_create(surface));
+        cairo_rectangle(cr.get(), r.x / scale_, r.y / scale_, r.width / scale_, r.height / scale_);
+        cairo_clip(cr.get());
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr.get());
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+        split.under(cr.get());
+    }
+    cairo_surface_flush(surface);
+    under.pixels.resize(rowBytes * static_cast<std::size_t>(r.height));
+    for (int y = 0; y < r.height; ++y) {
+        std::memcpy(under.pixels.data() + y * rowBytes, row(r.y + y), rowBytes);
+        std::memcpy(row(r.y + y), shown.data() + y * rowBytes, rowBytes);
+    }
+    cairo_surface_mark_dirty(surface);
+}
+
+bool FrameBuffer::redrawBoxes(Size size, double scale, const std::vector<Rect>& areas,
+                              const std::function<void(cairo_t*)>& draw, double largest, const SplitDrawing* split) {
     const PixelSize pixels = pixelSizeOf(size, scale);
     cairo_surface_t* surface = surfaces_[current_].get();
     if (!surface || pixels.width != width_ || pixels.height != height_ || pixels.scale != scale_) return false;
@@ -134,6 +242,10 @@ bool FrameBuffer::redraw(Size size, double scale, const std::vector<Rect>& areas
     double share = 0;
     for (const Box& b : boxes) share += double(b.width) * b.height / (double(width_) * height_);
     if (share > largest) return false;
+    // Under a moving thing: its kept pixels go back, or are kept now.
+    Under* under = nullptr;
+    bool underKept = false;
+    if (split && split->key != 0 && split->under && !boxes.empty()) under = underFor(*split, underKept);
     damage_.clear();
     drawnShare_ = share;
     if (boxes.empty()) return true;
@@ -162,6 +274,7 @@ bool FrameBuffer::redraw(Size size, double scale, const std::vector<Rect>& areas
             std::memcpy(to, row, rowBytes);
         }
     }
+    if (under && !underKept) keepUnder(*under, *split);
     groupBoxes();
     {
         // Kept from redraw to redraw of the same frame: the states the
@@ -184,10 +297,19 @@ bool FrameBuffer::redraw(Size size, double scale, const std::vector<Rect>& areas
                 cairo_rectangle(cr, b.x / scale_, b.y / scale_, b.width / scale_, b.height / scale_);
             }
             cairo_clip(cr);
-            cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-            cairo_paint(cr);
-            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-            draw(cr);
+            if (underKept) {
+                // Put back before the first group: it covers all.
+                if (group == 0) {
+                    cairo_surface_flush(surface);
+                    putBackUnder(*under);
+                }
+                split->over(cr);
+            } else {
+                cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+                cairo_paint(cr);
+                cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+                draw(cr);
+            }
             cairo_restore(cr);
         }
         cairo_new_path(cr);

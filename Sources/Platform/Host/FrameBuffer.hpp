@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -32,6 +33,24 @@ public:
     // together cover more than the share `largest` of the frame.
     bool redraw(Size size, double scale, const std::vector<Rect>& areas, const std::function<void(cairo_t*)>& draw,
                 double largest = 1);
+    // A frame drawn whole (`all`) or in two parts: what lies under the one
+    // thing that moves (the same from frame to frame while `key` is), and
+    // that thing with all that goes over it. Key 0 (or no `under`): nothing
+    // is kept, but what is kept for others stays.
+    struct SplitDrawing {
+        std::uint64_t key = 0;
+        std::function<void(cairo_t*)> all, under, over;
+    };
+    // As redraw, but the pixels under the moving thing are kept the first
+    // time (for a little more than the areas) and put back in later frames
+    // with the same key instead of being drawn again. (The other redraw
+    // lets go of all that is kept: it does not know what changed.)
+    bool redraw(Size size, double scale, const std::vector<Rect>& areas, const SplitDrawing& split, double largest = 1);
+    // Lets go of what was kept under moving things where `area` (points)
+    // changed, but for the one of `key`, which is drawn over its own.
+    void forgetUnder(const Rect& area, std::uint64_t key);
+    // Lets go of all of it: a frame that changed more than moving things.
+    void forgetUnder() { under_.clear(); }
     // The share of the frame's pixels the last render or redraw drew.
     double drawnShare() const { return drawnShare_; }
     // Where the last frame differs from the one before it, in points, as
@@ -92,6 +111,20 @@ private:
         const unsigned char* rowNow(int y) const { return now + y * stride + std::ptrdiff_t(box.x) * 4; }
         const unsigned char* rowBefore(int y) const { return before + (y - box.y) * beforeStride; }
     };
+    // Pixels kept from under a moving thing, `rect` of the frame's.
+    struct Under {
+        std::uint64_t key = 0;
+        Box rect{};
+        std::vector<unsigned char> pixels;
+    };
+    bool redrawBoxes(Size size, double scale, const std::vector<Rect>& areas, const std::function<void(cairo_t*)>& draw,
+                     double largest, const SplitDrawing* split);
+    // Where a redraw of `split` keeps what lies under it, when the boxes
+    // lie within; else a fresh one to keep it in (the boxes then grow to it).
+    Under* underFor(const SplitDrawing& split, bool& kept);
+    void putBackUnder(const Under& under);
+    // Keeps what lies under `split` in the rectangle of `under`.
+    void keepUnder(Under& under, const SplitDrawing& split);
     // Sorts the boxes of a redraw into groups that lie close together.
     void groupBoxes();
     void findDamage(bool comparable);
@@ -136,6 +169,8 @@ private:
     std::vector<std::size_t> groupOf_;  // each box's group
     CairoRegion region_;                // the areas of a redraw joined
     CairoContext redrawContext_;        // on the frame redraws draw over
+    std::vector<Under> under_;          // the newest first
+    std::vector<unsigned char> keptScratch_;
 };
 
 }  // namespace plumi::platform

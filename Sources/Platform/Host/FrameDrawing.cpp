@@ -1,5 +1,8 @@
 #include "Platform/Host/FrameDrawing.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "Platform/Canvas.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/ViewResources.hpp"
@@ -39,6 +42,40 @@ void drawInto(FrameBuffer& buffer, BufferedFrame& frame, const std::vector<Rect>
     if (!frame.partial) buffer.render(size, scale, draw);
 }
 
+// A layout carried on where one thing was made anew: what lies under it
+// stays as it was, so it is kept once and put back under it in later
+// frames instead of being drawn again.
+void drawOverKept(FrameBuffer& buffer, BufferedFrame& frame, const std::vector<Rect>& areas, Size size, double scale) {
+    const ViewLayout& layout = *frame.layout;
+    const auto& remakes = layout.remakes();
+    for (const ViewLayout::Remake& remake : remakes)
+        if (remake.drawn) buffer.forgetUnder(*remake.drawn, remake.place);
+    const LayoutNode* moving = remakes.size() == 1 ? remakes.front().node : nullptr;
+    const std::uint64_t key = moving ? remakes.front().place : 0;
+    const auto whole = [&](cairo_t* cr) { drawLayout(cr, layout); };
+    if (key == 0 || !layout.drawsApartAt(*moving)) {
+        frame.partial = buffer.redraw(size, scale, areas,
+                                      FrameBuffer::SplitDrawing{.key = 0, .all = whole, .under = {}, .over = {}},
+                                      mostOfTheWindow);
+        if (!frame.partial) buffer.render(size, scale, whole);
+        return;
+    }
+    const FrameBuffer::SplitDrawing split{.key = key,
+                                          .all = whole,
+                                          .under =
+                                              [&](cairo_t* cr) {
+                                                  Canvas canvas(cr);
+                                                  layout.drawSplit(canvas, *moving, false);
+                                              },
+                                          .over =
+                                              [&](cairo_t* cr) {
+                                                  Canvas canvas(cr);
+                                                  layout.drawSplit(canvas, *moving, true);
+                                              }};
+    frame.partial = buffer.redraw(size, scale, areas, split, mostOfTheWindow);
+    if (!frame.partial) buffer.render(size, scale, whole);
+}
+
 }  // namespace
 
 std::unique_ptr<ViewLayout> drawViewFrame(cairo_t* cr, const View& root, Size size, double scale, Time time,
@@ -67,7 +104,7 @@ BufferedFrame drawViewFrameAfter(FrameBuffer& buffer, std::unique_ptr<ViewLayout
     if (last && last->size() == size) {
         if (const auto* areas = last->advance(time, frameEnvironment(environment, time, scale, state))) {
             BufferedFrame frame{.layout = std::move(last), .carriedOn = true};
-            drawInto(buffer, frame, areas, size, scale);
+            drawOverKept(buffer, frame, *areas, size, scale);
             resources.endFrame();
             state.endFrameRemaking(frame.layout->remade());
             return frame;

@@ -60,7 +60,7 @@ public:
     const ControlActions* controlActions() const override { return &actions_; }
     void draw(const LayoutNode& self, DrawContext& context) const override {
         drawChildren(self, context);
-        if (!self.scratch) return;
+        if (!self.scratch || (context.split && !context.split->drawing())) return;
         // Drawn over the label, outside it: it never hides what it marks.
         const double inset = -(ringGap + ringWidth / 2);
         const Rect ring = self.frame.insetBy(inset, inset);

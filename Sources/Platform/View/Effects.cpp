@@ -41,6 +41,7 @@ public:
         return p;
     }
     double ownOpacity() const override { return opacity_; }
+    bool drawsChildrenInPlace() const override { return opacity_ >= 1; }
 
 private:
     double opacity_;
@@ -139,6 +140,7 @@ public:
     Hit hitTest(const LayoutNode& self, Point p) const override {
         return self.children[0]->view->hitTest(*self.children[0], p);
     }
+    bool drawsChildrenInPlace() const override { return false; }
 
 private:
     View content_, mask_;
@@ -166,6 +168,7 @@ public:
                                                                                : 0.0;
         return std::ceil(1.5 * radius) + 1 + offset;
     }
+    bool drawsChildrenInPlace() const override { return false; }
 
 private:
     ShadowSpec spec_;
@@ -178,6 +181,7 @@ public:
         pass.place(only(self), b, p);
     }
     void draw(const LayoutNode&, DrawContext&) const override {}
+    bool drawsChildrenInPlace() const override { return false; }
     std::optional<Point> innerPoint(const LayoutNode&, Point) const override { return std::nullopt; }
     // What is not drawn is not read either (a copy kept only for its size).
     const AccessibleGrouping* accessibleGrouping() const override {

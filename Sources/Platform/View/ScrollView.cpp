@@ -103,6 +103,7 @@ public:
         auto saved = context.canvas.saved();
         context.canvas.clip(rectanglePath(self.frame));
         drawChildren(self, context);
+        if (context.split && !context.split->drawing()) return;
         const auto& scratch = *std::static_pointer_cast<ScrollScratch>(self.scratch);
         const double opacity = options_.showsIndicator ? indicatorOpacity(*scratch.state, self.env[frameTimeKey]) : 0;
         if (opacity <= 0) return;

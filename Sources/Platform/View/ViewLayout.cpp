@@ -395,6 +395,7 @@ ViewLayout::ViewLayout(const View& root, Size size, Time time, ViewResources& re
 
 const std::vector<Rect>* ViewLayout::advance(Time time, const Environment& env) {
     remade_.clear();
+    scratch_.remade.clear();
     // Content a geometry reader made for an earlier placement is not given
     // back: past a limit a whole layout starts afresh.
     if (pass_->nodeCount() > 2 * builtNodes_ + 256) return nullptr;
@@ -432,7 +433,23 @@ const std::vector<Rect>* ViewLayout::advance(Time time, const Environment& env) 
         pass_->restart(before, beforeInterval);
         return nullptr;
     };
+    std::vector<Remake>& remade = scratch_.remade;
+    remade.clear();
     for (LayoutNode* old : remakes) {
+        const std::size_t areasBefore = areas.size();
+        // Where this one draws, once its areas are in.
+        const auto noteDrawn = [&] {
+            std::optional<Rect> drawn;
+            for (std::size_t i = areasBefore; i < areas.size(); ++i)
+                drawn = drawn ? united(*drawn, areas[i]) : areas[i];
+            std::uint64_t place = 0;
+            if (const LayoutNode* parent = old->parent) {
+                const auto& siblings = parent->children;
+                const auto index = std::find(siblings.begin(), siblings.end(), old) - siblings.begin();
+                place = parent->serial << 16 | (static_cast<std::uint64_t>(index) & 0xffff);
+            }
+            remade.push_back({.node = made.back(), .drawn = drawn, .place = place});
+        };
         const auto envNow = old->env.rebased(layoutRootKey, root, &scratch_.rebase);
         if (!envNow) return fail();
         LayoutNode* node = pass_->instantiate(View(old->keep), *envNow, old->parent);
@@ -458,13 +475,17 @@ const std::vector<Rect>* ViewLayout::advance(Time time, const Environment& env) 
             if (!a->transforms) continue;
             if (auto own = a->view->drawTransform(*a)) t = t.then(*own);
         }
-        if (!shown) continue;
+        if (!shown) {
+            noteDrawn();
+            continue;
+        }
         // What lies where it lay in both needs no drawing; if anything that
         // does not animate moved, all either draws does.
         std::vector<Rect>& moved = scratch_.moved;
         moved.clear();
         if (sameApartFromMotion(*node, *old, t, reach, moved)) {
             areas.insert(areas.end(), moved.begin(), moved.end());
+            noteDrawn();
             continue;
         }
         const auto now = inkInWindow(*node, t, reach);
@@ -472,6 +493,7 @@ const std::vector<Rect>* ViewLayout::advance(Time time, const Environment& env) 
         if (!now || !was) return fail();
         areas.push_back(*now);
         if (*was != *now) areas.push_back(*was);
+        noteDrawn();
     }
 
     for (std::size_t i = 0; i < remakes.size(); ++i) {
@@ -501,6 +523,21 @@ ViewLayout& ViewLayout::operator=(ViewLayout&&) noexcept = default;
 
 void ViewLayout::draw(Canvas& canvas) const {
     DrawContext context{canvas, *resources_};
+    rootNode_->view->draw(*rootNode_, context);
+}
+
+bool ViewLayout::drawsApartAt(const LayoutNode& node) const {
+    const LayoutNode* n = node.parent;
+    for (; n; n = n->parent) {
+        if (!n->placed || !n->view->drawsChildrenInPlace()) return false;
+        if (n == rootNode_) return true;
+    }
+    return false;
+}
+
+void ViewLayout::drawSplit(Canvas& canvas, const LayoutNode& node, bool over) const {
+    DrawSplit split{.at = &node, .over = over};
+    DrawContext context{.canvas = canvas, .resources = *resources_, .split = &split};
     rootNode_->view->draw(*rootNode_, context);
 }
 

@@ -130,6 +130,22 @@ public:
     // The serials of the nodes the last advance took out (sorted): the view
     // state only they read goes.
     const std::vector<std::uint64_t>& remade() const { return remade_; }
+    // What the last advance made anew, each with where it and what it
+    // replaced draw (window points; none when it is not drawn).
+    struct Remake {
+        const LayoutNode* node = nullptr;
+        std::optional<Rect> drawn;
+        // Its place, the same from frame to frame while the node above it
+        // stays: that node's serial and which of its children it is; 0 at the root.
+        std::uint64_t place = 0;
+    };
+    const std::vector<Remake>& remakes() const { return scratch_.remade; }
+    // Whether the picture can be drawn split at `node` (DrawSplit): every
+    // node above it draws its children in place.
+    bool drawsApartAt(const LayoutNode& node) const;
+    // Draws only what comes under `node` in the order of drawing, or (`over`)
+    // the node and all that goes over it; the two together make draw's picture.
+    void drawSplit(Canvas& canvas, const LayoutNode& node, bool over) const;
     const View& root() const { return root_; }
 
 private:
@@ -147,6 +163,7 @@ private:
     struct Scratch {
         std::vector<LayoutNode*> remakes, kept, found, made;
         std::vector<Rect> moved, areas;
+        std::vector<Remake> remade;
         Environment::RebaseMemo rebase;
     } scratch_;
 };

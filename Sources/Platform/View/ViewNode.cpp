@@ -21,14 +21,34 @@ void drawChildren(const LayoutNode& self, DrawContext& context) {
     cairo_t* cr = context.canvas.cairo();
     const bool culls = cr && !context.canvas.drawsNothing();
     if (culls) cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    DrawSplit* split = context.split;
     for (const LayoutNode* child : self.children) {
-        if (!child->placed) continue;
-        if (culls && child->inkKnown) {
-            const Rect& ink = child->ink;
-            if (ink.maxX() < x0 || ink.minX() > x1 || ink.maxY() < y0 || ink.minY() > y1) continue;
+        // The way down to the node the drawing is split at: passed over
+        // here, the node is too, and what follows comes after it.
+        const bool onTheWay = split && !split->reached && contains(*child, *split->at);
+        if (split) {
+            if (child == split->at) split->reached = true;
+            if (!split->drawing()) return;
+            // Over the node, what comes before it is left out.
+            if (split->over && !split->reached && !onTheWay) continue;
         }
-        child->view->draw(*child, context);
+        bool drawn = child->placed;
+        if (drawn && culls && child->inkKnown) {
+            const Rect& ink = child->ink;
+            drawn = !(ink.maxX() < x0 || ink.minX() > x1 || ink.maxY() < y0 || ink.minY() > y1);
+        }
+        if (drawn) child->view->draw(*child, context);
+        if (onTheWay && !split->reached) {
+            split->reached = true;
+            if (!split->drawing()) return;
+        }
     }
+}
+
+bool contains(const LayoutNode& node, const LayoutNode& inner) {
+    for (const LayoutNode* n = &inner; n; n = n->parent)
+        if (n == &node) return true;
+    return false;
 }
 
 void ViewNode::draw(const LayoutNode& self, DrawContext& context) const { drawChildren(self, context); }

@@ -55,13 +55,26 @@ struct LaterFrame {
     bool fixedClock = false;
 };
 
+// A drawing of only part of a layout, split where one node comes in the
+// order of drawing: what lies under it, or the node and what goes over it.
+struct DrawSplit {
+    const LayoutNode* at = nullptr;
+    bool over = false;  // the node and what follows; else what comes before it
+    bool reached = false;
+    // Whether drawing goes on: what comes before the node ends at it.
+    bool drawing() const { return over || !reached; }
+};
+
 // Where drawing happens.
 struct DrawContext {
     Canvas& canvas;
     ViewResources& resources;
+    DrawSplit* split = nullptr;  // none: everything
 };
 
 void drawChildren(const LayoutNode& self, DrawContext& context);
+// Whether `inner` is `node` or lies inside it.
+bool contains(const LayoutNode& node, const LayoutNode& inner);
 
 class ViewNode {
 public:
@@ -117,6 +130,11 @@ public:
     // its children (layout modifiers, stacks, readers paint nothing of their
     // own): where it draws is then its children's drawing alone.
     virtual bool paintsItself() const { return true; }
+    // Whether it draws its children as they would draw alone, at most
+    // moved or clipped, with nothing of its own under them: a drawing split
+    // at a node inside it (DrawSplit) comes out as the whole one would. Not
+    // so for a layer, a shadow or a mask, which draw them apart first.
+    virtual bool drawsChildrenInPlace() const { return true; }
     // For nodes that asked for frames in steps (their `step` set): whether,
     // laid out again at `later` (a later frame's time, as animations read
     // it), they would make the same content. A stepped timeline between its
