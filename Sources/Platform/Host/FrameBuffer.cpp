@@ -125,6 +125,8 @@ void FrameBuffer::forgetUnder(const Rect& area, std::uint64_t key) {
 
 FrameBuffer::Under* FrameBuffer::underFor(const SplitDrawing& split, bool& kept) {
     const auto found = std::find_if(under_.begin(), under_.end(), [&](const Under& u) { return u.key == split.key; });
+    // The pixels of one that grows go on in its memory.
+    std::vector<unsigned char> storage;
     Box bounds = boxes_.front();
     for (const Box& b : boxes_) {
         const int right = std::max(bounds.x + bounds.width, b.x + b.width);
@@ -146,6 +148,7 @@ FrameBuffer::Under* FrameBuffer::underFor(const SplitDrawing& split, bool& kept)
         bounds.y = std::min(bounds.y, r.y);
         bounds.width = right - bounds.x;
         bounds.height = bottom - bounds.y;
+        storage = std::move(found->pixels);
         under_.erase(found);
     }
     kept = false;
@@ -157,9 +160,21 @@ FrameBuffer::Under* FrameBuffer::underFor(const SplitDrawing& split, bool& kept)
     // A few moving things at most are kept.
     constexpr std::size_t most = 4;
     if (under_.size() >= most) under_.pop_back();
-    under_.insert(under_.begin(), Under{.key = split.key, .rect = {x0, y0, x1 - x0, y1 - y0}, .pixels = {}});
+    under_.insert(under_.begin(),
+                  Under{.key = split.key, .rect = {x0, y0, x1 - x0, y1 - y0}, .pixels = std::move(storage)});
     return &under_.front();
 }
+
+namespace {
+
+// A thing that turns or sways reaches a little further a few times before
+// its poses repeat: room for twice as much spares its frames the heap then.
+void growTo(std::vector<unsigned char>& pixels, std::size_t bytes) {
+    if (bytes > pixels.capacity()) pixels.reserve(2 * bytes);
+    pixels.resize(bytes);
+}
+
+}  // namespace
 
 void FrameBuffer::putBackUnder(const Under& under) {
     cairo_surface_t* surface = surfaces_[current_].get();
@@ -188,8 +203,9 @@ void FrameBuffer::keepUnder(Under& under, const SplitDrawing& split) {
     const Box& r = under.rect;
     const std::size_t rowBytes = static_cast<std::size_t>(r.width) * 4;
     const auto row = [&](int y) { return data + static_cast<std::ptrdiff_t>(y) * stride + std::ptrdiff_t(r.x) * 4; };
+    const std::size_t bytes = rowBytes * static_cast<std::size_t>(r.height);
     std::vector<unsigned char>& shown = keptScratch_;
-    shown.resize(rowBytes * static_cast<std::size_t>(r.height));
+    growTo(shown, bytes);
     for (int y = 0; y < r.height; ++y) std::memcpy(shown.data() + y * rowBytes, row(r.y + y), rowBytes);
     {
         CairoContext cr(cairo_create(surface));
@@ -201,7 +217,7 @@ void FrameBuffer::keepUnder(Under& under, const SplitDrawing& split) {
         split.under(cr.get());
     }
     cairo_surface_flush(surface);
-    under.pixels.resize(rowBytes * static_cast<std::size_t>(r.height));
+    growTo(under.pixels, bytes);
     for (int y = 0; y < r.height; ++y) {
         std::memcpy(under.pixels.data() + y * rowBytes, row(r.y + y), rowBytes);
         std::memcpy(row(r.y + y), shown.data() + y * rowBytes, rowBytes);
