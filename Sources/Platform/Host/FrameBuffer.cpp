@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "Platform/Host/BoxAround.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
 
 #if defined(__SSE2__)
@@ -128,26 +129,14 @@ FrameBuffer::Under* FrameBuffer::underFor(const SplitDrawing& split, bool& kept)
     // The pixels of one that grows go on in its memory.
     std::vector<unsigned char> storage;
     Box bounds = boxes_.front();
-    for (const Box& b : boxes_) {
-        const int right = std::max(bounds.x + bounds.width, b.x + b.width);
-        const int bottom = std::max(bounds.y + bounds.height, b.y + b.height);
-        bounds.x = std::min(bounds.x, b.x);
-        bounds.y = std::min(bounds.y, b.y);
-        bounds.width = right - bounds.x;
-        bounds.height = bottom - bounds.y;
-    }
+    for (const Box& b : boxes_) bounds = boxAround(bounds, b);
     if (found != under_.end()) {
         const Box& r = found->rect;
         kept = bounds.x >= r.x && bounds.y >= r.y && bounds.x + bounds.width <= r.x + r.width &&
                bounds.y + bounds.height <= r.y + r.height;
         if (kept) return &*found;
         // Kept anew around both: a pose that reached past it may come back.
-        const int right = std::max(bounds.x + bounds.width, r.x + r.width);
-        const int bottom = std::max(bounds.y + bounds.height, r.y + r.height);
-        bounds.x = std::min(bounds.x, r.x);
-        bounds.y = std::min(bounds.y, r.y);
-        bounds.width = right - bounds.x;
-        bounds.height = bottom - bounds.y;
+        bounds = boxAround(bounds, r);
         storage = std::move(found->pixels);
         under_.erase(found);
     }
@@ -352,10 +341,7 @@ void FrameBuffer::groupBoxes() {
         Box joined{};
         for (std::size_t g = 0; g < groups_.size(); ++g) {
             const Box& bounds = groups_[g].bounds;
-            const int x0 = std::min(bounds.x, b.x), y0 = std::min(bounds.y, b.y);
-            const int x1 = std::max(bounds.x + bounds.width, b.x + b.width);
-            const int y1 = std::max(bounds.y + bounds.height, b.y + b.height);
-            joined = {x0, y0, x1 - x0, y1 - y0};
+            joined = boxAround(bounds, b);
             const bool near = joined.width <= bounds.width + b.width + tile &&
                               joined.height <= bounds.height + b.height + tile;
             if (near && area(joined) <= 2 * (groups_[g].covered + area(b))) {

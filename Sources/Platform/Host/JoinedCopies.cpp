@@ -5,17 +5,13 @@
 #include <limits>
 #include <utility>
 
+#include "Platform/Host/BoxAround.hpp"
+
 namespace plumi::platform {
 
 namespace {
 
 std::int64_t area(const cairo_rectangle_int_t& r) { return std::int64_t(r.width) * r.height; }
-
-cairo_rectangle_int_t bounding(const cairo_rectangle_int_t& a, const cairo_rectangle_int_t& b) {
-    const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
-    const int right = std::max(a.x + a.width, b.x + b.width), bottom = std::max(a.y + a.height, b.y + b.height);
-    return {left, top, right - left, bottom - top};
-}
 
 }  // namespace
 
@@ -60,7 +56,7 @@ void joinCopies(std::vector<cairo_rectangle_int_t>& rects, std::vector<std::int6
             std::size_t best = rects.size();
             std::int64_t bestExtra = 0;
             for (std::size_t j = i + 1; j < rects.size() && at(j, reachAfter) <= reach; ++j) {
-                const std::int64_t whole = area(bounding(rects[i], rects[j]));
+                const std::int64_t whole = area(boxAround(rects[i], rects[j]));
                 if (whole > 2 * (at(i, changedPixels) + at(j, changedPixels))) continue;
                 const std::int64_t extra = whole - area(rects[i]) - area(rects[j]);
                 if (best == rects.size() || extra < bestExtra) {
@@ -69,7 +65,7 @@ void joinCopies(std::vector<cairo_rectangle_int_t>& rects, std::vector<std::int6
                 }
             }
             if (best == rects.size()) continue;
-            rects[i] = bounding(rects[i], rects[best]);
+            rects[i] = boxAround(rects[i], rects[best]);
             at(i, changedPixels) += at(best, changedPixels);
             rects.erase(rects.begin() + std::ptrdiff_t(best));
             scratch.erase(scratch.begin() + std::ptrdiff_t(each * best),

@@ -15,6 +15,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include "Platform/Host/BoxAround.hpp"
 #include "Platform/Host/JoinedCopies.hpp"
 #include "Platform/Host/XRequests.hpp"
 #endif
@@ -326,12 +327,7 @@ cairo_rectangle_int_t WindowPresenter::copyTheDamage(const std::vector<Rect>& da
     for (const Rect& r : damage) {
         const cairo_rectangle_int_t box = wholePointsCovering(r);
         copies_.push_back(box);
-        const int right = std::max(bounds.x + bounds.width, box.x + box.width);
-        const int bottom = std::max(bounds.y + bounds.height, box.y + box.height);
-        bounds.x = std::min(bounds.x, box.x);
-        bounds.y = std::min(bounds.y, box.y);
-        bounds.width = right - bounds.x;
-        bounds.height = bottom - bounds.y;
+        bounds = boxAround(bounds, box);
     }
     return bounds;
 }
