@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -27,12 +28,31 @@ std::vector<cairo_rectangle_int_t> confettiDamage(std::mt19937& random) {
     return rects;
 }
 
-}  // namespace
+// A frame of the break's countdown as its damage comes: the ring's edge
+// moved a pixel, a short run of changed pixels on each of its rows, on
+// either side, and the mascot's outline beside it in tile-high pieces. Most
+// of these join, many times over.
+std::vector<cairo_rectangle_int_t> ringDamage(std::mt19937& random) {
+    std::vector<cairo_rectangle_int_t> rects;
+    const int cx = 960, cy = 700, radius = 130;
+    for (int dy = -radius; dy < radius; dy += 2) {
+        const int dx = int(std::sqrt(double(radius * radius - dy * dy)));
+        const int run = 3 + int(random() % 6);
+        rects.push_back({cx - dx - run, cy + dy, run, 2});
+        rects.push_back({cx + dx, cy + dy, run, 2});
+    }
+    for (int y = 300; y < 520; y += 16) {
+        rects.push_back({840 + int(random() % 8), y, 6 + int(random() % 10), 16});
+        rects.push_back({1060 + int(random() % 8), y, 6 + int(random() % 10), 16});
+    }
+    return rects;
+}
 
-static void JoinConfettiCopies(benchmark::State& state) {
+template <typename Make>
+void joining(benchmark::State& state, Make make) {
     std::mt19937 random(3);
     std::vector<std::vector<cairo_rectangle_int_t>> frames;
-    for (int i = 0; i < 64; ++i) frames.push_back(confettiDamage(random));
+    for (int i = 0; i < 64; ++i) frames.push_back(make(random));
     std::vector<cairo_rectangle_int_t> rects;
     std::vector<std::int64_t> scratch;
     std::size_t frame = 0;
@@ -42,4 +62,11 @@ static void JoinConfettiCopies(benchmark::State& state) {
         benchmark::DoNotOptimize(rects.data());
     }
 }
+
+}  // namespace
+
+static void JoinConfettiCopies(benchmark::State& state) { joining(state, confettiDamage); }
 BENCHMARK(JoinConfettiCopies)->Unit(benchmark::kMicrosecond);
+
+static void JoinRingCopies(benchmark::State& state) { joining(state, ringDamage); }
+BENCHMARK(JoinRingCopies)->Unit(benchmark::kMicrosecond);
