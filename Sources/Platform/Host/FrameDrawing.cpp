@@ -1,8 +1,5 @@
 #include "Platform/Host/FrameDrawing.hpp"
 
-#include <algorithm>
-#include <cstdint>
-
 #include "Platform/Canvas.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/ViewResources.hpp"
@@ -51,27 +48,20 @@ void drawOverKept(FrameBuffer& buffer, BufferedFrame& frame, const std::vector<R
     for (const ViewLayout::Remake& remake : remakes)
         if (remake.drawn) buffer.forgetUnder(*remake.drawn, remake.place);
     const LayoutNode* moving = remakes.size() == 1 ? remakes.front().node : nullptr;
-    const std::uint64_t key = moving ? remakes.front().place : 0;
     const auto whole = [&](cairo_t* cr) { drawLayout(cr, layout); };
-    if (key == 0 || !layout.drawsApartAt(*moving)) {
-        frame.partial = buffer.redraw(size, scale, areas,
-                                      FrameBuffer::SplitDrawing{.key = 0, .all = whole, .under = {}, .over = {}},
-                                      mostOfTheWindow);
-        if (!frame.partial) buffer.render(size, scale, whole);
-        return;
+    // Key 0 keeps nothing for this frame, and leaves what is kept for others.
+    FrameBuffer::SplitDrawing split{.key = 0, .all = whole, .under = {}, .over = {}};
+    if (moving && remakes.front().place != 0 && layout.drawsApartAt(*moving)) {
+        split.key = remakes.front().place;
+        split.under = [&](cairo_t* cr) {
+            Canvas canvas(cr);
+            layout.drawSplit(canvas, *moving, false);
+        };
+        split.over = [&](cairo_t* cr) {
+            Canvas canvas(cr);
+            layout.drawSplit(canvas, *moving, true);
+        };
     }
-    const FrameBuffer::SplitDrawing split{.key = key,
-                                          .all = whole,
-                                          .under =
-                                              [&](cairo_t* cr) {
-                                                  Canvas canvas(cr);
-                                                  layout.drawSplit(canvas, *moving, false);
-                                              },
-                                          .over =
-                                              [&](cairo_t* cr) {
-                                                  Canvas canvas(cr);
-                                                  layout.drawSplit(canvas, *moving, true);
-                                              }};
     frame.partial = buffer.redraw(size, scale, areas, split, mostOfTheWindow);
     if (!frame.partial) buffer.render(size, scale, whole);
 }

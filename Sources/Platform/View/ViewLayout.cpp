@@ -434,7 +434,6 @@ const std::vector<Rect>* ViewLayout::advance(Time time, const Environment& env) 
         return nullptr;
     };
     std::vector<Remake>& remade = scratch_.remade;
-    remade.clear();
     for (LayoutNode* old : remakes) {
         const std::size_t areasBefore = areas.size();
         // Where this one draws, once its areas are in.
