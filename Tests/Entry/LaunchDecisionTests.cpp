@@ -42,6 +42,19 @@ TEST(LaunchDecision, NormalStartsAndRefusals) {
         {{"--appearance", "sepia"}, 2, "--appearance takes light, dark or system"},
         {{"--appearance", "--landing-shots"}, 2, "--appearance takes light, dark or system"},
         {{"--check", "x.png"}, 64, "Unknown option --check, so Tamboro isn't starting."},
+        // A video switch without both its files does not run: a normal start
+        // then finds it an unknown option, and only the first one is named.
+        {{"--make-video", "onlyone"}, 64, "Unknown option --make-video, so Tamboro isn't starting."},
+        {{"--make-video"}, 64, "Unknown option --make-video, so Tamboro isn't starting."},
+        {{"--make-social", "t.json"}, 64, "Unknown option --make-social, so Tamboro isn't starting."},
+        {{"--make-video", "t.json", "--demo-break"}, 64, "Unknown option --make-video, so Tamboro isn't starting."},
+        {{"--demo-break", "--make-video", "-o", "out.mp4"},
+         64,
+         "Unknown option --make-video, so Tamboro isn't starting."},
+        {{"--appearance", "dark", "--make-video", "t.json"},
+         64,
+         "Unknown option --appearance, so Tamboro isn't starting."},
+        {{"--make-video", "t.json", "--appearance", "sepia"}, 2, "--appearance takes light, dark or system"},
     };
     for (const auto& c : cases) {
         const auto d = decide(c.args);
@@ -195,8 +208,23 @@ TEST(LaunchDecision, ModeValuesThatCannotBeUsedAreRefused) {
                "--make-video and --diagnose are two developer modes; give one"},
           Case{{"--diagnose", "--diagnose"}, "--diagnose and --diagnose are two developer modes; give one"},
           // A mode's own switches need their values, once each.
-          Case{{"--make-video", "t.json"}, "--make-video takes a timeline and the video file to write"},
-          Case{{"--make-social"}, "--make-social takes a timeline and the video file to write"},
+          // An empty word is no path: it would be the working folder.
+          Case{{"--sprite-sheet", ""}, "--sprite-sheet takes a folder to write into, not \"\""},
+          Case{{"--ux-review", ""}, "--ux-review takes a folder to write into, not \"\""},
+          Case{{"--live-motion-probe", ""}, "--live-motion-probe takes a folder to write into, not \"\""},
+          Case{{"--web-assets", ""}, "--web-assets takes a folder to write into, not \"\""},
+          Case{{"--motion-clips", "out", ""}, "--motion-clips takes the name of a clip, not \"\""},
+          Case{{"--make-video", "", "out.mp4"}, "--make-video takes a timeline file, not \"\""},
+          Case{{"--make-social", "t.json", ""}, "--make-social takes the video file to write, not \"\""},
+          Case{{"--app-icon", "--check", ""}, "--check takes an icon document, not \"\""},
+          Case{{"--app-icon", "out", "--sync", ""}, "--sync takes an icon document, not \"\""},
+          // Sides that cannot be drawn are refused before anything is.
+          Case{{"--app-icon", "out", "--png", ""}, "--png takes sides from 1 to 4096 separated by commas, not \"\""},
+          Case{{"--app-icon", "out", "--png", "abc"},
+               "--png takes sides from 1 to 4096 separated by commas, not \"abc\""},
+          Case{{"--app-icon", "out", "--png", "0"}, "--png takes sides from 1 to 4096 separated by commas, not \"0\""},
+          Case{{"--app-icon", "out", "--png", "16,,32"},
+               "--png takes sides from 1 to 4096 separated by commas, not \"16,,32\""},
           Case{{"--app-icon", "--check"}, "--check takes the icon document to compare with"},
           Case{{"--app-icon", "--check", "--sync", "b.icon"}, "--check takes the icon document to compare with"},
           Case{{"--app-icon", "out", "--png"}, "--png takes the sides to draw, such as 16,24,32"},

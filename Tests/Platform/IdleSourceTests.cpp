@@ -72,6 +72,19 @@ TEST(IdleSourceChoice, TheBestSourceForEachSessionAndOffer) {
     }
 }
 
+// Each reason blames only what is there to blame: with no DISPLAY there is
+// no X server to lack an extension.
+TEST(IdleSourceChoice, WhyNoSourceCanBeUsed) {
+    EXPECT_EQ(noIdleSourceReason(SessionKind::x11, false, false),
+              "DISPLAY is not set, so there is no X server to ask, and no idle service answers on the session bus");
+    EXPECT_EQ(noIdleSourceReason(SessionKind::x11, false, true),
+              "the X server has no MIT-SCREEN-SAVER and no idle service answers on the session bus");
+    EXPECT_EQ(noIdleSourceReason(SessionKind::wayland, false, false),
+              "Wayland session without a Wayland connection, and no idle service answers on the session bus");
+    EXPECT_EQ(noIdleSourceReason(SessionKind::wayland, true, true),
+              "the compositor offers no Wayland idle protocol and no idle service answers on the session bus");
+}
+
 TEST(NotifiedIdle, IdleSecondsFromIdledAndResumed) {
     NotifiedIdle idle(1.0);
     EXPECT_EQ(idle.seconds(100), 0) << "nothing told yet";

@@ -692,8 +692,8 @@ TEST(AppIntegration, ASecondOpenSettingsOpensTheWindowInTheRunningCopy) {
 }
 
 // This test session has no StatusNotifier watcher and no XEmbed tray: the app
-// says so once, and a plain second start opens the popover's menu as a window
-// instead of promising that the app is up in the menu bar; it says nothing.
+// says so once, and a plain second start opens the popover's menu as a window;
+// the second start's own line is for the terminal it came from.
 TEST(AppIntegration, WithoutATrayTheAppSaysSoAndASecondStartOpensItsMenu) {
     SHELL_NEEDS_DISPLAY();
     SHELL_NEEDS_BUS();
@@ -707,7 +707,8 @@ TEST(AppIntegration, WithoutATrayTheAppSaysSoAndASecondStartOpensItsMenu) {
     for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
         Child second = launchApp({}, copy.root.path(), copy.data);
         EXPECT_EQ(second.wait(), std::optional<int>(0));
-        EXPECT_EQ(second.out(), "");
+        EXPECT_EQ(second.out(), "Tamboro is already running on " + copy.data.string() +
+                                    ". Set PLUMI_DATA_DIR to another folder to run a second copy.\n");
         menu = waitForWindow(d, copy.app.pid(), "WM_WINDOW_ROLE", "tamboro.popover", 5);
     }
     EXPECT_TRUE(menu) << "a second start opened nothing; the app said: " << copy.app.err();

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "MenuBar/FakeTrayWatcher.hpp"
 #include "Platform/Shell/BusSignal.hpp"
 #include "PlumiCore/Storage/DataFolderLock.hpp"
 #include "ShellTesting.hpp"
@@ -19,6 +20,17 @@ Child launch(const std::vector<std::string>& options, const std::filesystem::pat
     arguments.insert(arguments.end(), options.begin(), options.end());
     environment["PLUMI_DATA_DIR"] = dataFolder.string();
     return Child(arguments, environmentWith(environment));
+}
+
+bool ownerOf(GDBusConnection* bus, const char* name) {
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+        g_variant_new("(s)", name), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr);
+    if (!reply) return false;
+    gboolean owned = FALSE;
+    g_variant_get(reply, "(b)", &owned);
+    g_variant_unref(reply);
+    return owned != FALSE;
 }
 
 }  // namespace
@@ -37,7 +49,9 @@ TEST(EntryProcess, RefusalsStopBeforeTouchingTheDataFolder) {
         {{"--appearance", "sepia"}, 2, "--appearance takes light, dark or system\n"},
         {{"--appearance", "--ux-review"}, 2, "--appearance takes light, dark or system\n"},
         {{"--appearance", "dark"}, 64, "Unknown option --appearance, so Tamboro isn't starting.\n"},
-        {{"--make-video", "timeline.json"}, 2, "--make-video takes a timeline and the video file to write\n"},
+        // Without both files the video switch does not run, and is no start option.
+        {{"--make-video", "onlyone"}, 64, "Unknown option --make-video, so Tamboro isn't starting.\n"},
+        {{"--make-social"}, 64, "Unknown option --make-social, so Tamboro isn't starting.\n"},
     };
     TemporaryFolder root;
     for (const Case& c : cases) {
@@ -75,19 +89,34 @@ TEST(EntryProcess, DeveloperModesRunWithoutTheDataFolder) {
     }
 }
 
-// A switch a developer mode does not take stops it before it writes: the
-// misspelt one is not made a folder in the working folder.
-TEST(EntryProcess, ADeveloperModeRefusesAStraySwitchBeforeWriting) {
-    TemporaryFolder root;
-    const auto here = std::filesystem::current_path();
-    std::filesystem::current_path(root.path());
-    Child child = launch({"--export-sounds", "--nosuch"}, root.path() / "data", {{"DISPLAY", std::nullopt}});
-    std::filesystem::current_path(here);
-    ASSERT_TRUE(child.started());
-    EXPECT_EQ(child.wait(60), 2);
-    EXPECT_EQ(child.err(), "--export-sounds doesn't take --nosuch\n");
-    EXPECT_EQ(child.out(), "");
-    EXPECT_TRUE(std::filesystem::is_empty(root.path())) << "nothing written where it ran";
+// A switch a developer mode does not take, or a value it cannot use, stops
+// it before it writes: neither the misspelt switch nor the empty word
+// becomes a folder in the working folder.
+TEST(EntryProcess, ADeveloperModeRefusesAStraySwitchOrABadValueBeforeWriting) {
+    struct Case {
+        std::vector<std::string> options;
+        std::string error;
+    };
+    for (const Case& c :
+         {Case{{"--export-sounds", "--nosuch"}, "--export-sounds doesn't take --nosuch\n"},
+          Case{{"--sprite-sheet", ""}, "--sprite-sheet takes a folder to write into, not \"\"\n"},
+          Case{{"--export-sounds", ""}, "--export-sounds takes a folder to write into, not \"\"\n"},
+          Case{{"--app-icon", "out", "--png", ""}, "--png takes sides from 1 to 4096 separated by commas, not \"\"\n"},
+          Case{{"--app-icon", "out", "--png", "abc"},
+               "--png takes sides from 1 to 4096 separated by commas, not \"abc\"\n"},
+          Case{{"--app-icon", "out", "--png", "0"},
+               "--png takes sides from 1 to 4096 separated by commas, not \"0\"\n"}}) {
+        TemporaryFolder root;
+        const auto here = std::filesystem::current_path();
+        std::filesystem::current_path(root.path());
+        Child child = launch(c.options, root.path() / "data", {{"DISPLAY", std::nullopt}});
+        std::filesystem::current_path(here);
+        ASSERT_TRUE(child.started());
+        EXPECT_EQ(child.wait(60), 2) << c.error;
+        EXPECT_EQ(child.err(), c.error);
+        EXPECT_EQ(child.out(), "");
+        EXPECT_TRUE(std::filesystem::is_empty(root.path())) << "nothing written where it ran: " << c.error;
+    }
 }
 
 // GTK started on a display while the session bus refuses: the accessibility
@@ -137,21 +166,52 @@ TEST(EntryProcess, SecondCopyPostsItsStandardizedFolderOnTheBus) {
     ASSERT_TRUE(ours.listening());
 
     // Dot segments are resolved before the folder is named on the bus.
-    // Without a tray here the running copy opens its menu: nothing to say.
+    // Without a tray here the running copy opens its menu; the line is for
+    // the terminal the second start came from.
+    const std::string line = "Tamboro is already running on " + folder.string() +
+                             ". Set PLUMI_DATA_DIR to another folder to run a second copy.\n";
     Child second = launch({}, root.path() / "x" / ".." / "data");
     EXPECT_EQ(second.wait(), 0);
-    EXPECT_EQ(second.out(), "");
+    EXPECT_EQ(second.out(), line);
+    EXPECT_EQ(second.err(), "");
     EXPECT_TRUE(spinUntil([&] { return !heard.empty(); }));
     spinFor(0.1);
     EXPECT_EQ(heard, std::vector<std::string>{"ours"});
 
-    // A start option passed on is all that was asked: nothing to say.
+    // A start option passed on says the same.
     heard.clear();
     Child asking = launch({"--open-settings"}, folder);
     EXPECT_EQ(asking.wait(), 0);
-    EXPECT_EQ(asking.out(), "");
+    EXPECT_EQ(asking.out(), line);
     EXPECT_EQ(asking.err(), "");
     EXPECT_TRUE(spinUntil([&] { return !heard.empty(); }));
+}
+
+// With a panel's tray on the desktop the second copy says the same line,
+// with or without a start option to pass on.
+TEST(EntryProcess, SecondCopySaysSoWithATrayToo) {
+    SHELL_NEEDS_BUS();
+    TemporaryFolder root;
+    const auto folder = root.path() / "data";
+    auto held = plumi::DataFolderLock::acquire(folder);
+    ASSERT_EQ(held.status, plumi::DataFolderLock::Status::acquired);
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    ASSERT_NE(bus, nullptr);
+    std::optional<menutest::FakeWatcher> tray;
+    tray.emplace(bus, true);
+    ASSERT_TRUE(spinUntil([&] { return ownerOf(bus, "org.kde.StatusNotifierWatcher"); }));
+    for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"--open-settings"}}) {
+        Child second = launch(options, folder);
+        // The watcher answers from this process's loop while the copy asks.
+        std::optional<int> status;
+        EXPECT_TRUE(spinUntil([&] { return (status = second.wait(0.02)).has_value(); }, 30));
+        EXPECT_EQ(status, std::optional<int>(0));
+        EXPECT_EQ(second.out(), "Tamboro is already running on " + folder.string() +
+                                    ". Set PLUMI_DATA_DIR to another folder to run a second copy.\n");
+        EXPECT_EQ(second.err(), "");
+    }
+    tray.reset();
+    g_object_unref(bus);
 }
 
 TEST(EntryProcess, AnUnusableDataFolderIsAClearErrorNotAnUnguardedRun) {

@@ -8,6 +8,7 @@ set(listed_sources
   BusIdleWatchTests.cpp
   BusSignalTests.cpp
   CrewShareOnXvfbTests.cpp
+  DiagnosisWaitTests.cpp
   DisplayLossTests.cpp
   EntryProcessTests.cpp
   EntryReliabilityTests.cpp

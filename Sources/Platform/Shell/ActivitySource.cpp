@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <cstdlib>
+
 #include "Platform/Shell/BusIdleWatch.hpp"
 #include "Platform/Shell/FollowingActivitySource.hpp"
 #include "Platform/Shell/WaylandIdleWatch.hpp"
@@ -39,9 +41,11 @@ std::unique_ptr<ActivitySource> openActivitySource(const MonotonicClock& clock) 
         providers.push_back(std::move(wayland));
     }
     if (auto bus = BusIdleWatch::open()) providers.push_back(std::move(bus));
-    return std::make_unique<FollowingActivitySource>(session, std::move(providers), [session, waylandConnected] {
-        return noIdleSourceReason(session, waylandConnected);
-    });
+    const char* display = std::getenv("DISPLAY");
+    const bool displaySet = display != nullptr && *display != '\0';
+    return std::make_unique<FollowingActivitySource>(
+        session, std::move(providers),
+        [session, waylandConnected, displaySet] { return noIdleSourceReason(session, waylandConnected, displaySet); });
 }
 
 }  // namespace plumi::platform

@@ -40,7 +40,9 @@ const char* idleSourceName(IdleSourceKind kind) {
     return "none";
 }
 
-std::string noIdleSourceReason(SessionKind session, bool waylandConnected) {
+std::string noIdleSourceReason(SessionKind session, bool waylandConnected, bool displaySet) {
+    if (session == SessionKind::x11 && !displaySet)
+        return "DISPLAY is not set, so there is no X server to ask, and no idle service answers on the session bus";
     if (session == SessionKind::x11)
         return "the X server has no MIT-SCREEN-SAVER and no idle service answers on the session bus";
     if (!waylandConnected)

@@ -33,7 +33,9 @@ IdleSourceKind bestIdleSource(SessionKind session, const std::set<IdleSourceKind
 // The short name the diagnosis and the logs print.
 const char* idleSourceName(IdleSourceKind kind);
 
-// Why no source can be used, in a few words.
-std::string noIdleSourceReason(SessionKind session, bool waylandConnected);
+// Why no source can be used, in a few words. `displaySet` is whether
+// `DISPLAY` names an X server at all: without one there is no server to
+// lack the idle extension.
+std::string noIdleSourceReason(SessionKind session, bool waylandConnected, bool displaySet = true);
 
 }  // namespace plumi::platform

@@ -79,11 +79,10 @@ int refuseFolder(const std::filesystem::path& folder, const std::string& reason)
 }
 
 int tellRunningCopy(const std::filesystem::path& folder, const std::vector<std::string>& options) {
-    // The running copy acts on the start options (opening its settings):
-    // once they reached it, that is all the user asked for. Without a tray
-    // it opens its menu as a window: that too is what the start was for.
-    const bool told = platform::postBusSignal(DataFolderLock::anotherCopyStarted, folder.string(), options);
-    if (told && (!options.empty() || !desktopHasTray())) return 0;
+    // The running copy acts on the start options, and without a tray it
+    // opens its menu as a window; the line is for whoever started this one
+    // from a terminal, whatever the running copy shows.
+    platform::postBusSignal(DataFolderLock::anotherCopyStarted, folder.string(), options);
     std::cout << "Tamboro is already running on " << folder.string()
               << ". Set PLUMI_DATA_DIR to another folder to run a second copy.\n"
               << std::flush;

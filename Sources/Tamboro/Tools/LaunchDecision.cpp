@@ -1,5 +1,6 @@
 #include "Tamboro/Tools/LaunchDecision.hpp"
 
+#include "Tamboro/Tools/Art/AppIconArt.hpp"
 #include "Tamboro/Tools/StartOptions.hpp"
 
 #include <algorithm>
@@ -121,6 +122,32 @@ bool isValue(ModeArguments reads, size_t index, const std::string& word) {
     return word.empty() || word[0] != '-';
 }
 
+// What the mode's value at `index` names, for a refusal of an empty word:
+// an empty path would be the working folder, written into unasked.
+const char* whatValueIs(ModeArguments reads, size_t index) {
+    switch (reads) {
+        case ModeArguments::none:
+        case ModeArguments::seconds: return nullptr;  // numbers are checked as numbers
+        case ModeArguments::folder:
+        case ModeArguments::guardedFolder:
+        case ModeArguments::folderOrNothing:
+        case ModeArguments::appIcon: return "a folder to write into";
+        case ModeArguments::timelineAndOutput: return index == 0 ? "a timeline file" : "the video file to write";
+        case ModeArguments::folderAndOnly: return index == 0 ? "a folder to write into" : "the name of a clip";
+        case ModeArguments::webAssets: return index == 0 ? "a folder to write into" : nullptr;  // the epoch is a text
+    }
+    return nullptr;
+}
+
+// A mode that needs all its values (a timeline and an output) and lacks
+// one does not run: its switch is then an option a normal start refuses.
+bool runs(const DeveloperModeInfo& info, const Args& args, size_t at) {
+    if (info.reads != ModeArguments::timelineAndOutput) return true;
+    size_t given = 0;
+    while (given < 2 && at + 1 + given < args.size() && isValue(info.reads, given, args[at + 1 + given])) ++given;
+    return given == 2;
+}
+
 // The value a switch of its own takes (`--appearance`, `--check` ...): the
 // next word, unless that is a switch.
 std::optional<std::string> valueAfter(const Args& args, size_t at) {
@@ -163,14 +190,25 @@ LaunchDecision readMode(const DeveloperModeInfo& info, const Args& args, size_t 
                 return Refusal{2, "--sync takes the icon document to bring in step, such as Resources/AppIcon.icon"};
             if (word == "--check") return Refusal{2, "--check takes the icon document to compare with"};
             return Refusal{2, "--png takes the sides to draw, such as 16,24,32"};
+        } else if (value->empty() && word != "--png") {
+            // An empty path would be the working folder.
+            return Refusal{2, word + " takes an icon document, not \"\""};
         } else if (word == "--check") {
             run.checkFile = value;
         } else if (word == "--sync") {
             run.syncFile = value;
+        } else if (!AppIconArt::plainSides(*value)) {
+            // Refused before anything is drawn, like the other bad values.
+            return Refusal{2, AppIconArt::sidesRefusal(*value)};
         } else {
             run.pngSides = value;
         }
         ++i;
+    }
+    for (size_t index = 0; index < values.size(); ++index) {
+        if (!values[index].empty()) continue;
+        if (const char* what = whatValueIs(info.reads, index))
+            return Refusal{2, name + " takes " + what + ", not \"\""};
     }
     // The modes that draw in one look of their own take no review look.
     run.reviewAppearance = info.beforeAppearance ? Appearance::light : appearance;
@@ -189,9 +227,9 @@ LaunchDecision readMode(const DeveloperModeInfo& info, const Args& args, size_t 
         case ModeArguments::appIcon: run.folder = orDefault(0); break;
         case ModeArguments::folderOrNothing: run.folder = valueAt(0); break;
         case ModeArguments::timelineAndOutput:
-            if (values.size() != 2) return Refusal{2, name + " takes a timeline and the video file to write"};
-            run.folder = values[0];
-            run.second = values[1];
+            // Both are there: a switch without them does not come here.
+            run.folder = valueAt(0);
+            run.second = valueAt(1);
             break;
         case ModeArguments::webAssets:
             run.folder = orDefault(0);
@@ -239,7 +277,9 @@ LaunchDecision decideLaunch(const Args& args) {
         const auto modes = developerModes();
         const auto info = std::find_if(modes.begin(), modes.end(),
                                        [&](const DeveloperModeInfo& m) { return args[*modeAt] == m.name; });
-        return readMode(*info, args, *modeAt);
+        // A mode without the values it needs is passed over: the start
+        // goes on, and the option check below names its switch.
+        if (runs(*info, args, *modeAt)) return readMode(*info, args, *modeAt);
     }
 
     if (auto at = position(args, "--appearance")) {

@@ -49,7 +49,10 @@ std::string usageText();
 // "--help" and "--version" anywhere answer at once. A developer switch runs
 // its mode when it is the only one and every other word is one of its
 // values or a switch it takes with a good value; two modes, a stray word or
-// a bad value refuse with status 2, naming it. Otherwise `--appearance` is
+// a bad value (an empty path among them) refuse with status 2, naming it. A
+// mode that lacks a value it cannot go without ("--make-video" with one
+// file) does not run, and its switch is then refused as an unknown option.
+// Otherwise `--appearance` is
 // checked, then any unknown option ("--" or a single "-") refuses a normal
 // start.
 LaunchDecision decideLaunch(const std::vector<std::string>& arguments);

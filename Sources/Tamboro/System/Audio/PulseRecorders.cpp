@@ -76,7 +76,7 @@ using namespace pulseclient;
 // touches it; the loop runs only while a question waits for its answer.
 class PulseRecorders::Connection {
 public:
-    static std::unique_ptr<Connection> open(const std::optional<std::string>& server) {
+    static std::unique_ptr<Connection> open(const std::optional<std::string>& server, bool& timedOut) {
         auto connection = std::unique_ptr<Connection>(new Connection);
         connection->loop_.reset(pa_mainloop_new());
         if (!connection->loop_) return nullptr;
@@ -92,11 +92,17 @@ public:
         if (pa_context_connect(connection->context_.get(), server ? server->c_str() : nullptr, PA_CONTEXT_NOAUTOSPAWN,
                                nullptr) < 0)
             return nullptr;
-        if (!connection->runUntil([&] { return connection->state() == PA_CONTEXT_READY; })) return nullptr;
+        if (!connection->runUntil([&] { return connection->state() == PA_CONTEXT_READY; })) {
+            timedOut = connection->timedOut;
+            return nullptr;
+        }
         return connection;
     }
 
     pa_context_state_t state() const { return pa_context_get_state(context_.get()); }
+    // The last wait ended on its deadline, not on an answer or a break.
+    bool timedOut = false;
+
     // The server closed it or went away (not merely slow to answer).
     bool broken() const { return state() == PA_CONTEXT_FAILED || state() == PA_CONTEXT_TERMINATED; }
 
@@ -156,7 +162,10 @@ private:
         while (!finished()) {
             if (broken()) return false;
             const auto left = std::chrono::microseconds(static_cast<long long>(deadline.secondsLeft() * 1e6));
-            if (left.count() <= 0) return false;
+            if (left.count() <= 0) {
+                timedOut = true;
+                return false;
+            }
             if (pa_mainloop_prepare(loop_.get(), static_cast<int>(left.count())) < 0) return false;
             if (pa_mainloop_poll(loop_.get()) < 0) return false;
             if (pa_mainloop_dispatch(loop_.get()) < 0) return false;
@@ -179,9 +188,10 @@ std::optional<std::vector<AudioRecorder>> PulseRecorders::recorders() {
     if (!connection_ && skipQuestion()) return std::nullopt;
     const bool kept = connection_ != nullptr;
     bool closed = false;
+    bool timedOut = false;
     const auto ask = [&]() -> std::optional<std::vector<AudioRecorder>> {
         if (!connection_) {
-            connection_ = Connection::open(server_);
+            connection_ = Connection::open(server_, timedOut);
             if (!connection_) {
                 failedConnects_ = std::min(failedConnects_ + 1, static_cast<int>(skipsAfterFailures.size()));
                 questionsToSkip_ = skipsAfterFailures[static_cast<std::size_t>(failedConnects_ - 1)];
@@ -193,6 +203,7 @@ std::optional<std::vector<AudioRecorder>> PulseRecorders::recorders() {
         if (answer) return answer;
         // Failed or too slow: the next question starts afresh.
         closed = connection_->broken();
+        timedOut = connection_->timedOut;
         connection_.reset();
         return std::nullopt;
     };
@@ -200,6 +211,7 @@ std::optional<std::vector<AudioRecorder>> PulseRecorders::recorders() {
     // A kept connection found closed says nothing about the server now (it
     // may have restarted since the last question): ask once on a new one.
     if (!answer && kept && closed) answer = ask();
+    timedOut_ = !answer && timedOut;
     return answer;
 }
 

@@ -38,6 +38,10 @@ public:
     // and counts it as asked: lets a caller that asks on another thread
     // leave that thread asleep. Safe from any thread.
     bool skipQuestion();
+    // Whether the last question went unanswered because the server took it
+    // and ran out of time, rather than because no server could be reached.
+    // Safe from any thread.
+    bool lastQuestionTimedOut() const { return timedOut_; }
 
 private:
     class Connection;
@@ -46,6 +50,7 @@ private:
     std::unique_ptr<Connection> connection_;
     int failedConnects_ = 0;                // in a row
     std::atomic<int> questionsToSkip_ = 0;  // before the next try to connect
+    std::atomic<bool> timedOut_ = false;
 };
 
 // Reads capture devices that run, from /proc/asound: the fallback when no

@@ -35,6 +35,13 @@ public:
 
     // May be asked from any thread.
     std::vector<IdleInhibitor> idleInhibitors();
+    // Each service's own list, asked within `timeoutMs` in all: nothing when
+    // it gave no answer in that time; empty when it is not on its bus.
+    std::optional<std::vector<IdleInhibitor>> logindInhibitors(int timeoutMs = defaultTimeoutMs);
+    std::optional<std::vector<IdleInhibitor>> sessionManagerInhibitors(int timeoutMs = defaultTimeoutMs);
+    bool logindThere() const { return logindThere_; }
+    bool sessionManagerThere() const { return sessionManagerThere_; }
+    static constexpr int defaultTimeoutMs = 500;
     // Whether either service is on its bus now.
     bool anyoneToAsk() const { return logindThere_ || sessionManagerThere_; }
 

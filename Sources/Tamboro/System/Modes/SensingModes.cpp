@@ -45,6 +45,27 @@ std::string waitText() {
     return buffer;
 }
 
+std::string soundServerNote(const Diagnosis& d) {
+    if (!d.soundServerThere) return " (no sound server could be reached)";
+    if (!d.soundServerAnswered) return " (the sound server gave no answer within " + waitText() + ")";
+    return "";
+}
+
+// Names the services whose calls gave up, so that "none" is not read as
+// their answer.
+std::string keepAwakeNote(const Diagnosis& d) {
+    const char* silent = !d.logindAnswered && !d.sessionManagerAnswered ? "logind and the session manager"
+                         : !d.logindAnswered                            ? "logind"
+                         : !d.sessionManagerAnswered                    ? "the session manager"
+                                                                        : nullptr;
+    return silent ? std::string(" (") + silent + " gave no answer within " + waitText() + ")" : "";
+}
+
+// The sound server and the buses are asked on threads of their own as the
+// sensors are made: a first poll would read them before their first answers,
+// and miss a call or a video already under way.
+void waitForFirstAnswers(LinuxDetection& detector) { detector.sensors().waitForFirstAnswers(firstAnswerWait); }
+
 }  // namespace
 
 WatchClock WatchClock::of(const Clock& wall) {
@@ -128,8 +149,7 @@ void writeDiagnosis(std::ostream& out, const Diagnosis& d) {
     out << "idle seconds:     " << seconds(d.idleSeconds) << d.idleNote << "\n";
     out << "since key press:  " << seconds(d.secondsSinceKeyPress) << d.keyPressNote << "\n";
     out << "microphone:       " << (s.microphoneInUse ? "in use" : "idle") << "  apps: " << joined(s.microphoneApps)
-        << (s.dictating ? " (dictation)" : "")
-        << (d.soundServerAnswered ? "" : " (the sound server gave no answer within " + waitText() + ")") << "\n";
+        << (s.dictating ? " (dictation)" : "") << soundServerNote(d) << "\n";
     out << "screen capture:   ";
     if (!s.captureDetectionAvailable) {
         out << "unavailable";
@@ -146,8 +166,7 @@ void writeDiagnosis(std::ostream& out, const Diagnosis& d) {
     out << "camera:           " << (s.cameraInUse ? "in use" : "idle") << "\n";
     out << "meeting app:      " << s.meetingApp.value_or("none running") << "\n";
     out << "video/keep-awake: " << s.videoApp.value_or("none") << (s.videoAppIsFrontmost ? " (frontmost)" : "")
-        << (d.keepAwakeAnswered ? "" : " (logind and the session manager gave no answer within " + waitText() + ")")
-        << "\n";
+        << keepAwakeNote(d) << "\n";
     out << "game in front:    ";
     if (s.gameApp) {
         out << *s.gameApp << " (" << (s.gameFillsScreen ? "fills the screen" : "in a window") << ")";
@@ -162,20 +181,22 @@ void writeDiagnosis(std::ostream& out, const Diagnosis& d) {
 }
 
 int runWatchMic(double seconds, const DetectorSettings& settings, const Clock& clock, std::ostream& out) {
-    LinuxDetection detector(clock);  // its capture log is never started here
+    LinuxDetection detector(clock, firstAnswerWait);  // its capture log is never started here
+    if (watchSeconds(seconds) > 0) waitForFirstAnswers(detector);
     watchMicrophone(seconds, detector.rules(), settings, out, WatchClock::of(clock));
     return 0;
 }
 
 int runWatchCapture(double seconds, const DetectorSettings& settings, const Clock& clock, std::ostream& out) {
-    LinuxDetection detector(clock);
+    LinuxDetection detector(clock, firstAnswerWait);
+    if (watchSeconds(seconds) > 0) waitForFirstAnswers(detector);
     watchCapture(seconds, detector.rules(), detector.captureLog(), settings, out, WatchClock::of(clock));
     return 0;
 }
 
 int runDiagnose(const std::filesystem::path& dataFolder, const DetectorSettings& settings, const Clock& clock,
                 std::ostream& out, platform::ActivitySource* input) {
-    LinuxDetection detector(clock);
+    LinuxDetection detector(clock, firstAnswerWait);
     return runDiagnose(detector, dataFolder, settings, clock, out, input);
 }
 
@@ -190,7 +211,9 @@ int runDiagnose(LinuxDetection& detector, const std::filesystem::path& dataFolde
     // a video already under way as nothing.
     const LinuxSensors::FirstAnswers answers = detector.sensors().waitForFirstAnswers(firstAnswerWait);
     diagnosis.soundServerAnswered = answers.soundServer;
-    diagnosis.keepAwakeAnswered = answers.keepAwake;
+    diagnosis.soundServerThere = answers.soundServerThere;
+    diagnosis.logindAnswered = answers.logind;
+    diagnosis.sessionManagerAnswered = answers.sessionManager;
     diagnosis.activity = detector.poll(settings);
     diagnosis.status = detector.status();
     diagnosis.capturers = detector.captureLog().latest();

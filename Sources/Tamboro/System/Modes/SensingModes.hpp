@@ -82,7 +82,9 @@ struct Diagnosis {
     std::string idleSource;  // empty reads "none"
     // False when the question gave no first answer in time: its line says so.
     bool soundServerAnswered = true;
-    bool keepAwakeAnswered = true;
+    bool soundServerThere = true;  // false: none could be reached, so none was waited for
+    bool logindAnswered = true;
+    bool sessionManagerAnswered = true;
 };
 void writeDiagnosis(std::ostream& out, const Diagnosis& diagnosis);
 

@@ -5,15 +5,17 @@
 namespace plumi {
 
 namespace {
-LinuxSensorsConfig liveConfig() {
+LinuxSensorsConfig liveConfig(std::chrono::milliseconds firstBusAnswerWait) {
     LinuxSensorsConfig config;
+    config.firstBusAnswerWait = firstBusAnswerWait;
     config.captureAvailable = pipeWireCaptureAvailable();
     config.backgroundQueries = true;
     return config;
 }
 }  // namespace
 
-LinuxDetection::LinuxDetection(Clock clock) : LinuxDetection(std::move(clock), liveConfig(), pipeWireCaptureSource()) {}
+LinuxDetection::LinuxDetection(Clock clock, std::chrono::milliseconds firstBusAnswerWait)
+    : LinuxDetection(std::move(clock), liveConfig(firstBusAnswerWait), pipeWireCaptureSource()) {}
 
 LinuxDetection::LinuxDetection(Clock clock, LinuxSensorsConfig config, CaptureSource captureSource)
     : clock_(std::move(clock)),

@@ -18,8 +18,10 @@ namespace plumi {
 class LinuxDetection {
 public:
     // The live sensors and the PipeWire capture source. Polls and the
-    // capture log's stamps read `clock`.
-    explicit LinuxDetection(Clock clock);
+    // capture log's stamps read `clock`. A one-off look lets the first
+    // questions to the buses take up to `firstBusAnswerWait`.
+    explicit LinuxDetection(Clock clock,
+                            std::chrono::milliseconds firstBusAnswerWait = LinuxSensorsConfig{}.firstBusAnswerWait);
     LinuxDetection(Clock clock, LinuxSensorsConfig config, CaptureSource captureSource);
 
     // One pass at the current time.

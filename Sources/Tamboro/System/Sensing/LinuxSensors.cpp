@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "Platform/Shell/SystemClock.hpp"
 #include "PlumiCore/Sensing/AppBundle.hpp"
@@ -39,24 +40,41 @@ LinuxSensors::LinuxSensors(LinuxSensorsConfig config, const CaptureReading* capt
             [pulse = pulse_.get()] { return pulse->recorders(); });
     }
     if (config_.backgroundQueries && inhibitors_) {
-        inhibitorsQuery_ = std::make_unique<BackgroundQuery<std::vector<IdleInhibitor>>>(
-            [inhibitors = inhibitors_.get()] { return inhibitors->idleInhibitors(); });
+        // The first question may take the whole first wait; later ones are
+        // asked every poll and keep the short one.
+        const int firstWait = static_cast<int>(config_.firstBusAnswerWait.count());
+        const auto question = [inhibitors = inhibitors_.get(), firstWait](auto ask) {
+            return [inhibitors, firstWait, ask, first = true]() mutable {
+                const int wait = first ? firstWait : Inhibitors::defaultTimeoutMs;
+                first = false;
+                return (inhibitors->*ask)(wait);
+            };
+        };
+        logindQuery_ = std::make_unique<InhibitorsQuery>(question(&Inhibitors::logindInhibitors));
+        sessionManagerQuery_ = std::make_unique<InhibitorsQuery>(question(&Inhibitors::sessionManagerInhibitors));
     }
     // A call or a video already running when the app starts holds its first break.
     if (recordersQuery_) recordersQuery_->ask();
-    if (inhibitorsQuery_ && inhibitors_->anyoneToAsk()) inhibitorsQuery_->ask();
+    if (logindQuery_ && inhibitors_->logindThere()) logindQuery_->ask();
+    if (sessionManagerQuery_ && inhibitors_->sessionManagerThere()) sessionManagerQuery_->ask();
 }
 
 LinuxSensors::FirstAnswers LinuxSensors::waitForFirstAnswers(std::chrono::duration<double> timeout) {
-    // One wait for both: they were asked at the same time.
+    // One wait for all: they were asked at the same time.
     const platform::Deadline deadline(timeout.count());
     const auto left = [&deadline] { return std::chrono::duration<double>(std::max(0.0, deadline.secondsLeft())); };
     FirstAnswers answers;
-    // A server that could not be reached answers nothing: no answer either.
-    if (recordersQuery_)
-        answers.soundServer = recordersQuery_->waitForAnswer(left()).value_or(std::nullopt).has_value();
-    if (inhibitorsQuery_ && inhibitors_->anyoneToAsk())
-        answers.keepAwake = inhibitorsQuery_->waitForAnswer(left()).has_value();
+    if (recordersQuery_) {
+        const auto first = recordersQuery_->waitForAnswer(left());
+        answers.soundServer = first && *first;
+        // Turned away at once, rather than kept waiting: nothing to ask.
+        answers.soundServerThere = !first || *first || pulse_->lastQuestionTimedOut();
+    }
+    // A call that gave up answered nothing, as did one still under way.
+    if (logindQuery_ && inhibitors_->logindThere())
+        answers.logind = logindQuery_->waitForAnswer(left()).value_or(std::nullopt).has_value();
+    if (sessionManagerQuery_ && inhibitors_->sessionManagerThere())
+        answers.sessionManager = sessionManagerQuery_->waitForAnswer(left()).value_or(std::nullopt).has_value();
     return answers;
 }
 
@@ -157,9 +175,20 @@ std::vector<AppRef> LinuxSensors::displaySleepHolders() {
     // Nobody to ask: the query's thread stays asleep.
     if (!inhibitors_ || !inhibitors_->anyoneToAsk()) return holders;
     std::set<std::string> seen;
-    const std::vector<IdleInhibitor> inhibitors = inhibitorsQuery_ ? inhibitorsQuery_->latest().value_or(
-                                                                         std::vector<IdleInhibitor>{})
-                                                                   : inhibitors_->idleInhibitors();
+    std::vector<IdleInhibitor> inhibitors;
+    if (!logindQuery_) {
+        inhibitors = inhibitors_->idleInhibitors();
+    } else {
+        // Each service's last answer; one not on its bus now is not asked.
+        const std::pair<InhibitorsQuery*, bool> services[] = {
+            {logindQuery_.get(), inhibitors_->logindThere()},
+            {sessionManagerQuery_.get(), inhibitors_->sessionManagerThere()}};
+        for (const auto& [query, there] : services) {
+            if (!there) continue;
+            for (auto& inhibitor : query->latest().value_or(std::nullopt).value_or(std::vector<IdleInhibitor>{}))
+                inhibitors.push_back(std::move(inhibitor));
+        }
+    }
     for (const auto& inhibitor : inhibitors) {
         if (inhibitor.pid == config_.self) continue;
         if (!VideoDetection::isPlayback(inhibitor.why)) continue;

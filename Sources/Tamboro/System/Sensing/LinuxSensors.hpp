@@ -41,6 +41,9 @@ struct LinuxSensorsConfig {
     // this; the answers then lag one poll behind). The first questions are
     // asked when the sensors are made, so the first poll finds their answers.
     bool backgroundQueries = false;
+    // How long the first questions to the buses may take: a one-off look
+    // waits this long for the answers (later questions keep the short wait).
+    std::chrono::milliseconds firstBusAnswerWait{Inhibitors::defaultTimeoutMs};
 };
 
 class LinuxSensors final : public SmartPauseSensors {
@@ -68,10 +71,15 @@ public:
 
     // Which background questions have given a first answer, after waiting
     // for them at most `timeout` in all (a question not asked counts as
-    // answered; a sound server that could not be reached did not answer).
+    // answered). A sound server that could not be reached is not there; one
+    // that took the question and gave up on it did not answer; so did a
+    // service whose call ran out of time.
     struct FirstAnswers {
         bool soundServer = true;
-        bool keepAwake = true;
+        bool soundServerThere = true;
+        bool logind = true;
+        bool sessionManager = true;
+        bool keepAwake() const { return logind && sessionManager; }
     };
     FirstAnswers waitForFirstAnswers(std::chrono::duration<double> timeout);
 
@@ -92,7 +100,10 @@ private:
     std::unique_ptr<Inhibitors> inhibitors_;
     // After what they ask, so they stop first.
     std::unique_ptr<BackgroundQuery<std::optional<std::vector<AudioRecorder>>>> recordersQuery_;
-    std::unique_ptr<BackgroundQuery<std::vector<IdleInhibitor>>> inhibitorsQuery_;
+    // One each, so that a slow one does not hold the other's answer back.
+    using InhibitorsQuery = BackgroundQuery<std::optional<std::vector<IdleInhibitor>>>;
+    std::unique_ptr<InhibitorsQuery> logindQuery_;
+    std::unique_ptr<InhibitorsQuery> sessionManagerQuery_;
 };
 
 }  // namespace plumi

@@ -386,26 +386,37 @@ platform::Image trayIcon(int side) {
     });
 }
 
-int exportPlain(const fs::path& folder, const std::string& sides, std::ostream* err) {
-    std::ostream& e = err ? *err : std::cerr;
+std::optional<std::vector<int>> plainSides(const std::string& sides) {
     std::vector<int> list;
     for (std::size_t at = 0; at <= sides.size();) {
         const std::size_t comma = std::min(sides.find(',', at), sides.size());
         const std::string item = sides.substr(at, comma - at);
         int side = 0;
         const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), side);
-        if (item.empty() || ec != std::errc() || end != item.data() + item.size() || side < 1 || side > 4096) {
-            e << "--png takes sides from 1 to 4096 separated by commas, not \"" << sides << "\"\n";
-            return 1;
-        }
+        if (item.empty() || ec != std::errc() || end != item.data() + item.size() || side < 1 || side > 4096)
+            return std::nullopt;
         list.push_back(side);
         at = comma + 1;
+    }
+    return list;
+}
+
+std::string sidesRefusal(const std::string& sides) {
+    return "--png takes sides from 1 to 4096 separated by commas, not \"" + sides + "\"";
+}
+
+int exportPlain(const fs::path& folder, const std::string& sides, std::ostream* err) {
+    std::ostream& e = err ? *err : std::cerr;
+    const std::optional<std::vector<int>> list = plainSides(sides);
+    if (!list) {
+        e << sidesRefusal(sides) << '\n';
+        return 1;
     }
     std::error_code ec;
     fs::create_directories(folder, ec);
     std::string error;
     bool ok = true;
-    for (int n : list) {
+    for (int n : *list) {
         const std::string size = std::to_string(n) + "x" + std::to_string(n) + ".png";
         ok = writePicture(roundedSquare(n, true), folder / ("icon_" + size), &error) && ok;
         ok = writePicture(trayIcon(n), folder / ("tray_" + size), &error) && ok;

@@ -70,6 +70,11 @@ std::optional<std::string> replaceDocument(const std::filesystem::path& from, co
 int exportIcon(const std::filesystem::path& folder, const std::optional<std::string>& check,
                const std::optional<std::string>& sync, std::ostream* out = nullptr, std::ostream* err = nullptr);
 
+// The sides `--png` names ("16,24,32"), or nothing when one is not a whole
+// number from 1 to 4096; `sidesRefusal` says so, naming the text.
+std::optional<std::vector<int>> plainSides(const std::string& sides);
+std::string sidesRefusal(const std::string& sides);
+
 // `--app-icon folder --png 16,24,...`: for each side N, the iconset's drawing
 // as icon_NxN.png and the tray's icon (awake, as a light panel shows it)
 // centred on a square as tray_NxN.png, for an icon theme. 1 when a side is
