@@ -56,6 +56,11 @@ public:
                 for (GDBusMethodInvocation* held : self->held_)
                     g_dbus_method_invocation_return_dbus_error(held, "org.freedesktop.DBus.Error.Failed", "gone");
                 self->held_.clear();
+                for (GSource* timer : self->pending_) {
+                    g_source_destroy(timer);
+                    g_source_unref(timer);
+                }
+                self->pending_.clear();
                 g_main_loop_quit(self->loop_);
                 return G_SOURCE_REMOVE;
             },
@@ -135,9 +140,12 @@ private:
             self->held_.push_back(invocation);
             return;
         }
+        // Answered when the time comes, or with an error when the stand-in
+        // goes first (the source is then destroyed unfired).
         struct Late {
             GDBusMethodInvocation* invocation;
             Kind kind;
+            bool answered = false;
         };
         GSource* timer = g_timeout_source_new(static_cast<guint>(*self->delayMs_));
         g_source_set_callback(
@@ -145,18 +153,26 @@ private:
             +[](gpointer late) -> gboolean {
                 auto* l = static_cast<Late*>(late);
                 g_dbus_method_invocation_return_value(l->invocation, list(l->kind));
-                delete l;
+                l->answered = true;
                 return G_SOURCE_REMOVE;
             },
-            new Late{invocation, self->kind_}, nullptr);
+            new Late{invocation, self->kind_},
+            +[](gpointer late) {
+                auto* l = static_cast<Late*>(late);
+                if (!l->answered)
+                    g_dbus_method_invocation_return_dbus_error(l->invocation, "org.freedesktop.DBus.Error.Failed",
+                                                               "gone");
+                delete l;
+            });
         g_source_attach(timer, self->context_);
-        g_source_unref(timer);
+        self->pending_.push_back(timer);  // the list keeps a reference
     }
 
     std::string address_;
     Kind kind_;
     std::optional<int> delayMs_;
     std::vector<GDBusMethodInvocation*> held_;  // on the stand-in's thread only
+    std::vector<GSource*> pending_;             // the late answers, fired or not
     std::thread thread_;
     std::atomic<bool> ready_{false};
     std::atomic<bool> serving_{false};

@@ -25,7 +25,9 @@ class LinuxDetection;
 
 // `--watch-mic SECONDS`: a line every 2 s with the microphone users, whether
 // they dictate and what auto-pause says.
-// Each reads `clock` for its times.
+// Each reads `clock` for its times. Both wait (at most `firstAnswerWait`) for
+// the first answers of the sound server and the keep-awake services before
+// their first line, so that a call or a video already under way is on it.
 int runWatchMic(double seconds, const DetectorSettings& settings, const Clock& clock, std::ostream& out = std::cout);
 // `--watch-capture SECONDS`: starts the capture log and prints a line whenever
 // what it and the detector say about screen capture changes (looked at every 0.25 s).
