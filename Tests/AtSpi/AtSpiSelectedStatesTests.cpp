@@ -171,9 +171,12 @@ TEST(AtSpiSelectedStates, ChosenChipsAndTimesReadSoAndLoseItWhenAnotherIsChosen)
     // An hour keeps the grid open: the new hour reads selected, the old not.
     ASSERT_NO_FATAL_FAILURE(clickNamed(root, ATSPI_ROLE_PUSH_BUTTON, "9 AM"));
     expectReads(root, {cell("9 AM", true), cell("10 AM", false), cell(":00", true)});
-    // The half of the day is a segment, the morning chosen.
+    // The half of the day is a segment, the morning chosen; the sidebar's
+    // page shown is the page chosen.
     expectReads(root, {{ATSPI_ROLE_RADIO_BUTTON, "AM", ATSPI_STATE_SELECTED, true},
-                       {ATSPI_ROLE_RADIO_BUTTON, "PM", ATSPI_STATE_SELECTED, false}});
+                       {ATSPI_ROLE_RADIO_BUTTON, "PM", ATSPI_STATE_SELECTED, false},
+                       {ATSPI_ROLE_PAGE_TAB, "General", ATSPI_STATE_SELECTED, true},
+                       {ATSPI_ROLE_PAGE_TAB, "Auto-pause", ATSPI_STATE_SELECTED, false}});
     // No hour reads as its number alone.
     const std::vector<Node> nodes = everything(root);
     for (const Node& n : withRole(nodes, ATSPI_ROLE_PUSH_BUTTON))
