@@ -3,6 +3,7 @@ set(listed_sources
   AtSpiAppPickerTests.cpp
   AtSpiCrewTests.cpp
   AtSpiMenuWindowTests.cpp
+  AtSpiSelectedStatesTests.cpp
   AtSpiTreeTests.cpp
   AtSpiWalkTests.cpp
 )

@@ -17,6 +17,7 @@
 #include "Support/SettingsWindowFixture.hpp"
 #include "Support/ViewResources.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
+#include "Tamboro/UI/Settings/SettingsKit.hpp"
 #include "Tamboro/UI/Settings/SettingsMenu.hpp"
 #include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
 
@@ -168,7 +169,8 @@ TEST(DropdownMenuRender, EveryMenuIsOneColumnAsWideAsItsWidestEntryAndDrawsNothi
 
 // The entry the keyboard is on (the chosen one, as the menu opens) is lit
 // as the pointer lights one, as in GTK's menus; with the pointer on another
-// entry, only that one is.
+// entry, only that one is. The light shows on the menu's page ground in both
+// looks.
 TEST(DropdownMenuRender, TheKeyboardsEntryIsLitUnlessThePointerIsOnAnother) {
     testsupport::SettingsWindowFixture f;
     const std::string anchor = "test.dropdown";
@@ -178,46 +180,130 @@ TEST(DropdownMenuRender, TheKeyboardsEntryIsLitUnlessThePointerIsOnAnother) {
             {"10 min"}, {"20 min (recommended)", true}, {"30 min"}, settingsui::MenuEntry::separator(), {"custom…"}}};
     const platform::View view = menu.body().background(platform::Fill(platform::ShapeStyle(Role::page())));
     const Size size{240, 200};
-    const auto lit = [&](const std::string& focused, const std::string& hovered) {
-        auto interaction = std::make_shared<platform::InteractionState>();
-        interaction->focused = focused;
-        interaction->hovered = hovered;
-        const Environment env = Environment{}.with(platform::interactionKey,
-                                                   std::shared_ptr<const platform::InteractionState>(interaction));
-        ViewLayout layout(view, size, f.world.clock, testsupport::sharedViewResources(), env);
-        const Image image = platform::render(view, size, 1, f.world.clock, env, &testsupport::sharedViewResources());
-        std::string error;
-        image.writePNG(testsupport::rendersFolder("SettingsRenders") /
-                           ("DropdownMenuLit-" + focused.substr(focused.find_last_of('.') + 1) + "-" +
-                            hovered.substr(hovered.find_last_of('.') + 1) + ".png"),
-                       &error);
-        const auto body = layout.find(anchor + ".menu");
-        EXPECT_TRUE(body);
-        if (!body) return std::vector<bool>{};
-        // The card's ground, read in the menu's padding.
-        const auto ground = image.pixel(static_cast<int>(body->visualFrame.minX() + 2),
-                                        static_cast<int>(body->visualFrame.minY() + 2));
-        std::vector<bool> out;
-        for (int i = 0; i < 4; ++i) {
-            const auto row = layout.control(SettingsMenu::itemId(anchor, i));
-            EXPECT_TRUE(row);
-            if (!row) return out;
-            // In the row's leading room, left of its check mark, and at its
-            // far end: the highlight spans the menu.
-            const bool start = !near(
-                image.pixel(static_cast<int>(row->frame.minX() + 4), static_cast<int>(row->frame.midY())), ground);
-            const bool end = !near(
-                image.pixel(static_cast<int>(row->frame.maxX() - 4), static_cast<int>(row->frame.midY())), ground);
-            EXPECT_EQ(start, end) << "entry " << i << " is lit only in part";
-            out.push_back(start);
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const std::string look = scheme == ColorScheme::dark ? "dark" : "light";
+        SCOPED_TRACE(look);
+        const auto lit = [&](const std::string& focused, const std::string& hovered) {
+            auto interaction = std::make_shared<platform::InteractionState>();
+            interaction->focused = focused;
+            interaction->hovered = hovered;
+            const Environment env = Environment{}
+                                        .with(platform::interactionKey,
+                                              std::shared_ptr<const platform::InteractionState>(interaction))
+                                        .with(platform::colorSchemeKey, scheme);
+            ViewLayout layout(view, size, f.world.clock, testsupport::sharedViewResources(), env);
+            const Image image = platform::render(view, size, 1, f.world.clock, env,
+                                                 &testsupport::sharedViewResources());
+            std::string error;
+            image.writePNG(testsupport::rendersFolder("SettingsRenders") /
+                               ("DropdownMenuLit-" + focused.substr(focused.find_last_of('.') + 1) + "-" +
+                                hovered.substr(hovered.find_last_of('.') + 1) + "-" + look + ".png"),
+                           &error);
+            const auto body = layout.find(anchor + ".menu");
+            EXPECT_TRUE(body);
+            if (!body) return std::vector<bool>{};
+            // The card's ground, read in the menu's padding.
+            const auto ground = image.pixel(static_cast<int>(body->visualFrame.minX() + 2),
+                                            static_cast<int>(body->visualFrame.minY() + 2));
+            std::vector<bool> out;
+            for (int i = 0; i < 4; ++i) {
+                const auto row = layout.control(SettingsMenu::itemId(anchor, i));
+                EXPECT_TRUE(row);
+                if (!row) return out;
+                // In the row's leading room, left of its check mark, and at its
+                // far end: the highlight spans the menu.
+                const bool start = !near(
+                    image.pixel(static_cast<int>(row->frame.minX() + 4), static_cast<int>(row->frame.midY())), ground);
+                const bool end = !near(
+                    image.pixel(static_cast<int>(row->frame.maxX() - 4), static_cast<int>(row->frame.midY())), ground);
+                EXPECT_EQ(start, end) << "entry " << i << " is lit only in part";
+                out.push_back(start);
+            }
+            return out;
+        };
+        const std::string chosen = SettingsMenu::itemId(anchor, 1), other = SettingsMenu::itemId(anchor, 2);
+        EXPECT_EQ(lit("", ""), (std::vector<bool>{false, false, false, false}));
+        EXPECT_EQ(lit(chosen, ""), (std::vector<bool>{false, true, false, false}));
+        EXPECT_EQ(lit(chosen, other), (std::vector<bool>{false, false, true, false}));
+        EXPECT_EQ(lit(chosen, chosen), (std::vector<bool>{false, true, false, false}));
+        EXPECT_EQ(lit("", other), (std::vector<bool>{false, false, true, false}));
+    }
+}
+
+// A dropdown's menu is called what the dropdown is, for a screen reader.
+TEST(DropdownMenuRender, TheMenuIsCalledWhatItsDropdownIs) {
+    testsupport::SettingsWindowFixture f;
+    const Size size{SettingsWindow::width, 2600};
+    f.window.setTab(settingsui::rawValue(SettingsPage::breaks));
+    const Environment env = Environment{}.with(settingsui::settingsShowsAllKey, true);
+    std::optional<AccessibleElement> dropdown;
+    {
+        ViewLayout layout(f.window.view(), size, f.world.clock, testsupport::sharedViewResources(), env);
+        for (const AccessibleElement& e : layout.accessibleElements())
+            if (e.info.role == AccessibleRole::comboBox && e.enabled && !dropdown) dropdown = e;
+        ASSERT_TRUE(dropdown) << "the Breaks page has no dropdown";
+        ASSERT_FALSE(dropdown->info.label.empty());
+        testsupport::clickThroughHitTest(layout, dropdown->id);
+    }
+    ViewLayout layout(f.window.view(), size, f.world.clock, testsupport::sharedViewResources(), env);
+    std::vector<std::string> menus;
+    for (const AccessibleElement& e : layout.accessibleElements())
+        if (e.info.role == AccessibleRole::menu) menus.push_back(e.info.label);
+    EXPECT_EQ(menus, std::vector<std::string>{dropdown->info.label});
+}
+
+// The custom interval's stepper, opened from its dropdown's "custom…" as a
+// click opens it, keeps a desktop popover's margin inside its card: neither
+// "−" nor "set" touches the card's edge.
+TEST(DropdownMenuRender, TheCustomIntervalPopoverKeepsItsButtonsOffTheCardsEdge) {
+    testsupport::SettingsWindowFixture f;
+    const Size size{SettingsWindow::width, 1200};
+    f.window.setTab(settingsui::rawValue(SettingsPage::breaks));
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const std::string look = scheme == ColorScheme::dark ? "dark" : "light";
+        SCOPED_TRACE(look);
+        const Environment env = Environment{}.with(platform::colorSchemeKey, scheme);
+        std::string dropdown;
+        {
+            ViewLayout layout(f.window.view(), size, f.world.clock, testsupport::sharedViewResources(), env);
+            for (const AccessibleElement& e : layout.accessibleElements())
+                if (e.info.role == AccessibleRole::comboBox && dropdown.empty()) dropdown = e.id;
+            ASSERT_FALSE(dropdown.empty());
+            testsupport::clickThroughHitTest(layout, dropdown);
         }
-        return out;
-    };
-    const std::string chosen = SettingsMenu::itemId(anchor, 1), other = SettingsMenu::itemId(anchor, 2);
-    EXPECT_EQ(lit("", ""), (std::vector<bool>{false, false, false, false}));
-    EXPECT_EQ(lit(chosen, ""), (std::vector<bool>{false, true, false, false}));
-    EXPECT_EQ(lit(chosen, other), (std::vector<bool>{false, false, true, false}));
-    EXPECT_EQ(lit(chosen, chosen), (std::vector<bool>{false, true, false, false}));
+        {
+            ViewLayout layout(f.window.view(), size, f.world.clock, testsupport::sharedViewResources(), env);
+            std::string custom;
+            for (const AccessibleElement& e : layout.accessibleElements())
+                if (e.info.role == AccessibleRole::menuItem && e.info.label == "custom\u2026") custom = e.id;
+            ASSERT_FALSE(custom.empty()) << dropdown << " offers no custom\u2026";
+            testsupport::clickThroughHitTest(layout, custom);
+        }
+        ViewLayout layout(f.window.view(), size, f.world.clock, testsupport::sharedViewResources(), env);
+        const auto card = layout.find("settings.popover");
+        const auto less = layout.control(dropdown + ".custom.less");
+        const auto set = layout.control(dropdown + ".custom.set");
+        ASSERT_TRUE(card && less && set) << "no stepper opened";
+        const Image image = platform::render(f.window.view(), size, 1, f.world.clock, env,
+                                             &testsupport::sharedViewResources());
+        std::string error;
+        image.writePNG(testsupport::rendersFolder("SettingsRenders") / ("CustomIntervalPopover-" + look + ".png"),
+                       &error);
+        // The stepper's own 4 pt, then the popover's margin.
+        const double room = 4 + settingsui::CustomTime::popoverMargin;
+        const Rect box = card->frame;
+        EXPECT_GE(less->frame.minX() - box.minX(), room - 0.5) << "\u2212 sits on the card's edge";
+        EXPECT_GE(box.maxX() - set->frame.maxX(), room - 0.5) << "set sits on the card's edge";
+        EXPECT_GE(box.maxY() - set->frame.maxY(), room - 0.5) << "set touches the card's bottom";
+        EXPECT_GE(less->frame.minY() - box.minY(), room) << "the stepper sits on the card's top";
+        // Between the card's edge and "−" lies the card's ground, and the
+        // button's own outline starts past it.
+        const Pixel ground = image.pixel(static_cast<int>(box.minX() + 6), static_cast<int>(less->frame.midY()));
+        EXPECT_TRUE(
+            near(image.pixel(static_cast<int>(less->frame.minX() - 2), static_cast<int>(less->frame.midY())), ground))
+            << "the card's edge runs into \u2212 (see CustomIntervalPopover-" << look << ".png)";
+        f.window.closePopover();
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <optional>
 
 #include "Support/ViewResources.hpp"
 #include "Support/SettingsWindowFixture.hpp"
@@ -77,6 +79,52 @@ TEST(WindowTimePicker, GridFollowsTheLocale) {
         auto box = layout.find("g.grid");
         ASSERT_TRUE(box);
         EXPECT_EQ(box->frame.width, 208);
+    }
+}
+
+// What a screen reader reads for each cell, and which reads selected: the
+// 12-hour layout says the half of the day with the hour ("10 AM"), the
+// 24-hour one the number; only the bound time's hour and minute are selected.
+TEST(WindowTimePicker, CellsReadTheirHourAndTheirSelection) {
+    struct Case {
+        const char* locale;
+        std::int64_t minute;
+        std::map<int, std::string> hourNames;  // a few of the hours
+        int selectedHour;
+        std::optional<int> selectedMinute;
+    };
+    const Case cases[] = {
+        {"en_US", 615, {{0, "12 AM"}, {9, "9 AM"}, {10, "10 AM"}, {11, "11 AM"}}, 10, 15},
+        {"en_US", 1290, {{12, "12 PM"}, {13, "1 PM"}, {21, "9 PM"}}, 21, 30},
+        {"de_DE", 855, {{0, "0"}, {9, "9"}, {14, "14"}, {23, "23"}}, 14, 15},
+        // Off the quarter hour: its hour, and no minute.
+        {"de_DE", 610, {{10, "10"}}, 10, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(c.minute));
+        const Calendar calendar("UTC", c.locale);
+        const View grid = TimeGrid::view("g", Binding<std::int64_t>::constant(c.minute), calendar);
+        const ViewLayout layout(grid, {300, 400}, Time(), pickerResources());
+        std::map<std::string, AccessibleElement> byId;
+        for (const AccessibleElement& e : layout.accessibleElements()) byId[e.id] = e;
+        for (const auto& [hour, name] : c.hourNames) {
+            const auto it = byId.find("g.hour." + std::to_string(hour));
+            ASSERT_NE(it, byId.end()) << "no cell for hour " << hour;
+            EXPECT_EQ(it->second.info.label, name) << "hour " << hour;
+        }
+        int selected = 0;
+        for (const auto& [id, e] : byId) {
+            const bool hour = id.starts_with("g.hour."), minute = id.starts_with("g.minute.");
+            if (!hour && !minute) continue;
+            const bool expected = hour ? id == "g.hour." + std::to_string(c.selectedHour)
+                                       : c.selectedMinute && id == "g.minute." + std::to_string(*c.selectedMinute);
+            EXPECT_EQ(e.info.selected, std::optional<bool>(expected)) << id;
+            selected += expected;
+        }
+        EXPECT_EQ(selected, c.selectedMinute ? 2 : 1);
+        const auto quarter = byId.find("g.minute.15");
+        ASSERT_NE(quarter, byId.end());
+        EXPECT_EQ(quarter->second.info.label, ":15");
     }
 }
 

@@ -89,6 +89,8 @@ platform::View CollageScene::cellView(const Shelf::Cell& cell, double scale) con
         actions.cursor = CursorStyle::pointingHand;
         actions.help = DateTexts::skeleton(cell.date, calendar, "EEEEMMMd");
         actions.accessibility.label = actions.help + ": " + accessibilityName(*cell.day);
+        // The chosen day reads selected; the others say they are not.
+        actions.accessibility.selected = chosen;
         actions.onTap = [onSelect = onSelect, d = *cell.day] {
             if (onSelect) onSelect(d);
         };

@@ -127,12 +127,23 @@ const ViewColor& focusRing() {
     static const ViewColor color = roleColor(focusRingValues());
     return color;
 }
+const ViewColor& menuRow() {
+    static const ViewColor color = roleColor(menuRowValues());
+    return color;
+}
 }  // namespace Role
 
 const RoleValues& focusRingValues() {
     // Teal reads on the light page and the dark one; with increased
     // contrast the ring takes the ink of the outlines.
     static const RoleValues values{"plumi.focusRing", 0x0E8B94, 0x141418, 0x9BE3E0, 0xF2F2EC};
+    return values;
+}
+
+const RoleValues& menuRowValues() {
+    // Light keeps the field's white on the page; dark, whose field is the
+    // page's own colour, lifts the entry a step above the cards.
+    static const RoleValues values{"plumi.menuRow", 0xFFFFFF, none, 0x33333C, 0x46464F};
     return values;
 }
 

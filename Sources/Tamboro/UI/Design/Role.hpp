@@ -62,9 +62,14 @@ const ViewColor& tide();
 // The ring around the control the keyboard focused (not one of the 26: the
 // keyboard's own, from focusRingValues).
 const ViewColor& focusRing();
+// The entry of a menu under the pointer or the keyboard (not one of the 26:
+// it must stand out from the menu's page ground in both looks, where the
+// field colour does only in light).
+const ViewColor& menuRow();
 }  // namespace Role
 
 const RoleValues& focusRingValues();
+const RoleValues& menuRowValues();
 
 // Forces a subtree to resolve its roles in one appearance (the contrast
 // setting still applies). `lightRoles` does nothing when `on` is false.

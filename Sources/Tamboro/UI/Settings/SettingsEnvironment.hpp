@@ -51,7 +51,8 @@ using PopoverContent = std::function<platform::View(std::function<void()> close)
 class SettingsUi {
 public:
     virtual ~SettingsUi() = default;
-    virtual void showMenu(const std::string& anchor, std::vector<MenuEntry> entries) = 0;
+    // `name` is the dropdown's accessible name: the menu is called the same.
+    virtual void showMenu(const std::string& anchor, const std::string& name, std::vector<MenuEntry> entries) = 0;
     virtual void showPopover(const std::string& anchor, PopoverContent content) = 0;
     virtual void closePopover() = 0;
     // Text being typed into a field, kept by the window per field id.

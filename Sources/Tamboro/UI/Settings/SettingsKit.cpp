@@ -93,21 +93,20 @@ View menuButton(const std::string& id, const std::string& title, std::function<s
                             {Text(title), SymbolView("chevron.down", rawValue(IconSize::small))});
         // Named by its row ("Quick breaks every"), its value the choice shown.
         const std::string row = env[accessibilityKey].label;
-        View button = Control(id,
-                              ControlActions{.onTap =
-                                                 [ui, id, entries] {
-                                                     if (ui) ui->showMenu(id, entries());
-                                                 },
-                                             .accessibility = {.role = AccessibleRole::comboBox,
-                                                               .label = row.empty() ? title : row,
-                                                               .value = title}},
-                              [label](const ControlState& state) {
-                                  return EnvironmentReader([label, state](const Environment& e) {
-                                      return compactSecondary.body(
-                                          typeStyle(label, compactSecondary.metrics().token, FontWeight::bold), state,
-                                          e);
-                                  });
-                              });
+        const std::string name = row.empty() ? title : row;
+        View button = Control(
+            id,
+            ControlActions{.onTap =
+                               [ui, id, name, entries] {
+                                   if (ui) ui->showMenu(id, name, entries());
+                               },
+                           .accessibility = {.role = AccessibleRole::comboBox, .label = name, .value = title}},
+            [label](const ControlState& state) {
+                return EnvironmentReader([label, state](const Environment& e) {
+                    return compactSecondary.body(typeStyle(label, compactSecondary.metrics().token, FontWeight::bold),
+                                                 state, e);
+                });
+            });
         return button.fixedSize();
     });
 }
@@ -166,7 +165,9 @@ View TimingChoice::view(const std::string& id) const {
                                            set(*value);
                                            close();
                                        }};
-                    return stepper.view(id + ".custom", *value, [value](double v) { *value = v; });
+                    // A desktop popover's margin around the stepper's own room.
+                    return stepper.view(id + ".custom", *value, [value](double v) { *value = v; })
+                        .padding(CustomTime::popoverMargin);
                 });
             };
         }

@@ -81,6 +81,11 @@ struct CustomTime {
     std::function<std::string(double)> label;
     std::function<void(double)> set;
 
+    // Around the stepper in its popover, outside its own 4 pt: the room a
+    // desktop popover (GTK's, libadwaita's) keeps between its frame and what
+    // it holds, so no button sits on the card's edge.
+    static constexpr double popoverMargin = 8;
+
     // One step of the stepper, snapped to the step grid and kept in bounds.
     static double step(double value, int direction, const CustomRange& range);
     static double clampedStart(std::optional<double> seconds, const CustomRange& range);

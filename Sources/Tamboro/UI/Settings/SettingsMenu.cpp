@@ -84,7 +84,7 @@ View SettingsMenu::body() const {
                 const auto& interaction = env[interactionKey];
                 const bool pointerElsewhere = interaction && interaction->hovered.starts_with(entries);
                 if (!state.hovered && !(state.focused && !pointerElsewhere)) return label;
-                return label.background(ShapeView(ViewShape::roundedRectangle(6), ShapeStyle(Role::field())));
+                return label.background(ShapeView(ViewShape::roundedRectangle(6), ShapeStyle(Role::menuRow())));
             });
         }));
     }
@@ -93,8 +93,9 @@ View SettingsMenu::body() const {
                       .padding(inset)
                       .frame(FlexFrameSpec{.minWidth = minWidth, .alignment = Alignment::leading()});
     View menu = LayoutView(std::make_shared<AtIdealWidth>(), {column}).id(anchor + ".menu");
-    // To a screen reader a menu that holds its entries, as a toolkit's menu.
-    return accessibilityElement(menu, AccessibleChildren::contain, {.role = AccessibleRole::menu});
+    // To a screen reader a menu that holds its entries, as a toolkit's menu,
+    // called what the dropdown that opened it is.
+    return accessibilityElement(menu, AccessibleChildren::contain, {.role = AccessibleRole::menu, .label = name});
 }
 
 }  // namespace plumi::settingsui

@@ -17,6 +17,7 @@ namespace plumi::settingsui {
 // then its action.
 struct SettingsMenu {
     std::string anchor;  // the dropdown's id; the entries are `anchor.item.N`, the menu `anchor.menu`
+    std::string name;    // the dropdown's accessible name, the menu's too
     std::vector<MenuEntry> entries;
     std::function<void()> close = [] {};
 

@@ -44,7 +44,9 @@ View sw(SettingsModel& m, bool PlumiSettings::*field, const std::string& id) {
     return settingSwitch(id, binding(m, field));
 }
 
-View word(const std::string& text) { return captionText(text); }
+// A connector of a rhythm sentence: read by sight only, as the choosers
+// around it carry names of their own.
+View word(const std::string& text) { return accessibilityElement(captionText(text), AccessibleChildren::ignore); }
 
 std::string nudgeCountLabel(std::int64_t n) { return n <= 0 ? "none" : n == 1 ? "one" : "two"; }
 

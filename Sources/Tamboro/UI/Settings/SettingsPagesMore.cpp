@@ -50,8 +50,13 @@ View tagToggle(const std::string& title, const Binding<bool>& isOn) {
                      .background(ShapeView(ViewShape::capsule(), ShapeStyle(on ? Role::selected() : Role::field())))
                      .overlay(StrokeView(ViewShape::capsule(), ShapeStyle(on ? Role::selected() : Role::line()),
                                          StrokeStyle{.width = 2}, true));
-    return Button(
-        "settings.tag." + title, [set, on] { set(!on); }, label);
+    // A toggle to a screen reader, pressed while on: said by the control
+    // itself, so a change is told while it has the keyboard.
+    return Control("settings.tag." + title,
+                   ControlActions{.onTap = [set, on] { set(!on); },
+                                  .cursor = CursorStyle::arrow,
+                                  .accessibility = {.role = AccessibleRole::toggle, .checked = on}},
+                   [label](const ControlState&) { return label; });
 }
 
 std::int64_t smartPauseMoreCount(const PlumiSettings& s) {

@@ -122,9 +122,9 @@ void SettingsWindow::setLoginOn(bool on) {
 
 // --- Popovers, menus, text ---------------------------------------------------
 
-void SettingsWindow::showMenu(const std::string& anchor, std::vector<MenuEntry> entries) {
-    showPopover(anchor, [anchor, entries](std::function<void()> close) {
-        return SettingsMenu{.anchor = anchor, .entries = entries, .close = std::move(close)}.body();
+void SettingsWindow::showMenu(const std::string& anchor, const std::string& name, std::vector<MenuEntry> entries) {
+    showPopover(anchor, [anchor, name, entries](std::function<void()> close) {
+        return SettingsMenu{.anchor = anchor, .name = name, .entries = entries, .close = std::move(close)}.body();
     });
 }
 

@@ -91,7 +91,7 @@ public:
     void show(const std::string& row, SettingsPage page);
 
     // SettingsUi
-    void showMenu(const std::string& anchor, std::vector<MenuEntry> entries) override;
+    void showMenu(const std::string& anchor, const std::string& name, std::vector<MenuEntry> entries) override;
     void showPopover(const std::string& anchor, PopoverContent content) override;
     void closePopover() override;
     std::string text(const std::string& field) const override;

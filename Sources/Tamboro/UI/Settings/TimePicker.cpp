@@ -48,8 +48,14 @@ View cells(const std::vector<int>& items, std::size_t columns, const std::functi
                    Surface::card, Radius::control, Lift::flat, false, false);
 }
 
-View timeCell(const std::string& id, const std::string& text, bool selected, std::function<void()> action) {
-    return Button(id, std::move(action), [text, selected](const ControlState& state) {
+// `spoken` is what a screen reader reads for it; it reads selected while it
+// is the bound time's.
+View timeCell(const std::string& id, const std::string& text, const std::string& spoken, bool selected,
+              std::function<void()> action) {
+    ControlActions actions{.onTap = std::move(action),
+                           .cursor = CursorStyle::arrow,
+                           .accessibility = {.label = spoken, .selected = selected}};
+    return Control(id, std::move(actions), [text, selected](const ControlState& state) {
         const ViewShape shape = ViewShape::roundedRectangle(8);
         View label = typeStyle(Text(text), TypeToken::caption, FontWeight::bold)
                          .foregroundColor(selected ? Role::onSelected() : Role::text())
@@ -120,6 +126,12 @@ std::pair<std::string, std::string> amPm(const std::string& localeId) {
     return {utf8(strings[0]), utf8(strings[1])};
 }
 
+std::string hourName(int hour, const std::string& localeId, bool twelve) {
+    if (!twelve) return std::to_string(hour);
+    const auto [am, pm] = amPm(localeId);
+    return hourText(hour, localeId) + " " + (hour < 12 ? am : pm);
+}
+
 std::vector<int> hours(std::int64_t minute, bool twelve) {
     std::vector<int> out;
     const int first = twelve && clampedMinute(minute) >= 720 ? 12 : 0;
@@ -160,13 +172,14 @@ View view(const std::string& id, const Binding<std::int64_t>& minute, const Cale
     }
     // The arrows move the focus within each grid, a row at a time up and down.
     parts.push_back(cells(hours(value, twelve), 6, [&](int h) {
-                        return timeCell(id + ".hour." + std::to_string(h), hourText(h, locale), value / 60 == h,
+                        return timeCell(id + ".hour." + std::to_string(h), hourText(h, locale),
+                                        hourName(h, locale, twelve), value / 60 == h,
                                         [minute, set, h] { set(withHour(minute(), h)); });
                     }).environment(arrowGroupKey, ArrowGroup{.id = id + ".hours", .columns = 6}));
     parts.push_back(cells({0, 15, 30, 45}, 4, [&](int m) {
                         char text[8];
                         std::snprintf(text, sizeof text, ":%02d", m);
-                        return timeCell(id + ".minute." + std::to_string(m), text, value % 60 == m,
+                        return timeCell(id + ".minute." + std::to_string(m), text, text, value % 60 == m,
                                         [minute, set, m, done] {
                                             set(withMinute(minute(), m));
                                             if (done) done();

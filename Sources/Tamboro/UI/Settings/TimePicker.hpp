@@ -26,6 +26,9 @@ bool twelveHours(const std::string& localeId);
 std::string hourText(int hour, const std::string& localeId);
 // The locale's AM and PM symbols.
 std::pair<std::string, std::string> amPm(const std::string& localeId);
+// What a screen reader reads for an hour cell: the number in the 24-hour
+// layout, the hour's text, a space and AM or PM in the 12-hour one ("10 AM").
+std::string hourName(int hour, const std::string& localeId, bool twelve);
 // The hours shown: all 24, or the twelve of the half day holding `minute`.
 std::vector<int> hours(std::int64_t minute, bool twelve);
 // `minute` moved into the morning or the afternoon, keeping the hour within
