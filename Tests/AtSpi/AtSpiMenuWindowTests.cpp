@@ -3,6 +3,7 @@
 // popover as a window of its own. Driven with the real keyboard (XTest) and
 // through the accessibility tree, as a user and a screen reader reach it.
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "AtSpi/AtSpiFinding.hpp"
 #include "AtSpi/AtSpiFocus.hpp"
 #include "AtSpi/AtSpiListener.hpp"
+#include "AtSpi/AtSpiScreen.hpp"
 
 using namespace atspitest;
 
@@ -129,7 +131,41 @@ void pauseAndResume(Keyboard& keys, const Node& root, bool endsTomorrow) {
         << "the focus on \"" << focused->name() << "\" was not told";
 }
 
+// The card's label as the screen shows it, once two looks a second apart
+// agree (the card's countdown redraws every second around it).
+std::optional<ScreenPart> settledLabel(const Node& root, const std::string& name) {
+    std::optional<ScreenPart> last;
+    std::optional<ScreenPart> settled;
+    waitFor(
+        [&] {
+            const auto label = named(everything(root), name);
+            const auto where = label ? label->extents() : std::nullopt;
+            if (!where) return false;
+            // A pixel round the label's box: its ink, not its neighbours'.
+            const auto now = screenPart(
+                {.x = where->x - 1, .y = where->y - 1, .width = where->width + 2, .height = where->height + 2});
+            if (now && last && now->x == last->x && now->y == last->y && now->pixels == last->pixels) settled = now;
+            last = now;
+            return settled.has_value();
+        },
+        15);
+    return settled;
+}
+
 }  // namespace
+
+TEST(AtSpiMenuWindow, TheCardsLabelStandsOnOneRow) {
+    ATSPI_IN_SESSION(240);
+    App app({}, true, "{}", 1773144000);  // noon
+    Node root;
+    ASSERT_NO_FATAL_FAILURE(showMenuWindow(app, root));
+    const auto label = settledLabel(root, "Quick break in");
+    ASSERT_TRUE(label) << "no settled \"Quick break in\" on the screen";
+    const std::vector<int> rows = glyphBaselines(*label);
+    ASSERT_GE(rows.size(), 10u) << "the label's glyphs were not found on the screen";
+    EXPECT_EQ(*std::min_element(rows.begin(), rows.end()), *std::max_element(rows.begin(), rows.end()))
+        << "the label's glyphs stand on different rows: " << testing::PrintToString(rows);
+}
 
 TEST(AtSpiMenuWindow, WithoutATrayASecondStartOpensTheMenuWhoseCommandsWork) {
     ATSPI_IN_SESSION(320);
