@@ -38,10 +38,10 @@ constexpr int noDisplay = 1;
 // The developer modes draw from this seed, so their stills repeat run to run.
 constexpr std::uint64_t modeSeed = 58;
 
-// Second starts on the data folder, heard from before the app shows itself
-// or takes the folder: one that finds the folder taken is never missed,
-// however soon after the launch it comes. Those heard before the app has
-// launched wait for it.
+// Second starts on the data folder, heard from before the app takes the
+// folder: one that finds the folder taken is never missed, however soon
+// after the launch it comes. Those heard before the app has launched wait
+// for it.
 class SecondStarts {
 public:
     explicit SecondStarts(const std::filesystem::path& folder)
@@ -146,7 +146,6 @@ int start(const std::vector<std::string>& arguments, const std::vector<std::stri
         return refuseFolder(folder, unplain.front().name + " is " + whatItIs(unplain.front().type) +
                                         ", and Tamboro keeps only plain files there");
     platform::keepFewAllocatorArenas();
-    SecondStarts secondStarts(folder);
     // Nothing is made in the folder before the app knows it can show itself;
     // a second copy has nothing to make and only tells the running one.
     if (!platform::connectDisplay()) {
@@ -154,6 +153,7 @@ int start(const std::vector<std::string>& arguments, const std::vector<std::stri
         std::cerr << "Tamboro needs an X11 display and can't open one (is DISPLAY set?), so it isn't starting.\n";
         return noDisplay;
     }
+    SecondStarts secondStarts(folder);
     DataFolderLock::Attempt attempt = DataFolderLock::acquire(folder);
     switch (attempt.status) {
         case DataFolderLock::Status::heldByAnotherCopy: return tellRunningCopy(folder, options);
