@@ -131,25 +131,30 @@ void pauseAndResume(Keyboard& keys, const Node& root, bool endsTomorrow) {
         << "the focus on \"" << focused->name() << "\" was not told";
 }
 
-// The card's label as the screen shows it, once two looks a second apart
-// agree (the card's countdown redraws every second around it).
+// The card's label as the screen shows it, once it has not changed for a
+// second (the card's countdown redraws every second beside it).
 std::optional<ScreenPart> settledLabel(const Node& root, const std::string& name) {
     std::optional<ScreenPart> last;
-    std::optional<ScreenPart> settled;
+    auto since = std::chrono::steady_clock::now();
     waitFor(
         [&] {
             const auto label = named(everything(root), name);
             const auto where = label ? label->extents() : std::nullopt;
             if (!where) return false;
             // A pixel round the label's box: its ink, not its neighbours'.
-            const auto now = screenPart(
+            auto now = screenPart(
                 {.x = where->x - 1, .y = where->y - 1, .width = where->width + 2, .height = where->height + 2});
-            if (now && last && now->x == last->x && now->y == last->y && now->pixels == last->pixels) settled = now;
-            last = now;
-            return settled.has_value();
+            if (!now) return false;
+            if (!last || now->x != last->x || now->y != last->y || now->pixels != last->pixels) {
+                last = std::move(now);
+                since = std::chrono::steady_clock::now();
+                return false;
+            }
+            return std::chrono::steady_clock::now() - since >= std::chrono::seconds(1);
         },
         15);
-    return settled;
+    if (std::chrono::steady_clock::now() - since < std::chrono::seconds(1)) return std::nullopt;
+    return last;
 }
 
 }  // namespace
