@@ -167,7 +167,7 @@ public:
         }
         if (clockAt_) {
             out.push_back("TAMBORO_CLOCK_AT=" + std::to_string(*clockAt_));
-            out.push_back("TZ=UTC");
+            out.emplace_back("TZ=UTC");
         }
         out.push_back("PLUMI_DATA_DIR=" + folder_.path().string());
         out.push_back("XDG_DATA_HOME=" + (folder_ / "xdg").string());
