@@ -194,22 +194,10 @@ TEST(AtSpiMenuWindow, WithoutATrayASecondStartOpensTheMenuWhoseCommandsWork) {
     EXPECT_TRUE(waitFor([&] { return !menuWindowShows(root); }, 10)) << "Escape left the menu window open";
     ASSERT_TRUE(openMenuWindow(app, root));
     // The window takes the keyboard once it shows: only then can it lose it.
-    ASSERT_TRUE(waitFor([&] { return focusedControl(everything(root)).has_value(); }, 10))
+    ASSERT_TRUE(waitFor([&] { return focusedControl(everything(root)).has_value() && keys.appHoldsFocus(); }, 10))
         << "the menu window never took the keyboard";
-    // As a user clicks elsewhere again when a click came while the window was
-    // still taking the keyboard (its hold ends a moment after it shows).
-    auto lastMove = std::chrono::steady_clock::now();
     keys.focusAnotherWindow();
-    EXPECT_TRUE(waitFor(
-        [&] {
-            if (std::chrono::steady_clock::now() - lastMove > std::chrono::seconds(2)) {
-                keys.focusAnotherWindow();
-                lastMove = std::chrono::steady_clock::now();
-            }
-            return !menuWindowShows(root);
-        },
-        15))
-        << "the menu window stayed when it lost the focus";
+    EXPECT_TRUE(waitFor([&] { return !menuWindowShows(root); }, 15)) << "the menu window stayed when it lost the focus";
 
     // Quit with the keyboard: More, then its last entry.
     ASSERT_TRUE(openMenuWindow(app, root));
