@@ -166,10 +166,10 @@ TEST(AtSpiMenuWindow, TheCardsLabelStandsOnOneRow) {
     ASSERT_NO_FATAL_FAILURE(showMenuWindow(app, root));
     const auto label = settledLabel(root, "Quick break in");
     ASSERT_TRUE(label) << "no settled \"Quick break in\" on the screen";
-    const std::vector<int> rows = glyphBaselines(*label);
+    const std::vector<int> rows = capitalTops(*label);
     ASSERT_GE(rows.size(), 10u) << "the label's glyphs were not found on the screen";
     EXPECT_EQ(*std::min_element(rows.begin(), rows.end()), *std::max_element(rows.begin(), rows.end()))
-        << "the label's glyphs stand on different rows: " << testing::PrintToString(rows);
+        << "the label's capitals reach up to different rows: " << testing::PrintToString(rows);
 }
 
 TEST(AtSpiMenuWindow, WithoutATrayASecondStartOpensTheMenuWhoseCommandsWork) {

@@ -25,11 +25,13 @@ struct ScreenPart {
                       static_cast<std::size_t>(column)];
     }
     // Ink of a dark text on a light ground, down to the faint edge of a
-    // slanting stroke's end.
-    bool inked(int column, int row) const {
+    // stroke; its dark core is the stroke itself.
+    int luminance(int column, int row) const {
         const std::uint32_t c = at(column, row);
-        return ((c >> 16) & 0xFF) * 3 + ((c >> 8) & 0xFF) * 6 + (c & 0xFF) < 2000;
+        return static_cast<int>(((c >> 16) & 0xFF) * 3 + ((c >> 8) & 0xFF) * 6 + (c & 0xFF));
     }
+    bool inked(int column, int row) const { return luminance(column, row) < 2000; }
+    bool dark(int column, int row) const { return luminance(column, row) < 1280; }
 };
 
 // The screen's pixels in `area` (screen coordinates), cut to the screen.
@@ -56,10 +58,11 @@ inline std::optional<ScreenPart> screenPart(const AtspiRect& area) {
     return out;
 }
 
-// The row each glyph of a one-line text stands on: the glyphs are the runs
-// of inked columns; each stands on the lowest row inked across more than
-// half its width (a tail, as a Q's, reaches lower in a few columns).
-inline std::vector<int> glyphBaselines(const ScreenPart& part) {
+// The row each glyph of a one-line text in capitals reaches up to: the
+// glyphs are the runs of inked columns, and each reaches the highest row
+// with two dark pixels (the line the capitals share; below it a Q's tail
+// and a P's lone stem would mislead).
+inline std::vector<int> capitalTops(const ScreenPart& part) {
     std::vector<int> out;
     const auto columnInked = [&](int column) {
         for (int row = 0; row < part.height; ++row)
@@ -73,12 +76,10 @@ inline std::vector<int> glyphBaselines(const ScreenPart& part) {
         }
         const int first = column;
         while (column < part.width && columnInked(column)) ++column;
-        const int width = column - first;
-        const int enough = std::max(2, width / 2 + 1);
-        for (int row = part.height - 1; row >= 0; --row) {
-            int inked = 0;
-            for (int c = first; c < column; ++c) inked += part.inked(c, row) ? 1 : 0;
-            if (inked >= enough) {
+        for (int row = 0; row < part.height; ++row) {
+            int dark = 0;
+            for (int c = first; c < column; ++c) dark += part.dark(c, row) ? 1 : 0;
+            if (dark >= 2) {
                 out.push_back(row);
                 break;
             }
