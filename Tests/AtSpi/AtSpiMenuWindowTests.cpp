@@ -33,8 +33,9 @@ SecondStart startAgain(const App& app) {
 
 bool menuWindowShows(const Node& root) { return named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "More").has_value(); }
 
-// One second start opens the menu: the running copy hears it from before it
-// shows on the bus. The start says where the running copy is.
+// One second start opens the menu: the running copy listens from before it
+// takes its data folder, so a start that finds the folder taken is heard.
+// The start says where the running copy is.
 bool openMenuWindow(const App& app, const Node& root) {
     const SecondStart second = startAgain(app);
     EXPECT_EQ(second.status, 0) << second.err;
