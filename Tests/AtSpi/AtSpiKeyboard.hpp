@@ -43,6 +43,15 @@ public:
         XSync(display_, False);
         return result == GrabSuccess;
     }
+    // Whether the X input focus is on a window of the app under test: on
+    // none of this connection's and not on the screen itself.
+    bool appHoldsFocus() {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display_, &focus, &revert);
+        return focus != None && focus != PointerRoot && focus != DefaultRootWindow(display_) &&
+               (window_ == 0 || focus != window_);
+    }
     // Another app's window takes the keyboard focus.
     void focusAnotherWindow() {
         if (window_ == 0) {

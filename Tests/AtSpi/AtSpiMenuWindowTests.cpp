@@ -3,11 +3,17 @@
 // popover as a window of its own. Driven with the real keyboard (XTest) and
 // through the accessibility tree, as a user and a screen reader reach it.
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "AtSpi/AtSpiFinding.hpp"
 #include "AtSpi/AtSpiFocus.hpp"
 #include "AtSpi/AtSpiListener.hpp"
+#include "AtSpi/AtSpiScreen.hpp"
 
 using namespace atspitest;
 
@@ -27,23 +33,35 @@ SecondStart startAgain(const App& app) {
 
 bool menuWindowShows(const Node& root) { return named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "More").has_value(); }
 
-// Starts the app again until its menu shows: the running copy's listener
-// reaches the bus a moment after its launch. Every start leaves quietly.
+// One second start opens the menu: the running copy listens from before it
+// takes its data folder, so a start that finds the folder taken is heard.
+// The start says where the running copy is.
 bool openMenuWindow(const App& app, const Node& root) {
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        const SecondStart second = startAgain(app);
-        EXPECT_EQ(second.status, 0) << second.err;
-        EXPECT_EQ(second.out, "") << "a second start that opens the menu has nothing to say";
-        if (waitFor([&] { return menuWindowShows(root); }, 8)) return true;
-    }
-    return false;
+    const SecondStart second = startAgain(app);
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.out, "Tamboro is already running on " + app.folder().string() +
+                              ". Set PLUMI_DATA_DIR to another folder to run a second copy.\n");
+    return waitFor([&] { return menuWindowShows(root); }, 15);
 }
 
-// The app's node on the bus, its menu window opened by a second start.
+// The app's node on the bus, its menu window opened by a second start at
+// once.
 void showMenuWindow(App& app, Node& root) {
     root = applicationOf(app, 60);
     ASSERT_TRUE(root) << "the app never showed on the accessibility bus";
-    ASSERT_TRUE(openMenuWindow(app, root)) << "a second start opened no menu";
+    ASSERT_TRUE(openMenuWindow(app, root)) << "a second start right after the launch opened no menu";
+}
+
+// The control with the keyboard focus, once one has it and `done` holds for it.
+std::optional<Node> focusOnceSettled(const Node& root, const std::function<bool(const Node&)>& done) {
+    std::optional<Node> focused;
+    waitFor(
+        [&] {
+            focused = focusedControl(everything(root));
+            return focused && done(*focused);
+        },
+        10);
+    return focused;
 }
 
 // Whether an element named `name` with `role` was told as taking the focus
@@ -55,25 +73,18 @@ bool toldFocus(const Listener& heard, std::size_t from, const std::string& name,
         .has_value();
 }
 
-}  // namespace
+// The app's clock in these tests (UTC): a quarter to midnight, when a
+// 30-minute pause ends tomorrow and the paused card is a line shorter, and
+// five past, when it ends today.
+constexpr std::time_t quarterToMidnight = 1773186300;  // 2026-03-10 23:45
+constexpr std::time_t fivePastMidnight = 1773187500;   // 2026-03-11 00:05
 
-TEST(AtSpiMenuWindow, WithoutATrayASecondStartOpensTheMenuWhoseCommandsWork) {
-    ATSPI_IN_SESSION(320);
-    Keyboard keys;
-    ASSERT_TRUE(keys.ready());
-    App app({});
-    Node root;
-    ASSERT_NO_FATAL_FAILURE(showMenuWindow(app, root));
-    // Near the top right of the screen, as a panel's menu would be.
-    const auto more = named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "More");
-    ASSERT_TRUE(more);
-    const auto where = more->extents();
-    ASSERT_TRUE(where);
-    EXPECT_GT(where->x, keys.screenWidth() / 2) << "the menu is not near the top right";
-    EXPECT_LT(where->y, 700);
-
-    // Pause for 30 minutes with the keyboard. The menu opened from the
-    // keyboard is called what its button is, and its highlighted entry is told.
+// Pauses for 30 minutes with the keyboard, then, with the focus moved away,
+// resumes through the tree. Each time the chosen control goes, the focus is
+// on the control that took its place, and a screen reader hears it.
+void pauseAndResume(Keyboard& keys, const Node& root, bool endsTomorrow) {
+    // The menu opened from the keyboard is called what its button is, and
+    // its highlighted entry is told.
     Listener heard({"object:state-changed:focused"});
     ASSERT_TRUE(tabTo(keys, root, "Pause")) << "Tab never reached \"Pause\": the window has not the keyboard";
     std::size_t mark = heard.heard.size();
@@ -95,58 +106,99 @@ TEST(AtSpiMenuWindow, WithoutATrayASecondStartOpensTheMenuWhoseCommandsWork) {
     ASSERT_TRUE(waitFor([&] { return named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "Resume now").has_value(); }, 10))
         << "Return on \"30 minutes\" did not pause";
     EXPECT_FALSE(menuShows(root));
-    // "Pause" went with the choice: the focus is on the nearest control
-    // still shown, and a screen reader hears where.
-    std::optional<Node> focused;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            focused = focusedControl(everything(root));
-            return focused && focused->name() != "Pause";
-        },
-        10))
-        << "after the choice nothing has the focus";
-    EXPECT_FALSE(focused->name().empty());
+    EXPECT_EQ(named(everything(root), "until tomorrow").has_value(), endsTomorrow)
+        << "the app's clock is not the pinned one";
+    // "Pause" went with the choice: "Resume now" took its place.
+    std::optional<Node> focused = focusOnceSettled(root, [](const Node& n) { return n.name() != "Pause"; });
+    ASSERT_TRUE(focused) << "after the choice nothing has the focus";
+    EXPECT_EQ(focused->name(), "Resume now");
     EXPECT_TRUE(waitFor([&] { return toldFocus(heard, mark, focused->name(), focused->role()); }, 5))
         << "the focus on \"" << focused->name() << "\" was not told";
 
-    // "Resume now" through the tree: the focus again lands on a control shown.
+    // The focus elsewhere, "Resume now" pressed through the tree: a screen
+    // reader's press takes the focus there, and when the control goes the
+    // focus is on what took its place.
+    ASSERT_TRUE(tabTo(keys, root, "Settings"));
     const auto resume = named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "Resume now");
     ASSERT_TRUE(resume);
     mark = heard.heard.size();
     ASSERT_TRUE(resume->press());
     ASSERT_TRUE(waitFor([&] { return !named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "Resume now"); }, 10))
         << "\"Resume now\" did not resume";
-    ASSERT_TRUE(waitFor(
-        [&] {
-            focused = focusedControl(everything(root));
-            return focused.has_value();
-        },
-        10))
-        << "after \"Resume now\" nothing has the focus";
+    focused = focusOnceSettled(root, [](const Node& n) { return n.name() != "Settings"; });
+    ASSERT_TRUE(focused) << "after \"Resume now\" nothing has the focus";
+    EXPECT_EQ(focused->name(), "Break now");
     EXPECT_TRUE(waitFor([&] { return toldFocus(heard, mark, focused->name(), focused->role()); }, 5))
         << "the focus on \"" << focused->name() << "\" was not told";
+}
+
+// The card's label as the screen shows it, once it has not changed for a
+// second (the card's countdown redraws every second beside it).
+std::optional<ScreenPart> settledLabel(const Node& root, const std::string& name) {
+    std::optional<ScreenPart> last;
+    auto since = std::chrono::steady_clock::now();
+    waitFor(
+        [&] {
+            const auto label = named(everything(root), name);
+            const auto where = label ? label->extents() : std::nullopt;
+            if (!where) return false;
+            // A pixel round the label's box: its ink, not its neighbours'.
+            auto now = screenPart(
+                {.x = where->x - 1, .y = where->y - 1, .width = where->width + 2, .height = where->height + 2});
+            if (!now) return false;
+            if (!last || now->x != last->x || now->y != last->y || now->pixels != last->pixels) {
+                last = std::move(now);
+                since = std::chrono::steady_clock::now();
+                return false;
+            }
+            return std::chrono::steady_clock::now() - since >= std::chrono::seconds(1);
+        },
+        15);
+    if (std::chrono::steady_clock::now() - since < std::chrono::seconds(1)) return std::nullopt;
+    return last;
+}
+
+}  // namespace
+
+TEST(AtSpiMenuWindow, TheCardsLabelStandsOnOneRow) {
+    ATSPI_IN_SESSION(240);
+    App app({}, true, "{}", 1773144000);  // noon
+    Node root;
+    ASSERT_NO_FATAL_FAILURE(showMenuWindow(app, root));
+    const auto label = settledLabel(root, "Quick break in");
+    ASSERT_TRUE(label) << "no settled \"Quick break in\" on the screen";
+    const std::vector<int> rows = capitalTops(*label);
+    ASSERT_GE(rows.size(), 10u) << "the label's glyphs were not found on the screen";
+    EXPECT_EQ(*std::min_element(rows.begin(), rows.end()), *std::max_element(rows.begin(), rows.end()))
+        << "the label's capitals reach up to different rows: " << testing::PrintToString(rows);
+}
+
+TEST(AtSpiMenuWindow, WithoutATrayASecondStartOpensTheMenuWhoseCommandsWork) {
+    ATSPI_IN_SESSION(320);
+    Keyboard keys;
+    ASSERT_TRUE(keys.ready());
+    App app({}, true, "{}", quarterToMidnight);
+    Node root;
+    ASSERT_NO_FATAL_FAILURE(showMenuWindow(app, root));
+    // Near the top right of the screen, as a panel's menu would be.
+    const auto more = named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "More");
+    ASSERT_TRUE(more);
+    const auto where = more->extents();
+    ASSERT_TRUE(where);
+    EXPECT_GT(where->x, keys.screenWidth() / 2) << "the menu is not near the top right";
+    EXPECT_LT(where->y, 700);
+
+    ASSERT_NO_FATAL_FAILURE(pauseAndResume(keys, root, true));
 
     // Escape closes the window; losing the focus does too.
     keys.press(XK_Escape);
     EXPECT_TRUE(waitFor([&] { return !menuWindowShows(root); }, 10)) << "Escape left the menu window open";
     ASSERT_TRUE(openMenuWindow(app, root));
     // The window takes the keyboard once it shows: only then can it lose it.
-    ASSERT_TRUE(waitFor([&] { return focusedControl(everything(root)).has_value(); }, 10))
+    ASSERT_TRUE(waitFor([&] { return focusedControl(everything(root)).has_value() && keys.appHoldsFocus(); }, 10))
         << "the menu window never took the keyboard";
-    // As a user clicks elsewhere again when a click came while the window was
-    // still taking the keyboard (its hold ends a moment after it shows).
-    auto lastMove = std::chrono::steady_clock::now();
     keys.focusAnotherWindow();
-    EXPECT_TRUE(waitFor(
-        [&] {
-            if (std::chrono::steady_clock::now() - lastMove > std::chrono::seconds(2)) {
-                keys.focusAnotherWindow();
-                lastMove = std::chrono::steady_clock::now();
-            }
-            return !menuWindowShows(root);
-        },
-        15))
-        << "the menu window stayed when it lost the focus";
+    EXPECT_TRUE(waitFor([&] { return !menuWindowShows(root); }, 15)) << "the menu window stayed when it lost the focus";
 
     // Quit with the keyboard: More, then its last entry.
     ASSERT_TRUE(openMenuWindow(app, root));
@@ -159,11 +211,24 @@ TEST(AtSpiMenuWindow, WithoutATrayASecondStartOpensTheMenuWhoseCommandsWork) {
     EXPECT_TRUE(waitFor([&] { return !app.running(); }, 20)) << "\"Quit Tamboro\" did not quit";
 }
 
+// Just after midnight the pause ends the same day: the card keeps its
+// countdown, and the focus follows the same rule.
+TEST(AtSpiMenuWindow, AfterMidnightTheFocusStaysOnWhatTookTheChosenControlsPlace) {
+    ATSPI_IN_SESSION(240);
+    Keyboard keys;
+    ASSERT_TRUE(keys.ready());
+    App app({}, true, "{}", fivePastMidnight);
+    Node root;
+    ASSERT_NO_FATAL_FAILURE(showMenuWindow(app, root));
+    ASSERT_NO_FATAL_FAILURE(pauseAndResume(keys, root, false));
+}
+
 TEST(AtSpiMenuWindow, WithoutATrayABreakStartsFromTheMenuWindowThroughTheTree) {
     ATSPI_IN_SESSION(240);
     Keyboard keys;
     ASSERT_TRUE(keys.ready());
-    App app({});
+    // At noon: a break may start at any time of day, the clock pinned all the same.
+    App app({}, true, "{}", 1773144000);
     Node root;
     ASSERT_NO_FATAL_FAILURE(showMenuWindow(app, root));
     const auto breakNow = named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "Break now");

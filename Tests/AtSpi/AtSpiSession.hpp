@@ -108,14 +108,20 @@ inline void runInSession(double seconds) {
 
 // The app with a fresh data folder that has seen the welcome (unless
 // `welcomed` is false) and today's greeting, so only the window asked for
-// opens. `days` is the stored Plumis' JSON object, none by default.
+// opens. `days` is the stored Plumis' JSON object, none by default. With
+// `clockAt` (Unix seconds) the app's clock starts there, in UTC, so what
+// depends on the hour is the same at any hour of the run.
 class App {
 public:
-    explicit App(std::vector<std::string> options, bool welcomed = true, const std::string& days = "{}")
-        : options_(std::move(options)) {
-        const std::time_t now = std::time(nullptr);
+    explicit App(std::vector<std::string> options, bool welcomed = true, const std::string& days = "{}",
+                 std::optional<std::time_t> clockAt = std::nullopt)
+        : options_(std::move(options)), clockAt_(clockAt) {
+        const std::time_t now = clockAt ? *clockAt : std::time(nullptr);
+        std::tm parts{};
+        if (clockAt) ::gmtime_r(&now, &parts);
+        else ::localtime_r(&now, &parts);
         char today[16];
-        std::strftime(today, sizeof today, "%F", std::localtime(&now));
+        std::strftime(today, sizeof today, "%F", &parts);
         std::ofstream(folder_ / "plumi.json")
             << R"({"days":)" << days << R"(,"greetedDay":")" << today << R"(","name":"Plumi","welcomed":)"
             << (welcomed ? "true" : "false") << "}";
@@ -155,7 +161,13 @@ public:
         std::vector<std::string> out;
         for (char** e = environ; *e != nullptr; ++e) {
             const std::string entry = *e;
-            if (entry.rfind("PLUMI_DATA_DIR=", 0) != 0 && entry.rfind(innerVariable, 0) != 0) out.push_back(entry);
+            if (entry.rfind("PLUMI_DATA_DIR=", 0) == 0 || entry.rfind(innerVariable, 0) == 0) continue;
+            if (clockAt_ && (entry.rfind("TZ=", 0) == 0 || entry.rfind("TAMBORO_CLOCK_AT=", 0) == 0)) continue;
+            out.push_back(entry);
+        }
+        if (clockAt_) {
+            out.push_back("TAMBORO_CLOCK_AT=" + std::to_string(*clockAt_));
+            out.emplace_back("TZ=UTC");
         }
         out.push_back("PLUMI_DATA_DIR=" + folder_.path().string());
         out.push_back("XDG_DATA_HOME=" + (folder_ / "xdg").string());
@@ -173,6 +185,7 @@ public:
 private:
     testsupport::TempFolder folder_;
     std::vector<std::string> options_;
+    std::optional<std::time_t> clockAt_;
     pid_t pid_ = -1;
     bool ended_ = false;
 };

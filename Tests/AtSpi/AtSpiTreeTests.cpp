@@ -17,6 +17,10 @@ using namespace atspitest;
 
 namespace {
 
+// The app's clock in the popover's tests (UTC): what the card shows depends
+// on the hour.
+constexpr std::time_t atNoon = 1773144000;  // 2026-03-10 12:00
+
 // A page's tree against the rules every page keeps; the settings' dropdowns
 // show a value (a menu button of the popover has none to show).
 void expectReadable(const std::vector<Node>& nodes, bool dropdownsShowValues) {
@@ -136,7 +140,7 @@ TEST(AtSpiTree, TheCrewPageNamesItsControls) {
 
 TEST(AtSpiTree, ThePopoverNamesItsControlsAndItsMenuButtonsReadExpanded) {
     ATSPI_IN_SESSION(200);
-    App app({});
+    App app({}, true, "{}", atNoon);
     Node root;
     ASSERT_NO_FATAL_FAILURE(openPopover(app, root));
     const std::optional<Node> more = named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "More");
@@ -181,7 +185,7 @@ TEST(AtSpiTree, ThePopoverKeepsTheKeyboardAndOpensItsMenusUnderTheirControl) {
     ASSERT_TRUE(keys.ready());
     // The pointer far from where the menu belongs: bottom left.
     keys.movePointer(20, 780);
-    App app({});
+    App app({}, true, "{}", atNoon);
     Node root;
     ASSERT_NO_FATAL_FAILURE(openPopover(app, root));
     // The popover holds the keyboard: no other client can take it.
@@ -275,7 +279,7 @@ TEST(AtSpiTree, ThePopoversMenusAreChosenFromTheKeyboardAsGtkMenusAre) {
     Keyboard keys;
     ASSERT_TRUE(keys.ready());
     keys.movePointer(20, 780);
-    App app({});
+    App app({}, true, "{}", atNoon);
     Node root;
     ASSERT_NO_FATAL_FAILURE(openPopover(app, root));
 
@@ -335,21 +339,10 @@ TEST(AtSpiTree, ThePopoversMenusAreChosenFromTheKeyboardAsGtkMenusAre) {
     EXPECT_TRUE(waitFor([&] { return !menuShows(root); }, 10)) << "Return left the menu open";
     EXPECT_TRUE(waitFor([&] { return named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "Resume now").has_value(); }, 10))
         << "Return on \"30 minutes\" did not pause";
-    // A pause that ends after midnight reads "until tomorrow" instead of
-    // its clock.
-    const auto dayOf = [](std::time_t t) {
-        std::tm local{};
-        localtime_r(&t, &local);
-        return local.tm_yday;
-    };
-    const std::time_t pausedAt = std::time(nullptr);
-    const bool endsTomorrow = dayOf(pausedAt) != dayOf(pausedAt + 30 * 60 + 15);
+    // At noon the pause ends the same day: the card counts it down. (One
+    // that ends tomorrow is the menu window's test, at a quarter to midnight.)
     EXPECT_TRUE(waitFor(
         [&] {
-            if (endsTomorrow) {
-                for (const Node& n : everything(root))
-                    if (n.has(ATSPI_STATE_SHOWING) && n.name() == "until tomorrow") return true;
-            }
             const auto shown = clocks(root);
             return !shown.empty() && shown.front() > 29 * 60 && shown.front() <= 30 * 60;
         },

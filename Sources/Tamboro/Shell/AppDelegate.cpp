@@ -120,9 +120,10 @@ void AppDelegate::launch() {
     timer_->start(false);
     if (model.nextTickDelay() != AppModel::tickInterval) timer_->fireNextAfter(model.nextTickDelay());
 
-    anotherCopy_ = std::make_unique<platform::BusSignalListener>(
-        DataFolderLock::anotherCopyStarted, setup_.dataFolder.string(),
-        [this](const std::vector<std::string>& options) { anotherCopyStarted(options); });
+    if (setup_.listensForSecondCopy)
+        anotherCopy_ = std::make_unique<platform::BusSignalListener>(
+            DataFolderLock::anotherCopyStarted, setup_.dataFolder.string(),
+            [this](const std::vector<std::string>& options) { anotherCopyStarted(options); });
     if (setup_.hasTray) later_->after(trayCheckDelay, [this] { checkForTray(); });
 
     actOnStartOptions();

@@ -76,6 +76,9 @@ public:
         // The process's clock; the system's when empty. The model runs on
         // its wall clock unless the services bring their own.
         Clock clock;
+        // Whether the launch starts listening for second starts; false when
+        // the process listens from before it showed itself and hands them on.
+        bool listensForSecondCopy = true;
     };
 
     // How long after the launch the tray is looked for: a panel started

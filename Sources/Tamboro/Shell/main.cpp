@@ -4,6 +4,7 @@
 
 #include <iostream>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -37,7 +38,34 @@ constexpr int noDisplay = 1;
 // The developer modes draw from this seed, so their stills repeat run to run.
 constexpr std::uint64_t modeSeed = 58;
 
-int runApplication(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
+// Second starts on the data folder, heard from before the app takes the
+// folder: one that finds the folder taken is never missed, however soon
+// after the launch it comes. Those heard before the app has launched wait
+// for it.
+class SecondStarts {
+public:
+    explicit SecondStarts(const std::filesystem::path& folder)
+        : listener_(DataFolderLock::anotherCopyStarted, folder.string(),
+                    [this](const std::vector<std::string>& options) { heard(options); }) {}
+    void handTo(AppDelegate* delegate) {
+        delegate_ = delegate;
+        if (delegate_ == nullptr) return;
+        for (const auto& options : std::exchange(waiting_, {})) delegate_->anotherCopyStarted(options);
+    }
+
+private:
+    void heard(const std::vector<std::string>& options) {
+        if (delegate_ != nullptr) delegate_->anotherCopyStarted(options);
+        else waiting_.push_back(options);
+    }
+
+    AppDelegate* delegate_ = nullptr;
+    std::vector<std::vector<std::string>> waiting_;
+    platform::BusSignalListener listener_;
+};
+
+int runApplication(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                   SecondStarts& secondStarts) {
     // The one clock of the process: the model, the notes and the sensors read it.
     const Clock clock = platform::systemClock();
     platform::MainLoop loop;
@@ -46,7 +74,7 @@ int runApplication(const std::vector<std::string>& arguments, const std::filesys
     AppDelegate delegate(
         presence,
         AppDelegate::Setup{
-            arguments, folder, makeSystemServices(clock), {}, [&loop] { loop.quit(); }, &desktopHasTray, clock});
+            arguments, folder, makeSystemServices(clock), {}, [&loop] { loop.quit(); }, &desktopHasTray, clock, false});
     MainMenu menu([&delegate](AppWindowKind kind) { delegate.open(kind); }, [&delegate] { return delegate.onBreak(); },
                   [&loop] { loop.quit(); });
     delegate.installMenu(menu.build());
@@ -67,7 +95,9 @@ int runApplication(const std::vector<std::string>& arguments, const std::filesys
     });
 
     delegate.launch();
+    secondStarts.handTo(&delegate);
     loop.run();
+    secondStarts.handTo(nullptr);
     delegate.shutDown();
     return e2e::reviewExitStatus();
 }
@@ -122,6 +152,7 @@ int start(const std::vector<std::string>& arguments, const std::vector<std::stri
         std::cerr << "Tamboro needs an X11 display and can't open one (is DISPLAY set?), so it isn't starting.\n";
         return noDisplay;
     }
+    SecondStarts secondStarts(folder);
     DataFolderLock::Attempt attempt = DataFolderLock::acquire(folder);
     switch (attempt.status) {
         case DataFolderLock::Status::heldByAnotherCopy: return tellRunningCopy(folder, options);
@@ -133,7 +164,7 @@ int start(const std::vector<std::string>& arguments, const std::vector<std::stri
     // A crash mid-write leaves a temporary file; only the holder may clear them.
     Storage::removeStaleTemporaries(folder);
     // The lock is held until the loop has returned and the final saves are done.
-    return runApplication(arguments, folder);
+    return runApplication(arguments, folder, secondStarts);
 }
 
 }  // namespace

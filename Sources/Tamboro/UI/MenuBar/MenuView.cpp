@@ -44,6 +44,9 @@ using Size = StickerButtonStyle::Size;
 
 namespace {
 
+// The status card leans a degree to the left.
+constexpr double cardTilt = -1;
+
 // A button in the sticker style with a hover help, drawing any label.
 View helpButton(const std::string& id, const View& label, std::function<void()> action, StickerButtonStyle style,
                 const std::string& help) {
@@ -197,7 +200,10 @@ View MenuView::statusGroup(const MenuState& s) const {
     const Surface surface = MenuRules::countdownSurface(s);
     std::vector<View> lines;
     if (card.label) {
-        View label = styled(*card.label, TypeToken::label).id("menu.cardLabel");
+        // The card leans; its small label stands straight. Turned with the
+        // card, its glyphs (each set on a whole pixel) would climb in steps
+        // along the line.
+        View label = styled(*card.label, TypeToken::label).rotationEffect(-cardTilt).id("menu.cardLabel");
         if (std::holds_alternative<phase::Working>(s.phase)) {
             // Before the spacer, so the label keeps its words beside a tag.
             std::vector<View> row{label.layoutPriority(1), platform::Spacer(0)};
@@ -226,7 +232,7 @@ View MenuView::statusGroup(const MenuState& s) const {
                     .padding(EdgeInsets{12, 16, 8, 16})
                     .frame(FlexFrameSpec{.maxWidth = platform::unbounded, .alignment = platform::Alignment::leading()}),
                 surface, Radius::card, Lift::flat)
-            .rotationEffect(-1)
+            .rotationEffect(cardTilt)
             .id("menu.card");
 
     const MenuRules::Slot slot = MenuRules::slot(s);

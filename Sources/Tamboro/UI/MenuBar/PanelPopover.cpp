@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Platform/Host/HostWindow.hpp"
 #include "Platform/Host/ScreenSpace.hpp"
@@ -130,6 +132,7 @@ public:
         ungrab();
         window_->hide();
         lastFocus_.reset();
+        lastOrder_.clear();
         didClose();
     }
 
@@ -264,37 +267,52 @@ private:
 
     // A choice can take away the control that had the focus (a pause
     // swaps "Pause" for "Resume now", "Resume now" goes when pressed): the
-    // focus goes to the nearest control still shown, so the keyboard and a
-    // screen reader stay in the popover.
+    // focus goes to the control that took its place in the focus order, else
+    // to the next one, so the keyboard and a screen reader stay in the
+    // popover. A press through the accessibility tree focuses the control and
+    // runs it before a frame shows it focused: the control that has the focus
+    // but is gone is the one that went.
     void keepFocus() {
         const platform::ViewLayout* layout = window_ ? window_->lastLayout() : nullptr;
         if (layout == nullptr) return;
         const platform::InteractionState& interaction = window_->interaction();
+        std::vector<std::string> order = layout->focusableControls();
+        std::vector<std::string> before = std::exchange(lastOrder_, order);
+        std::optional<FocusSpot> lost;
         if (!interaction.focused.empty()) {
-            if (auto control = layout->control(interaction.focused)) {
-                lastFocus_ = FocusSpot{interaction.focused, control->frame, interaction.focusVisible};
+            if (layout->control(interaction.focused)) {
+                lastFocus_ = FocusSpot{interaction.focused, interaction.focusVisible};
                 return;
             }
+            lost = FocusSpot{interaction.focused, interaction.focusVisible};
+        } else {
+            lost = std::exchange(lastFocus_, std::nullopt);
+            // Still there: the focus was put down on purpose.
+            if (!lost || layout->control(lost->id)) return;
         }
-        if (!lastFocus_) return;
-        const FocusSpot lost = *lastFocus_;
         lastFocus_.reset();
-        // Still there: the focus was put down on purpose.
-        if (layout->control(lost.id)) return;
-        std::string nearest;
-        double best = 0;
-        for (const std::string& id : layout->focusableControls()) {
-            const auto control = layout->control(id);
-            if (!control) continue;
-            const double dx = control->frame.midX() - lost.frame.midX();
-            const double dy = control->frame.midY() - lost.frame.midY();
-            const double distance = dx * dx + dy * dy;
-            if (nearest.empty() || distance < best) {
-                nearest = id;
-                best = distance;
+        const std::string next = focusAfterLoss(before, order, lost->id);
+        if (!next.empty()) focusOn(next, lost->visible);
+    }
+
+    // Where the focus goes when `lost` leaves the focus order `before` for
+    // `after`: the control now just after the last of its predecessors still
+    // shown (what took its place, else the one that came next), round to the
+    // first when it was the last. Nothing for a control the last frame did
+    // not show (the focus left from an earlier showing).
+    static std::string focusAfterLoss(const std::vector<std::string>& before, const std::vector<std::string>& after,
+                                      const std::string& lost) {
+        const auto position = std::find(before.begin(), before.end(), lost);
+        if (after.empty() || position == before.end()) return {};
+        std::size_t at = 0;
+        for (auto it = position; it != before.begin();) {
+            --it;
+            if (const auto kept = std::find(after.begin(), after.end(), *it); kept != after.end()) {
+                at = static_cast<std::size_t>(kept - after.begin()) + 1;
+                break;
             }
         }
-        if (!nearest.empty()) focusOn(nearest, lost.visible);
+        return at < after.size() ? after[at] : after.front();
     }
 
     void focusOn(const std::string& id, bool visible) {
@@ -388,8 +406,8 @@ private:
     void choose(std::size_t index) {
         if (window_ && !opener_.empty()) {
             focusOn(opener_, keyboardMenu_ || window_->interaction().focusVisible);
-            if (auto control = window_->lastLayout() ? window_->lastLayout()->control(opener_) : std::nullopt)
-                lastFocus_ = FocusSpot{opener_, control->frame, keyboardMenu_};
+            if (window_->lastLayout() && window_->lastLayout()->control(opener_))
+                lastFocus_ = FocusSpot{opener_, keyboardMenu_};
         }
         closeMenu();
         auto items = std::move(items_);
@@ -459,14 +477,14 @@ private:
     platform::HostWindow* window_ = nullptr;  // the one in use
     std::unique_ptr<platform::HostWindow> menu_;
     unsigned pendingFocusCheck_ = 0;
-    // Where the focus was at the last frame, to find it a place when its
-    // control goes.
+    // Where the focus was at the last frame, and the focus order then, to
+    // find it a place when its control goes.
     struct FocusSpot {
         std::string id;
-        platform::Rect frame;
         bool visible = false;
     };
     std::optional<FocusSpot> lastFocus_;
+    std::vector<std::string> lastOrder_;
     std::vector<platform::MenuItemSpec> items_;
     bool grabbed_ = false;
     bool keyboardMenu_ = false;
