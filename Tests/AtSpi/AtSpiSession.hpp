@@ -33,6 +33,7 @@
 #include "Support/HermeticBus.hpp"
 #include "Support/PrivateDisplay.hpp"
 #include "Support/TempFolder.hpp"
+#include "Support/PinnedClock.hpp"
 
 extern char** environ;
 
@@ -113,7 +114,8 @@ class App {
 public:
     explicit App(std::vector<std::string> options, bool welcomed = true, const std::string& days = "{}")
         : options_(std::move(options)) {
-        const std::time_t now = std::time(nullptr);
+        // The day the app starts on: the tests' clock, which it reads too.
+        const std::time_t now = testsupport::pinnedNowSeconds();
         char today[16];
         std::strftime(today, sizeof today, "%F", std::localtime(&now));
         std::ofstream(folder_ / "plumi.json")

@@ -6,6 +6,7 @@
 #include "AtSpi/AtSpiFinding.hpp"
 #include "AtSpi/AtSpiFocus.hpp"
 #include "AtSpi/AtSpiListener.hpp"
+#include "Support/PinnedClock.hpp"
 
 // The app's windows as a screen reader finds them on the desktop's
 // accessibility bus: every node that can be pressed has a name, choices
@@ -342,7 +343,7 @@ TEST(AtSpiTree, ThePopoversMenusAreChosenFromTheKeyboardAsGtkMenusAre) {
         localtime_r(&t, &local);
         return local.tm_yday;
     };
-    const std::time_t pausedAt = std::time(nullptr);
+    const std::time_t pausedAt = testsupport::pinnedNowSeconds();  // the app's clock too
     const bool endsTomorrow = dayOf(pausedAt) != dayOf(pausedAt + 30 * 60 + 15);
     EXPECT_TRUE(waitFor(
         [&] {
