@@ -21,9 +21,10 @@ TEST(BusSignal, ARunningCopyHearsOnlyItsOwnFolder) {
     SHELL_NEEDS_BUS();
     const std::string name(plumi::DataFolderLock::anotherCopyStarted);
     int mine = 0;
-    int other = 0;
+    std::vector<std::vector<std::string>> other;
     BusSignalListener listener(name, "/home/ada/.local/share/Tamboro", [&] { ++mine; });
-    BusSignalListener elsewhere(name, "/tmp/other copy", [&] { ++other; });
+    BusSignalListener elsewhere(name, "/tmp/other copy",
+                                [&](const std::vector<std::string>& extra) { other.push_back(extra); });
     ASSERT_TRUE(listener.listening());
 
     EXPECT_TRUE(postBusSignal(name, "/home/ada/.local/share/Tamboro"));
@@ -31,10 +32,11 @@ TEST(BusSignal, ARunningCopyHearsOnlyItsOwnFolder) {
     EXPECT_TRUE(postBusSignal(name, "/home/ada/.local/share"));
     // The signals come in the order sent: once the last is heard, a wrong
     // one would have been heard before it.
-    EXPECT_TRUE(postBusSignal(name, "/tmp/other copy"));
-    EXPECT_TRUE(spinUntil([&] { return other == 1; }));
+    const std::vector<std::string> sentinel{"--sentinel"};
+    EXPECT_TRUE(postBusSignal(name, "/tmp/other copy", sentinel));
+    EXPECT_TRUE(spinUntil([&] { return !other.empty() && other.back() == sentinel; }));
     EXPECT_EQ(mine, 1);
-    EXPECT_EQ(other, 1);
+    EXPECT_EQ(other, std::vector<std::vector<std::string>>{sentinel});
 }
 
 TEST(BusSignal, APathThatIsNotUtf8IsMendedAlikeOnBothSides) {
@@ -53,9 +55,11 @@ TEST(BusSignal, ASignalOfTheSameNameInAnotherShapeIsIgnored) {
     SHELL_NEEDS_BUS();
     const std::string name(plumi::DataFolderLock::anotherCopyStarted);
     int heard = 0;
-    int after = 0;
+    bool after = false;
     BusSignalListener listener(name, "/data", [&] { ++heard; });
-    BusSignalListener sentinel(name, "/sentinel", [&] { ++after; });
+    BusSignalListener sentinel(name, "/sentinel", [&](const std::vector<std::string>& extra) {
+        after = after || extra == std::vector<std::string>{"--sentinel"};
+    });
     GError* error = nullptr;
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     ASSERT_NE(bus, nullptr);
@@ -65,8 +69,8 @@ TEST(BusSignal, ASignalOfTheSameNameInAnotherShapeIsIgnored) {
     g_object_unref(bus);
     // A signal of the right shape after it, on the same bus: once it is
     // heard, the one before it would have been.
-    EXPECT_TRUE(postBusSignal(name, "/sentinel"));
-    EXPECT_TRUE(spinUntil([&] { return after == 1; }));
+    EXPECT_TRUE(postBusSignal(name, "/sentinel", {"--sentinel"}));
+    EXPECT_TRUE(spinUntil([&] { return after; }));
     EXPECT_EQ(heard, 0);
 }
 
