@@ -142,7 +142,12 @@ TEST(EntryProcess, SecondCopyPostsItsStandardizedFolderOnTheBus) {
     EXPECT_EQ(second.wait(), 0);
     EXPECT_EQ(second.out(), "");
     EXPECT_TRUE(spinUntil([&] { return !heard.empty(); }));
-    spinFor(0.1);
+    // The second copy has ended: all it sent came before the bus's answer to
+    // a call made now.
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    ASSERT_NE(bus, nullptr);
+    EXPECT_TRUE(busRoundTrip(bus, "org.freedesktop.DBus"));
+    g_object_unref(bus);
     EXPECT_EQ(heard, std::vector<std::string>{"ours"});
 
     // A start option passed on is all that was asked: nothing to say.
