@@ -136,11 +136,13 @@ check_and_prime || { echo "soak: damaged files before the first run" >&2; exit 1
 before="$(history_lines)"
 start_app
 started="${EPOCHREALTIME/./}"
+# Each sample waits out the app's return of freed memory (a second after a
+# window closes).
 first_ms="$(await_history $((before + 1)) 60)" || exit 1
-sleep 1
+sleep 3
 first_rss="$(rss_kb)" first_files="$(open_files)"
 second_ms="$(await_history $((before + 2)) 120)" || exit 1
-sleep 1
+sleep 3
 second_rss="$(rss_kb)" second_files="$(open_files)"
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null || true
