@@ -130,7 +130,8 @@ TEST(ViewAreaIntegration, TheFrameClockRunsOnlyWhileSomethingMovesAndTheAreaShow
     area.setSize({120, 80});
     Holder holder(area);
     // A witness that never rests, in a window of its own: while it draws
-    // frames, the area would have drawn its own had its clock run on.
+    // frames (20 are about a third of a second), the area would have drawn
+    // its own had its clock run on or a frame come late.
     ViewArea witness(
         [] { return TimelineView({}, [](Time t) { return box(10, 10).rotationEffect(t.sinceReference); }); },
         resources());
@@ -144,11 +145,11 @@ TEST(ViewAreaIntegration, TheFrameClockRunsOnlyWhileSomethingMovesAndTheAreaShow
     EXPECT_TRUE(spinUntil([&] { return !area.frameClockRunning(); }, 5)) << "still: the clock stopped";
     const std::uint64_t moved = area.drawCount();
     EXPECT_GT(moved, 3u) << "frames while it moved";
-    ASSERT_TRUE(witnessDraws(10));
+    ASSERT_TRUE(witnessDraws(20));
     EXPECT_EQ(area.drawCount(), moved) << "frames after it came to rest";
     area.invalidate();
     ASSERT_TRUE(spinUntil([&] { return area.drawCount() > moved; }, 2)) << "a change draws";
-    ASSERT_TRUE(witnessDraws(10));
+    ASSERT_TRUE(witnessDraws(20));
     EXPECT_EQ(area.drawCount(), moved + 1) << "a change draws once";
 
     // Something that never rests stops drawing when its window hides.
@@ -158,7 +159,7 @@ TEST(ViewAreaIntegration, TheFrameClockRunsOnlyWhileSomethingMovesAndTheAreaShow
     gtk_widget_hide(holder.window);
     EXPECT_FALSE(area.frameClockRunning());
     const std::uint64_t hidden = area.drawCount();
-    ASSERT_TRUE(witnessDraws(10));
+    ASSERT_TRUE(witnessDraws(20));
     EXPECT_EQ(area.drawCount(), hidden);
 }
 
