@@ -13,11 +13,15 @@ trap 'rm -rf "$work"' EXIT
 make_tree() {
   local root="$1"
   mkdir -p "$root"/{Platform/Shell,Tamboro/{Shell,UI/Notes,System}}
-  echo 'Time now() { return fromUnix(g_get_real_time() / 1e6); }' >"$root/Platform/Shell/SystemClock.cpp"
+  printf '%s\n' 'Time now() { return fromUnix(g_get_real_time() / 1e6); }' \
+    'std::int64_t frameTime(GdkFrameClock* c) { return gdk_frame_clock_get_frame_time(c); }' \
+    >"$root/Platform/Shell/SystemClock.cpp"
+  echo 'Clock systemClock();' >"$root/Platform/Shell/SystemClock.hpp"
   echo 'const Clock clock = platform::systemClock();' >"$root/Tamboro/Shell/main.cpp"
+  echo 'AppDelegate::AppDelegate(Setup setup) : setup_(std::move(setup)) {}' >"$root/Tamboro/Shell/AppDelegate.cpp"
   printf '%s\n' 'Time Note::shown() const { return clock_.now(); }' \
     '// Never g_get_real_time() here: the clock comes from the desk.' \
-    'const auto frame = gdk_frame_clock_get_frame_time(frameClock);' \
+    'const auto frame = platform::frameTime(frameClock);' \
     'double Note::time() const { return model.time(); }' >"$root/Tamboro/UI/Notes/Note.cpp"
 }
 
@@ -50,6 +54,32 @@ expect_fail Platform/View/ViewResources.cpp 'ViewResources::ViewResources() : cl
   'Platform/View/ViewResources.cpp:1: fetches the system clock'
 expect_fail Platform/Shell/ActivitySource.cpp 'MonotonicClock steady() { return platform::systemClock().monotonic; }' \
   'Platform/Shell/ActivitySource.cpp:1: fetches the system clock'
+
+# The entry's folder holds no exemption: only main.cpp fetches the clock,
+# and no file there reads one.
+expect_fail Tamboro/Shell/AppDelegate.cpp 'const auto t = std::chrono::system_clock::now();' \
+  'Tamboro/Shell/AppDelegate.cpp:2: reads the system clock'
+expect_fail Tamboro/Shell/AppDelegate.cpp 'if (!setup_.clock.wall) setup_.clock = platform::systemClock();' \
+  'Tamboro/Shell/AppDelegate.cpp:2: fetches the system clock'
+expect_fail Tamboro/Shell/main.cpp 'const gint64 started = g_get_monotonic_time();' \
+  'Tamboro/Shell/main.cpp:2: reads the system clock'
+expect_fail Tamboro/Shell/Windows/SettingsPageWindow.cpp 'const Time t = platform::systemClock().now();' \
+  'Tamboro/Shell/Windows/SettingsPageWindow.cpp:1: fetches the system clock'
+# The clock's own header declares it and reads nothing.
+expect_fail Platform/Shell/SystemClock.hpp 'inline double t() { return g_get_monotonic_time(); }' \
+  'Platform/Shell/SystemClock.hpp:2: reads the system clock'
+# A source's and a frame clock's time are clock reads too: they go through
+# the platform's clock.
+expect_fail Tamboro/UI/Notes/GtkNoteDesk.cpp 'const double stamp = g_source_get_time(source) / 1e6;' \
+  'Tamboro/UI/Notes/GtkNoteDesk.cpp:1: reads the system clock'
+expect_fail Tamboro/Plumi/WindowSightGtk.cpp '    return gdk_frame_clock_get_frame_time(clock);' \
+  'Tamboro/Plumi/WindowSightGtk.cpp:1: reads the system clock'
+expect_fail $note 'const gint64 shown = gdk_frame_timings_get_presentation_time(timings);' 'reads the system clock'
+expect_fail $note 'const std::clock_t spent = std::clock();' 'reads the system clock'
+# Every C and C++ suffix is read.
+expect_fail Tamboro/UI/Notes/Pace.cc 'auto t = std::chrono::steady_clock::now();' 'Tamboro/UI/Notes/Pace.cc:1: reads'
+expect_fail Tamboro/UI/Notes/Pace.hxx 'auto t = std::chrono::steady_clock::now();' 'Tamboro/UI/Notes/Pace.hxx:1: reads'
+expect_fail Tamboro/UI/Notes/Pace.inl 'auto t = std::chrono::steady_clock::now();' 'Tamboro/UI/Notes/Pace.inl:1: reads'
 
 if [ "$failed" -ne 0 ]; then exit 1; fi
 echo "check-clock: all cases behave"

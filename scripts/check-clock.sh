@@ -4,34 +4,45 @@
 # (Tamboro/Shell) makes the clock from it and hands it down, so every other
 # file reads the time it was given and a test can give its own.
 #
-# Two rules, on code with its // comments taken off:
-#   1. No direct read: the std::chrono clocks, Clock::now, g_get_real_time,
-#      g_get_monotonic_time, the GDateTime and GTimer "now", clock_gettime,
-#      gettimeofday, timespec_get, time(nullptr). A window's frame clock
-#      (gdk_frame_clock_get_frame_time) is the toolkit's pacing, not a read.
+# Two rules, on code with its // comments taken off, in every C and C++
+# file (the entry's folder included):
+#   1. Only Platform/Shell/SystemClock.cpp reads a clock: the std::chrono
+#      clocks, Clock::now, g_get_real_time, g_get_monotonic_time, the GDateTime
+#      and GTimer "now", a GSource's time (g_source_get_time), a window's frame
+#      clock (gdk_frame_clock_get_frame_time and the frame timings, which
+#      SystemClock's frameTime reads for the others), clock_gettime,
+#      gettimeofday, timespec_get, ftime, std::clock, time(nullptr). (The X
+#      server's timestamp a focus request carries is the protocol's token,
+#      not a time the app reads.)
 #   2. The platform's clock is fetched (systemClock(), or the model's old
-#      systemNow()) only by its own file, the entry and the files listed in
-#      `fetchers`: the rest of the platform too takes the clock its owner
-#      hands in.
+#      systemNow()) only by its own files, the entry's main.cpp, which makes
+#      the process's one clock, and the files listed in `fetchers`: the rest,
+#      the app's delegate and the platform's other files too, take the clock
+#      their owner hands in.
 # Usage: check-clock.sh [Sources folder]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 sources="$(cd "${1:-$here/Sources}" && pwd)"
 
-# Where the clock may still be fetched rather than handed in, each with its
-# reason (none today).
-fetchers=()
+# Where the clock may be fetched rather than handed in: the entry, which
+# makes the process's one clock from it.
+fetchers=(Tamboro/Shell/main.cpp)
 
 cd "$sources"
-find . -type f \( -name '*.hpp' -o -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print0 | sort -z |
+find . -type f \( -name '*.[ch]' -o -name '*.[ch]pp' -o -name '*.[ch]xx' -o -name '*.cc' -o -name '*.hh' \
+  -o -name '*.inl' -o -name '*.ipp' \) -print0 | sort -z |
   xargs -0 grep -HnE '' /dev/null |
   awk -v fetchers="${fetchers[*]}" '
     BEGIN {
       n = split(fetchers, list, " ")
       for (i = 1; i <= n; i++) mayFetch[list[i]] = 1
-      read = "(system_clock|steady_clock|high_resolution_clock|utc_clock|file_clock)|Clock::now[[:space:]]*\\(|" \
+      read = "(system_clock|steady_clock|high_resolution_clock|utc_clock|tai_clock|gps_clock|file_clock)|" \
+             "Clock::now[[:space:]]*\\(|" \
              "g_get_real_time|g_get_monotonic_time|g_get_current_time|g_date_time_new_now|g_timer_new|" \
-             "clock_gettime|gettimeofday|timespec_get|" \
+             "g_source_get_time|g_source_get_current_time|gdk_frame_clock_get_frame_time|" \
+             "gdk_frame_timings_get_(frame|presentation|predicted_presentation)_time|gdk_frame_clock_get_refresh_info|" \
+             "clock_gettime|gettimeofday|timespec_get|(^|[^A-Za-z0-9_.>])(::)?(std::)?ftime[[:space:]]*\\(|" \
+             "(^|[^A-Za-z0-9_])(std)?::clock[[:space:]]*\\(|" \
              "(^|[^A-Za-z0-9_.>])(::)?(std::)?time[[:space:]]*\\([[:space:]]*(nullptr|NULL|0|&)"
       fetch = "(^|[^A-Za-z0-9_])(systemClock|systemNow)[[:space:]]*\\("
       failures = 0
@@ -41,11 +52,11 @@ find . -type f \( -name '*.hpp' -o -name '*.cpp' -o -name '*.h' -o -name '*.c' \
       file = $0; sub(/^\.\//, "", file); sub(/:.*/, "", file)
       rest = substr($0, length(file) + 4); number = rest; sub(/:.*/, "", number)
       code = substr(rest, length(number) + 2); sub(/\/\/.*/, "", code)
-      if (file ~ /^Platform\/Shell\/SystemClock\.(cpp|hpp)$/ || file ~ /^Tamboro\/Shell\//) next
+      if (file == "Platform/Shell/SystemClock.cpp") next
       if (code ~ read) {
         print "check-clock: " file ":" number ": reads the system clock; take the clock handed down" > "/dev/stderr"
         failures++
-      } else if (code ~ fetch && !(file in mayFetch)) {
+      } else if (code ~ fetch && !(file in mayFetch) && file != "Platform/Shell/SystemClock.hpp") {
         print "check-clock: " file ":" number ": fetches the system clock; take the clock handed down" > "/dev/stderr"
         failures++
       }

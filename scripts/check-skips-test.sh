@@ -36,5 +36,16 @@ expect_fail Support/Session.hpp '#define NEEDS_BUS() if (!bus) GTEST_SKIP() << "
 expect_fail BreakScreen/FocusTests.cpp '        GTEST_SKIP() << "no XTest";' \
   'BreakScreen/FocusTests.cpp:1: skips without TESTS_NEED'
 
+# Every suffix is read: a header's raw skip is one too.
+expect_fail Support/Session.h '#define NEEDS_BUS() if (!bus) GTEST_SKIP() << "no bus"' \
+  'Support/Session.h:1: skips without TESTS_NEED'
+expect_fail Shell/Idle.cc '    GTEST_SKIP() << "no sway";' 'Shell/Idle.cc:1: skips without TESTS_NEED'
+expect_fail Shell/Idle.inl '    GTEST_SKIP() << "no sway";' 'Shell/Idle.inl:1: skips without TESTS_NEED'
+# A disabled test, or a disabled suite, never runs.
+expect_fail $sway 'TEST(Sway, DISABLED_ChecksTheBreak) {}' "$sway:8: a DISABLED_ test never runs"
+expect_fail $sway 'TEST_F(DISABLED_SwayBreak, Shows) {}' "$sway:8: a DISABLED_ test never runs"
+expect_fail Shell/SwayCases.hpp 'INSTANTIATE_TEST_SUITE_P(DISABLED_Sizes, SwayBreak, Values(1));' \
+  'Shell/SwayCases.hpp:1: a DISABLED_ test never runs'
+
 if [ "$failed" -ne 0 ]; then exit 1; fi
 echo "check-skips: all cases behave"

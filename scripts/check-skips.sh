@@ -6,13 +6,17 @@
 # a comment on its line or the line above:
 #     // Not a missing tool: GTK opens one display per process.
 #     GTEST_SKIP() << "GTK runs on another display in this process";
+# A test whose name starts DISABLED_ (the suite's or its own) never runs
+# and passes quietly, so it fails the check too. Every C and C++ file is
+# read, whatever its suffix.
 # Usage: check-skips.sh [Tests folder]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 tests="$(cd "${1:-$here/Tests}" && pwd)"
 cd "$tests"
 # shellcheck disable=SC2016 # an awk program, not the shell's
-find . -type f \( -name '*.hpp' -o -name '*.cpp' \) ! -path ./Support/Needs.hpp -print0 | sort -z |
+find . -type f \( -name '*.[ch]' -o -name '*.[ch]pp' -o -name '*.[ch]xx' -o -name '*.cc' -o -name '*.hh' \
+  -o -name '*.inl' -o -name '*.ipp' \) ! -path ./Support/Needs.hpp -print0 | sort -z |
   xargs -0 awk '
     FNR == 1 { previous = "" }
     {
@@ -22,11 +26,16 @@ find . -type f \( -name '*.hpp' -o -name '*.cpp' \) ! -path ./Support/Needs.hpp 
           " a skip that is not for a missing tool says \"// Not a missing tool: why\" where it stands" > "/dev/stderr"
         failures++
       }
+      if ($0 ~ /(^|[^A-Za-z0-9_])DISABLED_/ && $0 !~ /^[[:space:]]*\/\//) {
+        file = FILENAME; sub(/^\.\//, "", file)
+        print "check-skips: " file ":" FNR ": a DISABLED_ test never runs; fix it, or remove it" > "/dev/stderr"
+        failures++
+      }
       previous = $0
     }
     END {
       if (failures > 0) {
-        print "check-skips: " failures " raw skip(s)" > "/dev/stderr"
+        print "check-skips: " failures " raw skip(s) or disabled test(s)" > "/dev/stderr"
         exit 1
       }
     }' /dev/null

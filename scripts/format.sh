@@ -17,18 +17,33 @@ if ! $check; then
     exit 0
 fi
 # The check formats a private copy in batches (one process per file costs
-# minutes) and compares it with the tree.
-copy="$(mktemp -d)"
-trap 'rm -rf "$copy"' EXIT
+# minutes) and compares it with a plain copy of the same files, so both
+# sides hold exactly the files checked: a file only on one side, or a diff
+# that fails (status 2: a file it cannot read), fails the check too.
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+copy="$scratch/formatted" plain="$scratch/plain"
+mkdir "$copy" "$plain"
 cp .clang-format "$copy/"
+printf '%s\0' "${files[@]}" | xargs -0 cp --parents -t "$plain"
 printf '%s\0' "${files[@]}" | xargs -0 cp --parents -t "$copy"
 (cd "$copy" && printf '%s\0' "${files[@]}" | xargs -0 -n 50 -P "$jobs" clang-format -i --style=file)
-# One diff per folder, not a process per file (that cost more than the
-# formatting itself).
+rm "$copy/.clang-format"
+# One diff of the two trees, not a process per file (that cost more than
+# the formatting itself).
 differ=0
+status=0
+diff -rq "$plain" "$copy" >"$scratch/diff" 2>&1 || status=$?
 while IFS= read -r line; do
-    [[ "$line" =~ ^Files\ (.+)\ and\ .+\ differ$ ]] || continue
-    echo "${BASH_REMATCH[1]}"
+    if [[ "$line" =~ ^Files\ "$plain"/(.+)\ and\ .+\ differ$ ]]; then
+        echo "${BASH_REMATCH[1]}"
+    else
+        echo "format: $line" >&2
+    fi
     differ=1
-done < <(for top in "$copy"/*/; do top="$(basename "$top")"; diff -rq "$top" "$copy/$top" || true; done)
+done <"$scratch/diff"
+if ((status > 1)); then
+    echo "format: diff failed (status $status)" >&2
+    exit 2
+fi
 exit "$differ"

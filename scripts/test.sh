@@ -33,13 +33,15 @@ export TAMBORO_TESTS_REQUIRE_ALL=1
 "$here/scripts/build.sh" "$here/build" -DTAMBORO_UNITY=ON -- tamboro AllBenchmarks UxReviewRunTests \
   SteadyAllocationTests ProbeRunTests InstallTests
 
+# Both ctest runs fail when they find no test to run (a label or a filter
+# that matches nothing would otherwise pass).
 # The release build's quick run: the checks that cost minutes under the
 # sanitizers for little they would find there (the UX review in its second
 # look; the sanitized suite runs it in one), the install and the Debian
 # packages, made from the build users install, and those that hold only at
 # full speed without the sanitizers: a carried frame asks the heap for
 # nothing, and the live-motion probe passes on the real app.
-ctest --test-dir "$here/build" -L quick --output-on-failure -j "$jobs"
+ctest --test-dir "$here/build" -L quick --no-tests=error --output-on-failure -j "$jobs"
 
 # The suite runs once, in the build that checks the most: under the
 # sanitizers, and in Debug so assertions and debug checks stay on (the
@@ -71,7 +73,7 @@ ctest --test-dir "$here/build" -L quick --output-on-failure -j "$jobs"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 checks=detect_leaks=1:abort_on_error=1
 if ! ASAN_OPTIONS="$checks:symbolize=0:malloc_context_size=10:quarantine_size_mb=64" \
-  ctest --test-dir "$here/build-sanitize" --output-on-failure -j "$jobs"; then
+  ctest --test-dir "$here/build-sanitize" --no-tests=error --output-on-failure -j "$jobs"; then
   ASAN_OPTIONS="$checks" ctest --test-dir "$here/build-sanitize" --rerun-failed --output-on-failure -j "$jobs" || true
   exit 1
 fi

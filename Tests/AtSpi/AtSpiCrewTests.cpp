@@ -2,6 +2,7 @@
 #include <ctime>
 
 #include "AtSpi/AtSpiFinding.hpp"
+#include "Support/PinnedClock.hpp"
 
 // The crew page and its share sheet as a screen reader reads them: a day
 // of the shelf says its date first, then its Plumi; the sheet's preview is
@@ -14,7 +15,7 @@ using namespace atspitest;
 namespace {
 
 std::string todayAs(const char* format) {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = testsupport::pinnedNowSeconds();  // the app's clock too
     char text[64];
     std::strftime(text, sizeof text, format, std::localtime(&now));
     return text;

@@ -33,6 +33,7 @@
 #include "Support/HermeticBus.hpp"
 #include "Support/PrivateDisplay.hpp"
 #include "Support/TempFolder.hpp"
+#include "Support/PinnedClock.hpp"
 
 extern char** environ;
 
@@ -116,7 +117,9 @@ public:
     explicit App(std::vector<std::string> options, bool welcomed = true, const std::string& days = "{}",
                  std::optional<std::time_t> clockAt = std::nullopt)
         : options_(std::move(options)), clockAt_(clockAt) {
-        const std::time_t now = clockAt ? *clockAt : std::time(nullptr);
+        // The day the app starts on: the given instant in UTC, else the
+        // tests' clock, which the app reads too.
+        const std::time_t now = clockAt ? *clockAt : testsupport::pinnedNowSeconds();
         std::tm parts{};
         if (clockAt) ::gmtime_r(&now, &parts);
         else ::localtime_r(&now, &parts);

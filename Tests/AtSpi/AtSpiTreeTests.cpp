@@ -6,6 +6,7 @@
 #include "AtSpi/AtSpiFinding.hpp"
 #include "AtSpi/AtSpiFocus.hpp"
 #include "AtSpi/AtSpiListener.hpp"
+#include "Support/PinnedClock.hpp"
 
 // The app's windows as a screen reader finds them on the desktop's
 // accessibility bus: every node that can be pressed has a name, choices

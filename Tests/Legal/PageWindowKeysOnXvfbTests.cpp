@@ -17,6 +17,7 @@
 
 #include "../Shell/GtkTesting.hpp"
 #include "Support/PortalStandIn.hpp"
+#include "Platform/Shell/SystemClock.hpp"
 #include "Platform/Shell/Appearance.hpp"
 #include "Platform/SystemLook/SystemLook.hpp"
 #include "PlumiCore/Foundation/Scheduler.hpp"
@@ -45,7 +46,9 @@ struct App {
         AppModel::Services services;
         services.scheduler = std::make_shared<ManualScheduler>();
         delegate = std::make_unique<AppDelegate>(
-            presence, AppDelegate::Setup{{"Tamboro"}, folder.path(), std::move(services), AppPresenters{}, [] {}});
+            presence,
+            AppDelegate::Setup{
+                {"Tamboro"}, folder.path(), std::move(services), AppPresenters{}, [] {}, {}, platform::systemClock()});
         menu = std::make_unique<MainMenu>([this](AppWindowKind kind) { delegate->open(kind); },
                                           [this] { return delegate->onBreak(); }, [] {});
         delegate->installMenu(menu->build());

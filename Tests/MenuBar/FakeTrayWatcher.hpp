@@ -38,8 +38,12 @@ public:
                 watcher->senders.emplace_back(sender);
                 g_dbus_method_invocation_return_value(invocation, nullptr);
             },
-            +[](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GError**, gpointer self)
-                -> GVariant* { return g_variant_new_boolean(static_cast<FakeWatcher*>(self)->hosts_.value_or(false)); },
+            +[](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GError**,
+                gpointer self) -> GVariant* {
+                auto* watcher = static_cast<FakeWatcher*>(self);
+                ++watcher->hostAsks;
+                return g_variant_new_boolean(watcher->hosts_.value_or(false));
+            },
             nullptr,
             {}};
         object_ = g_dbus_connection_register_object(connection_, "/StatusNotifierWatcher", info_->interfaces[0],
@@ -64,6 +68,8 @@ public:
 
     std::vector<std::string> registered;
     std::vector<std::string> senders;
+    // How often an item asked whether a host is registered.
+    int hostAsks = 0;
 
 private:
     GDBusConnection* connection_;

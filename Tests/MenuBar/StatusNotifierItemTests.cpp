@@ -210,7 +210,8 @@ TEST(StatusNotifierItem, TheLabelComesWithItsGuideUnderBothSignalNames) {
     // With no watcher there is no panel to tell: the item stays quiet.
     item.setLabel("7m");
     EXPECT_EQ(stringProperty(bus.panel, item.serviceName(), "XAyatanaLabel"), "7m");
-    shelltest::spinFor(0.05);
+    // The item's signals come before its answer to a call made after them.
+    ASSERT_TRUE(shelltest::busRoundTrip(bus.panel, item.serviceName().c_str()));
     EXPECT_TRUE(heard.empty());
     menutest::FakeWatcher watcher(bus.panel);
     ASSERT_TRUE(shelltest::spinUntil([&] { return item.registered(); }));
@@ -223,7 +224,8 @@ TEST(StatusNotifierItem, TheLabelComesWithItsGuideUnderBothSignalNames) {
         heard.clear();
         item.setLabel(c.label);
         ASSERT_TRUE(shelltest::spinUntil([&] { return heard.size() >= 2; }));
-        shelltest::spinFor(0.05);
+        ASSERT_TRUE(shelltest::busRoundTrip(bus.panel, item.serviceName().c_str()));
+        EXPECT_EQ(heard.size(), 2u);
         std::set<std::string> names;
         for (const Heard& h : heard) {
             names.insert(h.signal);
@@ -351,8 +353,10 @@ TEST(StatusNotifierItem, CountsAsShownOnlyWhileTheWatcherHasAHost) {
         menutest::FakeWatcher watcher(bus.panel, false);
         ASSERT_TRUE(shelltest::spinUntil([&] { return item.registered(); }));
         // The answer about hosts comes after the registration's.
-        ASSERT_TRUE(shelltest::spinUntil([&] { return !item.shown(); }));
-        shelltest::spinFor(0.2);
+        ASSERT_TRUE(shelltest::spinUntil([&] { return watcher.hostAsks > 0; }));
+        // The watcher's answer reached the item before the answer to a call
+        // made after it.
+        ASSERT_TRUE(shelltest::busRoundTrip(bus.app, "org.kde.StatusNotifierWatcher"));
         EXPECT_FALSE(item.shown()) << "a watcher without a host shows no item";
         watcher.hostCame();
         ASSERT_TRUE(shelltest::spinUntil([&] { return item.shown(); })) << "the host's coming was not heard";

@@ -9,6 +9,7 @@ set(listed_sources
   PixelClipTests.cpp
   PngFileTests.cpp
   SymbolTests.cpp
+  SystemClockTests.cpp
   TextBoundTests.cpp
   TextPictureTests.cpp
   TextTests.cpp

@@ -93,9 +93,13 @@ struct Launched {
         services.scheduler = std::make_shared<ManualScheduler>();
         AppPresenters presenters;
         presenters.toasts = &toasts;
-        delegate = std::make_unique<AppDelegate>(
-            presence,
-            AppDelegate::Setup{options, folder.path(), std::move(services), presenters, [this] { ++terminations; }});
+        delegate = std::make_unique<AppDelegate>(presence, AppDelegate::Setup{options,
+                                                                              folder.path(),
+                                                                              std::move(services),
+                                                                              presenters,
+                                                                              [this] { ++terminations; },
+                                                                              {},
+                                                                              platform::systemClock()});
         menu = std::make_unique<MainMenu>([this](AppWindowKind kind) { delegate->open(kind); },
                                           [this] { return delegate->onBreak(); }, [this] { ++terminations; });
         delegate->installMenu(menu->build());
@@ -181,10 +185,11 @@ TEST(AppDelegate, ASecondCopyOnThisFolderGetsItsToast) {
     app.toasts.shown.clear();  // the day's greeting
 
     const std::string name(DataFolderLock::anotherCopyStarted);
+    // The signal for another folder goes first, on the same bus: had it
+    // been heard, its toast would have come before this folder's.
     platform::postBusSignal(name, (app.folder.path() / "elsewhere").string());
     platform::postBusSignal(name, app.folder.path().string());
     ASSERT_TRUE(spinUntil([&] { return !app.toasts.shown.empty(); }));
-    spinFor(0.1);
     ASSERT_EQ(app.toasts.shown.size(), 1u);
     const Toast& toast = app.toasts.shown[0];
     EXPECT_EQ(toast.title, "Plumi's already here");

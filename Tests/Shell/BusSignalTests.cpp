@@ -5,7 +5,6 @@
 #include "ShellTesting.hpp"
 
 using namespace plumi::platform;
-using shelltest::spinFor;
 using shelltest::spinUntil;
 
 TEST(BusSignalName, DottedNamesSplitIntoInterfaceMemberAndPath) {
@@ -22,18 +21,22 @@ TEST(BusSignal, ARunningCopyHearsOnlyItsOwnFolder) {
     SHELL_NEEDS_BUS();
     const std::string name(plumi::DataFolderLock::anotherCopyStarted);
     int mine = 0;
-    int other = 0;
+    std::vector<std::vector<std::string>> other;
     BusSignalListener listener(name, "/home/ada/.local/share/Tamboro", [&] { ++mine; });
-    BusSignalListener elsewhere(name, "/tmp/other copy", [&] { ++other; });
+    BusSignalListener elsewhere(name, "/tmp/other copy",
+                                [&](const std::vector<std::string>& extra) { other.push_back(extra); });
     ASSERT_TRUE(listener.listening());
 
     EXPECT_TRUE(postBusSignal(name, "/home/ada/.local/share/Tamboro"));
     EXPECT_TRUE(postBusSignal(name, "/home/ada/.local/share/Tamboro/"));  // another text, another folder
     EXPECT_TRUE(postBusSignal(name, "/home/ada/.local/share"));
-    EXPECT_TRUE(spinUntil([&] { return mine == 1; }));
-    spinFor(0.1);
+    // The signals come in the order sent: once the last is heard, a wrong
+    // one would have been heard before it.
+    const std::vector<std::string> sentinel{"--sentinel"};
+    EXPECT_TRUE(postBusSignal(name, "/tmp/other copy", sentinel));
+    EXPECT_TRUE(spinUntil([&] { return !other.empty() && other.back() == sentinel; }));
     EXPECT_EQ(mine, 1);
-    EXPECT_EQ(other, 0);
+    EXPECT_EQ(other, std::vector<std::vector<std::string>>{sentinel});
 }
 
 TEST(BusSignal, APathThatIsNotUtf8IsMendedAlikeOnBothSides) {
@@ -52,7 +55,11 @@ TEST(BusSignal, ASignalOfTheSameNameInAnotherShapeIsIgnored) {
     SHELL_NEEDS_BUS();
     const std::string name(plumi::DataFolderLock::anotherCopyStarted);
     int heard = 0;
+    bool after = false;
     BusSignalListener listener(name, "/data", [&] { ++heard; });
+    BusSignalListener sentinel(name, "/sentinel", [&](const std::vector<std::string>& extra) {
+        after = after || extra == std::vector<std::string>{"--sentinel"};
+    });
     GError* error = nullptr;
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     ASSERT_NE(bus, nullptr);
@@ -60,7 +67,10 @@ TEST(BusSignal, ASignalOfTheSameNameInAnotherShapeIsIgnored) {
                                   g_variant_new("(si)", "/data", 7), nullptr);
     g_dbus_connection_flush_sync(bus, nullptr, nullptr);
     g_object_unref(bus);
-    spinFor(0.15);
+    // A signal of the right shape after it, on the same bus: once it is
+    // heard, the one before it would have been.
+    EXPECT_TRUE(postBusSignal(name, "/sentinel", {"--sentinel"}));
+    EXPECT_TRUE(spinUntil([&] { return after; }));
     EXPECT_EQ(heard, 0);
 }
 
@@ -74,9 +84,10 @@ TEST(BusSignal, TheStartOptionsTravelWithTheFolder) {
     EXPECT_TRUE(postBusSignal(name, "/data", {"--open-settings", "--demo-break"}));
     EXPECT_TRUE(postBusSignal(name, "/data"));
     EXPECT_TRUE(postBusSignal(name, "/elsewhere", {"--open-settings"}));
-    EXPECT_TRUE(spinUntil([&] { return heard.size() == 2; }));
-    spinFor(0.1);
-    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_TRUE(postBusSignal(name, "/data", {"--sentinel"}));
+    const std::vector<std::string> sentinel{"--sentinel"};
+    EXPECT_TRUE(spinUntil([&] { return !heard.empty() && heard.back() == sentinel; }));
+    ASSERT_EQ(heard.size(), 3u) << "the signal for another folder was heard";
     EXPECT_EQ(heard[0], (std::vector<std::string>{"--open-settings", "--demo-break"}));
     EXPECT_TRUE(heard[1].empty());
 }

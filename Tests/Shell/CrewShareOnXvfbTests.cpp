@@ -13,6 +13,7 @@
 #include "Support/BusStandInConnection.hpp"
 #include "Support/Needs.hpp"
 #include "GtkTesting.hpp"
+#include "Platform/Shell/SystemClock.hpp"
 #include "Platform/Host/ViewArea.hpp"
 #include "Platform/Shell/SheetWindow.hpp"
 #include "PlumiCore/Foundation/LocaleFormat.hpp"
@@ -31,7 +32,8 @@ using namespace shelltest;
 
 namespace {
 
-Time wallNow() { return Time::fromUnix(static_cast<double>(g_get_real_time()) / 1e6); }
+// The tests' clock, which the app in them reads too (Support/PinnedClock.hpp).
+Time wallNow() { return platform::systemClock().now(); }
 
 // A button press and release at `p` (area points), as the display sends them.
 void click(platform::ViewArea& area, platform::Point p) {
@@ -153,7 +155,9 @@ TEST(CrewOnXvfb, APastDayTellsItsStoryAndTheSheetSavesATallVideo) {
     platform::AppPresence presence;
     AppModel::Services services;
     services.scheduler = std::make_shared<ManualScheduler>();
-    AppDelegate delegate(presence, AppDelegate::Setup{{"Tamboro"}, folder.path(), std::move(services), {}, [] {}});
+    AppDelegate delegate(
+        presence,
+        AppDelegate::Setup{{"Tamboro"}, folder.path(), std::move(services), {}, [] {}, {}, platform::systemClock()});
     MainMenu menu([&](AppWindowKind kind) { delegate.open(kind); }, [&] { return delegate.onBreak(); }, [] {});
     delegate.installMenu(menu.build());
     delegate.launch();
@@ -339,7 +343,8 @@ struct ShareMenu {
         AppModel::Services services;
         services.scheduler = std::make_shared<ManualScheduler>();
         delegate = std::make_unique<AppDelegate>(
-            presence, AppDelegate::Setup{{"Tamboro"}, folder.path(), std::move(services), {}, [] {}});
+            presence, AppDelegate::Setup{
+                          {"Tamboro"}, folder.path(), std::move(services), {}, [] {}, {}, platform::systemClock()});
         delegate->launch();
         delegate->openCollage(Recap::Period::week, calendar.addingDays(now, -10).value_or(now));
         platform::ViewArea* area = delegate->area(AppWindowKind::settings);
@@ -425,8 +430,12 @@ TEST(CrewOnXvfb, OpenWithAnotherAppHandsThePictureToThePortalsChooser) {
     EXPECT_EQ(call.parent.rfind("x11:", 0), 0u) << call.parent;
     EXPECT_GT(call.content.size(), 1000u);
     EXPECT_EQ(call.content.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << "the picture, whole";
-    // The portal's answer came back: no words of a missing chooser follow.
-    spinFor(0.5);
+    // The portal's answer came back (it came before the answer to a call
+    // made after it): no words of a missing chooser follow.
+    GDBusConnection* appBus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    ASSERT_NE(appBus, nullptr);
+    EXPECT_TRUE(busRoundTrip(appBus, "org.freedesktop.portal.Desktop"));
+    g_object_unref(appBus);
     EXPECT_EQ(portal.calls().size(), 1u);
     EXPECT_FALSE(share.sheet->said()) << share.sheet->said().value_or("");
 }

@@ -6,6 +6,7 @@
 #include "ShellTesting.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
 #include "Support/PrivateDisplay.hpp"
+#include "Support/PinnedClock.hpp"
 
 using namespace shelltest;
 
@@ -20,10 +21,8 @@ TEST(DisplayLoss, TheServerGoingAwaySavesTheStateAndEndsWithAMessage) {
     ASSERT_TRUE(app.started());
     ASSERT_TRUE(waitForFile(root.path() / "plumi.json", 20)) << app.err();
 
-    const auto unixNow = [] {
-        return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    };
-    const plumi::Time stopped = plumi::Time::fromUnix(unixNow());
+    // The app's clock is the tests' (Support/PinnedClock.hpp).
+    const plumi::Time stopped = plumi::Time::fromUnix(testsupport::pinnedNow());
     display.stop();
     const std::optional<int> status = app.wait(15);
     ASSERT_TRUE(status) << "still running after its display went";

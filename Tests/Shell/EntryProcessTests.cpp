@@ -175,7 +175,12 @@ TEST(EntryProcess, SecondCopyPostsItsStandardizedFolderOnTheBus) {
     EXPECT_EQ(second.out(), line);
     EXPECT_EQ(second.err(), "");
     EXPECT_TRUE(spinUntil([&] { return !heard.empty(); }));
-    spinFor(0.1);
+    // The second copy has ended: all it sent came before the bus's answer to
+    // a call made now.
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    ASSERT_NE(bus, nullptr);
+    EXPECT_TRUE(busRoundTrip(bus, "org.freedesktop.DBus"));
+    g_object_unref(bus);
     EXPECT_EQ(heard, std::vector<std::string>{"ours"});
 
     // A start option passed on says the same.

@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Support/PinnedClock.hpp"
+
 namespace shelltest {
 
 // An engine saved just now, not paused, whose work timer has counted
 // `worked` seconds.
 inline void writeEngineWorked(const std::filesystem::path& data, double worked) {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = testsupport::pinnedNowSeconds();  // the app's clock too
     std::tm parts{};
     ::gmtime_r(&now, &parts);
     char stamp[32];

@@ -139,6 +139,45 @@ inline void spinFor(double seconds) {
     spinUntil([] { return false; }, seconds);
 }
 
+// A sentinel for a check that something did NOT come over the bus: pings
+// `peer` from `connection` and runs the default main context until the
+// answer is back. The bus keeps each sender's messages in order and GDBus
+// hands them to the context in the order they came, so whatever `peer` sent
+// `connection` before it answered (a signal, a reply) has been handled, and
+// so has the idle work those handlers queued.
+inline bool busRoundTrip(GDBusConnection* connection, const char* peer, double seconds = 10) {
+    bool answered = false;
+    g_dbus_connection_call(
+        connection, peer, "/", "org.freedesktop.DBus.Peer", "Ping", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, -1,
+        nullptr,
+        +[](GObject* source, GAsyncResult* result, gpointer done) {
+            GError* error = nullptr;
+            if (GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error))
+                g_variant_unref(reply);
+            if (error) g_error_free(error);
+            *static_cast<bool*>(done) = true;
+        },
+        &answered);
+    if (!spinUntil([&] { return answered; }, seconds)) {
+        // The callback writes `answered`: let it run (the call's own
+        // time-out ends it) before the flag goes.
+        spinUntil([&] { return answered; }, 30);
+        return false;
+    }
+    // Then what those handlers left for later: an idle of the lowest
+    // priority runs after every one they added.
+    bool idle = false;
+    g_idle_add_full(
+        G_PRIORITY_LOW,
+        +[](gpointer done) {
+            *static_cast<bool*>(done) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &idle, nullptr);
+    spinUntil([&] { return idle; }, 30);
+    return true;
+}
+
 inline bool waitForFile(const std::filesystem::path& file, double seconds = 10) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!std::filesystem::exists(file)) {

@@ -129,15 +129,28 @@ TEST(ViewAreaIntegration, TheFrameClockRunsOnlyWhileSomethingMovesAndTheAreaShow
         resources());
     area.setSize({120, 80});
     Holder holder(area);
+    // A witness that never rests, in a window of its own: while it draws
+    // frames (20 are about a third of a second), the area would have drawn
+    // its own had its clock run on or a frame come late.
+    ViewArea witness(
+        [] { return TimelineView({}, [](Time t) { return box(10, 10).rotationEffect(t.sinceReference); }); },
+        resources());
+    witness.setSize({40, 40});
+    Holder witnessHolder(witness);
+    const auto witnessDraws = [&](std::uint64_t frames) {
+        const std::uint64_t from = witness.drawCount();
+        return spinUntil([&] { return witness.drawCount() >= from + frames; }, 10);
+    };
     ASSERT_TRUE(spinUntil([&] { return area.frameClockRunning(); }, 2));
-    spinFor(0.7);
+    EXPECT_TRUE(spinUntil([&] { return !area.frameClockRunning(); }, 5)) << "still: the clock stopped";
     const std::uint64_t moved = area.drawCount();
     EXPECT_GT(moved, 3u) << "frames while it moved";
-    EXPECT_FALSE(area.frameClockRunning()) << "still: the clock stopped";
-    spinFor(0.5);
-    EXPECT_EQ(area.drawCount(), moved);
+    ASSERT_TRUE(witnessDraws(20));
+    EXPECT_EQ(area.drawCount(), moved) << "frames after it came to rest";
     area.invalidate();
-    ASSERT_TRUE(spinUntil([&] { return area.drawCount() == moved + 1; }, 2)) << "a change draws once";
+    ASSERT_TRUE(spinUntil([&] { return area.drawCount() > moved; }, 2)) << "a change draws";
+    ASSERT_TRUE(witnessDraws(20));
+    EXPECT_EQ(area.drawCount(), moved + 1) << "a change draws once";
 
     // Something that never rests stops drawing when its window hides.
     area.setContent(
@@ -146,7 +159,7 @@ TEST(ViewAreaIntegration, TheFrameClockRunsOnlyWhileSomethingMovesAndTheAreaShow
     gtk_widget_hide(holder.window);
     EXPECT_FALSE(area.frameClockRunning());
     const std::uint64_t hidden = area.drawCount();
-    spinFor(0.3);
+    ASSERT_TRUE(witnessDraws(20));
     EXPECT_EQ(area.drawCount(), hidden);
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <system_error>
 
+#include "Support/PinnedClock.hpp"
 #include "Support/TempFolder.hpp"
 
 namespace testsupport {
@@ -64,6 +65,9 @@ inline void enterHermeticEnvironment() {
     // no dconf (it would ask the session bus to start its service).
     ::setenv("NO_AT_BRIDGE", "1", 1);
     ::setenv("GSETTINGS_BACKEND", "memory", 1);
+    // The tests and the apps they start read one clock, which a run can
+    // start at a named time (Support/PinnedClock.hpp).
+    pinProcessClock();
     ::setenv(hermeticVariable, "1", 1);
 }
 

@@ -1,11 +1,13 @@
 #include "Platform/Shell/SystemClock.hpp"
 
+#include <gdk/gdk.h>
 #include <glib.h>
 #include <time.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace plumi::platform {
@@ -25,24 +27,42 @@ double bootSeconds() {
 // TAMBORO_CLOCK_AT (Unix seconds) starts the wall clock at that instant,
 // from where it runs on at the monotonic clock's pace: a run whose outcome
 // depends on the time of day (a pause that crosses midnight, the work hours)
-// repeats at any hour without touching the machine's clock. A value that is
-// not a finite number leaves the real clock.
-std::optional<double> pinnedStart() {
-    const char* text = g_getenv("TAMBORO_CLOCK_AT");
-    if (text == nullptr || *text == '\0') return std::nullopt;
+// repeats at any hour without touching the machine's clock. "AT@SINCE" names
+// the monotonic reading (seconds) the instant belongs to, so processes that
+// share the value (a test and the apps it starts) share one timeline. A
+// value that is not of that form, with finite numbers, leaves the real clock.
+struct Pin {
+    double at = 0;
+    std::optional<double> since;
+};
+
+std::optional<double> finiteNumber(const char* text, const char* stop) {
     char* end = nullptr;
     errno = 0;
-    const double at = std::strtod(text, &end);
-    if (errno != 0 || end == text || *end != '\0' || !std::isfinite(at)) return std::nullopt;
-    return at;
+    const double value = std::strtod(text, &end);
+    if (errno != 0 || end == text || end != stop || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<Pin> pinned() {
+    const char* text = g_getenv("TAMBORO_CLOCK_AT");
+    if (text == nullptr || *text == '\0') return std::nullopt;
+    const char* end = text + std::strlen(text);
+    const char* mark = std::strchr(text, '@');
+    const std::optional<double> at = finiteNumber(text, mark ? mark : end);
+    if (!at) return std::nullopt;
+    if (!mark) return Pin{.at = *at};
+    const std::optional<double> since = finiteNumber(mark + 1, end);
+    if (!since) return std::nullopt;
+    return Pin{.at = *at, .since = since};
 }
 
 }  // namespace
 
 Clock systemClock() {
-    if (const std::optional<double> at = pinnedStart()) {
-        const double from = monotonicSeconds();
-        return {.wall = [at = *at, from] { return Time::fromUnix(at + (monotonicSeconds() - from)); },
+    if (const std::optional<Pin> pin = pinned()) {
+        const double from = pin->since.value_or(monotonicSeconds());
+        return {.wall = [at = pin->at, from] { return Time::fromUnix(at + (monotonicSeconds() - from)); },
                 .monotonic = monotonicSeconds,
                 .sinceBoot = bootSeconds};
     }
@@ -50,6 +70,8 @@ Clock systemClock() {
             .monotonic = monotonicSeconds,
             .sinceBoot = bootSeconds};
 }
+
+std::int64_t frameTime(GdkFrameClock* clock) { return gdk_frame_clock_get_frame_time(clock); }
 
 Deadline::Deadline(double seconds) : until_(monotonicSeconds() + seconds) {}
 

@@ -14,6 +14,7 @@
 
 #include "Platform/Host/ScreenSpace.hpp"
 #include "Platform/Host/ViewHost.hpp"
+#include "Platform/Shell/SystemClock.hpp"
 
 namespace plumi {
 namespace {
@@ -22,7 +23,7 @@ namespace {
 std::optional<std::int64_t> frameMicros(GtkWidget* widget) {
     GdkFrameClock* clock = widget ? gtk_widget_get_frame_clock(widget) : nullptr;
     if (!clock) return std::nullopt;
-    return gdk_frame_clock_get_frame_time(clock);
+    return platform::frameTime(clock);
 }
 
 // The major opcode of the X server's input extension on the display, which

@@ -39,7 +39,6 @@ platform::Environment viewEnvironment(Appearance appearance) { return appearance
 AppDelegate::AppDelegate(platform::AppPresence& presence, Setup setup)
     : presence_(presence), setup_(std::move(setup)), services_{.presence = presence_, .menu = menu_},
       later_(std::make_unique<platform::GLibScheduler>()) {
-    if (!setup_.clock.wall) setup_.clock = platform::systemClock();
     services_.later = later_.get();
     services_.resources = [this]() -> platform::ViewResources& { return resources(); };
     services_.releaseRetired = [this] { releaseRetired(); };

@@ -73,8 +73,9 @@ public:
         std::function<void()> terminate;
         // Whether the desktop shows the menu-bar item anywhere; empty: it does.
         std::function<bool()> hasTray;
-        // The process's clock; the system's when empty. The model runs on
-        // its wall clock unless the services bring their own.
+        // The process's clock, which the entry makes from the system's and
+        // a test gives its own. The model runs on its wall clock unless the
+        // services bring their own.
         Clock clock;
         // Whether the launch starts listening for second starts; false when
         // the process listens from before it showed itself and hands them on.

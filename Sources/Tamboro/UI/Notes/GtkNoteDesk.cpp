@@ -8,6 +8,7 @@
 
 #include "Platform/Host/HostWindow.hpp"
 #include "Platform/Shell/FreedMemory.hpp"
+#include "Platform/Shell/SystemClock.hpp"
 #include "Platform/Shell/WindowShape.hpp"
 #include "Platform/SystemLook/SystemLook.hpp"
 #include "Platform/View/ViewLayout.hpp"
@@ -109,7 +110,7 @@ public:
             host_.widget(),
             +[](GtkWidget*, GdkFrameClock* clock, gpointer self) -> gboolean {
                 auto* panel = static_cast<HostPanelWindow*>(self);
-                const double stamp = static_cast<double>(gdk_frame_clock_get_frame_time(clock)) / 1e6;
+                const double stamp = static_cast<double>(platform::frameTime(clock)) / 1e6;
                 // The callback may stop the frames: keep it alive for the call.
                 auto frame = panel->frame_;
                 if (frame) frame(stamp);
