@@ -195,4 +195,18 @@ inline void openPopover(App& app, Node& root) {
         << "the popover's \"More\" button is not in the tree";
 }
 
+// A press and release of the real pointer's first button at the middle of
+// the node, as the X server delivers it.
+inline void clickOn(const Node& n) {
+    const auto box = n.extents();
+    ASSERT_TRUE(box && box->width > 0 && box->height > 0) << n.name() << " is not on the screen";
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XTestFakeMotionEvent(display, DefaultScreen(display), box->x + box->width / 2, box->y + box->height / 2, 0);
+    XTestFakeButtonEvent(display, 1, True, 0);
+    XTestFakeButtonEvent(display, 1, False, 0);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
 }  // namespace atspitest

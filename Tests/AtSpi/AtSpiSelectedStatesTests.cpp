@@ -15,20 +15,6 @@ using namespace atspitest;
 
 namespace {
 
-// A press and release of the real pointer's first button at the middle of
-// the node, as the X server delivers it.
-void clickOn(const Node& n) {
-    const auto box = n.extents();
-    ASSERT_TRUE(box && box->width > 0 && box->height > 0) << n.name() << " is not on the screen";
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    XTestFakeMotionEvent(display, DefaultScreen(display), box->x + box->width / 2, box->y + box->height / 2, 0);
-    XTestFakeButtonEvent(display, 1, True, 0);
-    XTestFakeButtonEvent(display, 1, False, 0);
-    XSync(display, False);
-    XCloseDisplay(display);
-}
-
 // One control of the table: found by role and name, `state` on or off.
 struct Reads {
     AtspiRole role;
