@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string_view>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -121,6 +122,19 @@ std::optional<Rect> viewableArea(Display* x, Window w) {
     return Rect{double(a.x), double(a.y), double(a.width + 2 * border), double(a.height + 2 * border)};
 }
 
+std::optional<::Window> windowProperty(Display* x, ::Window w, Atom property) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::optional<::Window> out;
+    if (XGetWindowProperty(x, w, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        data && format == 32 && count == 1)
+        out = *reinterpret_cast<::Window*>(data);
+    if (data) XFree(data);
+    return out;
+}
+
 }  // namespace
 
 std::optional<int> monitorIndexFor(const std::vector<Rect>& monitors, const Rect& area) {
@@ -181,6 +195,61 @@ void raiseToTop(GtkWidget* window) {
     if (gdk == nullptr) return;
     gdk_window_raise(gdk);
     sendMonitors(window, gtk_widget_get_mapped(window));
+}
+
+std::string windowManagerName(GtkWidget* window) {
+    if (window) gtk_widget_realize(window);
+    GdkWindow* gdk = x11Window(window);
+    if (gdk == nullptr) return "";
+    Display* x = GDK_WINDOW_XDISPLAY(gdk);
+    GdkDisplay* display = gdk_window_get_display(gdk);
+    gdk_x11_display_error_trap_push(display);
+    std::string name;
+    const std::optional<::Window> check = windowProperty(x, DefaultRootWindow(x),
+                                                         atom(gdk, "_NET_SUPPORTING_WM_CHECK"));
+    // The check window names itself only while its manager runs.
+    if (check && windowProperty(x, *check, atom(gdk, "_NET_SUPPORTING_WM_CHECK")) == check) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(x, *check, atom(gdk, "_NET_WM_NAME"), 0, 64, False, atom(gdk, "UTF8_STRING"), &type,
+                               &format, &count, &after, &data) == Success &&
+            data && format == 8)
+            name.assign(reinterpret_cast<const char*>(data), count);
+        if (data) XFree(data);
+    }
+    gdk_x11_display_error_trap_pop_ignored(display);
+    return name;
+}
+
+void keepAboveOnKWin(GtkWidget* window, GtkWidget* keyWindow) {
+    if (window == nullptr || keyWindow == nullptr || window == keyWindow) return;
+    gtk_widget_realize(window);
+    gtk_widget_realize(keyWindow);
+    GdkWindow* own = x11Window(window);
+    GdkWindow* key = x11Window(keyWindow);
+    if (own == nullptr || key == nullptr || windowManagerName(window) != "KWin") return;
+    XSetTransientForHint(GDK_WINDOW_XDISPLAY(own), GDK_WINDOW_XID(own), GDK_WINDOW_XID(key));
+    XFlush(GDK_WINDOW_XDISPLAY(own));
+}
+
+bool onXwayland(GdkDisplay* display) {
+    if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return false;
+    // Xwayland names each output it shows for the compositor XWAYLAND<n>.
+    for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+        GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+        const char* model = monitor != nullptr ? gdk_monitor_get_model(monitor) : nullptr;
+        if (model != nullptr && std::string_view(model).starts_with("XWAYLAND")) return true;
+    }
+    return false;
+}
+
+bool pointerOverOwnWindow(GdkDisplay* display) {
+    if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return true;
+    GdkSeat* seat = gdk_display_get_default_seat(display);
+    GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+    return pointer != nullptr && gdk_device_get_window_at_position(pointer, nullptr, nullptr) != nullptr;
 }
 
 bool seenOnServer(GtkWidget* window) {

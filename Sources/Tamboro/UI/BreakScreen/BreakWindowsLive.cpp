@@ -46,9 +46,11 @@ public:
         nameWindow();
         // Faded as the first frame will be, before it maps.
         if (host_.isComposited()) fadeWithGround(resources_.clock().now());
-        // Full screen on its own monitor, asked before it maps: window
+        // Full screen on its own monitor, asked before it maps: most window
         // managers stack full-screen windows above keep-above ones, and one
         // left to choose may put every break window on the pointer's monitor.
+        // KWin also keeps another app's full-screen window above ours on a
+        // monitor without the active window: `stayAbove` answers that.
         platform::fullScreenOn(host_.widget(), platform::currentScreenSpace().toDown(screen_.frame));
         host_.show();
         GtkWindow* window = GTK_WINDOW(host_.widget());
@@ -83,6 +85,11 @@ public:
     // What the server stacks above the window, not the window's own flag:
     // a full-screen app raised over it hides it whatever GTK thinks.
     bool occlusionVisible() const override { return platform::seenOnServer(host_.widget()); }
+    bool coverKnown() const override { return !platform::onXwayland(gtk_widget_get_display(host_.widget())); }
+    void stayAbove(BreakWindow& keyWindow) override {
+        if (auto* key = dynamic_cast<HostBreakWindow*>(&keyWindow))
+            platform::keepAboveOnKWin(host_.widget(), key->host_.widget());
+    }
     platform::Rect frame() const override { return host_.frame(); }
     double alpha() const override { return host_.alpha(); }
     void setAlpha(double alpha) override { host_.setAlpha(alpha); }
@@ -161,6 +168,7 @@ BreakScreenDisplay BreakOverlayController::liveDisplay(platform::ViewResources& 
     BreakScreenDisplay display;
     display.screens = [] { return platform::currentScreens(); };
     display.pointer = [] { return currentPointer(); };
+    display.pointerUnknown = [] { return pointerUnknown(); };
     display.makeWindow = [&resources](const platform::Screen& screen, bool primary, const BreakView& view,
                                       std::function<bool(std::uint32_t)> keys) -> std::unique_ptr<BreakWindow> {
         return std::make_unique<HostBreakWindow>(screen, primary, view, std::move(keys), resources);

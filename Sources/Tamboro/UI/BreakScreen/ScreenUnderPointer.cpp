@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include "Platform/Shell/WindowStacking.hpp"
 #include "PlumiCore/Notes/NoteGeometry.hpp"
 
 namespace plumi {
@@ -25,6 +26,11 @@ std::optional<platform::Point> currentPointer() {
     int y = 0;
     gdk_device_get_position(device, nullptr, &x, &y);
     return platform::currentScreenSpace().pointToUp({double(x), double(y)});
+}
+
+bool pointerUnknown() {
+    GdkDisplay* display = gdk_display_get_default();
+    return platform::onXwayland(display) && !platform::pointerOverOwnWindow(display);
 }
 
 std::optional<platform::Screen> screenUnderMouse() {
