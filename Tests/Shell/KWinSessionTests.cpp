@@ -259,10 +259,17 @@ TEST(KWinSession, EveryOutputShowsTheBreakAboveNativeFullScreenApps) {
         spinUntil([&] { return readText(data / "overlay.log").find("break on") != std::string::npos; }, 10);
         EXPECT_TRUE(covered()) << "after the window check: " << describe(seen)
                                << "; its log: " << readText(data / "overlay.log");
-        // Xwayland cannot see the native apps: the log must not claim the
-        // break is seen.
-        EXPECT_EQ(readText(data / "overlay.log").find(" showing\n"), std::string::npos)
-            << readText(data / "overlay.log");
+        // Xwayland cannot see the native apps: the window check asks KWin,
+        // and the break goes on the output KWin has the pointer on.
+        const std::string log = readText(data / "overlay.log");
+        ASSERT_TRUE(cursor);
+        const int pointerOutput = cursor->first / outputWidth;
+        EXPECT_NE(log.find("pointer on XWAYLAND" + std::to_string(pointerOutput) + "\n"), std::string::npos) << log;
+        const std::size_t windows = c.everyScreen ? 2 : 1;
+        std::size_t showing = 0;
+        for (std::size_t at = log.find(" showing\n"); at != std::string::npos; at = log.find(" showing\n", at + 1))
+            ++showing;
+        EXPECT_EQ(showing, windows) << log;
 
         stop(app);
         for (auto& native : natives) stop(*native);

@@ -471,15 +471,15 @@ TEST(SwaySession, TheWaylandIdleProtocolAloneSeesTimeAway) {
     stop(*run.compositor);
 }
 
-// The node of sway's tree whose X window has that role, at any depth.
-const nlohmann::json* nodeWithRole(const nlohmann::json& node, const std::string& role) {
-    const auto properties = node.find("window_properties");
-    if (properties != node.end() && properties->value("window_role", "") == role) return &node;
+// The node of sway's tree that holds that X window, at any depth.
+const nlohmann::json* nodeWithWindow(const nlohmann::json& node, ::Window window) {
+    const auto id = node.find("window");  // null where the node holds no window
+    if (id != node.end() && id->is_number_unsigned() && id->get<std::uint64_t>() == window) return &node;
     for (const char* children : {"nodes", "floating_nodes"}) {
         const auto list = node.find(children);
         if (list == node.end() || !list->is_array()) continue;
         for (const auto& child : *list)
-            if (const nlohmann::json* found = nodeWithRole(child, role)) return found;
+            if (const nlohmann::json* found = nodeWithWindow(child, window)) return found;
     }
     return nullptr;
 }
@@ -494,8 +494,22 @@ TEST(SwaySession, TheBreakFillsSwaysOutputAndHoldsTheFocus) {
     Child app({TAMBORO_EXECUTABLE}, run.environment);
     ASSERT_TRUE(app.started());
 
-    // What sway itself holds: the break's window full screen on its only
-    // output, with the focus.
+    // The break's window on sway's Xwayland; sway's tree names it by its id.
+    std::optional<::Window> window;
+    {
+        XConnection x(run.display, {});
+        ASSERT_TRUE(x.display != nullptr) << "cannot open sway's Xwayland " << run.display;
+        ASSERT_TRUE(spinUntil(
+                        [&] {
+                            window = viewableWithRole(x.display, DefaultRootWindow(x.display), "break-screen");
+                            return window.has_value() || app.wait(0).has_value();
+                        },
+                        40) &&
+                    window)
+            << "no break screen on sway's Xwayland; the app said: " << app.err();
+    }
+    // What sway itself holds: that window full screen on its only output,
+    // with the focus.
     std::string tree;
     auto shown = [&] {
         app.wait(0);
@@ -503,13 +517,13 @@ TEST(SwaySession, TheBreakFillsSwaysOutputAndHoldsTheFocus) {
         if (ask.wait(10) != std::optional<int>(0)) return false;
         tree = ask.out();
         const nlohmann::json parsed = nlohmann::json::parse(tree, nullptr, false);
-        const nlohmann::json* window = parsed.is_discarded() ? nullptr : nodeWithRole(parsed, "break-screen");
-        if (window == nullptr || !parsed.contains("nodes")) return false;
+        const nlohmann::json* node = parsed.is_discarded() ? nullptr : nodeWithWindow(parsed, *window);
+        if (node == nullptr || !parsed.contains("nodes")) return false;
         const nlohmann::json* output = nullptr;
-        for (const auto& node : parsed["nodes"])
-            if (node.value("type", "") == "output" && node.value("name", "") != "__i3") output = &node;
-        return output != nullptr && window->value("fullscreen_mode", 0) == 1 && window->value("focused", false) &&
-               window->at("rect") == output->at("rect");
+        for (const auto& each : parsed["nodes"])
+            if (each.value("type", "") == "output" && each.value("name", "") != "__i3") output = &each;
+        return output != nullptr && node->value("fullscreen_mode", 0) == 1 && node->value("focused", false) &&
+               node->at("rect") == output->at("rect");
     };
     EXPECT_TRUE(spinUntil([&] { return shown() || app.wait(0).has_value(); }, 40) && shown())
         << "sway does not hold the break full screen and focused: " << tree << "; the app said: " << app.err();

@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <sstream>
 #include <string_view>
+
+#include "Platform/Shell/KWinScript.hpp"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -197,24 +200,21 @@ void raiseToTop(GtkWidget* window) {
     sendMonitors(window, gtk_widget_get_mapped(window));
 }
 
-std::string windowManagerName(GtkWidget* window) {
-    if (window) gtk_widget_realize(window);
-    GdkWindow* gdk = x11Window(window);
-    if (gdk == nullptr) return "";
-    Display* x = GDK_WINDOW_XDISPLAY(gdk);
-    GdkDisplay* display = gdk_window_get_display(gdk);
+std::string windowManagerName(GdkDisplay* display) {
+    if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return "";
+    Display* x = GDK_DISPLAY_XDISPLAY(display);
+    const auto atom = [display](const char* name) { return gdk_x11_get_xatom_by_name_for_display(display, name); };
     gdk_x11_display_error_trap_push(display);
     std::string name;
-    const std::optional<::Window> check = windowProperty(x, DefaultRootWindow(x),
-                                                         atom(gdk, "_NET_SUPPORTING_WM_CHECK"));
+    const std::optional<::Window> check = windowProperty(x, DefaultRootWindow(x), atom("_NET_SUPPORTING_WM_CHECK"));
     // The check window names itself only while its manager runs.
-    if (check && windowProperty(x, *check, atom(gdk, "_NET_SUPPORTING_WM_CHECK")) == check) {
+    if (check && windowProperty(x, *check, atom("_NET_SUPPORTING_WM_CHECK")) == check) {
         Atom type = None;
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(x, *check, atom(gdk, "_NET_WM_NAME"), 0, 64, False, atom(gdk, "UTF8_STRING"), &type,
-                               &format, &count, &after, &data) == Success &&
+        if (XGetWindowProperty(x, *check, atom("_NET_WM_NAME"), 0, 64, False, atom("UTF8_STRING"), &type, &format,
+                               &count, &after, &data) == Success &&
             data && format == 8)
             name.assign(reinterpret_cast<const char*>(data), count);
         if (data) XFree(data);
@@ -229,7 +229,7 @@ void keepAboveOnKWin(GtkWidget* window, GtkWidget* keyWindow) {
     gtk_widget_realize(keyWindow);
     GdkWindow* own = x11Window(window);
     GdkWindow* key = x11Window(keyWindow);
-    if (own == nullptr || key == nullptr || windowManagerName(window) != "KWin") return;
+    if (own == nullptr || key == nullptr || windowManagerName(gdk_window_get_display(own)) != "KWin") return;
     XSetTransientForHint(GDK_WINDOW_XDISPLAY(own), GDK_WINDOW_XID(own), GDK_WINDOW_XID(key));
     XFlush(GDK_WINDOW_XDISPLAY(own));
 }
@@ -250,6 +250,38 @@ bool pointerOverOwnWindow(GdkDisplay* display) {
     GdkSeat* seat = gdk_display_get_default_seat(display);
     GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
     return pointer != nullptr && gdk_device_get_window_at_position(pointer, nullptr, nullptr) != nullptr;
+}
+
+std::optional<bool> seenOnKWin(GtkWidget* window) {
+    if (window == nullptr || !gtk_widget_get_visible(window)) return std::nullopt;
+    GdkWindow* gdk = x11Window(window);
+    if (gdk == nullptr || windowManagerName(gdk_window_get_display(gdk)) != "KWin") return std::nullopt;
+    // The window's frame, then those of every shown window KWin stacks
+    // above it, as "x y width height" joined by ";".
+    const std::string xid = std::to_string(GDK_WINDOW_XID(gdk));
+    const std::optional<std::string> answer = askKWin(
+        "(function () { var all = workspace.clientList(), own = null, out = [];"
+        " for (var i = 0; i < all.length; ++i) if (all[i].windowId == " +
+        xid +
+        ") own = all[i];"
+        " if (own === null) return '';"
+        " var box = function (c) { var g = c.frameGeometry; return g.x + ' ' + g.y + ' ' + g.width + ' ' + "
+        "g.height; };"
+        " out.push(box(own));"
+        " for (var i = 0; i < all.length; ++i) if (all[i] !== own && !all[i].minimized &&"
+        " all[i].stackingOrder > own.stackingOrder) out.push(box(all[i]));"
+        " return out.join(';'); })()");
+    if (!answer || answer->empty()) return std::nullopt;
+    std::vector<Rect> boxes;
+    std::istringstream parts(*answer);
+    for (std::string part; std::getline(parts, part, ';');) {
+        std::istringstream numbers(part);
+        Rect r;
+        if (!(numbers >> r.x >> r.y >> r.width >> r.height)) return std::nullopt;
+        boxes.push_back(r);
+    }
+    if (boxes.empty()) return std::nullopt;
+    return partlyUncovered(boxes.front(), std::vector<Rect>(boxes.begin() + 1, boxes.end()));
 }
 
 bool seenOnServer(GtkWidget* window) {

@@ -42,9 +42,10 @@ void raiseToTop(GtkWidget* window);
 // screen. Call before either shows.
 void keepAboveOnKWin(GtkWidget* window, GtkWidget* keyWindow);
 
-// The name the X window manager gives itself (_NET_SUPPORTING_WM_CHECK's
-// _NET_WM_NAME), empty when none says; "KWin" for KDE's.
-std::string windowManagerName(GtkWidget* window);
+// The name the display's X window manager gives itself
+// (_NET_SUPPORTING_WM_CHECK's _NET_WM_NAME), empty when none says; "KWin"
+// for KDE's.
+std::string windowManagerName(GdkDisplay* display);
 
 // Whether the display is a Wayland compositor's Xwayland, which knows nothing
 // of the compositor's native windows and sees the pointer only over its own.
@@ -53,6 +54,10 @@ bool onXwayland(GdkDisplay* display);
 // Whether the X server sees the pointer over one of this process's windows;
 // true off X11, where the question does not arise.
 bool pointerOverOwnWindow(GdkDisplay* display);
+
+// Whether some of the shown `window` is seen as KWin stacks every window,
+// its native Wayland ones too; nothing off KWin or when KWin does not answer.
+std::optional<bool> seenOnKWin(GtkWidget* window);
 
 // Whether some of the shown `window` is seen: it is viewable and the
 // viewable windows stacked above it on the server do not cover all of it.

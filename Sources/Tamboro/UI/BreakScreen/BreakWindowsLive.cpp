@@ -3,6 +3,8 @@
 
 #include <gtk/gtk.h>
 
+#include <utility>
+
 #include "Platform/Host/HostWindow.hpp"
 #include "Platform/Host/ScreenSpace.hpp"
 #include "Platform/Shell/GLibScheduler.hpp"
@@ -84,8 +86,21 @@ public:
     bool isVisible() const override { return host_.isVisible(); }
     // What the server stacks above the window, not the window's own flag:
     // a full-screen app raised over it hides it whatever GTK thinks.
-    bool occlusionVisible() const override { return platform::seenOnServer(host_.widget()); }
-    bool coverKnown() const override { return !platform::onXwayland(gtk_widget_get_display(host_.widget())); }
+    // Through Xwayland the server knows none of the compositor's own
+    // windows: KWin is asked, others cannot be.
+    bool occlusionVisible() const override {
+        kwinAnswered_ = false;
+        if (platform::onXwayland(gtk_widget_get_display(host_.widget()))) {
+            if (const std::optional<bool> seen = platform::seenOnKWin(host_.widget())) {
+                kwinAnswered_ = true;
+                return *seen;
+            }
+        }
+        return platform::seenOnServer(host_.widget());
+    }
+    bool coverKnown() const override {
+        return kwinAnswered_ || !platform::onXwayland(gtk_widget_get_display(host_.widget()));
+    }
     void stayAbove(BreakWindow& keyWindow) override {
         if (auto* key = dynamic_cast<HostBreakWindow*>(&keyWindow))
             platform::keepAboveOnKWin(host_.widget(), key->host_.widget());
@@ -138,6 +153,7 @@ private:
     platform::ViewResources& resources_;
     BreakView view_;
     bool reduceMotion_ = false;
+    mutable bool kwinAnswered_ = false;
     std::string title_;
     bool primary_;
     platform::Screen screen_;
@@ -167,8 +183,19 @@ std::shared_ptr<void> observeMonitors(std::function<void()> changed) {
 BreakScreenDisplay BreakOverlayController::liveDisplay(platform::ViewResources& resources) {
     BreakScreenDisplay display;
     display.screens = [] { return platform::currentScreens(); };
-    display.pointer = [] { return currentPointer(); };
-    display.pointerUnknown = [] { return pointerUnknown(); };
+    // Where Xwayland cannot see the pointer, the compositor may say where it
+    // is; the answer serves the pointer asked for next.
+    auto fromCompositor = std::make_shared<std::optional<platform::Point>>();
+    display.pointerUnknown = [fromCompositor] {
+        fromCompositor->reset();
+        if (!pointerUnknown()) return false;
+        *fromCompositor = compositorPointer();
+        return !fromCompositor->has_value();
+    };
+    display.pointer = [fromCompositor] {
+        const std::optional<platform::Point> known = std::exchange(*fromCompositor, std::nullopt);
+        return known ? known : currentPointer();
+    };
     display.makeWindow = [&resources](const platform::Screen& screen, bool primary, const BreakView& view,
                                       std::function<bool(std::uint32_t)> keys) -> std::unique_ptr<BreakWindow> {
         return std::make_unique<HostBreakWindow>(screen, primary, view, std::move(keys), resources);

@@ -24,6 +24,10 @@ std::optional<platform::Point> currentPointer();
 // pointer is where it last left an X window, not where the user points.
 bool pointerUnknown();
 
+// The pointer in y-up screen points as the compositor itself sees it, where
+// it says (KWin); nothing elsewhere.
+std::optional<platform::Point> compositorPointer();
+
 // The screen the user points at now: the screen under the pointer, else the
 // main screen.
 std::optional<platform::Screen> screenUnderMouse();
