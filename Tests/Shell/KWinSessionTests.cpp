@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <regex>
 #include <sstream>
 
@@ -212,11 +213,13 @@ TEST(KWinSession, EveryOutputShowsTheBreakAboveNativeFullScreenApps) {
         const char* name;
         std::vector<int> nativeOn;  // outputs with a native full-screen app
         bool everyScreen;           // "Cover all displays"
+        double holdsFor;            // seconds it is watched after the window check
     };
     const Case cases[] = {
-        {"a native app on each output, every display covered", {0, 1}, true},
-        {"a native app on each output, the screen in use covered", {0, 1}, false},
-        {"a native app on the second output, every display covered", {1}, true},
+        {"a native app on each output, every display covered", {0, 1}, true, 10},
+        {"a native app on each output, the screen in use covered", {0, 1}, false, 0},
+        {"a native app on the first output, every display covered", {0}, true, 0},
+        {"a native app on the second output, every display covered", {1}, true, 0},
     };
     TemporaryFolder root;
     KWinRun kwin;
@@ -259,6 +262,16 @@ TEST(KWinSession, EveryOutputShowsTheBreakAboveNativeFullScreenApps) {
         spinUntil([&] { return readText(data / "overlay.log").find("break on") != std::string::npos; }, 10);
         EXPECT_TRUE(covered()) << "after the window check: " << describe(seen)
                                << "; its log: " << readText(data / "overlay.log");
+        // Looked at once a second for a while: nothing puts an app back on top.
+        auto next = std::chrono::steady_clock::now();
+        EXPECT_FALSE(spinUntil(
+            [&] {
+                if (std::chrono::steady_clock::now() < next) return false;
+                next = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+                return !covered();
+            },
+            c.holdsFor))
+            << "the break went under an app: " << describe(seen);
         // Xwayland cannot see the native apps: the window check asks KWin,
         // and the break goes on the output KWin has the pointer on.
         const std::string log = readText(data / "overlay.log");

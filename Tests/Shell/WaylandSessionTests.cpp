@@ -202,18 +202,19 @@ struct MutterRun {
     std::vector<std::string> environment;
 };
 
-void startMutter(const std::filesystem::path& root, const std::string& mutter, MutterRun& run) {
+void startMutter(const std::filesystem::path& root, const std::string& mutter, MutterRun& run, int monitors = 1) {
     const auto runtime = root / "run";
     std::filesystem::create_directories(runtime);
     ::chmod(runtime.c_str(), 0700);
+    // A 1920x1080 monitor, and 1280x720 ones beside it.
+    std::vector<std::string> command{
+        mutter, "--headless", "--wayland", "--wayland-display", "tamboro-wayland", "--virtual-monitor", "1920x1080"};
+    for (int i = 1; i < monitors; ++i) command.insert(command.end(), {"--virtual-monitor", "1280x720"});
     // Its idle clock starts now.
-    run.compositor = std::make_unique<Child>(
-        std::vector<std::string>{mutter, "--headless", "--wayland", "--virtual-monitor", "1920x1080",
-                                 "--wayland-display", "tamboro-wayland"},
-        environmentWith({{"DISPLAY", std::nullopt},
-                         {"WAYLAND_DISPLAY", std::nullopt},
-                         {"XDG_RUNTIME_DIR", runtime.string()},
-                         {"XDG_SESSION_TYPE", "wayland"}}));
+    run.compositor = std::make_unique<Child>(command, environmentWith({{"DISPLAY", std::nullopt},
+                                                                       {"WAYLAND_DISPLAY", std::nullopt},
+                                                                       {"XDG_RUNTIME_DIR", runtime.string()},
+                                                                       {"XDG_SESSION_TYPE", "wayland"}}));
     Child& compositor = *run.compositor;
     ASSERT_TRUE(compositor.started());
     std::smatch match;
@@ -288,9 +289,10 @@ TEST(MutterSession, TheBreakCoversTheNativeWindowAndTwoEscapesThroughMutterSkipI
     const MutterPrograms programs = mutterPrograms();
     TESTS_NEED(programs.missing.empty(), programs.missing);
     TemporaryFolder root;
+    // "Cover all displays" is off, on two monitors.
     const auto data = breakDueSoonData(root.path());
     MutterRun run;
-    ASSERT_NO_FATAL_FAILURE(startMutter(root.path(), programs.mutter, run));
+    ASSERT_NO_FATAL_FAILURE(startMutter(root.path(), programs.mutter, run, 2));
     ASSERT_TRUE(spinUntil([] { return busNameHasOwner("org.gnome.Mutter.RemoteDesktop"); }, 30))
         << "mutter's remote desktop never came on the bus: " << run.compositor->err();
     MutterRemoteInput input;
@@ -323,6 +325,17 @@ TEST(MutterSession, TheBreakCoversTheNativeWindowAndTwoEscapesThroughMutterSkipI
         },
         10))
         << "the break screen does not fill mutter's monitor";
+    // Xwayland cannot tell which monitor the user's pointer is on: the
+    // other monitor holds the break too.
+    std::optional<::Window> other;
+    EXPECT_TRUE(spinUntil(
+        [&] {
+            other = viewableWithRole(x->display, DefaultRootWindow(x->display), "break-screen-other");
+            const auto at = other ? rootGeometry(x->display, *other) : std::nullopt;
+            return at && at->width == 1280 && at->height == 720;
+        },
+        10))
+        << "the second monitor does not show the break; the app said: " << app.err();
     EXPECT_TRUE(native.wait(0) == std::nullopt) << "the native window is gone";
 
     // What mutter shows at each spot of the monitor is what its pointer

@@ -249,7 +249,8 @@ bool pointerOverOwnWindow(GdkDisplay* display) {
     if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return true;
     GdkSeat* seat = gdk_display_get_default_seat(display);
     GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
-    return pointer != nullptr && gdk_device_get_window_at_position(pointer, nullptr, nullptr) != nullptr;
+    GdkWindow* under = pointer != nullptr ? gdk_device_get_window_at_position(pointer, nullptr, nullptr) : nullptr;
+    return under != nullptr && gdk_window_get_window_type(under) != GDK_WINDOW_ROOT;
 }
 
 std::optional<bool> seenOnKWin(GtkWidget* window) {
