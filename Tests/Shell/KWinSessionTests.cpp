@@ -47,6 +47,8 @@ for (var s = 0; s < workspace.numScreens; ++s) {
     print(mark + " output " + area.x + " " + area.y + " " + (covers ? "covers" : "partly") + " " +
         (top === null ? "none" : top.resourceClass + "/" + (top.windowRole || top.caption)));
 }
+var active = workspace.activeClient;
+print(mark + " active " + (active ? active.resourceClass + "/" + (active.windowRole || active.caption) : "none"));
 print(mark + " end");
 )js";
 
@@ -105,6 +107,9 @@ public:
 
     // What tops each output now, and where KWin's pointer is; empty when
     // KWin did not answer.
+    // The window KWin has made active, as the last answer named it.
+    const std::string& active() const { return active_; }
+
     std::optional<std::vector<OutputTop>> tops(std::optional<std::pair<int, int>>* cursor = nullptr) {
         const std::string mark = "TAMBORO" + std::to_string(++asked_);
         const auto file = root_ / (mark + ".js");
@@ -154,10 +159,12 @@ private:
         std::istringstream lines(compositor_->err());
         const std::regex output("js: " + mark + " output (-?[0-9]+) (-?[0-9]+) (covers|partly) (.*)");
         const std::regex pointer("js: " + mark + " cursor (-?[0-9]+) (-?[0-9]+)");
+        const std::regex active("js: " + mark + " active (.*)");
         std::smatch m;
         for (std::string line; std::getline(lines, line);) {
             if (std::regex_search(line, m, output))
                 out.push_back({.x = std::stoi(m[1]), .y = std::stoi(m[2]), .top = m[4], .covers = m[3] == "covers"});
+            else if (std::regex_search(line, m, active)) active_ = m[1];
             else if (cursor && std::regex_search(line, m, pointer))
                 *cursor = std::pair{std::stoi(m[1]), std::stoi(m[2])};
         }
@@ -169,6 +176,7 @@ private:
     std::string display_;
     std::vector<std::string> environment_;
     int asked_ = 0;
+    std::string active_;
 };
 
 bool isBreak(const OutputTop& output) { return output.covers && output.top.rfind("tamboro/break-screen", 0) == 0; }
@@ -185,7 +193,7 @@ std::string describe(const std::vector<OutputTop>& outputs) {
 std::vector<std::unique_ptr<Child>> nativeApps(KWinRun& kwin, const std::vector<int>& outputs) {
     std::vector<std::unique_ptr<Child>> apps;
     std::vector<std::string> environment = kwin.environment();
-    environment.push_back("GDK_BACKEND=wayland");
+    environment.emplace_back("GDK_BACKEND=wayland");
     for (int output : outputs)
         apps.push_back(
             std::make_unique<Child>(std::vector<std::string>{TAMBORO_NATIVE_FULL_SCREEN_APP, std::to_string(output),
@@ -262,6 +270,8 @@ TEST(KWinSession, EveryOutputShowsTheBreakAboveNativeFullScreenApps) {
         spinUntil([&] { return readText(data / "overlay.log").find("break on") != std::string::npos; }, 10);
         EXPECT_TRUE(covered()) << "after the window check: " << describe(seen)
                                << "; its log: " << readText(data / "overlay.log");
+        // The break's keyboard window is KWin's active window.
+        EXPECT_EQ(kwin.active(), "tamboro/break-screen");
         // Looked at once a second for a while: nothing puts an app back on top.
         auto next = std::chrono::steady_clock::now();
         EXPECT_FALSE(spinUntil(
