@@ -15,7 +15,7 @@ packages=(
   at-spi2-core libatspi2.0-dev
   ffmpeg woff2 python3 python3-fonttools
   desktop-file-utils appstream lintian dpkg-dev
-  mutter sway xwayland wayland-protocols plasma-wayland-protocols libwayland-dev libwayland-bin weston
+  mutter sway kwin-wayland xwayland wayland-protocols plasma-wayland-protocols libwayland-dev libwayland-bin weston
   # Not used by the tests: on the machine so that CI proves the tests keep
   # to their own bus and display with a desktop's services installed (the
   # portal, and with at-spi2-core above the accessibility bus, and a

@@ -49,6 +49,7 @@ set(listed_sources
   Shell/FreedMemory.cpp
   Shell/GLibScheduler.cpp
   Shell/IdleSourceChoice.cpp
+  Shell/KWinScript.cpp
   Shell/KeyboardGrab.cpp
   Shell/LeakCheckPause.cpp
   Shell/MainLoop.cpp

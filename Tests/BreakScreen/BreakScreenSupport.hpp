@@ -18,7 +18,11 @@ using namespace plumi;
 struct FakeWindow final : BreakWindow {
     platform::Screen screen;
     bool primary = false;
+    bool whole = false;  // its view shows the whole break
     bool shown = false;
+    bool coverUnknown = false;      // the check cannot see every window above it
+    BreakWindow* tiedTo = nullptr;  // kept above this window
+    bool tiedBeforeShown = false;
     bool key = false;
     bool mouseIgnored = false;
     bool hiddenByOthers = false;  // the check sees it as not showing
@@ -67,6 +71,11 @@ struct FakeWindow final : BreakWindow {
         if (focusLost) focusLost();
     }
     void invalidate() override { ++invalidations; }
+    bool coverKnown() const override { return !coverUnknown; }
+    void stayAbove(BreakWindow& keyWindow) override {
+        tiedTo = &keyWindow;
+        tiedBeforeShown = !shown && !static_cast<FakeWindow&>(keyWindow).shown;
+    }
 };
 
 inline platform::Screen screen(const char* name, double x, double y, double w, double h) {
@@ -80,6 +89,7 @@ inline platform::Screen screen(const char* name, double x, double y, double w, d
 struct FakeDisplay {
     std::vector<platform::Screen> screens{screen("Left", 0, 0, 1440, 900), screen("Right", 1440, 0, 1920, 1080)};
     std::optional<platform::Point> pointer = platform::Point{2000, 500};
+    bool pointerUnknown = false;  // as through Xwayland over a native window
     // Every window ever made; the controller owns them, so only those still
     // in its list may be looked at.
     std::vector<FakeWindow*> made;
@@ -92,11 +102,13 @@ struct FakeDisplay {
         BreakScreenDisplay d;
         d.screens = [this] { return screens; };
         d.pointer = [this] { return pointer; };
-        d.makeWindow = [this](const platform::Screen& s, bool primary, const BreakView&,
+        d.pointerUnknown = [this] { return pointerUnknown; };
+        d.makeWindow = [this](const platform::Screen& s, bool primary, const BreakView& view,
                               std::function<bool(std::uint32_t)>) -> std::unique_ptr<BreakWindow> {
             auto w = std::make_unique<FakeWindow>();
             w->screen = s;
             w->primary = primary;
+            w->whole = view.isPrimary();
             w->orderedOut = &orderedOut;
             w->focusQueries = &focusQueries;
             w->watchesFocus = windowsWatchFocus;

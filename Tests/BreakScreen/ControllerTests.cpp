@@ -39,6 +39,53 @@ TEST(BreakOverlay, CoversThePointersScreenOrEveryScreen) {
     EXPECT_FALSE(all.display.made[1]->primary);
     EXPECT_FALSE(all.display.made[1]->key);
     EXPECT_TRUE(all.display.made[1]->shown);
+    // Only the pointer's screen shows the whole break; the others stay above
+    // the one with the keyboard.
+    EXPECT_TRUE(all.display.made[0]->whole);
+    EXPECT_FALSE(all.display.made[1]->whole);
+    EXPECT_EQ(all.display.made[1]->tiedTo, all.display.made[0]);
+}
+
+TEST(BreakOverlay, WhereThePointerCannotBeSeenEveryScreenHoldsTheWholeBreak) {
+    for (const bool everyScreen : {false, true}) {
+        SCOPED_TRACE(everyScreen ? "cover all displays" : "the screen in use");
+        Stage s([everyScreen](PlumiSettings& p) { p.showBreakOnAllScreens = everyScreen; });
+        s.display.pointerUnknown = true;
+        s.startBreak();
+        ASSERT_EQ(s.display.made.size(), 2u);
+        // The main screen's window takes the keyboard; the others stay above it.
+        EXPECT_TRUE(s.display.made[0]->whole);
+        EXPECT_TRUE(s.display.made[0]->primary);
+        EXPECT_TRUE(s.display.made[0]->key);
+        EXPECT_EQ(s.display.made[0]->tiedTo, nullptr);
+        EXPECT_TRUE(s.display.made[1]->whole);
+        EXPECT_FALSE(s.display.made[1]->primary);
+        EXPECT_FALSE(s.display.made[1]->key);
+        EXPECT_TRUE(s.display.made[1]->shown);
+        EXPECT_EQ(s.display.made[1]->tiedTo, s.display.made[0]);
+        EXPECT_TRUE(s.display.made[1]->tiedBeforeShown);
+        s.world.wait(1.5);
+        const std::string log = fakes::readFile(s.world.file("overlay.log"));
+        EXPECT_NE(log.find(" break on 2 of 2 screens, pointer on ?\n"), std::string::npos) << log;
+        EXPECT_TRUE(s.esc());
+        EXPECT_TRUE(s.hint().has_value());
+    }
+}
+
+TEST(BreakOverlay, TheCheckSaysWhenItCannotTellWhetherAWindowIsCovered) {
+    Stage s;
+    s.startBreak();
+    s.display.made[0]->coverUnknown = true;
+    s.display.made[1]->coverUnknown = true;
+    s.display.made[1]->hiddenByOthers = true;
+    s.world.wait(1.5);
+    const std::string log = fakes::readFile(s.world.file("overlay.log"));
+    EXPECT_NE(log.find("Z break on 2 of 2 screens, pointer on Right\n"
+                       "  Left 0,0 1440x900 alpha 1.0 shown, but whether a Wayland window covers it cannot be "
+                       "told\n"
+                       "  Right 1440,0 1920x1080 alpha 1.0 NOT showing (visible false) - brought back\n"),
+              std::string::npos)
+        << log;
 }
 
 TEST(BreakOverlay, NoScreensBuildsNothingAndKeysPassThrough) {

@@ -2,8 +2,9 @@
 // window managers that do not make new windows active: a small window
 // manager of the test's own on a private Xvfb server (one that grants only a
 // pager's activation request, one that grants none, one that puts the focus
-// back), and weston's Xwayland. Keys are pressed through XTest. Skipped
-// without Xvfb, weston or XTest.
+// back), and weston's Xwayland. Keys are pressed through XTest: under weston
+// they are made inside Xwayland and never pass through weston's seat.
+// Skipped without Xvfb, weston or XTest.
 
 #include <gtest/gtest.h>
 
@@ -328,7 +329,7 @@ bool seatHasKeyboard(Display* x) {
 
 }  // namespace
 
-TEST(BreakFocusUnderWeston, TheBreakTakesTheKeysAndHoldsTheFocusItsSeatAllowsOrSaysItCouldNot) {
+TEST(BreakFocusUnderWeston, TheBreakHoldsTheFocusItsSeatAllowsOrSaysItCouldNotAndTakesXTestKeysInXwayland) {
     // The test's own session bus: without one the app's bus connections
     // would start a bus tied to weston's X server, which goes before them.
     SHELL_NEEDS_BUS();
@@ -369,7 +370,10 @@ TEST(BreakFocusUnderWeston, TheBreakTakesTheKeysAndHoldsTheFocusItsSeatAllowsOrS
                                          BreakOverlayController::focusCheckInterval * 4))
             << "weston's seat has no keyboard, but the log does not say the focus was out of reach: " << b.log();
     }
-    // Esc twice skips: the keys reach the break.
+    // Esc twice skips: the keys reach the break. They are XTest events made
+    // inside Xwayland, not keys of weston's seat: this shows the break
+    // handles what Xwayland delivers to it, not that weston routes a
+    // keyboard's keys to it (the focus checks above are about that).
     press(x, XK_Escape);
     ASSERT_TRUE(
         shelltest::spinUntil([&] { return b.world.model->breakHint() == firstEscHint(Enforcement::casual); }, 3));

@@ -185,7 +185,9 @@ TEST_P(BreakLiveFrames, AWindowThatFadesItselfDrawsTheEnteringGroundWhole) {
             if (t > 0) partials += faded.partial;
             EXPECT_EQ(shown.pixel(x, y), atRest.pixel(x, y));
             EXPECT_LT(ground, 1);
-            if (t > 0) EXPECT_NE(own.pixel(x, y), atRest.pixel(x, y));
+            if (t > 0) {
+                EXPECT_NE(own.pixel(x, y), atRest.pixel(x, y));
+            }
         } else {
             EXPECT_EQ(shown.premultipliedRGBA(), own.premultipliedRGBA());
         }

@@ -231,8 +231,11 @@ TEST(Confetti, TablesAreFixed) {
         EXPECT_EQ(small[i].delay, from.delay);
         EXPECT_EQ(small[i].size, from.size);
         // Even pieces fly to the right, odd ones to the left.
-        if (i % 2 == 0) EXPECT_GT(std::cos(small[i].angle), 0) << i;
-        else EXPECT_LT(std::cos(small[i].angle), 0) << i;
+        if (i % 2 == 0) {
+            EXPECT_GT(std::cos(small[i].angle), 0) << i;
+        } else {
+            EXPECT_LT(std::cos(small[i].angle), 0) << i;
+        }
     }
     EXPECT_EQ(small[3].color, ConfettiBurst::confetti()[(1 + 3) % 6]);
 }

@@ -2,7 +2,9 @@
 // GNOME's mutter (with Xwayland and a native Wayland window in front) and
 // sway, where the Wayland idle protocol is the only idle source. Each
 // checks where the app takes the idle time from and that a stretch without
-// input is counted as time away.
+// input is counted as time away, and that a break fills the compositor's
+// monitor above a native window (mutter) or full screen with the focus
+// (sway, as sway's own tree says).
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -13,9 +15,12 @@
 #include <regex>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "MutterRemoteInput.hpp"
 #include "SavedEngine.hpp"
 #include "ShellTesting.hpp"
+#include "WaylandSession.hpp"
 
 // Last: Xlib's macros (None, Status, ...) clash with the names above.
 #include <X11/Xlib.h>
@@ -30,28 +35,12 @@ using namespace shelltest;
 // The shortest idle time the settings allow before the user counts as away.
 constexpr int awayAfter = 60;
 
-std::string readText(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::optional<double> savedWorkElapsed(const std::filesystem::path& data) {
     static const std::regex field(R"re("workElapsed":\s*(-?[0-9.eE+-]+))re");
     std::smatch match;
     const std::string text = readText(data / "engine.json");
     if (!std::regex_search(text, match, field)) return std::nullopt;
     return std::stod(match[1].str());
-}
-
-// A welcomed user's data: `settings`, and a work timer that has counted
-// `worked` seconds, saved just now.
-std::filesystem::path writeData(const std::filesystem::path& root, const std::string& settings, double worked) {
-    const auto data = root / "data";
-    std::filesystem::create_directories(data);
-    std::ofstream(data / "plumi.json") << R"({"days":{},"name":"Plumi","welcomed":true})";
-    std::ofstream(data / "settings.json") << settings;
-    writeEngineWorked(data, worked);
-    return data;
 }
 
 // A user whose work timer has counted `worked` seconds of a long interval:
@@ -65,49 +54,6 @@ std::filesystem::path workingData(const std::filesystem::path& root, double work
         "smartPauseScreenSharing": false, "breakSoundsEnabled": false, "alertSoundsEnabled": false,
         "officeHoursEnabled": false})",
                      worked);
-}
-
-// A user whose short break falls due 3 s after the app starts, shown on the
-// screen under the pointer; Esc twice skips it, and nothing holds it back.
-std::filesystem::path breakDueSoonData(const std::filesystem::path& root) {
-    return writeData(root, R"({
-        "workInterval": 60, "shortBreakDuration": 60, "longBreaksEnabled": false,
-        "nudgesBetween": 0, "nudgeInterval": 0, "headsUp": "off", "countdownDuration": 0,
-        "enforcement": "casual", "doubleEscapeAction": "skip", "showBreakOnAllScreens": false,
-        "holdUntilEndPressed": false, "pauseAfterInactivity": 300, "holdOffWhileTyping": false,
-        "smartPauseMeetings": false, "smartPauseVideo": false, "smartPauseGames": false,
-        "smartPauseScreenSharing": false, "breakSoundsEnabled": false, "alertSoundsEnabled": false,
-        "officeHoursEnabled": false})",
-                     57);
-}
-
-// The environment of a program in the compositor's session: its Wayland
-// socket, the X server the app's windows use, the test's private bus.
-std::vector<std::string> sessionEnvironment(const std::filesystem::path& root, const std::string& waylandSocket,
-                                            const std::string& display) {
-    return environmentWith({{"WAYLAND_DISPLAY", waylandSocket},
-                            {"DISPLAY", display},
-                            {"XDG_SESSION_TYPE", "wayland"},
-                            {"PLUMI_DATA_DIR", (root / "data").string()},
-                            {"HOME", root.string()},
-                            {"XDG_CONFIG_HOME", (root / "config").string()},
-                            {"XDG_DATA_HOME", (root / "share").string()},
-                            {"XDG_CACHE_HOME", (root / "cache").string()}});
-}
-
-bool busNameHasOwner(const char* name) {
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    if (bus == nullptr) return false;
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-        g_variant_new("(s)", name), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
-    gboolean owned = FALSE;
-    if (reply != nullptr) {
-        g_variant_get(reply, "(b)", &owned);
-        g_variant_unref(reply);
-    }
-    g_object_unref(bus);
-    return owned;
 }
 
 std::string diagnosedIdleSource(const std::vector<std::string>& environment) {
@@ -247,11 +193,6 @@ x11.XSync(ctypes.c_void_p(display), 0)
 x11.XCloseDisplay(ctypes.c_void_p(display))
 )py";
 
-void stop(Child& child) {
-    child.signal(SIGTERM);
-    if (!child.wait(10)) child.signal(SIGKILL);
-}
-
 // Headless mutter on the test's private bus, with Xwayland, in a runtime
 // folder of its own; `environment` is what a program of its session gets.
 struct MutterRun {
@@ -261,18 +202,19 @@ struct MutterRun {
     std::vector<std::string> environment;
 };
 
-void startMutter(const std::filesystem::path& root, const std::string& mutter, MutterRun& run) {
+void startMutter(const std::filesystem::path& root, const std::string& mutter, MutterRun& run, int monitors = 1) {
     const auto runtime = root / "run";
     std::filesystem::create_directories(runtime);
     ::chmod(runtime.c_str(), 0700);
+    // A 1920x1080 monitor, and 1280x720 ones beside it.
+    std::vector<std::string> command{
+        mutter, "--headless", "--wayland", "--wayland-display", "tamboro-wayland", "--virtual-monitor", "1920x1080"};
+    for (int i = 1; i < monitors; ++i) command.insert(command.end(), {"--virtual-monitor", "1280x720"});
     // Its idle clock starts now.
-    run.compositor = std::make_unique<Child>(
-        std::vector<std::string>{mutter, "--headless", "--wayland", "--virtual-monitor", "1920x1080",
-                                 "--wayland-display", "tamboro-wayland"},
-        environmentWith({{"DISPLAY", std::nullopt},
-                         {"WAYLAND_DISPLAY", std::nullopt},
-                         {"XDG_RUNTIME_DIR", runtime.string()},
-                         {"XDG_SESSION_TYPE", "wayland"}}));
+    run.compositor = std::make_unique<Child>(command, environmentWith({{"DISPLAY", std::nullopt},
+                                                                       {"WAYLAND_DISPLAY", std::nullopt},
+                                                                       {"XDG_RUNTIME_DIR", runtime.string()},
+                                                                       {"XDG_SESSION_TYPE", "wayland"}}));
     Child& compositor = *run.compositor;
     ASSERT_TRUE(compositor.started());
     std::smatch match;
@@ -347,9 +289,10 @@ TEST(MutterSession, TheBreakCoversTheNativeWindowAndTwoEscapesThroughMutterSkipI
     const MutterPrograms programs = mutterPrograms();
     TESTS_NEED(programs.missing.empty(), programs.missing);
     TemporaryFolder root;
+    // "Cover all displays" is off, on two monitors.
     const auto data = breakDueSoonData(root.path());
     MutterRun run;
-    ASSERT_NO_FATAL_FAILURE(startMutter(root.path(), programs.mutter, run));
+    ASSERT_NO_FATAL_FAILURE(startMutter(root.path(), programs.mutter, run, 2));
     ASSERT_TRUE(spinUntil([] { return busNameHasOwner("org.gnome.Mutter.RemoteDesktop"); }, 30))
         << "mutter's remote desktop never came on the bus: " << run.compositor->err();
     MutterRemoteInput input;
@@ -382,6 +325,17 @@ TEST(MutterSession, TheBreakCoversTheNativeWindowAndTwoEscapesThroughMutterSkipI
         },
         10))
         << "the break screen does not fill mutter's monitor";
+    // Xwayland cannot tell which monitor the user's pointer is on: the
+    // other monitor holds the break too.
+    std::optional<::Window> other;
+    EXPECT_TRUE(spinUntil(
+        [&] {
+            other = viewableWithRole(x->display, DefaultRootWindow(x->display), "break-screen-other");
+            const auto at = other ? rootGeometry(x->display, *other) : std::nullopt;
+            return at && at->width == 1280 && at->height == 720;
+        },
+        10))
+        << "the second monitor does not show the break; the app said: " << app.err();
     EXPECT_TRUE(native.wait(0) == std::nullopt) << "the native window is gone";
 
     // What mutter shows at each spot of the monitor is what its pointer
@@ -418,46 +372,57 @@ TEST(MutterSession, TheBreakCoversTheNativeWindowAndTwoEscapesThroughMutterSkipI
     stop(*run.compositor);
 }
 
-TEST(SwaySession, TheWaylandIdleProtocolAloneSeesTimeAway) {
-    SHELL_NEEDS_BUS();
+// Headless sway with Xwayland in a runtime folder of its own; as root, sway
+// and its Xwayland run as nobody. `environment` is what a program of its
+// session gets, `ipc` sway's control socket.
+struct SwayRun {
+    std::unique_ptr<Child> compositor;
+    std::string display;
+    std::filesystem::path ipc;
+    std::vector<std::string> environment;
+};
+
+// The first program a sway session needs that this machine lacks, empty when
+// it has them all.
+std::string swayMissing() {
+    if (!findProgram("sway")) return "sway (Debian package sway)";
+    if (!findProgram("swaymsg")) return "swaymsg (Debian package sway)";
+    if (!findProgram("Xwayland")) return "Xwayland (Debian package xwayland)";
+    if (::geteuid() == 0 && !findProgram("setpriv")) return "setpriv (Debian package util-linux)";
+    // The system's python: nobody may not reach one in root's home.
+    if (::geteuid() == 0 && ::access("/usr/bin/python3", X_OK) != 0) return "python3 (Debian package python3)";
+    return "";
+}
+
+void startSway(const std::filesystem::path& root, SwayRun& run) {
     const auto sway = findProgram("sway");
     const auto setpriv = findProgram("setpriv");
-    // The system's python: nobody may not reach one in root's home.
-    const std::optional<std::string> python = ::access("/usr/bin/python3", X_OK) == 0
-                                                  ? std::optional<std::string>("/usr/bin/python3")
-                                                  : std::nullopt;
-    TESTS_NEED(sway, "sway (Debian package sway)");
-    TESTS_NEED(findProgram("Xwayland"), "Xwayland (Debian package xwayland)");
-    if (::geteuid() == 0) {
-        TESTS_NEED(setpriv, "setpriv (Debian package util-linux)");
-        TESTS_NEED(python, "python3 (Debian package python3)");
-    }
-    TemporaryFolder root;
-    const auto runtime = root.path() / "run";
+    const auto runtime = root / "run";
     std::filesystem::create_directories(runtime);
     ::chmod(runtime.c_str(), 0700);
-    const auto config = root.path() / "sway.conf";
+    const auto config = root / "sway.conf";
     // Xwayland as sway starts it, on the first X client; sway tells its
-    // programs where it is, and this one says it on sway's output.
-    std::ofstream(config) << "exec printenv DISPLAY\n";
-    const auto data = workingData(root.path(), 100);
+    // programs where it and its control socket are, and this one says it on
+    // sway's output.
+    std::ofstream(config) << "exec printenv DISPLAY SWAYSOCK\n";
 
     // sway refuses to run as root: there it runs as nobody, in folders of its own.
     std::vector<std::string> command{*sway, "-c", config.string()};
     if (::geteuid() == 0) {
-        for (const auto& path : {root.path(), runtime, config}) {
+        for (const auto& path : {root, runtime, config}) {
             ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0) << "cannot hand sway " << path;
         }
         command.insert(command.begin(), {*setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"});
     }
-    Child compositor(command, environmentWith({{"DISPLAY", std::nullopt},
-                                               {"WAYLAND_DISPLAY", std::nullopt},
-                                               {"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
-                                               {"HOME", runtime.string()},
-                                               {"XDG_RUNTIME_DIR", runtime.string()},
-                                               {"WLR_BACKENDS", "headless"},
-                                               {"WLR_LIBINPUT_NO_DEVICES", "1"},
-                                               {"WLR_RENDERER", "pixman"}}));
+    run.compositor = std::make_unique<Child>(command, environmentWith({{"DISPLAY", std::nullopt},
+                                                                       {"WAYLAND_DISPLAY", std::nullopt},
+                                                                       {"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
+                                                                       {"HOME", runtime.string()},
+                                                                       {"XDG_RUNTIME_DIR", runtime.string()},
+                                                                       {"WLR_BACKENDS", "headless"},
+                                                                       {"WLR_LIBINPUT_NO_DEVICES", "1"},
+                                                                       {"WLR_RENDERER", "pixman"}}));
+    Child& compositor = *run.compositor;
     ASSERT_TRUE(compositor.started());
     // Its socket is the one "wayland-N" in its private runtime folder.
     std::string socket;
@@ -474,7 +439,7 @@ TEST(SwaySession, TheWaylandIdleProtocolAloneSeesTimeAway) {
         60))
         << "sway did not start: " << compositor.err();
 
-    static const std::regex announced("(:[0-9]+)\n");
+    static const std::regex announced("(^|\n)(:[0-9]+)\n(/[^\n]*\\.sock)\n");
     std::smatch match;
     ASSERT_TRUE(spinUntil(
         [&] {
@@ -482,32 +447,102 @@ TEST(SwaySession, TheWaylandIdleProtocolAloneSeesTimeAway) {
             return std::regex_search(compositor.out(), match, announced);
         },
         30))
-        << "sway named no X display: " << compositor.err();
-    const std::string display = match[1].str();
+        << "sway named no X display: " << compositor.out() << compositor.err();
+    run.display = match[2].str();
+    run.ipc = match[3].str();
     // As root, sway and its Xwayland run as nobody, and Xwayland lets in
     // only its own user: that user lets in the test's, as xhost would.
     if (::geteuid() == 0) {
-        Child grant({*setpriv, "--reuid=65534", "--regid=65534", "--clear-groups", *python, "-c", letInRoot, display},
+        Child grant({*setpriv, "--reuid=65534", "--regid=65534", "--clear-groups", "/usr/bin/python3", "-c", letInRoot,
+                     run.display},
                     environmentWith({}));
         ASSERT_EQ(grant.wait(30), std::optional<int>(0)) << "cannot let the test into sway's Xwayland: " << grant.err();
     }
+    run.environment = sessionEnvironment(root, socket, run.display);
+    XConnection x(run.display, {});
+    ASSERT_TRUE(x.display != nullptr) << "cannot open sway's Xwayland " << run.display;
+}
+
+TEST(SwaySession, TheWaylandIdleProtocolAloneSeesTimeAway) {
+    SHELL_NEEDS_BUS();
+    TESTS_NEED(swayMissing().empty(), swayMissing());
+    TemporaryFolder root;
+    const auto data = workingData(root.path(), 100);
+    SwayRun run;
+    ASSERT_NO_FATAL_FAILURE(startSway(root.path(), run));
 
     // The app's windows go to sway's Xwayland; its idle time must come from
     // sway. Nothing answers for idle on the bus.
-    const auto environment = sessionEnvironment(root.path(), socket, display);
-    {
-        XConnection x(display, {});
-        ASSERT_TRUE(x.display != nullptr) << "cannot open sway's Xwayland " << display;
-    }
-    EXPECT_EQ(diagnosedIdleSource(environment),
+    EXPECT_EQ(diagnosedIdleSource(run.environment),
               "idle source:      org_kde_kwin_idle (Wayland; idle time seen while the app runs)");
-    Child app({TAMBORO_EXECUTABLE}, environment);
+    Child app({TAMBORO_EXECUTABLE}, run.environment);
     ASSERT_TRUE(app.started());
     EXPECT_TRUE(timeAwayIsCounted(app, data, awayAfter + 60))
         << "no time away after a minute without input; the app said: " << app.err();
 
     stop(app);
-    stop(compositor);
+    stop(*run.compositor);
+}
+
+// The node of sway's tree that holds that X window, at any depth.
+const nlohmann::json* nodeWithWindow(const nlohmann::json& node, ::Window window) {
+    const auto id = node.find("window");  // null where the node holds no window
+    if (id != node.end() && id->is_number_unsigned() && id->get<std::uint64_t>() == window) return &node;
+    for (const char* children : {"nodes", "floating_nodes"}) {
+        const auto list = node.find(children);
+        if (list == node.end() || !list->is_array()) continue;
+        for (const auto& child : *list)
+            if (const nlohmann::json* found = nodeWithWindow(child, window)) return found;
+    }
+    return nullptr;
+}
+
+TEST(SwaySession, TheBreakFillsSwaysOutputAndHoldsTheFocus) {
+    SHELL_NEEDS_BUS();
+    TESTS_NEED(swayMissing().empty(), swayMissing());
+    TemporaryFolder root;
+    const auto data = breakDueSoonData(root.path());
+    SwayRun run;
+    ASSERT_NO_FATAL_FAILURE(startSway(root.path(), run));
+    Child app({TAMBORO_EXECUTABLE}, run.environment);
+    ASSERT_TRUE(app.started());
+
+    // The break's window on sway's Xwayland; sway's tree names it by its id.
+    std::optional<::Window> window;
+    {
+        XConnection x(run.display, {});
+        ASSERT_TRUE(x.display != nullptr) << "cannot open sway's Xwayland " << run.display;
+        ASSERT_TRUE(spinUntil(
+                        [&] {
+                            window = viewableWithRole(x.display, DefaultRootWindow(x.display), "break-screen");
+                            return window.has_value() || app.wait(0).has_value();
+                        },
+                        40) &&
+                    window)
+            << "no break screen on sway's Xwayland; the app said: " << app.err();
+    }
+    // What sway itself holds: that window full screen on its only output,
+    // with the focus.
+    std::string tree;
+    auto shown = [&] {
+        app.wait(0);
+        Child ask({*findProgram("swaymsg"), "-s", run.ipc.string(), "-r", "-t", "get_tree"}, environmentWith({}));
+        if (ask.wait(10) != std::optional<int>(0)) return false;
+        tree = ask.out();
+        const nlohmann::json parsed = nlohmann::json::parse(tree, nullptr, false);
+        const nlohmann::json* node = parsed.is_discarded() ? nullptr : nodeWithWindow(parsed, *window);
+        if (node == nullptr || !parsed.contains("nodes")) return false;
+        const nlohmann::json* output = nullptr;
+        for (const auto& each : parsed["nodes"])
+            if (each.value("type", "") == "output" && each.value("name", "") != "__i3") output = &each;
+        return output != nullptr && node->value("fullscreen_mode", 0) == 1 && node->value("focused", false) &&
+               node->at("rect") == output->at("rect");
+    };
+    EXPECT_TRUE(spinUntil([&] { return shown() || app.wait(0).has_value(); }, 40) && shown())
+        << "sway does not hold the break full screen and focused: " << tree << "; the app said: " << app.err();
+
+    stop(app);
+    stop(*run.compositor);
 }
 
 }  // namespace waylandsession

@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <sstream>
+#include <string_view>
+
+#include "Platform/Shell/KWinScript.hpp"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -121,6 +125,19 @@ std::optional<Rect> viewableArea(Display* x, Window w) {
     return Rect{double(a.x), double(a.y), double(a.width + 2 * border), double(a.height + 2 * border)};
 }
 
+std::optional<::Window> windowProperty(Display* x, ::Window w, Atom property) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::optional<::Window> out;
+    if (XGetWindowProperty(x, w, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        data && format == 32 && count == 1)
+        out = *reinterpret_cast<::Window*>(data);
+    if (data) XFree(data);
+    return out;
+}
+
 }  // namespace
 
 std::optional<int> monitorIndexFor(const std::vector<Rect>& monitors, const Rect& area) {
@@ -181,6 +198,91 @@ void raiseToTop(GtkWidget* window) {
     if (gdk == nullptr) return;
     gdk_window_raise(gdk);
     sendMonitors(window, gtk_widget_get_mapped(window));
+}
+
+std::string windowManagerName(GdkDisplay* display) {
+    if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return "";
+    Display* x = GDK_DISPLAY_XDISPLAY(display);
+    const auto atom = [display](const char* name) { return gdk_x11_get_xatom_by_name_for_display(display, name); };
+    gdk_x11_display_error_trap_push(display);
+    std::string name;
+    const std::optional<::Window> check = windowProperty(x, DefaultRootWindow(x), atom("_NET_SUPPORTING_WM_CHECK"));
+    // The check window names itself only while its manager runs.
+    if (check && windowProperty(x, *check, atom("_NET_SUPPORTING_WM_CHECK")) == check) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(x, *check, atom("_NET_WM_NAME"), 0, 64, False, atom("UTF8_STRING"), &type, &format,
+                               &count, &after, &data) == Success &&
+            data && format == 8)
+            name.assign(reinterpret_cast<const char*>(data), count);
+        if (data) XFree(data);
+    }
+    gdk_x11_display_error_trap_pop_ignored(display);
+    return name;
+}
+
+void keepAboveOnKWin(GtkWidget* window, GtkWidget* keyWindow) {
+    if (window == nullptr || keyWindow == nullptr || window == keyWindow) return;
+    gtk_widget_realize(window);
+    gtk_widget_realize(keyWindow);
+    GdkWindow* own = x11Window(window);
+    GdkWindow* key = x11Window(keyWindow);
+    if (own == nullptr || key == nullptr || windowManagerName(gdk_window_get_display(own)) != "KWin") return;
+    XSetTransientForHint(GDK_WINDOW_XDISPLAY(own), GDK_WINDOW_XID(own), GDK_WINDOW_XID(key));
+    XFlush(GDK_WINDOW_XDISPLAY(own));
+}
+
+bool onXwayland(GdkDisplay* display) {
+    if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return false;
+    // Xwayland names each output it shows for the compositor XWAYLAND<n>.
+    for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+        GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+        const char* model = monitor != nullptr ? gdk_monitor_get_model(monitor) : nullptr;
+        if (model != nullptr && std::string_view(model).starts_with("XWAYLAND")) return true;
+    }
+    return false;
+}
+
+bool pointerOverOwnWindow(GdkDisplay* display) {
+    if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return true;
+    GdkSeat* seat = gdk_display_get_default_seat(display);
+    GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+    GdkWindow* under = pointer != nullptr ? gdk_device_get_window_at_position(pointer, nullptr, nullptr) : nullptr;
+    return under != nullptr && gdk_window_get_window_type(under) != GDK_WINDOW_ROOT;
+}
+
+std::optional<bool> seenOnKWin(GtkWidget* window) {
+    if (window == nullptr || !gtk_widget_get_visible(window)) return std::nullopt;
+    GdkWindow* gdk = x11Window(window);
+    if (gdk == nullptr || windowManagerName(gdk_window_get_display(gdk)) != "KWin") return std::nullopt;
+    // The window's frame, then those of every shown window KWin stacks
+    // above it, as "x y width height" joined by ";".
+    const std::string xid = std::to_string(GDK_WINDOW_XID(gdk));
+    const std::optional<std::string> answer = askKWin(
+        "(function () { var all = workspace.clientList(), own = null, out = [];"
+        " for (var i = 0; i < all.length; ++i) if (all[i].windowId == " +
+        xid +
+        ") own = all[i];"
+        " if (own === null) return '';"
+        " var box = function (c) { var g = c.frameGeometry; return g.x + ' ' + g.y + ' ' + g.width + ' ' + "
+        "g.height; };"
+        " out.push(box(own));"
+        " for (var i = 0; i < all.length; ++i) if (all[i] !== own && !all[i].minimized &&"
+        " all[i].stackingOrder > own.stackingOrder) out.push(box(all[i]));"
+        " return out.join(';'); })()");
+    if (!answer || answer->empty()) return std::nullopt;
+    std::vector<Rect> boxes;
+    std::istringstream parts(*answer);
+    for (std::string part; std::getline(parts, part, ';');) {
+        std::istringstream numbers(part);
+        Rect r;
+        if (!(numbers >> r.x >> r.y >> r.width >> r.height)) return std::nullopt;
+        boxes.push_back(r);
+    }
+    if (boxes.empty()) return std::nullopt;
+    return partlyUncovered(boxes.front(), std::vector<Rect>(boxes.begin() + 1, boxes.end()));
 }
 
 bool seenOnServer(GtkWidget* window) {

@@ -5,11 +5,13 @@
 // stacking order and geometry say (not the window's own idea of itself).
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Platform/Geometry.hpp"
 
 typedef struct _GtkWidget GtkWidget;
+typedef struct _GdkDisplay GdkDisplay;
 
 namespace plumi::platform {
 
@@ -30,6 +32,32 @@ void fullScreenOn(GtkWidget* window, const Rect& area);
 // Raises the shown `window` to the top of what its window manager allows and
 // asks again for its monitor.
 void raiseToTop(GtkWidget* window);
+
+// On KWin, keeps the top-level `window` above `keyWindow` (the break's
+// window that takes the keyboard) whatever KWin's layers say: KWin puts a
+// full-screen window in its top layer while the active window is on another
+// monitor, above every keep-above window there, but it always keeps a
+// transient above its main window. Elsewhere it does nothing: other window
+// managers tie a transient to its main window's monitor or refuse it full
+// screen. Call before either shows.
+void keepAboveOnKWin(GtkWidget* window, GtkWidget* keyWindow);
+
+// The name the display's X window manager gives itself
+// (_NET_SUPPORTING_WM_CHECK's _NET_WM_NAME), empty when none says; "KWin"
+// for KDE's.
+std::string windowManagerName(GdkDisplay* display);
+
+// Whether the display is a Wayland compositor's Xwayland, which knows nothing
+// of the compositor's native windows and sees the pointer only over its own.
+bool onXwayland(GdkDisplay* display);
+
+// Whether the X server sees the pointer over one of this process's windows;
+// true off X11, where the question does not arise.
+bool pointerOverOwnWindow(GdkDisplay* display);
+
+// Whether some of the shown `window` is seen as KWin stacks every window,
+// its native Wayland ones too; nothing off KWin or when KWin does not answer.
+std::optional<bool> seenOnKWin(GtkWidget* window);
 
 // Whether some of the shown `window` is seen: it is viewable and the
 // viewable windows stacked above it on the server do not cover all of it.

@@ -94,26 +94,37 @@ void BreakOverlayController::buildWindows() {
 
     const std::vector<platform::Screen> attached = setup_.display.screens ? setup_.display.screens()
                                                                           : std::vector<platform::Screen>{};
-    const std::optional<platform::Point> pointer = setup_.display.pointer ? setup_.display.pointer()
-                                                                          : std::optional<platform::Point>{};
-    const std::optional<platform::Screen> primary = screenUnderPointer(attached, pointer);
+    // Where the display cannot say which screen is in use, every screen is:
+    // each gets the whole break, and the main screen's window the keyboard.
+    const bool everyScreen = setup_.display.pointerUnknown && setup_.display.pointerUnknown();
+    const std::optional<platform::Point> pointer = setup_.display.pointer && !everyScreen
+                                                       ? setup_.display.pointer()
+                                                       : std::optional<platform::Point>{};
+    const std::optional<platform::Screen> primary = everyScreen ? std::nullopt : screenUnderPointer(attached, pointer);
 
     std::vector<platform::Screen> covered;
-    if (model_.settings().showBreakOnAllScreens) covered = attached;
+    if (model_.settings().showBreakOnAllScreens || everyScreen) covered = attached;
     else if (primary) covered.push_back(*primary);
 
-    std::vector<std::size_t> indices;
-    for (const platform::Screen& screen : covered) {
-        const bool isPrimary = primary && screen == *primary;
-        if (!setup_.display.makeWindow) break;
-        BreakView view(model_, isPrimary, stage_, setup_.viewOptions);
+    std::vector<std::pair<std::unique_ptr<BreakWindow>, bool>> made;
+    for (std::size_t i = 0; i < covered.size() && setup_.display.makeWindow; ++i) {
+        const platform::Screen& screen = covered[i];
+        const bool whole = everyScreen || (primary && screen == *primary);
+        const bool takesKeys = everyScreen ? i == 0 : whole;
+        BreakView view(model_, whole, stage_, setup_.viewOptions);
         auto window = setup_.display.makeWindow(
-            screen, isPrimary, view, [this, alive = std::weak_ptr<const int>(aliveToken_)](std::uint32_t keyval) {
+            screen, takesKeys, view, [this, alive = std::weak_ptr<const int>(aliveToken_)](std::uint32_t keyval) {
                 return alive.lock() ? handleKey(keyval) : false;
             });
         if (!window) continue;
-        window->show(isPrimary);
-        if (isPrimary) keyWindow_ = window.get();
+        if (takesKeys) keyWindow_ = window.get();
+        made.emplace_back(std::move(window), takesKeys);
+    }
+    for (auto& [window, takesKeys] : made) {
+        if (keyWindow_ && !takesKeys) window->stayAbove(*keyWindow_);
+    }
+    for (auto& [window, takesKeys] : made) {
+        window->show(takesKeys);
         windows_.push_back(std::move(window));
     }
 
@@ -180,10 +191,14 @@ void BreakOverlayController::checkVisibility(std::uint64_t build, std::size_t sc
         const std::string where = i < covered.size() ? screenName(covered[i], indexOf(covered[i])) : "no screen";
         const bool visible = window.isVisible();
         const bool showing = visible && window.occlusionVisible();
+        const bool known = window.coverKnown();
         std::string line = "  " + where + " " + whole(f.x) + "," + whole(f.y) + " " + whole(f.width) + "x" +
                            whole(f.height) + " alpha " + OverlayLog::decimal(window.alpha()) + " ";
-        if (showing) {
+        if (showing && known) {
             line += "showing";
+        } else if (showing) {
+            // Seen by the display; a compositor's own window may still cover it.
+            line += "shown, but whether a Wayland window covers it cannot be told";
         } else {
             line += std::string("NOT showing (visible ") + (visible ? "true" : "false") + ") - brought back";
             window.setAlpha(1.0);

@@ -51,6 +51,14 @@ public:
     virtual bool watchFocus(std::function<void()> lost) = 0;
     // The model changed: draw again.
     virtual void invalidate() = 0;
+    // Whether `occlusionVisible()` can see every window that may cover this
+    // one: not through Xwayland, which knows nothing of the compositor's
+    // native windows.
+    virtual bool coverKnown() const { return true; }
+    // Keeps this window above `keyWindow` (the one that takes the keyboard)
+    // where the window manager would let another app's full-screen window
+    // cover it. Called before either shows.
+    virtual void stayAbove(BreakWindow& keyWindow) { (void)keyWindow; }
 };
 
 // What the controller needs of the windowing system.
@@ -59,6 +67,10 @@ struct BreakScreenDisplay {
     std::function<std::vector<platform::Screen>()> screens;
     // The pointer in screen points, y up.
     std::function<std::optional<platform::Point>()> pointer;
+    // Whether the display cannot tell where the pointer is (Xwayland while
+    // the pointer is over a native Wayland window): every screen then counts
+    // as the one in use. Never when empty.
+    std::function<bool()> pointerUnknown;
     // A new window covering the screen, showing the view, sending its keys
     // to `keys` (true when used); not yet shown.
     std::function<std::unique_ptr<BreakWindow>(const platform::Screen& screen, bool primary, const BreakView& view,

@@ -86,6 +86,9 @@ public:
               Options options = {}, std::shared_ptr<BreakViewMemory> memory = nullptr);
 
     platform::View body() const;
+    // Whether it shows the whole break (words, countdown and buttons), not
+    // the quiet copy.
+    bool isPrimary() const { return isPrimary_; }
     // What the window is called: the break's title.
     std::string windowTitle() const;
 

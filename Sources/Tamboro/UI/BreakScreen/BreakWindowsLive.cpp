@@ -3,6 +3,8 @@
 
 #include <gtk/gtk.h>
 
+#include <utility>
+
 #include "Platform/Host/HostWindow.hpp"
 #include "Platform/Host/ScreenSpace.hpp"
 #include "Platform/Shell/GLibScheduler.hpp"
@@ -46,9 +48,11 @@ public:
         nameWindow();
         // Faded as the first frame will be, before it maps.
         if (host_.isComposited()) fadeWithGround(resources_.clock().now());
-        // Full screen on its own monitor, asked before it maps: window
+        // Full screen on its own monitor, asked before it maps: most window
         // managers stack full-screen windows above keep-above ones, and one
         // left to choose may put every break window on the pointer's monitor.
+        // KWin also keeps another app's full-screen window above ours on a
+        // monitor without the active window: `stayAbove` answers that.
         platform::fullScreenOn(host_.widget(), platform::currentScreenSpace().toDown(screen_.frame));
         host_.show();
         GtkWindow* window = GTK_WINDOW(host_.widget());
@@ -82,7 +86,25 @@ public:
     bool isVisible() const override { return host_.isVisible(); }
     // What the server stacks above the window, not the window's own flag:
     // a full-screen app raised over it hides it whatever GTK thinks.
-    bool occlusionVisible() const override { return platform::seenOnServer(host_.widget()); }
+    // Through Xwayland the server knows none of the compositor's own
+    // windows: KWin is asked, others cannot be.
+    bool occlusionVisible() const override {
+        kwinAnswered_ = false;
+        if (platform::onXwayland(gtk_widget_get_display(host_.widget()))) {
+            if (const std::optional<bool> seen = platform::seenOnKWin(host_.widget())) {
+                kwinAnswered_ = true;
+                return *seen;
+            }
+        }
+        return platform::seenOnServer(host_.widget());
+    }
+    bool coverKnown() const override {
+        return kwinAnswered_ || !platform::onXwayland(gtk_widget_get_display(host_.widget()));
+    }
+    void stayAbove(BreakWindow& keyWindow) override {
+        if (auto* key = dynamic_cast<HostBreakWindow*>(&keyWindow))
+            platform::keepAboveOnKWin(host_.widget(), key->host_.widget());
+    }
     platform::Rect frame() const override { return host_.frame(); }
     double alpha() const override { return host_.alpha(); }
     void setAlpha(double alpha) override { host_.setAlpha(alpha); }
@@ -131,6 +153,7 @@ private:
     platform::ViewResources& resources_;
     BreakView view_;
     bool reduceMotion_ = false;
+    mutable bool kwinAnswered_ = false;
     std::string title_;
     bool primary_;
     platform::Screen screen_;
@@ -160,7 +183,19 @@ std::shared_ptr<void> observeMonitors(std::function<void()> changed) {
 BreakScreenDisplay BreakOverlayController::liveDisplay(platform::ViewResources& resources) {
     BreakScreenDisplay display;
     display.screens = [] { return platform::currentScreens(); };
-    display.pointer = [] { return currentPointer(); };
+    // Where Xwayland cannot see the pointer, the compositor may say where it
+    // is; the answer serves the pointer asked for next.
+    auto fromCompositor = std::make_shared<std::optional<platform::Point>>();
+    display.pointerUnknown = [fromCompositor] {
+        fromCompositor->reset();
+        if (!pointerUnknown()) return false;
+        *fromCompositor = compositorPointer();
+        return !fromCompositor->has_value();
+    };
+    display.pointer = [fromCompositor] {
+        const std::optional<platform::Point> known = std::exchange(*fromCompositor, std::nullopt);
+        return known ? known : currentPointer();
+    };
     display.makeWindow = [&resources](const platform::Screen& screen, bool primary, const BreakView& view,
                                       std::function<bool(std::uint32_t)> keys) -> std::unique_ptr<BreakWindow> {
         return std::make_unique<HostBreakWindow>(screen, primary, view, std::move(keys), resources);

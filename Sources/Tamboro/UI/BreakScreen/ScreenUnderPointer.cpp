@@ -2,6 +2,10 @@
 
 #include <gtk/gtk.h>
 
+#include <sstream>
+
+#include "Platform/Shell/KWinScript.hpp"
+#include "Platform/Shell/WindowStacking.hpp"
 #include "PlumiCore/Notes/NoteGeometry.hpp"
 
 namespace plumi {
@@ -25,6 +29,21 @@ std::optional<platform::Point> currentPointer() {
     int y = 0;
     gdk_device_get_position(device, nullptr, &x, &y);
     return platform::currentScreenSpace().pointToUp({double(x), double(y)});
+}
+
+bool pointerUnknown() {
+    GdkDisplay* display = gdk_display_get_default();
+    return platform::onXwayland(display) && !platform::pointerOverOwnWindow(display);
+}
+
+std::optional<platform::Point> compositorPointer() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (platform::windowManagerName(display) != "KWin") return std::nullopt;
+    const std::optional<std::string> answer = platform::askKWin("workspace.cursorPos.x + ' ' + workspace.cursorPos.y");
+    std::istringstream numbers(answer.value_or(""));
+    double x = 0, y = 0;
+    if (!(numbers >> x >> y)) return std::nullopt;
+    return platform::currentScreenSpace().pointToUp({x, y});
 }
 
 std::optional<platform::Screen> screenUnderMouse() {

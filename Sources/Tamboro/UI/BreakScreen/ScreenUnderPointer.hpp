@@ -19,6 +19,15 @@ std::optional<platform::Screen> screenUnderPointer(const std::vector<platform::S
 // without a display.
 std::optional<platform::Point> currentPointer();
 
+// Whether the display cannot say where the pointer is: through Xwayland,
+// while the pointer is over none of the app's windows, the X server's
+// pointer is where it last left an X window, not where the user points.
+bool pointerUnknown();
+
+// The pointer in y-up screen points as the compositor itself sees it, where
+// it says (KWin); nothing elsewhere.
+std::optional<platform::Point> compositorPointer();
+
 // The screen the user points at now: the screen under the pointer, else the
 // main screen.
 std::optional<platform::Screen> screenUnderMouse();

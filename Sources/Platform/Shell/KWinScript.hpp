@@ -1,0 +1,20 @@
+#pragma once
+
+// Questions for KDE's KWin about what only the compositor knows (its native
+// Wayland windows, the pointer over them), put as a script through KWin's
+// scripting interface on the session bus.
+
+#include <optional>
+#include <string>
+
+namespace plumi::platform {
+
+// The text of `expression`, a JavaScript expression of KWin's scripting API,
+// as KWin works it out now. KWin's script sends it back to this process
+// alone, and only an answer from the bus name's owner counts. Nothing when
+// KWin is not on the bus, refuses the script or does not answer within
+// `timeoutMs`. The script is unloaded before this returns. Main thread only:
+// waits on a main context of its own.
+std::optional<std::string> askKWin(const std::string& expression, int timeoutMs = 1000);
+
+}  // namespace plumi::platform
