@@ -321,6 +321,8 @@ TEST(AppModelTick, AClockSetForwardOrBackRecordsNoBreakWhileASleepDoes) {
         for (const BreakRecord& r : w.storage().loadHistory()) natural += r.kind == BreakKind::natural ? 1 : 0;
         EXPECT_EQ(natural, c.naturalBreaks);
         EXPECT_TRUE(std::holds_alternative<phase::Working>(m.phase()));
-        if (c.naturalBreaks == 0) EXPECT_EQ(m.engine().workElapsed(), 20 + 21 * static_cast<double>(c.moves.size()));
+        if (c.naturalBreaks == 0) {
+            EXPECT_EQ(m.engine().workElapsed(), 20 + 21 * static_cast<double>(c.moves.size()));
+        }
     }
 }

@@ -583,7 +583,9 @@ TEST(LiveFrameUnder, WhatLiesUnderTheMovingThingIsDrawnOnceAndFramesStayWhole) {
             SCOPED_TRACE("frame at " + std::to_string(times[i]) + " s");
             a.draw(live, start + times[i], i > 0);
             b.draw(whole, start + times[i], false);
-            if (i > 0) EXPECT_TRUE(a.lastPartial);
+            if (i > 0) {
+                EXPECT_TRUE(a.lastPartial);
+            }
             ASSERT_EQ(a.buffer.picture()->premultipliedRGBA(), b.buffer.picture()->premultipliedRGBA());
         }
         // Drawn whole at first, then once more to be kept; never for each frame.
