@@ -69,8 +69,11 @@ TEST(AppPickerRender, NothingPickedAddIsOffAndReturnAddsTheFocusedApp) {
     AppPicker picker({{.id = "a", .name = "Alpha", .icon = ""}, {.id = "b", .name = "Beta", .icon = ""}}, nullptr,
                      [&](std::vector<std::string> ids) { added = std::move(ids); });
     ViewLayout layout(picker.view(), {AppPicker::width, AppPicker::height}, Time{}, testsupport::sharedViewResources());
-    for (const AccessibleElement& e : layout.accessibleElements())
-        if (e.id == AppPicker::addId) EXPECT_FALSE(e.enabled);
+    for (const AccessibleElement& e : layout.accessibleElements()) {
+        if (e.id == AppPicker::addId) {
+            EXPECT_FALSE(e.enabled);
+        }
+    }
     EXPECT_EQ(picker.firstFocus(), AppPicker::rowId("a"));
     picker.addWith("b");
     ASSERT_TRUE(added);
