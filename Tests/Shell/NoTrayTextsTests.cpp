@@ -62,8 +62,12 @@ TEST(NoTrayTexts, TheSettingsSayWhatIsTrueWithAndWithoutATray) {
             const std::string expected = shown ? c.withTray : c.without.value_or(c.withTray);
             const std::string other = shown ? c.without.value_or(c.withTray) : c.withTray;
             SCOPED_TRACE(expected.empty() ? other : expected);
-            if (!expected.empty()) EXPECT_TRUE(pageSays(page, c.page, expected));
-            if (!other.empty() && other != expected) EXPECT_FALSE(pageSays(page, c.page, other));
+            if (!expected.empty()) {
+                EXPECT_TRUE(pageSays(page, c.page, expected));
+            }
+            if (!other.empty() && other != expected) {
+                EXPECT_FALSE(pageSays(page, c.page, other));
+            }
         }
     }
     page.model.detachPresenters();
