@@ -281,6 +281,7 @@ TEST(AppPickerIcons, ListedAppsAreFoundWithoutWaitingOnAPipeOrAHugeEntry) {
     const auto named = findDesktopApp("named only", 48);
     const auto huge = findDesktopApp("Huge", 48);
     const auto gone = findDesktopApp("gone", 48);
+    const auto goneByName = findDesktopApp("Gone Below", 48);
     const auto missing = findDesktopApp("Nowhere", 48);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     {
@@ -298,6 +299,8 @@ TEST(AppPickerIcons, ListedAppsAreFoundWithoutWaitingOnAPipeOrAHugeEntry) {
     ASSERT_TRUE(named);
     EXPECT_EQ(named->name, "Named Only");
     EXPECT_FALSE(huge);
-    EXPECT_FALSE(gone) << "a hidden entry shadows the one below";
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->name, "Gone") << "the user's entry shadows the one below";
+    EXPECT_FALSE(goneByName) << "an entry a hidden one shadows is found by name";
     EXPECT_FALSE(missing);
 }

@@ -66,15 +66,17 @@ std::optional<std::string> readBoundedFile(const char* path, std::size_t largest
     return bytes;
 }
 
+struct KeyFileUnref {
+    void operator()(GKeyFile* keys) const { g_key_file_unref(keys); }
+};
+
 GDesktopAppInfo* fromFile(const std::filesystem::path& file) {
     const std::optional<std::string> text = readBoundedFile(file.c_str(), largestEntryFile);
     if (!text) return nullptr;
-    GKeyFile* keys = g_key_file_new();
-    GDesktopAppInfo* info = nullptr;
-    if (g_key_file_load_from_data(keys, text->data(), text->size(), G_KEY_FILE_KEEP_TRANSLATIONS, nullptr))
-        info = g_desktop_app_info_new_from_keyfile(keys);
-    g_key_file_unref(keys);
-    return info;
+    const std::unique_ptr<GKeyFile, KeyFileUnref> keys(g_key_file_new());
+    if (!g_key_file_load_from_data(keys.get(), text->data(), text->size(), G_KEY_FILE_KEEP_TRANSLATIONS, nullptr))
+        return nullptr;
+    return g_desktop_app_info_new_from_keyfile(keys.get());
 }
 
 // Where the entry of an id lies in a folder: "a-b-c" is a-b-c.desktop, or
@@ -96,21 +98,13 @@ std::optional<std::filesystem::path> fileOfId(const std::filesystem::path& folde
     return std::nullopt;
 }
 
-// The entry with that id, from the first folder that has one; nothing when
-// that one is hidden, broken or no file to read.
+// The entry with that id, from the first folder that has one (as GLib
+// finds it); nothing when that one is broken or no file to read.
 GDesktopAppInfo* byId(const std::string& id) {
     if (id.empty() || id.find('/') != std::string::npos || id.starts_with('.') || id.find("..") != std::string::npos)
         return nullptr;
-    for (const auto& folder : applicationFolders()) {
-        const std::optional<std::filesystem::path> file = fileOfId(folder, id);
-        if (!file) continue;
-        GDesktopAppInfo* info = fromFile(*file);
-        if (info && g_desktop_app_info_get_is_hidden(info)) {
-            g_object_unref(info);
-            info = nullptr;
-        }
-        return info;
-    }
+    for (const auto& folder : applicationFolders())
+        if (const std::optional<std::filesystem::path> file = fileOfId(folder, id)) return fromFile(*file);
     return nullptr;
 }
 
@@ -132,11 +126,10 @@ GDesktopAppInfo* byName(const std::string& name) {
             }
             const std::optional<std::string> id = desktopEntryId(it->path(), {folder});
             if (!id || !seen.insert(*id).second) continue;
-            GDesktopAppInfo* info = fromFile(it->path());
-            if (!info) continue;
-            const char* shown = g_app_info_get_name(G_APP_INFO(info));
-            if (!g_desktop_app_info_get_is_hidden(info) && shown && lower(shown) == wanted) return info;
-            g_object_unref(info);
+            std::unique_ptr<GDesktopAppInfo, Unref> info(fromFile(it->path()));
+            if (!info || g_desktop_app_info_get_is_hidden(info.get())) continue;
+            const char* shown = g_app_info_get_name(G_APP_INFO(info.get()));
+            if (shown && lower(shown) == wanted) return info.release();
         }
     }
     return nullptr;
