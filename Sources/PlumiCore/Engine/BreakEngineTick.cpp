@@ -104,8 +104,8 @@ void shift(Phase& phase, double by) {
 }  // namespace
 
 // A running break keeps the time it has left, a pause its length (one until
-// a time of day keeps that time by the clock), an absence its start; the daily counters follow the calendar day the
-// clock now shows.
+// a time of day keeps that time by the clock), an absence its start; the
+// daily counters follow the calendar day the clock now shows.
 void BreakEngine::followClockStep(double by) {
     shift(lastTick_, by);
     shift(phase_, by);
