@@ -1,3 +1,7 @@
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 
@@ -83,4 +87,68 @@ TEST(AtSpiAppPicker, AddAnAppListsTheSessionsAppsByNameAndAddsTheOnePicked) {
     EXPECT_TRUE(
         waitFor([&] { return anyNamed(root, ATSPI_ROLE_PUSH_BUTTON, "Remove Stand-in Editor").has_value(); }, 20))
         << "the app was not added to the list";
+}
+
+// Any app can write into the user's applications folder. A desktop entry
+// whose Icon is a pipe nobody writes to, and a 2 GB entry (a hole on disk),
+// leave Settings and the picker answering at once; SIGTERM then ends the
+// app, which saves its state on the way out.
+TEST(AtSpiAppPicker, APipeForAnIconAndAHugeEntryLeaveTheAppAnswering) {
+    ATSPI_IN_SESSION(200);
+    testsupport::TempFolder system;
+    const auto folder = system.path() / "applications";
+    std::filesystem::create_directories(folder);
+    const auto pipe = system.path() / "icon.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::ofstream(folder / "piped.desktop")
+        << "[Desktop Entry]\nType=Application\nExec=true\nName=Piped Icon App\nIcon=" << pipe.string() << "\n";
+    {
+        std::ofstream(folder / "huge.desktop") << "[Desktop Entry]\nType=Application\nExec=true\nName=Huge App\n";
+        std::filesystem::resize_file(folder / "huge.desktop", std::uintmax_t{2} << 30);
+    }
+    ::setenv("XDG_DATA_DIRS", (system.path().string() + ":/usr/local/share:/usr/share").c_str(), 1);
+    App app({"--open-settings"});
+    Node root;
+    ASSERT_NO_FATAL_FAILURE(showSettingsPage(app, root, "Auto-pause"));
+    std::optional<Node> fold;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (const Node& n : withRole(everything(root), ATSPI_ROLE_PUSH_BUTTON))
+                if (n.name().find("more option") != std::string::npos) fold = n;
+            return fold.has_value();
+        },
+        20));
+    ASSERT_TRUE(fold->press());
+    std::optional<Node> add;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            add = anyNamed(root, ATSPI_ROLE_PUSH_BUTTON, "Add an app to deep focus apps");
+            return add.has_value();
+        },
+        20));
+    ASSERT_TRUE(add->press());
+    std::optional<Node> piped;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            piped = anyNamed(root, ATSPI_ROLE_TOGGLE_BUTTON, "Piped Icon App");
+            return piped.has_value();
+        },
+        20))
+        << "the picker did not open";
+    EXPECT_FALSE(anyNamed(root, ATSPI_ROLE_TOGGLE_BUTTON, "Huge App")) << "a 2 GB entry is listed";
+    // Answers within a second: the best of a few questions, so one slow
+    // turn of a loaded machine does not count.
+    double fastest = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(piped->name(), "Piped Icon App");
+        fastest = std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    EXPECT_LT(fastest, 1.0) << "seconds for the picker to answer";
+
+    const auto saved = app.folder() / "engine.json";
+    std::filesystem::remove(saved);
+    ASSERT_EQ(::kill(app.pid(), SIGTERM), 0);
+    EXPECT_TRUE(waitFor([&] { return !app.running(); }, 10)) << "SIGTERM did not end the app";
+    EXPECT_TRUE(std::filesystem::exists(saved)) << "the app did not save its state on the way out";
 }

@@ -1,18 +1,24 @@
+#include <glib.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "Support/Needs.hpp"
+#include "Support/TempFolder.hpp"
 #include "CrewFixtures.hpp"
 #include "Platform/Image.hpp"
 #include "Tamboro/UI/Crew/ShareExport.hpp"
@@ -221,4 +227,46 @@ TEST(ShareExport, SavingReplacesAFileOnlyWithACompleteCopy) {
     EXPECT_EQ(read(target), "new picture");
     EXPECT_FALSE(saveShareCopy(source, folder.path() / "no-folder" / "x.png"));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
+}
+
+// "Open With Another App…" on a session bus that accepts the connection and
+// never answers: the app waits a bounded moment, goes on, and tells the user
+// no chooser opened, instead of hanging on the bus.
+TEST(ShareExport, OpenWithGivesUpOnASilentBus) {
+    testsupport::TempFolder folder;
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = (folder / "bus").string();
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 16), 0);
+    const char* before = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::optional<std::string> old = before ? std::optional<std::string>(before) : std::nullopt;
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + path).c_str(), 1);
+    const fs::path picture = folder / "recap.png";
+    std::ofstream(picture) << "png";
+
+    bool told = false;
+    auto returned = std::make_shared<std::promise<void>>();
+    std::future<void> done = returned->get_future();
+    // On a thread of its own, so a call that hangs fails the test rather
+    // than holding it up; it is left behind then.
+    std::thread([picture, returned, &told] {
+        openShareFileWith(picture, nullptr, [&told] { told = true; });
+        returned->set_value();
+    }).detach();
+    const bool gaveUp = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_TRUE(gaveUp) << "the share sheet waits on the silent bus";
+    if (gaveUp) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!told && std::chrono::steady_clock::now() < deadline) {
+            if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(told) << "the user is not told that no chooser opened";
+    }
+    if (old) ::setenv("DBUS_SESSION_BUS_ADDRESS", old->c_str(), 1);
+    else ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (gaveUp) ::close(listener);
 }

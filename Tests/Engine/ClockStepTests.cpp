@@ -82,6 +82,43 @@ TEST(ClockStep, AnAbsenceAndAPauseKeepTheirLengths) {
     EXPECT_EQ(d.take(), (std::vector<Stamped>{{2 * day + 801, event::PauseEnded{}}}));
 }
 
+// A pause until a time of day ("until tomorrow": midnight) ends at that time
+// by the clock shown after a correction; a pause for a while keeps its
+// length. Each is set at 8 pm (the driver starts at 8 am) with its end
+// 4 h later, and the clock is set forward or back by 2 h one second in.
+TEST(ClockStep, APauseUntilATimeOfDayKeepsItAndAPauseForAWhileItsLength) {
+    struct Case {
+        const char* name;
+        bool atTimeOfDay;
+        double step;
+        double endsAt;  // by the clock after the step, from the driver's start
+    };
+    const double pausedAt = 12 * 3600, until = pausedAt + 4 * 3600;
+    const Case cases[] = {
+        {"until midnight, clock set forward 2 h", true, 2 * 3600, until},
+        {"until midnight, clock set back 2 h", true, -2 * 3600, until},
+        {"for 4 h, clock set forward 2 h", false, 2 * 3600, until + 2 * 3600},
+        {"for 4 h, clock set back 2 h", false, -2 * 3600, until - 2 * 3600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineDriver d;
+        d.runUntil(pausedAt);
+        d.take();
+        d.engine.pause(d.at(until), d.now, c.atTimeOfDay);
+        d.tickAfter(1, c.step);
+        const auto* paused = std::get_if<phase::Paused>(&d.engine.phase());
+        ASSERT_TRUE(paused);
+        const auto* manual = std::get_if<pause::Manual>(&paused->reason);
+        ASSERT_TRUE(manual);
+        EXPECT_EQ(manual->until, std::optional<Time>(d.at(c.endsAt)));
+        d.runUntil(c.endsAt - 1);
+        EXPECT_TRUE(d.take().empty()) << "the pause ended early";
+        d.tickAfter(1);
+        EXPECT_EQ(d.take(), (std::vector<Stamped>{{c.endsAt, event::PauseEnded{}}}));
+    }
+}
+
 // The wall clock against seconds since boot, suspend included.
 TEST(ClockStep, TheGaugeTellsAStepFromTimeThatPassed) {
     struct Reading {

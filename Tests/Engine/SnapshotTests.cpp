@@ -179,6 +179,35 @@ TEST(Restore, TimedManualPause) {
     EXPECT_TRUE(atHalfPastThree->take().empty());  // no pauseEnded for a pause that ran out while closed
 }
 
+// Whether a pause's end is a time of day survives a restart; files from
+// before it was saved read as a pause for a while, as they always did.
+TEST(Restore, APauseUntilATimeOfDayStaysOne) {
+    EngineDriver before;
+    before.runUntil(100);
+    before.engine.pause(before.at(16 * 3600), before.now, true);  // until midnight
+    const EngineSnapshot saved = before.engine.snapshot(before.now);
+    EXPECT_EQ(saved.manualPauseAtTimeOfDay, std::optional<bool>(true));
+    const json::Json written = saved.toJson();
+    EXPECT_EQ(written.at("manualPauseAtTimeOfDay"), true);
+    const auto read = EngineSnapshot::fromJson(written);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, saved);
+    EXPECT_EQ(restartedAt(3600, *read)->engine.phase(),
+              Phase(phase::Paused{pause::Manual{.until = before.at(16 * 3600), .atTimeOfDay = true}}));
+
+    json::Json older = written;
+    older.erase("manualPauseAtTimeOfDay");
+    const auto old = EngineSnapshot::fromJson(older);
+    ASSERT_TRUE(old);
+    EXPECT_EQ(restartedAt(3600, *old)->engine.phase(),
+              Phase(phase::Paused{pause::Manual{.until = before.at(16 * 3600)}}));
+
+    // A pause for a while writes nothing new.
+    EngineDriver other;
+    other.engine.pause(other.at(600), other.now);
+    EXPECT_FALSE(other.engine.snapshot(other.now).toJson().contains("manualPauseAtTimeOfDay"));
+}
+
 TEST(Restore, OpenManualPauseAndStop) {
     EngineDriver d;
     d.engine.pause(std::nullopt, d.now);

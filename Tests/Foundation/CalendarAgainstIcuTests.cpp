@@ -295,8 +295,26 @@ TEST(CalendarAgainstIcu, MalformedAndUnknownZonesKeepUtc) {
 TEST(CalendarAgainstIcu, DefaultZoneFollowsTzAsIcuDoes) {
     // Not a missing tool: a child run checks only its own zone (DefaultZoneIsTheOneIcuFinds).
     if (std::getenv("TAMBORO_ZONE_CHILD")) GTEST_SKIP() << "a child run";
-    for (const char* tz : {"Asia/Kathmandu", ":Europe/Berlin", "/usr/share/zoneinfo/Australia/Lord_Howe",
-                           "Nowhere/Atall", "CET-1CEST,M3.5.0,M10.5.0/3", "../../etc/passwd", ""}) {
+    // With the zone a run must land in, where the name alone decides it.
+    const std::pair<const char*, const char*> cases[] = {
+        {"Asia/Kathmandu", "Asia/Kathmandu"},
+        {":Europe/Berlin", "Europe/Berlin"},
+        {"/usr/share/zoneinfo/Australia/Lord_Howe", nullptr},
+        {"Nowhere/Atall", nullptr},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", nullptr},
+        {"../../etc/passwd", nullptr},
+        {"", nullptr},
+        // Zones of the database whose names have digits or signs.
+        {"Etc/GMT+1", "Etc/GMT+1"},
+        {":Etc/GMT-14", "Etc/GMT-14"},
+        {"America/Port-au-Prince", "America/Port-au-Prince"},
+        {"America/Argentina/Buenos_Aires", "America/Argentina/Buenos_Aires"},
+        // Names that leave the database are no zone of it.
+        {"Etc/../Etc/GMT+1", nullptr},
+        {"/usr/share/zoneinfo/Etc/GMT+1", nullptr},
+        {"Etc//GMT+1", nullptr},
+    };
+    for (const auto& [tz, expected] : cases) {
         SCOPED_TRACE(tz);
         const std::string self = std::filesystem::read_symlink("/proc/self/exe");
         std::vector<std::string> arguments{self, "--gtest_filter=CalendarAgainstIcu.DefaultZoneIsTheOneIcuFinds"};
@@ -304,6 +322,7 @@ TEST(CalendarAgainstIcu, DefaultZoneFollowsTzAsIcuDoes) {
         for (std::string& a : arguments) argv.push_back(a.data());
         argv.push_back(nullptr);
         std::vector<std::string> environment{std::string("TZ=") + tz, "TAMBORO_ZONE_CHILD=1"};
+        if (expected) environment.push_back(std::string("TAMBORO_ZONE_EXPECTED=") + expected);
         std::vector<char*> envp;
         for (std::string& e : environment) envp.push_back(e.data());
         envp.push_back(nullptr);
@@ -320,12 +339,17 @@ TEST(CalendarAgainstIcu, DefaultZoneFollowsTzAsIcuDoes) {
 }
 
 TEST(CalendarAgainstIcu, DefaultZoneIsTheOneIcuFinds) {
+    // The app finds its zone before it formats anything.
+    const std::string ours = Calendar().timeZoneId();
     std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
     icu::UnicodeString id;
     zone->getID(id);
     std::string expected;
     id.toUTF8String(expected);
-    EXPECT_EQ(Calendar().timeZoneId(), expected);
+    if (const char* named = std::getenv("TAMBORO_ZONE_EXPECTED")) {
+        EXPECT_EQ(ours, named);
+    }
+    EXPECT_EQ(ours, expected);
     EXPECT_EQ(Calendar::current().timeZoneId(), expected);
     // And it keeps the same offsets, a winter's and a summer's.
     UErrorCode status = U_ZERO_ERROR;

@@ -1,8 +1,10 @@
 #include <glib.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -377,6 +379,102 @@ TEST(LocalInstall, UninstallsWithoutTheBuildFolder) {
         EXPECT_FALSE(fs::exists(prefix / own)) << own;
     EXPECT_TRUE(fs::is_regular_file(others));
     EXPECT_TRUE(fs::is_directory(prefix / "share/icons/hicolor/48x48/apps")) << "shared folders stay";
+}
+
+// "Open Tamboro when I log in" is on after the welcome: uninstalling the
+// copy it starts removes its entry and says so, or the session would start
+// a program that is gone. Installed into a home whose name holds quotes, a
+// dollar and a backtick, reached through a link, as the app's entry names
+// the program by its real path.
+TEST(LocalInstall, UninstallRemovesTheLoginEntryOfThisCopy) {
+    const Scratch scratch;
+    const fs::path real = scratch.root() / "it's \"q\" $HOME `x`";
+    fs::create_directories(real);
+    const fs::path home = scratch.root() / "home";
+    fs::create_directory_symlink(real, home);
+    const fs::path prefix = home / ".local";
+    const Outcome installed = run({TAMBORO_CMAKE, "--install", buildFolder.string(), "--prefix", prefix.string()});
+    ASSERT_TRUE(installed.ok()) << installed;
+    const fs::path entry = home / ".config/autostart/tamboro.desktop";
+    fs::create_directories(entry.parent_path());
+    std::ofstream(entry) << plumi::AutostartLoginItem::entryText(fs::canonical(prefix / "bin/tamboro"));
+
+    const Outcome removed = runBlind({"sh", (prefix / "share/tamboro/uninstall.sh").string()}, home);
+    ASSERT_TRUE(removed.ok()) << removed;
+    EXPECT_FALSE(fs::exists(prefix / "bin/tamboro"));
+    EXPECT_FALSE(fs::exists(entry));
+    EXPECT_EQ(removed.out,
+              "Removed " + entry.string() + ", which opened this copy at login.\nTamboro is uninstalled.\n");
+}
+
+// The entry goes only when it starts the copy being removed, and it is read
+// as text: nothing in it ever runs. The script from the source tree, on a
+// prefix laid out as an install leaves it.
+TEST(LocalInstall, UninstallLeavesOtherLoginEntriesAndRunsNothingInThem) {
+    const Scratch scratch;
+    const fs::path marker = scratch.root() / "ran";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& entry, const fs::path& program)> write;
+        bool removed;
+    };
+    const auto text = [](const fs::path& entry, const std::string& content) { std::ofstream(entry) << content; };
+    const Case cases[] = {
+        {"as the app writes it",
+         [&](const fs::path& e, const fs::path& p) { text(e, plumi::AutostartLoginItem::entryText(p)); }, true},
+        {"written by hand, unquoted",
+         [&](const fs::path& e, const fs::path& p) {
+             text(e, "[Desktop Entry]\nType=Application\nName=Tamboro\nExec=" + p.string() + "\n");
+         },
+         true},
+        {"the packaged copy",
+         [&](const fs::path& e, const fs::path&) { text(e, plumi::AutostartLoginItem::entryText("/usr/bin/tamboro")); },
+         false},
+        {"a command around this copy",
+         [&](const fs::path& e, const fs::path& p) {
+             text(e, "[Desktop Entry]\nType=Application\nExec=sh -c \"touch " + marker.string() + "\" " + p.string() +
+                         "\n");
+         },
+         false},
+        {"a command substitution",
+         [&](const fs::path& e, const fs::path& p) {
+             text(e,
+                  "[Desktop Entry]\nType=Application\nExec=\"$(touch " + marker.string() + ")" + p.string() + "\"\n");
+         },
+         false},
+        {"this copy, outside the entry's group",
+         [&](const fs::path& e, const fs::path& p) {
+             text(e, "[Desktop Action x]\nExec=" + p.string() + "\n[Desktop Entry]\nExec=/usr/bin/tamboro\n");
+         },
+         false},
+        {"a pipe in the entry's place",
+         [](const fs::path& e, const fs::path&) { ASSERT_EQ(::mkfifo(e.c_str(), 0600), 0); }, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path home = scratch.root() / ("home" + std::to_string(++n));
+        const fs::path prefix = home / ".local", own = prefix / "share/tamboro";
+        fs::create_directories(prefix / "bin");
+        fs::create_directories(own);
+        std::ofstream(prefix / "bin/tamboro") << "#!/bin/sh\n";
+        fs::copy_file(sourceFolder / "Packaging/uninstall.sh", own / "uninstall.sh");
+        std::ofstream(own / "installed.txt")
+            << "f " << (prefix / "bin/tamboro").string() << "\nf " << (own / "uninstall.sh").string() << "\nf "
+            << (own / "installed.txt").string() << "\nd " << own.string() << "\n";
+        const fs::path entry = home / ".config/autostart/tamboro.desktop";
+        fs::create_directories(entry.parent_path());
+        c.write(entry, fs::canonical(prefix / "bin/tamboro"));
+
+        const Outcome removed = run({"sh", (own / "uninstall.sh").string()},
+                                    {{"HOME", home.string()}, {"XDG_CONFIG_HOME", (home / ".config").string()}});
+        ASSERT_TRUE(removed.ok()) << removed;
+        EXPECT_FALSE(fs::exists(prefix / "bin/tamboro"));
+        EXPECT_FALSE(fs::exists(own));
+        EXPECT_EQ(fs::exists(fs::symlink_status(entry)), !c.removed) << removed;
+        EXPECT_EQ(removed.out.find("which opened this copy at login") != std::string::npos, c.removed) << removed;
+        EXPECT_FALSE(fs::exists(marker)) << "the entry's command ran";
+    }
 }
 
 // A prefix with a % is refused before anything is copied: its menu entry

@@ -1,5 +1,6 @@
 # This folder's sources, one a line: a new file is a reviewed line.
 set(listed_sources
+  AppPickerEntriesTests.cpp
   AppPickerRenderTests.cpp
   DropdownMenuRenderTests.cpp
   SettingsCodingTests.cpp

@@ -3,11 +3,21 @@
 // entries left out), reads them to assistive technology by name, and adds
 // the app chosen by keys pressed through XTest; Escape adds nothing.
 
+#include <cairo.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
 
+#include "GtkTesting.hpp"
+#include "Platform/Shell/DesktopApps.hpp"
 #include "ShownView.hpp"
 #include "Support/AccessibleParts.hpp"
 #include "Support/FakesWorld.hpp"
@@ -23,7 +33,6 @@ using namespace plumi::platform;
 using namespace plumi::settingsui;
 using namespace shelltest;
 
-#ifdef TAMBORO_HAVE_XTEST
 namespace {
 
 // Sets a variable while it lives, and puts the old value back.
@@ -42,6 +51,11 @@ private:
     const char* name_;
     std::optional<std::string> old_;
 };
+
+}  // namespace
+
+#ifdef TAMBORO_HAVE_XTEST
+namespace {
 
 void writeEntry(const std::filesystem::path& folder, const std::string& file, const std::string& keys) {
     std::filesystem::create_directories(folder);
@@ -172,3 +186,121 @@ TEST(AppPickerOnXvfb, ListsTheDesktopsAppsByNameAndAddsTheOneChosenByKeys) {
 }
 
 #endif
+
+// An entry's Icon may name any file. A pipe there (no writer ever comes)
+// and a huge file give the placeholder at once, while a real picture still
+// loads: the picker opens on the main thread, which must never wait on them.
+TEST(AppPickerIcons, APipeOrAHugeFileGivesThePlaceholderAtOnce) {
+    SHELL_NEEDS_GTK();
+    testsupport::TempFolder temp;
+    const std::filesystem::path pipe = temp / "icon.png", huge = temp / "huge.png", real = temp / "real.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    {
+        std::ofstream(huge) << "\x89PNG";
+        std::filesystem::resize_file(huge, std::uintmax_t{2} << 30);
+    }
+    cairo_surface_t* square = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 32, 32);
+    cairo_t* cr = cairo_create(square);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    ASSERT_EQ(cairo_surface_write_to_png(square, real.c_str()), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(square);
+
+    // Should the load wait on the pipe, a writer that comes and goes after
+    // a while lets it go on, and the test fails instead of hanging.
+    std::mutex lock;
+    std::condition_variable wake;
+    bool finished = false, released = false;
+    std::thread watchdog([&] {
+        std::unique_lock held(lock);
+        if (wake.wait_for(held, std::chrono::seconds(3), [&] { return finished; })) return;
+        released = true;
+        const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const auto fromPipe = desktopIcon(pipe.string(), 48);
+    const auto fromHuge = desktopIcon(huge.string(), 48);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    {
+        const std::lock_guard held(lock);
+        finished = true;
+    }
+    wake.notify_all();
+    watchdog.join();
+    EXPECT_FALSE(released) << "the icon load waited on the pipe";
+    EXPECT_EQ(fromPipe, nullptr);
+    EXPECT_EQ(fromHuge, nullptr);
+    EXPECT_LT(seconds, 1.0);
+
+    const auto fromReal = desktopIcon(real.string(), 48);
+    ASSERT_NE(fromReal, nullptr);
+    EXPECT_EQ(fromReal->width(), 48);
+}
+
+// The apps in the lists are found by id, else by name, with the entries
+// read by the app itself: a pipe or a 2 GB file among them is passed over
+// at once, while entries by id, in a subfolder and by name are found.
+TEST(AppPickerIcons, ListedAppsAreFoundWithoutWaitingOnAPipeOrAHugeEntry) {
+    SHELL_NEEDS_GTK();
+    testsupport::TempFolder home, system;
+    const auto mine = home.path() / "applications", theirs = system.path() / "applications";
+    std::filesystem::create_directories(mine / "kde4");
+    std::filesystem::create_directories(theirs);
+    const auto entry = [](const std::filesystem::path& file, const std::string& keys) {
+        std::ofstream(file) << "[Desktop Entry]\nType=Application\nExec=true\n" << keys;
+    };
+    const auto pipe = mine / "aaa-pipe.desktop";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    {
+        entry(mine / "aaa-huge.desktop", "Name=Huge\n");
+        std::filesystem::resize_file(mine / "aaa-huge.desktop", std::uintmax_t{2} << 30);
+    }
+    entry(mine / "org.example.Editor.desktop", "Name=Stand-in Editor\n");
+    entry(mine / "kde4/viewer.desktop", "Name=Stand-in Viewer\n");
+    entry(mine / "gone.desktop", "Name=Gone\nHidden=true\n");
+    entry(theirs / "gone.desktop", "Name=Gone Below\n");
+    entry(theirs / "zzz-named.desktop", "Name=Named Only\n");
+    ScopedVariable dataHome("XDG_DATA_HOME", home.path().string());
+    ScopedVariable dataDirs("XDG_DATA_DIRS", system.path().string());
+
+    std::mutex lock;
+    std::condition_variable wake;
+    bool finished = false, released = false;
+    std::thread watchdog([&] {
+        std::unique_lock held(lock);
+        if (wake.wait_for(held, std::chrono::seconds(3), [&] { return finished; })) return;
+        released = true;
+        const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const auto editor = findDesktopApp("org.example.Editor", 48);
+    const auto viewer = findDesktopApp("kde4-viewer", 48);
+    const auto named = findDesktopApp("named only", 48);
+    const auto huge = findDesktopApp("Huge", 48);
+    const auto gone = findDesktopApp("gone", 48);
+    const auto goneByName = findDesktopApp("Gone Below", 48);
+    const auto missing = findDesktopApp("Nowhere", 48);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    {
+        const std::lock_guard held(lock);
+        finished = true;
+    }
+    wake.notify_all();
+    watchdog.join();
+    EXPECT_FALSE(released) << "finding an app waited on the pipe";
+    EXPECT_LT(seconds, 1.0);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->name, "Stand-in Editor");
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->name, "Stand-in Viewer");
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->name, "Named Only");
+    EXPECT_FALSE(huge);
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->name, "Gone") << "the user's entry shadows the one below";
+    EXPECT_FALSE(goneByName) << "an entry a hidden one shadows is found by name";
+    EXPECT_FALSE(missing);
+}

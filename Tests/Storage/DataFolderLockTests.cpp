@@ -159,38 +159,50 @@ TEST(DataFolderLock, UnopenableLockFileFails) {
 }
 
 // A data folder on a read-only file system says so, not what the checks
-// made after the failed open happened to find. The folder is a read-only
-// mount in a mount namespace of a child's own, the one set-up that refuses
-// root as it refuses everyone.
+// made after the failed open happened to find; a missing one names the
+// folder it could not make. The mount is a read-only one in a mount
+// namespace of a child's own, the one set-up that refuses root as it
+// refuses everyone.
 TEST(DataFolderLock, AReadOnlyFolderGivesTheRealReason) {
     TempFolder temp;
-    const auto folder = temp / "Tamboro";
-    std::filesystem::create_directory(folder);
-    int report[2];
-    ASSERT_EQ(::pipe(report), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const auto mount = temp / "Tamboro";
+    std::filesystem::create_directory(mount);
+    struct Case {
+        std::filesystem::path folder;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {mount, "cannot open " + (mount / ".lock").string() + ": Read-only file system"},
+        {mount / "data/Tamboro", "cannot create " + (mount / "data/Tamboro").string() + ": Read-only file system"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        int report[2];
+        ASSERT_EQ(::pipe(report), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(report[0]);
+            const bool own = ::unshare(CLONE_NEWNS) == 0 || ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0;
+            if (!own || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tamboro-test", mount.c_str(), "tmpfs", MS_RDONLY, nullptr) != 0)
+                ::_exit(77);
+            const std::string reason = DataFolderLock::acquire(c.folder).reason;
+            const bool written = ::write(report[1], reason.data(), reason.size()) == ssize_t(reason.size());
+            ::_exit(written ? 0 : 1);
+        }
+        ::close(report[1]);
+        std::string reason;
+        char buffer[256];
+        for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;) reason.append(buffer, std::size_t(n));
         ::close(report[0]);
-        const bool own = ::unshare(CLONE_NEWNS) == 0 || ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0;
-        if (!own || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("tamboro-test", folder.c_str(), "tmpfs", MS_RDONLY, nullptr) != 0)
-            ::_exit(77);
-        const std::string reason = DataFolderLock::acquire(folder).reason;
-        const bool written = ::write(report[1], reason.data(), reason.size()) == ssize_t(reason.size());
-        ::_exit(written ? 0 : 1);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        TESTS_NEED(WEXITSTATUS(status) != 77, "a mount namespace of its own (unshare, as root or in a user namespace)");
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(reason, c.reason);
     }
-    ::close(report[1]);
-    std::string reason;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;) reason.append(buffer, std::size_t(n));
-    ::close(report[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    TESTS_NEED(WEXITSTATUS(status) != 77, "a mount namespace of its own (unshare, as root or in a user namespace)");
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(reason, "cannot open " + (folder / ".lock").string() + ": Read-only file system");
 }
 
 TEST(DataFolderLock, NotificationName) {

@@ -1,10 +1,20 @@
 #include "Platform/Shell/DesktopApps.hpp"
 
+#include "Platform/Shell/ApplicationFolders.hpp"
+
+#include <fcntl.h>
 #include <gio/gdesktopappinfo.h>
 #include <gtk/gtk.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace plumi::platform {
 
@@ -21,24 +31,136 @@ std::string lower(std::string s) {
     return s;
 }
 
-GDesktopAppInfo* byId(const std::string& id) {
-    if (id.empty() || id.find('/') != std::string::npos) return nullptr;
-    return g_desktop_app_info_new((id + ".desktop").c_str());
+// Icon files are kilobytes, a large SVG some hundreds; desktop entries a
+// few kilobytes, a hundred with many translations.
+constexpr std::size_t largestIconFile = 8 << 20;
+constexpr std::size_t largestEntryFile = 1 << 20;
+
+// The bytes of a file that is a regular file (through links) within the
+// limit. Any app can put files in the applications folders and name any
+// path as an icon: a pipe there must not hold up the app, nor a huge file
+// fill its memory.
+std::optional<std::string> readBoundedFile(const char* path, std::size_t largest) {
+    int fd;
+    do {
+        fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return std::nullopt;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
+        static_cast<std::uint64_t>(info.st_size) > largest)
+        return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
 }
 
+struct KeyFileUnref {
+    void operator()(GKeyFile* keys) const { g_key_file_unref(keys); }
+};
+
+GDesktopAppInfo* fromFile(const std::filesystem::path& file) {
+    const std::optional<std::string> text = readBoundedFile(file.c_str(), largestEntryFile);
+    if (!text) return nullptr;
+    const std::unique_ptr<GKeyFile, KeyFileUnref> keys(g_key_file_new());
+    if (!g_key_file_load_from_data(keys.get(), text->data(), text->size(), G_KEY_FILE_KEEP_TRANSLATIONS, nullptr))
+        return nullptr;
+    return g_desktop_app_info_new_from_keyfile(keys.get());
+}
+
+// Where the entry of an id lies in a folder: "a-b-c" is a-b-c.desktop, or
+// with a "-" read as a subfolder (a/b-c.desktop, kde4's way). Only so many
+// dashes are tried every way.
+std::optional<std::filesystem::path> fileOfId(const std::filesystem::path& folder, const std::string& id) {
+    std::vector<std::size_t> dashes;
+    for (std::size_t i = 0; i < id.size(); ++i)
+        if (id[i] == '-') dashes.push_back(i);
+    if (dashes.size() > 6) dashes.clear();
+    for (unsigned mask = 0; mask < (1u << dashes.size()); ++mask) {
+        std::string relative = id;
+        for (std::size_t bit = 0; bit < dashes.size(); ++bit)
+            if (mask & (1u << bit)) relative[dashes[bit]] = '/';
+        const std::filesystem::path file = folder / (relative + ".desktop");
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::symlink_status(file, error))) return file;
+    }
+    return std::nullopt;
+}
+
+// The entry with that id, from the first folder that has one (as GLib
+// finds it); nothing when that one is broken or no file to read.
+GDesktopAppInfo* byId(const std::string& id) {
+    if (id.empty() || id.find('/') != std::string::npos || id.starts_with('.') || id.find("..") != std::string::npos)
+        return nullptr;
+    for (const auto& folder : applicationFolders())
+        if (const std::optional<std::filesystem::path> file = fileOfId(folder, id)) return fromFile(*file);
+    return nullptr;
+}
+
+// The first listed app of that name, case-blind. The entries are read here,
+// as by `byId`, rather than by GLib, which would wait on a pipe and read a
+// huge file whole.
 GDesktopAppInfo* byName(const std::string& name) {
     if (GDesktopAppInfo* info = byId(lower(name))) return info;
-    GDesktopAppInfo* found = nullptr;
-    GList* all = g_app_info_get_all();
     const std::string wanted = lower(name);
-    for (GList* item = all; item; item = item->next) {
-        GAppInfo* info = G_APP_INFO(item->data);
-        const char* shown = g_app_info_get_name(info);
-        if (!found && G_IS_DESKTOP_APP_INFO(info) && shown && lower(shown) == wanted)
-            found = G_DESKTOP_APP_INFO(g_object_ref(info));
+    const std::vector<std::filesystem::path> folders = applicationFolders();
+    std::set<std::string> seen;  // an id in an earlier folder shadows the rest
+    for (const auto& folder : folders) {
+        std::error_code error;
+        std::filesystem::recursive_directory_iterator it(folder, error), end;
+        for (; !error && it != end; it.increment(error)) {
+            if (it.depth() > 3) {
+                it.disable_recursion_pending();
+                continue;
+            }
+            const std::optional<std::string> id = desktopEntryId(it->path(), {folder});
+            if (!id || !seen.insert(*id).second) continue;
+            std::unique_ptr<GDesktopAppInfo, Unref> info(fromFile(it->path()));
+            if (!info || g_desktop_app_info_get_is_hidden(info.get())) continue;
+            const char* shown = g_app_info_get_name(G_APP_INFO(info.get()));
+            if (shown && lower(shown) == wanted) return info.release();
+        }
     }
-    g_list_free_full(all, g_object_unref);
-    return found;
+    return nullptr;
+}
+
+// Decodes the image at `pixels` square: an SVG is drawn at that size rather
+// than at the size it states.
+GdkPixbuf* decodeIcon(const std::string& bytes, int pixels) {
+    std::unique_ptr<GdkPixbufLoader, Unref> loader(gdk_pixbuf_loader_new());
+    g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(+[](GdkPixbufLoader* l, int, int, gpointer data) {
+                         const int size = GPOINTER_TO_INT(data);
+                         gdk_pixbuf_loader_set_size(l, size, size);
+                     }),
+                     GINT_TO_POINTER(pixels));
+    const bool written = gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(bytes.data()),
+                                                 bytes.size(), nullptr);
+    const bool closed = gdk_pixbuf_loader_close(loader.get(), nullptr);
+    GdkPixbuf* pixbuf = written && closed ? gdk_pixbuf_loader_get_pixbuf(loader.get()) : nullptr;
+    return pixbuf ? GDK_PIXBUF(g_object_ref(pixbuf)) : nullptr;
+}
+
+// The theme's icon read by us: GTK would open the file itself and wait on a
+// pipe for good. Icons built into GTK's resources are in memory and are
+// left to it.
+GdkPixbuf* loadIcon(GtkIconInfo* info, int pixels) {
+    const char* file = gtk_icon_info_get_filename(info);
+    if (!file) return nullptr;
+    if (g_resources_get_info(file, G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr, nullptr, nullptr))
+        return gtk_icon_info_load_icon(info, nullptr);
+    const std::optional<std::string> bytes = readBoundedFile(file, largestIconFile);
+    return bytes ? decodeIcon(*bytes, pixels) : nullptr;
 }
 
 std::shared_ptr<const Image> iconOf(GIcon* icon, int pixels) {
@@ -47,7 +169,7 @@ std::shared_ptr<const Image> iconOf(GIcon* icon, int pixels) {
     std::unique_ptr<GtkIconInfo, Unref> found(
         gtk_icon_theme_lookup_by_gicon(theme, icon, pixels, GTK_ICON_LOOKUP_FORCE_SIZE));
     if (!found) return nullptr;
-    std::unique_ptr<GdkPixbuf, Unref> pixbuf(gtk_icon_info_load_icon(found.get(), nullptr));
+    std::unique_ptr<GdkPixbuf, Unref> pixbuf(loadIcon(found.get(), pixels));
     if (!pixbuf) return nullptr;
     auto image = std::make_shared<Image>(pixels, pixels, 1);
     cairo_t* cr = cairo_create(image->surface());

@@ -64,7 +64,8 @@ public:
     // --- Commands that only change state ---
     void ignoreSmartPause(Time now);
     void stopIgnoringSmartPause(Time now);
-    void pause(std::optional<Time> until, Time now);
+    // `atTimeOfDay`: `until` is a time of day the pause ends at (see pause::Manual).
+    void pause(std::optional<Time> until, Time now, bool atTimeOfDay = false);
     void resume(Time now);
     void stop(Time now);
     void start(Time now);

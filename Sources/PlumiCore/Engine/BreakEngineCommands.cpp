@@ -155,12 +155,12 @@ void BreakEngine::stopIgnoringSmartPause(Time) {
     ignoreSetAside_ = 0;
 }
 
-void BreakEngine::pause(std::optional<Time> until, Time now) {
+void BreakEngine::pause(std::optional<Time> until, Time now, bool atTimeOfDay) {
     if (runningBreak()) return;
     endIgnoringSmartPause();
     breatherAfter_.reset();
     breatherSetAside_ = 0;
-    enter(phase::Paused{pause::Manual{until}});
+    enter(phase::Paused{pause::Manual{.until = until, .atTimeOfDay = until && atTimeOfDay}});
     hold_.reset();
     lastTick_ = now;
 }

@@ -67,6 +67,7 @@ EngineSnapshot BreakEngine::snapshot(Time now) const {
         if (auto manual = std::get_if<pause::Manual>(&paused->reason)) {
             s.manualPause = true;
             s.manualPauseUntil = manual->until;
+            if (manual->atTimeOfDay) s.manualPauseAtTimeOfDay = true;
         }
     }
     if (auto onBreak = std::get_if<phase::OnBreak>(&saved)) s.activeBreak = onBreak->activeBreak;
@@ -107,7 +108,9 @@ void BreakEngine::restore(const EngineSnapshot& s, Time now) {
     if (s.stopped) {
         phase_ = phase::Stopped{};
     } else if (s.manualPause && (!s.manualPauseUntil || *s.manualPauseUntil > now)) {
-        phase_ = phase::Paused{pause::Manual{s.manualPauseUntil}};
+        phase_ = phase::Paused{
+            pause::Manual{.until = s.manualPauseUntil,
+                          .atTimeOfDay = s.manualPauseUntil && s.manualPauseAtTimeOfDay.value_or(false)}};
     } else if (s.activeBreak) {
         const ActiveBreak& b = *s.activeBreak;
         if (now < b.endsAt() || b.awaitingEnd) {

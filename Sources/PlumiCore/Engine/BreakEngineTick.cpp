@@ -95,15 +95,17 @@ void shift(Phase& phase, double by) {
     if (auto* onBreak = std::get_if<phase::OnBreak>(&phase)) {
         shift(onBreak->activeBreak.startedAt, by);
     } else if (auto* paused = std::get_if<phase::Paused>(&phase)) {
-        if (auto* manual = std::get_if<pause::Manual>(&paused->reason)) shift(manual->until, by);
-        else if (auto* away = std::get_if<pause::Away>(&paused->reason)) shift(away->since, by);
+        if (auto* manual = std::get_if<pause::Manual>(&paused->reason)) {
+            if (!manual->atTimeOfDay) shift(manual->until, by);
+        } else if (auto* away = std::get_if<pause::Away>(&paused->reason)) shift(away->since, by);
     }
 }
 
 }  // namespace
 
-// A running break keeps the time it has left, a pause its length, an absence
-// its start; the daily counters follow the calendar day the clock now shows.
+// A running break keeps the time it has left, a pause its length (one until
+// a time of day keeps that time by the clock), an absence its start; the
+// daily counters follow the calendar day the clock now shows.
 void BreakEngine::followClockStep(double by) {
     shift(lastTick_, by);
     shift(phase_, by);

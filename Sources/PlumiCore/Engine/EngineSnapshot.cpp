@@ -14,6 +14,7 @@ json::Json EngineSnapshot::toJson() const {
     j["stopped"] = stopped;
     j["manualPause"] = manualPause;
     if (manualPauseUntil) j["manualPauseUntil"] = json::date(*manualPauseUntil);
+    if (manualPauseAtTimeOfDay) j["manualPauseAtTimeOfDay"] = *manualPauseAtTimeOfDay;
     if (advanceSkipsToday) j["advanceSkipsToday"] = *advanceSkipsToday;
     if (activeBreak) j["activeBreak"] = activeBreak->toJson();
     if (nudgeTurn) j["nudgeTurn"] = *nudgeTurn;
@@ -34,6 +35,7 @@ std::optional<EngineSnapshot> EngineSnapshot::fromJson(const json::Json& o) {
         s.stopped = json::requireBool(o, "stopped");
         s.manualPause = json::requireBool(o, "manualPause");
         s.manualPauseUntil = json::optionalDate(o, "manualPauseUntil");
+        s.manualPauseAtTimeOfDay = json::optionalBool(o, "manualPauseAtTimeOfDay");
         s.advanceSkipsToday = json::optionalInt(o, "advanceSkipsToday");
         auto it = o.find("activeBreak");
         if (it != o.end() && !it->is_null()) {

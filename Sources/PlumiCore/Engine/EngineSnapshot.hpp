@@ -25,6 +25,8 @@ struct EngineSnapshot {
     bool stopped = false;
     bool manualPause = false;
     std::optional<Time> manualPauseUntil;
+    // True when that end is a time of day; absent (older files) for a length.
+    std::optional<bool> manualPauseAtTimeOfDay;
     std::optional<std::int64_t> advanceSkipsToday;
     std::optional<ActiveBreak> activeBreak;  // a real break only, never a preview
     std::optional<std::int64_t> nudgeTurn;

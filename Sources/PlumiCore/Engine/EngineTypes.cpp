@@ -152,7 +152,8 @@ std::string describe(const Phase& p) {
                 std::visit(
                     Overloaded{
                         [&](const pause::Manual& m) {
-                            os << "paused(manual until " << (m.until ? formatISO8601(*m.until) : "resumed") << ")";
+                            os << "paused(manual until " << (m.until ? formatISO8601(*m.until) : "resumed")
+                               << (m.atTimeOfDay ? " by the clock" : "") << ")";
                         },
                         [&](const pause::Away& a) { os << "paused(away since " << formatISO8601(a.since) << ")"; },
                         [&](const pause::OffHours&) { os << "paused(offHours)"; },

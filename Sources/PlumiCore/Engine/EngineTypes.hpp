@@ -84,6 +84,10 @@ struct ActiveBreak {
 namespace pause {
 struct Manual {
     std::optional<Time> until;  // absent: until resumed
+    // The end is a time of day ("until tomorrow": midnight): a step of the
+    // clock leaves it where it stands, so it stays that time by the clock.
+    // Otherwise the pause is a length of time and the end moves with a step.
+    bool atTimeOfDay = false;
     friend bool operator==(const Manual&, const Manual&) = default;
 };
 struct Away {

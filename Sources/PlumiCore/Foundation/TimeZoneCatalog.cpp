@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -45,13 +46,18 @@ std::shared_ptr<const TimeZoneRules> load(const std::string& id) {
 }
 
 // A TZ value that names a zone rather than spelling out a POSIX rule
-// ("CET-1CEST"): no digits or commas, except for the four zones named so.
+// ("CET-1CEST"), as ICU tells them: no digit or comma, except at most two
+// digits at the very end ("Etc/GMT+1", "Etc/GMT-14"), and the four zones
+// named like rules.
 bool namesZone(std::string_view value) {
     for (const std::string_view named : {"PST8PDT", "MST7MDT", "CST6CDT", "EST5EDT"})
         if (value == named) return true;
-    for (const char c : value)
-        if ((c >= '0' && c <= '9') || c == ',') return false;
-    return true;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t at = 0;
+    while (at < value.size() && !digit(value[at]) && value[at] != ',') ++at;
+    const std::size_t digitsEnd = std::min(value.size(), at + 2);
+    while (at < digitsEnd && digit(value[at])) ++at;
+    return at == value.size();
 }
 
 DefaultZone findDefault() {

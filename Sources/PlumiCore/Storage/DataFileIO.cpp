@@ -258,14 +258,15 @@ AppendResult appendLine(const std::filesystem::path& path, const std::string& li
     return fd.close() ? AppendResult::appended : AppendResult::failed;
 }
 
-void createFolder(const std::filesystem::path& folder) {
+int createFolder(const std::filesystem::path& folder) {
     // Made one level at a time so that every folder made here is private
     // (0700); folders that exist already keep their mode.
     std::filesystem::path made;
     for (const auto& part : folder) {
         made /= part;
-        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return errno;
     }
+    return 0;
 }
 
 std::optional<long long> modificationTime(const std::filesystem::path& path) {

@@ -78,8 +78,10 @@ enum class AppendResult { appended, missing, failed };
 AppendResult appendLine(const std::filesystem::path& path, const std::string& line);
 
 // Creates the folder with all missing parents, each private to the user
-// (0700); errors are ignored.
-void createFolder(const std::filesystem::path& folder);
+// (0700). 0 when it stands (made or there already), else the errno of the
+// first folder that could not be made: a caller that then fails to use it
+// names that cause rather than its own.
+int createFolder(const std::filesystem::path& folder);
 
 // The file's (or link's) modification time in Unix seconds.
 std::optional<long long> modificationTime(const std::filesystem::path& path);

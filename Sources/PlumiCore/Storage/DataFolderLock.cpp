@@ -22,7 +22,9 @@ std::string describe(const char* what, const std::filesystem::path& path, int er
 }  // namespace
 
 DataFolderLock::Attempt DataFolderLock::acquire(const std::filesystem::path& folder) {
-    fileio::createFolder(folder);  // it may exist already; a real failure shows at the open
+    // It may exist already; a real failure shows at the open, whose reason
+    // is then this one (a missing folder on a read-only file system).
+    const int created = fileio::createFolder(folder);
 
     const auto path = folder / ".lock";
     int fd;
@@ -35,6 +37,8 @@ DataFolderLock::Attempt DataFolderLock::acquire(const std::filesystem::path& fol
         const int error = errno;
         if (error == ELOOP || fileio::isLink(path))
             return {Status::failed, std::nullopt, path.string() + " is a symbolic link; remove it"};
+        if (error == ENOENT && created != 0)
+            return {Status::failed, std::nullopt, describe("cannot create", folder, created)};
         return {Status::failed, std::nullopt, describe("cannot open", path, error)};
     }
 

@@ -69,7 +69,7 @@ void AppModel::pauseUntilTomorrow() {
     if (auto next = calendar_.addingDays(today, 1)) end = calendar_.startOfDay(*next);
     if (!end || *end <= now()) end = calendar_.startOfDay(now() + 86400);
     if (*end <= now()) end = calendar_.startOfDay(now() + 2 * 86400.0);
-    engine_->pause(end, now());
+    engine_->pause(end, now(), true);  // midnight by the clock, whatever step it takes
     sync();
     answer(plainToast("Paused until tomorrow", "Breaks pick up again tomorrow.", PlumiMood::sleeping, false),
            Asked::menu);

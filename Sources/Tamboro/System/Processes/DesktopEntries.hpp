@@ -34,6 +34,9 @@ public:
     // The folders searched, most important first; each holds desktop files
     // (possibly in subfolders).
     explicit DesktopEntries(std::vector<std::filesystem::path> folders, std::string language = "");
+    // Real entries are a few kilobytes, a hundred with many translations; a
+    // larger file, or one that is no regular file, is read as a broken entry.
+    static constexpr std::uint64_t largestEntry = 1 << 20;
     // $XDG_DATA_HOME/applications, then each of $XDG_DATA_DIRS; the user's language.
     static DesktopEntries forSession();
 

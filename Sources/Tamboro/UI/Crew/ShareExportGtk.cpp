@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Platform/Shell/SessionBus.hpp"
 #include "Tamboro/UI/Crew/ShareExport.hpp"
 
 namespace plumi {
@@ -101,14 +102,15 @@ void openShareFileWith(const fs::path& file, void* parentWindow, std::function<v
             },
             failed);
     };
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    // The app's one bounded connection: a bus that never answers is given
+    // up after a moment, and the user hears that no chooser opened.
+    const platform::GObjectHandle<GDBusConnection> bus = platform::sessionBus();
     if (!bus) {
         fail();
         return;
     }
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        g_object_unref(bus);
         fail();
         return;
     }
@@ -123,9 +125,9 @@ void openShareFileWith(const fs::path& file, void* parentWindow, std::function<v
     // Ask: the chooser of apps, not the default one.
     g_variant_builder_add(&options, "{sv}", "ask", g_variant_new_boolean(TRUE));
     g_dbus_connection_call_with_unix_fd_list(
-        bus, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop", "org.freedesktop.portal.OpenURI",
-        "OpenFile", g_variant_new("(sha{sv})", parent.c_str(), 0, &options), G_VARIANT_TYPE("(o)"),
-        G_DBUS_CALL_FLAGS_NONE, -1, fds, nullptr,
+        bus.get(), "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
+        "org.freedesktop.portal.OpenURI", "OpenFile", g_variant_new("(sha{sv})", parent.c_str(), 0, &options),
+        G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, -1, fds, nullptr,
         +[](GObject* source, GAsyncResult* result, gpointer data) {
             std::unique_ptr<std::function<void()>> failed(static_cast<std::function<void()>*>(data));
             GError* error = nullptr;
@@ -138,17 +140,16 @@ void openShareFileWith(const fs::path& file, void* parentWindow, std::function<v
         },
         failed);
     g_object_unref(fds);
-    g_object_unref(bus);
 }
 
 void revealShareFile(const fs::path& file) {
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    const platform::GObjectHandle<GDBusConnection> bus = platform::sessionBus();
     if (!bus) return;
     gchar* uri = g_filename_to_uri(file.c_str(), nullptr, nullptr);
     if (uri) {
         const gchar* uris[] = {uri, nullptr};
         g_dbus_connection_call(
-            bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
+            bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
             "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
             +[](GObject* source, GAsyncResult* result, gpointer) {
                 GError* error = nullptr;
@@ -159,7 +160,6 @@ void revealShareFile(const fs::path& file) {
             nullptr);
         g_free(uri);
     }
-    g_object_unref(bus);
 }
 
 void showShareMenu(void* widget, platform::Rect anchor, std::function<void()> openWith, std::function<void()> reveal) {
