@@ -333,7 +333,7 @@ TEST(PulseMicrophone, TheDiagnosisSaysWhenTheSoundServerDidNotAnswer) {
                                  pulsetests::noCaptureTool());
         std::ostringstream out;
         runDiagnose(detection, "/tmp/data", DetectorSettings{}, platform::systemClock(), out, nullptr);
-        EXPECT_NE(out.str().find("microphone:       idle  apps:  (the sound server gave no answer within 2 s)\n"),
+        EXPECT_NE(out.str().find("microphone:       idle  apps:  (the sound server gave no answer within 0.5 s)\n"),
                   std::string::npos)
             << out.str();
     }

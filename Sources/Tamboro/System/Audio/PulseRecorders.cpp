@@ -22,7 +22,7 @@ namespace plumi {
 // class with outside linkage must not hold what only this file can name.
 namespace pulseclient {
 
-constexpr auto queryTimeout = std::chrono::milliseconds(500);
+constexpr auto queryTimeout = PulseRecorders::questionWait;
 
 // Questions answered with nothing, unasked, after 1, 2, 3, 4 or more failed
 // connections in a row: every try costs a new client context (its

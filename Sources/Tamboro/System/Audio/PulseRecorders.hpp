@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ struct AudioRecorder {
 
 class PulseRecorders {
 public:
+    // How long one question waits for the server's answer.
+    static constexpr std::chrono::milliseconds questionWait{500};
+
     // The default server, or the one named ("unix:/path").
     explicit PulseRecorders(std::optional<std::string> server = std::nullopt);
     ~PulseRecorders();

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "Platform/Shell/ActivitySource.hpp"
+#include "Tamboro/System/Audio/PulseRecorders.hpp"
 #include "Tamboro/System/Capture/CaptureLog.hpp"
 #include "Tamboro/System/Modes/KeyPressTime.hpp"
 #include "Tamboro/System/Sensing/LinuxDetection.hpp"
@@ -39,15 +40,20 @@ std::string seconds(const std::optional<double>& value) {
     return buffer;
 }
 
-std::string waitText() {
+template <class Duration>
+std::string waitText(Duration wait) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g s", std::chrono::duration<double>(firstAnswerWait).count());
+    std::snprintf(buffer, sizeof buffer, "%g s", std::chrono::duration<double>(wait).count());
     return buffer;
 }
 
+std::string waitText() { return waitText(firstAnswerWait); }
+
 std::string soundServerNote(const Diagnosis& d) {
     if (!d.soundServerThere) return " (no sound server could be reached)";
-    if (!d.soundServerAnswered) return " (the sound server gave no answer within " + waitText() + ")";
+    // The server's question gives up on its own, before the report's wait.
+    if (!d.soundServerAnswered)
+        return " (the sound server gave no answer within " + waitText(PulseRecorders::questionWait) + ")";
     return "";
 }
 
