@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../Shell/GtkTesting.hpp"
 #include "MenuTesting.hpp"
 #include "Platform/Shell/SystemClock.hpp"
@@ -59,10 +61,14 @@ TEST(PopoverPanel, HangsUnderTheClickAndClosesOnAClickOutside) {
     ASSERT_TRUE(popover->shown());
     GtkWindow* window = nullptr;
     ASSERT_TRUE(shelltest::spinUntil([&] { return (window = popoverWindow()) != nullptr; }));
-    shelltest::spinFor(0.2);
+    // The panel takes its contents' size and its place under the click once
+    // laid out: wait for that, then say what it came to.
     int x = 0, y = 0, w = 0, h = 0;
-    gtk_window_get_position(window, &x, &y);
-    gtk_window_get_size(window, &w, &h);
+    shelltest::spinUntil([&] {
+        gtk_window_get_position(window, &x, &y);
+        gtk_window_get_size(window, &w, &h);
+        return w == 350 && h > 250 && std::abs(x + w / 2.0 - 640) <= 1 && y >= 24;
+    });
     EXPECT_EQ(w, 350);
     EXPECT_GT(h, 250);
     EXPECT_NEAR(x + w / 2.0, 640, 1);  // centred under the click
@@ -158,11 +164,15 @@ TEST(PopoverPanel, ItsMenusAreItsOwnAndRunTheChosenItem) {
     ASSERT_TRUE(shelltest::spinUntil([&] { return (menu = windowWithRole("tamboro.popover.menu")) != nullptr; }));
     // Drawn by the app, not by the GTK theme: no GTK menu is up.
     EXPECT_EQ(windowWithRole("gtk-menu"), nullptr);
-    shelltest::spinFor(0.2);
-    // The first row sits under the card's top padding.
-    pointerEvent(menu, GDK_MOTION_NOTIFY, 40, 20);
-    pointerEvent(menu, GDK_BUTTON_PRESS, 40, 20);
-    pointerEvent(menu, GDK_BUTTON_RELEASE, 40, 20);
+    // The first row sits under the card's top padding. A click that comes
+    // before the menu has drawn its rows meets nothing and is made again.
+    EXPECT_TRUE(shelltest::spinUntil([&] {
+        if (!gtk_widget_get_mapped(GTK_WIDGET(menu))) return false;
+        pointerEvent(menu, GDK_MOTION_NOTIFY, 40, 20);
+        pointerEvent(menu, GDK_BUTTON_PRESS, 40, 20);
+        pointerEvent(menu, GDK_BUTTON_RELEASE, 40, 20);
+        return !ran.empty();
+    }));
     EXPECT_EQ(ran, std::vector<std::string>{"First"});
     EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(menu))) << "the menu stays up after a choice";
     EXPECT_TRUE(popover->shown());

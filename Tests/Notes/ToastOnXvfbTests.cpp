@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Platform/Shell/SystemClock.hpp"
 #include "Support/Needs.hpp"
 #include "Support/FakesWorld.hpp"
@@ -35,6 +37,24 @@ GtkWidget* toplevelWithRole(const char* role) {
     }
     g_list_free(all);
     return found;
+}
+
+// The app's display answers a round trip once the server has done all it
+// asked before; an idle of the lowest priority then runs after the handlers
+// of what the server had sent it, and a second round trip sees their asks done.
+void appSettled() {
+    GdkDisplay* display = gdk_display_get_default();
+    gdk_display_sync(display);
+    bool idle = false;
+    g_idle_add_full(
+        G_PRIORITY_LOW,
+        +[](gpointer done) {
+            *static_cast<bool*>(done) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &idle, nullptr);
+    shelltest::spinUntil([&] { return idle; }, 30);
+    gdk_display_sync(display);
 }
 
 TEST(ToastOnXvfb, ShowsNearTheTopWithoutTakingFocusAndLeavesAfterItsTime) {
@@ -73,16 +93,23 @@ TEST(ToastOnXvfb, ShowsNearTheTopWithoutTakingFocusAndLeavesAfterItsTime) {
         }));
         // Held here: the presenter lets its window go once it has left.
         g_object_ref(panel);
-        shelltest::spinFor(0.2);
-        XSync(x, False);
 
         // Near the top, centred across the screen (1280 x 800, no panels):
         // the card's top sits 6 below the screen's top, the window reaches
-        // 22 above it.
+        // 22 above it. Waited for, as the window gets its place and size
+        // after it maps.
         Window child = 0;
         int rootX = 0, rootY = 0;
-        XTranslateCoordinates(x, GDK_WINDOW_XID(gtk_widget_get_window(panel)), DefaultRootWindow(x), 0, 0, &rootX,
-                              &rootY, &child);
+        shelltest::spinUntil([&] {
+            XTranslateCoordinates(x, GDK_WINDOW_XID(gtk_widget_get_window(panel)), DefaultRootWindow(x), 0, 0, &rootX,
+                                  &rootY, &child);
+            return rootX == (1280 - 448) / 2 && rootY == -22 && gtk_widget_get_allocated_width(panel) == 448 &&
+                   gtk_widget_get_allocated_height(panel) == 138;
+        });
+        // Whatever the app asked of the server by now, and in the handlers
+        // of what it had been sent, is done before the focus is read.
+        appSettled();
+        XSync(x, False);
         EXPECT_EQ(rootX, (1280 - 448) / 2);
         EXPECT_EQ(rootY, -22);
         EXPECT_EQ(gtk_widget_get_allocated_width(panel), 448);
@@ -121,8 +148,9 @@ int boundingRectangles(Display* x, Window w) {
 }
 
 // Shows a toast and answers its window's bounding shape and whether it is
-// see-through (an ARGB visual); the toast leaves before this returns.
-std::pair<int, bool> toastShape(Display* x) {
+// see-through (an ARGB visual), once `expected` holds for them or at the
+// deadline; the toast leaves before this returns.
+std::pair<int, bool> toastShape(Display* x, const std::function<bool(std::pair<int, bool>)>& expected) {
     fakes::World world;
     world.saveWelcomedLife();
     world.make();
@@ -141,11 +169,14 @@ std::pair<int, bool> toastShape(Display* x) {
         }))
         return {0, false};
     g_object_ref(panel);
-    shelltest::spinFor(0.2);
-    XSync(x, False);
+    // The shape follows the note's frames as it comes in: wait for the one
+    // the caller expects, then answer the last reading.
     GdkWindow* gdk = gtk_widget_get_window(panel);
-    const std::pair<int, bool> result{boundingRectangles(x, GDK_WINDOW_XID(gdk)),
-                                      gdk_visual_get_depth(gdk_window_get_visual(gdk)) == 32};
+    std::pair<int, bool> result;
+    shelltest::spinUntil([&] {
+        result = {boundingRectangles(x, GDK_WINDOW_XID(gdk)), gdk_visual_get_depth(gdk_window_get_visual(gdk)) == 32};
+        return expected(result);
+    });
     shelltest::spinUntil([&] { return !gtk_widget_get_mapped(panel); }, 3);
     g_object_unref(panel);
     return result;
@@ -225,7 +256,7 @@ TEST(ToastOnXvfb, WithoutACompositorTheNoteIsCutToItsCardAndWithOneItIsSeeThroug
     ASSERT_FALSE(gdk_screen_is_composited(gdk_screen_get_default()));
 
     // No compositor: no box around the card, its rounded corners cut out.
-    const auto [plain, plainClear] = toastShape(x);
+    const auto [plain, plainClear] = toastShape(x, [](auto shape) { return shape.first > 1 && !shape.second; });
     EXPECT_GT(plain, 1) << "the note sits in a rectangular box";
     EXPECT_FALSE(plainClear);
 
@@ -235,7 +266,7 @@ TEST(ToastOnXvfb, WithoutACompositorTheNoteIsCutToItsCardAndWithOneItIsSeeThroug
     ASSERT_TRUE(shelltest::spinUntil([] { return gdk_screen_is_composited(gdk_screen_get_default()); }, 5))
         << "the compositing manager did not start";
     // A compositor: a see-through window, not cut.
-    const auto [composited, clear] = toastShape(x);
+    const auto [composited, clear] = toastShape(x, [](auto shape) { return shape.first == 1 && shape.second; });
     EXPECT_TRUE(clear);
     EXPECT_EQ(composited, 1);
     manager.signal(SIGTERM);

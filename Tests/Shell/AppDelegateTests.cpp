@@ -333,8 +333,20 @@ TEST(AppDelegate, APokeOnAMascotPlaysItsCueWhilePokeSoundsAreOn) {
     const auto pokeIsHeard = [&] {
         app.heard->started.clear();
         poke();
-        if (!spinUntil([&] { return !app.heard->started.empty(); }, 5)) return false;
-        spinFor(0.2);
+        // The click was synced on its own connection, so its events reach
+        // the app's connection before the answer to this round trip; an idle
+        // of the lowest priority then runs after their handlers.
+        gdk_display_sync(gdk_display_get_default());
+        bool handled = false;
+        g_idle_add_full(
+            G_PRIORITY_LOW,
+            +[](gpointer done) {
+                *static_cast<bool*>(done) = true;
+                return G_SOURCE_REMOVE;
+            },
+            &handled, nullptr);
+        EXPECT_TRUE(spinUntil([&] { return handled; }, 30));
+        if (app.heard->started.empty()) return false;
         EXPECT_EQ(app.heard->started.size(), 1u);
         EXPECT_TRUE(pokeCues.contains(app.heard->started[0].first));
         EXPECT_FLOAT_EQ(app.heard->started[0].second, float(0.7 * app.model().settings().volume));

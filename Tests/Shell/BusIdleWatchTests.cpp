@@ -12,6 +12,7 @@
 
 #include "Platform/Shell/BusIdleWatch.hpp"
 #include "Platform/Shell/FollowingActivitySource.hpp"
+#include "Platform/Shell/SessionBus.hpp"
 #include "ShellTesting.hpp"
 #include "Support/BusStandInConnection.hpp"
 
@@ -101,6 +102,35 @@ private:
     std::atomic<bool> owned_{false};
 };
 
+// Returns once the watch has heard `service`'s name arrive and has had its
+// answer to the question it then asks. The watch talks on the shared
+// connection: the bus tells it of the new owner before it answers our ping
+// there, and the stand-in answers calls one after another, so its answer to
+// our own later question arrives after the one to the watch's.
+bool watchHeardFrom(const ServiceSpec& service) {
+    auto bus = sessionBus();
+    if (!bus || !shelltest::busRoundTrip(bus.get(), "org.freedesktop.DBus")) return false;
+    bool answered = false;
+    g_dbus_connection_call(
+        bus.get(), service.name, service.path, service.interface, service.method, nullptr, nullptr,
+        G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr,
+        +[](GObject* source, GAsyncResult* result, gpointer done) {
+            GError* error = nullptr;
+            if (GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error))
+                g_variant_unref(reply);
+            if (error) g_error_free(error);
+            *static_cast<bool*>(done) = true;
+        },
+        &answered);
+    if (!shelltest::spinUntil([&] { return answered; }, 10)) {
+        // The callback writes `answered`: let the call's own time-out end it first.
+        shelltest::spinUntil([&] { return answered; }, 30);
+        return false;
+    }
+    // Then a ping's own lowest-priority idle, after whatever that answer left.
+    return shelltest::busRoundTrip(bus.get(), "org.freedesktop.DBus");
+}
+
 }  // namespace
 
 TEST(BusIdleWatch, NobodyAnsweringOffersNothing) {
@@ -148,7 +178,7 @@ TEST(BusIdleWatch, AServiceThatStartsLaterIsTakenUpAndOneThatGoesIsLeft) {
         // GNOME's screensaver name answers no idle time: it is not taken up.
         StandInService gnomeScreenSaver(screenSaverSpec, -1);
         ASSERT_TRUE(gnomeScreenSaver.owned());
-        shelltest::spinFor(0.5);
+        ASSERT_TRUE(watchHeardFrom(screenSaverSpec));
         EXPECT_STREQ(source.sourceName(), "none");
     }
     {

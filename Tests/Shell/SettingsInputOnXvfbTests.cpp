@@ -110,8 +110,12 @@ TEST(SettingsOnXvfb, ThePageScrollsToItsEndAndAnotherPageStartsAtTheTop) {
     ASSERT_TRUE(spinUntil([&] { return shown.frame(column).maxY() == SettingsWindow::minHeight; }))
         << shown.frame(column).maxY();
     wheel(user, 5, 3);
-    spinFor(0.2);
-    EXPECT_EQ(shown.frame(column).maxY(), SettingsWindow::minHeight);
+    // One notch back comes after those on the same connection: the column
+    // ends one notch below the window's bottom only if they moved nothing.
+    wheel(user, 4, 1);
+    EXPECT_TRUE(spinUntil([&] {
+        return shown.frame(column).maxY() == SettingsWindow::minHeight + ViewHost::wheelStep;
+    })) << shown.frame(column).maxY();
     ASSERT_NO_FATAL_FAILURE(clickTab(s, shown, user, SettingsPage::general));
     EXPECT_TRUE(spinUntil([&] { return shown.frame(column).y == 0; })) << shown.frame(column).y;
 }

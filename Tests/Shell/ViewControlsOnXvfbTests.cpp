@@ -239,11 +239,12 @@ TEST(ViewControlsOnXvfb, TheWheelScrollsAScrollViewToItsContentsEndAndNoFurther)
         user.button(5, true);
         user.button(5, false);
     }
-    spinFor(0.2);
-    EXPECT_EQ(shown.frame("row29").maxY(), 300);
+    // One notch back comes after those on the same connection: the last row
+    // ends one notch below the bottom only if they moved nothing.
     user.button(4, true);
     user.button(4, false);
-    EXPECT_TRUE(spinUntil([&] { return shown.frame("row29").maxY() == 300 + ViewHost::wheelStep; }));
+    EXPECT_TRUE(spinUntil([&] { return shown.frame("row29").maxY() == 300 + ViewHost::wheelStep; }))
+        << shown.frame("row29").maxY();
 }
 
 #endif
