@@ -156,10 +156,10 @@ TEST(PopoverPanel, ItsMenusAreItsOwnAndRunTheChosenItem) {
     popover->show([] { return platform::View(platform::Spacer()).frame(platform::FrameSpec{200, 200}); }, {640, 24});
     ASSERT_TRUE(shelltest::spinUntil([&] { return popoverWindow() != nullptr; }));
     std::vector<std::string> ran;
-    popover->popUpMenu({{.title = "First", .action = [&] { ran.push_back("First"); }},
+    popover->popUpMenu({{.title = "First", .action = [&] { ran.emplace_back("First"); }},
                         platform::MenuItemSpec::divider(),
-                        {.title = "Off", .action = [&] { ran.push_back("Off"); }, .enabled = [] { return false; }},
-                        {.title = "Last", .action = [&] { ran.push_back("Last"); }}});
+                        {.title = "Off", .action = [&] { ran.emplace_back("Off"); }, .enabled = [] { return false; }},
+                        {.title = "Last", .action = [&] { ran.emplace_back("Last"); }}});
     GtkWindow* menu = nullptr;
     ASSERT_TRUE(shelltest::spinUntil([&] { return (menu = windowWithRole("tamboro.popover.menu")) != nullptr; }));
     // Drawn by the app, not by the GTK theme: no GTK menu is up.
