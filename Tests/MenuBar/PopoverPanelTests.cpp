@@ -164,15 +164,11 @@ TEST(PopoverPanel, ItsMenusAreItsOwnAndRunTheChosenItem) {
     ASSERT_TRUE(shelltest::spinUntil([&] { return (menu = windowWithRole("tamboro.popover.menu")) != nullptr; }));
     // Drawn by the app, not by the GTK theme: no GTK menu is up.
     EXPECT_EQ(windowWithRole("gtk-menu"), nullptr);
-    // The first row sits under the card's top padding. A click that comes
-    // before the menu has drawn its rows meets nothing and is made again.
-    EXPECT_TRUE(shelltest::spinUntil([&] {
-        if (!gtk_widget_get_mapped(GTK_WIDGET(menu))) return false;
-        pointerEvent(menu, GDK_MOTION_NOTIFY, 40, 20);
-        pointerEvent(menu, GDK_BUTTON_PRESS, 40, 20);
-        pointerEvent(menu, GDK_BUTTON_RELEASE, 40, 20);
-        return !ran.empty();
-    }));
+    shelltest::spinFor(0.2);
+    // The first row sits under the card's top padding.
+    pointerEvent(menu, GDK_MOTION_NOTIFY, 40, 20);
+    pointerEvent(menu, GDK_BUTTON_PRESS, 40, 20);
+    pointerEvent(menu, GDK_BUTTON_RELEASE, 40, 20);
     EXPECT_EQ(ran, std::vector<std::string>{"First"});
     EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(menu))) << "the menu stays up after a choice";
     EXPECT_TRUE(popover->shown());
