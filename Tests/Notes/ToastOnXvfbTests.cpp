@@ -45,15 +45,7 @@ GtkWidget* toplevelWithRole(const char* role) {
 void appSettled() {
     GdkDisplay* display = gdk_display_get_default();
     gdk_display_sync(display);
-    bool idle = false;
-    g_idle_add_full(
-        G_PRIORITY_LOW,
-        +[](gpointer done) {
-            *static_cast<bool*>(done) = true;
-            return G_SOURCE_REMOVE;
-        },
-        &idle, nullptr);
-    shelltest::spinUntil([&] { return idle; }, 30);
+    shelltest::idleDrained();
     gdk_display_sync(display);
 }
 

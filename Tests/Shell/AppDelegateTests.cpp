@@ -337,15 +337,7 @@ TEST(AppDelegate, APokeOnAMascotPlaysItsCueWhilePokeSoundsAreOn) {
         // the app's connection before the answer to this round trip; an idle
         // of the lowest priority then runs after their handlers.
         gdk_display_sync(gdk_display_get_default());
-        bool handled = false;
-        g_idle_add_full(
-            G_PRIORITY_LOW,
-            +[](gpointer done) {
-                *static_cast<bool*>(done) = true;
-                return G_SOURCE_REMOVE;
-            },
-            &handled, nullptr);
-        EXPECT_TRUE(spinUntil([&] { return handled; }, 30));
+        EXPECT_TRUE(idleDrained());
         if (app.heard->started.empty()) return false;
         EXPECT_EQ(app.heard->started.size(), 1u);
         EXPECT_TRUE(pokeCues.contains(app.heard->started[0].first));

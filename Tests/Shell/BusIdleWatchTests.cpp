@@ -110,23 +110,12 @@ private:
 bool watchHeardFrom(const ServiceSpec& service) {
     auto bus = sessionBus();
     if (!bus || !shelltest::busRoundTrip(bus.get(), "org.freedesktop.DBus")) return false;
-    bool answered = false;
-    g_dbus_connection_call(
-        bus.get(), service.name, service.path, service.interface, service.method, nullptr, nullptr,
-        G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr,
-        +[](GObject* source, GAsyncResult* result, gpointer done) {
-            GError* error = nullptr;
-            if (GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error))
-                g_variant_unref(reply);
-            if (error) g_error_free(error);
-            *static_cast<bool*>(done) = true;
-        },
-        &answered);
-    if (!shelltest::spinUntil([&] { return answered; }, 10)) {
-        // The callback writes `answered`: let the call's own time-out end it first.
-        shelltest::spinUntil([&] { return answered; }, 30);
+    if (!shelltest::busCallAnswered(bus.get(), {.peer = service.name,
+                                                .path = service.path,
+                                                .interface = service.interface,
+                                                .method = service.method,
+                                                .flags = G_DBUS_CALL_FLAGS_NO_AUTO_START}))
         return false;
-    }
     // Then a ping's own lowest-priority idle, after whatever that answer left.
     return shelltest::busRoundTrip(bus.get(), "org.freedesktop.DBus");
 }

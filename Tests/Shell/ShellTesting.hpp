@@ -139,17 +139,34 @@ inline void spinFor(double seconds) {
     spinUntil([] { return false; }, seconds);
 }
 
-// A sentinel for a check that something did NOT come over the bus: pings
-// `peer` from `connection` and runs the default main context until the
-// answer is back. The bus keeps each sender's messages in order and GDBus
-// hands them to the context in the order they came, so whatever `peer` sent
-// `connection` before it answered (a signal, a reply) has been handled, and
-// so has the idle work those handlers queued.
-inline bool busRoundTrip(GDBusConnection* connection, const char* peer, double seconds = 10) {
+// Runs the default main context until an idle of the lowest priority has
+// run: after every one that was queued before it.
+inline bool idleDrained(double seconds = 30) {
+    bool idle = false;
+    g_idle_add_full(
+        G_PRIORITY_LOW,
+        +[](gpointer done) {
+            *static_cast<bool*>(done) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &idle, nullptr);
+    return spinUntil([&] { return idle; }, seconds);
+}
+
+// A call without arguments from `connection` to `peer`, whose answer (or
+// error) the default main context is run for.
+struct BusCall {
+    const char* peer;
+    const char* path = "/";
+    const char* interface = "org.freedesktop.DBus.Peer";
+    const char* method = "Ping";
+    GDBusCallFlags flags = G_DBUS_CALL_FLAGS_NONE;
+};
+
+inline bool busCallAnswered(GDBusConnection* connection, const BusCall& call, double seconds = 10) {
     bool answered = false;
     g_dbus_connection_call(
-        connection, peer, "/", "org.freedesktop.DBus.Peer", "Ping", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, -1,
-        nullptr,
+        connection, call.peer, call.path, call.interface, call.method, nullptr, nullptr, call.flags, -1, nullptr,
         +[](GObject* source, GAsyncResult* result, gpointer done) {
             GError* error = nullptr;
             if (GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error))
@@ -164,17 +181,19 @@ inline bool busRoundTrip(GDBusConnection* connection, const char* peer, double s
         spinUntil([&] { return answered; }, 30);
         return false;
     }
-    // Then what those handlers left for later: an idle of the lowest
-    // priority runs after every one they added.
-    bool idle = false;
-    g_idle_add_full(
-        G_PRIORITY_LOW,
-        +[](gpointer done) {
-            *static_cast<bool*>(done) = true;
-            return G_SOURCE_REMOVE;
-        },
-        &idle, nullptr);
-    spinUntil([&] { return idle; }, 30);
+    return true;
+}
+
+// A sentinel for a check that something did NOT come over the bus: pings
+// `peer` from `connection` and runs the default main context until the
+// answer is back. The bus keeps each sender's messages in order and GDBus
+// hands them to the context in the order they came, so whatever `peer` sent
+// `connection` before it answered (a signal, a reply) has been handled, and
+// so has the idle work those handlers queued.
+inline bool busRoundTrip(GDBusConnection* connection, const char* peer, double seconds = 10) {
+    if (!busCallAnswered(connection, {.peer = peer}, seconds)) return false;
+    // Then what those handlers left for later.
+    idleDrained();
     return true;
 }
 

@@ -2,19 +2,17 @@
 
 #include "Platform/Shell/ApplicationFolders.hpp"
 
-#include <fcntl.h>
 #include <gio/gdesktopappinfo.h>
 #include <gtk/gtk.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "PlumiCore/Storage/DataFileIO.hpp"
 
 namespace plumi::platform {
 
@@ -36,34 +34,13 @@ std::string lower(std::string s) {
 constexpr std::size_t largestIconFile = 8 << 20;
 constexpr std::size_t largestEntryFile = 1 << 20;
 
-// The bytes of a file that is a regular file (through links) within the
-// limit. Any app can put files in the applications folders and name any
-// path as an icon: a pipe there must not hold up the app, nor a huge file
-// fill its memory.
-std::optional<std::string> readBoundedFile(const char* path, std::size_t largest) {
-    int fd;
-    do {
-        fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return std::nullopt;
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
-        static_cast<std::uint64_t>(info.st_size) > largest)
-        return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-    return bytes;
+// The bytes of a regular file (through links) within the limit. Any app can
+// put files in the applications folders and name any path as an icon: a pipe
+// there must not hold up the app, nor a huge file fill its memory.
+std::optional<std::string> readBoundedFile(const std::filesystem::path& path, std::size_t largest) {
+    fileio::ReadResult read = fileio::readWholeFile(path, largest, fileio::Links::follow);
+    if (read.status != fileio::ReadStatus::ok || read.bytes.empty()) return std::nullopt;
+    return std::move(read.bytes);
 }
 
 struct KeyFileUnref {
@@ -71,7 +48,7 @@ struct KeyFileUnref {
 };
 
 GDesktopAppInfo* fromFile(const std::filesystem::path& file) {
-    const std::optional<std::string> text = readBoundedFile(file.c_str(), largestEntryFile);
+    const std::optional<std::string> text = readBoundedFile(file, largestEntryFile);
     if (!text) return nullptr;
     const std::unique_ptr<GKeyFile, KeyFileUnref> keys(g_key_file_new());
     if (!g_key_file_load_from_data(keys.get(), text->data(), text->size(), G_KEY_FILE_KEEP_TRANSLATIONS, nullptr))

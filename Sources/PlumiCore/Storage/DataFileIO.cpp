@@ -121,10 +121,12 @@ private:
 
 }  // namespace
 
-ReadResult readWholeFile(const std::filesystem::path& path, std::uint64_t largest) {
+ReadResult readWholeFile(const std::filesystem::path& path, std::uint64_t largest, Links links) {
     // Non-blocking so that a FIFO put in the file's place cannot hang the
-    // read; never through a symbolic link, which could point anywhere.
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    // read; through a symbolic link, which could point anywhere, only when
+    // the caller reads other apps' files.
+    const int noFollow = links == Links::refuse ? O_NOFOLLOW : 0;
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | noFollow));
     if (!fd.valid()) {
         return {(errno == ENOENT || errno == ENOTDIR) ? ReadStatus::missing : ReadStatus::failed, {}};
     }

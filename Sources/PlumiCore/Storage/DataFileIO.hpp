@@ -23,9 +23,15 @@ struct ReadResult {
     std::string bytes;
 };
 
+// Whether a read goes through a symbolic link to the file it names. Our own
+// data files never do; other apps' files (desktop entries, icons) may be
+// links, as Flatpak exports its entries.
+enum class Links { refuse, follow };
+
 // Reads a regular file whole, at most `largest` bytes. Never blocks on a FIFO
-// or a device standing in the file's place, and never follows a link.
-ReadResult readWholeFile(const std::filesystem::path& path, std::uint64_t largest = UINT64_MAX);
+// or a device standing in the file's place, and follows no link unless asked.
+ReadResult readWholeFile(const std::filesystem::path& path, std::uint64_t largest = UINT64_MAX,
+                         Links links = Links::refuse);
 
 // A regular file open for reading in parts, with the same care as
 // `readWholeFile`: never through a link, never blocking on a FIFO.

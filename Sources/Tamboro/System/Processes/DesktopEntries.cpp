@@ -2,17 +2,13 @@
 
 #include "Platform/Shell/ApplicationFolders.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <set>
 #include <sstream>
 
 #include "PlumiCore/Sensing/TextRules.hpp"
+#include "PlumiCore/Storage/DataFileIO.hpp"
 #include "Tamboro/System/Processes/ProcFs.hpp"
 
 namespace plumi {
@@ -88,45 +84,6 @@ std::string programOf(const std::string& exec) {
         return w;
     }
     return {};
-}
-
-// The text of a desktop file that is a regular file (a link to one counts:
-// Flatpak exports its apps' entries so) and no larger than the limit; nothing
-// otherwise. A pipe put in an entry's place must not hold up the reading,
-// nor a huge file fill memory.
-std::optional<std::string> readEntryFile(const std::filesystem::path& path) {
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return std::nullopt;
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
-        static_cast<std::uint64_t>(info.st_size) > DesktopEntries::largestEntry)
-        return std::nullopt;
-    // Room for one byte more than the file holds: a file that grew meanwhile
-    // shows, and is read on up to one byte past the limit.
-    constexpr std::size_t limit = DesktopEntries::largestEntry + 1;
-    std::string text(static_cast<std::size_t>(info.st_size) + 1, '\0');
-    std::size_t got = 0;
-    for (;;) {
-        if (got == text.size()) {
-            if (text.size() >= limit) break;
-            text.resize(std::min(limit, text.size() * 2));
-        }
-        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::nullopt;
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    if (got > DesktopEntries::largestEntry) return std::nullopt;
-    text.resize(got);
-    return text;
 }
 
 }  // namespace
@@ -237,8 +194,11 @@ void DesktopEntries::load() {
             }
             id.resize(id.size() - 8);
             if (entries_.count(id)) continue;  // an earlier folder wins
-            const std::optional<std::string> text = readEntryFile(path);
-            auto entry = text ? parseDesktopEntry(*text, id, language_) : std::nullopt;
+            // A pipe put in an entry's place must not hold up the reading, nor
+            // a huge file fill memory; a link to an entry counts.
+            const fileio::ReadResult text = fileio::readWholeFile(path, largestEntry, fileio::Links::follow);
+            auto entry = text.status == fileio::ReadStatus::ok ? parseDesktopEntry(text.bytes, id, language_)
+                                                               : std::nullopt;
             if (!entry) {
                 // A hidden or broken entry still shadows the same id further down.
                 entries_.emplace(id, DesktopEntry{});
