@@ -24,25 +24,10 @@ std::optional<Node> anyNamed(const Node& root, AtspiRole role, const std::string
     return std::nullopt;
 }
 
-}  // namespace
-
-TEST(AtSpiAppPicker, AddAnAppListsTheSessionsAppsByNameAndAddsTheOnePicked) {
-    ATSPI_IN_SESSION(200);
-    testsupport::TempFolder system;
-    const auto folder = system.path() / "applications";
-    std::filesystem::create_directories(folder);
-    const auto entry = [&](const char* file, const char* keys) {
-        std::ofstream(folder / file) << "[Desktop Entry]\nType=Application\nExec=true\n" << keys;
-    };
-    entry("standin-editor.desktop", "Name=Stand-in Editor\n");
-    entry("secret-helper.desktop", "Name=Secret Helper\nNoDisplay=true\n");
-    entry("removed-app.desktop", "Name=Removed App\nHidden=true\n");
-    // First, over the system's own folders (GTK finds its image loaders' types there).
-    ::setenv("XDG_DATA_DIRS", (system.path().string() + ":/usr/local/share:/usr/share").c_str(), 1);
-    App app({"--open-settings"});
-    Node root;
+// Opens the Auto-pause page, its fold (where the lists lie) and the deep
+// focus list's picker, through the tree.
+void openFocusAppPicker(App& app, Node& root) {
     ASSERT_NO_FATAL_FAILURE(showSettingsPage(app, root, "Auto-pause"));
-    // The lists lie in the page's fold.
     std::optional<Node> fold;
     ASSERT_TRUE(waitFor(
         [&] {
@@ -60,6 +45,26 @@ TEST(AtSpiAppPicker, AddAnAppListsTheSessionsAppsByNameAndAddsTheOnePicked) {
         },
         20));
     ASSERT_TRUE(add->press());
+}
+
+}  // namespace
+
+TEST(AtSpiAppPicker, AddAnAppListsTheSessionsAppsByNameAndAddsTheOnePicked) {
+    ATSPI_IN_SESSION(200);
+    testsupport::TempFolder system;
+    const auto folder = system.path() / "applications";
+    std::filesystem::create_directories(folder);
+    const auto entry = [&](const char* file, const char* keys) {
+        std::ofstream(folder / file) << "[Desktop Entry]\nType=Application\nExec=true\n" << keys;
+    };
+    entry("standin-editor.desktop", "Name=Stand-in Editor\n");
+    entry("secret-helper.desktop", "Name=Secret Helper\nNoDisplay=true\n");
+    entry("removed-app.desktop", "Name=Removed App\nHidden=true\n");
+    // First, over the system's own folders (GTK finds its image loaders' types there).
+    ::setenv("XDG_DATA_DIRS", (system.path().string() + ":/usr/local/share:/usr/share").c_str(), 1);
+    App app({"--open-settings"});
+    Node root;
+    ASSERT_NO_FATAL_FAILURE(openFocusAppPicker(app, root));
 
     std::optional<Node> editor;
     ASSERT_TRUE(waitFor(
@@ -109,24 +114,7 @@ TEST(AtSpiAppPicker, APipeForAnIconAndAHugeEntryLeaveTheAppAnswering) {
     ::setenv("XDG_DATA_DIRS", (system.path().string() + ":/usr/local/share:/usr/share").c_str(), 1);
     App app({"--open-settings"});
     Node root;
-    ASSERT_NO_FATAL_FAILURE(showSettingsPage(app, root, "Auto-pause"));
-    std::optional<Node> fold;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            for (const Node& n : withRole(everything(root), ATSPI_ROLE_PUSH_BUTTON))
-                if (n.name().find("more option") != std::string::npos) fold = n;
-            return fold.has_value();
-        },
-        20));
-    ASSERT_TRUE(fold->press());
-    std::optional<Node> add;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            add = anyNamed(root, ATSPI_ROLE_PUSH_BUTTON, "Add an app to deep focus apps");
-            return add.has_value();
-        },
-        20));
-    ASSERT_TRUE(add->press());
+    ASSERT_NO_FATAL_FAILURE(openFocusAppPicker(app, root));
     std::optional<Node> piped;
     ASSERT_TRUE(waitFor(
         [&] {

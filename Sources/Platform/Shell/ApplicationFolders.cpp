@@ -45,4 +45,17 @@ std::optional<std::string> desktopEntryId(const std::filesystem::path& file,
     return std::nullopt;
 }
 
+void walkApplicationFolder(const std::filesystem::path& folder,
+                           const std::function<bool(const std::filesystem::directory_entry&)>& visit) {
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator it(folder, error), end;
+    for (; !error && it != end; it.increment(error)) {
+        if (it.depth() > 3) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (visit(*it)) return;
+    }
+}
+
 }  // namespace plumi::platform

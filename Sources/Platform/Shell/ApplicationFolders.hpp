@@ -4,6 +4,7 @@
 // the app that looks for installed applications.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,5 +22,11 @@ std::vector<std::filesystem::path> applicationFolders();
 // without ".desktop"); nothing for any other file.
 std::optional<std::string> desktopEntryId(const std::filesystem::path& file,
                                           const std::vector<std::filesystem::path>& folders);
+
+// Calls `visit` with each file and folder below the applications folder
+// `folder`, at most four levels down (deeper ones hold no app, and a loop of
+// links ends there), until it answers true.
+void walkApplicationFolder(const std::filesystem::path& folder,
+                           const std::function<bool(const std::filesystem::directory_entry&)>& visit);
 
 }  // namespace plumi::platform

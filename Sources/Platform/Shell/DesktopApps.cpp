@@ -93,21 +93,19 @@ GDesktopAppInfo* byName(const std::string& name) {
     const std::string wanted = lower(name);
     const std::vector<std::filesystem::path> folders = applicationFolders();
     std::set<std::string> seen;  // an id in an earlier folder shadows the rest
+    GDesktopAppInfo* match = nullptr;
     for (const auto& folder : folders) {
-        std::error_code error;
-        std::filesystem::recursive_directory_iterator it(folder, error), end;
-        for (; !error && it != end; it.increment(error)) {
-            if (it.depth() > 3) {
-                it.disable_recursion_pending();
-                continue;
-            }
-            const std::optional<std::string> id = desktopEntryId(it->path(), {folder});
-            if (!id || !seen.insert(*id).second) continue;
-            std::unique_ptr<GDesktopAppInfo, Unref> info(fromFile(it->path()));
-            if (!info || g_desktop_app_info_get_is_hidden(info.get())) continue;
+        walkApplicationFolder(folder, [&](const std::filesystem::directory_entry& found) {
+            const std::optional<std::string> id = desktopEntryId(found.path(), {folder});
+            if (!id || !seen.insert(*id).second) return false;
+            std::unique_ptr<GDesktopAppInfo, Unref> info(fromFile(found.path()));
+            if (!info || g_desktop_app_info_get_is_hidden(info.get())) return false;
             const char* shown = g_app_info_get_name(G_APP_INFO(info.get()));
-            if (shown && lower(shown) == wanted) return info.release();
-        }
+            if (!shown || lower(shown) != wanted) return false;
+            match = info.release();
+            return true;
+        });
+        if (match) return match;
     }
     return nullptr;
 }

@@ -178,22 +178,17 @@ void DesktopEntries::load() {
     byFileName_.clear();
     byClass_.clear();
     for (const auto& folder : folders_) {
-        std::error_code error;
-        std::filesystem::recursive_directory_iterator it(folder, error), end;
-        for (; !error && it != end; it.increment(error)) {
-            if (it.depth() > 3) {
-                it.disable_recursion_pending();
-                continue;
-            }
-            const auto& path = it->path();
-            if (path.extension() != ".desktop" || !it->is_regular_file(error)) continue;
+        platform::walkApplicationFolder(folder, [&](const std::filesystem::directory_entry& found) {
+            std::error_code error;
+            const auto& path = found.path();
+            if (path.extension() != ".desktop" || !found.is_regular_file(error)) return false;
             std::string id = std::filesystem::relative(path, folder, error).string();
-            if (error) continue;
+            if (error) return false;
             for (char& c : id) {
                 if (c == '/') c = '-';
             }
             id.resize(id.size() - 8);
-            if (entries_.count(id)) continue;  // an earlier folder wins
+            if (entries_.count(id)) return false;  // an earlier folder wins
             // A pipe put in an entry's place must not hold up the reading, nor
             // a huge file fill memory; a link to an entry counts.
             const fileio::ReadResult text = fileio::readWholeFile(path, largestEntry, fileio::Links::follow);
@@ -202,11 +197,12 @@ void DesktopEntries::load() {
             if (!entry) {
                 // A hidden or broken entry still shadows the same id further down.
                 entries_.emplace(id, DesktopEntry{});
-                continue;
+                return false;
             }
             entry->path = path;
             entries_.emplace(id, *entry);
-        }
+            return false;
+        });
     }
     for (auto& [id, entry] : entries_) {
         if (entry.id.empty()) continue;
