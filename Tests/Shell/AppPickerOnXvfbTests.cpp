@@ -52,6 +52,41 @@ private:
     std::optional<std::string> old_;
 };
 
+// Should a read wait on the pipe `path`, a writer that comes and goes after
+// 3 s lets it go on, and the test fails instead of hanging.
+class PipeWatchdog {
+public:
+    explicit PipeWatchdog(std::filesystem::path path)
+        : path_(std::move(path)), thread_([this] {
+              std::unique_lock held(lock_);
+              if (wake_.wait_for(held, std::chrono::seconds(3), [this] { return finished_; })) return;
+              released_ = true;
+              const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+              if (fd >= 0) ::close(fd);
+          }) {}
+    ~PipeWatchdog() { finish(); }
+    PipeWatchdog(const PipeWatchdog&) = delete;
+    PipeWatchdog& operator=(const PipeWatchdog&) = delete;
+
+    // Ends the watch; whether the pipe had to be let go.
+    bool finish() {
+        {
+            const std::lock_guard held(lock_);
+            finished_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+        return released_;
+    }
+
+private:
+    std::filesystem::path path_;
+    std::mutex lock_;
+    std::condition_variable wake_;
+    bool finished_ = false, released_ = false;
+    std::thread thread_;
+};
+
 }  // namespace
 
 #ifdef TAMBORO_HAVE_XTEST
@@ -207,28 +242,12 @@ TEST(AppPickerIcons, APipeOrAHugeFileGivesThePlaceholderAtOnce) {
     ASSERT_EQ(cairo_surface_write_to_png(square, real.c_str()), CAIRO_STATUS_SUCCESS);
     cairo_surface_destroy(square);
 
-    // Should the load wait on the pipe, a writer that comes and goes after
-    // a while lets it go on, and the test fails instead of hanging.
-    std::mutex lock;
-    std::condition_variable wake;
-    bool finished = false, released = false;
-    std::thread watchdog([&] {
-        std::unique_lock held(lock);
-        if (wake.wait_for(held, std::chrono::seconds(3), [&] { return finished; })) return;
-        released = true;
-        const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0) ::close(fd);
-    });
+    PipeWatchdog watchdog(pipe);
     const auto start = std::chrono::steady_clock::now();
     const auto fromPipe = desktopIcon(pipe.string(), 48);
     const auto fromHuge = desktopIcon(huge.string(), 48);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    {
-        const std::lock_guard held(lock);
-        finished = true;
-    }
-    wake.notify_all();
-    watchdog.join();
+    const bool released = watchdog.finish();
     EXPECT_FALSE(released) << "the icon load waited on the pipe";
     EXPECT_EQ(fromPipe, nullptr);
     EXPECT_EQ(fromHuge, nullptr);
@@ -265,16 +284,7 @@ TEST(AppPickerIcons, ListedAppsAreFoundWithoutWaitingOnAPipeOrAHugeEntry) {
     ScopedVariable dataHome("XDG_DATA_HOME", home.path().string());
     ScopedVariable dataDirs("XDG_DATA_DIRS", system.path().string());
 
-    std::mutex lock;
-    std::condition_variable wake;
-    bool finished = false, released = false;
-    std::thread watchdog([&] {
-        std::unique_lock held(lock);
-        if (wake.wait_for(held, std::chrono::seconds(3), [&] { return finished; })) return;
-        released = true;
-        const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0) ::close(fd);
-    });
+    PipeWatchdog watchdog(pipe);
     const auto start = std::chrono::steady_clock::now();
     const auto editor = findDesktopApp("org.example.Editor", 48);
     const auto viewer = findDesktopApp("kde4-viewer", 48);
@@ -284,12 +294,7 @@ TEST(AppPickerIcons, ListedAppsAreFoundWithoutWaitingOnAPipeOrAHugeEntry) {
     const auto goneByName = findDesktopApp("Gone Below", 48);
     const auto missing = findDesktopApp("Nowhere", 48);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    {
-        const std::lock_guard held(lock);
-        finished = true;
-    }
-    wake.notify_all();
-    watchdog.join();
+    const bool released = watchdog.finish();
     EXPECT_FALSE(released) << "finding an app waited on the pipe";
     EXPECT_LT(seconds, 1.0);
     ASSERT_TRUE(editor);
