@@ -173,10 +173,14 @@ private:
     fs::path root_;
 };
 
-void expectVersion(const fs::path& prefix, const fs::path& root) {
-    const Outcome r = runBlind({(prefix / "bin/tamboro").string(), "--version"}, root / "version-home");
+// The command under `prefix` runs: its sound export writes the cues.
+void expectRuns(const fs::path& prefix, const fs::path& root, const std::string& name) {
+    const fs::path sounds = root / (name + "-sounds");
+    const Outcome r = runBlind({(prefix / "bin/tamboro").string(), "--export-sounds", sounds.string()},
+                               root / (name + "-home"));
     EXPECT_TRUE(r.ok()) << r;
-    EXPECT_EQ(r.out, "Tamboro " TAMBORO_VERSION "\n");
+    EXPECT_EQ(r.out + r.err, "");
+    EXPECT_TRUE(fs::is_regular_file(sounds / "chime.wav")) << name;
 }
 
 class InstalledCopy : public ::testing::Test {
@@ -305,7 +309,7 @@ TEST_F(InstalledCopy, RunsWithItsOwnResourcesAnywhere) {
 
     const fs::path moved = root() / "moved";
     fs::copy(prefix(), moved, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    expectVersion(moved, root());
+    expectRuns(moved, root(), "moved-run");
     expectRightStills(moved, root(), "moved");
 
     // Without its own fonts, or without its own symbols, the copy draws
@@ -345,10 +349,11 @@ TEST_F(InstalledCopy, LoginItemStartsTheInstalledCommand) {
     g_key_file_free(file);
     ASSERT_EQ(command.size(), 1u);
     EXPECT_EQ(fs::path(command[0]), fs::canonical(prefix() / "bin/tamboro"));
-    command.push_back("--version");
+    const fs::path sounds = root() / "login-sounds";
+    command.insert(command.end(), {"--export-sounds", sounds.string()});
     const Outcome r = runBlind(command, root() / "login-home");
     EXPECT_TRUE(r.ok()) << r;
-    EXPECT_EQ(r.out, "Tamboro " TAMBORO_VERSION "\n");
+    EXPECT_TRUE(fs::is_regular_file(sounds / "chime.wav"));
 
     EXPECT_EQ(item.set(false), std::nullopt);
     EXPECT_FALSE(fs::exists(item.entryPath()));
@@ -544,7 +549,7 @@ TEST(DebianPackage, InstallsIntoUsrAndPassesLintian) {
     // The menu entry names the command where the package puts it.
     EXPECT_NE(text(unpacked / "usr/share/applications" / (appId + ".desktop")).find("\nExec=/usr/bin/tamboro\n"),
               std::string::npos);
-    expectVersion(unpacked / "usr", root);
+    expectRuns(unpacked / "usr", root, "unpacked-run");
     expectRightStills(unpacked / "usr", root, "unpacked");
 
     // Errors fail the packages; the README names the warning left.

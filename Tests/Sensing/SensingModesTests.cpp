@@ -66,7 +66,7 @@ TEST(WatchCapture, PrintsOnlyChanges) {
     EXPECT_EQ(clock.sleeps.size(), 4u);
 }
 
-TEST(Diagnose, TwelveLabelledLinesThenTheIdleSource) {
+TEST(Diagnose, TwelveLabelledLines) {
     Diagnosis d;
     d.dataFolder = "/home/u/.local/share/Tamboro";
     d.idleSeconds = 3.25;
@@ -82,7 +82,6 @@ TEST(Diagnose, TwelveLabelledLinesThenTheIdleSource) {
     d.status.frontmostName = "Firefox";
     d.capturers = std::vector<std::string>{};
     d.activity = SmartActivity::video("Firefox");
-    d.idleSource = "mutter";
     std::ostringstream out;
     writeDiagnosis(out, d);
     EXPECT_EQ(lines(out.str()), (std::vector<std::string>{
@@ -98,7 +97,6 @@ TEST(Diagnose, TwelveLabelledLinesThenTheIdleSource) {
                                     "game in front:    Hades (in a window)",
                                     "frontmost app:    Firefox [?]",
                                     "auto-pause now:  Watching video in Firefox",
-                                    "idle source:      mutter",
                                 }));
 
     d.status = DetectorStatus{};
@@ -120,12 +118,12 @@ TEST(Diagnose, RunsOnThisMachine) {
     std::ostringstream out;
     EXPECT_EQ(runDiagnose("/tmp/data", DetectorSettings{}, platform::systemClock(), out), 0);
     const auto text = lines(out.str());
-    ASSERT_EQ(text.size(), 13u);
-    const char* labels[] = {
-        "data folder:      ", "idle seconds:     ", "since key press:  ", "microphone:       ", "screen capture:   ",
-        "capturers (log):  ", "camera:           ", "meeting app:      ", "video/keep-awake: ", "game in front:    ",
-        "frontmost app:    ", "auto-pause now:  ",  "idle source:      "};
-    for (int i = 0; i < 13; ++i) EXPECT_EQ(text[i].rfind(labels[i], 0), 0u) << text[i];
+    // Twelve lines, and no more: the idle time's source has no line of its own.
+    ASSERT_EQ(text.size(), 12u);
+    const char* labels[] = {"data folder:      ", "idle seconds:     ", "since key press:  ", "microphone:       ",
+                            "screen capture:   ", "capturers (log):  ", "camera:           ", "meeting app:      ",
+                            "video/keep-awake: ", "game in front:    ", "frontmost app:    ", "auto-pause now:  "};
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(text[i].rfind(labels[i], 0), 0u) << text[i];
     EXPECT_EQ(text[0], "data folder:      /tmp/data");
 }
 
@@ -175,46 +173,38 @@ TEST(Diagnose, TheKeyPressTimeIsTheInputSourcesOrWhyItHasNone) {
               1.5);
 }
 
-TEST(Diagnose, TheIdleSourceOrWhyThereIsNone) {
-    struct Case {
-        const char* source;
-        const char* whyNone;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"x11", "", "x11"},
-        {"mutter", "", "mutter"},
-        {"screensaver", "", "screensaver"},
-        {"ext-idle-notify-v1", "", "ext-idle-notify-v1 (Wayland; idle time seen while the app runs)"},
-        {"org_kde_kwin_idle", "", "org_kde_kwin_idle (Wayland; idle time seen while the app runs)"},
-        {"none", "the compositor offers nothing", "none (the compositor offers nothing)"},
-        {"none", "", "none"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(idleSourceText(c.source, c.whyNone), c.expected) << c.source;
-}
-
-// With no idle source the idle line says why there is no time, not a 0.0
-// that reads as someone at the keys.
-TEST(Diagnose, NoIdleSourceReadsUnavailableWithWhy) {
+// The idle line holds the time where the source can tell it, and otherwise
+// "unavailable" with the reason, never a 0.0 that reads as someone at the keys.
+TEST(Diagnose, TheIdleLineSaysWhyWhereNoTimeCanBeRead) {
     struct Source final : platform::ActivitySource {
+        const char* name;
         std::string why;
-        explicit Source(std::string w) : why(std::move(w)) {}
-        platform::ActivityReading read() override { return {}; }
-        const char* sourceName() const override { return "none"; }
+        Source(const char* n, std::string w) : name(n), why(std::move(w)) {}
+        platform::ActivityReading read() override { return {.idleSeconds = 4.5}; }
+        const char* sourceName() const override { return name; }
         std::string whyNone() const override { return why; }
     };
     struct Case {
+        const char* source;
         const char* why;
         const char* line;
     };
     const Case cases[] = {
-        {"the compositor offers nothing", "idle seconds:     unavailable (the compositor offers nothing)"},
-        {"", "idle seconds:     unavailable (no idle source in this session)"},
+        {"x11", "", "idle seconds:     4.5"},
+        {"mutter", "", "idle seconds:     4.5"},
+        {"none", "the compositor offers nothing", "idle seconds:     unavailable (the compositor offers nothing)"},
+        {"none", "", "idle seconds:     unavailable (no idle source in this session)"},
+        {"ext-idle-notify-v1", "",
+         "idle seconds:     unavailable (ext-idle-notify-v1 tells the idle time only to an app that keeps running)"},
+        {"org_kde_kwin_idle", "",
+         "idle seconds:     unavailable (org_kde_kwin_idle tells the idle time only to an app that keeps running)"},
     };
     for (const Case& c : cases) {
-        Source source(c.why);
+        Source source(c.source, c.why);
         std::ostringstream out;
         EXPECT_EQ(runDiagnose("/tmp/data", DetectorSettings{}, platform::systemClock(), out, &source), 0);
-        EXPECT_EQ(lines(out.str())[1], c.line);
+        const auto text = lines(out.str());
+        ASSERT_EQ(text.size(), 12u) << c.source;
+        EXPECT_EQ(text[1], c.line) << c.source;
     }
 }

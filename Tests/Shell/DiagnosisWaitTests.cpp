@@ -5,6 +5,7 @@
 
 #include <gio/gio.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <sstream>
@@ -249,13 +250,16 @@ TEST(DiagnosisWait, AnAnswerWithinTheWaitIsShownAndAServiceWithoutOneIsNamed) {
 }
 
 // Without a display and without a sound server, each line says what is
-// missing, and no wait is claimed where none was made.
+// missing, and no wait is claimed where none was made. Words around the
+// switch are not looked at, and the report is its twelve lines.
 TEST(DiagnosisWait, WhatIsMissingIsNamedForWhatItIs) {
     testsupport::HermeticBus bus;
     TESTS_NEED(bus.running(), "dbus-daemon (Debian package dbus)");
     TemporaryFolder root;
-    const Look report = look({"--diagnose"}, bus, root.path() / "data");
+    const Look report = look({"--nosuch", "--diagnose", "extra"}, bus, root.path() / "data");
     EXPECT_EQ(report.status, std::optional<int>(0)) << report.err;
+    EXPECT_EQ(std::count(report.out.begin(), report.out.end(), '\n'), 12) << report.out;
+    EXPECT_EQ(report.out.find("idle source"), std::string::npos) << report.out;
     EXPECT_EQ(lineStarting(report.out, "microphone: "),
               "microphone:       idle  apps:  (no sound server could be reached)");
     EXPECT_EQ(lineStarting(report.out, "idle seconds: "),

@@ -43,6 +43,8 @@ TEST(EntryProcess, RefusalsStopBeforeTouchingTheDataFolder) {
     };
     const Case cases[] = {
         {{"--demo"}, 64, "Unknown option --demo, so Tamboro isn't starting.\n"},
+        {{"--help"}, 64, "Unknown option --help, so Tamboro isn't starting.\n"},
+        {{"-x", "--version"}, 64, "Unknown option --version, so Tamboro isn't starting.\n"},
         {{"--open-settings", "--frobnicate", "--demo"},
          64,
          "Unknown option --frobnicate, so Tamboro isn't starting.\n"},
@@ -74,12 +76,10 @@ TEST(EntryProcess, DeveloperModesRunWithoutTheDataFolder) {
         std::string error;
     };
     // The live-motion probe shows real panels: without a display it fails.
-    // A switch the mode cannot use is refused before anything is drawn.
-    for (const Case& c :
-         {Case{{"--sprite-sheet", (root.path() / "s").string()}, 0, ""},
-          Case{{"--live-motion-probe"}, 1, "live motion: no display to show the notes on\n"},
-          Case{
-              {"--demo", "--looks-sheets", (root.path() / "l").string()}, 2, "--looks-sheets doesn't take --demo\n"}}) {
+    // A word around the switch is not looked at.
+    for (const Case& c : {Case{{"--sprite-sheet", (root.path() / "s").string()}, 0, ""},
+                          Case{{"--live-motion-probe"}, 1, "live motion: no display to show the notes on\n"},
+                          Case{{"--demo", "--export-sounds", (root.path() / "l").string(), "extra"}, 0, ""}}) {
         Child child = launch(c.options, folder, {{"DISPLAY", std::nullopt}});
         // The sheets draw many mascots: a sanitized build on a busy machine
         // needs far more than the usual 20 s. The wait only bounds a hang.
@@ -87,19 +87,40 @@ TEST(EntryProcess, DeveloperModesRunWithoutTheDataFolder) {
         EXPECT_EQ(child.err(), c.error);
         EXPECT_FALSE(std::filesystem::exists(folder)) << "a mode never takes the folder's lock";
     }
+    EXPECT_TRUE(std::filesystem::exists(root.path() / "l" / "chime.wav"));
 }
 
-// A switch a developer mode does not take, or a value it cannot use, stops
-// it before it writes: neither the misspelt switch nor the empty word
-// becomes a folder in the working folder.
-TEST(EntryProcess, ADeveloperModeRefusesAStraySwitchOrABadValueBeforeWriting) {
+// The word after a switch is its value whatever it is: the folder "--nosuch"
+// in the working folder receives the sounds. Of two switches the first in
+// the table's order runs, here the sounds before the microphone watch.
+TEST(EntryProcess, ADeveloperModeTakesTheWordAfterItsSwitchAsItStands) {
+    for (const std::vector<std::string>& options : {std::vector<std::string>{"--export-sounds", "--nosuch"},
+                                                    {"--watch-mic", "1", "--export-sounds", "--nosuch"}}) {
+        TemporaryFolder root;
+        const auto here = std::filesystem::current_path();
+        std::filesystem::current_path(root.path());
+        Child child = launch(options, root.path() / "data", {{"DISPLAY", std::nullopt}});
+        std::filesystem::current_path(here);
+        ASSERT_TRUE(child.started());
+        EXPECT_EQ(child.wait(60), 0) << options[0] << ": " << child.err();
+        EXPECT_EQ(child.err(), "");
+        EXPECT_EQ(child.out(), "") << "the watch did not run";
+        for (const char* name : {"boop", "hello", "giggle", "dizzy", "boing", "pop", "chime"})
+            EXPECT_TRUE(std::filesystem::is_regular_file(root.path() / "--nosuch" / (std::string(name) + ".wav")))
+                << options[0] << ": " << name;
+        EXPECT_FALSE(std::filesystem::exists(root.path() / "data"));
+    }
+}
+
+// The refusals kept: an empty word would write into the working folder,
+// and PNG sides that cannot be drawn stop the icon before it is drawn.
+TEST(EntryProcess, AnEmptyFolderOrUndrawableSidesStopAModeBeforeWriting) {
     struct Case {
         std::vector<std::string> options;
         std::string error;
     };
     for (const Case& c :
-         {Case{{"--export-sounds", "--nosuch"}, "--export-sounds doesn't take --nosuch\n"},
-          Case{{"--sprite-sheet", ""}, "--sprite-sheet takes a folder to write into, not \"\"\n"},
+         {Case{{"--sprite-sheet", ""}, "--sprite-sheet takes a folder to write into, not \"\"\n"},
           Case{{"--export-sounds", ""}, "--export-sounds takes a folder to write into, not \"\"\n"},
           Case{{"--app-icon", "out", "--png", ""}, "--png takes sides from 1 to 4096 separated by commas, not \"\"\n"},
           Case{{"--app-icon", "out", "--png", "abc"},

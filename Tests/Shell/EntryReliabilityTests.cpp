@@ -1,4 +1,4 @@
-// The command line that helps, and a start that neither hangs nor follows a
+// The command line's unknown options, and a start that neither hangs nor follows a
 // link nor reads a file far larger than any real one.
 
 #include <fcntl.h>
@@ -8,7 +8,7 @@
 
 #include "ShellTesting.hpp"
 #include "PlumiCore/Storage/Storage.hpp"
-#include "Tamboro/Tools/LaunchDecision.hpp"
+#include "PlumiCore/Storage/DataFolderLock.hpp"
 
 using namespace shelltest;
 
@@ -27,30 +27,33 @@ std::string readText(const std::filesystem::path& file) {
 
 }  // namespace
 
-TEST(EntryReliability, HelpAndVersionAnswerAndTouchNothing) {
+// "--help" and "--version" are no options of Tamboro's: refused before the
+// folder is touched. A word with a single dash is no option and is ignored:
+// the start goes on to the folder, here held by this test as a running copy.
+TEST(EntryReliability, HelpAndVersionAreUnknownAndSingleDashesAreIgnored) {
     TemporaryFolder root;
     const auto folder = root.path() / "data";
-    struct Case {
-        std::vector<std::string> options;
-        std::string out;
-    };
-    const Case cases[] = {
-        {{"--help"}, plumi::usageText()},
-        {{"--open-settings", "--help"}, plumi::usageText()},
-        {{"--version"}, std::string("Tamboro ") + plumi::appVersion + "\n"},
-    };
-    for (const Case& c : cases) {
-        Child child = launchEntry(c.options, folder);
-        EXPECT_EQ(child.wait(), std::optional<int>(0)) << c.options[0];
-        EXPECT_EQ(child.out(), c.out);
-        EXPECT_EQ(child.err(), "");
+    for (const char* option : {"--help", "--version"}) {
+        Child child = launchEntry({option}, folder);
+        EXPECT_EQ(child.wait(), std::optional<int>(64)) << option;
+        EXPECT_EQ(child.out(), "");
+        EXPECT_EQ(child.err(), std::string("Unknown option ") + option + ", so Tamboro isn't starting.\n");
     }
     EXPECT_FALSE(std::filesystem::exists(folder));
 
-    Child dash = launchEntry({"-h"}, folder);
-    EXPECT_EQ(dash.wait(), std::optional<int>(64));
-    EXPECT_EQ(dash.err(), "Unknown option -h, so Tamboro isn't starting.\n");
-    EXPECT_FALSE(std::filesystem::exists(folder));
+    auto held = plumi::DataFolderLock::acquire(folder);
+    ASSERT_EQ(held.status, plumi::DataFolderLock::Status::acquired);
+    for (const char* option : {"-h", "-x"}) {
+        std::vector<std::string> arguments{TAMBORO_EXECUTABLE, option};
+        Child child(arguments, environmentWith({{"PLUMI_DATA_DIR", folder.string()},
+                                                {"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
+                                                {"XDG_RUNTIME_DIR", root.path().string()},
+                                                {"DISPLAY", std::nullopt}}));
+        EXPECT_EQ(child.wait(), std::optional<int>(0)) << option;
+        EXPECT_EQ(child.out(), "Tamboro is already running on " + folder.string() +
+                                   ". Set PLUMI_DATA_DIR to another folder to run a second copy.\n");
+        EXPECT_EQ(child.err(), "");
+    }
 }
 
 TEST(EntryReliability, ALinkedDataFileIsRefusedWithAClearMessage) {

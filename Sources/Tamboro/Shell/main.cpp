@@ -183,10 +183,6 @@ int main(int argc, char** argv) {
         std::cerr << refusal->message << '\n';
         return refusal->status;
     }
-    if (const auto* answer = std::get_if<Answer>(&decision)) {
-        std::cout << answer->text << std::flush;
-        return 0;
-    }
     // The review rewrites settings and records breaks: it refuses before
     // the app opens a data folder that is not a scratch one.
     if (e2e::asksForReview(arguments) &&

@@ -60,8 +60,7 @@ constexpr DeveloperModeInfo toolsTable[] = {
      [](const ModeRun& run) {
          if (run.pngSides) return AppIconArt::exportPlain(folderOf(run), *run.pngSides);
          return AppIconArt::exportIcon(folderOf(run), run.checkFile, run.syncFile);
-     },
-     "--app-icon folder --png 16,24,...    the icon and tray icon as plain PNGs"},
+     }},
     {renderPreviews, "--render-previews", "[folder]", "stills of every surface", "build/previews", Reads::folder,
      Display::none, true, [](const ModeRun& run) { return PreviewRenderer::exportPreviews(folderOf(run), run.clock); }},
     {uxReview, "--ux-review", "[folder]", "the design review stills", "build/ux", Reads::guardedFolder, Display::none,

@@ -4,49 +4,14 @@
 #include "Tamboro/Tools/StartOptions.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <string_view>
 
 namespace plumi {
 
 const char* const webAssetsDefaultEpoch = "2026-10-01";
-const char* const appVersion = "1.0";
-
-std::string usageText() {
-    std::string text =
-        "Usage: tamboro [option...]\n"
-        "\n"
-        "Start options (also sent to a copy that is already running):\n";
-    constexpr std::size_t optionColumn = 27;
-    for (const StartOptionInfo& info : startOptions()) {
-        std::string left = info.name;
-        if (*info.arguments != '\0') left += std::string(" ") + info.arguments;
-        const std::size_t gap = left.size() < optionColumn ? optionColumn - left.size() : 3;
-        text += "  " + left + std::string(gap, ' ') + info.summary + "\n";
-        if (info.moreUsage) text += std::string(2 + optionColumn, ' ') + info.moreUsage + "\n";
-    }
-    text +=
-        "\n"
-        "Developer modes (each runs on its own, then exits):\n";
-    // The summaries start in one column; a switch too long for it keeps
-    // three spaces before its summary.
-    constexpr std::size_t column = 37;
-    for (const DeveloperModeInfo& info : developerModes()) {
-        std::string left = info.name;
-        if (*info.arguments != '\0') left += std::string(" ") + info.arguments;
-        const std::size_t gap = left.size() < column ? column - left.size() : (left.size() == column ? 1 : 3);
-        text += "  " + left + std::string(gap, ' ') + info.summary + "\n";
-        if (info.moreUsage) text += std::string("  ") + info.moreUsage + "\n";
-    }
-    text +=
-        "  --appearance light|dark|system       the look of the review modes\n"
-        "\n"
-        "PLUMI_DATA_DIR=folder runs Tamboro on another data folder.\n";
-    return text;
-}
 
 const DeveloperModeInfo& developerMode(DeveloperMode mode) {
     for (const DeveloperModeInfo& info : developerModes())
@@ -60,244 +25,158 @@ namespace {
 
 using Args = std::vector<std::string>;
 
+// A value the line does not give, or gives in a form the mode cannot read.
+constexpr double defaultWatchSeconds = 120;
+constexpr std::int64_t defaultScheduleDays = 120;
+
+// The switch's first place on the line, the program itself left out.
 std::optional<size_t> position(const Args& args, const std::string& flag) {
-    auto it = std::find(args.begin(), args.end(), flag);
+    if (args.empty()) return std::nullopt;
+    const auto it = std::find(args.begin() + 1, args.end(), flag);
     if (it == args.end()) return std::nullopt;
     return static_cast<size_t>(it - args.begin());
 }
 
-std::optional<double> decimal(const std::optional<std::string>& text) {
-    if (!text || text->empty()) return std::nullopt;
-    double v = 0;
-    auto [ptr, ec] = std::from_chars(text->data(), text->data() + text->size(), v);
-    if (ec != std::errc() || ptr != text->data() + text->size() || !std::isfinite(v)) return std::nullopt;
-    return v;
+// The word `offset` places after `at`, whatever it is, when the line has one.
+std::optional<std::string> after(const Args& args, size_t at, size_t offset) {
+    if (at + offset >= args.size()) return std::nullopt;
+    return args[at + offset];
 }
 
-std::optional<std::int64_t> wholeNumber(const std::optional<std::string>& text) {
-    if (!text || text->empty()) return std::nullopt;
-    std::int64_t v = 0;
-    const char* first = text->data();
-    if (*first == '+') ++first;
-    auto [ptr, ec] = std::from_chars(first, text->data() + text->size(), v);
-    if (ec != std::errc() || ptr != text->data() + text->size() || first == text->data() + text->size())
+bool isFlag(const std::string& word) { return word.starts_with("--"); }
+
+// A guarded value is never a flag: the default stands instead.
+std::optional<std::string> guarded(std::optional<std::string> value) {
+    if (value && isFlag(*value)) return std::nullopt;
+    return value;
+}
+
+// The word after a flag's first place ("--check file"), if any.
+std::optional<std::string> document(const Args& args, const std::string& flag) {
+    const auto at = position(args, flag);
+    return at ? after(args, *at, 1) : std::nullopt;
+}
+
+// A leading plus sign reads as a number reads it: "+7" is 7.
+std::string_view withoutPlus(const std::string& text) {
+    std::string_view digits = text;
+    if (digits.starts_with('+') && !digits.substr(1).starts_with('-')) digits.remove_prefix(1);
+    return digits;
+}
+
+std::optional<double> decimal(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    const std::string_view digits = withoutPlus(*text);
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size() || !std::isfinite(v))
         return std::nullopt;
     return v;
 }
 
-constexpr double longestWatch = 86400;
+std::optional<std::int64_t> wholeNumber(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    const std::string_view digits = withoutPlus(*text);
+    std::int64_t v = 0;
+    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size()) return std::nullopt;
+    return v;
+}
 
 std::string lowercased(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
-bool isModeSwitch(const std::string& word) {
-    const auto modes = developerModes();
-    return std::any_of(modes.begin(), modes.end(), [&](const DeveloperModeInfo& m) { return word == m.name; });
+// Whether the mode's first value is a folder it writes into.
+bool writesIntoFolder(ModeArguments reads) {
+    return reads != ModeArguments::none && reads != ModeArguments::timelineAndOutput && reads != ModeArguments::seconds;
 }
 
-// How many words after its switch a mode reads, at most.
-size_t mostValues(ModeArguments reads) {
-    switch (reads) {
-        case ModeArguments::none: return 0;
-        case ModeArguments::folder:
-        case ModeArguments::guardedFolder:
-        case ModeArguments::folderOrNothing:
-        case ModeArguments::appIcon:
-        case ModeArguments::seconds: return 1;
-        case ModeArguments::timelineAndOutput:
-        case ModeArguments::folderAndOnly: return 2;
-        case ModeArguments::webAssets: return 3;
-    }
-    return 0;
-}
-
-// Whether `word` is the mode's value at `index`. A path or a name never
-// begins with a dash, so a misspelt switch is not taken for a folder to
-// write into; a number may ("-5" is refused as a number, not as a switch).
-bool isValue(ModeArguments reads, size_t index, const std::string& word) {
-    const bool number = reads == ModeArguments::seconds || (reads == ModeArguments::webAssets && index == 2);
-    if (number) return word.rfind("--", 0) != 0;
-    return word.empty() || word[0] != '-';
-}
-
-// What the mode's value at `index` names, for a refusal of an empty word:
-// an empty path would be the working folder, written into unasked.
-const char* whatValueIs(ModeArguments reads, size_t index) {
-    switch (reads) {
-        case ModeArguments::none:
-        case ModeArguments::seconds: return nullptr;  // numbers are checked as numbers
-        case ModeArguments::folder:
-        case ModeArguments::guardedFolder:
-        case ModeArguments::folderOrNothing:
-        case ModeArguments::appIcon: return "a folder to write into";
-        case ModeArguments::timelineAndOutput: return index == 0 ? "a timeline file" : "the video file to write";
-        case ModeArguments::folderAndOnly: return index == 0 ? "a folder to write into" : "the name of a clip";
-        case ModeArguments::webAssets: return index == 0 ? "a folder to write into" : nullptr;  // the epoch is a text
-    }
-    return nullptr;
-}
-
-// A mode that needs all its values (a timeline and an output) and lacks
-// one does not run: its switch is then an option a normal start refuses.
-bool runs(const DeveloperModeInfo& info, const Args& args, size_t at) {
-    if (info.reads != ModeArguments::timelineAndOutput) return true;
-    size_t given = 0;
-    while (given < 2 && at + 1 + given < args.size() && isValue(info.reads, given, args[at + 1 + given])) ++given;
-    return given == 2;
-}
-
-// The value a switch of its own takes (`--appearance`, `--check` ...): the
-// next word, unless that is a switch.
-std::optional<std::string> valueAfter(const Args& args, size_t at) {
-    if (at + 1 >= args.size() || !isValue(ModeArguments::folder, 0, args[at + 1])) return std::nullopt;
-    return args[at + 1];
-}
-
-// The one mode whose switch stands at `at`, read strictly: every other word
-// of the line must be one of its values or a switch it takes with its
-// value, else nothing runs and the word is named.
-LaunchDecision readMode(const DeveloperModeInfo& info, const Args& args, size_t at) {
-    ModeRun run;
-    run.mode = info.mode;
-    const std::string name = info.name;
-    std::vector<std::string> values;
-    std::vector<std::string> seen;
-    Appearance appearance = Appearance::light;
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& word = args[i];
-        if (i == at) {
-            while (values.size() < mostValues(info.reads) && i + 1 < args.size() &&
-                   isValue(info.reads, values.size(), args[i + 1]))
-                values.push_back(args[++i]);
-            continue;
-        }
-        const bool iconOption = info.reads == ModeArguments::appIcon &&
-                                (word == "--check" || word == "--sync" || word == "--png");
-        if (word != "--appearance" && !iconOption) return Refusal{2, (name + " doesn't take ").append(word)};
-        if (std::find(seen.begin(), seen.end(), word) != seen.end()) return Refusal{2, word + " is given twice"};
-        seen.push_back(word);
-        const auto value = valueAfter(args, i);
-        if (word == "--appearance") {
-            const auto parsed = value ? appearanceFrom(lowercased(*value)) : std::nullopt;
-            if (!parsed) return Refusal{2, "--appearance takes light, dark or system"};
-            appearance = *parsed;
-        } else if (!value) {
-            // Asked to check or sync but given nothing: a plain export
-            // would read as a check or sync that worked.
-            if (word == "--sync")
-                return Refusal{2, "--sync takes the icon document to bring in step, such as Resources/AppIcon.icon"};
-            if (word == "--check") return Refusal{2, "--check takes the icon document to compare with"};
-            return Refusal{2, "--png takes the sides to draw, such as 16,24,32"};
-        } else if (value->empty() && word != "--png") {
-            // An empty path would be the working folder.
-            return Refusal{2, word + " takes an icon document, not \"\""};
-        } else if (word == "--check") {
-            run.checkFile = value;
-        } else if (word == "--sync") {
-            run.syncFile = value;
-        } else if (!AppIconArt::plainSides(*value)) {
-            // Refused before anything is drawn, like the other bad values.
-            return Refusal{2, AppIconArt::sidesRefusal(*value)};
-        } else {
-            run.pngSides = value;
-        }
-        ++i;
-    }
-    for (size_t index = 0; index < values.size(); ++index) {
-        if (!values[index].empty()) continue;
-        if (const char* what = whatValueIs(info.reads, index))
-            return Refusal{2, name + " takes " + what + ", not \"\""};
-    }
-    // The modes that draw in one look of their own take no review look.
-    run.reviewAppearance = info.beforeAppearance ? Appearance::light : appearance;
-    const auto valueAt = [&](size_t index) {
-        return index < values.size() ? std::optional<std::string>(values[index]) : std::nullopt;
-    };
-    const auto orDefault = [&](size_t index) {
-        return valueAt(index)       ? valueAt(index)
-               : info.defaultFolder ? std::optional<std::string>(info.defaultFolder)
-                                    : std::nullopt;
-    };
+// The mode of `info` when its switch is on the line, with the values the
+// line gives it; nothing when the switch is absent or passed over.
+std::optional<LaunchDecision> readMode(const DeveloperModeInfo& info, const Args& args, Appearance look) {
+    const auto at = position(args, info.name);
+    if (!at) return std::nullopt;
+    const auto value = [&](size_t offset) { return after(args, *at, offset); };
+    ModeRun run{.mode = info.mode, .reviewAppearance = look};
     switch (info.reads) {
         case ModeArguments::none: break;
         case ModeArguments::folder:
-        case ModeArguments::guardedFolder:
-        case ModeArguments::appIcon: run.folder = orDefault(0); break;
-        case ModeArguments::folderOrNothing: run.folder = valueAt(0); break;
+        case ModeArguments::folderOrNothing: run.folder = value(1); break;
+        case ModeArguments::guardedFolder: run.folder = guarded(value(1)); break;
+        case ModeArguments::appIcon:
+            run.folder = guarded(value(1));
+            run.checkFile = document(args, "--check");
+            run.syncFile = document(args, "--sync");
+            // Plain PNGs for the install: sides that cannot be drawn are
+            // refused before anything is.
+            if (position(args, "--png")) {
+                const auto sides = document(args, "--png");
+                if (!sides) return Refusal{2, "--png takes the sides to draw, such as 16,24,32"};
+                if (!AppIconArt::plainSides(*sides)) return Refusal{2, AppIconArt::sidesRefusal(*sides)};
+                run.pngSides = sides;
+            }
+            break;
         case ModeArguments::timelineAndOutput:
-            // Both are there: a switch without them does not come here.
-            run.folder = valueAt(0);
-            run.second = valueAt(1);
+            if (!value(2)) return std::nullopt;
+            run.folder = value(1);
+            run.second = value(2);
             break;
         case ModeArguments::webAssets:
-            run.folder = orDefault(0);
-            run.second = valueAt(1).value_or(webAssetsDefaultEpoch);
-            if (const auto days = valueAt(2)) {
-                const auto count = wholeNumber(days);
-                if (!count) return Refusal{2, "--web-assets takes a number of days from 0 to 36500, not " + *days};
-                run.days = *count;
-            }
+            run.folder = value(1);
+            run.second = value(2).value_or(webAssetsDefaultEpoch);
+            run.days = wholeNumber(value(3)).value_or(defaultScheduleDays);
             break;
         case ModeArguments::folderAndOnly:
-            run.folder = orDefault(0);
-            run.second = valueAt(1);
+            run.folder = guarded(value(1));
+            run.second = guarded(value(2));
             break;
-        case ModeArguments::seconds:
-            if (const auto given = valueAt(0)) {
-                // A day at most: a watch that never ends is no answer either.
-                const auto seconds = decimal(given);
-                if (!seconds || *seconds < 0 || *seconds > longestWatch)
-                    return Refusal{2, name + " takes a number of seconds from 0 to " +
-                                          std::to_string(static_cast<int>(longestWatch)) + ", not " + *given};
-                run.seconds = *seconds;
-            }
-            break;
+        case ModeArguments::seconds: run.seconds = decimal(value(1)).value_or(defaultWatchSeconds); break;
     }
+    // An empty word names no folder: taken as one it would be the working
+    // folder, and the mode would replace files there that nobody named.
+    if (writesIntoFolder(info.reads) && run.folder && run.folder->empty())
+        return Refusal{2, std::string(info.name) + " takes a folder to write into, not \"\""};
+    if (!run.folder && info.defaultFolder) run.folder = info.defaultFolder;
     return run;
+}
+
+bool isStartOption(const std::string& word) {
+    const auto options = startOptions();
+    return std::any_of(options.begin(), options.end(), [&](const StartOptionInfo& info) { return word == info.name; });
 }
 
 }  // namespace
 
 LaunchDecision decideLaunch(const Args& args) {
-    // Asking for help or the version never starts anything.
-    if (position(args, switchName(StartOption::help))) return Answer{usageText()};
-    if (position(args, switchName(StartOption::version))) return Answer{std::string("Tamboro ") + appVersion + "\n"};
+    const auto modes = developerModes();
+    // The modes that draw in one look of their own come before the look.
+    for (const DeveloperModeInfo& info : modes)
+        if (info.beforeAppearance)
+            if (auto decision = readMode(info, args, Appearance::light)) return std::move(*decision);
 
-    // One developer mode at most: of two, one would run and the other be
-    // dropped without a word.
-    std::optional<size_t> modeAt;
-    for (size_t i = 1; i < args.size(); ++i) {
-        if (!isModeSwitch(args[i])) continue;
-        if (modeAt) return Refusal{2, args[*modeAt] + " and " + args[i] + " are two developer modes; give one"};
-        modeAt = i;
+    // Read on a normal start too: a bad look stops it before the option check.
+    Appearance look = Appearance::light;
+    if (const auto at = position(args, "--appearance")) {
+        if (const auto given = after(args, *at, 1)) {
+            const auto parsed = appearanceFrom(lowercased(*given));
+            if (!parsed) return Refusal{2, "--appearance takes light, dark or system"};
+            look = *parsed;
+        }
     }
-    if (modeAt) {
-        const auto modes = developerModes();
-        const auto info = std::find_if(modes.begin(), modes.end(),
-                                       [&](const DeveloperModeInfo& m) { return args[*modeAt] == m.name; });
-        // A mode without the values it needs is passed over: the start
-        // goes on, and the option check below names its switch.
-        if (runs(*info, args, *modeAt)) return readMode(*info, args, *modeAt);
-    }
+    for (const DeveloperModeInfo& info : modes)
+        if (!info.beforeAppearance)
+            if (auto decision = readMode(info, args, look)) return std::move(*decision);
 
-    if (auto at = position(args, "--appearance")) {
-        if (*at + 1 < args.size() && !appearanceFrom(lowercased(args[*at + 1])))
-            return Refusal{2, "--appearance takes light, dark or system"};
-    }
-    const auto startOptionNamed = [](const std::string& a) {
-        const auto options = startOptions();
-        return std::any_of(options.begin(), options.end(),
-                           [&](const StartOptionInfo& info) { return info.starts && a == info.name; });
-    };
+    // Only the start options may begin with "--"; the first other one is
+    // named. Other words are ignored, so a start option's value passes.
     NormalStart start;
     for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        // A single dash ("-h", "-open-settings") is no option of ours either.
-        if (a.empty() || a[0] != '-') continue;
-        if (!startOptionNamed(a)) return Refusal{64, "Unknown option " + a + ", so Tamboro isn't starting."};
-        start.options.push_back(a);
+        const std::string& word = args[i];
+        if (!isFlag(word)) continue;
+        if (!isStartOption(word)) return Refusal{64, "Unknown option " + word + ", so Tamboro isn't starting."};
+        start.options.push_back(word);
     }
     return start;
 }

@@ -30,31 +30,18 @@ struct NormalStart {
     std::vector<std::string> options;
 };
 
-// A start that only answers: the text (with its line breaks) goes to
-// standard output and the process exits with status 0 ("--help", "--version").
-struct Answer {
-    std::string text;
-};
+using LaunchDecision = std::variant<ModeRun, Refusal, NormalStart>;
 
-using LaunchDecision = std::variant<ModeRun, Refusal, NormalStart, Answer>;
-
-// The version this build calls itself.
-extern const char* const appVersion;
-
-// The short usage "--help" prints: the start options and the developer
-// switches, one line each.
-std::string usageText();
-
-// Reads the command line (element 0 is the program) the way the entry does:
-// "--help" and "--version" anywhere answer at once. A developer switch runs
-// its mode when it is the only one and every other word is one of its
-// values or a switch it takes with a good value; two modes, a stray word or
-// a bad value (an empty path among them) refuse with status 2, naming it. A
-// mode that lacks a value it cannot go without ("--make-video" with one
-// file) does not run, and its switch is then refused as an unknown option.
-// Otherwise `--appearance` is
-// checked, then any unknown option ("--" or a single "-") refuses a normal
-// start.
+// Reads the command line (element 0 is the program) the way the entry does.
+// The developer switches are tested in the table's order, each wherever it
+// stands, and the first one present runs its mode; words around it are not
+// looked at. The look (`--appearance`) is read after the switches that draw
+// in one look of their own, so a bad look stops every later mode and a normal
+// start with status 2. A mode that needs two files and lacks one is passed
+// over. Otherwise every word that begins with "--" must be one of the start
+// options, or the start is refused with status 64; other words are ignored.
+// A value is taken as it stands, but an empty word is never a folder to write
+// into: it would write into the working folder.
 LaunchDecision decideLaunch(const std::vector<std::string>& arguments);
 
 // The default epoch text of the web-asset export.

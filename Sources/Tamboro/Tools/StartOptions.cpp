@@ -9,14 +9,11 @@ namespace plumi {
 namespace {
 
 constexpr StartOptionInfo startOptionRows[] = {
-    {StartOption::openSettings, "--open-settings", "", "open the settings window", true},
-    {StartOption::openCollage, "--open-collage", "", "open the settings at this week's crew", true},
-    {StartOption::demoBreak, "--demo-break", "", "show a 12-second preview break", true},
-    {StartOption::enableLaunchAtLogin, "--enable-launch-at-login", "", "open Tamboro when you log in", true},
-    {StartOption::e2eReview, "--e2e-review", "[folder]", "run the end-to-end review in the live app", true,
-     "(not sent: the review needs a copy of its own)"},
-    {StartOption::help, "--help", "", "show this help", false},
-    {StartOption::version, "--version", "", "show the version", false},
+    {StartOption::demoBreak, "--demo-break", "", "show a 12-second preview break"},
+    {StartOption::openSettings, "--open-settings", "", "open the settings window"},
+    {StartOption::openCollage, "--open-collage", "", "open the settings at this week's crew"},
+    {StartOption::enableLaunchAtLogin, "--enable-launch-at-login", "", "open Tamboro when you log in"},
+    {StartOption::e2eReview, "--e2e-review", "[folder]", "run the end-to-end review in the live app"},
 };
 
 static_assert(rowsFollowTheEnum(startOptionRows, &StartOptionInfo::option),

@@ -1,9 +1,8 @@
 #pragma once
 
-// The app's own start options, as rows like the developer modes': the
-// switch, what it takes, its line of the help, and whether it starts the
-// app at all. A new option is its enum value, its row, and what the shell
-// does for it.
+// The five options of a normal start, as rows like the developer modes':
+// the switch, what it takes and its line in the README. A new option is its
+// enum value, its row, and what the shell does for it.
 
 #include <span>
 #include <string>
@@ -11,15 +10,13 @@
 
 namespace plumi {
 
-// In the order the help lists them.
+// In the order the README lists them.
 enum class StartOption {
+    demoBreak,
     openSettings,
     openCollage,
-    demoBreak,
     enableLaunchAtLogin,
     e2eReview,
-    help,
-    version,
     // Not an option: how many there are. New ones go above it.
     count,
 };
@@ -27,12 +24,8 @@ enum class StartOption {
 struct StartOptionInfo {
     StartOption option;
     const char* name;       // the switch
-    const char* arguments;  // as the help shows them
-    const char* summary;    // the help's words
-    // False for the options that only answer ("--help", "--version"):
-    // asked anywhere, they answer and nothing starts.
-    bool starts;
-    const char* moreUsage = nullptr;  // a second help line, after the column
+    const char* arguments;  // as the README lists them
+    const char* summary;    // the README's words
 };
 
 std::span<const StartOptionInfo> startOptions();

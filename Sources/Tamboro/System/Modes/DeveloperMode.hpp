@@ -1,7 +1,7 @@
 #pragma once
 
-// What a developer mode is: its switch, how it reads its values, its line of
-// the help, where it writes by default, what it needs and what runs it. The
+// What a developer mode is: its switch, how it reads its values, its line in
+// the README, where it writes by default, what it needs and what runs it. The
 // type sits in the lowest layer that has modes of its own, so the system's
 // and the crew's modes add their rows from their own layer.
 
@@ -55,14 +55,15 @@ struct ModeRun {
     RandomIndex random;
 };
 
-// How a mode reads the values after its switch. A guarded value is never
-// another "--" flag.
+// How a mode reads the values after its switch. A value is the word at its
+// place after the switch, whatever it is; a guarded one is never a "--" flag
+// (the default stands instead).
 enum class ModeArguments {
     none,
     folder,             // [folder], with the default folder when absent
     guardedFolder,      // [folder], guarded
     folderOrNothing,    // [folder], nothing when absent
-    appIcon,            // [folder] (guarded) [--check file] [--sync file]
+    appIcon,            // [folder] (guarded); the words after --check and --sync, wherever they stand
     timelineAndOutput,  // timeline output: both, or the switch is passed over
     webAssets,          // [folder] [epoch] [days]
     folderAndOnly,      // [folder] [only], both guarded
@@ -73,22 +74,22 @@ enum class ModeArguments {
 // reads), or the display in the light look or in the review's look.
 enum class ModeDisplay { none, light, review };
 
-// One developer mode: its switch, how it reads its values, its line of the
-// help, where it writes by default, what it needs and what runs it. A new
+// One developer mode: its switch, how it reads its values, its line in the
+// README, where it writes by default, what it needs and what runs it. A new
 // mode is one row in its own layer's list and its enum value, which orders
 // the switches.
 struct DeveloperModeInfo {
     DeveloperMode mode;
     const char* name;           // the switch
-    const char* arguments;      // as the help shows them
-    const char* summary;        // the help's words
+    const char* arguments;      // as the README lists them
+    const char* summary;        // the README's words
     const char* defaultFolder;  // nullptr: none
     ModeArguments reads;
     ModeDisplay display;
-    // Draws in one look of its own: a good `--appearance` is not handed to it.
+    // Tested before `--appearance` is read: it draws in one look of its own,
+    // and a bad look does not stop it.
     bool beforeAppearance;
     int (*run)(const ModeRun& run);
-    const char* moreUsage = nullptr;  // a second help line, whole
 };
 
 }  // namespace plumi

@@ -95,14 +95,6 @@ bool idleSourceTellsOnlyWhileRunning(const std::string& source) {
     return source == "ext-idle-notify-v1" || source == "org_kde_kwin_idle";
 }
 
-std::string idleSourceText(const std::string& source, const std::string& whyNone) {
-    if (source == "none") return whyNone.empty() ? source : source + " (" + whyNone + ")";
-    // The Wayland idle protocols only say when the user went idle after the
-    // app asked, so a one-off look has no idle time to show.
-    if (idleSourceTellsOnlyWhileRunning(source)) return source + " (Wayland; idle time seen while the app runs)";
-    return source;
-}
-
 std::string activityText(const std::optional<SmartActivity>& activity) { return activity ? activity->title() : "none"; }
 
 std::string capturersText(const std::optional<std::vector<std::string>>& capturers) {
@@ -182,7 +174,6 @@ void writeDiagnosis(std::ostream& out, const Diagnosis& d) {
     out << "\n";
     out << "frontmost app:    " << s.frontmostName.value_or("?") << " [" << s.frontmostBundleID.value_or("?") << "]\n";
     out << "auto-pause now:  " << activityText(d.activity) << "\n";
-    out << "idle source:      " << (d.idleSource.empty() ? "none" : d.idleSource) << "\n";
     out << std::flush;
 }
 
@@ -233,13 +224,16 @@ int runDiagnose(LinuxDetection& detector, const std::filesystem::path& dataFolde
         source = opened.get();
     }
     const platform::ActivityReading reading = source->read();
-    diagnosis.idleSource = idleSourceText(source->sourceName(), source->whyNone());
     const std::string sourceName = source->sourceName();
     if (sourceName == "none") {
         // Nothing tells the idle time: a 0.0 would read as someone at the keys.
         const std::string why = source->whyNone();
         diagnosis.idleNote = " (" + (why.empty() ? std::string("no idle source in this session") : why) + ")";
-    } else if (!idleSourceTellsOnlyWhileRunning(sourceName)) {
+    } else if (idleSourceTellsOnlyWhileRunning(sourceName)) {
+        // These protocols only say when the user went idle after the app
+        // asked, so a one-off look has no idle time to show.
+        diagnosis.idleNote = " (" + sourceName + " tells the idle time only to an app that keeps running)";
+    } else {
         diagnosis.idleSeconds = reading.idleSeconds;
     }
     if (input) {

@@ -35,10 +35,10 @@ int runWatchCapture(double seconds, const DetectorSettings& settings, const Cloc
                     std::ostream& out = std::cout);
 // `--diagnose`: looks back once, waits (at most `firstAnswerWait`) for the
 // first answers of the sound server and the keep-awake services, polls once
-// and prints twelve lines, then where the idle time comes from (or "none" and
-// why). The idle time and the time since the last key press are read from
-// `input` (opened just before) after the poll; without one the key-press line
-// says "unavailable".
+// and prints twelve lines. The idle time and the time since the last key
+// press are read from `input` (opened just before) after the poll; without
+// one the key-press line says "unavailable". Where no time can be read, the
+// line says why after "unavailable".
 int runDiagnose(const std::filesystem::path& dataFolder, const DetectorSettings& settings, const Clock& clock,
                 std::ostream& out = std::cout, platform::ActivitySource* input = nullptr);
 // The same report over the given detection (its sensors made just before).
@@ -57,9 +57,6 @@ struct WatchClock {
     static WatchClock of(const Clock& clock);
 };
 
-// The idle source line's value: the source's name, "none (why)", or a
-// Wayland protocol's name with a word on why the idle line is unavailable.
-std::string idleSourceText(const std::string& source, const std::string& whyNone);
 // The Wayland idle protocols: they tell a running app, not a one-off look.
 bool idleSourceTellsOnlyWhileRunning(const std::string& source);
 // "none" for no activity, else its title.
@@ -81,7 +78,6 @@ struct Diagnosis {
     DetectorStatus status;
     std::optional<std::vector<std::string>> capturers;
     std::optional<SmartActivity> activity;
-    std::string idleSource;  // empty reads "none"
     // False when the question gave no first answer in time: its line says so.
     bool soundServerAnswered = true;
     bool soundServerThere = true;  // false: none could be reached, so none was waited for

@@ -3,7 +3,6 @@
 #include <iostream>
 
 #include "Platform/View/ViewResources.hpp"
-#include "PlumiCore/Mascot/DayKey.hpp"
 #include "Tamboro/Tools/Web/PublicFile.hpp"
 #include "Tamboro/Tools/Web/WebImages.hpp"
 #include "Tamboro/UI/Legal/Legal.hpp"
@@ -20,16 +19,6 @@ void writeText(const std::string& text, const fs::path& file, StillOutput& outpu
     else
         output.couldNotWrite(file.filename().string(),
                              "the file could not be written in " + file.parent_path().string());
-}
-
-bool isEpoch(const std::string& epoch) {
-    // A real day with a four-digit year: the key it names reads back the same.
-    if (epoch.size() != 10 || epoch[4] != '-' || epoch[7] != '-') return false;
-    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (epoch[i] < '0' || epoch[i] > '9') return false;
-    const Calendar calendar("UTC", "en_US_POSIX");
-    const std::optional<Time> day = DayKey::date(epoch, calendar);
-    return day && DayKey::string(*day, calendar) == epoch;
 }
 
 void exportAll(const fs::path& folder, const std::string& epoch, std::int64_t days, const Clock& clock,
@@ -58,10 +47,6 @@ int run(const fs::path& folder, const std::string& epoch, std::int64_t days, con
     if (days < 0 || days > longestSchedule) {
         (err ? *err : std::cerr) << "--web-assets takes a number of days from 0 to " << longestSchedule << ", not "
                                  << days << '\n';
-        return 2;
-    }
-    if (!isEpoch(epoch)) {
-        (err ? *err : std::cerr) << "--web-assets takes the schedule's first day as YYYY-MM-DD, not " << epoch << '\n';
         return 2;
     }
     StillOutput output(out, err);

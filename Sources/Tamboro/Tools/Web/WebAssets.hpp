@@ -24,23 +24,22 @@ class ViewResources;
 namespace plumi::WebAssets {
 
 inline constexpr const char* defaultEpoch = SiteSchedule::epoch;
-// The longest schedule the export takes: a hundred years of days.
+// The longest schedule the export takes: a hundred years of days. The
+// schedule is built whole in memory, so a count far beyond it would run the
+// process out of memory rather than make a site.
 inline constexpr std::int64_t longestSchedule = 36500;
 
-// The mode: refuses a number of days outside 0 ... 36500, or an epoch that
-// is no real day written YYYY-MM-DD, with a message on the error stream and
-// status 2; otherwise exports and answers 0, or 1 when a file could not be
-// written. The files are for publishing: everyone may read them. The
-// screenshots are dated by `clock`.
+// The mode: refuses a number of days outside 0 ... 36500 with a message on
+// the error stream and status 2; otherwise exports and answers 0, or 1 when
+// a file could not be written. An epoch that names no day gives a schedule
+// without days, the epoch written as given. The files are for publishing:
+// everyone may read them. The screenshots are dated by `clock`.
 int run(const std::filesystem::path& folder, const std::string& epoch, std::int64_t days, const Clock& clock,
         std::ostream* out = nullptr, std::ostream* err = nullptr);
 
 // Lays out the folder and writes every file (the days already checked).
 void exportAll(const std::filesystem::path& folder, const std::string& epoch, std::int64_t days, const Clock& clock,
                StillOutput& output, platform::ViewResources& resources);
-
-// Whether `epoch` is a real day written YYYY-MM-DD ("2026-10-01").
-bool isEpoch(const std::string& epoch);
 
 // The data files' text: pretty-printed, keys sorted, nothing added.
 std::string pretty(const json::Json& value);
