@@ -140,6 +140,22 @@ TEST(EntryProcess, AnEmptyFolderOrUndrawableSidesStopAModeBeforeWriting) {
     }
 }
 
+// The motion clips' second value is the word two places after the switch,
+// here "dark": no clip has that name, so nothing is made and the run fails
+// rather than reporting an empty export as done.
+TEST(EntryProcess, AnUnknownClipNameIsRefused) {
+    TemporaryFolder root;
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(root.path());
+    Child child = launch({"--motion-clips", "--appearance", "dark"}, root.path() / "data", {{"DISPLAY", std::nullopt}});
+    std::filesystem::current_path(here);
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.wait(60), 2);
+    EXPECT_EQ(child.err().rfind("unknown clip \"dark\"; the clips are: ", 0), 0u) << child.err();
+    EXPECT_EQ(child.out(), "");
+    EXPECT_TRUE(std::filesystem::is_empty(root.path())) << "nothing made";
+}
+
 // GTK started on a display while the session bus refuses: the accessibility
 // bridge gives up, and the sanitized build's leak check finds nothing of it
 // to report (a report would end the run with another status).
