@@ -73,6 +73,7 @@ set(listed_sources
   SystemLook/SystemLookReader.cpp
   SystemLook/SystemLookWatch.cpp
   TextPictures.cpp
+  TurnedText.cpp
   Typesetter.cpp
   Video/SignalCleanup.cpp
   Video/VideoEncoder.cpp
