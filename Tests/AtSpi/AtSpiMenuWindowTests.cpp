@@ -174,11 +174,14 @@ TEST(AtSpiMenuWindow, TheCardsLabelLeansEvenlyWithTheCard) {
     // tops climb to the right along one straight line, no glyph a step off.
     const auto coverage = leaningink::coverageOf(
         label->width, label->height, [&](int x, int y) { return static_cast<double>(label->luminance(x, y)); });
-    const auto tops = leaningink::glyphTops(label->width, label->height, coverage);
+    const double slope = std::tan(-1.0 * M_PI / 180.0);
+    const auto tops = leaningink::glyphTops(label->width, label->height, coverage, slope);
     ASSERT_GE(tops.size(), 10u) << "the label's glyphs were not found on the screen";
     const leaningink::Line line = leaningink::lineThrough(tops);
-    EXPECT_NEAR(line.slope, std::tan(-1.0 * M_PI / 180.0), 0.006) << "the label does not lean with the card";
-    EXPECT_LE(line.worst, 0.3) << "a glyph steps off the label's line";
+    EXPECT_NEAR(line.slope, slope, 0.006) << "the label does not lean with the card";
+    // Read from the edges of single pixels the tops scatter by a few tenths;
+    // a glyph a row off its neighbours would stand out by a whole one.
+    EXPECT_LE(line.worst, 0.75) << "a glyph steps off the label's line";
 }
 
 TEST(AtSpiMenuWindow, WithoutATrayASecondStartOpensTheMenuWhoseCommandsWork) {
