@@ -14,6 +14,7 @@ packages=(
   weston xwayland
   at-spi2-core libatspi2.0-dev
   ffmpeg woff2 python3 python3-fonttools
+  fonts-dejavu-core fonts-noto-mono
   desktop-file-utils appstream lintian dpkg-dev
   mutter sway kwin-wayland xwayland wayland-protocols plasma-wayland-protocols libwayland-dev libwayland-bin weston
   # Not used by the tests: on the machine so that CI proves the tests keep

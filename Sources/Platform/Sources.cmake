@@ -39,6 +39,7 @@ set(listed_sources
   Shell/Appearance.cpp
   Shell/ApplicationFolders.cpp
   Shell/AttachedSheets.cpp
+  Shell/BlurBehind.cpp
   Shell/BusCallWithin.cpp
   Shell/BusConnectWithin.cpp
   Shell/BusIdleWatch.cpp
@@ -73,6 +74,7 @@ set(listed_sources
   SystemLook/SystemLookReader.cpp
   SystemLook/SystemLookWatch.cpp
   TextPictures.cpp
+  TurnedText.cpp
   Typesetter.cpp
   Video/SignalCleanup.cpp
   Video/VideoEncoder.cpp

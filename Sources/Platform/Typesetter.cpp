@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "Platform/TextPictures.hpp"
+#include "Platform/TurnedText.hpp"
 #include "PlumiCore/Foundation/TextLength.hpp"
 #include "PlumiCore/Foundation/Time.hpp"
 
@@ -110,9 +111,13 @@ void TextLayout::drawDirectly(Canvas& canvas, Point origin) const {
     // With a wrap width, Pango aligns lines within that width; the box starts
     // at the widest line, so lines align to each other instead.
     cairo_move_to(cr, origin.x - points(logical.x), origin.y - points(logical.y));
-    const auto c = [](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); };
-    cairo_set_source_rgba(cr, c(color_.red), c(color_.green), c(color_.blue), c(color_.alpha));
-    pango_cairo_show_layout(cr, layout_.get());
+    if (turnsText(cr)) {
+        fillTextOutlines(cr, layout_.get(), color_);
+    } else {
+        const auto c = [](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); };
+        cairo_set_source_rgba(cr, c(color_.red), c(color_.green), c(color_.blue), c(color_.alpha));
+        pango_cairo_show_layout(cr, layout_.get());
+    }
     cairo_restore(cr);
 }
 

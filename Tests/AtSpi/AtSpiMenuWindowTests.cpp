@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "AtSpi/AtSpiFocus.hpp"
 #include "AtSpi/AtSpiListener.hpp"
 #include "AtSpi/AtSpiScreen.hpp"
+#include "Design/LeaningInk.hpp"
 
 using namespace atspitest;
 
@@ -142,9 +144,10 @@ std::optional<ScreenPart> settledLabel(const Node& root, const std::string& name
             const auto label = named(everything(root), name);
             const auto where = label ? label->extents() : std::nullopt;
             if (!where) return false;
-            // A pixel round the label's box: its ink, not its neighbours'.
+            // A pixel round the label's box, two above for the lean: its
+            // ink, not its neighbours'.
             auto now = screenPart(
-                {.x = where->x - 1, .y = where->y - 1, .width = where->width + 2, .height = where->height + 2});
+                {.x = where->x - 1, .y = where->y - 2, .width = where->width + 2, .height = where->height + 3});
             if (!now) return false;
             if (!last || now->x != last->x || now->y != last->y || now->pixels != last->pixels) {
                 last = std::move(now);
@@ -160,17 +163,25 @@ std::optional<ScreenPart> settledLabel(const Node& root, const std::string& name
 
 }  // namespace
 
-TEST(AtSpiMenuWindow, TheCardsLabelStandsOnOneRow) {
+TEST(AtSpiMenuWindow, TheCardsLabelLeansEvenlyWithTheCard) {
     ATSPI_IN_SESSION(240);
     App app({}, true, "{}", 1773144000);  // noon
     Node root;
     ASSERT_NO_FATAL_FAILURE(showMenuWindow(app, root));
     const auto label = settledLabel(root, "Quick break in");
     ASSERT_TRUE(label) << "no settled \"Quick break in\" on the screen";
-    const std::vector<int> rows = capitalTops(*label);
-    ASSERT_GE(rows.size(), 10u) << "the label's glyphs were not found on the screen";
-    EXPECT_EQ(*std::min_element(rows.begin(), rows.end()), *std::max_element(rows.begin(), rows.end()))
-        << "the label's capitals reach up to different rows: " << testing::PrintToString(rows);
+    // The card leans a degree to the left, its label with it: the capitals'
+    // tops climb to the right along one straight line, no glyph a step off.
+    const auto coverage = leaningink::coverageOf(
+        label->width, label->height, [&](int x, int y) { return static_cast<double>(label->luminance(x, y)); });
+    const double slope = std::tan(-1.0 * M_PI / 180.0);
+    const auto tops = leaningink::glyphTops(label->width, label->height, coverage, slope);
+    ASSERT_GE(tops.size(), 10u) << "the label's glyphs were not found on the screen";
+    const leaningink::Line line = leaningink::lineThrough(tops);
+    EXPECT_NEAR(line.slope, slope, 0.006) << "the label does not lean with the card";
+    // Read from the edges of single pixels the tops scatter by a few tenths;
+    // a glyph a row off its neighbours would stand out by a whole one.
+    EXPECT_LE(line.worst, 0.75) << "a glyph steps off the label's line";
 }
 
 TEST(AtSpiMenuWindow, WithoutATrayASecondStartOpensTheMenuWhoseCommandsWork) {

@@ -58,34 +58,4 @@ inline std::optional<ScreenPart> screenPart(const AtspiRect& area) {
     return out;
 }
 
-// The row each glyph of a one-line text in capitals reaches up to: the
-// glyphs are the runs of inked columns, and each reaches the highest row
-// with two dark pixels (the line the capitals share; below it a Q's tail
-// and a P's lone stem would mislead).
-inline std::vector<int> capitalTops(const ScreenPart& part) {
-    std::vector<int> out;
-    const auto columnInked = [&](int column) {
-        for (int row = 0; row < part.height; ++row)
-            if (part.inked(column, row)) return true;
-        return false;
-    };
-    for (int column = 0; column < part.width;) {
-        if (!columnInked(column)) {
-            ++column;
-            continue;
-        }
-        const int first = column;
-        while (column < part.width && columnInked(column)) ++column;
-        for (int row = 0; row < part.height; ++row) {
-            int dark = 0;
-            for (int c = first; c < column; ++c) dark += part.dark(c, row) ? 1 : 0;
-            if (dark >= 2) {
-                out.push_back(row);
-                break;
-            }
-        }
-    }
-    return out;
-}
-
 }  // namespace atspitest

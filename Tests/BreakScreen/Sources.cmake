@@ -11,6 +11,7 @@ set(listed_sources
   OnXvfbTests.cpp
   OverlayLogSafetyTests.cpp
   PiecesTests.cpp
+  SeeThroughOnXvfbTests.cpp
   TwoMonitorsOnXvfbTests.cpp
   WindowsFollowTheRowsTests.cpp
 )

@@ -13,6 +13,7 @@ set(listed_sources
   StickerPictureTests.cpp
   StickerTests.cpp
   SystemLookTests.cpp
+  TurnedTextTests.cpp
   TypeTokenTests.cpp
   ValueControlTests.cpp
 )

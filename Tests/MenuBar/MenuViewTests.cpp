@@ -5,7 +5,11 @@
 #include <variant>
 #include <vector>
 
+#include "../Design/LeaningInk.hpp"
+#include "../Design/LevelLabel.hpp"
 #include "MenuTesting.hpp"
+#include "../Design/PinnedMonospace.hpp"
+#include "Support/Needs.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
 #include "Tamboro/UI/Design/Surface.hpp"
 #include "Tamboro/UI/MenuBar/FittingSize.hpp"
@@ -110,78 +114,64 @@ bool inside(const Rect& inner, const Rect& outer) {
            inner.maxY() <= outer.maxY() + 0.5;
 }
 
-// The row each glyph of a one-line dark text in capitals reaches up to in
-// `area`: the glyphs are the runs of inked columns, and each reaches the
-// highest row with two dark pixels (the line the capitals share; below it a
-// Q's tail and a P's lone stem would mislead). Runs much shorter than the
-// tallest (a middle dot) are left out.
-std::vector<int> capitalTops(const platform::Image& image, const Rect& area) {
-    const int left = std::max(0, static_cast<int>(std::floor(area.x)));
-    const int top = std::max(0, static_cast<int>(std::floor(area.y)));
-    const int right = std::min(image.width(), static_cast<int>(std::ceil(area.maxX())));
-    const int bottom = std::min(image.height(), static_cast<int>(std::ceil(area.maxY())));
-    // Ink reaches out faintly round a stroke; its dark core is the stroke.
-    const auto luminance = [&](int x, int y) {
-        const platform::Pixel p = image.pixel(x, y);
-        return p.red * 3 + p.green * 6 + p.blue;
-    };
-    const auto inked = [&](int x, int y) { return luminance(x, y) < 2000; };
-    const auto dark = [&](int x, int y) { return luminance(x, y) < 1280; };
-    const auto columnInked = [&](int x) {
-        for (int y = top; y < bottom; ++y)
-            if (inked(x, y)) return true;
-        return false;
-    };
-    struct Glyph {
-        int top = -1, height = 0;
-    };
-    std::vector<Glyph> glyphs;
-    for (int x = left; x < right;) {
-        if (!columnInked(x)) {
-            ++x;
-            continue;
-        }
-        const int first = x;
-        while (x < right && columnInked(x)) ++x;
-        Glyph glyph;
-        int lowest = -1;
-        for (int y = top; y < bottom; ++y) {
-            int count = 0;
-            for (int c = first; c < x; ++c) count += dark(c, y) ? 1 : 0;
-            if (count >= 2 && glyph.top < 0) glyph.top = y;
-            if (count > 0) lowest = y;
-        }
-        if (glyph.top < 0) continue;
-        glyph.height = lowest - glyph.top + 1;
-        glyphs.push_back(glyph);
-    }
-    int tallest = 0;
-    for (const Glyph& g : glyphs) tallest = std::max(tallest, g.height);
-    std::vector<int> out;
-    for (const Glyph& g : glyphs)
-        if (g.height * 2 > tallest) out.push_back(g.top);
+// The card's states that show a label line, beyond the main ones: a
+// typing hold and the pauses without a countdown.
+std::vector<Staged> labelStates() {
+    std::vector<Staged> out = mainStates();
+    MenuState typing = base();
+    typing.hold = hold::Typing{};
+    typing.typingHoldLeft = 25;
+    out.push_back({"Typing", typing});
+    MenuState longBreak = base();
+    longBreak.secondsUntilBreak = 2400;
+    longBreak.upcomingKind = BreakKind::long_;
+    out.push_back({"LongBreak", longBreak});
+    MenuState untilResumed = base();
+    untilResumed.phase = phase::Paused{pause::Manual{std::nullopt}};
+    untilResumed.mood = PlumiMood::sleeping;
+    out.push_back({"PausedUntilResumed", untilResumed});
     return out;
+}
+
+// The middles of the label's glyphs as drawn in `image` at `scale`: the
+// area is the label's box with room above for the lean.
+std::vector<leaningink::GlyphMiddle> labelMiddles(const platform::Image& image, const Rect& label, double scale) {
+    const int left = std::max(0, static_cast<int>(std::floor((label.x - 1) * scale)));
+    const int top = std::max(0, static_cast<int>(std::floor((label.y - 2) * scale)));
+    const int width = std::min(image.width(), static_cast<int>(std::ceil((label.maxX() + 1) * scale))) - left;
+    const int height = std::min(image.height(), static_cast<int>(std::ceil((label.maxY() + 1) * scale))) - top;
+    return leaningink::glyphMiddles(width, height, inkIn(image, left, top, width, height));
 }
 
 }  // namespace
 
-TEST_F(MenuViewTest, TheCardsLabelStandsOnOneRowWhileTheCardLeans) {
-    // At the screen's own scale, where a glyph set on a whole pixel shows
-    // most: a label turned with the card climbs in steps along its line.
+TEST_F(MenuViewTest, TheCardsLabelLeansWithTheCardWithoutAStep) {
+    // The card turns by a degree to the left, label and all: each glyph of
+    // the label lies where turning the label drawn level puts it. At the
+    // screen's own scale a glyph set on a whole pixel strays most (up to
+    // half a pixel); twice that is a HiDPI screen.
     MenuView menu;
-    for (const Staged& staged : mainStates()) {
-        if (staged.state.secondsUntilBreak <= 60 && std::holds_alternative<phase::Working>(staged.state.phase))
-            continue;  // the time surface is no light ground
-        const platform::View view = menu.body(staged.state);
-        const auto layout = layOut(view, sizeOf(view), fixedEnvironment(), renderTime);
-        if (!layout.find("menu.cardLabel")) continue;
-        SCOPED_TRACE(staged.name);
-        const Rect label = frameOf(layout, "menu.cardLabel");
-        const auto image = draw(view, sizeOf(view), fixedEnvironment(), renderTime, 1);
-        const std::vector<int> rows = capitalTops(image, label.insetBy(-2, -1));
-        ASSERT_GE(rows.size(), 5U) << "the label's glyphs were not found";
-        EXPECT_EQ(*std::min_element(rows.begin(), rows.end()), *std::max_element(rows.begin(), rows.end()))
-            << "the label's capitals reach up to different rows: " << testing::PrintToString(rows);
+    for (const MonospaceFamily& family : monospaceFamilies()) {
+        TESTS_NEED(installed(family), family.name + " (Debian package " + family.package + ")");
+        PinnedMonospace fonts(family);
+        ASSERT_TRUE(fonts.ready()) << family.name << " does not serve the monospace family";
+        for (const Staged& staged : labelStates()) {
+            const auto label = MenuRules::statusCard(staged.state).label;
+            if (!label) continue;
+            const platform::View view = menu.body(staged.state);
+            const auto env = fixedEnvironment();
+            const platform::Size size = fittingSize(view, fonts.resources(), env, std::nullopt, renderTime);
+            const platform::ViewLayout layout(view, size, renderTime, fonts.resources(), env);
+            const Rect frame = frameOf(layout, "menu.cardLabel");
+            for (double scale : {1.0, 2.0}) {
+                SCOPED_TRACE(family.name + " " + staged.name + " at " + std::to_string(scale) + "x");
+                const auto image = platform::render(view, size, scale, renderTime, env, &fonts.resources());
+                const auto spread = leaningink::turnedSpread(labelMiddles(image, frame, scale),
+                                                             levelLabelMiddles(fonts.resources(), *label, scale), -1);
+                ASSERT_TRUE(spread) << "the label's glyphs were not found";
+                EXPECT_LE(*spread, 0.3) << "the label does not lean with the card, or a glyph steps off its line";
+            }
+        }
     }
 }
 

@@ -11,6 +11,7 @@ set(listed_sources
   BreakScreen/DontWaitControls.cpp
   BreakScreen/OverlayLog.cpp
   BreakScreen/ScreenUnderPointer.cpp
+  BreakScreen/SeeThroughWindow.cpp
   Crew/CollageScene.cpp
   Crew/CollageView.cpp
   Crew/CrewMascot.cpp

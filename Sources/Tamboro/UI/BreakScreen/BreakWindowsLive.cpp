@@ -17,6 +17,7 @@
 #include "Tamboro/App/BreakModel.hpp"
 #include "Tamboro/UI/BreakScreen/BreakOverlayController.hpp"
 #include "Tamboro/UI/BreakScreen/ScreenUnderPointer.hpp"
+#include "Tamboro/UI/BreakScreen/SeeThroughWindow.hpp"
 
 namespace plumi {
 namespace {
@@ -34,13 +35,17 @@ public:
         // reveal's crouch and confetti), always in the dark scheme.
         // Where a compositor runs, the window's own opacity carries the
         // ground's fade while nothing else shows.
-        const platform::Environment look = platform::withSystemLook(platform::Environment{},
-                                                                    platform::SystemLook::current())
-                                               .with(platform::colorSchemeKey, platform::ColorScheme::dark)
-                                               .with(windowFadesGroundKey, host_.isComposited());
+        const platform::Environment look = seeThrough_.look(
+            platform::withSystemLook(platform::Environment{}, platform::SystemLook::current())
+                .with(platform::colorSchemeKey, platform::ColorScheme::dark)
+                .with(windowFadesGroundKey, host_.isComposited()));
         reduceMotion_ = look[platform::reduceMotionKey];
         host_.setEnvironment(look);
-        if (host_.isComposited()) host_.setDrawnHandler([this] { fadeWithGround(); });
+        if (host_.isComposited())
+            host_.setDrawnHandler([this] {
+                fadeWithGround();
+                seeThrough_.drawn(host_.lastLayout());
+            });
         host_.setKeyHandler([keys = std::move(keys)](const platform::KeyEvent& key) { return keys(key.keyval); });
     }
 
@@ -150,6 +155,7 @@ private:
     }
 
     platform::HostWindow host_;
+    SeeThroughWindow seeThrough_{host_};
     platform::ViewResources& resources_;
     BreakView view_;
     bool reduceMotion_ = false;

@@ -200,10 +200,7 @@ View MenuView::statusGroup(const MenuState& s) const {
     const Surface surface = MenuRules::countdownSurface(s);
     std::vector<View> lines;
     if (card.label) {
-        // The card leans; its small label stands straight. Turned with the
-        // card, its glyphs (each set on a whole pixel) would climb in steps
-        // along the line.
-        View label = styled(*card.label, TypeToken::label).rotationEffect(-cardTilt).id("menu.cardLabel");
+        View label = styled(*card.label, TypeToken::label).id("menu.cardLabel");
         if (std::holds_alternative<phase::Working>(s.phase)) {
             // Before the spacer, so the label keeps its words beside a tag.
             std::vector<View> row{label.layoutPriority(1), platform::Spacer(0)};
