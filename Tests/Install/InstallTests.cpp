@@ -346,7 +346,7 @@ TEST_F(InstalledCopy, LoginItemStartsTheInstalledCommand) {
     g_key_file_free(file);
     ASSERT_EQ(command.size(), 1u);
     EXPECT_EQ(fs::path(command[0]), fs::canonical(prefix() / "bin/tamboro"));
-    command.push_back("--version");
+    command.emplace_back("--version");
     const Outcome r = runBlind(command, root() / "login-home");
     EXPECT_TRUE(r.ok()) << r;
     EXPECT_EQ(r.out, "Tamboro " TAMBORO_VERSION "\n");
@@ -529,7 +529,7 @@ TEST(LocalInstall, RefusesAPrefixNoMenuEntryCouldStart) {
 // and no errors from lintian.
 TEST(DebianPackage, InstallsIntoUsrAndPassesLintian) {
     const Scratch scratch;
-    const fs::path root = scratch.root();
+    const fs::path& root = scratch.root();
     ASSERT_FALSE(inside(root, sourceFolder) || inside(root, buildFolder));
     const Outcome made = run({TAMBORO_CPACK, "-G", "DEB", "--config", (buildFolder / "CPackConfig.cmake").string(),
                               "-B", (root / "package").string()});
@@ -563,8 +563,9 @@ TEST(DebianPackage, InstallsIntoUsrAndPassesLintian) {
 
     const Outcome depends = run({"dpkg-deb", "-f", app, "Depends"});
     ASSERT_TRUE(depends.ok()) << depends;
-    for (const char* package : {"tamboro-data (= " TAMBORO_VERSION ")", "libc6", "libgtk-3-0", "libcairo2",
-                                "libpango-1.0-0", "librsvg2-2", "libpulse0"})
+    const std::string dataPackage = "tamboro-data (= " TAMBORO_VERSION ")";
+    for (const char* package :
+         {dataPackage.c_str(), "libc6", "libgtk-3-0", "libcairo2", "libpango-1.0-0", "librsvg2-2", "libpulse0"})
         EXPECT_NE(depends.out.find(package), std::string::npos) << package << " in " << depends.out;
 
     const fs::path unpacked = root / "unpacked";

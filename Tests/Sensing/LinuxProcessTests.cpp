@@ -55,7 +55,7 @@ TEST(DesktopEntryParsing, FieldsAndLanguages) {
     EXPECT_EQ(parseDesktopEntry(text, "x", "C")->name, "Files");
     EXPECT_FALSE(parseDesktopEntry("[Desktop Entry]\nType=Link\nName=x\n", "x", ""));
     EXPECT_FALSE(parseDesktopEntry("[Desktop Entry]\nType=Application\nName=x\nHidden=true\n", "x", ""));
-    EXPECT_FALSE(parseDesktopEntry("garbage\0\xff", "x", ""));
+    EXPECT_FALSE(parseDesktopEntry(std::string("garbage\0\xff", 9), "x", ""));
 }
 
 namespace {
