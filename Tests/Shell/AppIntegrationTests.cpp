@@ -858,3 +858,34 @@ TEST(AppIntegration, ATrayThatCrashesLeavesTheAppRunningAndTheNextTrayGetsTheIco
     app.signal(SIGTERM);
     EXPECT_EQ(app.wait(20), std::optional<int>(0)) << app.err();
 }
+
+// A pinned clock far before any day the app keeps (it once walked back
+// through the streak for good, at full speed, deaf to SIGTERM): refused with
+// a line, and the app runs on the real clock and quits when asked.
+TEST(AppIntegration, APinnedClockOutOfRangeIsRefusedAndTheAppRunsOn) {
+    SHELL_NEEDS_DISPLAY();
+    SHELL_NEEDS_BUS();
+    TemporaryFolder root;
+    const auto data = root.path() / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "plumi.json") << R"({"days":{},"name":"Plumi","welcomed":true})";
+
+    // As launchApp starts it, with its standard error kept.
+    Child app({TAMBORO_EXECUTABLE}, environmentWith({{"TAMBORO_CLOCK_AT", "-5e14"},
+                                                     {"PLUMI_DATA_DIR", data.string()},
+                                                     {"HOME", root.path().string()},
+                                                     {"XDG_CONFIG_HOME", (root.path() / "config").string()},
+                                                     {"XDG_DATA_HOME", (root.path() / "share").string()},
+                                                     {"XDG_CACHE_HOME", (root.path() / "cache").string()}}));
+    ASSERT_TRUE(app.started());
+    // Started: its data are saved with today's Plumi.
+    EXPECT_TRUE(
+        spinUntil([&] { return readText(data / "plumi.json").find("\"greetedDay\"") != std::string::npos; }, 30))
+        << readText(data / "plumi.json");
+    app.signal(SIGTERM);
+    EXPECT_EQ(app.wait(10), std::optional<int>(0)) << "SIGTERM did not end the app";
+    EXPECT_NE(app.err().find("TAMBORO_CLOCK_AT=-5e14 is outside the days Tamboro can keep (0001-01-02 to 9999-12-30 "
+                             "UTC), so Tamboro runs on the real clock.\n"),
+              std::string::npos)
+        << app.err();
+}
