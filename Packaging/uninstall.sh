@@ -26,49 +26,68 @@ EOF
 
 # The program a desktop entry starts: the first word of the first Exec key
 # of its [Desktop Entry] group, with the entry's escapes, the Exec quoting
-# and doubled percent signs undone. The file is read as text, never run.
+# and doubled percent signs undone. The file is read as text, never run, and
+# only its first 64 KiB (real entries are a few kilobytes): a huge one must
+# not keep the uninstall busy. A word that runs to the end of what was read
+# may have been cut there, and a word longer than a path can be names no
+# program: either gives nothing.
 started_by() {
-  awk '
+  dd if="$1" bs=65536 count=1 2>/dev/null | LC_ALL=C awk -v budget=65536 '
+    # The next character of the value with the entry escapes undone; at its
+    # end, more is 0.
+    function next_char(   c) {
+      if (at > n) { more = 0; return "" }
+      c = substr(value, at, 1)
+      at++
+      if (c == "\\" && at <= n) {
+        c = substr(value, at, 1)
+        at++
+        if (c == "s") c = " "
+        else if (c == "n") c = "\n"
+        else if (c == "t") c = "\t"
+        else if (c == "r") c = "\r"
+      }
+      more = 1
+      return c
+    }
+    { read += length($0) + 1 }
     /^\[/ { group = ($0 == "[Desktop Entry]"); next }
     group && /^Exec[ \t]*=/ {
+      cut = read > budget
       value = $0
       sub(/^Exec[ \t]*=[ \t]*/, "", value)
-      text = ""
       n = length(value)
-      for (i = 1; i <= n; i++) {
-        c = substr(value, i, 1)
-        if (c == "\\" && i < n) {
-          i++
-          c = substr(value, i, 1)
-          if (c == "s") c = " "
-          else if (c == "n") c = "\n"
-          else if (c == "t") c = "\t"
-          else if (c == "r") c = "\r"
-        }
-        text = text c
-      }
+      at = 1
       word = ""
-      n = length(text)
-      if (substr(text, 1, 1) == "\"") {
-        for (i = 2; i <= n; i++) {
-          c = substr(text, i, 1)
-          if (c == "\\" && i < n) { i++; word = word substr(text, i, 1); continue }
-          if (c == "\"") break
+      ended = 0
+      c = next_char()
+      if (more && c == "\"") {
+        while (length(word) <= 4096) {
+          c = next_char()
+          if (!more) break
+          if (c == "\\") {
+            c = next_char()
+            if (!more) break
+            word = word c
+            continue
+          }
+          if (c == "\"") { ended = 1; break }
           word = word c
         }
-        if (i > n) exit
       } else {
-        for (i = 1; i <= n; i++) {
-          c = substr(text, i, 1)
-          if (c == " " || c == "\t") break
+        while (more && length(word) <= 4096) {
+          if (c == " " || c == "\t") { ended = 1; break }
           word = word c
+          c = next_char()
         }
+        if (!more && !cut) ended = 1
       }
+      if (!ended || length(word) > 4096) exit
       gsub(/%%/, "%", word)
       printf "%s", word
       exit
     }
-  ' < "$1"
+  '
 }
 
 # Where the app writes its login entry.

@@ -100,4 +100,5 @@ set(listed_sources
   View/ViewNode.cpp
   View/ViewResources.cpp
   View/ViewShape.cpp
+  X11/EmbeddedWindow.cpp
 )

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "AtSpi/AtSpiFinding.hpp"
+#include "Support/PixelBombPng.hpp"
 #include "Support/TempFolder.hpp"
 
 // "Add an app" in the running app, as a screen reader works it: the picker
@@ -139,4 +140,58 @@ TEST(AtSpiAppPicker, APipeForAnIconAndAHugeEntryLeaveTheAppAnswering) {
     ASSERT_EQ(::kill(app.pid(), SIGTERM), 0);
     EXPECT_TRUE(waitFor([&] { return !app.running(); }, 10)) << "SIGTERM did not end the app";
     EXPECT_TRUE(std::filesystem::exists(saved)) << "the app did not save its state on the way out";
+}
+
+namespace {
+
+// The most memory the process has held (VmHWM), in megabytes; 0 when it
+// cannot be read.
+long peakMegabytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6)) / 1024;
+    return 0;
+}
+
+}  // namespace
+
+// An entry whose Icon is a PNG of a megabyte that holds 30000 x 30000
+// pixels: the picker opens at once with the placeholder in its place, the
+// app's memory stays that of an app (decoded, the picture took 2.6 GB and
+// most of a minute), and SIGTERM then ends it at once.
+TEST(AtSpiAppPicker, AnIconOfTooManyPixelsLeavesTheAppSmallAndAnswering) {
+    ATSPI_IN_SESSION(200);
+    testsupport::TempFolder system;
+    const auto folder = system.path() / "applications";
+    std::filesystem::create_directories(folder);
+    const auto bomb = system.path() / "bomb.png";
+    testsupport::writePixelBombPng(bomb);
+    ASSERT_LT(std::filesystem::file_size(bomb), std::uintmax_t{2} << 20);
+    std::ofstream(folder / "bomb.desktop")
+        << "[Desktop Entry]\nType=Application\nExec=true\nName=Huge Icon App\nIcon=" << bomb.string() << "\n";
+    ::setenv("XDG_DATA_DIRS", (system.path().string() + ":/usr/local/share:/usr/share").c_str(), 1);
+    App app({"--open-settings"});
+    Node root;
+    ASSERT_NO_FATAL_FAILURE(openFocusAppPicker(app, root));
+    const auto asked = std::chrono::steady_clock::now();
+    std::optional<Node> listed;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            listed = anyNamed(root, ATSPI_ROLE_TOGGLE_BUTTON, "Huge Icon App");
+            return listed.has_value();
+        },
+        20))
+        << "the picker did not open";
+    const double opened = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+    // Its icon was asked for before its row could be read.
+    const long peak = peakMegabytes(app.pid());
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, 600) << "megabytes at the app's peak";
+    EXPECT_LT(opened, 10.0) << "seconds for the picker to open";
+
+    const auto signalled = std::chrono::steady_clock::now();
+    ASSERT_EQ(::kill(app.pid(), SIGTERM), 0);
+    EXPECT_TRUE(waitFor([&] { return !app.running(); }, 5)) << "SIGTERM did not end the app";
+    std::printf("picker open after %.2f s, app peak %ld MB, ended %.2f s after SIGTERM\n", opened, peak,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count());
 }

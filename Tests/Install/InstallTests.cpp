@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -413,11 +414,13 @@ TEST(LocalInstall, UninstallRemovesTheLoginEntryOfThisCopy) {
 }
 
 // The entry goes only when it starts the copy being removed, and it is read
-// as text: nothing in it ever runs. The script from the source tree, on a
-// prefix laid out as an install leaves it.
+// as text: nothing in it ever runs, and no more of it than a real entry
+// holds, so a huge one keeps the uninstall busy for no time. The script
+// from the source tree, on a prefix laid out as an install leaves it.
 TEST(LocalInstall, UninstallLeavesOtherLoginEntriesAndRunsNothingInThem) {
     const Scratch scratch;
     const fs::path marker = scratch.root() / "ran";
+    constexpr std::uintmax_t gigabyte = std::uintmax_t{1} << 30;
     struct Case {
         const char* name;
         std::function<void(const fs::path& entry, const fs::path& program)> write;
@@ -454,6 +457,29 @@ TEST(LocalInstall, UninstallLeavesOtherLoginEntriesAndRunsNothingInThem) {
          false},
         {"a pipe in the entry's place",
          [](const fs::path& e, const fs::path&) { ASSERT_EQ(::mkfifo(e.c_str(), 0600), 0); }, false},
+        // A gigabyte each, all but a few lines a hole: nothing on disk, all of
+        // it to read. Only the first 64 KiB are.
+        {"a gigabyte Exec line",
+         [&](const fs::path& e, const fs::path& p) {
+             text(e, "[Desktop Entry]\nType=Application\nExec=" + p.string());
+             fs::resize_file(e, gigabyte);
+         },
+         false},
+        {"this copy's entry, then a gigabyte, reached through a link",
+         [&](const fs::path& e, const fs::path& p) {
+             const fs::path far = e.parent_path().parent_path() / "elsewhere.desktop";
+             text(far, plumi::AutostartLoginItem::entryText(p));
+             fs::resize_file(far, gigabyte);
+             fs::create_symlink(far, e);
+         },
+         true},
+        {"this copy's Exec line after a gigabyte name",
+         [&](const fs::path& e, const fs::path& p) {
+             text(e, "[Desktop Entry]\nType=Application\nName=");
+             fs::resize_file(e, gigabyte);
+             std::ofstream(e, std::ios::app) << "\nExec=" << p.string() << "\n";
+         },
+         false},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -471,9 +497,14 @@ TEST(LocalInstall, UninstallLeavesOtherLoginEntriesAndRunsNothingInThem) {
         fs::create_directories(entry.parent_path());
         c.write(entry, fs::canonical(prefix / "bin/tamboro"));
 
-        const Outcome removed = run({"sh", (own / "uninstall.sh").string()},
+        // Bounded, so a script that reads the whole entry fails the case
+        // rather than holding the suite.
+        const auto start = std::chrono::steady_clock::now();
+        const Outcome removed = run({"timeout", "60", "sh", (own / "uninstall.sh").string()},
                                     {{"HOME", home.string()}, {"XDG_CONFIG_HOME", (home / ".config").string()}});
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ASSERT_TRUE(removed.ok()) << removed;
+        EXPECT_LT(seconds, 10.0);
         EXPECT_FALSE(fs::exists(prefix / "bin/tamboro"));
         EXPECT_FALSE(fs::exists(own));
         EXPECT_EQ(fs::exists(fs::symlink_status(entry)), !c.removed) << removed;
@@ -503,7 +534,7 @@ TEST(LocalInstall, RefusesAPrefixNoMenuEntryCouldStart) {
 // and no errors from lintian.
 TEST(DebianPackage, InstallsIntoUsrAndPassesLintian) {
     const Scratch scratch;
-    const fs::path root = scratch.root();
+    const fs::path& root = scratch.root();
     ASSERT_FALSE(inside(root, sourceFolder) || inside(root, buildFolder));
     const Outcome made = run({TAMBORO_CPACK, "-G", "DEB", "--config", (buildFolder / "CPackConfig.cmake").string(),
                               "-B", (root / "package").string()});
@@ -537,8 +568,9 @@ TEST(DebianPackage, InstallsIntoUsrAndPassesLintian) {
 
     const Outcome depends = run({"dpkg-deb", "-f", app, "Depends"});
     ASSERT_TRUE(depends.ok()) << depends;
-    for (const char* package : {"tamboro-data (= " TAMBORO_VERSION ")", "libc6", "libgtk-3-0", "libcairo2",
-                                "libpango-1.0-0", "librsvg2-2", "libpulse0"})
+    const std::string dataPackage = "tamboro-data (= " TAMBORO_VERSION ")";
+    for (const char* package :
+         {dataPackage.c_str(), "libc6", "libgtk-3-0", "libcairo2", "libpango-1.0-0", "librsvg2-2", "libpulse0"})
         EXPECT_NE(depends.out.find(package), std::string::npos) << package << " in " << depends.out;
 
     const fs::path unpacked = root / "unpacked";

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "PlumiCore/Mascot/DayKey.hpp"
 #include "PlumiCore/Mascot/PlumiLife.hpp"
@@ -125,4 +129,22 @@ TEST(PlumiLifeStreak, Table) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.life.currentStreak(noonOn(c.askedOn), utcCalendar, c.isWorkday), c.streak) << c.what;
+}
+
+// Far before the calendar's earliest day every step back lands on that same
+// day: the walk ends there rather than counting it for good. On a thread of
+// its own, so a walk that never ends fails the test instead of holding it.
+TEST(PlumiLifeStreak, AMomentBeforeTheCalendarsFirstDayEnds) {
+    for (const double unixSeconds : {-5e14, -1e300}) {
+        SCOPED_TRACE(unixSeconds);
+        const Time now = Time::fromUnix(unixSeconds);
+        const std::string key = DayKey::string(now, utcCalendar);
+        PlumiLife life;
+        life.days.insert_or_assign(key, PlumiDay(key, PlumiBase::plain, std::nullopt, 2, 0, 3));
+        auto streak = std::make_shared<std::promise<std::int64_t>>();
+        std::future<std::int64_t> answer = streak->get_future();
+        std::thread([life, now, streak] { streak->set_value(life.currentStreak(now, utcCalendar)); }).detach();
+        ASSERT_EQ(answer.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the walk back never ends";
+        EXPECT_EQ(answer.get(), 1);
+    }
 }

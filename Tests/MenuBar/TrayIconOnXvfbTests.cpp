@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "Platform/Image.hpp"
 #include "Tamboro/UI/MenuBar/LinuxStatusItem.hpp"
 
 // X11 last: its macros would clash with the headers above.
@@ -32,8 +33,13 @@ constexpr double deadline = 10;
 class FakeTray {
 public:
     explicit FakeTray(const std::string& display) : x_(XOpenDisplay(display.c_str())) {}
-    ~FakeTray() {
+    ~FakeTray() { stop(); }
+    // The tray ends as a panel that crashes does: the server destroys its
+    // windows, and with them an icon it took in without keeping it in its
+    // save-set (as this one does).
+    void stop() {
         if (x_) XCloseDisplay(x_);
+        x_ = nullptr;
     }
     FakeTray(const FakeTray&) = delete;
     FakeTray& operator=(const FakeTray&) = delete;
@@ -139,6 +145,49 @@ TEST_F(TrayIconOnXvfb, ATrayThatTakesTheIconInGetsItsLabelAndEachChange) {
     for (const char* label : {"Tamboro, Quick break in 19:42", "Tamboro, Paused"}) {
         icon->setAccessibleLabel(label);
         EXPECT_TRUE(pumpUntil([&] { return tray.title(*docked) == label; }, deadline)) << label;
+    }
+    icon.reset();
+    pump(0.1);
+}
+
+// A panel that crashes or restarts takes the icon's window along (its tray
+// did not keep it): the app goes on, the icon is no longer shown, and the
+// next tray that comes takes a new icon in, which gets the label.
+TEST_F(TrayIconOnXvfb, ATrayThatGoesAwayLeavesTheAppRunningAndTheNextTrayGetsTheIcon) {
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string savedBus = bus ? bus : "";
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tamboro-test-bus", 1);
+    std::unique_ptr<TrayIcon> icon = makeTrayIcon();
+    if (bus) setenv("DBUS_SESSION_BUS_ADDRESS", savedBus.c_str(), 1);
+    else unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    int changes = 0;
+    icon->shownChanged = [&changes] { ++changes; };
+    icon->setIcon(std::make_shared<const platform::Image>(22, 22, 1));
+    icon->setAccessibleLabel("Tamboro, Quick break in 19:44");
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        FakeTray tray(displayName());
+        ASSERT_TRUE(tray.start());
+        std::optional<::Window> docked;
+        ASSERT_TRUE(pumpUntil([&] { return (docked = tray.dockRequest()).has_value(); }, deadline))
+            << "the icon asks to dock";
+        tray.embed(*docked);
+        ASSERT_TRUE(pumpUntil([&] { return icon->shown(); }, deadline)) << "taken in";
+        const std::string label = "Tamboro, Quick break in 19:4" + std::to_string(round);
+        icon->setAccessibleLabel(label);
+        EXPECT_TRUE(pumpUntil([&] { return tray.title(*docked) == label; }, deadline)) << label;
+
+        const int before = changes;
+        tray.stop();
+        // Labels and pictures go on changing while the window goes.
+        for (int i = 0; i < 20 && icon->shown(); ++i) {
+            icon->setAccessibleLabel("Tamboro, Quick break in 19:3" + std::to_string(i % 10));
+            icon->setIcon(std::make_shared<const platform::Image>(22, 22, 1));
+            pump(0.05);
+        }
+        EXPECT_TRUE(pumpUntil([&] { return !icon->shown() && changes > before; }, deadline))
+            << "the icon still reads as shown";
     }
     icon.reset();
     pump(0.1);

@@ -58,8 +58,53 @@ TEST(SystemClock, AnInstantTiedToAMonotonicReadingIsOneTimeline) {
 }
 
 TEST(SystemClock, AValueItCannotReadLeavesTheRealClock) {
-    for (const char* bad : {"", "soon", "12x", "inf", "nan", "100@", "100@later", "@5", "1e999"}) {
+    for (const std::string bad : {"", "soon", "12x", "inf", "nan", "100@", "100@later", "@5", "1e999"}) {
+        SCOPED_TRACE(bad);
         const ClockAt at(bad);
-        EXPECT_NEAR(platform::systemClock().now().unixSeconds(), realNow(), 5) << bad;
+        ::testing::internal::CaptureStderr();
+        EXPECT_NEAR(platform::systemClock().now().unixSeconds(), realNow(), 5);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, bad.empty() ? ""
+                                    : "TAMBORO_CLOCK_AT=" + bad +
+                                          " is not Unix seconds (optionally @ a monotonic reading), so Tamboro runs "
+                                          "on the real clock.\n");
+    }
+}
+
+// The days the app keeps have four-digit years: an instant outside them is
+// refused with a line, once, and the real clock runs; so is one that a tie
+// to a monotonic reading puts outside them now. The first and last days
+// kept are taken.
+TEST(SystemClock, AnInstantOutsideTheDaysKeptLeavesTheRealClockWithALine) {
+    struct Case {
+        std::string value;
+        bool taken;
+    };
+    char farFuture[64];
+    std::snprintf(farFuture, sizeof farFuture, "1766102700@%.6f", monotonicNow() + 1e15);
+    const Case cases[] = {
+        {"-5e14", false},        {"-1e300", false},
+        {"1e15", false},         {"-62135596800", false},  // 0001-01-01 00:00 UTC: its day is the year 0 somewhere
+        {"253402300799", false},                           // 9999-12-31 23:59:59 UTC
+        {farFuture, false},      {"-62135510400", true},   // 0001-01-02 00:00 UTC
+        {"253402214399", true},                            // 9999-12-30 23:59:59 UTC
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const ClockAt at(c.value);
+        ::testing::internal::CaptureStderr();
+        const double first = platform::systemClock().now().unixSeconds();
+        const double second = platform::systemClock().now().unixSeconds();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        if (c.taken) {
+            EXPECT_NEAR(first, std::stod(c.value), 5);
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_NEAR(first, realNow(), 5);
+            EXPECT_NEAR(second, realNow(), 5);
+            EXPECT_EQ(said, "TAMBORO_CLOCK_AT=" + c.value +
+                                " is outside the days Tamboro can keep (0001-01-02 to 9999-12-30 UTC), so Tamboro "
+                                "runs on the real clock.\n");
+        }
     }
 }

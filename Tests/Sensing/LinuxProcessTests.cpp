@@ -55,7 +55,7 @@ TEST(DesktopEntryParsing, FieldsAndLanguages) {
     EXPECT_EQ(parseDesktopEntry(text, "x", "C")->name, "Files");
     EXPECT_FALSE(parseDesktopEntry("[Desktop Entry]\nType=Link\nName=x\n", "x", ""));
     EXPECT_FALSE(parseDesktopEntry("[Desktop Entry]\nType=Application\nName=x\nHidden=true\n", "x", ""));
-    EXPECT_FALSE(parseDesktopEntry("garbage\0\xff", "x", ""));
+    EXPECT_FALSE(parseDesktopEntry(std::string("garbage\0\xff", 9), "x", ""));
 }
 
 namespace {
@@ -152,6 +152,61 @@ TEST(LinuxApps, DesktopEntriesFollowTheirFolders) {
     std::filesystem::last_write_time(user, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
     entries.refreshIfChanged();
     EXPECT_EQ(entries.byId("zoom")->name, "Zoom");
+}
+
+// Flatpak exports each entry as a link into the app's current build, through
+// two more links ("current", "active"), from a folder that may itself be a
+// link: the id is the entry's name in the exports folder, and it stays the
+// same after an update moves "active" to a new build, so a focus app chosen
+// in the picker goes on matching the running app.
+TEST(LinuxApps, FlatpakEntriesKeepTheirIdsAcrossUpdates) {
+    namespace fs = std::filesystem;
+    FakeProcTree tree;
+    const fs::path flatpak = tree.root / "flatpak";
+    const fs::path app = flatpak / "app/org.videolan.VLC";
+    const auto build = [&](const std::string& hash, const std::string& name) {
+        const fs::path entries = app / "x86_64/stable" / hash / "export/share/applications";
+        fs::create_directories(entries);
+        std::ofstream(entries / "org.videolan.VLC.desktop")
+            << "[Desktop Entry]\nType=Application\nName=" << name << "\nExec=/usr/bin/flatpak run org.videolan.VLC\n";
+        std::error_code none;
+        fs::remove(app / "x86_64/stable/active", none);
+        fs::create_directory_symlink(hash, app / "x86_64/stable/active");
+    };
+    build("6bb1e1b1c6b2", "VLC");
+    fs::create_directory_symlink("x86_64/stable", app / "current");
+    const fs::path exports = flatpak / "exports/share/applications";
+    fs::create_directories(exports);
+    fs::create_symlink(
+        "../../../app/org.videolan.VLC/current/active/export/share/applications/org.videolan.VLC.desktop",
+        exports / "org.videolan.VLC.desktop");
+    // The session names the exports through a link of its own.
+    fs::create_directory_symlink(exports, tree.root / "exported-apps");
+    FakeProcess vlc{4100, "/app/bin/vlc", {"/app/bin/vlc"}, "vlc"};
+    vlc.cgroup = "0::/user.slice/user-1000.slice/user@1000.service/app.slice/app-flatpak-org.videolan.VLC-4100.scope\n";
+    tree.add(vlc);
+    ProcFs proc(tree.proc);
+
+    for (const fs::path& folder : {exports, tree.root / "exported-apps"}) {
+        SCOPED_TRACE(folder.string());
+        DesktopEntries entries({folder});
+        std::vector<std::string> ids;
+        for (const DesktopEntry* entry : entries.all()) ids.push_back(entry->id);
+        EXPECT_EQ(ids, std::vector<std::string>{"org.videolan.VLC"});
+        ASSERT_NE(entries.byId("org.videolan.VLC"), nullptr);
+        EXPECT_EQ(entries.byId("org.videolan.VLC")->name, "VLC");
+        LinuxApps apps(proc, entries, std::chrono::seconds(0));
+        EXPECT_EQ(apps.describe(4100).bundleID, "org.videolan.VLC");
+        EXPECT_EQ(apps.describe(4100).name, "VLC");
+    }
+
+    DesktopEntries entries({exports});
+    build("a0c3f9e2d417", "VLC media player");
+    fs::last_write_time(exports, fs::file_time_type::clock::now() + std::chrono::seconds(5));
+    entries.refreshIfChanged();
+    ASSERT_NE(entries.byId("org.videolan.VLC"), nullptr) << "the update changed the app's id";
+    EXPECT_EQ(entries.byId("org.videolan.VLC")->name, "VLC media player");
+    EXPECT_EQ(entries.all().size(), 1u);
 }
 
 TEST(LinuxApps, RunningAppsFollowExecsEndsAndNewEntries) {

@@ -244,6 +244,85 @@ std::filesystem::path outputFolder() {
     return std::filesystem::path(TAMBORO_EXECUTABLE).parent_path() / "Tests" / "Integration";
 }
 
+// A system tray on a connection of its own, as a panel runs one: it owns the
+// screen's tray selection and takes in the icons that ask to dock, without
+// keeping them in its save-set. Stopping it is a panel's crash: the server
+// destroys its windows, and the icons it holds with them.
+class StandInTray {
+public:
+    explicit StandInTray(const std::string& display) : x_(XOpenDisplay(display.c_str())) {
+        if (!x_) return;
+        const Window root = DefaultRootWindow(x_);
+        manager_ = XCreateSimpleWindow(x_, root, 0, 0, 200, 40, 0, 0, 0);
+        XMapWindow(x_, manager_);
+        const Atom selection = atom("_NET_SYSTEM_TRAY_S0");
+        XSetSelectionOwner(x_, selection, manager_, CurrentTime);
+        XEvent notice{};
+        notice.xclient.type = ClientMessage;
+        notice.xclient.window = root;
+        notice.xclient.message_type = atom("MANAGER");
+        notice.xclient.format = 32;
+        notice.xclient.data.l[0] = CurrentTime;
+        notice.xclient.data.l[1] = long(selection);
+        notice.xclient.data.l[2] = long(manager_);
+        XSendEvent(x_, root, False, StructureNotifyMask, &notice);
+        XFlush(x_);
+    }
+    ~StandInTray() { stop(); }
+    StandInTray(const StandInTray&) = delete;
+    StandInTray& operator=(const StandInTray&) = delete;
+
+    bool running() const { return x_ != nullptr; }
+    void stop() {
+        if (x_) XCloseDisplay(x_);
+        x_ = nullptr;
+    }
+
+    // Takes in the icon that asked to dock, once one did; its window.
+    std::optional<Window> takeIconIn() {
+        XEvent e;
+        while (XCheckTypedWindowEvent(x_, manager_, ClientMessage, &e)) {
+            if (e.xclient.message_type != atom("_NET_SYSTEM_TRAY_OPCODE") || e.xclient.data.l[1] != 0) continue;
+            const auto icon = Window(e.xclient.data.l[2]);
+            XReparentWindow(x_, icon, manager_, 0, 0);
+            XMapWindow(x_, icon);
+            XEvent embedded{};
+            embedded.xclient.type = ClientMessage;
+            embedded.xclient.window = icon;
+            embedded.xclient.message_type = atom("_XEMBED");
+            embedded.xclient.format = 32;
+            embedded.xclient.data.l[0] = CurrentTime;
+            embedded.xclient.data.l[1] = 0;  // embedded
+            embedded.xclient.data.l[3] = long(manager_);
+            XSendEvent(x_, icon, False, NoEventMask, &embedded);
+            XFlush(x_);
+            return icon;
+        }
+        return std::nullopt;
+    }
+
+    // The icon's title, which the app sets once a tray shows the icon.
+    std::string title(Window icon) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::string text;
+        if (XGetWindowProperty(x_, icon, atom("_NET_WM_NAME"), 0, 1024, False, atom("UTF8_STRING"), &type, &format,
+                               &count, &after, &data) == Success &&
+            data && format == 8)
+            text.assign(reinterpret_cast<const char*>(data), count);
+        if (data) XFree(data);
+        return text;
+    }
+
+private:
+    Atom atom(const char* name) { return XInternAtom(x_, name, False); }
+
+    Display* x_;
+    Window manager_ = 0;
+};
+
 }  // namespace
 
 TEST(AppIntegration, OpenSettingsShowsTheSettingsViewInItsWindow) {
@@ -715,4 +794,98 @@ TEST(AppIntegration, WithoutATrayTheAppSaysSoAndASecondStartOpensItsMenu) {
     EXPECT_FALSE(findWindow(d, DefaultRootWindow(d), copy.app.pid(), "WM_NAME", "Tamboro settings"));
     copy.app.signal(SIGTERM);
     EXPECT_EQ(copy.app.wait(20), std::optional<int>(0));
+}
+
+// A desktop whose tray takes the old-style (XEmbed) icon's window in
+// without keeping it in its save-set: the tray crashes, the app goes on
+// (its break still comes), and the next tray that comes gets the icon again.
+TEST(AppIntegration, ATrayThatCrashesLeavesTheAppRunningAndTheNextTrayGetsTheIcon) {
+    SHELL_NEEDS_DISPLAY();
+    SHELL_NEEDS_BUS();
+    TemporaryFolder root;
+    const auto data = root.path() / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "plumi.json") << R"({"days":{},"name":"Plumi","welcomed":true})";
+    // A quick break every minute, due 40 s after the start: after the tray
+    // went. Nothing may hold it back.
+    writeEngineWorked(data, 20);
+    std::ofstream(data / "settings.json") << R"({
+        "workInterval": 60, "shortBreakDuration": 30, "longBreaksEnabled": false,
+        "nudgesBetween": 0, "nudgeInterval": 0, "headsUp": "off", "countdownDuration": 0,
+        "enforcement": "casual", "showBreakOnAllScreens": false, "holdUntilEndPressed": false,
+        "pauseAfterInactivity": 300, "holdOffWhileTyping": false,
+        "smartPauseMeetings": false, "smartPauseVideo": false, "smartPauseGames": false,
+        "smartPauseScreenSharing": false, "breakSoundsEnabled": false, "alertSoundsEnabled": false,
+        "lockMacWhenBreakStarts": false, "officeHoursEnabled": false})";
+    const std::string display = Session::shared().display();
+
+    // The test's bus has no StatusNotifier watcher: the old tray icon stands in.
+    auto tray = std::make_unique<StandInTray>(display);
+    ASSERT_TRUE(tray->running());
+    Child app = launchApp({}, root.path(), data);
+    ASSERT_TRUE(app.started());
+    std::optional<Window> icon;
+    ASSERT_TRUE(spinUntil([&] { return (icon = tray->takeIconIn()).has_value(); }, 30))
+        << "the icon never asked to dock: " << app.err();
+    ASSERT_TRUE(spinUntil([&] { return tray->title(*icon).rfind("Tamboro", 0) == 0; }, 20))
+        << "the tray shows no label";
+
+    tray->stop();
+    tray.reset();
+    // The app goes on: its break comes, and then it is still there.
+    DisplayHandle x = openDisplay();
+    ASSERT_TRUE(x);
+    std::optional<Window> breakScreen;
+    std::optional<int> ended;
+    spinUntil(
+        [&] {
+            ended = app.wait(0);
+            breakScreen = findWindow(x.get(), DefaultRootWindow(x.get()), app.pid(), "WM_WINDOW_ROLE", "break-screen");
+            return ended || breakScreen;
+        },
+        90);
+    ASSERT_FALSE(ended) << "the app ended with the tray: " << app.err();
+    EXPECT_TRUE(breakScreen) << "no break after the tray went; the app said: " << app.err();
+
+    // A panel that starts again gets the icon, and its label.
+    StandInTray next(display);
+    std::optional<Window> again;
+    EXPECT_TRUE(spinUntil([&] { return (again = next.takeIconIn()).has_value(); }, 30)) << "no icon for the new tray";
+    if (again) {
+        EXPECT_TRUE(spinUntil([&] { return next.title(*again).rfind("Tamboro", 0) == 0; }, 20))
+            << "the new tray shows no label";
+    }
+    app.signal(SIGTERM);
+    EXPECT_EQ(app.wait(20), std::optional<int>(0)) << app.err();
+}
+
+// A pinned clock far before any day the app keeps (it once walked back
+// through the streak for good, at full speed, deaf to SIGTERM): refused with
+// a line, and the app runs on the real clock and quits when asked.
+TEST(AppIntegration, APinnedClockOutOfRangeIsRefusedAndTheAppRunsOn) {
+    SHELL_NEEDS_DISPLAY();
+    SHELL_NEEDS_BUS();
+    TemporaryFolder root;
+    const auto data = root.path() / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "plumi.json") << R"({"days":{},"name":"Plumi","welcomed":true})";
+
+    // As launchApp starts it, with its standard error kept.
+    Child app({TAMBORO_EXECUTABLE}, environmentWith({{"TAMBORO_CLOCK_AT", "-5e14"},
+                                                     {"PLUMI_DATA_DIR", data.string()},
+                                                     {"HOME", root.path().string()},
+                                                     {"XDG_CONFIG_HOME", (root.path() / "config").string()},
+                                                     {"XDG_DATA_HOME", (root.path() / "share").string()},
+                                                     {"XDG_CACHE_HOME", (root.path() / "cache").string()}}));
+    ASSERT_TRUE(app.started());
+    // Started: its data are saved with today's Plumi.
+    EXPECT_TRUE(
+        spinUntil([&] { return readText(data / "plumi.json").find("\"greetedDay\"") != std::string::npos; }, 30))
+        << readText(data / "plumi.json");
+    app.signal(SIGTERM);
+    EXPECT_EQ(app.wait(10), std::optional<int>(0)) << "SIGTERM did not end the app";
+    EXPECT_NE(app.err().find("TAMBORO_CLOCK_AT=-5e14 is outside the days Tamboro can keep (0001-01-02 to 9999-12-30 "
+                             "UTC), so Tamboro runs on the real clock.\n"),
+              std::string::npos)
+        << app.err();
 }

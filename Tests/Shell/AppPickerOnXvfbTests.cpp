@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include "ShownView.hpp"
 #include "Support/AccessibleParts.hpp"
 #include "Support/FakesWorld.hpp"
+#include "Support/PixelBombPng.hpp"
 #include "Support/TempFolder.hpp"
 #include "Tamboro/System/Processes/DesktopEntries.hpp"
 #include "Tamboro/UI/Settings/AppPicker.hpp"
@@ -34,6 +36,12 @@ using namespace plumi::settingsui;
 using namespace shelltest;
 
 namespace {
+
+long peakKilobytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 // Sets a variable while it lives, and puts the old value back.
 class ScopedVariable {
@@ -256,6 +264,35 @@ TEST(AppPickerIcons, APipeOrAHugeFileGivesThePlaceholderAtOnce) {
     const auto fromReal = desktopIcon(real.string(), 48);
     ASSERT_NE(fromReal, nullptr);
     EXPECT_EQ(fromReal->width(), 48);
+}
+
+// A PNG of a megabyte that holds 30000 x 30000 pixels passes the file's
+// limit; it is refused from its header, before a pixel is decoded (it took
+// gigabytes and most of a minute), and gives the placeholder. A picture
+// within the budget and an SVG that states a huge size still load.
+TEST(AppPickerIcons, APictureOfTooManyPixelsGivesThePlaceholderUndecoded) {
+    SHELL_NEEDS_GTK();
+    testsupport::TempFolder temp;
+    const std::filesystem::path bomb = temp / "bomb.png", large = temp / "large.png", drawing = temp / "huge.svg";
+    testsupport::writePixelBombPng(bomb);
+    testsupport::writePixelBombPng(large, 1200);
+    std::ofstream(drawing) << "<svg xmlns='http://www.w3.org/2000/svg' width='100000' height='100000' "
+                              "viewBox='0 0 10 10'><rect width='10' height='10' fill='red'/></svg>";
+
+    const auto start = std::chrono::steady_clock::now();
+    const long before = peakKilobytes();
+    const auto fromBomb = desktopIcon(bomb.string(), 48);
+    const long grown = peakKilobytes() - before;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(fromBomb, nullptr);
+    EXPECT_LT(grown, 64 * 1024) << "kilobytes more at the peak";
+    EXPECT_LT(seconds, 1.0);
+
+    for (const std::filesystem::path& file : {large, drawing}) {
+        const auto icon = desktopIcon(file.string(), 48);
+        ASSERT_NE(icon, nullptr) << file;
+        EXPECT_EQ(icon->width(), 48);
+    }
 }
 
 // The apps in the lists are found by id, else by name, with the entries

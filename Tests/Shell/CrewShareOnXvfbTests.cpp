@@ -227,7 +227,8 @@ TEST(CrewOnXvfb, APastDayTellsItsStoryAndTheSheetSavesATallVideo) {
 namespace {
 
 // A stand-in for the desktop portal's app chooser: it owns the portal's name
-// on the test's bus and keeps what each OpenFile call handed it.
+// on the test's bus and keeps what each OpenFile call handed it. One that
+// does not answer takes each call and says nothing, as a stopped portal.
 class StandInPortal {
 public:
     struct Call {
@@ -236,7 +237,7 @@ public:
         bool ask = false;
     };
 
-    StandInPortal() {
+    explicit StandInPortal(bool answers = true) : answers_(answers) {
         connection_ = testsupport::connectToBus(Session::shared().busAddress());
         if (!connection_) return;
         GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(
@@ -253,6 +254,8 @@ public:
     }
     ~StandInPortal() {
         if (!connection_) return;
+        for (GDBusMethodInvocation* held : held_)
+            g_dbus_method_invocation_return_dbus_error(held, "org.freedesktop.DBus.Error.Failed", "gone");
         if (object_) g_dbus_connection_unregister_object(connection_, object_);
         g_dbus_connection_close_sync(connection_, nullptr, nullptr);
         g_object_unref(connection_);
@@ -284,14 +287,20 @@ private:
             ::close(fd);
         }
         self->calls_.push_back(std::move(call));
+        if (!self->answers_) {
+            self->held_.push_back(invocation);
+            return;
+        }
         g_dbus_method_invocation_return_value(invocation,
                                               g_variant_new("(o)", "/org/freedesktop/portal/desktop/request/1_1/t"));
     }
 
+    bool answers_ = true;
     GDBusConnection* connection_ = nullptr;
     guint object_ = 0;
     bool owned_ = false;
     std::vector<Call> calls_;
+    std::vector<GDBusMethodInvocation*> held_;
 };
 
 // Names the bus could start on demand.
@@ -438,4 +447,25 @@ TEST(CrewOnXvfb, OpenWithAnotherAppHandsThePictureToThePortalsChooser) {
     g_object_unref(appBus);
     EXPECT_EQ(portal.calls().size(), 1u);
     EXPECT_FALSE(share.sheet->said()) << share.sheet->said().value_or("");
+}
+
+// A portal that takes the call and never answers (a stopped process holds
+// its name): the sheet says no chooser opened after a moment, not after
+// GDBus's 25 seconds.
+TEST(CrewOnXvfb, OpenWithAnotherAppGivesUpOnAPortalThatNeverAnswers) {
+    SHELL_NEEDS_GTK();
+    SHELL_NEEDS_BUS();
+    StandInPortal portal(false);
+    ASSERT_TRUE(portal.ready());
+    ShareMenu share;
+    ASSERT_TRUE(share.open());
+    gtk_menu_shell_activate_item(share.menu, share.openWith, TRUE);
+    ASSERT_TRUE(spinUntil([&] { return !portal.calls().empty(); }, 20)) << "the portal was not asked";
+    const auto asked = std::chrono::steady_clock::now();
+
+    EXPECT_TRUE(spinUntil([&] { return share.sheet->said().has_value(); }, 15))
+        << "the sheet still waits on the portal after "
+        << std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count() << " s";
+    EXPECT_EQ(share.sheet->said().value_or(""), SharePresenter::noChooserWords);
+    EXPECT_EQ(portal.calls().size(), 1u);
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -110,18 +111,48 @@ GDesktopAppInfo* byName(const std::string& name) {
     return nullptr;
 }
 
+// An icon is drawn at most some hundred pixels square. A picture of more
+// pixels than this is refused before it is decoded: a few megabytes of PNG
+// can hold 30000 x 30000 pixels, gigabytes once decoded, and seconds of
+// work on the main thread.
+constexpr std::int64_t largestIconPixels = std::int64_t{2048} * 2048;
+
+// What the loader found in the picture's header.
+struct IconDecode {
+    int pixels = 0;
+    bool refused = false;
+};
+
 // Decodes the image at `pixels` square: an SVG is drawn at that size rather
-// than at the size it states.
+// than at the size it states; another format of more pixels than the budget
+// is not decoded at all.
 GdkPixbuf* decodeIcon(const std::string& bytes, int pixels) {
     std::unique_ptr<GdkPixbufLoader, Unref> loader(gdk_pixbuf_loader_new());
-    g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(+[](GdkPixbufLoader* l, int, int, gpointer data) {
-                         const int size = GPOINTER_TO_INT(data);
-                         gdk_pixbuf_loader_set_size(l, size, size);
+    IconDecode decode{.pixels = pixels};
+    g_signal_connect(loader.get(), "size-prepared",
+                     G_CALLBACK(+[](GdkPixbufLoader* l, int width, int height, gpointer data) {
+                         auto* decode = static_cast<IconDecode*>(data);
+                         GdkPixbufFormat* format = gdk_pixbuf_loader_get_format(l);
+                         const bool scalable = format != nullptr && gdk_pixbuf_format_is_scalable(format);
+                         if (!scalable && std::int64_t{width} * height > largestIconPixels) {
+                             // A size of nothing makes the loaders give up
+                             // before they make room for the pixels.
+                             decode->refused = true;
+                             gdk_pixbuf_loader_set_size(l, 0, 0);
+                             return;
+                         }
+                         gdk_pixbuf_loader_set_size(l, decode->pixels, decode->pixels);
                      }),
-                     GINT_TO_POINTER(pixels));
-    const bool written = gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(bytes.data()),
-                                                 bytes.size(), nullptr);
+                     &decode);
+    // In pieces, so a loader that would decode a refused picture all the
+    // same is handed no more than its header.
+    constexpr std::size_t piece = 64 << 10;
+    bool written = true;
+    for (std::size_t at = 0; written && !decode.refused && at < bytes.size(); at += piece)
+        written = gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(bytes.data()) + at,
+                                          std::min(piece, bytes.size() - at), nullptr);
     const bool closed = gdk_pixbuf_loader_close(loader.get(), nullptr);
+    if (decode.refused) return nullptr;
     GdkPixbuf* pixbuf = written && closed ? gdk_pixbuf_loader_get_pixbuf(loader.get()) : nullptr;
     return pixbuf ? GDK_PIXBUF(g_object_ref(pixbuf)) : nullptr;
 }

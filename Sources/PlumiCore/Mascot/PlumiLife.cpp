@@ -58,18 +58,28 @@ std::vector<PlumiDay> PlumiLife::daysInMonthOf(Time date, const Calendar& calend
 }
 
 std::int64_t PlumiLife::currentStreak(Time now, const Calendar& calendar, const WorkdayPredicate& isWorkday) const {
-    const auto stored = [&](Time date) -> const PlumiDay* {
-        const auto it = days.find(DayKey::string(date, calendar));
+    const auto stored = [&](const std::string& key) -> const PlumiDay* {
+        const auto it = days.find(key);
         return it == days.end() ? nullptr : &it->second;
     };
 
     std::optional<Time> day = now;
-    if (const PlumiDay* first = stored(now); !first || first->rests == 0) day = calendar.addingDays(now, -1);
+    if (const PlumiDay* first = stored(DayKey::string(now, calendar)); !first || first->rests == 0)
+        day = calendar.addingDays(now, -1);
 
+    // Each step back lands on a stored day or on one of the few empty days
+    // tolerated before the next, so the days held bound the walk; and where
+    // the calendar can go back no further, the same day comes again and the
+    // walk ends there.
+    std::int64_t stepsLeft = static_cast<std::int64_t>(days.size() + 1) * (streakGapDays + 1);
+    std::string previous;
     std::int64_t streak = 0;
     std::int64_t gap = 0;
-    while (day) {
-        const PlumiDay* plumi = stored(*day);
+    while (day && stepsLeft-- > 0) {
+        std::string key = DayKey::string(*day, calendar);
+        if (key == previous) break;
+        const PlumiDay* plumi = stored(key);
+        previous = std::move(key);
         if (plumi && plumi->rests >= 1) {
             streak += 1;
             gap = 0;

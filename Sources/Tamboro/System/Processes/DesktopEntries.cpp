@@ -182,12 +182,12 @@ void DesktopEntries::load() {
             std::error_code error;
             const auto& path = found.path();
             if (path.extension() != ".desktop" || !found.is_regular_file(error)) return false;
-            std::string id = std::filesystem::relative(path, folder, error).string();
-            if (error) return false;
-            for (char& c : id) {
-                if (c == '/') c = '-';
-            }
-            id.resize(id.size() - 8);
+            // The id is the path as found below the folder: Flatpak exports
+            // each entry as a link into the app's current build, and the
+            // id must not change with the build the link leads to.
+            const std::optional<std::string> entryId = platform::desktopEntryId(path, {folder});
+            if (!entryId) return false;
+            const std::string& id = *entryId;
             if (entries_.count(id)) return false;  // an earlier folder wins
             // A pipe put in an entry's place must not hold up the reading, nor
             // a huge file fill memory; a link to an entry counts.

@@ -30,6 +30,11 @@ void provideUriList(GtkClipboard*, GtkSelectionData* data, guint, gpointer owner
 
 void releaseUriList(GtkClipboard*, gpointer owner) { delete static_cast<std::string*>(owner); }
 
+// A portal answers OpenFile at once, with the request whose chooser it then
+// shows; one that takes the call and stays silent (a stopped process holds
+// its name) is given up after this long, not GDBus's 25 seconds.
+constexpr int portalAnswerMs = 5000;
+
 }  // namespace
 
 bool copyShareFileToClipboard(const fs::path& file, ShareFormat format) {
@@ -127,7 +132,7 @@ void openShareFileWith(const fs::path& file, void* parentWindow, std::function<v
     g_dbus_connection_call_with_unix_fd_list(
         bus.get(), "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
         "org.freedesktop.portal.OpenURI", "OpenFile", g_variant_new("(sha{sv})", parent.c_str(), 0, &options),
-        G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, -1, fds, nullptr,
+        G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, portalAnswerMs, fds, nullptr,
         +[](GObject* source, GAsyncResult* result, gpointer data) {
             std::unique_ptr<std::function<void()>> failed(static_cast<std::function<void()>*>(data));
             GError* error = nullptr;
@@ -135,7 +140,8 @@ void openShareFileWith(const fs::path& file, void* parentWindow, std::function<v
                                                                               result, &error);
             if (reply) g_variant_unref(reply);
             if (error) g_error_free(error);
-            // No portal, or one without the chooser: the user hears why.
+            // No portal, one without the chooser or one that never answered:
+            // the user hears why.
             if (!reply && *failed) (*failed)();
         },
         failed);

@@ -2,6 +2,7 @@
 
 #include "Platform/Resources.hpp"
 #include "Platform/Shell/SessionBus.hpp"
+#include "Platform/X11/EmbeddedWindow.hpp"
 #include "Tamboro/UI/MenuBar/LinuxStatusItem.hpp"
 #include "Tamboro/UI/MenuBar/MenuBarIcon.hpp"
 #include "Tamboro/UI/MenuBar/StatusNotifierItem.hpp"
@@ -83,6 +84,14 @@ private:
         G_GNUC_BEGIN_IGNORE_DEPRECATIONS
         fallback_ = gtk_status_icon_new();
         g_signal_connect(fallback_, "activate", G_CALLBACK(&LinuxTrayIcon::fallbackClicked), this);
+        // A tray that stops without keeping the icon's window takes it
+        // along: the app goes on, and a new icon waits for the next tray.
+        iconWindow_ = std::make_unique<platform::EmbeddedWindowWatch>(gtk_status_icon_get_x11_window_id(fallback_),
+                                                                      [this] {
+                                                                          dropFallback();
+                                                                          if (!(sni_ && sni_->shown())) makeFallback();
+                                                                          shownChanged();
+                                                                      });
         G_GNUC_END_IGNORE_DEPRECATIONS
         // A tray that takes the icon in gets the texts as they are then.
         g_signal_connect(fallback_, "notify::embedded", G_CALLBACK(+[](GObject*, GParamSpec*, gpointer self) {
@@ -102,13 +111,17 @@ private:
         G_GNUC_END_IGNORE_DEPRECATIONS
     }
 
+    // The icon's window may be gone before the app hears of it: what a call
+    // meets there is the icon's, not the app's.
     void applyFallbackLabel() {
+        const platform::X11ErrorTrap trap;
         G_GNUC_BEGIN_IGNORE_DEPRECATIONS
         gtk_status_icon_set_title(fallback_, label_.c_str());
         G_GNUC_END_IGNORE_DEPRECATIONS
     }
 
     void applyFallbackToolTip() {
+        const platform::X11ErrorTrap trap;
         G_GNUC_BEGIN_IGNORE_DEPRECATIONS
         gtk_status_icon_set_tooltip_text(fallback_, toolTip_.c_str());
         G_GNUC_END_IGNORE_DEPRECATIONS
@@ -128,6 +141,8 @@ private:
 
     void dropFallback() {
         if (!fallback_) return;
+        const platform::X11ErrorTrap trap;
+        iconWindow_.reset();
         g_signal_handlers_disconnect_by_data(fallback_, this);
         g_object_unref(fallback_);
         fallback_ = nullptr;
@@ -137,6 +152,7 @@ private:
         if (!fallback_ || !icon_) return;
         GdkPixbuf* pixbuf = gdk_pixbuf_get_from_surface(icon_->surface(), 0, 0, icon_->width(), icon_->height());
         if (pixbuf == nullptr) return;
+        const platform::X11ErrorTrap trap;
         G_GNUC_BEGIN_IGNORE_DEPRECATIONS
         gtk_status_icon_set_from_pixbuf(fallback_, pixbuf);
         G_GNUC_END_IGNORE_DEPRECATIONS
@@ -145,6 +161,7 @@ private:
 
     std::unique_ptr<StatusNotifierItem> sni_;
     GtkStatusIcon* fallback_ = nullptr;
+    std::unique_ptr<platform::EmbeddedWindowWatch> iconWindow_;
     std::shared_ptr<const platform::Image> icon_;
     std::string title_;
     std::string toolTip_;
