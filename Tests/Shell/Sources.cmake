@@ -22,6 +22,7 @@ set(listed_sources
   NoTrayTextsTests.cpp
   SettingsInputOnXvfbTests.cpp
   StartReliabilityTests.cpp
+  SwayIpcTests.cpp
   ViewAreaIntegrationTests.cpp
   ViewControlsOnXvfbTests.cpp
   WaylandSessionTests.cpp
