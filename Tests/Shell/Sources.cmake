@@ -14,6 +14,7 @@ set(listed_sources
   EntryReliabilityTests.cpp
   FrontAppsTests.cpp
   HermeticSystemBusTests.cpp
+  KWinQuestionTests.cpp
   KWinSessionTests.cpp
   MainLoopTests.cpp
   MainMenuTests.cpp
