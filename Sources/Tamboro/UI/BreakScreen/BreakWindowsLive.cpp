@@ -109,11 +109,21 @@ public:
     bool coverKnown() const override { return !platform::onXwayland(gtk_widget_get_display(host_.widget())); }
     bool onActiveSpace() const override { return platform::onCurrentWorkspace(host_.widget()); }
     void askSight(std::function<void(BreakWindowSight)> answer) override {
+        // A compositor shows a window only from its first frame on, whatever
+        // its stacking says: until one is drawn (for a second at most) the
+        // window is not asked about, and without one it is not seen.
+        if (host_.lastLayout() == nullptr && firstFrameWaits_ < firstFrameChecks) {
+            ++firstFrameWaits_;
+            sightWait_.after(0.05, [this, answer = std::move(answer)]() mutable { askSight(std::move(answer)); });
+            return;
+        }
+        firstFrameWaits_ = 0;
         BreakWindowSight sight{
             .visible = isVisible(), .activeSpace = onActiveSpace(), .seen = false, .coverKnown = true};
         GtkWidget* widget = host_.widget();
         auto fromServer = [this, answer, sight](std::optional<bool> compositor) mutable {
-            sight.seen = compositor ? *compositor : occlusionVisible();
+            sight.seen = (compositor ? *compositor : occlusionVisible()) && host_.lastLayout() != nullptr &&
+                         host_.alpha() > 0;
             sight.coverKnown = compositor.has_value() || coverKnown();
             answer(sight);
         };
@@ -167,6 +177,7 @@ private:
             });
     }
     static constexpr int swayAttempts = 20;
+    static constexpr int firstFrameChecks = 20;
 
     // The window's opacity for a frame at `t`: the ground's while it fades
     // alone (the view then draws it whole), otherwise none of its own.
@@ -213,6 +224,8 @@ private:
     std::shared_ptr<void> swayPlacing_;
     std::shared_ptr<void> asking_;
     std::shared_ptr<void> cover_;
+    platform::GLibScheduler sightWait_;
+    int firstFrameWaits_ = 0;
     std::string title_;
     bool primary_;
     platform::Screen screen_;
