@@ -670,12 +670,14 @@ TEST(SwaySession, EachOutputHoldsABreakWindowFullScreenAboveItsNativeApp) {
         keyFocused = keyNode != nullptr && keyNode->value("focused", false);
         return !keyOutput.empty() && !otherOutput.empty() && keyOutput != otherOutput && keyFocused;
     };
-    EXPECT_TRUE(spinUntil([&] { return placed() || app.wait(0).has_value(); }, 20) && placed())
-        << "key window full screen on \"" << keyOutput << "\", the other on \"" << otherOutput << "\", key focused "
-        << keyFocused << "; sway's tree: " << tree.dump() << "; the app said: " << app.err();
-    std::cout << "[ figure   ] sway placed both break windows "
-              << std::chrono::duration<double>(std::chrono::steady_clock::now() - mapped).count()
-              << " s after they mapped (checked through swaymsg)\n";
+    const bool wherePlaced = spinUntil([&] { return placed() || app.wait(0).has_value(); }, 20) && placed();
+    EXPECT_TRUE(wherePlaced) << "key window full screen on \"" << keyOutput << "\", the other on \"" << otherOutput
+                             << "\", key focused " << keyFocused << "; sway's tree: " << tree.dump()
+                             << "; the app said: " << app.err();
+    if (wherePlaced)
+        std::cout << "[ figure   ] sway placed both break windows "
+                  << std::chrono::duration<double>(std::chrono::steady_clock::now() - mapped).count()
+                  << " s after they mapped (checked through swaymsg)\n";
 
     // The window check tells what sway shows: both windows show.
     ASSERT_TRUE(spinUntil([&] { return readText(data / "overlay.log").find("break on") != std::string::npos; }, 20))
