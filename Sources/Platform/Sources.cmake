@@ -57,8 +57,11 @@ set(listed_sources
   Shell/MainLoopSource.cpp
   Shell/MenuBar.cpp
   Shell/QuitSignals.cpp
+  Shell/ScreenCover.cpp
   Shell/SessionBus.cpp
   Shell/SheetWindow.cpp
+  Shell/SwayIpc.cpp
+  Shell/SwayPlacement.cpp
   Shell/SystemClock.cpp
   Shell/TickTimer.cpp
   Shell/UriOpener.cpp

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "Support/FakesWorld.hpp"
@@ -26,6 +27,9 @@ struct FakeWindow final : BreakWindow {
     bool key = false;
     bool mouseIgnored = false;
     bool hiddenByOthers = false;  // the check sees it as not showing
+    bool elsewhere = false;       // on another workspace than the current one
+    bool answersLater = false;    // the check's question is answered only by `answerSight()`
+    std::function<void(BreakWindowSight)> sightAsked;
     double windowAlpha = 1;
     bool focused = true;       // the window manager gave it the focus
     bool focusSticks = true;   // taking it back holds
@@ -72,6 +76,15 @@ struct FakeWindow final : BreakWindow {
     }
     void invalidate() override { ++invalidations; }
     bool coverKnown() const override { return !coverUnknown; }
+    bool onActiveSpace() const override { return !elsewhere; }
+    void askSight(std::function<void(BreakWindowSight)> answer) override {
+        if (!answersLater) return BreakWindow::askSight(std::move(answer));
+        sightAsked = std::move(answer);
+    }
+    // Answers the check's pending question, as a compositor would later.
+    void answerSight() {
+        if (auto asked = std::exchange(sightAsked, nullptr)) BreakWindow::askSight(std::move(asked));
+    }
     void stayAbove(BreakWindow& keyWindow) override {
         tiedTo = &keyWindow;
         tiedBeforeShown = !shown && !static_cast<FakeWindow&>(keyWindow).shown;

@@ -83,7 +83,8 @@ TEST(BreakOverlay, TheCheckSaysWhenItCannotTellWhetherAWindowIsCovered) {
     EXPECT_NE(log.find("Z break on 2 of 2 screens, pointer on Right\n"
                        "  Left 0,0 1440x900 alpha 1.0 shown, but whether a Wayland window covers it cannot be "
                        "told\n"
-                       "  Right 1440,0 1920x1080 alpha 1.0 NOT showing (visible false) - brought back\n"),
+                       "  Right 1440,0 1920x1080 alpha 1.0 NOT showing (visible false, active space true) - "
+                       "brought back\n"),
               std::string::npos)
         << log;
 }
@@ -281,21 +282,67 @@ TEST(BreakOverlay, ScreenChangeRebuildsWithoutASecondEntrance) {
 }
 
 TEST(BreakOverlay, VisibilityCheckBringsBackAHiddenWindow) {
+    struct Case {
+        const char* name;
+        bool hidden;     // another window covers it
+        bool elsewhere;  // it is on another workspace than the current one
+        const char* verdict;
+    };
+    const Case cases[] = {
+        {"covered", true, false, "NOT showing (visible false, active space true) - brought back"},
+        {"on another workspace", false, true, "NOT showing (visible true, active space false) - brought back"},
+        {"both", true, true, "NOT showing (visible false, active space false) - brought back"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage s;
+        s.startBreak();
+        s.display.made[1]->hiddenByOthers = c.hidden;
+        s.display.made[1]->elsewhere = c.elsewhere;
+        s.display.made[1]->windowAlpha = 0.5;
+        const int fronts = s.display.made[1]->fronts;
+        s.world.wait(1.5);
+        const std::string log = fakes::readFile(s.world.file("overlay.log"));
+        EXPECT_NE(log.find(std::string("Z break on 2 of 2 screens, pointer on Right\n"
+                                       "  Left 0,0 1440x900 alpha 1.0 showing\n"
+                                       "  Right 1440,0 1920x1080 alpha 0.5 ") +
+                           c.verdict + "\n"),
+                  std::string::npos)
+            << log;
+        EXPECT_DOUBLE_EQ(s.display.made[1]->windowAlpha, 1.0);
+        EXPECT_EQ(s.display.made[1]->fronts, fronts + 1);
+    }
+}
+
+// A compositor asked where a window stands answers later, on the main loop:
+// the report waits for every answer, and one for a build since replaced
+// writes nothing.
+TEST(BreakOverlay, TheVisibilityReportWaitsForEveryWindowsAnswer) {
     Stage s;
     s.startBreak();
-    s.display.made[1]->hiddenByOthers = true;
-    s.display.made[1]->windowAlpha = 0.5;
-    const int fronts = s.display.made[1]->fronts;
+    for (auto* window : s.display.made) window->answersLater = true;
     s.world.wait(1.5);
+    ASSERT_TRUE(s.display.made[0]->sightAsked && s.display.made[1]->sightAsked);
+    s.display.made[1]->answerSight();
+    EXPECT_EQ(fakes::readFile(s.world.file("overlay.log")), "");
+    s.display.made[0]->answerSight();
     const std::string log = fakes::readFile(s.world.file("overlay.log"));
     EXPECT_NE(log.find("Z break on 2 of 2 screens, pointer on Right\n"
                        "  Left 0,0 1440x900 alpha 1.0 showing\n"
-                       "  Right 1440,0 1920x1080 alpha 0.5 NOT showing (visible false) - "
-                       "brought back\n"),
+                       "  Right 1440,0 1920x1080 alpha 1.0 showing\n"),
               std::string::npos)
         << log;
-    EXPECT_DOUBLE_EQ(s.display.made[1]->windowAlpha, 1.0);
-    EXPECT_EQ(s.display.made[1]->fronts, fronts + 1);
+
+    // Asked again after a rebuild; the old build's late answer is dropped.
+    Stage late;
+    late.startBreak();
+    for (auto* window : late.display.made) window->answersLater = true;
+    late.world.wait(1.5);
+    std::vector<std::function<void(BreakWindowSight)>> stale;
+    for (auto* window : late.display.made) stale.push_back(std::exchange(window->sightAsked, nullptr));
+    late.controller->show(*late.controller->shownBreak());
+    for (auto& answer : stale) answer({.visible = true, .activeSpace = true, .seen = true, .coverKnown = true});
+    EXPECT_EQ(fakes::readFile(late.world.file("overlay.log")), "");
 }
 
 TEST(BreakOverlay, ThePrimaryWindowKeepsTheKeyboardFocusUnderEveryEnforcement) {

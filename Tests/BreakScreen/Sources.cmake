@@ -8,6 +8,7 @@ set(listed_sources
   LiveFramesTests.cpp
   MonitorSplit.cpp
   MotionStripTests.cpp
+  NotesUnderBreakOnXvfbTests.cpp
   OnXvfbTests.cpp
   OverlayLogSafetyTests.cpp
   PiecesTests.cpp

@@ -4,9 +4,14 @@
 // KWin itself is asked through its scripting interface on the test's bus,
 // which reads its stacking order and the pointer, native windows included.
 
+#include <fcntl.h>
+#include <gio/gunixfdlist.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iostream>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -84,6 +89,10 @@ public:
                              {"XDG_CONFIG_HOME", (root / "config").string()},
                              {"HOME", root.string()},
                              {"QT_QPA_PLATFORM", std::nullopt},
+                             // The test reads what each output paints through
+                             // KWin's screenshot interface, which otherwise
+                             // serves only the desktop's own programs.
+                             {"KWIN_SCREENSHOT_NO_PERMISSION_CHECKS", "1"},
                              {"XDG_SESSION_TYPE", "wayland"}}));
         ASSERT_TRUE(compositor_->started());
         static const std::regex announced("(^|\n)DISPLAY=(:[0-9]+)\n");
@@ -149,6 +158,55 @@ public:
         return out;
     }
 
+    // What KWin paints on the area of an output, as KWin's own screenshot
+    // interface gives it: 32-bit pixels (BGRA in memory), row after row.
+    struct Picture {
+        int width = 0, height = 0, stride = 0;
+        std::string bytes;
+        // The pixel at x, y as 0xRRGGBB.
+        std::uint32_t rgb(int x, int y) const {
+            const std::size_t at = std::size_t(y) * std::size_t(stride) + std::size_t(x) * 4;
+            if (at + 3 >= bytes.size()) return 0;
+            const auto byte = [&](std::size_t i) { return std::uint32_t(static_cast<unsigned char>(bytes[at + i])); };
+            return byte(2) << 16 | byte(1) << 8 | byte(0);
+        }
+    };
+    std::optional<Picture> paints(int output) const {
+        int pipe[2];
+        if (::pipe2(pipe, O_CLOEXEC) != 0) return std::nullopt;
+        GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        GUnixFDList* fds = g_unix_fd_list_new();
+        const int index = g_unix_fd_list_append(fds, pipe[1], nullptr);
+        ::close(pipe[1]);
+        GVariant* reply =
+            bus == nullptr
+                ? nullptr
+                : g_dbus_connection_call_with_unix_fd_list_sync(
+                      bus, "org.kde.KWin", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2", "CaptureArea",
+                      g_variant_new("(iiuua{sv}h)", output * outputWidth, 0, outputWidth, outputHeight, nullptr, index),
+                      G_VARIANT_TYPE("(a{sv})"), G_DBUS_CALL_FLAGS_NONE, 5000, fds, nullptr, nullptr, nullptr);
+        // KWin writes the picture and closes its end: ours goes with the list.
+        g_object_unref(fds);
+        if (bus != nullptr) g_object_unref(bus);
+        std::optional<Picture> out;
+        if (reply != nullptr) {
+            Picture picture;
+            GVariant* results = g_variant_get_child_value(reply, 0);
+            g_variant_lookup(results, "width", "u", &picture.width);
+            g_variant_lookup(results, "height", "u", &picture.height);
+            g_variant_lookup(results, "stride", "u", &picture.stride);
+            g_variant_unref(results);
+            g_variant_unref(reply);
+            char buffer[65536];
+            for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof(buffer))) > 0;) picture.bytes.append(buffer, n);
+            if (picture.width > 0 && picture.height > 0 &&
+                picture.bytes.size() >= std::size_t(picture.stride) * std::size_t(picture.height))
+                out = std::move(picture);
+        }
+        ::close(pipe[0]);
+        return out;
+    }
+
     ~KWinRun() {
         if (compositor_) stop(*compositor_);
     }
@@ -178,6 +236,26 @@ private:
     int asked_ = 0;
     std::string active_;
 };
+
+// Points near the edges of an output, where the break shows only its ground.
+std::vector<std::pair<int, int>> groundPoints() {
+    std::vector<std::pair<int, int>> points;
+    for (int x : {24, outputWidth / 2, outputWidth - 24})
+        for (int y : {24, outputHeight - 24}) points.emplace_back(x, y);
+    return points;
+}
+
+// Whether `now` shows the break where `before` showed what lay under it:
+// no point shows the native app's magenta, and every point has changed.
+bool paintsTheBreak(const KWinRun::Picture& now, const KWinRun::Picture& before) {
+    for (const auto& [x, y] : groundPoints()) {
+        const std::uint32_t pixel = now.rgb(x, y);
+        const int red = int(pixel >> 16), green = int(pixel >> 8 & 0xff), blue = int(pixel & 0xff);
+        if (red > 160 && blue > 160 && green < 96) return false;
+        if (pixel == before.rgb(x, y)) return false;
+    }
+    return true;
+}
 
 bool isBreak(const OutputTop& output) { return output.covers && output.top.rfind("tamboro/break-screen", 0) == 0; }
 
@@ -248,10 +326,58 @@ TEST(KWinSession, EveryOutputShowsTheBreakAboveNativeFullScreenApps) {
 
         std::filesystem::remove_all(root.path() / "data");
         const auto data = breakDueSoonData(root.path(), c.everyScreen);
+        // What each output paints before the break.
+        std::vector<KWinRun::Picture> before;
+        for (int output : {0, 1}) {
+            const auto picture = kwin.paints(output);
+            ASSERT_TRUE(picture) << "KWin gave no picture of output " << output;
+            before.push_back(*picture);
+        }
         Child app({TAMBORO_EXECUTABLE}, kwin.environment());
         ASSERT_TRUE(app.started());
         std::optional<std::pair<int, int>> cursor;
         std::vector<OutputTop> seen;
+
+        // From the moment KWin first stacks a break window, each output it
+        // covers must paint the break within a second: KWin's stacking alone
+        // does not say what an output shows.
+        ASSERT_TRUE(spinUntil(
+            [&] {
+                app.wait(0);
+                const auto tops = kwin.tops(&cursor);
+                return app.wait(0).has_value() ||
+                       (tops && std::any_of(tops->begin(), tops->end(), [](const OutputTop& o) {
+                            return o.top.rfind("tamboro/break-screen", 0) == 0;
+                        }));
+            },
+            40))
+            << "KWin never stacked a break window; the app said: " << app.err();
+        const auto stacked = std::chrono::steady_clock::now();
+        ASSERT_TRUE(cursor);
+        std::vector<int> outputs;
+        for (int output : {0, 1})
+            if (c.everyScreen || cursor->first / outputWidth == output) outputs.push_back(output);
+        std::map<int, double> paintedAfter;
+        spinUntil(
+            [&] {
+                const double since = std::chrono::duration<double>(std::chrono::steady_clock::now() - stacked).count();
+                for (int output : outputs) {
+                    if (paintedAfter.contains(output)) continue;
+                    const auto picture = kwin.paints(output);
+                    if (picture && paintsTheBreak(*picture, before[std::size_t(output)])) paintedAfter[output] = since;
+                }
+                return paintedAfter.size() == outputs.size();
+            },
+            6);
+        for (int output : outputs) {
+            const auto at = paintedAfter.find(output);
+            ASSERT_NE(at, paintedAfter.end())
+                << "output " << output << " never painted the break; its log: " << readText(data / "overlay.log");
+            std::cout << "[ figure   ] " << c.name << ": output " << output << " paints the break " << at->second
+                      << " s after KWin stacked it\n";
+            EXPECT_LE(at->second, 1.0) << "output " << output << " showed what lay under the break for " << at->second
+                                       << " s";
+        }
         // Every output, or the one KWin's pointer is on, shows the break.
         auto covered = [&] {
             app.wait(0);

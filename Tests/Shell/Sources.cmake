@@ -14,6 +14,7 @@ set(listed_sources
   EntryReliabilityTests.cpp
   FrontAppsTests.cpp
   HermeticSystemBusTests.cpp
+  KWinQuestionTests.cpp
   KWinSessionTests.cpp
   MainLoopTests.cpp
   MainMenuTests.cpp
@@ -22,6 +23,7 @@ set(listed_sources
   NoTrayTextsTests.cpp
   SettingsInputOnXvfbTests.cpp
   StartReliabilityTests.cpp
+  SwayIpcTests.cpp
   ViewAreaIntegrationTests.cpp
   ViewControlsOnXvfbTests.cpp
   WaylandSessionTests.cpp

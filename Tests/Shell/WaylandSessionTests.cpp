@@ -10,7 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
+#include <iostream>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -394,7 +397,9 @@ std::string swayMissing() {
     return "";
 }
 
-void startSway(const std::filesystem::path& root, SwayRun& run) {
+// sway with `outputs` headless outputs of 1280x720 side by side, named
+// HEADLESS-1, HEADLESS-2, ... from the left.
+void startSway(const std::filesystem::path& root, SwayRun& run, int outputs = 1) {
     const auto sway = findProgram("sway");
     const auto setpriv = findProgram("setpriv");
     const auto runtime = root / "run";
@@ -404,7 +409,12 @@ void startSway(const std::filesystem::path& root, SwayRun& run) {
     // Xwayland as sway starts it, on the first X client; sway tells its
     // programs where it and its control socket are, and this one says it on
     // sway's output.
-    std::ofstream(config) << "exec printenv DISPLAY SWAYSOCK\n";
+    {
+        std::ofstream out(config);
+        for (int i = 0; i < outputs; ++i)
+            out << "output HEADLESS-" << i + 1 << " resolution 1280x720 position " << i * 1280 << " 0\n";
+        out << "exec printenv DISPLAY SWAYSOCK\n";
+    }
 
     // sway refuses to run as root: there it runs as nobody, in folders of its own.
     std::vector<std::string> command{*sway, "-c", config.string()};
@@ -414,14 +424,16 @@ void startSway(const std::filesystem::path& root, SwayRun& run) {
         }
         command.insert(command.begin(), {*setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"});
     }
-    run.compositor = std::make_unique<Child>(command, environmentWith({{"DISPLAY", std::nullopt},
-                                                                       {"WAYLAND_DISPLAY", std::nullopt},
-                                                                       {"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
-                                                                       {"HOME", runtime.string()},
-                                                                       {"XDG_RUNTIME_DIR", runtime.string()},
-                                                                       {"WLR_BACKENDS", "headless"},
-                                                                       {"WLR_LIBINPUT_NO_DEVICES", "1"},
-                                                                       {"WLR_RENDERER", "pixman"}}));
+    run.compositor = std::make_unique<Child>(command,
+                                             environmentWith({{"DISPLAY", std::nullopt},
+                                                              {"WAYLAND_DISPLAY", std::nullopt},
+                                                              {"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
+                                                              {"HOME", runtime.string()},
+                                                              {"XDG_RUNTIME_DIR", runtime.string()},
+                                                              {"WLR_BACKENDS", "headless"},
+                                                              {"WLR_HEADLESS_OUTPUTS", std::to_string(outputs)},
+                                                              {"WLR_LIBINPUT_NO_DEVICES", "1"},
+                                                              {"WLR_RENDERER", "pixman"}}));
     Child& compositor = *run.compositor;
     ASSERT_TRUE(compositor.started());
     // Its socket is the one "wayland-N" in its private runtime folder.
@@ -542,6 +554,145 @@ TEST(SwaySession, TheBreakFillsSwaysOutputAndHoldsTheFocus) {
         << "sway does not hold the break full screen and focused: " << tree << "; the app said: " << app.err();
 
     stop(app);
+    stop(*run.compositor);
+}
+
+// sway's tree now, as swaymsg prints it; discarded when sway did not answer.
+nlohmann::json swayTree(const SwayRun& run) {
+    Child ask({*findProgram("swaymsg"), "-s", run.ipc.string(), "-r", "-t", "get_tree"}, environmentWith({}));
+    if (ask.wait(10) != std::optional<int>(0)) return nlohmann::json::value_t::discarded;
+    return nlohmann::json::parse(ask.out(), nullptr, false);
+}
+
+// The output node that holds `target` in sway's tree, at any depth.
+const nlohmann::json* outputHolding(const nlohmann::json& node, const nlohmann::json* target,
+                                    const nlohmann::json* output = nullptr) {
+    if (node.value("type", "") == "output") output = &node;
+    if (&node == target) return output;
+    for (const char* children : {"nodes", "floating_nodes"}) {
+        const auto list = node.find(children);
+        if (list == node.end() || !list->is_array()) continue;
+        for (const auto& child : *list)
+            if (const nlohmann::json* found = outputHolding(child, target, output)) return found;
+    }
+    return nullptr;
+}
+
+// The node of the window titled `name` (a native Wayland app), at any depth.
+const nlohmann::json* nodeNamed(const nlohmann::json& node, const std::string& name) {
+    if (node.value("type", "") == "con" && node.contains("name") && node["name"].is_string() &&
+        node["name"].get<std::string>() == name)
+        return &node;
+    for (const char* children : {"nodes", "floating_nodes"}) {
+        const auto list = node.find(children);
+        if (list == node.end() || !list->is_array()) continue;
+        for (const auto& child : *list)
+            if (const nlohmann::json* found = nodeNamed(child, name)) return found;
+    }
+    return nullptr;
+}
+
+// The name of the output on which sway shows `node` full screen and
+// visible, filling it; empty when it does not.
+std::string fullScreenOutput(const nlohmann::json& tree, const nlohmann::json* node) {
+    const nlohmann::json* output = node != nullptr ? outputHolding(tree, node) : nullptr;
+    if (output == nullptr || node->value("fullscreen_mode", 0) != 1 || !node->value("visible", false) ||
+        node->at("rect") != output->at("rect"))
+        return "";
+    return output->value("name", "");
+}
+
+// Two outputs, a native app full screen on each: sway itself must hold each
+// break window full screen on an output of its own, above the app there,
+// with the keyboard on the break's key window; the window check then says
+// both show, as sway's tree does.
+TEST(SwaySession, EachOutputHoldsABreakWindowFullScreenAboveItsNativeApp) {
+    SHELL_NEEDS_BUS();
+    TESTS_NEED(swayMissing().empty(), swayMissing());
+    TemporaryFolder root;
+    const auto data = breakDueSoonData(root.path(), true);
+    SwayRun run;
+    ASSERT_NO_FATAL_FAILURE(startSway(root.path(), run, 2));
+    // sway names its control socket to the programs of its session; the app
+    // trusts only a socket of its own user, and as root sway runs as nobody.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(run.ipc.c_str(), ::geteuid(), ::getegid()), 0);
+    }
+    std::vector<std::string> environment = run.environment;
+    environment.push_back("SWAYSOCK=" + run.ipc.string());
+
+    std::vector<std::unique_ptr<Child>> natives;
+    std::vector<std::string> nativeEnvironment = environment;
+    nativeEnvironment.emplace_back("GDK_BACKEND=wayland");
+    for (int output : {0, 1})
+        natives.push_back(
+            std::make_unique<Child>(std::vector<std::string>{TAMBORO_NATIVE_FULL_SCREEN_APP, std::to_string(output),
+                                                             "native-" + std::to_string(output)},
+                                    nativeEnvironment));
+    nlohmann::json tree;
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            tree = swayTree(run);
+            return !tree.is_discarded() && fullScreenOutput(tree, nodeNamed(tree, "native-0")) == "HEADLESS-1" &&
+                   fullScreenOutput(tree, nodeNamed(tree, "native-1")) == "HEADLESS-2";
+        },
+        30))
+        << "the native apps are not full screen on their outputs: " << tree.dump();
+
+    Child app({TAMBORO_EXECUTABLE}, environment);
+    ASSERT_TRUE(app.started());
+    std::optional<::Window> key, other;
+    {
+        // Closed before sway goes: its Xwayland goes with it.
+        XConnection x(run.display, {});
+        ASSERT_TRUE(x.display != nullptr) << "cannot open sway's Xwayland " << run.display;
+        ASSERT_TRUE(spinUntil(
+                        [&] {
+                            key = viewableWithRole(x.display, DefaultRootWindow(x.display), "break-screen");
+                            other = viewableWithRole(x.display, DefaultRootWindow(x.display), "break-screen-other");
+                            return (key && other) || app.wait(0).has_value();
+                        },
+                        40) &&
+                    key && other)
+            << "no two break windows on sway's Xwayland; the app said: " << app.err();
+    }
+    const auto mapped = std::chrono::steady_clock::now();
+
+    // Each on its own output, full screen and seen there; the key window focused.
+    std::string keyOutput, otherOutput;
+    bool keyFocused = false;
+    auto placed = [&] {
+        tree = swayTree(run);
+        if (tree.is_discarded()) return false;
+        const nlohmann::json* keyNode = nodeWithWindow(tree, *key);
+        keyOutput = fullScreenOutput(tree, keyNode);
+        otherOutput = fullScreenOutput(tree, nodeWithWindow(tree, *other));
+        keyFocused = keyNode != nullptr && keyNode->value("focused", false);
+        return !keyOutput.empty() && !otherOutput.empty() && keyOutput != otherOutput && keyFocused;
+    };
+    const bool wherePlaced = spinUntil([&] { return placed() || app.wait(0).has_value(); }, 20) && placed();
+    EXPECT_TRUE(wherePlaced) << "key window full screen on \"" << keyOutput << "\", the other on \"" << otherOutput
+                             << "\", key focused " << keyFocused << "; sway's tree: " << tree.dump()
+                             << "; the app said: " << app.err();
+    if (wherePlaced)
+        std::cout << "[ figure   ] sway placed both break windows "
+                  << std::chrono::duration<double>(std::chrono::steady_clock::now() - mapped).count()
+                  << " s after they mapped (checked through swaymsg)\n";
+
+    // The window check tells what sway shows: both windows show.
+    ASSERT_TRUE(spinUntil([&] { return readText(data / "overlay.log").find("break on") != std::string::npos; }, 20))
+        << "no window check; the app said: " << app.err();
+    // The batch is written at once, whole.
+    const std::string log = readText(data / "overlay.log");
+    EXPECT_NE(log.find(" break on 2 of 2 screens"), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3) << log;
+    std::size_t showing = 0;
+    for (std::size_t at = log.find(" showing\n"); at != std::string::npos; at = log.find(" showing\n", at + 1))
+        ++showing;
+    EXPECT_EQ(showing, 2u) << log;
+
+    stop(app);
+    for (auto& native : natives) stop(*native);
     stop(*run.compositor);
 }
 

@@ -4,6 +4,8 @@
 // Wayland windows, the pointer over them), put as a script through KWin's
 // scripting interface on the session bus.
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,5 +18,14 @@ namespace plumi::platform {
 // `timeoutMs`. The script is unloaded before this returns. Main thread only:
 // waits on a main context of its own.
 std::optional<std::string> askKWin(const std::string& expression, int timeoutMs = 1000);
+
+// The same question without waiting: the main loop goes on, and `answer` is
+// called on it later with what `askKWin` would have returned, under the same
+// bound per bus call and for the answer, and the same trust rule. Dropping
+// the returned token before then drops the call (the script is still
+// unloaded). Main thread only.
+[[nodiscard]] std::shared_ptr<void> askKWinLater(const std::string& expression,
+                                                 std::function<void(std::optional<std::string>)> answer,
+                                                 int timeoutMs = 1000);
 
 }  // namespace plumi::platform

@@ -253,25 +253,11 @@ bool pointerOverOwnWindow(GdkDisplay* display) {
     return under != nullptr && gdk_window_get_window_type(under) != GDK_WINDOW_ROOT;
 }
 
-std::optional<bool> seenOnKWin(GtkWidget* window) {
-    if (window == nullptr || !gtk_widget_get_visible(window)) return std::nullopt;
-    GdkWindow* gdk = x11Window(window);
-    if (gdk == nullptr || windowManagerName(gdk_window_get_display(gdk)) != "KWin") return std::nullopt;
-    // The window's frame, then those of every shown window KWin stacks
-    // above it, as "x y width height" joined by ";".
-    const std::string xid = std::to_string(GDK_WINDOW_XID(gdk));
-    const std::optional<std::string> answer = askKWin(
-        "(function () { var all = workspace.clientList(), own = null, out = [];"
-        " for (var i = 0; i < all.length; ++i) if (all[i].windowId == " +
-        xid +
-        ") own = all[i];"
-        " if (own === null) return '';"
-        " var box = function (c) { var g = c.frameGeometry; return g.x + ' ' + g.y + ' ' + g.width + ' ' + "
-        "g.height; };"
-        " out.push(box(own));"
-        " for (var i = 0; i < all.length; ++i) if (all[i] !== own && !all[i].minimized &&"
-        " all[i].stackingOrder > own.stackingOrder) out.push(box(all[i]));"
-        " return out.join(';'); })()");
+namespace {
+
+// KWin's answer to the question below: whether some of the first box is
+// left uncovered by the others.
+std::optional<bool> uncoveredInAnswer(const std::optional<std::string>& answer) {
     if (!answer || answer->empty()) return std::nullopt;
     std::vector<Rect> boxes;
     std::istringstream parts(*answer);
@@ -283,6 +269,48 @@ std::optional<bool> seenOnKWin(GtkWidget* window) {
     }
     if (boxes.empty()) return std::nullopt;
     return partlyUncovered(boxes.front(), std::vector<Rect>(boxes.begin() + 1, boxes.end()));
+}
+
+}  // namespace
+
+std::shared_ptr<void> seenOnKWinLater(GtkWidget* window, std::function<void(std::optional<bool>)> seen) {
+    if (window == nullptr || !gtk_widget_get_visible(window)) return nullptr;
+    GdkWindow* gdk = x11Window(window);
+    if (gdk == nullptr || windowManagerName(gdk_window_get_display(gdk)) != "KWin") return nullptr;
+    // The window's frame, then those of every shown window KWin stacks
+    // above it, as "x y width height" joined by ";".
+    const std::string xid = std::to_string(GDK_WINDOW_XID(gdk));
+    return askKWinLater(
+        "(function () { var all = workspace.clientList(), own = null, out = [];"
+        " for (var i = 0; i < all.length; ++i) if (all[i].windowId == " +
+            xid +
+            ") own = all[i];"
+            " if (own === null) return '';"
+            " var box = function (c) { var g = c.frameGeometry; return g.x + ' ' + g.y + ' ' + g.width + ' ' + "
+            "g.height; };"
+            " out.push(box(own));"
+            " for (var i = 0; i < all.length; ++i) if (all[i] !== own && !all[i].minimized &&"
+            " all[i].stackingOrder > own.stackingOrder) out.push(box(all[i]));"
+            " return out.join(';'); })()",
+        [seen = std::move(seen)](const std::optional<std::string>& answer) { seen(uncoveredInAnswer(answer)); });
+}
+
+unsigned long x11WindowId(GtkWidget* window) {
+    GdkWindow* gdk = x11Window(window);
+    return gdk != nullptr ? GDK_WINDOW_XID(gdk) : 0;
+}
+
+bool onCurrentWorkspace(GtkWidget* window) {
+    GdkWindow* gdk = x11Window(window);
+    if (gdk == nullptr) return true;
+    GdkScreen* screen = gdk_window_get_screen(gdk);
+    if (!gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string("_NET_CURRENT_DESKTOP")) ||
+        !gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string("_NET_WM_DESKTOP")))
+        return true;
+    const guint32 desktop = gdk_x11_window_get_desktop(gdk);
+    // On every desktop.
+    if (desktop == 0xFFFFFFFFu) return true;
+    return desktop == gdk_x11_screen_get_current_desktop(screen);
 }
 
 bool seenOnServer(GtkWidget* window) {

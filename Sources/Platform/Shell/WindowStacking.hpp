@@ -4,6 +4,8 @@
 // chosen monitor, raised, and whether any of it is still seen, as the server's
 // stacking order and geometry say (not the window's own idea of itself).
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,8 +58,17 @@ bool onXwayland(GdkDisplay* display);
 bool pointerOverOwnWindow(GdkDisplay* display);
 
 // Whether some of the shown `window` is seen as KWin stacks every window,
-// its native Wayland ones too; nothing off KWin or when KWin does not answer.
-std::optional<bool> seenOnKWin(GtkWidget* window);
+// its native Wayland ones too, told later on the main loop (nothing when
+// KWin does not answer in time) while the returned token lives. No token,
+// and no call, off KWin or while the window is hidden.
+[[nodiscard]] std::shared_ptr<void> seenOnKWinLater(GtkWidget* window, std::function<void(std::optional<bool>)> seen);
+
+// The X11 window id of the realized top-level `window`; 0 off X11.
+unsigned long x11WindowId(GtkWidget* window);
+
+// Whether the top-level `window` is on the desktop's current workspace (or
+// on all of them); true where the window manager keeps no workspaces.
+bool onCurrentWorkspace(GtkWidget* window);
 
 // Whether some of the shown `window` is seen: it is viewable and the
 // viewable windows stacked above it on the server do not cover all of it.

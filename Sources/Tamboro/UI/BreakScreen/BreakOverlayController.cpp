@@ -176,6 +176,33 @@ void BreakOverlayController::checkVisibility(std::uint64_t build, std::size_t sc
                                              std::vector<platform::Screen> covered) {
     // A later build or a hide has replaced these windows.
     if (build != build_) return;
+    // Each window may have to ask the compositor: the answers come in on the
+    // main loop, which goes on meanwhile, and the report waits for all.
+    struct Gathered {
+        std::vector<BreakWindowSight> sights;
+        std::size_t left = 0;
+    };
+    auto gathered = std::make_shared<Gathered>();
+    gathered->sights.resize(windows_.size());
+    gathered->left = windows_.size();
+    auto report = [this, alive = std::weak_ptr<const int>(aliveToken_), build, screenCount, attached, primary, covered,
+                   gathered] {
+        if (alive.expired() || build != build_) return;
+        reportVisibility(screenCount, attached, primary, covered, gathered->sights);
+    };
+    if (windows_.empty()) return report();
+    for (std::size_t i = 0; i < windows_.size(); ++i) {
+        windows_[i]->askSight([gathered, i, report](BreakWindowSight sight) {
+            gathered->sights[i] = sight;
+            if (--gathered->left == 0) report();
+        });
+    }
+}
+
+void BreakOverlayController::reportVisibility(std::size_t screenCount, std::size_t attached,
+                                              const std::optional<platform::Screen>& primary,
+                                              const std::vector<platform::Screen>& covered,
+                                              const std::vector<BreakWindowSight>& sights) {
     const std::vector<platform::Screen> all = setup_.display.screens ? setup_.display.screens()
                                                                      : std::vector<platform::Screen>{};
     auto indexOf = [&all](const platform::Screen& screen) {
@@ -185,22 +212,22 @@ void BreakOverlayController::checkVisibility(std::uint64_t build, std::size_t sc
     std::vector<std::string> lines;
     lines.push_back("break on " + std::to_string(screenCount) + " of " + std::to_string(attached) +
                     " screens, pointer on " + (primary ? screenName(*primary, indexOf(*primary)) : "?"));
-    for (std::size_t i = 0; i < windows_.size(); ++i) {
+    for (std::size_t i = 0; i < windows_.size() && i < sights.size(); ++i) {
         BreakWindow& window = *windows_[i];
+        const BreakWindowSight& sight = sights[i];
         const platform::Rect f = window.frame();
         const std::string where = i < covered.size() ? screenName(covered[i], indexOf(covered[i])) : "no screen";
-        const bool visible = window.isVisible();
-        const bool showing = visible && window.occlusionVisible();
-        const bool known = window.coverKnown();
+        const bool showing = sight.visible && sight.activeSpace && sight.seen;
         std::string line = "  " + where + " " + whole(f.x) + "," + whole(f.y) + " " + whole(f.width) + "x" +
                            whole(f.height) + " alpha " + OverlayLog::decimal(window.alpha()) + " ";
-        if (showing && known) {
+        if (showing && sight.coverKnown) {
             line += "showing";
         } else if (showing) {
             // Seen by the display; a compositor's own window may still cover it.
             line += "shown, but whether a Wayland window covers it cannot be told";
         } else {
-            line += std::string("NOT showing (visible ") + (visible ? "true" : "false") + ") - brought back";
+            line += std::string("NOT showing (visible ") + (sight.visible ? "true" : "false") + ", active space " +
+                    (sight.activeSpace ? "true" : "false") + ") - brought back";
             window.setAlpha(1.0);
             window.show(false);
         }

@@ -28,6 +28,14 @@ class ViewResources;
 }
 class BreakModel;
 
+// What the window check finds of one break window.
+struct BreakWindowSight {
+    bool visible = false;     // shown, as the window itself says
+    bool activeSpace = true;  // on the desktop's current workspace
+    bool seen = false;        // some of it shows above every other window
+    bool coverKnown = true;   // `seen` weighed every window that may cover it
+};
+
 // One full-screen break window as the controller uses it.
 class BreakWindow {
 public:
@@ -55,6 +63,16 @@ public:
     // one: not through Xwayland, which knows nothing of the compositor's
     // native windows.
     virtual bool coverKnown() const { return true; }
+    // Whether the window is on the desktop's current workspace.
+    virtual bool onActiveSpace() const { return true; }
+    // Finds out how the window is seen and tells `answer`, at once or later
+    // on the main loop, while the window lives.
+    virtual void askSight(std::function<void(BreakWindowSight)> answer) {
+        answer({.visible = isVisible(),
+                .activeSpace = onActiveSpace(),
+                .seen = occlusionVisible(),
+                .coverKnown = coverKnown()});
+    }
     // Keeps this window above `keyWindow` (the one that takes the keyboard)
     // where the window manager would let another app's full-screen window
     // cover it. Called before either shows.
@@ -140,6 +158,8 @@ private:
     void buildWindows();
     void checkVisibility(std::uint64_t build, std::size_t screenCount, std::size_t attached,
                          std::optional<platform::Screen> primary, std::vector<platform::Screen> covered);
+    void reportVisibility(std::size_t screenCount, std::size_t attached, const std::optional<platform::Screen>& primary,
+                          const std::vector<platform::Screen>& covered, const std::vector<BreakWindowSight>& sights);
     void scheduleFocusCheck();
     void checkFocus();
     void showHint(const std::string& text, double seconds);

@@ -9,6 +9,8 @@
 #include "Platform/Host/ScreenSpace.hpp"
 #include "Platform/Shell/GLibScheduler.hpp"
 #include "Platform/Shell/KeyboardGrab.hpp"
+#include "Platform/Shell/ScreenCover.hpp"
+#include "Platform/Shell/SwayPlacement.hpp"
 #include "Platform/Shell/WindowFocus.hpp"
 #include "Platform/Shell/WindowStacking.hpp"
 #include "Platform/SystemLook/SystemLook.hpp"
@@ -49,6 +51,12 @@ public:
         host_.setKeyHandler([keys = std::move(keys)](const platform::KeyEvent& key) { return keys(key.keyval); });
     }
 
+    ~HostBreakWindow() override {
+        if (swayMapWatch_ != 0) g_signal_handler_disconnect(host_.widget(), swayMapWatch_);
+    }
+    HostBreakWindow(const HostBreakWindow&) = delete;
+    HostBreakWindow& operator=(const HostBreakWindow&) = delete;
+
     void show(bool takesKeyboard) override {
         nameWindow();
         // Faded as the first frame will be, before it maps.
@@ -61,6 +69,8 @@ public:
         platform::fullScreenOn(host_.widget(), platform::currentScreenSpace().toDown(screen_.frame));
         host_.show();
         GtkWindow* window = GTK_WINDOW(host_.widget());
+        // Notes wait under the break until its exit begins.
+        if (!cover_) cover_ = platform::ScreenCover::raise();
         platform::raiseToTop(host_.widget());
         if (takesKeyboard) gtk_window_present(window);
         // The primary window takes the keyboard while the break runs, so
@@ -72,9 +82,12 @@ public:
             focus_ = std::make_unique<platform::WindowFocus>(host_.widget());
             if (focusLost_) focus_->watchLoss(focusLost_);
         }
+        placeOnSway();
         host_.invalidate();
     }
     void hide() override {
+        cover_.reset();
+        swayPlacing_.reset();
         focus_.reset();
         grab_.reset();
         host_.hide();
@@ -87,28 +100,51 @@ public:
         focusLost_ = std::move(lost);
         return focus_ && focus_->watchLoss(focusLost_);
     }
-    void ignoreMouse() override { host_.setClickThrough(true); }
+    void ignoreMouse() override {
+        host_.setClickThrough(true);
+        cover_.reset();
+    }
     bool isVisible() const override { return host_.isVisible(); }
     // What the server stacks above the window, not the window's own flag:
     // a full-screen app raised over it hides it whatever GTK thinks.
+    bool occlusionVisible() const override { return platform::seenOnServer(host_.widget()); }
     // Through Xwayland the server knows none of the compositor's own
-    // windows: KWin is asked, others cannot be.
-    bool occlusionVisible() const override {
-        kwinAnswered_ = false;
-        if (platform::onXwayland(gtk_widget_get_display(host_.widget()))) {
-            if (const std::optional<bool> seen = platform::seenOnKWin(host_.widget())) {
-                kwinAnswered_ = true;
-                return *seen;
-            }
+    // windows: KWin and sway are asked (off the main loop, which goes on
+    // drawing meanwhile), others cannot be.
+    bool coverKnown() const override { return !platform::onXwayland(gtk_widget_get_display(host_.widget())); }
+    bool onActiveSpace() const override { return platform::onCurrentWorkspace(host_.widget()); }
+    void askSight(std::function<void(BreakWindowSight)> answer) override {
+        // A compositor shows a window only from its first frame on, whatever
+        // its stacking says: until one is drawn (for a second at most) the
+        // window is not asked about, and without one it is not seen.
+        if (host_.lastLayout() == nullptr && firstFrameWaits_ < firstFrameChecks) {
+            ++firstFrameWaits_;
+            sightWait_.after(0.05, [this, answer = std::move(answer)]() mutable { askSight(std::move(answer)); });
+            return;
         }
-        return platform::seenOnServer(host_.widget());
-    }
-    bool coverKnown() const override {
-        return kwinAnswered_ || !platform::onXwayland(gtk_widget_get_display(host_.widget()));
+        firstFrameWaits_ = 0;
+        BreakWindowSight sight{
+            .visible = isVisible(), .activeSpace = onActiveSpace(), .seen = false, .coverKnown = true};
+        GtkWidget* widget = host_.widget();
+        auto fromServer = [this, answer, sight](std::optional<bool> compositor) mutable {
+            sight.seen = (compositor ? *compositor : occlusionVisible()) && host_.lastLayout() != nullptr &&
+                         host_.alpha() > 0;
+            sight.coverKnown = compositor.has_value() || coverKnown();
+            answer(sight);
+        };
+        if (platform::onXwayland(gtk_widget_get_display(widget))) {
+            asking_ = platform::seenOnKWinLater(widget, fromServer);
+            if (!asking_ && platform::swayRuns())
+                asking_ = platform::seenOnSwayLater(platform::x11WindowId(widget), downFrame(), fromServer);
+            if (asking_) return;
+        }
+        fromServer(std::nullopt);
     }
     void stayAbove(BreakWindow& keyWindow) override {
-        if (auto* key = dynamic_cast<HostBreakWindow*>(&keyWindow))
+        if (auto* key = dynamic_cast<HostBreakWindow*>(&keyWindow)) {
             platform::keepAboveOnKWin(host_.widget(), key->host_.widget());
+            keyWindow_ = key;
+        }
     }
     platform::Rect frame() const override { return host_.frame(); }
     double alpha() const override { return host_.alpha(); }
@@ -119,6 +155,35 @@ public:
     }
 
 private:
+    platform::Rect downFrame() const { return platform::currentScreenSpace().toDown(screen_.frame); }
+
+    // sway's Xwayland window manager puts every new window full screen on
+    // the focused output, whatever output it asks for: sway itself is asked
+    // to move it, once it knows the window, and to leave the keyboard with
+    // the break's key window.
+    void placeOnSway(int attempt = 0) {
+        GtkWidget* widget = host_.widget();
+        if (!platform::onXwayland(gtk_widget_get_display(widget)) || !platform::swayRuns()) return;
+        if (!gtk_widget_get_mapped(widget)) {
+            if (swayMapWatch_ == 0)
+                swayMapWatch_ = g_signal_connect_swapped(widget, "map-event", G_CALLBACK(+[](HostBreakWindow* self) {
+                                                             self->placeOnSway();
+                                                             return FALSE;
+                                                         }),
+                                                         this);
+            return;
+        }
+        GtkWidget* key = keyWindow_ != nullptr ? keyWindow_->host_.widget() : (primary_ ? widget : nullptr);
+        swayPlacing_ = platform::placeOnSway(
+            platform::x11WindowId(widget), downFrame(), platform::x11WindowId(key), [this, attempt](bool placed) {
+                // sway learns of a window a moment after it maps.
+                if (!placed && attempt < swayAttempts)
+                    swayRetries_.after(0.1, [this, attempt] { placeOnSway(attempt + 1); });
+            });
+    }
+    static constexpr int swayAttempts = 20;
+    static constexpr int firstFrameChecks = 20;
+
     // The window's opacity for a frame at `t`: the ground's while it fades
     // alone (the view then draws it whole), otherwise none of its own.
     void fadeWithGround(Time t) {
@@ -159,7 +224,14 @@ private:
     platform::ViewResources& resources_;
     BreakView view_;
     bool reduceMotion_ = false;
-    mutable bool kwinAnswered_ = false;
+    HostBreakWindow* keyWindow_ = nullptr;  // the build's key window, when this is another
+    gulong swayMapWatch_ = 0;
+    platform::GLibScheduler swayRetries_;
+    std::shared_ptr<void> swayPlacing_;
+    std::shared_ptr<void> asking_;
+    std::shared_ptr<void> cover_;
+    platform::GLibScheduler sightWait_;
+    int firstFrameWaits_ = 0;
     std::string title_;
     bool primary_;
     platform::Screen screen_;

@@ -8,6 +8,7 @@
 
 #include "Platform/Host/HostWindow.hpp"
 #include "Platform/Shell/FreedMemory.hpp"
+#include "Platform/Shell/ScreenCover.hpp"
 #include "Platform/Shell/SystemClock.hpp"
 #include "Platform/Shell/WindowShape.hpp"
 #include "Platform/SystemLook/SystemLook.hpp"
@@ -80,11 +81,18 @@ public:
     void setSharingType(SharingType type) override { sharing_ = type; }
     SharingType sharingType() const override { return sharing_; }
     void show() override {
+        // Under the break screen while it is up: shown once it goes.
+        if (platform::ScreenCover::up()) {
+            coverWait_ = platform::ScreenCover::whenDown([this] { show(); });
+            return;
+        }
+        coverWait_.reset();
         host_.show();
         shape();
         if (GdkWindow* w = gtk_widget_get_window(host_.widget())) gdk_window_raise(w);
     }
     void hide() override {
+        coverWait_.reset();
         stopFrames();
         stopFollowingShape();
         host_.hide();
@@ -233,6 +241,7 @@ private:
     guint drawnIdle_ = 0;
     bool shapeEmpty_ = false;
     int emptyFrames_ = 0;
+    std::shared_ptr<void> coverWait_;  // waiting for the break screen to go
 };
 
 }  // namespace
