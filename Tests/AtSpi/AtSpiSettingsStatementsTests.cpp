@@ -227,6 +227,52 @@ TEST(AtSpiSettingsStatements, EveryRowReadsAsItsStatementSays) {
     EXPECT_FALSE(games->has(ATSPI_STATE_SELECTED));
 }
 
+// A page's controls as Tab meets them, round the window: each named within
+// what holds it ("Blink with Plumi, …/Preview").
+TEST(AtSpiSettingsStatements, TabAndTheTreeMeetEachControlOfAPageOnce) {
+    ATSPI_IN_SESSION(300);
+    Keyboard keys;
+    ASSERT_TRUE(keys.ready());
+    App app({"--open-settings"}, true, "{}", atNoon);
+    Node root;
+    ASSERT_NO_FATAL_FAILURE(showSettingsPage(app, root, "Nudges"));
+    ASSERT_TRUE(unfold(root));
+    const auto keyOf = [](const Node& n) {
+        const Node holder = n.parent();
+        const bool grouped = holder && holder.role() == ATSPI_ROLE_PANEL && !holder.name().empty();
+        return (grouped ? holder.name() + "/" : std::string()) + n.name();
+    };
+    // What the tree offers the keys: the page's focusable controls.
+    std::map<std::string, int> inTree;
+    for (const Seen& e : seen(root))
+        if (pressable(e.node) && e.node.has(ATSPI_STATE_FOCUSABLE)) ++inTree[keyOf(e.node)];
+    ASSERT_GT(inTree.size(), 10u);
+    // One round of Tab.
+    std::map<std::string, int> stops;
+    std::string first, previous, order;
+    for (int i = 0; i < 150; ++i) {
+        keys.press(XK_Tab);
+        std::string now;
+        waitFor(
+            [&] {
+                const auto focused = focusedControl(everything(root));
+                now = focused && focused->has(ATSPI_STATE_FOCUSABLE) ? keyOf(*focused) : std::string();
+                return !now.empty() && now != previous;
+            },
+            3);
+        if (now.empty() || now == previous) continue;
+        previous = now;
+        order += "\n  " + now;
+        if (first.empty()) first = now;
+        else if (now == first) break;
+        ++stops[now];
+    }
+    // Each element once (the day's Plumi is two: the sidebar's and the header's).
+    for (const auto& [key, count] : inTree)
+        EXPECT_EQ(stops[key], count) << key << " met " << stops[key] << " times by Tab in the round:" << order;
+    for (const auto& [key, count] : stops) EXPECT_TRUE(inTree.contains(key)) << key << " is a stop not in the tree";
+}
+
 namespace {
 
 // The General page's volume slider, read afresh.
