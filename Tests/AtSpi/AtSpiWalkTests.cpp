@@ -67,10 +67,14 @@ void expectReadable(const WindowTree& window, Seen& seen) {
     for (const Node& n : window.nodes) {
         if (!n.has(ATSPI_STATE_SHOWING) || !pressable(n)) continue;
         ++seen.controls;
-        // Named within what holds it: "Preview" in each nudge's row.
+        // Named within what holds it ("Preview" in each nudge's row) and
+        // told apart by what it is ("Nudges", the page and the sound's
+        // switch); the day's Plumi shows in the sidebar and a page's header.
         const Node holder = n.parent();
         const bool inGroup = holder && holder.role() == ATSPI_ROLE_PANEL && !holder.name().empty();
-        if (!sharedNames.contains(n.name())) ++names[(inGroup ? holder.name() + " / " : "") + n.name()];
+        const bool plumi = n.name().ends_with(" revealed");
+        if (!sharedNames.contains(n.name()) && !plumi)
+            ++names[(inGroup ? holder.name() + " / " : "") + n.name() + " (" + n.roleName() + ")"];
         if (n.role() == ATSPI_ROLE_SLIDER) {
             ++seen.sliders;
             const auto value = valueOf(n);
