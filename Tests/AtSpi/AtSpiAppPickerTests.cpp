@@ -41,7 +41,8 @@ void openFocusAppPicker(App& app, Node& root) {
     std::optional<Node> add;
     ASSERT_TRUE(waitFor(
         [&] {
-            add = anyNamed(root, ATSPI_ROLE_PUSH_BUTTON, "Add an app to deep focus apps");
+            // The deep focus apps' list comes first on the page.
+            add = anyNamed(root, ATSPI_ROLE_PUSH_BUTTON, "Add an app");
             return add.has_value();
         },
         20));

@@ -4,6 +4,7 @@ set(listed_sources
   AppPickerRenderTests.cpp
   DropdownMenuRenderTests.cpp
   SettingsCodingTests.cpp
+  SettingsFadesOnXvfbTests.cpp
   SettingsRecordTests.cpp
   SidebarMotionTests.cpp
   SidebarStatusLineTests.cpp

@@ -175,7 +175,8 @@ TEST(AutoPausePage, TheTypingRowSaysWhenKeyPressesCannotBeSeen) {
     };
     EXPECT_TRUE(p.shows(holds));
     EXPECT_FALSE(p.shows(keyPressesUnseenLine));
-    EXPECT_EQ(typingSwitch().info.hint, holds);
+    // The row reads as its switch, named by its title and its detail.
+    EXPECT_EQ(typingSwitch().info.label, "Typing or dictating, " + holds);
 
     p.world.input->seesKeys = false;
     p.poll();
@@ -187,8 +188,7 @@ TEST(AutoPausePage, TheTypingRowSaysWhenKeyPressesCannotBeSeen) {
     ASSERT_NE(line, texts.end());
     EXPECT_FALSE(line->truncated);
     const AccessibleElement typing = typingSwitch();
-    EXPECT_EQ(typing.info.label, "Typing or dictating");
-    EXPECT_EQ(typing.info.hint, keyPressesUnseenLine);
+    EXPECT_EQ(typing.info.label, "Typing or dictating, " + std::string(keyPressesUnseenLine));
     // The switch still works: dictating holds a due break.
     EXPECT_TRUE(typing.enabled);
 }

@@ -377,31 +377,37 @@ TEST_F(WindowRedrawOnXvfb, KeysTheAccessibleTreeNamesEveryActionableNodeAndRepor
         SCOPED_TRACE(rows[page]);
         h.showPage(page);
         AtkObject* root = gtk_widget_get_accessible(h.area->widget());
-        const int n = atk_object_get_n_accessible_children(root);
-        ASSERT_GT(n, 0);
+        ASSERT_GT(atk_object_get_n_accessible_children(root), 0);
         int checkedSegments = 0, selectedTabs = 0, comboBoxes = 0;
-        for (int i = 0; i < n; ++i) {
-            AtkObject* child = atk_object_ref_accessible_child(root, i);
-            const char* name = atk_object_get_name(child);
-            const int actions = ATK_IS_ACTION(child) ? atk_action_get_n_actions(ATK_ACTION(child)) : 0;
-            AtkStateSet* states = atk_object_ref_state_set(child);
-            const AtkRole role = atk_object_get_role(child);
-            if (actions > 0) {
-                EXPECT_TRUE(name && *name) << "an unnamed " << atk_role_get_name(role);
+        // Every node, those a row's group holds too.
+        const std::function<void(AtkObject*)> walk = [&](AtkObject* holder) {
+            const int n = atk_object_get_n_accessible_children(holder);
+            for (int i = 0; i < n; ++i) {
+                AtkObject* child = atk_object_ref_accessible_child(holder, i);
+                const char* name = atk_object_get_name(child);
+                const int actions = ATK_IS_ACTION(child) ? atk_action_get_n_actions(ATK_ACTION(child)) : 0;
+                AtkStateSet* states = atk_object_ref_state_set(child);
+                const AtkRole role = atk_object_get_role(child);
+                if (actions > 0) {
+                    EXPECT_TRUE(name && *name) << "an unnamed " << atk_role_get_name(role);
+                }
+                if (role == ATK_ROLE_RADIO_BUTTON && atk_state_set_contains_state(states, ATK_STATE_CHECKED) &&
+                    atk_state_set_contains_state(states, ATK_STATE_SELECTED))
+                    ++checkedSegments;
+                if (role == ATK_ROLE_PAGE_TAB && atk_state_set_contains_state(states, ATK_STATE_SELECTED))
+                    ++selectedTabs;
+                if (role == ATK_ROLE_COMBO_BOX) {
+                    ++comboBoxes;
+                    // Named by its row, not by the value it shows.
+                    const std::string said = name ? name : "";
+                    EXPECT_EQ(said.find(" min"), std::string::npos) << said;
+                }
+                g_object_unref(states);
+                walk(child);
+                g_object_unref(child);
             }
-            if (role == ATK_ROLE_RADIO_BUTTON && atk_state_set_contains_state(states, ATK_STATE_CHECKED) &&
-                atk_state_set_contains_state(states, ATK_STATE_SELECTED))
-                ++checkedSegments;
-            if (role == ATK_ROLE_PAGE_TAB && atk_state_set_contains_state(states, ATK_STATE_SELECTED)) ++selectedTabs;
-            if (role == ATK_ROLE_COMBO_BOX) {
-                ++comboBoxes;
-                // Named by its row, not by the value it shows.
-                const std::string said = name ? name : "";
-                EXPECT_EQ(said.find(" min"), std::string::npos) << said;
-            }
-            g_object_unref(states);
-            g_object_unref(child);
-        }
+        };
+        walk(root);
         EXPECT_EQ(selectedTabs, 1);
         if (page == 0) {
             EXPECT_GT(checkedSegments, 0);

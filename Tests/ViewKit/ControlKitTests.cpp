@@ -226,9 +226,10 @@ TEST(Accessibility, AnElementKeepsItsNumberAndAHiddenCopyIsNotRead) {
     EXPECT_EQ(elements[0].info.range, range);
 }
 
-// A menu holds its items; what stands beside it, and a menu inside a group,
-// are counted from where they land in the list.
-TEST(Accessibility, AMenuHoldsItsItemsAndNothingElse) {
+// A menu holds its items and a group the controls inside it; what stands
+// beside them, and a menu inside a group, are counted from where they land
+// in the list.
+TEST(Accessibility, AMenuHoldsItsItemsAndAGroupItsControls) {
     const auto item = [](const std::string& id) {
         return Button(
             id, [] {}, Text(id));
@@ -242,8 +243,8 @@ TEST(Accessibility, AMenuHoldsItsItemsAndNothingElse) {
     const auto elements = layOut(tree, {300, 300}).accessibleElements();
     std::vector<std::pair<std::string, int>> seen;
     for (const auto& e : elements) seen.emplace_back(e.id.empty() ? e.info.label : e.id, e.container);
-    // before, the row, inner, the menu (no name), a, b, after.
-    const std::vector<std::pair<std::string, int>> expected{{"before", -1}, {"Row", -1}, {"inner", -1}, {"", -1},
+    // before, the row, inner and the menu (no name) in the row, a and b in the menu, after.
+    const std::vector<std::pair<std::string, int>> expected{{"before", -1}, {"Row", -1}, {"inner", 1}, {"", 1},
                                                             {"a", 3},       {"b", 3},    {"after", -1}};
     EXPECT_EQ(seen, expected);
     ASSERT_EQ(elements.size(), 7u);

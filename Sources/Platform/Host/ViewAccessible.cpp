@@ -150,6 +150,13 @@ AtkAttributeSet* elementAttributes(AtkObject* object) {
     }
     // A heading's level, as web pages and GTK's own headings say it.
     if (e->info.headingLevel > 0) set = withAttribute(set, "level", std::to_string(e->info.headingLevel));
+    // A value that changes often reads as a polite live region, as a web
+    // page's aria-live="polite" does.
+    if (e->info.live) {
+        set = withAttribute(set, "live", "polite");
+        set = withAttribute(set, "container-live", "polite");
+        set = withAttribute(set, "container-atomic", "true");
+    }
     return set;
 }
 
@@ -185,19 +192,44 @@ void componentInit(gpointer g, gpointer) {
     iface->grab_focus = elementGrabFocus;
 }
 
+// A value from a screen reader for a control on a scale (a slider): handed
+// to the control, held to its bounds. False when it takes none.
+bool setValue(const ElementAccessible* self, double value) {
+    ViewHost* host = hostOf(self->widget);
+    const AccessibleElement* e = self->element;
+    if (!host || !e || e->id.empty() || !e->enabled || !e->info.range || !host->lastLayout()) return false;
+    const auto control = host->lastLayout()->control(e->id);
+    if (!control || !control->actions || !control->actions->onValue) return false;
+    const AccessibleRange& r = *e->info.range;
+    auto set = control->actions->onValue;
+    set(std::clamp(value, std::min(r.minimum, r.maximum), std::max(r.minimum, r.maximum)));
+    host->invalidate();
+    return true;
+}
+
+// A slider steps up and down by its step, as its arrow keys move it.
+bool steps(const AccessibleElement* e) { return e && e->info.range && e->info.range->step > 0; }
+
 gint actionCount(AtkAction* action) {
     const AccessibleElement* e = asElement(action)->element;
-    return e && !e->id.empty() && (e->pressable || e->focusable) ? 1 : 0;
+    if (!e || e->id.empty() || !(e->pressable || e->focusable)) return 0;
+    return steps(e) ? 3 : 1;
 }
 
 const gchar* actionName(AtkAction* action, gint i) {
-    if (i != 0) return nullptr;
     const AccessibleElement* e = asElement(action)->element;
+    if (i == 1 && steps(e)) return "increment";
+    if (i == 2 && steps(e)) return "decrement";
+    if (i != 0) return nullptr;
     return e && e->pressable ? "press" : "activate";
 }
 
 gboolean doAction(AtkAction* action, gint i) {
     const ElementAccessible* self = asElement(action);
+    if ((i == 1 || i == 2) && steps(self->element)) {
+        const AccessibleRange& r = *self->element->info.range;
+        return setValue(self, r.current + (i == 1 ? r.step : -r.step));
+    }
     if (i != 0 || !self->element || !self->widget) return FALSE;
     // Later, from the main loop: the press may close the window that the
     // screen reader's request is still being answered from.
@@ -225,10 +257,16 @@ void actionInit(gpointer g, gpointer) {
     iface->do_action = doAction;
 }
 
+// What the element's text reads: a field's or a document's value, a text's
+// own words.
+std::string wordsOf(const AccessibleElement* e) {
+    if (!e) return {};
+    return e->info.value.empty() && e->info.role == AccessibleRole::text ? e->info.label : e->info.value;
+}
+
 // A field's text, read-only through ATK: typing goes through the keys.
 gchar* textOf(AtkText* text, gint start, gint end) {
-    const AccessibleElement* e = asElement(text)->element;
-    const std::string value = e ? e->info.value : std::string();
+    const std::string value = wordsOf(asElement(text)->element);
     const glong length = g_utf8_strlen(value.c_str(), -1);
     if (end < 0 || end > length) end = static_cast<gint>(length);
     start = std::clamp<gint>(start, 0, end);
@@ -238,16 +276,15 @@ gchar* textOf(AtkText* text, gint start, gint end) {
 }
 
 gint characterCount(AtkText* text) {
-    const AccessibleElement* e = asElement(text)->element;
-    return e ? static_cast<gint>(g_utf8_strlen(e->info.value.c_str(), -1)) : 0;
+    return static_cast<gint>(g_utf8_strlen(wordsOf(asElement(text)->element).c_str(), -1));
 }
 
 gint caretOffset(AtkText*) { return -1; }
 
 gunichar characterAt(AtkText* text, gint offset) {
-    const AccessibleElement* e = asElement(text)->element;
-    if (!e || offset < 0 || offset >= characterCount(text)) return 0;
-    return g_utf8_get_char(g_utf8_offset_to_pointer(e->info.value.c_str(), offset));
+    if (offset < 0 || offset >= characterCount(text)) return 0;
+    const std::string words = wordsOf(asElement(text)->element);
+    return g_utf8_get_char(g_utf8_offset_to_pointer(words.c_str(), offset));
 }
 
 // The piece of the text around `offset` that a screen reader asks for: a
@@ -258,7 +295,7 @@ gchar* pieceAt(AtkText* text, gint offset, AtkTextGranularity granularity, gint*
     *start = *end = 0;
     const AccessibleElement* e = asElement(text)->element;
     if (!e) return g_strdup("");
-    const std::string& value = e->info.value;
+    const std::string value = wordsOf(e);
     std::vector<gunichar> chars;
     for (const char* p = value.c_str(); *p; p = g_utf8_next_char(p)) chars.push_back(g_utf8_get_char(p));
     const auto n = static_cast<gint>(chars.size());
@@ -354,7 +391,8 @@ GType elementAccessibleType() {
 // --- An element with a value on a scale -----------------------------------------
 
 // A slider, a countdown or a progress bar: the same element that also reads
-// as a number with its bounds (read-only; the keys change it).
+// as a number with its bounds; a control that takes a value (a slider) takes
+// one set through the tree as well.
 const AccessibleRange* rangeOf(gpointer p) {
     const AccessibleElement* e = asElement(p)->element;
     return e && e->info.range ? &*e->info.range : nullptr;
@@ -398,6 +436,13 @@ void maximumValue(AtkValue* value, GValue* out) {
 }
 void minimumIncrement(AtkValue* value, GValue* out) { putDouble(out, valueIncrement(value)); }
 
+// A value set through the tree (AT-SPI's SetCurrentValue) moves the control.
+void setValueTo(AtkValue* value, gdouble v) { setValue(asElement(value), v); }
+gboolean setCurrentValue(AtkValue* value, const GValue* v) {
+    if (!G_VALUE_HOLDS_DOUBLE(v)) return FALSE;
+    return setValue(asElement(value), g_value_get_double(v));
+}
+
 void valueInit(gpointer g, gpointer) {
     auto* iface = static_cast<AtkValueIface*>(g);
     iface->get_value_and_text = valueAndText;
@@ -407,6 +452,8 @@ void valueInit(gpointer g, gpointer) {
     iface->get_minimum_value = minimumValue;
     iface->get_maximum_value = maximumValue;
     iface->get_minimum_increment = minimumIncrement;
+    iface->set_value = setValueTo;
+    iface->set_current_value = setCurrentValue;
 }
 
 GType valueElementAccessibleType() {
@@ -444,6 +491,8 @@ struct ViewAccessibleChildren {
     // slider) is told too.
     std::optional<bool> checked, selected;
     std::optional<double> value;
+    // A live element is shown: its changes are told as they come.
+    bool live = false;
 
     AtkObject* find(const std::string& id) const {
         if (id.empty()) return nullptr;
@@ -489,20 +538,38 @@ void refresh(AtkObject* accessible) {
     ViewHost* host = hostOf(widget);
     std::vector<AccessibleElement> elements;
     if (host && host->lastLayout()) elements = host->lastLayout()->accessibleElements();
+    // A live text keeps its object while its words change (the nth live
+    // one stays the nth), so the change is told of the same object.
+    int lives = 0;
+    const auto keyOf = [&lives](const AccessibleElement& e) {
+        if (!e.id.empty()) return e.id;
+        if (e.info.live) return "live:" + std::to_string(lives++);
+        return "text:" + e.info.label;
+    };
     std::map<std::string, AtkObject*> previous;
-    for (AtkObject* o : children.list) {
-        const AccessibleElement* e = asElement(o)->element;
-        previous.emplace(e->id.empty() ? "text:" + e->info.label : e->id, o);
-    }
+    for (AtkObject* o : children.list) previous.emplace(keyOf(*asElement(o)->element), o);
+    lives = 0;
+    children.live = false;
     std::vector<AtkObject*> next;
     for (AccessibleElement& e : elements) {
-        const std::string key = e.id.empty() ? "text:" + e.info.label : e.id;
+        const std::string key = keyOf(e);
+        children.live = children.live || e.info.live;
         AtkObject* object = nullptr;
         if (auto it = previous.find(key);
             it != previous.end() && G_TYPE_FROM_INSTANCE(it->second) == accessibleTypeFor(e)) {
             object = it->second;
             previous.erase(it);
+            const std::string said = asElement(object)->element->info.label;
             *asElement(object)->element = std::move(e);
+            const std::string& now = asElement(object)->element->info.label;
+            if (asElement(object)->element->info.live && now != said) {
+                // Its new words, as a live region's text change is told.
+                g_object_notify(G_OBJECT(object), "accessible-name");
+                g_signal_emit_by_name(object, "text-changed::delete", 0,
+                                      static_cast<gint>(g_utf8_strlen(said.c_str(), -1)));
+                g_signal_emit_by_name(object, "text-changed::insert", 0,
+                                      static_cast<gint>(g_utf8_strlen(now.c_str(), -1)));
+            }
         } else {
             object = ATK_OBJECT(g_object_new(accessibleTypeFor(e), nullptr));
             asElement(object)->element = new AccessibleElement(std::move(e));
@@ -622,6 +689,8 @@ void accessibleViewChanged(GtkWidget* widget) {
     AtkObject* accessible = gtk_widget_get_accessible(widget);
     ViewAccessibleChildren& children = childrenOf(accessible);
     children.stale = true;
+    // A live value is read as it changes, whether or not anyone asked.
+    if (children.live) refresh(accessible);
     // A screen reader follows the keyboard by the focused state of the
     // element that takes the keys: say when it moves.
     ViewHost* host = hostOf(widget);

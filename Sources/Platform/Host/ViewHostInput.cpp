@@ -150,7 +150,18 @@ bool ViewHost::keyPressed(const KeyEvent& key) {
             return true;
         }
     }
-    // Space and Return press the focused control as a click does.
+    // Return presses the window's default action wherever the focus is
+    // (a focused field that takes Return has had it above); Space, and
+    // Return in a window without one, press the focused control.
+    if (layout_ && named == Key::enter && key.modifiers == 0) {
+        if (auto c = layout_->defaultControl(); c && c->actions->onTap) {
+            showFocusRing();
+            invalidate();
+            auto tap = c->actions->onTap;
+            tap();
+            return true;
+        }
+    }
     if (focused && (named == Key::space || named == Key::enter) && key.modifiers == 0 && focused->actions->onTap) {
         showFocusRing();
         invalidate();
@@ -161,13 +172,6 @@ bool ViewHost::keyPressed(const KeyEvent& key) {
     if (menuKey(key)) return true;
     if (keyHandler_ && keyHandler_(key)) return true;
     if (!layout_) return false;
-    if (named == Key::enter && key.modifiers == 0) {
-        if (auto c = layout_->defaultControl(); c && c->actions->onTap) {
-            auto tap = c->actions->onTap;
-            tap();
-            return true;
-        }
-    }
     if (named == Key::tab && mods == 0) {
         // Move the focus along the controls, in reading order.
         auto order = layout_->focusableControls();

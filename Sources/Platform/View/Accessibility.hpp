@@ -50,6 +50,9 @@ struct AccessibilityInfo {
     std::optional<bool> selected;  // the chosen segment, sidebar row or day
     std::optional<bool> expanded;  // a control that opens a menu or unfolds rows
     int headingLevel = 0;          // a heading's level, 1 the document's title
+    // Changes often while shown (a stepper's value): read politely, as a
+    // live region, each time it changes.
+    bool live = false;
 
     // Read as a number with its bounds (a slider, a countdown, a progress bar).
     std::optional<AccessibleRange> range;
@@ -64,11 +67,12 @@ View accessibility(const View& view, AccessibilityInfo info);
 // How the views inside an accessibility element show to screen readers.
 enum class AccessibleChildren {
     ignore,   // nothing inside is read: decoration
-    combine,  // read as one: the texts inside label the first control inside
-              // (or make one text element when there is none)
+    combine,  // read as one: the texts inside label the control inside (or
+              // make one text element when there is none); several controls
+              // make one group, as `contain` does
     contain,  // one group element, labelled by its texts unless `info` names
-              // it, followed by the controls inside; the texts are not read
-              // on their own
+              // it, holding the controls inside; the texts are not read on
+              // their own
 };
 struct AccessibleGrouping {
     AccessibleChildren children = AccessibleChildren::contain;

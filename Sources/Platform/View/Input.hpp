@@ -100,6 +100,9 @@ struct ControlActions {
     // Text the input method committed while focused; with it the control
     // takes typed text through the input method.
     std::function<void(const std::string&)> onText;
+    // A value set from outside, on the scale of `accessibility.range` (a
+    // screen reader setting a slider, or stepping it up or down).
+    std::function<void(double)> onValue;
     // Takes the keys only when asked (text fields); every other control
     // that takes a press takes the keyboard focus anyway, unless it
     // `skipsFocus` (the area around a popover, which a click outside means).

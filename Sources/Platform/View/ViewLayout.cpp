@@ -139,11 +139,13 @@ void walkAccessible(const LayoutNode* node, std::vector<AccessibleElement>& out,
         for (const auto& t : inside) joined += (joined.empty() ? "" : ", ") + t;
         const std::string label = grouping->info.label.empty() ? joined : grouping->info.label;
         const auto frame = boundsOf(node->frame, node->parent ? toWindow(node->parent) : Transform{});
-        if (grouping->children == AccessibleChildren::combine && !controls.empty()) {
+        // Several controls read as one make a group that holds them (a row
+        // of a preview button and a switch), each still named by itself.
+        if (grouping->children == AccessibleChildren::combine && controls.size() == 1) {
             AccessibleElement& first = controls.front();
             first.info = mergedAccessibility(first.info,
                                              AccessibilityInfo{grouping->info.role, label, "", grouping->info.hint});
-        } else if (grouping->children == AccessibleChildren::combine) {
+        } else if (grouping->children == AccessibleChildren::combine && controls.empty()) {
             if (texts) texts->push_back(label);
             else if (!label.empty()) {
                 // A text, or what the element says it is (a countdown's timer).
@@ -158,8 +160,9 @@ void walkAccessible(const LayoutNode* node, std::vector<AccessibleElement>& out,
             if (group.info.role == AccessibleRole::none) group.info.role = AccessibleRole::group;
             group.info.label = label;
             group.frame = frame;
-            // A menu holds its items, as a toolkit's menu does.
-            if (group.info.role == AccessibleRole::menu) {
+            // A menu holds its items, as a toolkit's menu does, and a group
+            // the controls inside it.
+            if (group.info.role == AccessibleRole::menu || group.info.role == AccessibleRole::group) {
                 for (auto& c : controls)
                     if (c.container < 0) c.container = -2;  // this group, numbered below
             }
@@ -369,6 +372,7 @@ AccessibilityInfo mergedAccessibility(const AccessibilityInfo& inner, const Acce
     if (outer.selected) out.selected = outer.selected;
     if (outer.expanded) out.expanded = outer.expanded;
     if (outer.headingLevel != 0) out.headingLevel = outer.headingLevel;
+    if (outer.live) out.live = true;
     if (outer.range) out.range = outer.range;
     return out;
 }

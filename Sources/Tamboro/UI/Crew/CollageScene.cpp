@@ -30,6 +30,9 @@ platform::View selecting(const CollageScene& scene, const std::optional<PlumiDay
     if (!day) return label;
     ControlActions actions;
     actions.cursor = CursorStyle::pointingHand;
+    // Only a wider place to click: the day's mascot is the one the keys and
+    // a screen reader reach, so neither stops here again.
+    actions.skipsFocus = true;
     actions.onTap = [onSelect = scene.onSelect, d = *day] {
         if (onSelect) onSelect(d);
     };

@@ -125,6 +125,8 @@ View ShareSheet::statusSlot() const {
     const std::string text = *words;
     return EnvironmentReader([text, in, since](const Environment& env) {
                const double shown = fade.value(animationTimeOf(env) - since);
+               // Words that have faded out are gone, for a screen reader too.
+               if (!in && shown >= 1) return View();
                return View(typeStyle(Text(text), TypeToken::callout)
                                .foregroundColor(Role::textMuted())
                                .fixedSize()
@@ -300,6 +302,12 @@ void ShareSheet::say(std::string words) {
         fadingSince_ = services_.clock ? services_.clock() : Time{};
         said_.reset();
         changed();
+        // Once faded, the slot is empty again (a later word keeps its own).
+        services_.scheduler->after(fadeSeconds, alive_.guard([this, words] {
+            if (said_ || fading_ != words) return;
+            fading_.reset();
+            changed();
+        }));
     }));
 }
 

@@ -82,6 +82,11 @@ View stickerSlider(std::string id, double value, double lower, double upper, std
             platform::ControlActions{
                 .onDrag = drag,
                 .onKey = key,
+                // A screen reader's value, or its step up or down.
+                .onValue =
+                    [lower, upper, onChange](double v) {
+                        if (onChange) onChange(std::clamp(v, std::min(lower, upper), std::max(lower, upper)));
+                    },
                 .accessibility = {.role = platform::AccessibleRole::slider, .value = percent, .range = range}},
             [label](const platform::ControlState&) { return label; }));
     });

@@ -70,13 +70,19 @@ View row(const RowSpec& details, View control) {
     if (details.detail) {
         labels.push_back(captionText(*details.detail).fixedSize(false, true));
     }
+    // The controls know the row's title ("Size"), for the menu they open and
+    // for a second control of a combined row, which keeps its own name.
     View line =
         HStack(HStackSpec{.alignment = VAlign::center, .spacing = 12},
                {VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 2}, std::move(labels)).layoutPriority(1),
-                Spacer(12), accessibility(control, {.label = details.title, .hint = details.detail.value_or("")})})
+                Spacer(12), accessibility(control, {.label = details.title})})
             .padding(EdgeInsets{12, 16, 12, 16})
             .frame(FlexFrameSpec{.minHeight = 48, .alignment = Alignment::center()});
-    std::vector<View> parts{line};
+    // Combined, the row is its control named "title, detail" (a group of
+    // them when it has several); otherwise a group "title, detail" holding
+    // each control apart.
+    std::vector<View> parts{
+        accessibilityElement(line, details.combined ? AccessibleChildren::combine : AccessibleChildren::contain)};
     if (details.divider) parts.push_back(dashedRule(Role::rule()).padding(edgesHorizontal, 16));
     return findable(VStack(VStackSpec{.alignment = HAlign::center, .spacing = 0}, std::move(parts)), details.title);
 }
@@ -201,7 +207,10 @@ View CustomTime::view(const std::string& id, double value, std::function<void(do
                           .environment(isEnabledKey, enabled);
         return accessibility(button, {.label = spoken});
     };
-    View shown = typeStyle(Text(label(value)), TypeToken::numeralSmall).frame(FlexFrameSpec{.minWidth = 96});
+    // The value changes with every step: a screen reader reads each new one.
+    View shown = accessibilityElement(typeStyle(Text(label(value)), TypeToken::numeralSmall),
+                                      AccessibleChildren::combine, {.live = true})
+                     .frame(FlexFrameSpec{.minWidth = 96});
     const StickerButtonStyle primary{StickerButtonStyle::Kind::primary, StickerButtonStyle::Size::compact, false,
                                      false};
     auto store = set;
@@ -298,8 +307,11 @@ View darkPlaceholder(const View& field, const std::string& text, bool shown, Ali
                      std::optional<FontWeight> weight) {
     View overlay = EnvironmentReader([text, shown, weight](const Environment& env) -> View {
         if (!shown || env[colorSchemeKey] != ColorScheme::dark) return View();
-        return lineLimit(typeStyle(Text(text), TypeToken::body, weight).foregroundColor(Role::textMuted()), 1)
-            .allowsHitTesting(false);
+        // Drawn for the eye only: the field's own label names it.
+        return accessibilityElement(
+            lineLimit(typeStyle(Text(text), TypeToken::body, weight).foregroundColor(Role::textMuted()), 1)
+                .allowsHitTesting(false),
+            AccessibleChildren::ignore);
     });
     return field.overlay(overlay, alignment);
 }

@@ -203,9 +203,8 @@ View titleList(SettingsModel& m, const std::string& label, const std::string& pl
                                                     .placeholder = placeholder,
                                                     .submitted = [add, ui] { add(ui); },
                                                     .label = "Add a title for " + lower}),
-                            // Named for its list: the two lists' buttons look alike.
-                            stickerButton(fieldId + ".add", ButtonLabel{"Add", "plus"}, [add, ui] { add(ui); },
-                                          secondary, {}, {.label = "Add to " + lower})
+                            stickerButton(
+                                fieldId + ".add", ButtonLabel{"Add", "plus"}, [add, ui] { add(ui); }, secondary)
                                 .fixedSize()}));
     });
     parts.push_back(entry.padding(EdgeInsets{12, 16, 12, 16}));
@@ -323,16 +322,16 @@ std::string capitalised(std::string_view s) {
 View remindersPage(SettingsModel& m) {
     const PlumiSettings s = m.settings();
     const StickerButtonStyle quiet{StickerButtonStyle::Kind::quiet, Size_::compact, false, false};
-    // The three rows' buttons look alike; each is named for its nudge.
-    auto preview = [&m, quiet](const std::string& id, const std::string& title, std::function<Toast()> make) {
-        return stickerButton(id, ButtonLabel{"Preview", "play.fill"}, [&m, make] { m.previewToast(make()); }, quiet, {},
-                             {.label = "Preview: " + title});
+    // The three rows' buttons look alike; each row, read as one group, says whose it is.
+    auto preview = [&m, quiet](const std::string& id, std::function<Toast()> make) {
+        return stickerButton(
+            id, ButtonLabel{"Preview", "play.fill"}, [&m, make] { m.previewToast(make()); }, quiet);
     };
     auto nudgeRow = [&](const char* title, const char* detail, const char* id, std::function<Toast()> make,
                         bool PlumiSettings::*field) {
         return row({title, std::string(detail), true, true},
                    HStack(HStackSpec{.alignment = VAlign::center, .spacing = 12},
-                          {preview(std::string("settings.preview.") + id, title, make),
+                          {preview(std::string("settings.preview.") + id, make),
                            sw(m, field, std::string("settings.") + id)}));
     };
     std::vector<View> first;

@@ -50,12 +50,12 @@ View tagToggle(const std::string& title, const Binding<bool>& isOn) {
                      .background(ShapeView(ViewShape::capsule(), ShapeStyle(on ? Role::selected() : Role::field())))
                      .overlay(StrokeView(ViewShape::capsule(), ShapeStyle(on ? Role::selected() : Role::line()),
                                          StrokeStyle{.width = 2}, true));
-    // A toggle to a screen reader, pressed while on: said by the control
-    // itself, so a change is told while it has the keyboard.
+    // A toggle to a screen reader, pressed and selected while on: said by
+    // the control itself, so a change is told while it has the keyboard.
     return Control("settings.tag." + title,
                    ControlActions{.onTap = [set, on] { set(!on); },
                                   .cursor = CursorStyle::arrow,
-                                  .accessibility = {.role = AccessibleRole::toggle, .checked = on}},
+                                  .accessibility = {.role = AccessibleRole::toggle, .checked = on, .selected = on}},
                    [label](const ControlState&) { return label; });
 }
 
@@ -211,10 +211,8 @@ View generalPage(SettingsModel& m, SettingsWindow* window) {
     }
     View work = card("Work hours", "Outside these hours Plumi sleeps and no breaks appear.", std::nullopt,
                      std::move(hours));
-    // The switches say the card's question too: "Nudges" alone is also a page.
     auto soundRow = [&m](const std::string& title, bool PlumiSettings::*field, const std::string& id, bool divider) {
-        return row({title, std::nullopt, divider, true},
-                   accessibility(sw(m, field, id), {.label = "What makes a sound: " + title}));
+        return row({title, std::nullopt, divider, true}, sw(m, field, id));
     };
     View sound = card(
         "What makes a sound", std::nullopt, std::nullopt,

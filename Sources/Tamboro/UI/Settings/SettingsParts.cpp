@@ -31,11 +31,6 @@ std::string weekdayName(std::int64_t weekday, const Calendar& calendar) {
     return day ? LocaleFormat::weekdayName(*day, calendar) : "Day " + std::to_string(weekday);
 }
 
-std::string lowerCased(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The mascot in the still pose, 64 pt square.
 View still(const PlumiDay& day) { return PlumiStill(day, PlumiPose{}).frame(FrameSpec{.width = 64, .height = 64}); }
 
@@ -89,9 +84,11 @@ static View appEntryRow(const std::string& entry, const std::optional<InstalledA
     const std::string name = app ? app->name : appName(entry);
     std::vector<View> names{typeStyle(Text(name), TypeToken::body, FontWeight::semibold)};
     if (!app) names.push_back(captionText("not installed").id("settings.apps.notInstalled"));
+    // The name and its note read as one: "Claude, not installed".
+    View nameStack = accessibilityElement(
+        VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 2}, std::move(names)), AccessibleChildren::combine);
     return HStack(HStackSpec{.alignment = VAlign::center, .spacing = 12},
-                  {icon.frame(FrameSpec{.width = 24, .height = 24}),
-                   VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 2}, std::move(names)), Spacer(),
+                  {icon.frame(FrameSpec{.width = 24, .height = 24}), nameStack, Spacer(),
                    stickerButton("settings.apps." + title + "." + entry, ButtonLabel{"", "xmark"}, std::move(remove),
                                  quiet, "Remove", {.label = "Remove " + name})})
         .padding(edgesHorizontal, 16)
@@ -117,22 +114,20 @@ View appListCard(SettingsModel& m, const std::string& title, const std::string& 
     }
     View add = EnvironmentReader([apps, title](const Environment& env) {
         SettingsUi* ui = env[settingsUiKey];
-        return View(HStack({stickerButton("settings.apps.add." + title, ButtonLabel{"Add an app", "plus"},
-                                          [ui, apps] {
-                                              if (!ui) return;
-                                              ui->chooseApps([apps](const std::vector<std::string>& ids) {
-                                                  for (const std::string& id : ids) {
-                                                      auto list = apps();
-                                                      if (std::find(list.begin(), list.end(), id) != list.end())
-                                                          continue;
-                                                      list.push_back(id);
-                                                      apps.set(list);
-                                                  }
-                                              });
-                                          },
-                                          compactSecondary, {},
-                                          // The three lists' buttons look alike; their names say which list.
-                                          {.label = "Add an app to " + lowerCased(title)}),
+        return View(HStack({stickerButton(
+                                "settings.apps.add." + title, ButtonLabel{"Add an app", "plus"},
+                                [ui, apps] {
+                                    if (!ui) return;
+                                    ui->chooseApps([apps](const std::vector<std::string>& ids) {
+                                        for (const std::string& id : ids) {
+                                            auto list = apps();
+                                            if (std::find(list.begin(), list.end(), id) != list.end()) continue;
+                                            list.push_back(id);
+                                            apps.set(list);
+                                        }
+                                    });
+                                },
+                                compactSecondary),
                             Spacer()}));
     });
     content.push_back(add.padding(EdgeInsets{12, 16, 12, 16}));

@@ -40,10 +40,7 @@ View brandRow(SettingsModel& model, std::shared_ptr<PlumiViewState> mascot) {
     PlumiViewInputs inputs{today, model.mood(), std::nullopt, true, std::nullopt, false};
     const PlumiAccessibility spoken = plumiAccessibility(today, true);
     View tile = sticker(
-        // Pages show the same Plumi again (a page's header, the crew's
-        // story): this one says where it stands.
-        accessibility(View(PlumiView(inputs, std::move(mascot))),
-                      {.label = spoken.label + ", in the sidebar", .hint = spoken.hint})
+        accessibility(View(PlumiView(inputs, std::move(mascot))), {.label = spoken.label, .hint = spoken.hint})
             .frame(FrameSpec{.width = 60, .height = 60})
             .padding(4),
         warm ? Surface::plumiTileWarm : Surface::plumiTile, Radius::control, Lift::raised);

@@ -6,6 +6,7 @@
 
 #include "Tamboro/Plumi/PlumiView.hpp"
 #include "Tamboro/App/Services/LoginItem.hpp"
+#include "Platform/View/EnvironmentKeys.hpp"
 #include "PlumiCore/Motion/MotionCurve.hpp"
 #include "Tamboro/UI/Design/MotionFrames.hpp"
 #include "Tamboro/UI/Design/PageGround.hpp"
@@ -18,6 +19,17 @@
 namespace plumi::settingsui {
 
 using namespace platform;
+
+namespace {
+
+// Where a fade counts from in this frame; the first live frame fixes it.
+Time fadeSince(const Environment& env, SettingsWindow::FadeStart& start) {
+    if (env[fixedClockKey]) return start.model;
+    if (!start.frame) start.frame = env[frameTimeKey];
+    return *start.frame;
+}
+
+}  // namespace
 
 SettingsWindow::SettingsWindow(SettingsModel& model, SettingsWindowServices services)
     : model_(model), services_(std::move(services)) {
@@ -61,7 +73,7 @@ bool SettingsWindow::shows(ModelProperty property) const {
 void SettingsWindow::handleTurn() {
     const std::optional<SettingsTurn> turn = model_.settingsTurn();
     if (!turn) return;
-    if (tab_ != rawValue(turn->page)) pageShownAt_ = model_.now();
+    if (tab_ != rawValue(turn->page)) pageFade_ = fadeStarting();
     tab_ = rawValue(turn->page);
     pageAppeared();
     if (turn->row) show(*turn->row, turn->page);
@@ -89,11 +101,11 @@ void SettingsWindow::show(const std::string& row, SettingsPage page) {
     scheduler->after(0.4, alive_.guard([this, row, scheduler] {
         scrollToRow(row);
         highlight_ = row;
-        highlightAt_ = model_.now();
+        flashFade_ = fadeStarting();
         changed();
         scheduler->after(1.6, alive_.guard([this] {
             fadingHighlight_ = highlight_;
-            highlightClearedAt_ = model_.now();
+            flashFade_ = fadeStarting();
             highlight_.reset();
             changed();
         }));
@@ -189,12 +201,11 @@ View SettingsWindow::header(SettingsPage page) {
                             Spacer()};
     if (info.headerMood) {
         PlumiViewInputs inputs{model_.today(), *info.headerMood, std::nullopt, true, std::nullopt, false};
-        // The sidebar's tile shows the same Plumi: this one says where it stands.
         const PlumiAccessibility spoken = plumiAccessibility(model_.today(), true);
-        parts.push_back(accessibility(View(PlumiView(inputs, headerMascot_)),
-                                      {.label = spoken.label + ", in the page header", .hint = spoken.hint})
-                            .frame(FrameSpec{.width = 88, .height = 88})
-                            .id("settings.header.plumi"));
+        parts.push_back(
+            accessibility(View(PlumiView(inputs, headerMascot_)), {.label = spoken.label, .hint = spoken.hint})
+                .frame(FrameSpec{.width = 88, .height = 88})
+                .id("settings.header.plumi"));
     }
     return HStack(HStackSpec{.alignment = VAlign::center, .spacing = 16}, std::move(parts)).id("settings.top");
 }
@@ -215,10 +226,10 @@ View SettingsWindow::column() {
     // A new page fades in from 8 pt lower (the fade alone with Reduce Motion);
     // the old one goes at once.
     View stack = VStack(VStackSpec{.alignment = HAlign::leading, .spacing = 32}, {header(page), content(page)});
-    const Time since = pageShownAt_;
     const Motion::Curve curve{0.4, 0.2, 0, 0, 1};
-    View arriving = EnvironmentReader([stack, since, curve](const Environment& env) {
+    View arriving = EnvironmentReader([stack, start = pageFade_, curve](const Environment& env) {
         const bool still = env[reduceMotionKey];
+        const Time since = fadeSince(env, *start);
         return motionFrames(since + curve.duration, [stack, since, curve, still](std::optional<Time> t) {
             const double p = t ? curve.value(*t - since) : 1.0;
             if (p >= 1) return stack;
@@ -268,14 +279,16 @@ View SettingsWindow::withEnvironment(const View& view) {
     const std::optional<std::string> lit = highlight_ ? highlight_ : fadingHighlight_;
     if (!lit) return inner.environment(settingsHighlightKey, std::optional<SettingsHighlight>());
     const bool in = highlight_.has_value();
-    const Time since = in ? highlightAt_ : highlightClearedAt_;
     const Motion::Curve curve = in ? Motion::Curve{0.4, 0.2, 0, 0, 1} : Motion::Curve{0.3, 0.4, 0, 0.6, 1};
     const SettingsHighlight base{*lit, pageInfo(page).accent};
-    return motionFrames(since + curve.duration, [inner, base, in, since, curve](std::optional<Time> t) {
-        const double p = t ? curve.value(*t - since) : 1.0;
-        SettingsHighlight h = base;
-        h.strength = in ? p : 1 - p;
-        return inner.environment(settingsHighlightKey, std::optional<SettingsHighlight>(h));
+    return EnvironmentReader([inner, base, in, start = flashFade_, curve](const Environment& env) {
+        const Time since = fadeSince(env, *start);
+        return motionFrames(since + curve.duration, [inner, base, in, since, curve](std::optional<Time> t) {
+            const double p = t ? curve.value(*t - since) : 1.0;
+            SettingsHighlight h = base;
+            h.strength = in ? p : 1 - p;
+            return inner.environment(settingsHighlightKey, std::optional<SettingsHighlight>(h));
+        });
     });
 }
 

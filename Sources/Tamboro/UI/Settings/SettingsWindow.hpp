@@ -51,6 +51,14 @@ struct SettingsWindowServices {
 
 class SettingsWindow final : public SettingsUi {
 public:
+    // When a timed fade began: the first live frame that draws it takes its
+    // time from the frame clock; a still drawn at a fixed time counts from
+    // the model's time of the change.
+    struct FadeStart {
+        Time model;
+        std::optional<Time> frame;
+    };
+
     static constexpr double width = 800;
     static constexpr double minHeight = 640;
     static constexpr double sidebarWidth = 212;
@@ -73,7 +81,7 @@ public:
     void setTab(int tab);
     // The user chose a page: it fades in.
     void select(int tab) {
-        if (tab != tab_) pageShownAt_ = model_.now();
+        if (tab != tab_) pageFade_ = fadeStarting();
         setTab(tab);
     }
     const std::optional<CrewAnchor>& crew() const { return crew_; }
@@ -140,12 +148,15 @@ private:
     std::optional<std::string> highlight_;
     std::optional<platform::ScrollRequest> scrollRequest_;
     std::uint64_t scrollSerial_ = 0;
-    Time highlightAt_;
-    // The row whose flash is fading out, and since when.
+    // The flash's fade in or out, whichever runs.
+    std::shared_ptr<FadeStart> flashFade_ = std::make_shared<FadeStart>();
+    // The row whose flash is fading out.
     std::optional<std::string> fadingHighlight_;
-    Time highlightClearedAt_;
     // When the shown page came, for its fade; the first page shows at rest.
-    Time pageShownAt_;
+    std::shared_ptr<FadeStart> pageFade_ = std::make_shared<FadeStart>(FadeStart{.frame = Time{}});
+    std::shared_ptr<FadeStart> fadeStarting() const {
+        return std::make_shared<FadeStart>(FadeStart{.model = model_.now()});
+    }
     std::shared_ptr<PopoverContent> popover_;
     std::string popoverAnchor_;
     std::map<std::string, std::string> texts_;

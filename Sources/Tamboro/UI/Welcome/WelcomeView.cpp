@@ -41,14 +41,14 @@ VStackSpec leading(double spacing) { return {.alignment = platform::HAlign::lead
 constexpr Motion::Spring unfoldSpring{0.3, 0.86};
 
 // One row of the rhythm card: title and detail, then the control. A screen
-// reader reads the row as one element, "title, detail", holding its picker.
+// reader reads the row as one element, "title, detail", holding its picker,
+// whose choices say only their own words.
 View question(const std::string& id, const std::string& title, const std::string& detail, View control) {
     const View row = HStack(HStackSpec{.spacing = 12.0},
                             {VStack(leading(2), {styled(title, TypeToken::body, FontWeight::bold),
                                                  muted(styled(detail, TypeToken::caption))})
                                  .layoutPriority(1),
-                             // Its choices say the row's title too.
-                             platform::Spacer(), platform::accessibility(control, {.label = title})})
+                             platform::Spacer(), control})
                          .padding(EdgeInsets{12, 16, 12, 16})
                          .frame(platform::FlexFrameSpec{.minHeight = 48})
                          .id(id);
@@ -279,8 +279,9 @@ View WelcomeView::login() {
 View WelcomeView::actions() {
     WelcomeView* self = this;
     return HStack(HStackSpec{.spacing = 12.0},
-                  {stickerButton("welcome.start", {"Start breaks", ""}, [self] { self->startBreaks(); },
-                                 {Kind::primary, Size::large})
+                  {// The window's default action: Return presses it wherever the focus is.
+                   platform::defaultAction(stickerButton("welcome.start", {"Start breaks", ""},
+                                                         [self] { self->startBreaks(); }, {Kind::primary, Size::large}))
                        .fixedSize(),
                    stickerButton("welcome.preview", {"Preview a break", "play.fill"}, [self] { self->previewBreak(); },
                                  {Kind::secondary, Size::large})
