@@ -4,6 +4,7 @@ set(listed_sources
   AtSpiCrewTests.cpp
   AtSpiMenuWindowTests.cpp
   AtSpiSelectedStatesTests.cpp
+  AtSpiStatementsTests.cpp
   AtSpiTreeTests.cpp
   AtSpiWalkTests.cpp
 )

@@ -13,7 +13,6 @@
 #include "Tamboro/UI/Design/Sticker.hpp"
 #include "Tamboro/UI/Design/TypeToken.hpp"
 #include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
-#include "Tamboro/Plumi/PlumiViewAccessibility.hpp"
 
 namespace plumi::settingsui {
 
@@ -189,10 +188,7 @@ View SettingsWindow::header(SettingsPage page) {
                             Spacer()};
     if (info.headerMood) {
         PlumiViewInputs inputs{model_.today(), *info.headerMood, std::nullopt, true, std::nullopt, false};
-        // The sidebar's tile shows the same Plumi: this one says where it stands.
-        const PlumiAccessibility spoken = plumiAccessibility(model_.today(), true);
-        parts.push_back(accessibility(View(PlumiView(inputs, headerMascot_)),
-                                      {.label = spoken.label + ", in the page header", .hint = spoken.hint})
+        parts.push_back(View(PlumiView(inputs, headerMascot_))
                             .frame(FrameSpec{.width = 88, .height = 88})
                             .id("settings.header.plumi"));
     }
