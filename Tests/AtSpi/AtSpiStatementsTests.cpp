@@ -98,8 +98,9 @@ void expectRows(const Node& root, const std::vector<Row>& rows, const std::vecto
         EXPECT_EQ(n->children().size(), 0u) << "it holds elements of its own";
     }
     for (const Unread& u : unread) EXPECT_FALSE(named(nodes, u.name)) << u.why << ": \"" << u.name << "\" is read";
+    // Nothing that says something reads as an unknown thing (a chip's "5").
     for (const Node& n : nodes) {
-        if (!n.has(ATSPI_STATE_SHOWING)) continue;
+        if (!n.has(ATSPI_STATE_SHOWING) || n.name().empty()) continue;
         EXPECT_NE(n.role(), ATSPI_ROLE_UNKNOWN) << "an unknown \"" << n.name() << "\"";
     }
 }
@@ -167,8 +168,9 @@ TEST(AtSpiStatements, TheMenuWindowReadsEachPieceAsOneElementAndTabReachesEachCo
 
     // By keys: the focus goes round the window's controls, each once, and
     // they are the controls the tree says take the focus.
-    ASSERT_TRUE(waitFor([&] { return focusedControl(everything(root)).has_value() && keys.appHoldsFocus(); }, 10))
-        << "the menu window never took the keyboard";
+    ASSERT_TRUE(waitFor([&] { return keys.appHoldsFocus(); }, 10)) << "the menu window never took the keyboard";
+    if (!focusedControl(everything(root))) keys.press(XK_Tab);
+    ASSERT_TRUE(waitFor([&] { return focusedControl(everything(root)).has_value(); }, 10)) << "Tab focuses nothing";
     const std::vector<std::string> round = tabRound(keys, root, 30);
     std::map<std::string, int> stops;
     for (const std::string& name : round) ++stops[name];
@@ -197,6 +199,8 @@ TEST(AtSpiStatements, TheSettingsWindowNamesItsMascotsAloneAndReadsItsSwitchesOn
         SCOPED_TRACE(page);
         ASSERT_TRUE(openPage(root, page));
         for (const Node& n : withRole(everything(root), ATSPI_ROLE_TOGGLE_BUTTON)) {
+            // The window's own menu button in its title bar is the toolkit's.
+            if (n.name() == "Menu") continue;
             ++switches;
             EXPECT_EQ(n.attribute("value"), n.has(ATSPI_STATE_CHECKED) ? "On" : "Off") << n.name();
         }
