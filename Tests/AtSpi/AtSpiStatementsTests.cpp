@@ -5,6 +5,7 @@
 // data folder holds a six-day streak and a Plumi with three of six traits.
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <map>
 #include <optional>
@@ -27,10 +28,12 @@ constexpr std::time_t atNoon = 1773144000;  // 2026-03-10 12:00 UTC
 std::string sixDayStreak() {
     std::string out = "{";
     for (int d = 5; d <= 10; ++d) {
-        const std::string day = "2026-03-" + std::string(d < 10 ? "0" : "") + std::to_string(d);
-        const int rests = d == 10 ? 3 : 1;
-        out += (d == 5 ? "" : ",") + (R"(")" + day + R"(":{"day":")" + day + R"(","base":"yuzu","rests":)" +
-                                      std::to_string(rests) + R"(,"traits":{"personality":"playful"}})");
+        char day[16];
+        std::snprintf(day, sizeof day, "2026-03-%02d", d);
+        if (d > 5) out += ",";
+        out.append("\"").append(day).append("\":{\"day\":\"").append(day);
+        out.append("\",\"base\":\"yuzu\",\"rests\":").append(d == 10 ? "3" : "1");
+        out.append(",\"traits\":{\"personality\":\"playful\"}}");
     }
     return out + "}";
 }
