@@ -79,6 +79,8 @@ TEST(AppModelBreak, WholeBreakFromHeadsUpToCelebrationAndClose) {
     EXPECT_EQ(m.celebrateUntil(), std::optional<Time>(m.now() + 5.0));
     EXPECT_EQ(m.mood(), PlumiMood::celebrate);
     EXPECT_EQ(m.todaySummary().completed, 1);
+    // What grew is heard as well as seen.
+    EXPECT_EQ(w.a11y->announced, std::vector<std::string>{"Little eyes!"});
 
     // A trait grew: the celebration closes 3 s later and the user's app comes back.
     w.wait(2.9);
@@ -115,6 +117,7 @@ TEST(AppModelBreak, SecondBreakOfTheDayWithoutAGrowingTraitClosesAfterTwoSeconds
     const auto* celebrating = std::get_if<breakscreen::Celebrating>(&*m.breakScreen());
     ASSERT_NE(celebrating, nullptr);
     EXPECT_FALSE(celebrating->announcement);
+    EXPECT_TRUE(w.a11y->announced.empty()) << "nothing grew, yet something was announced";
     w.wait(1.9);
     EXPECT_TRUE(m.breakScreen());
     w.wait(0.2);

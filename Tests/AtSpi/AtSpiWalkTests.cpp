@@ -91,8 +91,13 @@ void expectReadable(const WindowTree& window, Seen& seen) {
             EXPECT_TRUE(n.has(ATSPI_STATE_EXPANDABLE)) << n.name() << " does not say it unfolds";
         }
     }
-    for (const auto& [name, count] : names)
+    // The day's Plumi is named for its creature wherever it shows (the
+    // sidebar and a page's header show the same one).
+    const auto mascot = [](const std::string& name) { return name.ends_with(" of 6 revealed"); };
+    for (const auto& [name, count] : names) {
+        if (mascot(name)) continue;
         EXPECT_EQ(count, 1) << "\"" << name << "\" names " << count << " controls in the window \"" << title << "\"";
+    }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@ set(listed_sources
   AtSpiCrewTests.cpp
   AtSpiMenuWindowTests.cpp
   AtSpiSelectedStatesTests.cpp
+  AtSpiStatementsTests.cpp
   AtSpiSettingsStatementsTests.cpp
   AtSpiTreeTests.cpp
   AtSpiWalkTests.cpp
 )
+

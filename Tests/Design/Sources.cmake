@@ -3,6 +3,7 @@ set(listed_sources
   AnnouncementTests.cpp
   ButtonTests.cpp
   ColorRoleTests.cpp
+  ComponentReadingTests.cpp
   DesignTestEnvironment.cpp
   DisplayTests.cpp
   FocusRingTests.cpp

@@ -228,6 +228,17 @@ TEST_F(MenuViewTest, ACallThatHoldsADueBreakKeepsTheCardHeight) {
     EXPECT_NEAR(frameOf(a, "menu.card").height, frameOf(b, "menu.card").height, 0.5);
     EXPECT_TRUE(a.find("menu.holdTag").has_value());
     EXPECT_TRUE(b.find("menu.holdTag").has_value());
+    // The tag reads as its help, once: its one word says too little.
+    const auto tag = MenuRules::holdTag(counting);
+    ASSERT_TRUE(tag);
+    int read = 0;
+    for (const auto& e : a.accessibleElements()) {
+        EXPECT_NE(e.info.label, tag->text) << "the tag's word is read";
+        if (e.info.label != tag->help) continue;
+        ++read;
+        EXPECT_EQ(e.info.role, platform::AccessibleRole::text);
+    }
+    EXPECT_EQ(read, 1) << "\"" << tag->help << "\" is not read once";
 }
 
 TEST_F(MenuViewTest, OptionalPiecesShowOnlyWhenTheyApply) {

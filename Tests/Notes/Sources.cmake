@@ -3,6 +3,7 @@ set(listed_sources
   ChoreographyTests.cpp
   HeadsUpAndPillTests.cpp
   LeaveStripTests.cpp
+  NoteReadingTests.cpp
   NoteRulesTests.cpp
   PanelAndCountdownTests.cpp
   PanelRoomOnXvfbTests.cpp

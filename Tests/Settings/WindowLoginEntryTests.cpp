@@ -42,7 +42,7 @@ Seen openSettings(const fs::path& home) {
     f.window.setTab(settingsui::rawValue(SettingsPage::general));
     const auto layout = f.layout({SettingsWindow::width, 4000});
     for (const auto& element : layout.accessibleElements())
-        if (element.id == "settings.login" && element.enabled) return element.info.value == "on" ? on : off;
+        if (element.id == "settings.login" && element.enabled) return element.info.value == "On" ? on : off;
     return missing;
 }
 

@@ -232,13 +232,17 @@ TEST_F(HostOnXvfb, SlowFramesComeFromATimerAndAModelChangeIsSeen) {
     EXPECT_TRUE(panel.frameClockRunning());
     // Frames where only time passed do not ask for the view again.
     const int madeBefore = made;
-    const std::uint64_t partial = panel.partialDrawCount();
+    const std::uint64_t partial = panel.partialDrawCount(), laidOut = panel.layoutCount();
     ASSERT_TRUE(pumpUntil([&] { return panel.partialDrawCount() > partial + 3; }, 10));
     EXPECT_EQ(made, madeBefore);
+    // Nor do they count as laid out anew: what reads the controls (a
+    // popover's focus order) need not read them again.
+    EXPECT_EQ(panel.layoutCount(), laidOut);
 
     word = 1;
     panel.invalidate();
     ASSERT_TRUE(pumpUntil([&] { return panel.lastLayout()->texts().front().text == "word 1"; }, 10));
+    EXPECT_GT(panel.layoutCount(), laidOut);
     const std::uint64_t drawn = panel.drawCount();
     ASSERT_TRUE(pumpUntil([&] { return panel.drawCount() > drawn + 2; }, 10));
     EXPECT_EQ(panel.lastLayout()->texts().front().text, "word 1");

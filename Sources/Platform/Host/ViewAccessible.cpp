@@ -52,6 +52,7 @@ AtkRole atkRole(AccessibleRole role) {
         case AccessibleRole::timer: return ATK_ROLE_TIMER;
         // As a read-only text view reads: one text, lines at its line breaks.
         case AccessibleRole::document: return ATK_ROLE_TEXT;
+        case AccessibleRole::image: return ATK_ROLE_IMAGE;
         case AccessibleRole::none: break;
     }
     return ATK_ROLE_UNKNOWN;
@@ -221,6 +222,7 @@ const gchar* actionName(AtkAction* action, gint i) {
     if (i == 1 && steps(e)) return "increment";
     if (i == 2 && steps(e)) return "decrement";
     if (i != 0) return nullptr;
+    if (e && !e->info.actionName.empty()) return e->info.actionName.c_str();
     return e && e->pressable ? "press" : "activate";
 }
 

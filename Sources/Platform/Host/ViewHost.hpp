@@ -115,6 +115,9 @@ public:
     std::uint64_t drawCount() const { return drawCount_; }
     // How many of those drew only where something moves.
     std::uint64_t partialDrawCount() const { return partialDrawCount_; }
+    // How many frames were laid out anew: while it stands still, the last
+    // frame's controls, focus and accessible elements are as they were.
+    std::uint64_t layoutCount() const { return layoutCount_; }
     // The share of the window the last frame drew (1: all of it).
     double lastDrawnShare() const { return frame_.drawnShare(); }
     // Where the last frame differs from the one before (view points): what
@@ -212,6 +215,7 @@ private:
     std::int64_t timerLateMicros_ = 0;
     std::uint64_t drawCount_ = 0;
     std::uint64_t partialDrawCount_ = 0;
+    std::uint64_t layoutCount_ = 0;
     // The model changed since the last frame: the next paint draws anew.
     bool stale_ = true;
     bool inTick_ = false;

@@ -90,6 +90,7 @@ void ViewHost::renderFrame() {
     // and what a screen reader reads are as they were, and each search
     // below would walk the whole layout again for nothing.
     if (!drawn.carriedOn) {
+        ++layoutCount_;
         // The input method's candidate window goes next to the field being typed in.
         // (Nothing to look for when nothing is focused: the search walks the whole layout.)
         if (auto focused = interaction_->focused.empty() ? std::nullopt : layout_->control(interaction_->focused);

@@ -28,6 +28,10 @@ View accessibilityElement(const View& view, AccessibleChildren children, Accessi
     return View(makeShared<GroupingNode>(view, AccessibleGrouping{children, std::move(info)}));
 }
 
+View accessibleAs(const View& view, AccessibilityInfo info) {
+    return accessibilityElement(view, AccessibleChildren::own, std::move(info));
+}
+
 void markExpanded(std::vector<AccessibleElement>& elements, const std::set<std::string>& open) {
     for (AccessibleElement& e : elements) {
         if (e.id.empty()) continue;

@@ -29,6 +29,7 @@ enum class AccessibleRole {
     progressBar,  // how far something has come, read when asked
     timer,        // a running countdown, read when asked
     document,     // a page's whole text as one object (its value), read line by line
+    image,        // a picture read by its name (a mascot that cannot be poked)
 };
 
 // A value on a scale: a slider's, a countdown's, a bar's progress.
@@ -56,6 +57,12 @@ struct AccessibilityInfo {
 
     // Read as a number with its bounds (a slider, a countdown, a progress bar).
     std::optional<AccessibleRange> range;
+
+    // An action the element offers by name (a card's "Close"): it does
+    // what a tap on the control `actionControl` does, even where that
+    // control is hidden from screen readers.
+    std::string actionName;
+    std::string actionControl;
 };
 
 // Accessibility set on a view for the controls inside it: role, value and
@@ -73,12 +80,20 @@ enum class AccessibleChildren {
     contain,  // one group element, labelled by its texts unless `info` names
               // it, holding the controls inside; the texts are not read on
               // their own
+    own,      // one element that reads as `info` alone: nothing inside is read;
+              // the first control inside lends it its actions and focus
 };
 struct AccessibleGrouping {
     AccessibleChildren children = AccessibleChildren::contain;
     AccessibilityInfo info;  // label, role and hint of the element (or the combined control)
 };
 View accessibilityElement(const View& view, AccessibleChildren children, AccessibilityInfo info = {});
+
+// A component's own accessibility, made part of its view: one element that
+// reads as `info` whatever the caller wraps around it (an outer label or
+// role does not replace it). A control inside (a pokable mascot, a chip's
+// hover help) is that element.
+View accessibleAs(const View& view, AccessibilityInfo info);
 
 // `outer` over `inner`: each field that `outer` sets wins.
 AccessibilityInfo mergedAccessibility(const AccessibilityInfo& inner, const AccessibilityInfo& outer);

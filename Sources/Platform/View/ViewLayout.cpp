@@ -128,10 +128,69 @@ void appendHeld(std::vector<AccessibleElement>& out, std::vector<AccessibleEleme
 }
 
 void walkAccessible(const LayoutNode* node, std::vector<AccessibleElement>& out, AccessibleElement* control = nullptr,
-                    std::vector<std::string>* texts = nullptr) {
+                    std::vector<std::string>* texts = nullptr);
+
+// Whether the control `node` lies in names itself (a crew day "Mon, Mar 9:
+// Yuzu Plumi, ..."): what is inside is part of what it says.
+bool namedByControl(const LayoutNode* node) {
+    for (const LayoutNode* n = node->parent; n; n = n->parent) {
+        const ControlActions* actions = n->view->controlActions();
+        if (!actions || !n->identity) continue;
+        return !actions->accessibility.label.empty() || !n->env[accessibilityKey].label.empty();
+    }
+    return false;
+}
+
+// An element whose action is another control's tap (a card's "Close").
+void lendAction(AccessibleElement& e) {
+    if (e.info.actionControl.empty() || !e.id.empty()) return;
+    e.id = e.info.actionControl;
+    e.pressable = true;
+}
+
+// A component that reads as one element of its own: what is inside is not
+// read, but its first control lends the element its id, so a press, the
+// focus and a tap's action reach it. Inside an element that reads its
+// texts as one, it is one more text; inside a control that its texts name
+// (a toast's mascot) it stands on its own, as controls inside controls do.
+void appendOwn(const LayoutNode* node, const AccessibleGrouping& grouping, std::vector<AccessibleElement>& out,
+               std::vector<std::string>* texts) {
+    if (!texts && namedByControl(node)) return;
+    std::vector<std::string> inside;
+    std::vector<AccessibleElement> controls;
+    for (const LayoutNode* c : node->children) walkAccessible(c, controls, nullptr, &inside);
+    const auto frame = boundsOf(node->frame, node->parent ? toWindow(node->parent) : Transform{});
+    if (controls.empty() && texts) {
+        if (!grouping.info.label.empty()) texts->push_back(grouping.info.label);
+        return;
+    }
+    AccessibleElement e;
+    if (!controls.empty()) {
+        e = std::move(controls.front());
+        // Its own words over the control's; a control that does nothing but
+        // show a hover help reads as the text it is.
+        e.info = mergedAccessibility(e.info, grouping.info);
+        if (e.info.role == AccessibleRole::none) e.info.role = AccessibleRole::text;
+    } else {
+        if (grouping.info.label.empty() && grouping.info.role == AccessibleRole::none) return;
+        e.info = grouping.info;
+        if (e.info.role == AccessibleRole::none) e.info.role = AccessibleRole::text;
+    }
+    e.frame = frame;
+    e.container = -1;
+    lendAction(e);
+    out.push_back(std::move(e));
+}
+
+void walkAccessible(const LayoutNode* node, std::vector<AccessibleElement>& out, AccessibleElement* control,
+                    std::vector<std::string>* texts) {
     if (!node->placed) return;
     if (const AccessibleGrouping* grouping = node->view->accessibleGrouping()) {
         if (grouping->children == AccessibleChildren::ignore) return;
+        if (grouping->children == AccessibleChildren::own) {
+            appendOwn(node, *grouping, out, texts);
+            return;
+        }
         std::vector<std::string> inside;
         std::vector<AccessibleElement> controls;
         for (const LayoutNode* c : node->children) walkAccessible(c, controls, control, &inside);
@@ -143,8 +202,9 @@ void walkAccessible(const LayoutNode* node, std::vector<AccessibleElement>& out,
         // of a preview button and a switch), each still named by itself.
         if (grouping->children == AccessibleChildren::combine && controls.size() == 1) {
             AccessibleElement& first = controls.front();
-            first.info = mergedAccessibility(first.info,
-                                             AccessibilityInfo{grouping->info.role, label, "", grouping->info.hint});
+            AccessibilityInfo over = grouping->info;
+            over.label = label;
+            first.info = mergedAccessibility(first.info, over);
         } else if (grouping->children == AccessibleChildren::combine && controls.empty()) {
             if (texts) texts->push_back(label);
             else if (!label.empty()) {
@@ -152,7 +212,9 @@ void walkAccessible(const LayoutNode* node, std::vector<AccessibleElement>& out,
                 AccessibilityInfo info = grouping->info;
                 if (info.role == AccessibleRole::none) info.role = AccessibleRole::text;
                 info.label = label;
-                out.push_back({.info = std::move(info), .frame = frame});
+                AccessibleElement e{.info = std::move(info), .frame = frame};
+                lendAction(e);
+                out.push_back(std::move(e));
             }
         } else {
             AccessibleElement group;
@@ -374,6 +436,10 @@ AccessibilityInfo mergedAccessibility(const AccessibilityInfo& inner, const Acce
     if (outer.headingLevel != 0) out.headingLevel = outer.headingLevel;
     if (outer.live) out.live = true;
     if (outer.range) out.range = outer.range;
+    if (!outer.actionName.empty()) {
+        out.actionName = outer.actionName;
+        out.actionControl = outer.actionControl;
+    }
     return out;
 }
 

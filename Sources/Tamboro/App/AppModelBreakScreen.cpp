@@ -82,6 +82,8 @@ void AppModel::finish(const BreakRecord& finished) {
     }
 
     const bool grew = announcement.has_value();
+    // The celebration shows what grew; a screen reader hears it too.
+    if (announcement) announce(*announcement);
     breakScreen_.set(breakscreen::Celebrating{finished, std::move(announcement)});
     if (services_.activity->locked()) {
         // Nobody to see it: the celebration waits for the user, and the

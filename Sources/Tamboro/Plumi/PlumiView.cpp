@@ -235,33 +235,42 @@ PlumiView::PlumiView(PlumiViewInputs inputs, std::shared_ptr<PlumiViewState> giv
     // time only starts a mood, once), so frames make only the poses again.
     // Without one, each frame starts afresh.
     const auto reading = given ? platform::FrameReading::sameEveryFrame : platform::FrameReading::perFrame;
-    static_cast<platform::View&>(*this) = platform::EnvironmentReader(
-        [inputs = std::move(inputs), given = std::move(given), id](const platform::Environment& env) {
-            auto state = given ? given : std::make_shared<PlumiViewState>();
-            const auto& clock = env[plumiClockKey];
-            // The mood's time runs on the frame's date: drawing never reads the wall clock.
-            state->showMood(inputs.mood, env[platform::frameTimeKey], env[platform::reduceMotionKey]);
-            // Only a kept state can follow its window: a fresh one lives for one frame.
-            if (!clock && given) state->layoutIn(env[viewWindowKey]);
+    // One element named for the day's creature wherever it shows; a button
+    // only where a tap pokes it.
+    const PlumiAccessibility spoken = plumiAccessibility(inputs.day, inputs.pokable && !id.empty());
+    const platform::AccessibilityInfo info{
+        .role = spoken.isButton ? platform::AccessibleRole::button : platform::AccessibleRole::image,
+        .label = spoken.label,
+        .hint = spoken.hint};
+    static_cast<platform::View&>(*this) = platform::accessibleAs(
+        platform::EnvironmentReader(
+            [inputs = std::move(inputs), given = std::move(given), id](const platform::Environment& env) {
+                auto state = given ? given : std::make_shared<PlumiViewState>();
+                const auto& clock = env[plumiClockKey];
+                // The mood's time runs on the frame's date: drawing never reads the wall clock.
+                state->showMood(inputs.mood, env[platform::frameTimeKey], env[platform::reduceMotionKey]);
+                // Only a kept state can follow its window: a fresh one lives for one frame.
+                if (!clock && given) state->layoutIn(env[viewWindowKey]);
 
-            // Whether its window can be seen is read every frame: the frame
-            // after it leaves sight pauses the timeline.
-            platform::View content = platform::EnvironmentReader(
-                [inputs, state](const platform::Environment& here) { return poseTimeline(inputs, state, here); });
-            if (inputs.pokable && !clock) content = content.background(ScreenAnchorView(state->anchor()));
-            content = content.contentShape(platform::ViewShape::rectangle());
-            if (!inputs.pokable || id.empty()) return content;
+                // Whether its window can be seen is read every frame: the frame
+                // after it leaves sight pauses the timeline.
+                platform::View content = platform::EnvironmentReader(
+                    [inputs, state](const platform::Environment& here) { return poseTimeline(inputs, state, here); });
+                if (inputs.pokable && !clock) content = content.background(ScreenAnchorView(state->anchor()));
+                content = content.contentShape(platform::ViewShape::rectangle());
+                if (!inputs.pokable || id.empty()) return content;
 
-            platform::ControlActions actions;
-            actions.cursor = platform::CursorStyle::pointingHand;
-            actions.onTap = [state, day = inputs.day] {
-                const PlumiGesture gesture = state->poked(day);
-                if (PlumiView::onPoke) PlumiView::onPoke(gesture);
-            };
-            return platform::View(platform::Control(id, std::move(actions),
-                                                    [content](const platform::ControlState&) { return content; }));
-        },
-        reading);
+                platform::ControlActions actions;
+                actions.cursor = platform::CursorStyle::pointingHand;
+                actions.onTap = [state, day = inputs.day] {
+                    const PlumiGesture gesture = state->poked(day);
+                    if (PlumiView::onPoke) PlumiView::onPoke(gesture);
+                };
+                return platform::View(platform::Control(id, std::move(actions),
+                                                        [content](const platform::ControlState&) { return content; }));
+            },
+            reading),
+        info);
 }
 
 PlumiAccessibility PlumiView::accessibility() const { return plumiAccessibility(inputs_.day, inputs_.pokable); }

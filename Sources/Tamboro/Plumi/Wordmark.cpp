@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Platform/View/Accessibility.hpp"
 #include "Platform/View/Leaves.hpp"
 #include "Platform/View/Stacks.hpp"
 
@@ -99,7 +100,10 @@ platform::View WordmarkLockup::view() const {
         row.push_back(
             LogoPlumi{}.view().frame(FrameSpec{.height = size * (stacked ? 1.95 : 1.35)}).id("wordmark.logo"));
     row.push_back(lettering);
-    return HStack(HStackSpec{.alignment = VAlign::center, .spacing = size * (stacked ? 0.24 : 0.3)}, std::move(row));
+    // Read as the name it spells, once, wherever it shows.
+    return accessibleAs(
+        HStack(HStackSpec{.alignment = VAlign::center, .spacing = size * (stacked ? 0.24 : 0.3)}, std::move(row)),
+        {.role = AccessibleRole::image, .label = std::string(accessibilityLabel)});
 }
 
 }  // namespace plumi

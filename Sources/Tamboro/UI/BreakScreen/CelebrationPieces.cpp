@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Platform/View/Accessibility.hpp"
+#include "Platform/View/Controls.hpp"
 #include "Platform/View/Dynamic.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/Leaves.hpp"
@@ -101,12 +102,16 @@ View StreakChip::view() const {
     back.dieCut = 0;
     back.capsule = true;
     back.keyline = lit;
-    return View(platform::HStack(platform::HStackSpec{.spacing = 4.0}, {flame, count}))
-        .fixedSize()
-        .foregroundColor(lit ? Role::onPop() : Role::textMuted())
-        .padding(platform::edgesHorizontal, large ? 12 : 8)
-        .frame(platform::FrameSpec{std::nullopt, large ? 28.0 : 20.0})
-        .background(back.view());
+    const View chip = View(platform::HStack(platform::HStackSpec{.spacing = 4.0}, {flame, count}))
+                          .fixedSize()
+                          .foregroundColor(lit ? Role::onPop() : Role::textMuted())
+                          .padding(platform::edgesHorizontal, large ? 12 : 8)
+                          .frame(platform::FrameSpec{std::nullopt, large ? 28.0 : 20.0})
+                          .background(back.view());
+    // A control that only shows its help on hover: no tap, no focus.
+    const View helped = platform::Control(helpId, platform::ControlActions{.help = helpText()},
+                                          [chip](const platform::ControlState&) { return chip; });
+    return platform::accessibleAs(helped, {.role = platform::AccessibleRole::text, .label = accessibilityLabel()});
 }
 
 std::optional<RevealSticker> RevealTag::sticker(const PlumiDay& day, bool grew) {

@@ -33,10 +33,14 @@ struct StreakChip {
     std::int64_t days = 0;
     bool lit = false;    // today already counts
     bool large = false;  // "-day streak" spelled out
+    // The id of its hover help's area, unique in its window.
+    std::string helpId = "streak";
 
     std::string countText() const;
     std::string helpText() const;
     std::string accessibilityLabel() const;
+    // The chip with its hover help, read as one element labelled
+    // `accessibilityLabel()`.
     platform::View view() const;
 };
 

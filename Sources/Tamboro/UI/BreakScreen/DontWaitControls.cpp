@@ -1,5 +1,6 @@
 #include "Tamboro/UI/BreakScreen/DontWaitControls.hpp"
 
+#include "Platform/View/Accessibility.hpp"
 #include "Platform/View/Leaves.hpp"
 #include "Platform/View/Stacks.hpp"
 #include "Tamboro/App/SmartPauseWaiting.hpp"
@@ -46,12 +47,14 @@ void DontWaitButton::press() const {
 
 View DontWaitButton::view() const {
     const DontWaitButton self = *this;
-    return stickerButton(
-               "dontWait", ButtonLabel{"Don't wait this time", "forward.fill"}, [self] { self.press(); },
-               StickerButtonStyle{.kind = StickerButtonStyle::Kind::secondary,
-                                  .size = StickerButtonStyle::Size::compact},
-               helpText())
-        .fixedSize();
+    // The hover help adds how to take it back; a screen reader hears what it does.
+    return platform::accessibility(
+        stickerButton(
+            "dontWait", ButtonLabel{"Don't wait this time", "forward.fill"}, [self] { self.press(); },
+            StickerButtonStyle{.kind = StickerButtonStyle::Kind::secondary, .size = StickerButtonStyle::Size::compact},
+            helpText())
+            .fixedSize(),
+        {.hint = accessibilityHint()});
 }
 
 std::string NotWaitingControls::undoHelp() const {
@@ -71,8 +74,11 @@ View NotWaitingControls::tag() const {
     std::vector<View> items{
         StickerTag{"Not waiting", Role::card(), Role::text(), Role::line(), 0, false, false, false}.view()};
     if (saysHowLong) items.push_back(typeStyle(platform::Text("till next break"), TypeToken::callout));
-    return View(platform::HStack(platform::HStackSpec{.alignment = platform::VAlign::center, .spacing = 8.0},
-                                 std::move(items)))
+    // Read as one phrase, whether or not it spells out how long.
+    return platform::accessibleAs(
+               View(platform::HStack(platform::HStackSpec{.alignment = platform::VAlign::center, .spacing = 8.0},
+                                     std::move(items))),
+               {.label = accessibilityLabel})
         .id("notWaiting.tag");
 }
 

@@ -45,14 +45,14 @@ View drawing(const ProgressBar& self) {
 }  // namespace
 
 View ProgressBar::view() const {
-    if (!label) return drawing(*this);
+    // The words say the value as it is (past the end too); the number stays
+    // within the bar's bounds.
     const double done = std::isnan(value) ? 0 : std::clamp(value, 0.0, 1.0);
-    return platform::accessibilityElement(
-        drawing(*this), platform::AccessibleChildren::combine,
-        {.role = platform::AccessibleRole::progressBar,
-         .label = *label,
-         .value = percentText(done),
-         .range = platform::AccessibleRange{.minimum = 0, .maximum = 100, .current = done * 100}});
+    return platform::accessibleAs(
+        drawing(*this), {.role = platform::AccessibleRole::progressBar,
+                         .label = label.value_or(""),
+                         .value = percentText(value),
+                         .range = platform::AccessibleRange{.minimum = 0, .maximum = 100, .current = done * 100}});
 }
 
 }  // namespace plumi

@@ -15,8 +15,8 @@ struct ProgressBar {
     double value = 0;  // the fraction done
     bool onPop = false;
     std::optional<Surface> job;
-    // With a name the bar reads as one progress bar of that name, its value
-    // "42 percent"; without one it is drawing only (its holder says what it is).
+    // The bar reads as one progress bar, its value "42 percent" (of the
+    // value unclamped: 1.2 reads "120 percent"), named by `label` when given.
     std::optional<std::string> label;
 
     // The fill's width in a bar `width` wide: max(8, (width − 6) × value

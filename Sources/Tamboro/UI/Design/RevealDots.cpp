@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Platform/View/Accessibility.hpp"
 #include "Platform/View/Leaves.hpp"
 #include "Platform/View/Stacks.hpp"
 #include "Tamboro/UI/Design/Role.hpp"
@@ -40,7 +41,9 @@ View RevealDots::view() const {
                           .foregroundColor(Role::textMuted())
                           .padding(platform::edgeLeading, 4));
     }
-    return platform::HStack(platform::HStackSpec{.spacing = onDark ? 6.0 : 4.0}, std::move(row));
+    // One phrase for the whole row, the next trait included even where it is not shown.
+    return platform::accessibleAs(platform::HStack(platform::HStackSpec{.spacing = onDark ? 6.0 : 4.0}, std::move(row)),
+                                  {.label = accessibilityLabel()});
 }
 
 }  // namespace plumi

@@ -61,15 +61,15 @@ View stickerSwitch(std::string id, bool isOn, std::function<void(bool)> onChange
             });
         }));
     };
-    return platform::Control(
-        std::move(id),
-        platform::ControlActions{
-            .onTap =
-                [isOn, onChange] {
-                    if (onChange) onChange(!isOn);
-                },
-            .accessibility = {.role = platform::AccessibleRole::toggle, .value = isOn ? "on" : "off", .checked = isOn}},
-        label);
+    return platform::Control(std::move(id),
+                             platform::ControlActions{.onTap =
+                                                          [isOn, onChange] {
+                                                              if (onChange) onChange(!isOn);
+                                                          },
+                                                      .accessibility = {.role = platform::AccessibleRole::toggle,
+                                                                        .value = switchAccessibilityValue(isOn),
+                                                                        .checked = isOn}},
+                             label);
 }
 
 }  // namespace plumi

@@ -24,7 +24,6 @@
 #include "Tamboro/UI/Design/WindowText.hpp"
 #include "Tamboro/UI/Legal/LegalView.hpp"
 #include "Tamboro/UI/MenuBar/AfterEachTick.hpp"
-#include "Tamboro/Plumi/PlumiViewAccessibility.hpp"
 
 namespace plumi {
 
@@ -89,16 +88,12 @@ View cardValue(const MenuState& s) {
     if (card.countdown) {
         const bool onPop = surface == Surface::time;
         const double done = MenuRules::progress(s.secondsUntilBreak, s.breakTarget);
-        ProgressBar bar{done, onPop, onPop ? std::nullopt : std::optional<Surface>(Surface::time)};
-        // Read as a progress bar whose words are the time the card shows;
-        // read when asked, never told each second.
-        View readable = platform::accessibilityElement(
-            bar.view(), platform::AccessibleChildren::combine,
-            {.role = platform::AccessibleRole::progressBar,
-             .label = card.label.value_or("Until the break"),
-             .value = card.value,
-             .range = platform::AccessibleRange{.minimum = 0, .maximum = 100, .current = done * 100, .step = 1}});
-        value = HStack(HStackSpec{.spacing = 16.0}, {value.id("menu.cardValue"), readable.id("menu.progress")});
+        // Named by the card's label; read when asked, never told each second.
+        const ProgressBar bar{.value = done,
+                              .onPop = onPop,
+                              .job = onPop ? std::nullopt : std::optional<Surface>(Surface::time),
+                              .label = card.label.value_or("Until the break")};
+        value = HStack(HStackSpec{.spacing = 16.0}, {value.id("menu.cardValue"), bar.view().id("menu.progress")});
     } else {
         value = value.id("menu.cardValue");
     }
@@ -176,17 +171,12 @@ std::vector<platform::MenuItemSpec> MenuView::moreMenu(const MenuState& state) c
 
 View MenuView::header(const MenuState& s) const {
     PlumiViewInputs inputs{.day = s.today, .mood = s.mood, .pokable = true};
-    const PlumiAccessibility spoken = plumiAccessibility(s.today, true);
-    View tile = sticker(platform::accessibility(View(PlumiView(inputs, mascot)),
-                                                {.label = spoken.label, .hint = spoken.hint})
-                            .frame(FrameSpec{80, 80})
-                            .padding(4),
+    View tile = sticker(View(PlumiView(inputs, mascot)).frame(FrameSpec{80, 80}).padding(4),
                         clashes(s.today) ? Surface::plumiTileWarm : Surface::plumiTile, Radius::card, Lift::raised)
                     .id("menu.mascot");
     std::vector<View> nameRow{lineLimit(styled(s.name, TypeToken::title), 1).id("menu.name")};
     if (s.streak >= 2) {
-        const StreakChip chip{s.streak, s.today.rests > 0, false};
-        nameRow.push_back(withHelp(chip.view(), "streak", chip.helpText()).id("menu.streak"));
+        nameRow.push_back(StreakChip{.days = s.streak, .lit = s.today.rests > 0}.view().id("menu.streak"));
     }
     View words = VStack(VStackSpec{.alignment = platform::HAlign::leading, .spacing = 4.0},
                         {HStack(HStackSpec{.spacing = 8.0}, std::move(nameRow)),
@@ -210,7 +200,10 @@ View MenuView::statusGroup(const MenuState& s) const {
                                              .ink = Role::onPop(),
                                              .outline = Role::onPop(),
                                              .keyline = true};
-                row.push_back(withHelp(holdSticker.view(), "tag." + tag->text, tag->help).id("menu.holdTag"));
+                // Read as its help: the tag's one word says too little.
+                row.push_back(platform::accessibleAs(withHelp(holdSticker.view(), "tag." + tag->text, tag->help),
+                                                     {.role = platform::AccessibleRole::text, .label = tag->help})
+                                  .id("menu.holdTag"));
             }
             label = HStack(HStackSpec{.spacing = 8.0}, std::move(row));
         }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -133,6 +134,7 @@ public:
         window_->hide();
         lastFocus_.reset();
         lastOrder_.clear();
+        checkedLayout_.reset();
         didClose();
     }
 
@@ -275,6 +277,12 @@ private:
     void keepFocus() {
         const platform::ViewLayout* layout = window_ ? window_->lastLayout() : nullptr;
         if (layout == nullptr) return;
+        // Only a frame laid out anew can have other controls or another
+        // focus: a frame that only moved what animates (the countdown's
+        // seconds) leaves the focus order as it was.
+        const std::pair<const platform::HostWindow*, std::uint64_t> laidOut{window_, window_->layoutCount()};
+        if (checkedLayout_ == laidOut) return;
+        checkedLayout_ = laidOut;
         const platform::InteractionState& interaction = window_->interaction();
         std::vector<std::string> order = layout->focusableControls();
         std::vector<std::string> before = std::exchange(lastOrder_, order);
@@ -485,6 +493,8 @@ private:
     };
     std::optional<FocusSpot> lastFocus_;
     std::vector<std::string> lastOrder_;
+    // The window and layout keepFocus last looked at.
+    std::optional<std::pair<const platform::HostWindow*, std::uint64_t>> checkedLayout_;
     std::vector<platform::MenuItemSpec> items_;
     bool grabbed_ = false;
     bool keyboardMenu_ = false;

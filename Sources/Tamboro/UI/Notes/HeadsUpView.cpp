@@ -233,7 +233,8 @@ View HeadsUpView::card(const std::optional<Toast>& toast, double t) const {
                     case Button::fiveMore:
                         // Read aloud as what it does.
                         buttons.push_back(noteButton("headsUp.snooze5", {label, ""}, snooze(300),
-                                                     buttonStyle(Kind::secondary), "Snooze " + Format::duration(300)));
+                                                     buttonStyle(Kind::secondary), {},
+                                                     "Snooze " + Format::duration(300)));
                         break;
                     case Button::skip:
                         buttons.push_back(noteButton("headsUp.skip", {label, ""}, skip, buttonStyle(Kind::quiet)));

@@ -12,11 +12,12 @@ using platform::View;
 View minimumScale(const View& view, double factor) { return view.minimumScaleFactor(factor); }
 
 View noteButton(std::string id, ButtonLabel label, std::function<void()> action, StickerButtonStyle style,
-                std::string help) {
+                std::string help, std::string spoken) {
     View content = stickerLabel(label, style.metrics().icon);
     platform::ControlActions actions;
     actions.onTap = std::move(action);
     actions.help = std::move(help);
+    actions.accessibility.label = std::move(spoken);
     actions.cursor = platform::CursorStyle::arrow;
     return platform::Control(std::move(id), std::move(actions), [style, content](const platform::ControlState& state) {
         return View(platform::EnvironmentReader(

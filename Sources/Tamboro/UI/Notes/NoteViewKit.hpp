@@ -14,9 +14,10 @@ namespace plumi {
 // Text that may shrink to `factor` of its size before it is cut.
 platform::View minimumScale(const platform::View& view, double factor);
 
-// A sticker button with a tooltip and, when given, a spoken label of its own.
+// A sticker button with a tooltip and, when given, a spoken label of its own
+// (where its words are short for what it does).
 platform::View noteButton(std::string id, ButtonLabel label, std::function<void()> action, StickerButtonStyle style,
-                          std::string help = {});
+                          std::string help = {}, std::string spoken = {});
 
 // A note's content in the app's look: the appearance setting's colour scheme
 // (the desktop's for `system`), with the desktop's contrast and motion.

@@ -1,5 +1,6 @@
 #include "Tamboro/UI/Notes/ReminderView.hpp"
 
+#include "Platform/View/Accessibility.hpp"
 #include "Platform/View/Dynamic.hpp"
 #include "Platform/View/EnvironmentKeys.hpp"
 #include "Platform/View/Leaves.hpp"
@@ -71,8 +72,17 @@ View ReminderView::card(double t, Time date, bool reduceMotion, const NotePose& 
                                .onDark = false,
                                .iconOnly = true},
             "Close");
-        content = content.overlay(close.padding(8).opacity(opacity), platform::Alignment::topTrailing());
+        // The card's own "Close" action stands for it: never read, even
+        // while it shows.
+        content = content.overlay(
+            platform::accessibilityElement(close.padding(8).opacity(opacity), platform::AccessibleChildren::ignore),
+            platform::Alignment::topTrailing());
     }
+    // One element: the mascot and the words read as one, closed by its action.
+    content = platform::accessibilityElement(
+        content, platform::AccessibleChildren::combine,
+        reach ? platform::AccessibilityInfo{.actionName = "Close", .actionControl = std::string(NudgeReach::closeId)}
+              : platform::AccessibilityInfo{});
     View stuck = sticker(content.id(NudgeReach::cardId), Surface::raised, Radius::large, Lift::float_, true, false)
                      .frame(platform::FrameSpec{340.0, 112.0, platform::Alignment::topLeading()});
     if (posture) stuck = stuck.overlay(stringKnot().position(53, 3), platform::Alignment::topLeading());

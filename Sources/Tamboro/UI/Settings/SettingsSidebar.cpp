@@ -20,7 +20,6 @@
 #include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
 #include "Tamboro/UI/Settings/SettingsSidebar.hpp"
 #include "Tamboro/UI/Settings/SettingsWindow.hpp"
-#include "Tamboro/Plumi/PlumiViewAccessibility.hpp"
 
 namespace plumi::settingsui {
 
@@ -38,11 +37,9 @@ View brandRow(SettingsModel& model, std::shared_ptr<PlumiViewState> mascot) {
     const PlumiDay& today = model.today();
     const bool warm = Theme::clashesWithSoda(SoftPlumi::palette(today.base).body);
     PlumiViewInputs inputs{today, model.mood(), std::nullopt, true, std::nullopt, false};
-    const PlumiAccessibility spoken = plumiAccessibility(today, true);
     View tile = sticker(
-        accessibility(View(PlumiView(inputs, std::move(mascot))), {.label = spoken.label, .hint = spoken.hint})
-            .frame(FrameSpec{.width = 60, .height = 60})
-            .padding(4),
+        // Read as the day's creature, as it is wherever it shows.
+        View(PlumiView(inputs, std::move(mascot))).frame(FrameSpec{.width = 60, .height = 60}).padding(4),
         warm ? Surface::plumiTileWarm : Surface::plumiTile, Radius::control, Lift::raised);
     std::vector<View> names{
         lineLimit(typeStyle(Text(model.life().name), TypeToken::title), 1),

@@ -14,7 +14,6 @@
 #include "Tamboro/UI/Design/Sticker.hpp"
 #include "Tamboro/UI/Design/TypeToken.hpp"
 #include "Tamboro/UI/Settings/SettingsPageInfo.hpp"
-#include "Tamboro/Plumi/PlumiViewAccessibility.hpp"
 
 namespace plumi::settingsui {
 
@@ -201,11 +200,9 @@ View SettingsWindow::header(SettingsPage page) {
                             Spacer()};
     if (info.headerMood) {
         PlumiViewInputs inputs{model_.today(), *info.headerMood, std::nullopt, true, std::nullopt, false};
-        const PlumiAccessibility spoken = plumiAccessibility(model_.today(), true);
-        parts.push_back(
-            accessibility(View(PlumiView(inputs, headerMascot_)), {.label = spoken.label, .hint = spoken.hint})
-                .frame(FrameSpec{.width = 88, .height = 88})
-                .id("settings.header.plumi"));
+        parts.push_back(View(PlumiView(inputs, headerMascot_))
+                            .frame(FrameSpec{.width = 88, .height = 88})
+                            .id("settings.header.plumi"));
     }
     return HStack(HStackSpec{.alignment = VAlign::center, .spacing = 16}, std::move(parts)).id("settings.top");
 }
