@@ -9,4 +9,3 @@ set(listed_sources
   AtSpiTreeTests.cpp
   AtSpiWalkTests.cpp
 )
-
