@@ -14,6 +14,13 @@ packages=(
   weston xwayland
   at-spi2-core libatspi2.0-dev
   ffmpeg woff2 python3 python3-fonttools
+  # The tests draw with DejaVu's fonts only (Tests/Support/PinnedFonts.hpp);
+  # fontconfig's fc-match shows an app they start sees the same.
+  fonts-dejavu-core fontconfig
+  # Not used by the tests: on the machine so that CI proves no result
+  # depends on the fonts installed (Noto Sans Mono would otherwise be the
+  # system's "monospace"; ghostscript brings these with imagemagick).
+  fonts-noto-mono fonts-droid-fallback fonts-urw-base35
   desktop-file-utils appstream lintian dpkg-dev
   mutter sway kwin-wayland xwayland wayland-protocols plasma-wayland-protocols libwayland-dev libwayland-bin weston
   # Not used by the tests: on the machine so that CI proves the tests keep

@@ -1,0 +1,26 @@
+// The tests' private X server takes every client, however they come: a
+// client that leaves must not make the server turn the next one away (an
+// app a test starts would quit, "can't open display", and the test fail
+// or need a second start).
+
+#include <gtest/gtest.h>
+
+#include "Support/Needs.hpp"
+#include "Support/PrivateDisplay.hpp"
+
+TEST(PrivateDisplay, TakesEveryClientThatComesAfterAnotherLeft) {
+    testsupport::PrivateDisplay display;
+    TESTS_NEED(display.start(), "Xvfb (Debian package xvfb)");
+    // A server that resets when its last client leaves turns away about
+    // one in twenty of the clients that come next: hundreds show it.
+    int refused = 0;
+    for (int i = 0; i < 300; ++i) {
+        _XDisplay* client = XOpenDisplay(display.name().c_str());
+        if (client == nullptr) {
+            ++refused;
+            continue;
+        }
+        XCloseDisplay(client);
+    }
+    EXPECT_EQ(refused, 0) << "of 300 clients, each coming after the one before left";
+}
