@@ -5,6 +5,7 @@
 set(TAMBORO_TESTS_UNITY_ALONE
   BreakScreen/FocusUnderWindowManagersTests.cpp
   BreakScreen/FullScreenAppsTests.cpp
+  BreakScreen/TwoMonitorsOnXvfbTests.cpp
   Shell/AppDelegateTests.cpp
   Platform/TextTests.cpp
 )

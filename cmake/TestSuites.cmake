@@ -17,7 +17,11 @@
 # COST orders the tests of a fresh build folder (ctest keeps no timings there
 # yet, as on CI): the costlier start first, so the long ones do not trail at
 # the end of a parallel run. A suite named in TAMBORO_SUITE_COSTS
-# ("<Target>/<Suite>=<cost>" entries) takes its cost from there.
+# ("<Target>/<Suite>=<cost>" entries) takes its cost from there. A suite
+# named in TAMBORO_HOUR_SUITES ("<Target>/<Suite>" entries) is labelled
+# "hour": the whole-app suites whose results depend on the time of day,
+# which scripts/test.sh runs once more at a pinned hour; a name there that
+# the target does not define fails the build.
 set(TAMBORO_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestSuitesList.cmake)
 
 function(tests_discover_suites target)
@@ -35,6 +39,13 @@ function(tests_discover_suites target)
     endif()
   endforeach()
   string(STRIP "${suite_costs}" suite_costs)
+  set(hour_suites "")
+  foreach(entry IN LISTS TAMBORO_HOUR_SUITES)
+    if(entry MATCHES "^${target}/(.+)$")
+      string(APPEND hour_suites " ${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  string(STRIP "${hour_suites}" hour_suites)
   # The test files, read again after each build to tell which suites may
   # share a process.
   get_target_property(sources ${target} SOURCES)
@@ -56,6 +67,7 @@ function(tests_discover_suites target)
       -D "CTEST_FILE=${ctest_file}"
       -D "COST=${arg_COST}"
       -D "SUITE_COSTS=${suite_costs}"
+      -D "HOUR_SUITES=${hour_suites}"
       -D "ENVIRONMENT=${arg_ENVIRONMENT}"
       -D "LABELS=${arg_LABELS}"
       -D "SOURCES_FILE=${sources_file}"
@@ -66,10 +78,15 @@ function(tests_discover_suites target)
     VERBATIM)
   # A change to the rules that write the list relinks, and so rewrites it.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TAMBORO_SUITES_SCRIPT})
-  # ctest reads the list the build wrote; before the first build there is
-  # none, and a build folder that builds only some targets (the release one
-  # of scripts/test.sh) has none for the others.
+  # ctest reads the list the build wrote. Without it (the target not built,
+  # or its list lost) the target's tests do not drop out quietly: one test
+  # in their place fails, naming the target. A run that picks tests by
+  # label (the release build's quick run, which builds only some targets)
+  # does not pick it.
   set(loader "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_if_built.cmake")
-  file(WRITE ${loader} "if(EXISTS [=[${ctest_file}]=])\n  include([=[${ctest_file}]=])\nendif()\n")
+  file(WRITE ${loader} "if(EXISTS [=[${ctest_file}]=])\n  include([=[${ctest_file}]=])\nelse()\n"
+    "  add_test([=[${target}/NoTestList]=] [=[${CMAKE_COMMAND}]=] -E echo\n"
+    "    [=[${target} wrote no list of its tests: build it (its tests were not run)]=])\n"
+    "  set_tests_properties([=[${target}/NoTestList]=] PROPERTIES WILL_FAIL TRUE)\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${loader})
 endfunction()

@@ -22,7 +22,11 @@ make_tree() {
   printf '%s\n' 'Time Note::shown() const { return clock_.now(); }' \
     '// Never g_get_real_time() here: the clock comes from the desk.' \
     'const auto frame = platform::frameTime(frameClock);' \
-    'double Note::time() const { return model.time(); }' >"$root/Tamboro/UI/Notes/Note.cpp"
+    'double Note::time() const { return model.time(); }' \
+    'Time NoteDesk::now() { return clock_.now(); }' 'const Clock& clock() const { return clock_; }' \
+    'std::vector<std::int64_t> times(h.timecnt);' 'return fill(Role::time());' \
+    'std::time_t t = clock_.now().unixSeconds(); std::tm parts{}; ::localtime_r(&t, &parts);' \
+    >"$root/Tamboro/UI/Notes/Note.cpp"
 }
 
 # shellcheck source=scripts/check-test-cases.sh
@@ -33,7 +37,7 @@ expect_pass "$work/clean" "a tree that reads the clock it is given"
 expect_pass "$here/Sources" "the sources"
 
 note=Tamboro/UI/Notes/Note.cpp
-expect_fail $note 'auto t = std::chrono::system_clock::now();' "$note:5: reads the system clock"
+expect_fail $note 'auto t = std::chrono::system_clock::now();' "$note:10: reads the system clock"
 expect_fail $note 'using Clock = std::chrono::steady_clock;' 'reads the system clock'
 expect_fail $note 'due = Clock::now();' 'reads the system clock'
 expect_fail $note 'return g_get_monotonic_time() / 1e6;' 'reads the system clock'
@@ -42,7 +46,7 @@ expect_fail $note 'clock_gettime(CLOCK_MONOTONIC, &ts);' 'reads the system clock
 expect_fail $note 'gettimeofday(&tv, nullptr);' 'reads the system clock'
 expect_fail $note 'return Time::fromUnix(::time(nullptr));' 'reads the system clock'
 expect_fail $note 'const auto t = time(NULL);' 'reads the system clock'
-expect_fail $note 'const Time t = AppModel::systemNow();' "$note:5: fetches the system clock"
+expect_fail $note 'const Time t = AppModel::systemNow();' "$note:10: fetches the system clock"
 # The developer modes too take the clock their run was handed.
 expect_fail Tamboro/Tools/Web/WebScreens.cpp 'm.setNow(platform::systemClock().now());' \
   'Tamboro/Tools/Web/WebScreens.cpp:1: fetches the system clock'
@@ -76,6 +80,24 @@ expect_fail Tamboro/Plumi/WindowSightGtk.cpp '    return gdk_frame_clock_get_fra
   'Tamboro/Plumi/WindowSightGtk.cpp:1: reads the system clock'
 expect_fail $note 'const gint64 shown = gdk_frame_timings_get_presentation_time(timings);' 'reads the system clock'
 expect_fail $note 'const std::clock_t spent = std::clock();' 'reads the system clock'
+# Every standard way of reading the time, however it is spelt.
+shell=Tamboro/Shell/AppDelegate.cpp
+for read in 'const auto t = std::filesystem::file_time_type::clock::now();' \
+  'using Stamp = std::filesystem::file_time_type::clock;' \
+  'const auto t = fs::file_time_type::clock::now();' \
+  'const auto t = decltype(stamp)::clock::now();' \
+  'const std::time_t t = std::time(nullptr);' 'std::time(&t);' 'const auto t = std::time(out);' \
+  'const auto t = ::time(stamp);' 'time(&t);' 'const auto t = time(0);' \
+  'auto t = std::chrono::utc_clock::now();' 'auto t = std::chrono::high_resolution_clock::now();' \
+  'auto t = std::chrono::tai_clock::now();' 'auto t = std::chrono::gps_clock::now();' \
+  'auto t = std::chrono::file_clock::now();' 'auto t = my_clock::now();' 'auto t = SteadyClock :: now();' \
+  'timespec_get(&ts, TIME_UTC);' 'std::timespec_get(&ts, TIME_UTC);' 'clock_gettime(CLOCK_REALTIME, &ts);' \
+  'gettimeofday(&tv, nullptr);' 'const gint64 t = g_get_real_time();' 'const gint64 t = g_get_monotonic_time();' \
+  'g_get_current_time(&tv);' 'GDateTime* now = g_date_time_new_now_utc();' 'GTimer* timer = g_timer_new();' \
+  'const clock_t c = ::times(&usage);' 'const clock_t c = times(&usage);' 'const auto c = std::clock();' 'ftime(&tb);'; do
+  expect_fail $shell "$read" "$shell:2: reads the system clock"
+done
+
 # Every C and C++ suffix is read.
 expect_fail Tamboro/UI/Notes/Pace.cc 'auto t = std::chrono::steady_clock::now();' 'Tamboro/UI/Notes/Pace.cc:1: reads'
 expect_fail Tamboro/UI/Notes/Pace.hxx 'auto t = std::chrono::steady_clock::now();' 'Tamboro/UI/Notes/Pace.hxx:1: reads'

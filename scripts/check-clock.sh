@@ -11,9 +11,12 @@
 #      and GTimer "now", a GSource's time (g_source_get_time), a window's frame
 #      clock (gdk_frame_clock_get_frame_time and the frame timings, which
 #      SystemClock's frameTime reads for the others), clock_gettime,
-#      gettimeofday, timespec_get, ftime, std::clock, time(nullptr). (The X
-#      server's timestamp a focus request carries is the protocol's token,
-#      not a time the app reads.)
+#      gettimeofday, timespec_get, ftime, times, std::clock, std::time and ::time with any
+#      argument, time(nullptr) or time(&t), and any clock's now() (a name
+#      that ends in clock or Clock: std::filesystem::file_time_type::clock
+#      too, which is named a read wherever it stands). (The X server's
+#      timestamp a focus request carries, gdk_x11_get_server_time, is the
+#      protocol's token, not a time the app reads.)
 #   2. The platform's clock is fetched (systemClock(), or the model's old
 #      systemNow()) only by its own files, the entry's main.cpp, which makes
 #      the process's one clock, and the files listed in `fetchers`: the rest,
@@ -37,13 +40,15 @@ find . -type f \( -name '*.[ch]' -o -name '*.[ch]pp' -o -name '*.[ch]xx' -o -nam
       n = split(fetchers, list, " ")
       for (i = 1; i <= n; i++) mayFetch[list[i]] = 1
       read = "(system_clock|steady_clock|high_resolution_clock|utc_clock|tai_clock|gps_clock|file_clock)|" \
-             "Clock::now[[:space:]]*\\(|" \
+             "[Cc]lock[[:space:]]*::[[:space:]]*now[[:space:]]*\\(|file_time_type[[:space:]]*::[[:space:]]*clock|" \
              "g_get_real_time|g_get_monotonic_time|g_get_current_time|g_date_time_new_now|g_timer_new|" \
              "g_source_get_time|g_source_get_current_time|gdk_frame_clock_get_frame_time|" \
              "gdk_frame_timings_get_(frame|presentation|predicted_presentation)_time|gdk_frame_clock_get_refresh_info|" \
              "clock_gettime|gettimeofday|timespec_get|(^|[^A-Za-z0-9_.>])(::)?(std::)?ftime[[:space:]]*\\(|" \
              "(^|[^A-Za-z0-9_])(std)?::clock[[:space:]]*\\(|" \
-             "(^|[^A-Za-z0-9_.>])(::)?(std::)?time[[:space:]]*\\([[:space:]]*(nullptr|NULL|0|&)"
+             "(^|[^A-Za-z0-9_.>])(::)?times[[:space:]]*\\([[:space:]]*&|(^|[^A-Za-z0-9_])(std)?::times[[:space:]]*\\(|" \
+             "(^|[^A-Za-z0-9_])(std)?::[[:space:]]*time[[:space:]]*\\(|" \
+             "(^|[^A-Za-z0-9_.>])time[[:space:]]*\\([[:space:]]*(nullptr|NULL|0|&)"
       fetch = "(^|[^A-Za-z0-9_])(systemClock|systemNow)[[:space:]]*\\("
       failures = 0
     }

@@ -12,7 +12,15 @@ trap 'rm -rf "$work"' EXIT
 make_tree() {
   local root="$1"
   mkdir -p "$root"/{Support,Shell}
-  echo '#define TESTS_MISSING(what) GTEST_SKIP() << what' >"$root/Support/Needs.hpp"
+  cat >"$root/Support/Needs.hpp" <<'EOF'
+#define TESTS_MISSING(what)                       \
+    do {                                          \
+        if (::testsupport::requireAll())          \
+            GTEST_FAIL() << "missing " << what;   \
+        GTEST_SKIP() << "missing " << what;       \
+    } while (0)
+#define TESTS_NEED(condition, what) if (!(condition)) TESTS_MISSING(what)
+EOF
   printf '%s\n' 'TEST(Sway, Idles) {' '    TESTS_NEED(sway, "sway (Debian package sway)");' \
     '    // A raw GTEST_SKIP() here would let CI pass.' \
     '    // Not a missing tool: a child run checks its own zone.' \
@@ -46,6 +54,28 @@ expect_fail $sway 'TEST(Sway, DISABLED_ChecksTheBreak) {}' "$sway:8: a DISABLED_
 expect_fail $sway 'TEST_F(DISABLED_SwayBreak, Shows) {}' "$sway:8: a DISABLED_ test never runs"
 expect_fail Shell/SwayCases.hpp 'INSTANTIATE_TEST_SUITE_P(DISABLED_Sizes, SwayBreak, Values(1));' \
   'Shell/SwayCases.hpp:1: a DISABLED_ test never runs'
+
+# Needs.hpp is read too: its skip holds only after the failure that
+# TAMBORO_TESTS_REQUIRE_ALL asks for.
+expect_fail Support/Needs.hpp '#define TESTS_SKIP_QUIETLY(what) GTEST_SKIP() << what' \
+  'Support/Needs.hpp:8: skips without TESTS_NEED'
+expect_fail Support/Needs.hpp '#define TESTS_HAVE(c, what) if (!(c)) GTEST_SKIP() << what' \
+  'Support/Needs.hpp:8: skips without TESTS_NEED'
+# A Needs.hpp changed in place: the failure line gone, or its test turned.
+expect_fail_edited() {
+  local edit="$1" says="$2" tree="$work/tree$RANDOM"
+  make_tree "$tree"
+  sed -i "$edit" "$tree/Support/Needs.hpp"
+  if "$check" "$tree" 2>"$work/out"; then
+    echo "FAIL: Needs.hpp edited with '$edit' passed the check" >&2; failed=1
+  elif ! grep -qF "$says" "$work/out"; then
+    echo "FAIL: Needs.hpp edited with '$edit': expected '$says' in:" >&2; cat "$work/out" >&2; failed=1
+  fi
+}
+expect_fail_edited '/GTEST_FAIL/d' 'Support/Needs.hpp:4: skips without TESTS_NEED'
+expect_fail_edited 's/if (::testsupport::requireAll())/if (!::testsupport::requireAll())/' \
+  'Support/Needs.hpp:5: skips without TESTS_NEED'
+expect_fail_edited 's/if (::testsupport::requireAll())/if (false)/' 'Support/Needs.hpp:5: skips without TESTS_NEED'
 
 if [ "$failed" -ne 0 ]; then exit 1; fi
 echo "check-skips: all cases behave"

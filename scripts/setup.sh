@@ -14,7 +14,14 @@ packages=(
   weston xwayland
   at-spi2-core libatspi2.0-dev
   ffmpeg woff2 python3 python3-fonttools
-  fonts-dejavu-core fonts-noto-mono
+  # The tests draw with DejaVu's fonts only (Tests/Support/PinnedFonts.hpp);
+  # fontconfig's fc-match shows an app they start sees the same. The turned
+  # text tests load DejaVu Sans Mono and Noto Sans Mono from their files.
+  fonts-dejavu-core fontconfig fonts-noto-mono
+  # Not used by the tests: on the machine so that CI proves no result
+  # depends on the fonts installed (Noto Sans Mono would otherwise be the
+  # system's "monospace"; ghostscript brings these with imagemagick).
+  fonts-droid-fallback fonts-urw-base35
   desktop-file-utils appstream lintian dpkg-dev
   mutter sway kwin-wayland xwayland wayland-protocols plasma-wayland-protocols libwayland-dev libwayland-bin weston
   # Not used by the tests: on the machine so that CI proves the tests keep

@@ -29,9 +29,11 @@ export TAMBORO_TESTS_REQUIRE_ALL=1
 "$here/scripts/tidy.sh" -j "$jobs" --changed
 
 # Both builds compile each library's files in batches (TAMBORO_UNITY): about
-# half the compile time of a from-scratch build.
-"$here/scripts/build.sh" "$here/build" -DTAMBORO_UNITY=ON -- tamboro AllBenchmarks UxReviewRunTests \
-  SteadyAllocationTests ProbeRunTests InstallTests
+# half the compile time of a from-scratch build. The app builds as Release,
+# the type packagers build and scripts/run.sh builds for users, so a warning
+# only its optimisation raises (-Werror holds for every type) stops CI too.
+"$here/scripts/build.sh" "$here/build" -DTAMBORO_UNITY=ON -DCMAKE_BUILD_TYPE=Release -- tamboro AllBenchmarks \
+  UxReviewRunTests SteadyAllocationTests ProbeRunTests InstallTests
 
 # Both ctest runs fail when they find no test to run (a label or a filter
 # that matches nothing would otherwise pass).
@@ -72,11 +74,22 @@ ctest --test-dir "$here/build" -L quick --no-tests=error --output-on-failure -j 
 # symbolized run of a failed test below keeps the full defaults.
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 checks=detect_leaks=1:abort_on_error=1
-if ! ASAN_OPTIONS="$checks:symbolize=0:malloc_context_size=10:quarantine_size_mb=64" \
-  ctest --test-dir "$here/build-sanitize" --no-tests=error --output-on-failure -j "$jobs"; then
-  ASAN_OPTIONS="$checks" ctest --test-dir "$here/build-sanitize" --rerun-failed --output-on-failure -j "$jobs" || true
-  exit 1
-fi
+sanitized_tests() {
+  if ! ASAN_OPTIONS="$checks:symbolize=0:malloc_context_size=10:quarantine_size_mb=64" \
+    ctest --test-dir "$here/build-sanitize" --no-tests=error --output-on-failure -j "$jobs" "$@"; then
+    ASAN_OPTIONS="$checks" ctest --test-dir "$here/build-sanitize" --rerun-failed --output-on-failure -j "$jobs" || true
+    exit 1
+  fi
+}
+# The whole suite, in UTC (every test's TZ) at the real time of day.
+sanitized_tests
+# The whole-app suites whose results depend on the time of day (label
+# "hour", listed in Tests/CMakeLists.txt) once more at a quarter to midnight.
+TAMBORO_TEST_CLOCK_AT=23:45 sanitized_tests -L hour
+# And one whole-app suite in a zone with a summer-time change, on the day of
+# the change, half a minute before it: Berlin, 29 March 2026, 01:59:30 CET,
+# when the clock goes to 03:00 CEST.
+TAMBORO_TEST_TZ=Europe/Berlin TAMBORO_TEST_CLOCK_AT=1774745970 sanitized_tests -R '^ShellTests/AppIntegration$'
 
 # A few hard kills at random moments of the app users run: every data file
 # must still parse.

@@ -2,6 +2,7 @@
 #include <ctime>
 
 #include "AtSpi/AtSpiFinding.hpp"
+#include "AtSpi/AtSpiListener.hpp"
 #include "Support/PinnedClock.hpp"
 
 // The crew page and its share sheet as a screen reader reads them: a day
@@ -87,11 +88,28 @@ TEST(AtSpiCrew, TheShareSheetNamesItsPreviewAndReadsTheVideosProgress) {
         << "the preview is not named for the video";
     EXPECT_FALSE(named(everything(root), "Preview of the picture"));
 
-    // Copy makes the video: the progress bar reads its name and how far it is.
+    // Copy makes the video: the progress bar reads its name and how far it
+    // is. It shows only while the video is made, which on a loaded machine
+    // can take less time than a walk of the whole tree: the bar is taken
+    // from what the app tells as it shows and moves, as a screen reader
+    // hears it, and from walks between.
     const auto copy = named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "Copy");
     ASSERT_TRUE(copy);
+    Listener told({"object:property-change:accessible-value", "object:state-changed:showing"});
     clickOn(*copy);
-    const std::optional<Node> bar = namedShown(root, ATSPI_ROLE_PROGRESS_BAR, "Making the video", 30);
+    std::optional<Node> bar;
+    std::size_t read = 0;
+    const auto isTheBar = [](const Node& n) {
+        return n.role() == ATSPI_ROLE_PROGRESS_BAR && n.name() == "Making the video";
+    };
+    waitFor(
+        [&] {
+            for (; read < told.heard.size() && !bar; ++read)
+                if (told.heard[read].source && isTheBar(told.heard[read].source)) bar = told.heard[read].source;
+            if (!bar) bar = named(everything(root), ATSPI_ROLE_PROGRESS_BAR, "Making the video");
+            return bar.has_value();
+        },
+        60);
     ASSERT_TRUE(bar) << "no progress bar named \"Making the video\" while the video is made";
     const auto value = valueOf(*bar);
     ASSERT_TRUE(value) << "the progress bar reads no value";

@@ -130,15 +130,6 @@ public:
             << (welcomed ? "true" : "false") << "}";
         start();
     }
-    // Starts it again after it quit.
-    void start() {
-        std::vector<std::string> arguments{TAMBORO_EXECUTABLE};
-        arguments.insert(arguments.end(), options_.begin(), options_.end());
-        const std::vector<std::string> environment = this->environment();
-        const std::vector<char*> argv = testsupport::nullEnded(arguments), envp = testsupport::nullEnded(environment);
-        ended_ = false;
-        if (::posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-    }
     ~App() {
         if (pid_ > 0 && !ended_) {
             ::kill(pid_, SIGTERM);
@@ -186,6 +177,15 @@ public:
     }
 
 private:
+    // Started once, by the constructor: a start that fails is the test's failure.
+    void start() {
+        std::vector<std::string> arguments{TAMBORO_EXECUTABLE};
+        arguments.insert(arguments.end(), options_.begin(), options_.end());
+        const std::vector<std::string> environment = this->environment();
+        const std::vector<char*> argv = testsupport::nullEnded(arguments), envp = testsupport::nullEnded(environment);
+        ended_ = false;
+        if (::posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    }
     testsupport::TempFolder folder_;
     std::vector<std::string> options_;
     std::optional<std::time_t> clockAt_;
@@ -287,19 +287,14 @@ inline bool waitFor(const std::function<bool()>& done, double seconds) {
     }
 }
 
-// The app's node on the desktop. An app that quit before it showed there
-// is started once more: on a loaded machine the X server may turn a new
-// client away (the app says so on its error output).
+// The app's node on the desktop. An app that quits before it shows there
+// fails the wait at once, with what it said: the display is ready before
+// it starts (Support/PrivateDisplay.hpp), so no start is retried.
 inline Node applicationOf(App& app, double seconds) {
     Node found;
-    bool again = true;
+    bool quit = false;
     waitFor(
         [&] {
-            if (!app.running() && again) {
-                again = false;
-                std::fprintf(stderr, "the app quit before it showed on the bus: starting it again\n");
-                app.start();
-            }
             Node desktop = Node::adopt(atspi_get_desktop(0));
             for (Node& candidate : desktop.children()) {
                 if (atspi_accessible_get_process_id(candidate.get(), nullptr) != static_cast<guint>(app.pid()))
@@ -307,9 +302,11 @@ inline Node applicationOf(App& app, double seconds) {
                 found = candidate;
                 return true;
             }
-            return false;
+            quit = !app.running();
+            return quit;
         },
         seconds);
+    if (quit) ADD_FAILURE() << "the app quit before it showed on the accessibility bus (its output is above)";
     return found;
 }
 

@@ -1,6 +1,7 @@
 // The break screen across two monitors on a private Xvfb server: its one
 // wide screen is split in two with RandR monitors, as `xrandr --setmonitor`
 // splits an ultrawide screen. GDK lists only the half that keeps the output.
+// Each monitor's break window is full screen on that monitor.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,11 @@
 #include "MonitorSplit.hpp"
 #include "Platform/Host/HostWindow.hpp"
 #include "Platform/Host/ScreenSpace.hpp"
+
+// X11 last: its macros would clash with the headers above.
+#include <gdk/gdkx.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 using namespace plumi;
 
@@ -54,6 +60,30 @@ std::set<std::string> labels(GtkWindow* window) {
     for (const auto& [role, name] : accessibleParts(window))
         if (role == ATK_ROLE_LABEL) out.insert(name);
     return out;
+}
+
+// Whether the window is full screen as the window manager reads it: its
+// _NET_WM_STATE holds _NET_WM_STATE_FULLSCREEN. (A window merely moved to
+// its monitor's frame is not: a window manager would frame it, and stack
+// panels and other apps' full-screen windows over it.)
+bool fullScreen(GtkWindow* window) {
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
+    if (!gdk) return false;
+    Display* x = GDK_WINDOW_XDISPLAY(gdk);
+    const Atom full = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* raw = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(x, GDK_WINDOW_XID(gdk), XInternAtom(x, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type,
+                           &format, &count, &after, &raw) == Success &&
+        raw != nullptr && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(raw);
+        found = std::find(atoms, atoms + count, full) != atoms + count;
+    }
+    if (raw) XFree(raw);
+    return found;
 }
 
 std::string describe(GtkWindow* window) {
@@ -107,6 +137,10 @@ TEST(BreakScreenOnTwoMonitors, EachMonitorGetsAWindowAndOnlyThePointersOneTheFul
         }));
         GtkWindow* primary = testsupport::mappedWindowWithRole("break-screen");
         GtkWindow* other = testsupport::mappedWindowWithRole("break-screen-other");
+        // Each full screen, and on its own monitor: its frame is that
+        // monitor's.
+        EXPECT_TRUE(fullScreen(primary)) << "the break window on the pointer's monitor is not full screen";
+        EXPECT_TRUE(fullScreen(other)) << "the break window on the other monitor is not full screen";
         EXPECT_TRUE(shelltest::spinUntil([&] {
             return placeOf(primary) == c.primaryDown && placeOf(other) == c.otherDown;
         })) << "primary at "

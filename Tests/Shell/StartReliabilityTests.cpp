@@ -13,6 +13,7 @@
 #include "ShellTesting.hpp"
 #include "PlumiCore/Storage/DataFolderLock.hpp"
 #include "PlumiCore/Storage/HistoryFile.hpp"
+#include "Platform/Shell/SessionBus.hpp"
 
 using namespace shelltest;
 
@@ -184,10 +185,14 @@ TEST(StartReliability, ABusThatDropsTheFirstContactThenGoesSilentHoldsNoStart) {
         }
         const bool loopUp = std::filesystem::exists(data / "plumi.json");
         app.signal(SIGTERM);
-        // While a contact waits, a quit must cut it short; once the loop is
-        // up the app saves on the way out, which a loaded machine can
-        // stretch past a second.
-        const auto status = app.wait(after < 0 ? 5.0 : 1.5);
+        // While a contact waits (the one after the dropped one waits the bus
+        // deadline, three seconds), a quit must cut it short. Past that
+        // wait the later contacts give up at once, and the app finishes its
+        // start and saves on the way out, which a loaded machine with the
+        // sanitizers can stretch past a second whether or not its loop was
+        // up when the signal came.
+        const bool pastTheWait = after < 0 || after >= plumi::platform::sessionBusDeadlineMs / 1000.0;
+        const auto status = app.wait(pastTheWait ? 5.0 : 1.5);
         ASSERT_TRUE(status.has_value()) << "still running after SIGTERM\n" << app.err();
         EXPECT_TRUE(*status == 0 || *status == 128 + SIGTERM) << *status << app.err();
         if (loopUp) {

@@ -9,6 +9,7 @@
 // before any test runs.
 
 #include <sys/stat.h>
+#include <time.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <system_error>
 
 #include "Support/PinnedClock.hpp"
+#include "Support/PinnedFonts.hpp"
 #include "Support/TempFolder.hpp"
 
 namespace testsupport {
@@ -65,9 +67,17 @@ inline void enterHermeticEnvironment() {
     // no dconf (it would ask the session bus to start its service).
     ::setenv("NO_AT_BRIDGE", "1", 1);
     ::setenv("GSETTINGS_BACKEND", "memory", 1);
+    // Every suite runs in UTC (ctest's TZ=UTC); a run can put them in
+    // another zone, one with a summer-time change, say (TAMBORO_TEST_TZ).
+    if (const char* zone = std::getenv("TAMBORO_TEST_TZ"); zone != nullptr && *zone != '\0') {
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
     // The tests and the apps they start read one clock, which a run can
     // start at a named time (Support/PinnedClock.hpp).
     pinProcessClock();
+    // And see the same fonts on any machine (Support/PinnedFonts.hpp).
+    pinFonts(root);
     ::setenv(hermeticVariable, "1", 1);
 }
 

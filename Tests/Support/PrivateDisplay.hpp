@@ -4,6 +4,12 @@
 // free display number itself and writes it to a pipe, so parallel test
 // processes never race for a number, and it goes when the tests go, even
 // when they crash. Tests skip when Xvfb is not installed.
+//
+// The server never resets (-noreset): by default Xvfb resets whenever its
+// last client leaves, and a client connecting during the reset is turned
+// away ("can't open display"), which the check below, leaving at once,
+// makes likely for the first client a test starts; the reset would also
+// drop the root window's properties (the accessibility bus's address).
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -84,7 +90,7 @@ private:
             *xvfb,
             [&screen](int announce) {
                 return std::vector<std::string>{
-                    "-displayfd", std::to_string(announce), "-screen", "0", screen, "-nolisten", "tcp"};
+                    "-displayfd", std::to_string(announce), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
             },
             std::chrono::seconds(20));
         pid_ = child.pid;

@@ -5,9 +5,8 @@
 // user's data folder untouched.
 //
 // A run of the review costs minutes under the sanitizers: the release
-// build's quick run (label "quick") runs it in both looks
-// (UxReviewRunBothLooks); UxReviewRun, the light look alone, is the quicker
-// run by hand. Tests/Tools/CMakeLists.txt registers the suite.
+// build's quick run (label "quick") runs every test here, the review in
+// both looks. Tests/Tools/CMakeLists.txt registers the executable whole.
 
 #include <gtest/gtest.h>
 
@@ -150,12 +149,6 @@ void expectNothingLeftOrTouched(const testsupport::HeadlessSetting& setting) {
 }
 
 }  // namespace
-
-TEST(UxReviewRun, WritesEveryStillInOrderHeadless) {
-    testsupport::HeadlessSetting setting;
-    checkLight(setting, expectedLines());
-    expectNothingLeftOrTouched(setting);
-}
 
 TEST(UxReviewRunBothLooks, WritesEveryStillInOrderHeadlessInLightAndDark) {
     testsupport::HeadlessSetting setting;

@@ -138,7 +138,8 @@ std::optional<std::string> askKWin(const std::string& expression, int timeoutMs)
             g_variant_unref(loaded);
             // KWin 5 puts a loaded script at /<id>, KWin 6 at /Scripting/Script<id>.
             GVariant* ran = nullptr;
-            for (const std::string& at : {"/" + std::to_string(id), "/Scripting/Script" + std::to_string(id)})
+            for (const std::string& at :
+                 {std::string("/") + std::to_string(id), std::string("/Scripting/Script") + std::to_string(id)})
                 if (id >= 0 && ran == nullptr)
                     ran = callKWin(bus.get(), at, "org.kde.kwin.Script", "run", nullptr, G_VARIANT_TYPE_UNIT,
                                    timeoutMs);

@@ -42,8 +42,11 @@ int evenSide(double points, double scale, const char* which) {
 // extension stays last so ffmpeg still picks the container from it.
 std::filesystem::path reservePartial(const std::filesystem::path& output) {
     const std::string extension = output.extension().string();
-    std::string pattern =
-        (output.parent_path() / ("." + output.stem().string() + ".partial-XXXXXX" + extension)).string();
+    std::string name = ".";
+    name += output.stem().string();
+    name += ".partial-XXXXXX";
+    name += extension;
+    std::string pattern = (output.parent_path() / name).string();
     const int fd = ::mkstemps(pattern.data(), static_cast<int>(extension.size()));
     if (fd < 0)
         throw VideoEncoderError("could not make a file in " + output.parent_path().string() + ": " +

@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <optional>
+#include <vector>
 
 #include "PlumiCore/Engine/BreakEngine.hpp"
 #include "PlumiCore/Engine/EngineCounters.hpp"
@@ -99,6 +102,21 @@ void shift(Phase& phase, double by) {
             if (!manual->atTimeOfDay) shift(manual->until, by);
         } else if (auto* away = std::get_if<pause::Away>(&paused->reason)) shift(away->since, by);
     }
+}
+
+// A tick's events in the order they happen: the nudge, the heads-up, then
+// the break's start. Made in one place, with their room taken once: GCC 12
+// at -O3 misreads a vector grown by push_back, emplace_back and insert in
+// turn as a write past its end (-Wstringop-overflow).
+std::vector<EngineEvent> inOrder(const std::optional<EngineEvent>& nudge, const std::optional<EngineEvent>& headsUp,
+                                 std::vector<EngineEvent> started) {
+    if (!nudge && !headsUp) return started;
+    std::vector<EngineEvent> events;
+    events.reserve(started.size() + 2);
+    for (const auto* first : {&nudge, &headsUp})
+        if (*first) events.push_back(**first);
+    std::move(started.begin(), started.end(), std::back_inserter(events));
+    return events;
 }
 
 }  // namespace
@@ -205,20 +223,18 @@ std::vector<EngineEvent> BreakEngine::tickWorking(const Signals& s, double rawGa
     r = d.at - workElapsed_;
     if ((!typing && r > settings_.countdownDuration) || smartActivity_) typingHoldStart_.reset();
 
-    std::vector<EngineEvent> events;
-    if (auto nudge = nudgeIfDue(r)) events.push_back(*nudge);
-
+    const std::optional<EngineEvent> nudge = nudgeIfDue(r);
+    std::optional<EngineEvent> headsUp;
     const bool headsUpFor = settings_.headsUp == HeadsUpMode::all ||
                             (settings_.headsUp == HeadsUpMode::longOnly && d.kind == BreakKind::long_);
     if (headsUpFor && !headsUpSent_ && r <= settings_.headsUpLead && !smartActivity_) {
         headsUpSent_ = true;
-        events.emplace_back(event::HeadsUp{d.kind, std::max(r, 0.0)});
+        headsUp = event::HeadsUp{d.kind, std::max(r, 0.0)};
     }
 
-    if (r > 0 || hold_) return events;
-    auto started = startBreak(std::nullopt, std::nullopt, now);
-    events.insert(events.end(), started.begin(), started.end());
-    return events;
+    std::vector<EngineEvent> started;
+    if (r <= 0 && !hold_) started = startBreak(std::nullopt, std::nullopt, now);
+    return inOrder(nudge, headsUp, std::move(started));
 }
 
 std::optional<EngineEvent> BreakEngine::nudgeIfDue(double r) {

@@ -36,7 +36,11 @@ std::optional<std::string> processEnvironment(const std::string& name) {
 // six more characters (mkstemp's pattern).
 bool isOwnTemporary(const std::string& entry) {
     for (const char* name : Storage::ownFileNames) {
-        const std::string prefix = "." + std::string(name) + ".";
+        // Appended, not "." + name: GCC 12 at -O3 takes the insert at the
+        // front of a string for an overlapping copy (-Wrestrict).
+        std::string prefix = ".";
+        prefix += name;
+        prefix += '.';
         if (entry.size() == prefix.size() + 6 && entry.compare(0, prefix.size(), prefix) == 0) return true;
     }
     return false;

@@ -295,7 +295,7 @@ std::optional<std::string> replaceDocument(const fs::path& from, const fs::path&
     const fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     std::error_code ec;
     fs::create_directories(parent, ec);
-    std::string pattern = (parent / ("." + target.filename().string() + ".sync-XXXXXX")).string();
+    std::string pattern = (parent / (std::string(".") + target.filename().string() + ".sync-XXXXXX")).string();
     if (!::mkdtemp(pattern.data())) return "could not make a folder beside it: " + std::string(std::strerror(errno));
     const fs::path fresh = pattern;
     auto fail = [&](const std::string& why) -> std::optional<std::string> {

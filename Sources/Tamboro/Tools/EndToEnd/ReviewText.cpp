@@ -47,7 +47,7 @@ std::string logPrefix(double seconds) { return format("%6.1fs  ", seconds); }
 std::string secondsText(double seconds) { return format("%.1fs", seconds); }
 
 std::string rectText(const platform::Rect& r) {
-    return "(" + whole(r.x) + ", " + whole(r.y) + ") " + whole(r.width) + "\u00D7" + whole(r.height);
+    return std::string("(") + whole(r.x) + ", " + whole(r.y) + ") " + whole(r.width) + "\u00D7" + whole(r.height);
 }
 
 namespace {

@@ -197,7 +197,10 @@ fs::path ShareExport::keepCopy(const fs::path& file) {
 bool saveShareCopy(const fs::path& file, const fs::path& target) {
     if (target.empty() || !target.has_filename()) return false;
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::string pattern = (folder / ("." + target.filename().string() + ".partial-XXXXXX")).string();
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".partial-XXXXXX";
+    std::string pattern = (folder / name).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) return false;
     const fs::path partial = pattern;

@@ -189,8 +189,8 @@ std::string LegalView::pageText() const {
     for (const Legal::Part& part : doc.parts) {
         if (part.heading) out += "\n" + *part.heading;
         for (const Legal::Block& block : part.blocks) {
-            if (block.kind == Legal::Block::Kind::text) out += "\n" + Legal::plain(block.text);
-            for (const std::string& item : block.items) out += "\n" + Legal::plain(item);
+            if (block.kind == Legal::Block::Kind::text) out.append("\n").append(Legal::plain(block.text));
+            for (const std::string& item : block.items) out.append("\n").append(Legal::plain(item));
         }
     }
     return out;
