@@ -62,15 +62,18 @@ struct FieldState {
     }
 };
 
-TextStyle styleOf(const Environment& env, std::optional<ViewColor> color) {
+TextStyle styleOf(const Environment& env, const ViewColor& color) {
     const TextSettings& settings = env[textSettingsKey];
     TextStyle style;
     style.font = settings.font;
-    style.color = color.value_or(env[foregroundColorKey]).resolve(appearanceOf(env));
+    style.color = color.resolve(appearanceOf(env));
     style.tracking = settings.tracking;
     style.tabularFigures = settings.monospacedDigits;
     return style;
 }
+
+// In the field's own colour, the one the views around set.
+TextStyle styleOf(const Environment& env) { return styleOf(env, env[foregroundColorKey]); }
 
 double caretX(const TextLayout& layout, std::size_t offset) {
     PangoRectangle strong;
@@ -179,7 +182,7 @@ private:
     std::shared_ptr<const TextLayout> set(const LayoutNode& self, LayoutPass& pass, const std::string& text,
                                           std::optional<double>) const {
         // An empty line is as tall as a line of text.
-        return pass.resources().layout({TextRun{text.empty() ? std::string(" ") : text}}, styleOf(self.env, {}),
+        return pass.resources().layout({TextRun{text.empty() ? std::string(" ") : text}}, styleOf(self.env),
                                        TextWrap{});
     }
 
