@@ -6,6 +6,10 @@ set(TAMBORO_TESTS_UNITY_ALONE
   BreakScreen/FocusUnderWindowManagersTests.cpp
   BreakScreen/FullScreenAppsTests.cpp
   BreakScreen/TwoMonitorsOnXvfbTests.cpp
+  BreakScreen/SeeThroughOnXvfbTests.cpp
+  MenuBar/MenuViewTests.cpp
+  Notes/NoteReadingTests.cpp
+  Settings/SettingsFadesOnXvfbTests.cpp
   Shell/AppDelegateTests.cpp
   Platform/TextTests.cpp
 )
