@@ -47,6 +47,17 @@ namespace {
 // A life that has met the user, so a start greets instead of welcoming.
 const std::string welcomedLife = R"({"days":{},"name":"Plumi","welcomed":true})";
 
+// A quick break every minute, on the screen under the pointer; nothing may
+// hold it back: no typing, app, note or office hours stand in its way.
+const std::string quickBreakEveryMinute = R"({
+    "workInterval": 60, "shortBreakDuration": 30, "longBreaksEnabled": false,
+    "nudgesBetween": 0, "nudgeInterval": 0, "headsUp": "off", "countdownDuration": 0,
+    "enforcement": "casual", "showBreakOnAllScreens": false, "holdUntilEndPressed": false,
+    "pauseAfterInactivity": 300, "holdOffWhileTyping": false,
+    "smartPauseMeetings": false, "smartPauseVideo": false, "smartPauseGames": false,
+    "smartPauseScreenSharing": false, "breakSoundsEnabled": false, "alertSoundsEnabled": false,
+    "lockMacWhenBreakStarts": false, "officeHoursEnabled": false})";
+
 std::string readText(const std::filesystem::path& file) {
     std::ifstream in(file);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -446,14 +457,7 @@ TEST(AppIntegration, ABreakFallsDueShowsItsScreenAndEscTwiceSkipsItIntoTheHistor
     // on the screen under the pointer; Esc twice skips at any time. Nothing
     // may hold the break back: no typing, app or note may stand in its way.
     writeEngineDueIn(data, 60, 3);
-    std::ofstream(data / "settings.json") << R"({
-        "workInterval": 60, "shortBreakDuration": 30, "longBreaksEnabled": false,
-        "nudgesBetween": 0, "nudgeInterval": 0, "headsUp": "off", "countdownDuration": 0,
-        "enforcement": "casual", "showBreakOnAllScreens": false, "holdUntilEndPressed": false,
-        "pauseAfterInactivity": 300, "holdOffWhileTyping": false,
-        "smartPauseMeetings": false, "smartPauseVideo": false, "smartPauseGames": false,
-        "smartPauseScreenSharing": false, "breakSoundsEnabled": false, "alertSoundsEnabled": false,
-        "lockMacWhenBreakStarts": false, "officeHoursEnabled": false})";
+    std::ofstream(data / "settings.json") << quickBreakEveryMinute;
 
     Child app = launchApp({}, root.path(), data);
     ASSERT_TRUE(app.started());
@@ -805,18 +809,11 @@ TEST(AppIntegration, ATrayThatCrashesLeavesTheAppRunningAndTheNextTrayGetsTheIco
     TemporaryFolder root;
     const auto data = root.path() / "data";
     std::filesystem::create_directories(data);
-    std::ofstream(data / "plumi.json") << R"({"days":{},"name":"Plumi","welcomed":true})";
+    std::ofstream(data / "plumi.json") << welcomedLife;
     // A quick break every minute, due 40 s after the start: after the tray
     // went. Nothing may hold it back.
     writeEngineWorked(data, 20);
-    std::ofstream(data / "settings.json") << R"({
-        "workInterval": 60, "shortBreakDuration": 30, "longBreaksEnabled": false,
-        "nudgesBetween": 0, "nudgeInterval": 0, "headsUp": "off", "countdownDuration": 0,
-        "enforcement": "casual", "showBreakOnAllScreens": false, "holdUntilEndPressed": false,
-        "pauseAfterInactivity": 300, "holdOffWhileTyping": false,
-        "smartPauseMeetings": false, "smartPauseVideo": false, "smartPauseGames": false,
-        "smartPauseScreenSharing": false, "breakSoundsEnabled": false, "alertSoundsEnabled": false,
-        "lockMacWhenBreakStarts": false, "officeHoursEnabled": false})";
+    std::ofstream(data / "settings.json") << quickBreakEveryMinute;
     const std::string display = Session::shared().display();
 
     // The test's bus has no StatusNotifier watcher: the old tray icon stands in.
