@@ -114,16 +114,23 @@ private:
     std::optional<::Window> icon_;
 };
 
-using TrayIconOnXvfb = testsupport::GtkDisplaySuite;
-
-TEST_F(TrayIconOnXvfb, ATrayThatTakesTheIconInGetsItsLabelAndEachChange) {
-    // No session bus: no StatusNotifier watcher, so the old icon stands in.
+// The tray icon made while no session bus answers: no StatusNotifier
+// watcher, so the old icon stands in. The bus address is as it was after.
+std::unique_ptr<TrayIcon> makeTrayIconWithoutWatcher() {
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     const std::string savedBus = bus ? bus : "";
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tamboro-test-bus", 1);
     std::unique_ptr<TrayIcon> icon = makeTrayIcon();
     if (bus) setenv("DBUS_SESSION_BUS_ADDRESS", savedBus.c_str(), 1);
     else unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    return icon;
+}
+
+using TrayIconOnXvfb = testsupport::GtkDisplaySuite;
+
+TEST_F(TrayIconOnXvfb, ATrayThatTakesTheIconInGetsItsLabelAndEachChange) {
+    // No session bus: no StatusNotifier watcher, so the old icon stands in.
+    std::unique_ptr<TrayIcon> icon = makeTrayIconWithoutWatcher();
     ASSERT_FALSE(icon->showsTitle()) << "the old tray icon stands in";
     icon->setAccessibleLabel("Tamboro, Quick break in 19:44");
     icon->setToolTip("Tamboro \u2014 Quick break in 19:44");
@@ -154,12 +161,7 @@ TEST_F(TrayIconOnXvfb, ATrayThatTakesTheIconInGetsItsLabelAndEachChange) {
 // did not keep it): the app goes on, the icon is no longer shown, and the
 // next tray that comes takes a new icon in, which gets the label.
 TEST_F(TrayIconOnXvfb, ATrayThatGoesAwayLeavesTheAppRunningAndTheNextTrayGetsTheIcon) {
-    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    const std::string savedBus = bus ? bus : "";
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tamboro-test-bus", 1);
-    std::unique_ptr<TrayIcon> icon = makeTrayIcon();
-    if (bus) setenv("DBUS_SESSION_BUS_ADDRESS", savedBus.c_str(), 1);
-    else unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    std::unique_ptr<TrayIcon> icon = makeTrayIconWithoutWatcher();
     int changes = 0;
     icon->shownChanged = [&changes] { ++changes; };
     icon->setIcon(std::make_shared<const platform::Image>(22, 22, 1));
