@@ -59,15 +59,7 @@ TEST(AtSpiCrew, TheShareSheetNamesItsPreviewAndReadsTheVideosProgress) {
     ASSERT_NO_FATAL_FAILURE(showSettings(app, root));
 
     // The crew page's Share… opens the sheet on a tall picture.
-    std::optional<Node> share;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            share = named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "Share\u2026");
-            return share && share->has(ATSPI_STATE_SENSITIVE);
-        },
-        20))
-        << "the crew page has no Share\u2026 button to press";
-    clickOn(*share);
+    ASSERT_NO_FATAL_FAILURE(pressShare(root));
     std::optional<Node> preview;
     ASSERT_TRUE(waitFor(
         [&] {

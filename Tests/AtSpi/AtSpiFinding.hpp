@@ -209,4 +209,17 @@ inline void clickOn(const Node& n) {
     XCloseDisplay(display);
 }
 
+// Presses the crew page's share button once it can be pressed.
+inline void pressShare(const Node& root) {
+    std::optional<Node> share;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            share = named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "Share\u2026");
+            return share && share->has(ATSPI_STATE_SENSITIVE);
+        },
+        20))
+        << "the crew page has no Share\u2026 button to press";
+    clickOn(*share);
+}
+
 }  // namespace atspitest

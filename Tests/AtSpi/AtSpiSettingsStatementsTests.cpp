@@ -455,15 +455,7 @@ TEST(AtSpiSettingsStatements, TheShareSheetsStatusWordsLeaveTheTreeOnceFaded) {
     App app({"--open-collage"}, true, twoPlumis());
     Node root;
     ASSERT_NO_FATAL_FAILURE(showSettings(app, root));
-    std::optional<Node> share;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            share = named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "Share\u2026");
-            return share && share->has(ATSPI_STATE_SENSITIVE);
-        },
-        20))
-        << "the crew page has no Share\u2026 button to press";
-    clickOn(*share);
+    ASSERT_NO_FATAL_FAILURE(pressShare(root));
     ASSERT_TRUE(waitFor([&] { return named(everything(root), "Preview of the picture").has_value(); }, 30))
         << "the sheet did not open";
     const auto copy = named(everything(root), ATSPI_ROLE_PUSH_BUTTON, "Copy");

@@ -33,22 +33,15 @@ struct Line {
 // area `width` by `height`.
 using Coverage = std::function<double(int, int)>;
 
-// The glyphs are the runs of columns with ink; a glyph's top is the highest
-// top edge among its columns that hold a solid pixel, each column's edge
-// taken back along `slope` (rows per column) to the glyph's middle. A column's edge is
-// the rows above its first solid pixel, each counted for the part the ink
-// leaves clear, so a stroke's antialiased edge places it within its pixel.
-// Glyphs much lower than the tallest (a middle dot) are left out.
-inline std::vector<GlyphTop> glyphTops(int width, int height, const Coverage& coverage, double slope = 0) {
+// The runs of columns in which some pixel's ink covers more than `inked`,
+// left to right: each run's first and past-the-last column.
+inline std::vector<std::pair<int, int>> inkedRuns(int width, int height, const Coverage& coverage, double inked) {
     const auto columnInked = [&](int x) {
         for (int y = 0; y < height; ++y)
-            if (coverage(x, y) > 0.25) return true;
+            if (coverage(x, y) > inked) return true;
         return false;
     };
-    struct Found {
-        double x = 0, top = 0, height = 0;
-    };
-    std::vector<Found> found;
+    std::vector<std::pair<int, int>> runs;
     for (int x = 0; x < width;) {
         if (!columnInked(x)) {
             ++x;
@@ -56,16 +49,33 @@ inline std::vector<GlyphTop> glyphTops(int width, int height, const Coverage& co
         }
         const int first = x;
         while (x < width && columnInked(x)) ++x;
+        runs.emplace_back(first, x);
+    }
+    return runs;
+}
+
+// The glyphs are the runs of columns with ink; a glyph's top is the highest
+// top edge among its columns that hold a solid pixel, each column's edge
+// taken back along `slope` (rows per column) to the glyph's middle. A column's edge is
+// the rows above its first solid pixel, each counted for the part the ink
+// leaves clear, so a stroke's antialiased edge places it within its pixel.
+// Glyphs much lower than the tallest (a middle dot) are left out.
+inline std::vector<GlyphTop> glyphTops(int width, int height, const Coverage& coverage, double slope = 0) {
+    struct Found {
+        double x = 0, top = 0, height = 0;
+    };
+    std::vector<Found> found;
+    for (const auto& [first, past] : inkedRuns(width, height, coverage, 0.25)) {
         double top = height;
         int lowest = -1;
-        for (int c = first; c < x; ++c) {
+        for (int c = first; c < past; ++c) {
             double clear = 0;
             for (int y = 0; y < height; ++y) {
                 const double a = coverage(c, y);
                 if (a >= 0.9) {
                     // Along the slope from the glyph's middle, so every
                     // column of a flat top gives the same.
-                    top = std::min(top, clear - slope * (c - (first + x - 1) / 2.0));
+                    top = std::min(top, clear - slope * (c - (first + past - 1) / 2.0));
                     break;
                 }
                 clear += 1 - a;
@@ -76,7 +86,7 @@ inline std::vector<GlyphTop> glyphTops(int width, int height, const Coverage& co
                     break;
                 }
         }
-        if (top < height) found.push_back({.x = (first + x - 1) / 2.0, .top = top, .height = lowest + 1 - top});
+        if (top < height) found.push_back({.x = (first + past - 1) / 2.0, .top = top, .height = lowest + 1 - top});
     }
     double tallest = 0;
     for (const Found& f : found) tallest = std::max(tallest, f.height);
@@ -147,21 +157,7 @@ struct GlyphMiddle {
 };
 
 inline std::vector<GlyphMiddle> glyphMiddles(int width, int height, const Coverage& coverage) {
-    const auto columnInked = [&](int x) {
-        for (int y = 0; y < height; ++y)
-            if (coverage(x, y) > 0.5) return true;
-        return false;
-    };
-    std::vector<std::pair<int, int>> runs;  // first and past-the-last column
-    for (int x = 0; x < width;) {
-        if (!columnInked(x)) {
-            ++x;
-            continue;
-        }
-        const int first = x;
-        while (x < width && columnInked(x)) ++x;
-        runs.emplace_back(first, x);
-    }
+    const std::vector<std::pair<int, int>> runs = inkedRuns(width, height, coverage, 0.5);
     std::vector<GlyphMiddle> out;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         // The faint columns beside a run count with it, up to halfway to

@@ -39,13 +39,27 @@
 #include <X11/extensions/XTest.h>
 #endif
 #include "PopoverDriving.hpp"
+#include "Support/StandInTray.hpp"
 
 using namespace shelltest;
 
 namespace {
 
+using testsupport::StandInTray;
+
 // A life that has met the user, so a start greets instead of welcoming.
 const std::string welcomedLife = R"({"days":{},"name":"Plumi","welcomed":true})";
+
+// A quick break every minute, on the screen under the pointer; nothing may
+// hold it back: no typing, app, note or office hours stand in its way.
+const std::string quickBreakEveryMinute = R"({
+    "workInterval": 60, "shortBreakDuration": 30, "longBreaksEnabled": false,
+    "nudgesBetween": 0, "nudgeInterval": 0, "headsUp": "off", "countdownDuration": 0,
+    "enforcement": "casual", "showBreakOnAllScreens": false, "holdUntilEndPressed": false,
+    "pauseAfterInactivity": 300, "holdOffWhileTyping": false,
+    "smartPauseMeetings": false, "smartPauseVideo": false, "smartPauseGames": false,
+    "smartPauseScreenSharing": false, "breakSoundsEnabled": false, "alertSoundsEnabled": false,
+    "lockMacWhenBreakStarts": false, "officeHoursEnabled": false})";
 
 std::string readText(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -244,85 +258,6 @@ std::filesystem::path outputFolder() {
     return std::filesystem::path(TAMBORO_EXECUTABLE).parent_path() / "Tests" / "Integration";
 }
 
-// A system tray on a connection of its own, as a panel runs one: it owns the
-// screen's tray selection and takes in the icons that ask to dock, without
-// keeping them in its save-set. Stopping it is a panel's crash: the server
-// destroys its windows, and the icons it holds with them.
-class StandInTray {
-public:
-    explicit StandInTray(const std::string& display) : x_(XOpenDisplay(display.c_str())) {
-        if (!x_) return;
-        const Window root = DefaultRootWindow(x_);
-        manager_ = XCreateSimpleWindow(x_, root, 0, 0, 200, 40, 0, 0, 0);
-        XMapWindow(x_, manager_);
-        const Atom selection = atom("_NET_SYSTEM_TRAY_S0");
-        XSetSelectionOwner(x_, selection, manager_, CurrentTime);
-        XEvent notice{};
-        notice.xclient.type = ClientMessage;
-        notice.xclient.window = root;
-        notice.xclient.message_type = atom("MANAGER");
-        notice.xclient.format = 32;
-        notice.xclient.data.l[0] = CurrentTime;
-        notice.xclient.data.l[1] = long(selection);
-        notice.xclient.data.l[2] = long(manager_);
-        XSendEvent(x_, root, False, StructureNotifyMask, &notice);
-        XFlush(x_);
-    }
-    ~StandInTray() { stop(); }
-    StandInTray(const StandInTray&) = delete;
-    StandInTray& operator=(const StandInTray&) = delete;
-
-    bool running() const { return x_ != nullptr; }
-    void stop() {
-        if (x_) XCloseDisplay(x_);
-        x_ = nullptr;
-    }
-
-    // Takes in the icon that asked to dock, once one did; its window.
-    std::optional<Window> takeIconIn() {
-        XEvent e;
-        while (XCheckTypedWindowEvent(x_, manager_, ClientMessage, &e)) {
-            if (e.xclient.message_type != atom("_NET_SYSTEM_TRAY_OPCODE") || e.xclient.data.l[1] != 0) continue;
-            const auto icon = Window(e.xclient.data.l[2]);
-            XReparentWindow(x_, icon, manager_, 0, 0);
-            XMapWindow(x_, icon);
-            XEvent embedded{};
-            embedded.xclient.type = ClientMessage;
-            embedded.xclient.window = icon;
-            embedded.xclient.message_type = atom("_XEMBED");
-            embedded.xclient.format = 32;
-            embedded.xclient.data.l[0] = CurrentTime;
-            embedded.xclient.data.l[1] = 0;  // embedded
-            embedded.xclient.data.l[3] = long(manager_);
-            XSendEvent(x_, icon, False, NoEventMask, &embedded);
-            XFlush(x_);
-            return icon;
-        }
-        return std::nullopt;
-    }
-
-    // The icon's title, which the app sets once a tray shows the icon.
-    std::string title(Window icon) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        std::string text;
-        if (XGetWindowProperty(x_, icon, atom("_NET_WM_NAME"), 0, 1024, False, atom("UTF8_STRING"), &type, &format,
-                               &count, &after, &data) == Success &&
-            data && format == 8)
-            text.assign(reinterpret_cast<const char*>(data), count);
-        if (data) XFree(data);
-        return text;
-    }
-
-private:
-    Atom atom(const char* name) { return XInternAtom(x_, name, False); }
-
-    Display* x_;
-    Window manager_ = 0;
-};
-
 }  // namespace
 
 TEST(AppIntegration, OpenSettingsShowsTheSettingsViewInItsWindow) {
@@ -446,14 +381,7 @@ TEST(AppIntegration, ABreakFallsDueShowsItsScreenAndEscTwiceSkipsItIntoTheHistor
     // on the screen under the pointer; Esc twice skips at any time. Nothing
     // may hold the break back: no typing, app or note may stand in its way.
     writeEngineDueIn(data, 60, 3);
-    std::ofstream(data / "settings.json") << R"({
-        "workInterval": 60, "shortBreakDuration": 30, "longBreaksEnabled": false,
-        "nudgesBetween": 0, "nudgeInterval": 0, "headsUp": "off", "countdownDuration": 0,
-        "enforcement": "casual", "showBreakOnAllScreens": false, "holdUntilEndPressed": false,
-        "pauseAfterInactivity": 300, "holdOffWhileTyping": false,
-        "smartPauseMeetings": false, "smartPauseVideo": false, "smartPauseGames": false,
-        "smartPauseScreenSharing": false, "breakSoundsEnabled": false, "alertSoundsEnabled": false,
-        "lockMacWhenBreakStarts": false, "officeHoursEnabled": false})";
+    std::ofstream(data / "settings.json") << quickBreakEveryMinute;
 
     Child app = launchApp({}, root.path(), data);
     ASSERT_TRUE(app.started());
@@ -805,18 +733,11 @@ TEST(AppIntegration, ATrayThatCrashesLeavesTheAppRunningAndTheNextTrayGetsTheIco
     TemporaryFolder root;
     const auto data = root.path() / "data";
     std::filesystem::create_directories(data);
-    std::ofstream(data / "plumi.json") << R"({"days":{},"name":"Plumi","welcomed":true})";
+    std::ofstream(data / "plumi.json") << welcomedLife;
     // A quick break every minute, due 40 s after the start: after the tray
     // went. Nothing may hold it back.
     writeEngineWorked(data, 20);
-    std::ofstream(data / "settings.json") << R"({
-        "workInterval": 60, "shortBreakDuration": 30, "longBreaksEnabled": false,
-        "nudgesBetween": 0, "nudgeInterval": 0, "headsUp": "off", "countdownDuration": 0,
-        "enforcement": "casual", "showBreakOnAllScreens": false, "holdUntilEndPressed": false,
-        "pauseAfterInactivity": 300, "holdOffWhileTyping": false,
-        "smartPauseMeetings": false, "smartPauseVideo": false, "smartPauseGames": false,
-        "smartPauseScreenSharing": false, "breakSoundsEnabled": false, "alertSoundsEnabled": false,
-        "lockMacWhenBreakStarts": false, "officeHoursEnabled": false})";
+    std::ofstream(data / "settings.json") << quickBreakEveryMinute;
     const std::string display = Session::shared().display();
 
     // The test's bus has no StatusNotifier watcher: the old tray icon stands in.

@@ -143,13 +143,7 @@ TEST(KWinQuestion, AnsweredOnTheMainLoopWhileItTurnsOnlyByKWinItselfAndWithinThe
         StandInKWin kwin(c.behaviour);
         ASSERT_TRUE(kwin.owned());
         int turns = 0;
-        const guint ticker = g_timeout_add(
-            10,
-            +[](gpointer count) -> gboolean {
-                ++*static_cast<int*>(count);
-                return G_SOURCE_CONTINUE;
-            },
-            &turns);
+        const guint ticker = countLoopTurns(turns);
         bool answered = false;
         std::optional<std::string> answer;
         const auto asked = std::chrono::steady_clock::now();

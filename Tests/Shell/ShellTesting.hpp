@@ -134,6 +134,18 @@ inline bool spinUntil(const std::function<bool()>& done, double seconds = 5) {
     return true;
 }
 
+// Counts in `turns` every 10 ms that the default main context runs, to show
+// it was not held up; the source's id, for g_source_remove.
+inline guint countLoopTurns(int& turns) {
+    return g_timeout_add(
+        10,
+        +[](gpointer count) -> gboolean {
+            ++*static_cast<int*>(count);
+            return G_SOURCE_CONTINUE;
+        },
+        &turns);
+}
+
 // Runs the default main context for a while, whatever happens.
 inline void spinFor(double seconds) {
     spinUntil([] { return false; }, seconds);

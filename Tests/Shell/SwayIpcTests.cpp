@@ -174,13 +174,7 @@ TEST(SwayIpc, ARequestIsAnsweredOnTheMainLoopAndASilentSwayCostsItNothing) {
         std::optional<std::string> reply;
         // The main loop keeps turning while sway is asked.
         int turns = 0;
-        const guint ticker = g_timeout_add(
-            10,
-            +[](gpointer count) -> gboolean {
-                ++*static_cast<int*>(count);
-                return G_SOURCE_CONTINUE;
-            },
-            &turns);
+        const guint ticker = countLoopTurns(turns);
         auto token = ipc.send(SwayIpc::Type::getTree, "", [&](std::optional<std::string> got) {
             answered = true;
             reply = std::move(got);

@@ -185,14 +185,7 @@ public:
         const char* unique = bus_ ? g_dbus_connection_get_unique_name(bus_.get()) : nullptr;
         if (unique == nullptr) {
             // Answered on the loop as every other outcome is, never within the ask.
-            timer_ = g_idle_add(
-                +[](gpointer data) -> gboolean {
-                    auto* question = static_cast<LaterQuestion*>(data);
-                    question->timer_ = 0;
-                    question->finish();
-                    return G_SOURCE_REMOVE;
-                },
-                this);
+            timer_ = g_idle_add(&LaterQuestion::finishOnLoop, this);
             return;
         }
         unique_ = unique;
@@ -205,6 +198,14 @@ public:
 
 private:
     using Step = void (LaterQuestion::*)(GVariant* reply);
+
+    // The loop's source that answers: the question is over, the source with it.
+    static gboolean finishOnLoop(gpointer data) {
+        auto* question = static_cast<LaterQuestion*>(data);
+        question->timer_ = 0;
+        question->finish();
+        return G_SOURCE_REMOVE;
+    }
 
     struct Pending {
         std::shared_ptr<LaterQuestion> question;
@@ -271,15 +272,7 @@ private:
 
     void waitForAnswer() {
         if (question_.answer || done_) return finish();
-        timer_ = g_timeout_add(
-            guint(std::max(timeoutMs_, 0)),
-            +[](gpointer data) -> gboolean {
-                auto* question = static_cast<LaterQuestion*>(data);
-                question->timer_ = 0;
-                question->finish();
-                return G_SOURCE_REMOVE;
-            },
-            this);
+        timer_ = g_timeout_add(guint(std::max(timeoutMs_, 0)), &LaterQuestion::finishOnLoop, this);
     }
 
     // Answers the caller once, then unloads the script and lets go.

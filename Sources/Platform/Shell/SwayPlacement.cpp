@@ -73,63 +73,64 @@ struct TwoSteps {
     std::shared_ptr<void> pending;
 };
 
+// The second step, given the outputs (nothing when sway did not answer), the
+// question's steps to hold its own token and the connection to ask on.
+using SecondStep = std::function<void(TwoSteps& held, const SwayIpc& ipc, const std::optional<std::string>& outputs)>;
+
+// Asks sway for its outputs and then takes the second step, unless the
+// question was let go meanwhile; nothing when no sway listens.
+std::shared_ptr<void> afterOutputs(SecondStep then) {
+    const std::optional<std::filesystem::path> socket = swaySocket();
+    if (!socket) return nullptr;
+    auto steps = std::make_shared<TwoSteps>();
+    const SwayIpc ipc(*socket);
+    std::weak_ptr<TwoSteps> weak = steps;
+    steps->pending = ipc.send(SwayIpc::Type::getOutputs, "",
+                              [weak, ipc, then = std::move(then)](const std::optional<std::string>& outputs) {
+                                  auto held = weak.lock();
+                                  if (!held) return;
+                                  then(*held, ipc, outputs);
+                              });
+    return steps;
+}
+
 }  // namespace
 
 std::shared_ptr<void> placeOnSway(unsigned long xid, const Rect& area, unsigned long focus,
                                   std::function<void(bool)> placed) {
-    const std::optional<std::filesystem::path> socket = swaySocket();
-    if (!socket) return nullptr;
-    auto steps = std::make_shared<TwoSteps>();
-    const SwayIpc ipc(*socket);
-    std::weak_ptr<TwoSteps> weak = steps;
-    steps->pending = ipc.send(
-        SwayIpc::Type::getOutputs, "",
-        [weak, ipc, xid, area, focus, placed = std::move(placed)](const std::optional<std::string>& outputs) {
-            auto held = weak.lock();
-            if (!held) return;
-            const std::string output = outputs ? swayOutputAt(*outputs, area) : "";
-            if (output.empty()) return placed(false);
-            // Out of full screen first: sway moves a full-screen window
-            // between outputs only as an ordinary one, and full screen on the
-            // new output takes that state from any other window there.
-            const std::string own = windowCriteria(xid);
-            std::string commands = own + " fullscreen disable; " + own + " move container to output \"" + output +
-                                   "\"; " + own + " fullscreen enable";
-            if (focus != 0) commands += "; " + windowCriteria(focus) + " focus";
-            held->pending = ipc.send(SwayIpc::Type::runCommand, commands,
-                                     [placed](const std::optional<std::string>& reply) {
-                                         const json results = json::parse(reply.value_or(""), nullptr, false);
-                                         bool all = results.is_array() && !results.empty();
-                                         if (all)
-                                             for (const json& result : results)
-                                                 all = all && result.is_object() && result.value("success", false);
-                                         placed(all);
-                                     });
+    return afterOutputs([xid, area, focus, placed = std::move(placed)](TwoSteps& held, const SwayIpc& ipc,
+                                                                       const std::optional<std::string>& outputs) {
+        const std::string output = outputs ? swayOutputAt(*outputs, area) : "";
+        if (output.empty()) return placed(false);
+        // Out of full screen first: sway moves a full-screen window
+        // between outputs only as an ordinary one, and full screen on the
+        // new output takes that state from any other window there.
+        const std::string own = windowCriteria(xid);
+        std::string commands = own + " fullscreen disable; " + own + " move container to output \"" + output + "\"; " +
+                               own + " fullscreen enable";
+        if (focus != 0) commands += "; " + windowCriteria(focus) + " focus";
+        held.pending = ipc.send(SwayIpc::Type::runCommand, commands, [placed](const std::optional<std::string>& reply) {
+            const json results = json::parse(reply.value_or(""), nullptr, false);
+            bool all = results.is_array() && !results.empty();
+            if (all)
+                for (const json& result : results) all = all && result.is_object() && result.value("success", false);
+            placed(all);
         });
-    return steps;
+    });
 }
 
 std::shared_ptr<void> seenOnSwayLater(unsigned long xid, const Rect& area,
                                       std::function<void(std::optional<bool>)> seen) {
-    const std::optional<std::filesystem::path> socket = swaySocket();
-    if (!socket) return nullptr;
-    auto steps = std::make_shared<TwoSteps>();
-    const SwayIpc ipc(*socket);
-    std::weak_ptr<TwoSteps> weak = steps;
-    steps->pending = ipc.send(
-        SwayIpc::Type::getOutputs, "",
-        [weak, ipc, xid, area, seen = std::move(seen)](const std::optional<std::string>& outputs) {
-            auto held = weak.lock();
-            if (!held) return;
-            const std::string output = outputs ? swayOutputAt(*outputs, area) : "";
-            if (!outputs) return seen(std::nullopt);
-            if (output.empty()) return seen(false);
-            held->pending = ipc.send(SwayIpc::Type::getTree, "",
-                                     [seen, xid, output](const std::optional<std::string>& tree) {
-                                         seen(tree ? swayShowsFullScreen(*tree, xid, output) : std::nullopt);
-                                     });
-        });
-    return steps;
+    return afterOutputs([xid, area, seen = std::move(seen)](TwoSteps& held, const SwayIpc& ipc,
+                                                            const std::optional<std::string>& outputs) {
+        const std::string output = outputs ? swayOutputAt(*outputs, area) : "";
+        if (!outputs) return seen(std::nullopt);
+        if (output.empty()) return seen(false);
+        held.pending = ipc.send(SwayIpc::Type::getTree, "",
+                                [seen, xid, output](const std::optional<std::string>& tree) {
+                                    seen(tree ? swayShowsFullScreen(*tree, xid, output) : std::nullopt);
+                                });
+    });
 }
 
 }  // namespace plumi::platform
