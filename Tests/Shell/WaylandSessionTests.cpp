@@ -59,13 +59,15 @@ std::filesystem::path workingData(const std::filesystem::path& root, double work
                      worked);
 }
 
-std::string diagnosedIdleSource(const std::vector<std::string>& environment) {
+// The report's idle line: a number where the source tells the idle time at
+// once, else why it cannot, naming the source.
+std::string diagnosedIdleLine(const std::vector<std::string>& environment) {
     Child diagnose({TAMBORO_EXECUTABLE, "--diagnose"}, environment, true);
     if (!diagnose.started() || diagnose.wait(60) != std::optional<int>(0)) return "(diagnose failed)";
     std::istringstream lines(diagnose.out());
     for (std::string line; std::getline(lines, line);)
-        if (line.rfind("idle source:", 0) == 0) return line;
-    return "(no idle source line in: " + diagnose.out() + ")";
+        if (line.rfind("idle seconds:", 0) == 0) return line;
+    return "(no idle line in: " + diagnose.out() + ")";
 }
 
 // Runs the app until a saved work time falls below one saved before it:
@@ -276,7 +278,10 @@ TEST(MutterSession, TheIdleTimeComesFromMutterAndAStretchWithoutInputIsTimeAway)
     Child native({programs.nativeClient}, run.environment, true);
     ASSERT_TRUE(native.started());
 
-    EXPECT_EQ(diagnosedIdleSource(run.environment), "idle source:      mutter");
+    // Mutter's idle monitor answers at once, with a number.
+    const std::string idle = diagnosedIdleLine(run.environment);
+    EXPECT_EQ(idle.rfind("idle seconds:     ", 0), 0u) << idle;
+    EXPECT_EQ(idle.find("unavailable"), std::string::npos) << idle;
     Child app({TAMBORO_EXECUTABLE}, run.environment);
     ASSERT_TRUE(app.started());
     EXPECT_TRUE(timeAwayIsCounted(app, data, awayAfter + 60))
@@ -485,8 +490,9 @@ TEST(SwaySession, TheWaylandIdleProtocolAloneSeesTimeAway) {
 
     // The app's windows go to sway's Xwayland; its idle time must come from
     // sway. Nothing answers for idle on the bus.
-    EXPECT_EQ(diagnosedIdleSource(run.environment),
-              "idle source:      org_kde_kwin_idle (Wayland; idle time seen while the app runs)");
+    EXPECT_EQ(
+        diagnosedIdleLine(run.environment),
+        "idle seconds:     unavailable (org_kde_kwin_idle tells the idle time only to an app that keeps running)");
     Child app({TAMBORO_EXECUTABLE}, run.environment);
     ASSERT_TRUE(app.started());
     EXPECT_TRUE(timeAwayIsCounted(app, data, awayAfter + 60))
