@@ -211,7 +211,10 @@ TEST(AtSpiStatements, TheSettingsWindowNamesItsMascotsAloneAndReadsItsSwitchesOn
             expectRows(root,
                        {{"the page header's mascot: its creature's name alone", ATSPI_ROLE_PUSH_BUTTON, mascotName, "",
                          "Poke Plumi"},
-                        {"today's reveal dots", ATSPI_ROLE_LABEL, "3 of 6 revealed, next: rosy cheeks", ""}},
+                        // The dots are one text inside the combined row titled
+                        // "Today", which reads its title and its dots as one.
+                        {"today's reveal dots, in their combined row", ATSPI_ROLE_LABEL,
+                         "Today, 3 of 6 revealed, next: rosy cheeks", ""}},
                        {{"the header adds no words of its own", mascotName + ", in the page header"}});
         }
     }

@@ -95,22 +95,31 @@ public:
             }
             if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
         }
-        collect(0);
+        // All it wrote is in the pipes now; a fast child may have left more
+        // than one read's worth there.
+        while (collect(0)) {
+        }
         return status_;
     }
     const std::string& out() const { return outText_; }
     const std::string& err() const { return errText_; }
 
 private:
-    void collect(int timeoutMs) {
+    // Reads what is waiting, once per pipe; whether anything was read.
+    bool collect(int timeoutMs) {
         pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
-        if (::poll(fds, 2, timeoutMs) <= 0) return;
+        if (::poll(fds, 2, timeoutMs) <= 0) return false;
         char buffer[4096];
+        bool read = false;
         for (int i = 0; i < 2; ++i) {
             if ((fds[i].revents & (POLLIN | POLLHUP)) == 0) continue;
             const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
-            if (n > 0) (i == 0 ? outText_ : errText_).append(buffer, static_cast<size_t>(n));
+            if (n > 0) {
+                (i == 0 ? outText_ : errText_).append(buffer, static_cast<size_t>(n));
+                read = true;
+            }
         }
+        return read;
     }
 
     pid_t pid_ = -1;
