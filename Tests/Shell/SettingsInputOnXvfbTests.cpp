@@ -82,7 +82,9 @@ TEST(SettingsOnXvfb, AClickIntoTheNameFieldAndTypingRenamesThePlumiInItsFile) {
             return false;
         },
         10));
-    const Rect field = shown.frame(plumiNameField);
+    // Notches still on their way move the page on: click where it rests.
+    const Rect field = shown.settledFrame(plumiNameField);
+    ASSERT_GT(field.width, 0);
     shown.click(user, {field.midX(), field.midY()});
     ASSERT_TRUE(spinUntil([&] { return s.area->interaction().focused == plumiNameField; }));
     user.key(XK_a, {XK_Control_L});
