@@ -1,5 +1,6 @@
 #include "Platform/Shell/SwayPlacement.hpp"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -64,6 +65,15 @@ std::optional<bool> swayShowsFullScreen(const std::string& treeReply, unsigned l
 
 namespace {
 
+// How many outputs sway shows windows on.
+int activeOutputs(const std::string& outputsReply) {
+    const json outputs = json::parse(outputsReply, nullptr, false);
+    if (!outputs.is_array()) return 0;
+    return static_cast<int>(std::count_if(outputs.begin(), outputs.end(), [](const json& output) {
+        return output.is_object() && output.value("active", true);
+    }));
+}
+
 // The criteria that pick one X11 window.
 std::string windowCriteria(unsigned long xid) { return "[id=" + std::to_string(xid) + "]"; }
 
@@ -102,6 +112,11 @@ std::shared_ptr<void> placeOnSway(unsigned long xid, const Rect& area, unsigned 
                                                                        const std::optional<std::string>& outputs) {
         const std::string output = outputs ? swayOutputAt(*outputs, area) : "";
         if (output.empty()) return placed(false);
+        // With one output there is nowhere else for the window to land: its
+        // own full-screen request puts it there, with the focus, and sway
+        // asked to take it out of full screen and back again while that
+        // request is on its way can leave it floating beside.
+        if (activeOutputs(*outputs) == 1) return placed(true);
         // Out of full screen first: sway moves a full-screen window
         // between outputs only as an ordinary one, and full screen on the
         // new output takes that state from any other window there.

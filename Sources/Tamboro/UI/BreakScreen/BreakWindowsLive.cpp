@@ -88,6 +88,7 @@ public:
     void hide() override {
         cover_.reset();
         swayPlacing_.reset();
+        swayPlacingNow_ = false;
         focus_.reset();
         grab_.reset();
         host_.hide();
@@ -117,7 +118,10 @@ public:
         // A compositor shows a window only from its first frame on, whatever
         // its stacking says: until one is drawn (for a second at most) the
         // window is not asked about, and without one it is not seen.
-        if (host_.lastLayout() == nullptr && firstFrameWaits_ < firstFrameChecks) {
+        // Nor while sway is still moving it to its output: asked then, sway
+        // tells where the window stood before.
+        if ((host_.lastLayout() == nullptr && firstFrameWaits_ < firstFrameChecks) ||
+            (swayPlacingNow_ && firstFrameWaits_ < swayPlacingChecks)) {
             ++firstFrameWaits_;
             sightWait_.after(0.05, [this, answer = std::move(answer)]() mutable { askSight(std::move(answer)); });
             return;
@@ -174,15 +178,20 @@ private:
             return;
         }
         GtkWidget* key = keyWindow_ != nullptr ? keyWindow_->host_.widget() : (primary_ ? widget : nullptr);
+        swayPlacingNow_ = true;
         swayPlacing_ = platform::placeOnSway(
             platform::x11WindowId(widget), downFrame(), platform::x11WindowId(key), [this, attempt](bool placed) {
-                // sway learns of a window a moment after it maps.
-                if (!placed && attempt < swayAttempts)
-                    swayRetries_.after(0.1, [this, attempt] { placeOnSway(attempt + 1); });
+                // sway learns of a window a moment after it maps (later on a
+                // busy machine).
+                swayPlacingNow_ = !placed && attempt < swayAttempts;
+                if (swayPlacingNow_) swayRetries_.after(0.1, [this, attempt] { placeOnSway(attempt + 1); });
             });
+        // No sway to ask: nothing is on its way.
+        if (!swayPlacing_) swayPlacingNow_ = false;
     }
-    static constexpr int swayAttempts = 20;
+    static constexpr int swayAttempts = 50;
     static constexpr int firstFrameChecks = 20;
+    static constexpr int swayPlacingChecks = 2 * swayAttempts + 20;
 
     // The window's opacity for a frame at `t`: the ground's while it fades
     // alone (the view then draws it whole), otherwise none of its own.
@@ -228,6 +237,7 @@ private:
     gulong swayMapWatch_ = 0;
     platform::GLibScheduler swayRetries_;
     std::shared_ptr<void> swayPlacing_;
+    bool swayPlacingNow_ = false;
     std::shared_ptr<void> asking_;
     std::shared_ptr<void> cover_;
     platform::GLibScheduler sightWait_;
