@@ -53,6 +53,7 @@ public:
 
     ~HostBreakWindow() override {
         if (swayMapWatch_ != 0) g_signal_handler_disconnect(host_.widget(), swayMapWatch_);
+        setSwayPlacing(false);
     }
     HostBreakWindow(const HostBreakWindow&) = delete;
     HostBreakWindow& operator=(const HostBreakWindow&) = delete;
@@ -88,7 +89,7 @@ public:
     void hide() override {
         cover_.reset();
         swayPlacing_.reset();
-        swayPlacingNow_ = false;
+        setSwayPlacing(false);
         focus_.reset();
         grab_.reset();
         host_.hide();
@@ -121,7 +122,7 @@ public:
         // Nor while sway is still moving it to its output: asked then, sway
         // tells where the window stood before.
         if ((host_.lastLayout() == nullptr && firstFrameWaits_ < firstFrameChecks) ||
-            (swayPlacingNow_ && firstFrameWaits_ < swayPlacingChecks)) {
+            (swayPlacingAny() && firstFrameWaits_ < swayPlacingChecks)) {
             ++firstFrameWaits_;
             sightWait_.after(0.05, [this, answer = std::move(answer)]() mutable { askSight(std::move(answer)); });
             return;
@@ -178,16 +179,16 @@ private:
             return;
         }
         GtkWidget* key = keyWindow_ != nullptr ? keyWindow_->host_.widget() : (primary_ ? widget : nullptr);
-        swayPlacingNow_ = true;
+        setSwayPlacing(true);
         swayPlacing_ = platform::placeOnSway(
             platform::x11WindowId(widget), downFrame(), platform::x11WindowId(key), [this, attempt](bool placed) {
                 // sway learns of a window a moment after it maps (later on a
                 // busy machine).
-                swayPlacingNow_ = !placed && attempt < swayAttempts;
+                setSwayPlacing(!placed && attempt < swayAttempts);
                 if (swayPlacingNow_) swayRetries_.after(0.1, [this, attempt] { placeOnSway(attempt + 1); });
             });
         // No sway to ask: nothing is on its way.
-        if (!swayPlacing_) swayPlacingNow_ = false;
+        if (!swayPlacing_) setSwayPlacing(false);
     }
     static constexpr int swayAttempts = 50;
     static constexpr int firstFrameChecks = 20;
@@ -238,6 +239,14 @@ private:
     platform::GLibScheduler swayRetries_;
     std::shared_ptr<void> swayPlacing_;
     bool swayPlacingNow_ = false;
+    // Windows sway is still moving: one moved beside another changes what
+    // sway shows of both.
+    static inline int swayPlacings_ = 0;
+    static bool swayPlacingAny() { return swayPlacings_ > 0; }
+    void setSwayPlacing(bool now) {
+        if (now != swayPlacingNow_) swayPlacings_ += now ? 1 : -1;
+        swayPlacingNow_ = now;
+    }
     std::shared_ptr<void> asking_;
     std::shared_ptr<void> cover_;
     platform::GLibScheduler sightWait_;
