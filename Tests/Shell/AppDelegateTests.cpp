@@ -305,6 +305,27 @@ TEST(AppDelegate, ARunningCopyDoesWhatTheSecondStartAsks) {
 }
 
 #ifdef TAMBORO_HAVE_XTEST
+// Counts the button releases GTK hands to its widgets, whatever handles them.
+class ReleasesHandled {
+public:
+    ReleasesHandled()
+        : signal_(g_signal_lookup("button-release-event", GTK_TYPE_WIDGET)),
+          hook_(g_signal_add_emission_hook(signal_, 0, &ReleasesHandled::seen, this, nullptr)) {}
+    ~ReleasesHandled() { g_signal_remove_emission_hook(signal_, hook_); }
+    ReleasesHandled(const ReleasesHandled&) = delete;
+    ReleasesHandled& operator=(const ReleasesHandled&) = delete;
+    int count() const { return count_; }
+
+private:
+    static gboolean seen(GSignalInvocationHint*, guint, const GValue*, gpointer self) {
+        ++static_cast<ReleasesHandled*>(self)->count_;
+        return TRUE;
+    }
+    guint signal_;
+    gulong hook_;
+    int count_ = 0;
+};
+
 // A click on the welcome's mascot, as the user makes it on the screen, plays
 // a poke's cue at the poke share of the volume; with poke sounds off, none.
 TEST(AppDelegate, APokeOnAMascotPlaysItsCueWhilePokeSoundsAreOn) {
@@ -330,13 +351,14 @@ TEST(AppDelegate, APokeOnAMascotPlaysItsCueWhilePokeSoundsAreOn) {
     for (auto cue : {app::SoundPlayer::Cue::dizzy, app::SoundPlayer::Cue::giggle, app::SoundPlayer::Cue::boop,
                      app::SoundPlayer::Cue::hello})
         pokeCues.insert(cues.wav(cue));
+    ReleasesHandled releases;
     const auto pokeIsHeard = [&] {
         app.heard->started.clear();
+        const int before = releases.count();
         poke();
-        // The click was synced on its own connection, so its events reach
-        // the app's connection before the answer to this round trip; an idle
-        // of the lowest priority then runs after their handlers.
-        gdk_display_sync(gdk_display_get_default());
+        // While the mascot moves, GTK holds input back from one frame's start
+        // to its paint: the poke is judged once its release was handed out.
+        EXPECT_TRUE(spinUntil([&] { return releases.count() > before; }));
         EXPECT_TRUE(idleDrained());
         if (app.heard->started.empty()) return false;
         EXPECT_EQ(app.heard->started.size(), 1u);
