@@ -1,5 +1,6 @@
 // The main loop's timer, scheduler, quit signals and the return of freed memory.
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <limits>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Platform/Shell/BusConnectWithin.hpp"
 #include "Platform/Shell/FreedMemory.hpp"
 #include "Platform/Shell/GLibScheduler.hpp"
 #include "Platform/Shell/MainLoop.hpp"
@@ -203,4 +205,34 @@ TEST(QuitSignals, CleanUpsRunAndThenTheAppQuitsAsUsual) {
     // The encoder was ended and reaped, never left running.
     EXPECT_NE(::kill(encoder, 0), 0);
     std::filesystem::remove_all(root);
+}
+
+// A quit signal that comes while the start waits for a bus that never
+// answers ends the wait at once, not at its deadline. In a child: a signal
+// once arrived stays arrived for the whole process.
+TEST(QuitSignals, AQuitEndsTheWaitForABusAtOnce) {
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t app = ::fork();
+    ASSERT_GE(app, 0);
+    if (app == 0) {
+        QuitSignalWatch watch([](int) {});
+        const auto start = std::chrono::steady_clock::now();
+        // The bus is asked and never answers; the quit comes meanwhile.
+        const BoundedConnection got = connectWithin(
+            20000, [](GCancellable*, GAsyncReadyCallback, gpointer) { ::raise(SIGTERM); }, &g_bus_get_finish);
+        const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        [[maybe_unused]] const ssize_t n = ::write(report[1], &waited, sizeof waited);
+        ::_exit(got.late && got.bus == nullptr ? 0 : 1);
+    }
+    ::close(report[1]);
+    double waited = -1;
+    const ssize_t got = ::read(report[0], &waited, sizeof waited);
+    ::close(report[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(app, &status, 0), app);
+    ASSERT_EQ(got, static_cast<ssize_t>(sizeof waited));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    // The deadline was twenty seconds; the half-second after a call-off stays.
+    EXPECT_LT(waited, 10.0);
 }
