@@ -103,6 +103,13 @@ struct FakeDisplay {
     std::vector<platform::Screen> screens{screen("Left", 0, 0, 1440, 900), screen("Right", 1440, 0, 1920, 1080)};
     std::optional<platform::Point> pointer = platform::Point{2000, 500};
     bool pointerUnknown = false;  // as through Xwayland over a native window
+    // A compositor that can be asked where the pointer is (as KWin), and the
+    // answer it owes while the controller still waits for it.
+    bool compositorAsked = false;
+    std::function<void(std::optional<platform::Point>)> owedAnswer;
+    void compositorAnswers(std::optional<platform::Point> at) {
+        if (auto answer = std::exchange(owedAnswer, nullptr)) answer(at);
+    }
     // Every window ever made; the controller owns them, so only those still
     // in its list may be looked at.
     std::vector<FakeWindow*> made;
@@ -116,6 +123,11 @@ struct FakeDisplay {
         d.screens = [this] { return screens; };
         d.pointer = [this] { return pointer; };
         d.pointerUnknown = [this] { return pointerUnknown; };
+        d.askPointer = [this](std::function<void(std::optional<platform::Point>)> answer) -> std::shared_ptr<void> {
+            if (!compositorAsked) return nullptr;
+            owedAnswer = std::move(answer);
+            return std::shared_ptr<void>(this, [this](void*) { owedAnswer = nullptr; });
+        };
         d.makeWindow = [this](const platform::Screen& s, bool primary, const BreakView& view,
                               std::function<bool(std::uint32_t)>) -> std::unique_ptr<BreakWindow> {
             auto w = std::make_unique<FakeWindow>();

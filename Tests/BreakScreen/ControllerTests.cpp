@@ -72,6 +72,53 @@ TEST(BreakOverlay, WhereThePointerCannotBeSeenEveryScreenHoldsTheWholeBreak) {
     }
 }
 
+// Where only the compositor knows where the pointer is, the windows come
+// with its answer: on the screen it names, or on every screen when it cannot
+// say. The loop goes on meanwhile, and a break that ends first gets none.
+TEST(BreakOverlay, WhereOnlyTheCompositorSeesThePointerTheWindowsComeWithItsAnswer) {
+    struct Case {
+        const char* name;
+        std::optional<platform::Point> answer;
+        std::vector<std::string> covered;
+    };
+    const Case cases[] = {
+        {"on the right screen", platform::Point{2000, 500}, {"Right"}},
+        {"on the left screen", platform::Point{100, 100}, {"Left"}},
+        {"no answer", std::nullopt, {"Left", "Right"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage s([](PlumiSettings& p) { p.showBreakOnAllScreens = false; });
+        s.display.pointerUnknown = true;
+        s.display.compositorAsked = true;
+        s.startBreak();
+        EXPECT_TRUE(s.display.made.empty()) << "built before the compositor answered";
+        ASSERT_TRUE(s.display.owedAnswer);
+        s.world.wait(0.3);
+        s.display.compositorAnswers(c.answer);
+        std::vector<std::string> covered;
+        for (const auto& window : s.controller->windows())
+            covered.push_back(static_cast<const breaktest::FakeWindow&>(*window).screen.name);
+        EXPECT_EQ(covered, c.covered);
+        ASSERT_FALSE(s.display.made.empty());
+        EXPECT_TRUE(s.display.made[0]->key);
+        EXPECT_TRUE(s.display.made[0]->whole);
+        EXPECT_TRUE(s.esc());
+    }
+
+    // The break ends before the answer: the question is dropped, no window comes.
+    Stage s([](PlumiSettings& p) { p.showBreakOnAllScreens = false; });
+    s.display.pointerUnknown = true;
+    s.display.compositorAsked = true;
+    s.startBreak();
+    ASSERT_TRUE(s.display.owedAnswer);
+    s.model().handle(s.model().engine().skip(s.world.clock, true));
+    EXPECT_FALSE(s.onBreak());
+    EXPECT_FALSE(s.display.owedAnswer) << "the question outlived the break";
+    s.display.compositorAnswers(platform::Point{2000, 500});
+    EXPECT_TRUE(s.display.made.empty());
+}
+
 TEST(BreakOverlay, TheCheckSaysWhenItCannotTellWhetherAWindowIsCovered) {
     Stage s;
     s.startBreak();

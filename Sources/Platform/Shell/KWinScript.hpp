@@ -12,18 +12,13 @@
 namespace plumi::platform {
 
 // The text of `expression`, a JavaScript expression of KWin's scripting API,
-// as KWin works it out now. KWin's script sends it back to this process
-// alone, and only an answer from the bus name's owner counts. Nothing when
-// KWin is not on the bus, refuses the script or does not answer within
-// `timeoutMs`. The script is unloaded before this returns. Main thread only:
-// waits on a main context of its own.
-std::optional<std::string> askKWin(const std::string& expression, int timeoutMs = 1000);
-
-// The same question without waiting: the main loop goes on, and `answer` is
-// called on it later with what `askKWin` would have returned, under the same
-// bound per bus call and for the answer, and the same trust rule. Dropping
-// the returned token before then drops the call (the script is still
-// unloaded). Main thread only.
+// as KWin works it out, asked without waiting: the main loop goes on, and
+// `answer` is called on it later. KWin's script sends the text back to this
+// process alone, and only an answer from the bus name's owner counts.
+// Nothing when KWin is not on the bus, refuses the script or does not answer:
+// each bus call and the answer are bounded by `timeoutMs`. Dropping the
+// returned token before then drops the call (the script is still unloaded).
+// Main thread only.
 [[nodiscard]] std::shared_ptr<void> askKWinLater(const std::string& expression,
                                                  std::function<void(std::optional<std::string>)> answer,
                                                  int timeoutMs = 1000);

@@ -82,6 +82,22 @@ void BreakOverlayController::show(const ActiveBreak& activeBreak) {
 }
 
 void BreakOverlayController::buildWindows() {
+    // Where the display cannot say which screen is in use, the compositor may
+    // know: the windows come with its answer, and the main loop goes on
+    // meanwhile. A later build or a hide drops the question.
+    pointerQuestion_.reset();
+    const bool unknown = setup_.display.pointerUnknown && setup_.display.pointerUnknown();
+    if (unknown && setup_.display.askPointer) {
+        pointerQuestion_ = setup_.display.askPointer([this](std::optional<platform::Point> answered) {
+            pointerQuestion_.reset();
+            placeWindows(true, answered);
+        });
+        if (pointerQuestion_) return;
+    }
+    placeWindows(unknown, std::nullopt);
+}
+
+void BreakOverlayController::placeWindows(bool pointerUnknown, std::optional<platform::Point> answered) {
     // A rebuild keeps the stage, so the views do not enter a second time.
     if (windows_.empty()) stage_ = std::make_shared<BreakStage>(now(), shownBreak_);
     shownDay_.of(model_.now(), model_.calendar());
@@ -94,10 +110,12 @@ void BreakOverlayController::buildWindows() {
 
     const std::vector<platform::Screen> attached = setup_.display.screens ? setup_.display.screens()
                                                                           : std::vector<platform::Screen>{};
-    // Where the display cannot say which screen is in use, every screen is:
-    // each gets the whole break, and the main screen's window the keyboard.
-    const bool everyScreen = setup_.display.pointerUnknown && setup_.display.pointerUnknown();
-    const std::optional<platform::Point> pointer = setup_.display.pointer && !everyScreen
+    // Where neither the display nor the compositor can say which screen is
+    // in use, every screen is: each gets the whole break, and the main
+    // screen's window the keyboard.
+    const bool everyScreen = pointerUnknown && !answered;
+    const std::optional<platform::Point> pointer = answered ? answered
+                                                   : setup_.display.pointer && !everyScreen
                                                        ? setup_.display.pointer()
                                                        : std::optional<platform::Point>{};
     const std::optional<platform::Screen> primary = everyScreen ? std::nullopt : screenUnderPointer(attached, pointer);
@@ -315,6 +333,7 @@ void BreakOverlayController::escape(Time at) {
 
 void BreakOverlayController::hide(const std::optional<BreakScreenPhase>& showing) {
     keysInstalled_ = false;
+    pointerQuestion_.reset();
     screenObserver_.reset();
     auto leaving = std::make_shared<std::vector<std::unique_ptr<BreakWindow>>>(std::move(windows_));
     windows_.clear();

@@ -89,6 +89,11 @@ struct BreakScreenDisplay {
     // the pointer is over a native Wayland window): every screen then counts
     // as the one in use. Never when empty.
     std::function<bool()> pointerUnknown;
+    // Where the pointer is unknown, asks the compositor where it is without
+    // waiting: `answer` comes later on the main loop, with nothing when the
+    // compositor cannot say, while the returned token lives. A null token
+    // (or none of this) means there is no one to ask.
+    std::function<std::shared_ptr<void>(std::function<void(std::optional<platform::Point>)> answer)> askPointer;
     // A new window covering the screen, showing the view, sending its keys
     // to `keys` (true when used); not yet shown.
     std::function<std::unique_ptr<BreakWindow>(const platform::Screen& screen, bool primary, const BreakView& view,
@@ -156,6 +161,9 @@ public:
 
 private:
     void buildWindows();
+    // Builds the windows once it is known where the pointer is: `answered`
+    // is where the compositor said it is.
+    void placeWindows(bool pointerUnknown, std::optional<platform::Point> answered);
     void checkVisibility(std::uint64_t build, std::size_t screenCount, std::size_t attached,
                          std::optional<platform::Screen> primary, std::vector<platform::Screen> covered);
     void reportVisibility(std::size_t screenCount, std::size_t attached, const std::optional<platform::Screen>& primary,
@@ -174,6 +182,8 @@ private:
     std::vector<std::unique_ptr<BreakWindow>> windows_;
     bool keysInstalled_ = false;
     std::shared_ptr<void> screenObserver_;
+    // The compositor's answer the next build waits for.
+    std::shared_ptr<void> pointerQuestion_;
     std::vector<Time> escPresses_;
     Uuid hintToken_ = Uuid::random();
     std::shared_ptr<BreakStage> stage_ = std::make_shared<BreakStage>();

@@ -280,18 +280,11 @@ std::shared_ptr<void> observeMonitors(std::function<void()> changed) {
 BreakScreenDisplay BreakOverlayController::liveDisplay(platform::ViewResources& resources) {
     BreakScreenDisplay display;
     display.screens = [] { return platform::currentScreens(); };
-    // Where Xwayland cannot see the pointer, the compositor may say where it
-    // is; the answer serves the pointer asked for next.
-    auto fromCompositor = std::make_shared<std::optional<platform::Point>>();
-    display.pointerUnknown = [fromCompositor] {
-        fromCompositor->reset();
-        if (!pointerUnknown()) return false;
-        *fromCompositor = compositorPointer();
-        return !fromCompositor->has_value();
-    };
-    display.pointer = [fromCompositor] {
-        const std::optional<platform::Point> known = std::exchange(*fromCompositor, std::nullopt);
-        return known ? known : currentPointer();
+    display.pointerUnknown = [] { return pointerUnknown(); };
+    display.pointer = [] { return currentPointer(); };
+    // Where Xwayland cannot see the pointer, the compositor may say where it is.
+    display.askPointer = [](std::function<void(std::optional<platform::Point>)> answer) {
+        return askCompositorPointer(std::move(answer));
     };
     display.makeWindow = [&resources](const platform::Screen& screen, bool primary, const BreakView& view,
                                       std::function<bool(std::uint32_t)> keys) -> std::unique_ptr<BreakWindow> {

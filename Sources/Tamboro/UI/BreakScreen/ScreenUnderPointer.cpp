@@ -36,14 +36,16 @@ bool pointerUnknown() {
     return platform::onXwayland(display) && !platform::pointerOverOwnWindow(display);
 }
 
-std::optional<platform::Point> compositorPointer() {
+std::shared_ptr<void> askCompositorPointer(std::function<void(std::optional<platform::Point>)> answer) {
     GdkDisplay* display = gdk_display_get_default();
-    if (platform::windowManagerName(display) != "KWin") return std::nullopt;
-    const std::optional<std::string> answer = platform::askKWin("workspace.cursorPos.x + ' ' + workspace.cursorPos.y");
-    std::istringstream numbers(answer.value_or(""));
-    double x = 0, y = 0;
-    if (!(numbers >> x >> y)) return std::nullopt;
-    return platform::currentScreenSpace().pointToUp({x, y});
+    if (platform::windowManagerName(display) != "KWin") return nullptr;
+    return platform::askKWinLater("workspace.cursorPos.x + ' ' + workspace.cursorPos.y",
+                                  [answer = std::move(answer)](std::optional<std::string> text) {
+                                      std::istringstream numbers(text.value_or(""));
+                                      double x = 0, y = 0;
+                                      if (!(numbers >> x >> y)) return answer(std::nullopt);
+                                      answer(platform::currentScreenSpace().pointToUp({x, y}));
+                                  });
 }
 
 std::optional<platform::Screen> screenUnderMouse() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,9 +26,11 @@ std::optional<platform::Point> currentPointer();
 // pointer is where it last left an X window, not where the user points.
 bool pointerUnknown();
 
-// The pointer in y-up screen points as the compositor itself sees it, where
-// it says (KWin); nothing elsewhere.
-std::optional<platform::Point> compositorPointer();
+// Asks the compositor where the pointer is, where it says (KWin), without
+// waiting: `answer` gets it later on the main loop in y-up screen points, or
+// nothing, while the returned token lives. A null token where there is no
+// one to ask.
+[[nodiscard]] std::shared_ptr<void> askCompositorPointer(std::function<void(std::optional<platform::Point>)> answer);
 
 // The screen the user points at now: the screen under the pointer, else the
 // main screen.
