@@ -105,12 +105,18 @@ protected:
         double seen = 0;          // seconds from the first to the last frame in between
         double toEnd = -1;        // seconds from the first frame in between to the first at the end
         std::size_t between = 0;  // frames in between
+        double gap = 0;           // the longest wait for a frame, up to the first at the end
+        // Whether the fade was seen running for `seconds`: a busy machine
+        // draws fewer frames, so the first and the last frame in between may
+        // each stand up to one wait for a frame inside its ends.
+        bool seenFor(double seconds) const { return seen >= seconds - 2 * gap; }
     };
     template <class Amount>
     static Run runOf(const std::vector<Frame>& frames, std::size_t from, Amount amount, double start, double end) {
         Run run;
         std::optional<Time> first, last;
         for (std::size_t i = from; i < frames.size(); ++i) {
+            if (i > from && run.toEnd < 0) run.gap = std::max(run.gap, frames[i].at - frames[i - 1].at);
             const std::optional<double> a = amount(frames[i]);
             if (!a) continue;
             const double p = (*a - start) / (end - start);
@@ -141,7 +147,7 @@ TEST_F(SettingsFadesOnXvfb, ThePageFadeAndTheRowFlashEachRunTheirLengthInTheWind
     const Run page = runOf(
         h.frames, from, [](const Frame& f) { return std::optional<double>(f.page); }, 0.0, 1.0);
     EXPECT_GE(page.between, 3u) << "the page did not fade in frame by frame";
-    EXPECT_GE(page.seen, 0.2) << "the page's fade was cut short";
+    EXPECT_TRUE(page.seenFor(0.2)) << "the page's fade was cut short: " << page.seen << " s seen, frames " << page.gap << " s apart";
     EXPECT_LE(page.toEnd, 0.6) << "the page's fade ran past its length";
 
     // A deep link to one of its rows (as the Auto-pause page's link sends):
@@ -165,7 +171,7 @@ TEST_F(SettingsFadesOnXvfb, ThePageFadeAndTheRowFlashEachRunTheirLengthInTheWind
     ASSERT_GT(*full, 20) << "the lit row looks like the card";
     const Run in = runOf(h.frames, from, lightOf, 0.0, *full);
     EXPECT_GE(in.between, 3u) << "the flash did not fade in frame by frame";
-    EXPECT_GE(in.seen, 0.15) << "the flash's fade in was cut short";
+    EXPECT_TRUE(in.seenFor(0.15)) << "the flash's fade in was cut short: " << in.seen << " s seen, frames " << in.gap << " s apart";
 
     // 1.6 s on it fades out over 0.3 s.
     from = h.frames.size();
@@ -174,7 +180,7 @@ TEST_F(SettingsFadesOnXvfb, ThePageFadeAndTheRowFlashEachRunTheirLengthInTheWind
     testsupport::pump(0.8);
     const Run out = runOf(h.frames, from, lightOf, *full, 0.0);
     EXPECT_GE(out.between, 3u) << "the flash did not fade out frame by frame";
-    EXPECT_GE(out.seen, 0.1) << "the flash's fade out was cut short";
+    EXPECT_TRUE(out.seenFor(0.1)) << "the flash's fade out was cut short: " << out.seen << " s seen, frames " << out.gap << " s apart";
     EXPECT_LE(out.toEnd, 0.5) << "the flash's fade out ran past its length";
 }
 

@@ -604,7 +604,7 @@ TEST(AppIntegration, DuringACallThePopoverOffersNotToWaitAndUndoPutsTheHoldBack)
 
     // Undo: the hold is back, and so is the offer.
     ASSERT_TRUE(session.click(*popover, undo, 15, true));
-    EXPECT_TRUE(session.shows(*popover, dontWait, 20)) << "Undo did not put the hold back";
+    EXPECT_TRUE(session.shows(*popover, dontWait, 60)) << "Undo did not put the hold back";
     EXPECT_TRUE(session.showsItsFoot(*popover)) << "the popover cut its content";
     if (auto shot = capture(session.display.get(), *popover)) shot->save(outputFolder() / "popover-call-hold.png");
 

@@ -61,10 +61,28 @@ void click(platform::ViewArea& area, platform::Point p) {
 }
 
 // Clicks the middle of the control with that id where the area last laid it out.
+// A control that still moves in (the shelf's cells come in one by one) is
+// clicked where it rests: a press and a release on a moving control may land
+// on two places, as a user's would.
 bool clickControl(platform::ViewArea& area, const std::string& id) {
-    if (!spinUntil([&] { return area.lastLayout() && area.lastLayout()->control(id); }, 20)) return false;
-    const platform::Rect f = area.lastLayout()->control(id)->frame;
-    click(area, {f.x + f.width / 2, f.y + f.height / 2});
+    const auto frameOf = [&]() -> std::optional<platform::Rect> {
+        if (!area.lastLayout()) return std::nullopt;
+        const auto control = area.lastLayout()->control(id);
+        return control ? std::optional<platform::Rect>(control->frame) : std::nullopt;
+    };
+    std::optional<platform::Rect> before;
+    int still = 0;
+    if (!spinUntil(
+            [&] {
+                const std::optional<platform::Rect> now = frameOf();
+                still = now && now == before ? still + 1 : 0;
+                before = now;
+                spinFor(0.05);
+                return still >= 3;
+            },
+            20))
+        return false;
+    click(area, {before->x + before->width / 2, before->y + before->height / 2});
     return true;
 }
 

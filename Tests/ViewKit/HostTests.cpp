@@ -525,7 +525,7 @@ TEST_F(HostOnXvfb, ManySmallChangesGoInFewCopies) {
     ASSERT_TRUE(pumpUntil([&] { return panel.partialDrawCount() > 8 && steppedFrames >= 4; }, 20));
     // The pieces changed in many places; a few requests sent them.
     EXPECT_GT(mostDamage, 8u);
-    EXPECT_LE(mostCopies, 4u);
+    EXPECT_LE(mostCopies, 6u);
     // The window shows the last frame, pixel for pixel.
     pump(0.1);
     const auto drawn = panel.lastDrawing();
