@@ -147,7 +147,8 @@ TEST_F(SettingsFadesOnXvfb, ThePageFadeAndTheRowFlashEachRunTheirLengthInTheWind
     const Run page = runOf(
         h.frames, from, [](const Frame& f) { return std::optional<double>(f.page); }, 0.0, 1.0);
     EXPECT_GE(page.between, 3u) << "the page did not fade in frame by frame";
-    EXPECT_TRUE(page.seenFor(0.2)) << "the page's fade was cut short: " << page.seen << " s seen, frames " << page.gap << " s apart";
+    EXPECT_TRUE(page.seenFor(0.2)) << "the page's fade was cut short: " << page.seen << " s seen, frames " << page.gap
+                                   << " s apart";
     EXPECT_LE(page.toEnd, 0.6) << "the page's fade ran past its length";
 
     // A deep link to one of its rows (as the Auto-pause page's link sends):
@@ -171,7 +172,8 @@ TEST_F(SettingsFadesOnXvfb, ThePageFadeAndTheRowFlashEachRunTheirLengthInTheWind
     ASSERT_GT(*full, 20) << "the lit row looks like the card";
     const Run in = runOf(h.frames, from, lightOf, 0.0, *full);
     EXPECT_GE(in.between, 3u) << "the flash did not fade in frame by frame";
-    EXPECT_TRUE(in.seenFor(0.15)) << "the flash's fade in was cut short: " << in.seen << " s seen, frames " << in.gap << " s apart";
+    EXPECT_TRUE(in.seenFor(0.15)) << "the flash's fade in was cut short: " << in.seen << " s seen, frames " << in.gap
+                                  << " s apart";
 
     // 1.6 s on it fades out over 0.3 s.
     from = h.frames.size();
@@ -180,7 +182,8 @@ TEST_F(SettingsFadesOnXvfb, ThePageFadeAndTheRowFlashEachRunTheirLengthInTheWind
     testsupport::pump(0.8);
     const Run out = runOf(h.frames, from, lightOf, *full, 0.0);
     EXPECT_GE(out.between, 3u) << "the flash did not fade out frame by frame";
-    EXPECT_TRUE(out.seenFor(0.1)) << "the flash's fade out was cut short: " << out.seen << " s seen, frames " << out.gap << " s apart";
+    EXPECT_TRUE(out.seenFor(0.1)) << "the flash's fade out was cut short: " << out.seen << " s seen, frames " << out.gap
+                                  << " s apart";
     EXPECT_LE(out.toEnd, 0.5) << "the flash's fade out ran past its length";
 }
 
