@@ -3,8 +3,10 @@
 // Finding the app's controls in the accessibility tree, and acting on them
 // as a user does: by key, or as a panel opens the tray item's popover.
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AtSpi/AtSpiKeyboard.hpp"
@@ -197,8 +199,19 @@ inline void openPopover(App& app, Node& root) {
 
 // A press and release of the real pointer's first button at the middle of
 // the node, as the X server delivers it.
+// A node that still moves (a sheet that grows, a page that slides in) is
+// clicked where it comes to rest, as a user's click would be.
 inline void clickOn(const Node& n) {
-    const auto box = n.extents();
+    auto box = n.extents();
+    const auto same = [](const std::optional<AtspiRect>& a, const std::optional<AtspiRect>& b) {
+        return a && b && a->x == b->x && a->y == b->y && a->width == b->width && a->height == b->height;
+    };
+    for (int still = 0, looks = 0; still < 2 && looks < 200; ++looks) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto now = n.extents();
+        still = same(now, box) ? still + 1 : 0;
+        box = now;
+    }
     ASSERT_TRUE(box && box->width > 0 && box->height > 0) << n.name() << " is not on the screen";
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
