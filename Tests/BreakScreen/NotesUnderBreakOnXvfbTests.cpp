@@ -8,6 +8,7 @@
 #include "../Shell/ShellTesting.hpp"
 #include "LiveBreak.hpp"
 #include "Platform/Host/HostWindow.hpp"
+#include "Support/GtkWindows.hpp"
 #include "Platform/Shell/SystemClock.hpp"
 #include "Tamboro/UI/Notes/GtkNoteDesk.hpp"
 #include "Tamboro/UI/Notes/ToastPresenter.hpp"
@@ -16,21 +17,6 @@
 
 using namespace plumi;
 
-namespace {
-
-GtkWidget* mappedWithRole(const char* role) {
-    GList* all = gtk_window_list_toplevels();
-    GtkWidget* found = nullptr;
-    for (GList* l = all; l; l = l->next) {
-        const char* r = gtk_window_get_role(GTK_WINDOW(l->data));
-        if (r && std::string(r) == role && gtk_widget_get_mapped(GTK_WIDGET(l->data))) found = GTK_WIDGET(l->data);
-    }
-    g_list_free(all);
-    return found;
-}
-
-}  // namespace
-
 TEST(NotesUnderBreakOnXvfb, AToastDuringABreakWaitsUntilTheBreakLeaves) {
     SHELL_NEEDS_DISPLAY();
     ASSERT_TRUE(platform::startWindowing());
@@ -38,7 +24,7 @@ TEST(NotesUnderBreakOnXvfb, AToastDuringABreakWaitsUntilTheBreakLeaves) {
         s.showBreakOnAllScreens = true;
         s.hideRemindersFromScreenRecordings = false;
     });
-    ASSERT_TRUE(shelltest::spinUntil([] { return mappedWithRole("break-screen") != nullptr; }, 10));
+    ASSERT_TRUE(shelltest::spinUntil([] { return testsupport::mappedWindowWithRole("break-screen") != nullptr; }, 10));
 
     GtkNoteDesk desk(
         {}, [](const std::string&) {}, platform::systemClock());
@@ -50,9 +36,9 @@ TEST(NotesUnderBreakOnXvfb, AToastDuringABreakWaitsUntilTheBreakLeaves) {
     // The window check, 1.5 s after the break showed, comes well after the
     // toast would have mapped.
     ASSERT_TRUE(shelltest::spinUntil([&] { return live.log().find("break on") != std::string::npos; }, 10));
-    EXPECT_EQ(mappedWithRole("toast"), nullptr) << "the toast showed above the break";
+    EXPECT_EQ(testsupport::mappedWindowWithRole("toast"), nullptr) << "the toast showed above the break";
 
     live.skip();
-    EXPECT_TRUE(shelltest::spinUntil([] { return mappedWithRole("toast") != nullptr; }, 10))
+    EXPECT_TRUE(shelltest::spinUntil([] { return testsupport::mappedWindowWithRole("toast") != nullptr; }, 10))
         << "the toast never showed after the break";
 }

@@ -280,12 +280,10 @@ std::shared_ptr<void> observeMonitors(std::function<void()> changed) {
 BreakScreenDisplay BreakOverlayController::liveDisplay(platform::ViewResources& resources) {
     BreakScreenDisplay display;
     display.screens = [] { return platform::currentScreens(); };
-    display.pointerUnknown = [] { return pointerUnknown(); };
-    display.pointer = [] { return currentPointer(); };
+    display.pointerUnknown = pointerUnknown;
+    display.pointer = currentPointer;
     // Where Xwayland cannot see the pointer, the compositor may say where it is.
-    display.askPointer = [](std::function<void(std::optional<platform::Point>)> answer) {
-        return askCompositorPointer(std::move(answer));
-    };
+    display.askPointer = askCompositorPointer;
     display.makeWindow = [&resources](const platform::Screen& screen, bool primary, const BreakView& view,
                                       std::function<bool(std::uint32_t)> keys) -> std::unique_ptr<BreakWindow> {
         return std::make_unique<HostBreakWindow>(screen, primary, view, std::move(keys), resources);
